@@ -1,7 +1,26 @@
-# The game's own self-check and capture switches, registered as CTest tests.
-# Each runs build/vesk headless; a self-check must exit 0 and print its report line.
-function(vesk_self_check name)
-  add_test(NAME self_check.${name} COMMAND vesk ${ARGN} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(self_check.${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+# The game's own self-check and capture switches, registered as CTest tests. Each runs
+# build/vesk headless and checks its exit code and report or capture lines.
+set(VESK_HEADLESS_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# name, expected exit code, a pattern its report line must match, then the switch and values.
+function(vesk_self_check name expected_code pattern)
+  add_test(NAME self_check.${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_self_check.sh $<TARGET_FILE:vesk> ${expected_code} ${pattern} ${ARGN}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(self_check.${name} PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
 endfunction()
+
+# name, then the capture switch and its values; the PNG goes to build/captures/<name>.png.
+function(vesk_capture name)
+  set(png ${CMAKE_BINARY_DIR}/captures/${name}.png)
+  add_test(NAME capture.${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_capture.sh $<TARGET_FILE:vesk> ${png} ${ARGN} ${png}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(capture.${name} PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
+endfunction()
+
+vesk_self_check(self_test 0 "^VESK_KORVEX_TEST_REPORT=\\{.*\"failures\":\\[\\]" --self-test)
+# Not built yet: it must fail honestly, naming what is missing.
+vesk_self_check(key_binding_not_built 1 "^KEY_BINDING_REPORT=\\{.*not built in this version" --key-binding-test)
+
+vesk_capture(menu --capture-menu)

@@ -1,6 +1,89 @@
+// The program: opens the window (or the off-screen surface when there is no display) and
+// the sound device, makes the game object the root of the scene and runs frames until the
+// game quits. Headless, every frame is exactly one fixed tick long, so self-checks and
+// captures run the same way every time.
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "core/build_info.hpp"
+#include "core/main.hpp"
+#include "platform/audio.hpp"
+#include "platform/display.hpp"
 #include "platform/os.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+// A frame that took longer than this (a debugger, a slow disk) counts as this long.
+constexpr double LONGEST_FRAME = 0.25;
+constexpr double DESKTOP_FRAME_BUDGET = 1.0 / 60.0;
+
+DisplaySettings display_settings() {
+    DisplaySettings settings;
+    settings.title = "Vesk Korvex";
+    settings.font_path = (Os::executable_dir() / "assets" / "fonts" / "Play-Regular.ttf").string();
+    settings.headless = Os::display_unavailable();
+    return settings;
+}
+
+void deliver_polled_events(Display& display, SceneTree& tree) {
+    PolledEvents polled = display.poll_events();
+    for (InputEvent& event : polled.inputs) tree.deliver_input(event);
+    for (Notice notice : polled.notices) tree.notify(notice);
+}
+
+// Headless frames are fixed; on a desktop the measured time, with the renderer pacing us.
+class FrameClock {
+public:
+    explicit FrameClock(bool fixed) : fixed_step(fixed), last(std::chrono::steady_clock::now()) {}
+    double next() {
+        if (fixed_step) return SceneTree::PHYSICS_DT;
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        return std::clamp(dt, 0.0, LONGEST_FRAME);
+    }
+    void pace() {
+        if (fixed_step) return;
+        const auto spent = std::chrono::steady_clock::now() - last;
+        const auto budget = std::chrono::duration<double>(DESKTOP_FRAME_BUDGET);
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+
+private:
+    bool fixed_step;
+    std::chrono::steady_clock::time_point last;
+};
+}  // namespace
 
 int main(int argc, char** argv) {
     Os::set_arguments(argc, argv);
-    return 0;
+    Display display;
+    std::string status;
+    if (!display.open(display_settings(), status)) {
+        std::cerr << "Could not open the display: " << status << std::endl;
+        return 1;
+    }
+    AudioServer audio;
+    if (!audio.open(status)) std::cerr << "Sound is off: " << status << std::endl;
+
+    SceneTree tree;
+    tree.set_scene_factory([&] { return std::make_unique<Main>(GameServices{&display, &audio, display.headless()}); });
+    FrameClock clock(display.headless());
+    while (!tree.quit_requested()) {
+        deliver_polled_events(display, tree);
+        if (tree.quit_requested()) break;
+        Canvas& canvas = display.begin_frame(Main::INK);
+        tree.step_frame(clock.next(), &canvas);
+        display.end_frame();
+        if (auto* game = dynamic_cast<Main*>(tree.root())) game->frame_shown();
+        clock.pace();
+    }
+    const int code = tree.exit_code();
+    tree.set_root(nullptr);
+    audio.close();
+    display.close();
+    return code;
 }

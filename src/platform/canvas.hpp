@@ -11,7 +11,7 @@
 
 #include "platform/geometry.hpp"
 
-class CanvasBackend;  // canvas.cpp: Dear ImGui draw lists; never seen by callers
+class CanvasBackend;  // canvas_backend.hpp: a Dear ImGui draw list, the font, textures; hidden from callers
 
 // A picture held by the display, made from RGBA pixels. Copies share the picture.
 struct Texture {
@@ -21,12 +21,13 @@ struct Texture {
     bool valid() const { return id != 0; }
 };
 
-// A flat rounded box: fill, border, corner radius and a soft drop shadow.
+// A flat rounded box: fill, border, corner radius and a soft drop shadow. The border lies
+// inside the box; the shadow is the box moved by `shadow_offset`, fading out over `shadow_size`.
 struct StyleBox {
     Color bg_color{0, 0, 0, 0};
     Color border_color{0, 0, 0, 0};
-    float border_width = 0.0f;    // the same on every side
-    float corner_radius = 0.0f;   // the same on every corner
+    float border_width = 0.0f;   // the same on every side
+    float corner_radius = 0.0f;  // the same on every corner
     Color shadow_color{0, 0, 0, 0};
     float shadow_size = 0.0f;
     Vec2 shadow_offset{};
@@ -46,6 +47,8 @@ struct Transform2D {
     Vec2 apply(Vec2 p) const { return (p * scale).rotated(rotation) + offset; }
 };
 
+// Widths and radii are in the caller's units and scale with the transform. Copies draw into the
+// same frame; a canvas made with no backend draws nothing and measures nothing.
 class Canvas {
 public:
     explicit Canvas(CanvasBackend* backend);
@@ -58,13 +61,18 @@ public:
     // Outline of the arc from start_angle to end_angle (radians, clockwise on screen).
     void draw_arc(Vec2 center, double radius, double start_angle, double end_angle, int point_count,
                   Color color, double width = 1.0);
+    // An outline is stroked centred on the rectangle's edges.
     void draw_rect(const Rect2& rect, Color color, bool filled = true, double width = 1.0);
     void draw_style_box(const StyleBox& style, const Rect2& rect);
+    // `modulate` multiplies the texture's colours; the default (white) leaves them as they are.
+    // A texture that is invalid or freed draws nothing.
     void draw_texture(const Texture& texture, Vec2 position, Color modulate = {});
     void draw_texture_rect(const Texture& texture, const Rect2& dest, Color modulate = {});
+    // `source` is in the texture's pixels.
     void draw_texture_region(const Texture& texture, const Rect2& dest, const Rect2& source,
                              Color modulate = {});
-    // One line of text in the one font; `position` is the left end of the baseline.
+    // One line of text in the one font; `position` is the left end of the baseline. The outline
+    // is `outline_size` pixels wide around the glyphs.
     void draw_text(Vec2 position, std::string_view text, int size, Color color, int outline_size = 0,
                    Color outline_color = {0, 0, 0, 1});
     // Width of the text and the font's line height at that size.
@@ -73,7 +81,8 @@ public:
 
     void set_transform(const Transform2D& transform);
     const Transform2D& transform() const { return current_transform; }
-    // Clips everything drawn after it to a rectangle (in canvas units, ignoring the transform).
+    // Clips everything drawn after it to a rectangle (in canvas units, ignoring the transform),
+    // within the clip already pushed. A pop with nothing pushed does nothing.
     void push_clip(const Rect2& rect);
     void pop_clip();
 

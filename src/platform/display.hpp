@@ -13,13 +13,14 @@
 #include "platform/canvas.hpp"
 #include "platform/input_event.hpp"
 
-class DisplayBackend;  // display.cpp: SDL window, renderer, font atlas
+class DisplayBackend;  // display.cpp: SDL window or off-screen surface, renderer, font atlas, textures
 
 struct DisplaySettings {
     int canvas_width = 1280;
     int canvas_height = 720;
     std::string title = "Vesk Korvex";
-    std::string font_path;  // the one font (a .ttf file)
+    // The one font (a .ttf file); empty means assets/fonts/Play-Regular.ttf beside the program.
+    std::string font_path;
     // Forced headless, or chosen automatically when no video device can be opened.
     bool headless = false;
 };
@@ -36,22 +37,29 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
+    // On success `status` says what was opened (a window and its renderer, or the off-screen surface).
     bool open(const DisplaySettings& settings, std::string& status);
     void close();
     bool headless() const;
 
-    // Starts a frame: the canvas is cleared to `clear` and ready for drawing.
+    // Starts a frame: the canvas is cleared to `clear` and ready for drawing, with no transform
+    // and no clip. Before `open` succeeds the canvas draws nothing.
     Canvas& begin_frame(Color clear);
     // Renders what the canvas holds into the window or off-screen surface and shows it.
     void end_frame();
-    // The last frame drawn as PNG; 0 on success, else an errno-style error number.
+    // The last frame drawn as PNG, canvas size; 0 on success, else an errno-style error number
+    // (ENOENT for a missing folder).
     int save_png(const std::string& path);
-    // The last frame's pixels, RGBA row by row, canvas size; for tests.
+    // The last frame's pixels row by row, canvas size, one 0xRRGGBBAA word each (as
+    // Color::to_rgba32 gives); empty when no display is open.
     std::vector<std::uint32_t> read_pixels();
 
     PolledEvents poll_events();
 
+    // Pixels row by row as 0xRRGGBBAA words. An invalid texture when the count is not
+    // width * height or no display is open.
     Texture create_texture(int width, int height, std::span<const std::uint32_t> rgba_pixels);
+    // The picture stays alive until the frame that may still draw it has been shown.
     void free_texture(const Texture& texture);
 
     void set_pointer_visible(bool visible);
@@ -63,7 +71,11 @@ public:
 
     std::string clipboard() const;
     void set_clipboard(const std::string& text);
+    // Text input events flow only while on (off after `open`); on a phone this shows the keyboard.
     void start_text_input(bool on);
+
+    // Where the canvas sits inside a window of that size: as large as fits, centred.
+    static Rect2 letterbox(Vec2 window_size, Vec2 canvas_size);
 
 private:
     std::unique_ptr<DisplayBackend> backend;

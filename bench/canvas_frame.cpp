@@ -1,0 +1,43 @@
+// Time to draw one frame of the canvas demo scene headless: recording the draw list alone,
+// and recording plus rendering it with SDL's software renderer (the path captures take).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "../tests/platform/canvas_scenes.hpp"
+#include "platform/display.hpp"
+
+namespace {
+struct OpenDisplay {
+    Display display;
+    Texture texture;
+    bool ok = false;
+    OpenDisplay() {
+        std::string status;
+        ok = display.open(canvas_scenes::headless_settings(), status);
+        if (ok) texture = display.create_texture(64, 64, canvas_scenes::quarters_picture());
+    }
+};
+
+void BM_RecordDemoFrame(benchmark::State& state) {
+    OpenDisplay open;
+    if (!open.ok) return state.SkipWithError("no display");
+    for (auto _ : state) {
+        Canvas& canvas = open.display.begin_frame({0, 0, 0, 1});
+        canvas_scenes::draw_demo_scene(canvas, open.texture);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RecordDemoFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordAndRenderDemoFrame(benchmark::State& state) {
+    OpenDisplay open;
+    if (!open.ok) return state.SkipWithError("no display");
+    for (auto _ : state) {
+        Canvas& canvas = open.display.begin_frame({0, 0, 0, 1});
+        canvas_scenes::draw_demo_scene(canvas, open.texture);
+        open.display.end_frame();
+    }
+}
+BENCHMARK(BM_RecordAndRenderDemoFrame)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,43 @@
+#include "core/autosave.hpp"
+
+#include <cmath>
+
+#include "core/main.hpp"
+#include "online/cloud_save.hpp"
+#include "progression/cosmetics.hpp"
+
+void Autosave::setup(Main& game) {
+    g = &game;
+    is_ready = true;
+}
+
+bool Autosave::can_save() const {
+    return is_ready && !suspended && g->prefs != nullptr && !(g->cloud && g->cloud->active());
+}
+
+void Autosave::tick(double dt) {
+    if (age >= 0.0) age += dt;
+    if (!can_save()) return;
+    timer += dt;
+    if (timer >= INTERVAL) save_now();
+}
+
+bool Autosave::save_now() {
+    if (!can_save()) return false;
+    timer = 0.0;
+    const bool saved = g->save_local_progress();
+    if (!g->cosmetics->memory_only) {
+        writes += 1;
+        failed = !saved;
+        if (saved) age = 0.0;
+    }
+    return saved;
+}
+
+std::string Autosave::text() const {
+    if (failed) return "SAVE FAILED / RETRYING";
+    if (age < 0.0) return "AUTOSAVE ON / EVERY 10s";
+    return "SAVED LOCALLY / " + std::to_string(static_cast<long long>(std::floor(age))) + "s AGO";
+}
+
+void Autosave::cleanup() { is_ready = false; }

@@ -1,0 +1,340 @@
+#include "core/main.hpp"
+
+#include <algorithm>
+
+#include "core/autosave.hpp"
+#include "core/build_info.hpp"
+#include "core/run_save.hpp"
+#include "core/self_checks.hpp"
+#include "core/startup.hpp"
+#include "enemies/crew.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "input/input_command.hpp"
+#include "input/music.hpp"
+#include "input/preferences.hpp"
+#include "input/web_touch.hpp"
+#include "multiplayer/coop.hpp"
+#include "multiplayer/duel.hpp"
+#include "online/cloud_save.hpp"
+#include "online/update_checker.hpp"
+#include "platform/display.hpp"
+#include "platform/os.hpp"
+#include "platform/websocket.hpp"
+#include "presentation/home_logo.hpp"
+#include "presentation/sound_effects.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/space_backdrop.hpp"
+#include "sectors/star_map.hpp"
+
+const char* const Main::BUILD_VERSION = BuildInfo::VERSION;
+const Color Main::CYAN = Color::hex("60eadf");
+const Color Main::ORANGE = Color::hex("ff9862");
+const Color Main::INK = Color::hex("09121f");
+const Color Main::MUTED = Color::hex("809bb0");
+const Color Main::WHITE = Color::hex("e7f4f5");
+const std::vector<std::string> Main::DIFFICULTIES = {"normal", "nightmare"};
+const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE", "RELAY", "FOUNDRY", "ARCHIVE", "REACTOR", "THE WARDEN"};
+
+namespace {
+constexpr double REROLL_NOTICE_SECONDS = 4.0;
+constexpr double AIM_REACH = 300.0;
+constexpr int CAPTURE_FRAME_COUNT = 24;
+constexpr double AUTO_PLAY_CAPTURE_SECONDS = 4.5;
+const Vec2 HOME_SHIP_CENTER{600, 277};
+const Vec2 AUTO_PLAY_DEFAULT_AIM{900, 380};
+
+Value default_run_loadout() {
+    Value loadout = Value(Value::Dictionary{});
+    loadout.set("ship", Value("phoenix"));
+    loadout.set("laser", Value("laser_stock"));
+    loadout.set("generator", Value("gen_stock"));
+    loadout.set("cpu", Value("cpu_none"));
+    loadout.set("launcher", Value("launcher_stock"));
+    loadout.set("drones", Value("drone_none"));
+    return loadout;
+}
+
+bool is_auto_play_capture(const std::string& mode) { return mode == "--capture" || mode == "--capture-boss"; }
+}  // namespace
+
+Main::Main(GameServices services)
+    : Node("Main"), platform(services) {
+    now_msec = [] { return static_cast<std::int64_t>(Os::ticks_msec()); };
+    cosmetics = std::make_unique<Cosmetics>();
+    hangar = std::make_unique<Hangar>();
+    pilot = std::make_unique<PilotCareer>();
+    supplies = std::make_unique<Supplies>();
+    star_map = std::make_unique<StarMap>();
+    gates = std::make_unique<GalaxyGates>();
+    space_backdrop = std::make_unique<SpaceBackdrop>();
+    roster = std::make_unique<EnemyRoster>();
+    crew = std::make_unique<Crew>();
+    web_touch = std::make_unique<WebTouch>();
+    run_save_store = std::make_unique<RunSave>();
+    coop_run_save = std::make_unique<RunSave>();
+    run_save = run_save_store.get();
+    autosave = std::make_unique<Autosave>();
+    sound_effects = std::make_unique<SoundEffects>();
+    checks = std::make_unique<SelfChecks>(*this);
+    run_loadout = default_run_loadout();
+    last_bonus = Value(Value::Dictionary{});
+    rig_mods = Value(Value::Dictionary{});
+    resume_data = Value(Value::Dictionary{});
+    coop_resume_data = Value(Value::Dictionary{});
+}
+
+Main::~Main() = default;
+
+// ---- Scene callbacks ----
+
+void Main::enter_tree() {
+    if (started) return;
+    started = true;
+    Startup(*this).run();
+}
+
+void Main::exit_tree() { Startup(*this).leave_tree(); }
+
+void Main::process(double dt) { frame_step(dt); }
+
+void Main::physics_process(double dt) { fixed_step(dt); }
+
+void Main::notification(Notice notice) {
+    switch (notice) {
+    case Notice::CloseRequest: on_close_request(); break;
+    case Notice::AppPaused: save_now(); break;
+    case Notice::FocusOut:
+        if (platform.display) platform.display->set_pointer_visible(true);
+        pointer_hidden = false;
+        save_now();
+        break;
+    case Notice::GoBack:
+        if (Os::is_android()) web_touch->perform(*this, "back");
+        break;
+    case Notice::FocusIn:
+    case Notice::AppResumed: break;
+    }
+}
+
+void Main::on_close_request() {
+    if (checks->relay_server_mode()) {
+        if (tree()) tree()->quit(0);
+        return;
+    }
+    apply_run_exit();
+    if (duel && !coop_active() && (duel->mode == "host" || duel->mode == "client") &&
+        (duel->screen == "fight" || duel->screen == "countdown" || duel->screen == "round_over"))
+        cosmetics->disconnect_penalty();
+    save_now();
+    if (tree()) tree()->quit(0);
+}
+
+bool Main::save_now() { return autosave->save_now(); }
+
+// ---- Per-frame step ----
+
+void Main::frame_step(double delta) {
+    if (checks->relay_server_mode()) return;
+    web_touch->tick(*this);
+    poll_closing_relays();
+    update_notifications(delta);
+    update_cursor();
+    if (home_logo) set_home_logo_visible(state == "menu");
+    gates->message_time = std::max(0.0, gates->message_time - delta);
+    hangar->notice_time = std::max(0.0, hangar->notice_time - delta);
+    clock_time += delta;
+    mouse_position = platform.display ? platform.display->pointer_position() : mouse_position;
+    if (capture_model_hover >= 0 && !capture_path.empty())
+        mouse_position = home_model_rect(capture_model_hover).center();
+    turn_home_ship_toward_pointer();
+    autosave->tick(delta);
+    count_capture_frame();
+}
+
+void Main::turn_home_ship_toward_pointer() {
+    if (state != "menu" || (prefs && prefs->active())) return;
+    if (platform.display && !platform.display->pointer_in_canvas()) return;
+    const Vec2 to_pointer = mouse_position - HOME_SHIP_CENTER;
+    if (to_pointer.length_squared() > 16.0) home_facing = to_pointer.normalized();
+}
+
+void Main::count_capture_frame() {
+    if (capture_path.empty() || capture_pending) return;
+    capture_frames += 1;
+    const bool due = is_auto_play_capture(capture_mode) ? elapsed >= AUTO_PLAY_CAPTURE_SECONDS
+                                                        : capture_frames >= CAPTURE_FRAME_COUNT;
+    if (!due) return;
+    capture_pending = true;
+    after_frame_shown([this] { checks->capture_frame(); });
+}
+
+void Main::after_frame_shown(std::function<void()> work) { after_shown.push_back(std::move(work)); }
+
+void Main::frame_shown() {
+    std::vector<std::function<void()>> due;
+    due.swap(after_shown);
+    for (auto& work : due) work();
+}
+
+// ---- Fixed-rate step ----
+
+void Main::fixed_step(double dt) {
+    if (checks->relay_server_mode()) return;
+    if (cloud && cloud->active()) return;
+    if (coop_active()) return;
+    if (testing) return;
+    if (prefs && prefs->active()) return;
+    if (updater && updater->active()) return;
+    if (is_auto_play_capture(capture_mode)) {
+        const Vec2 aim_point = enemies.empty() ? AUTO_PLAY_DEFAULT_AIM : enemies.front().pos;
+        mouse_position = aim_point;
+        step_world(dt, Vec2{0, 0.15}, aim_point, true, false);
+        return;
+    }
+    const InputCommand command = local_command();
+    step_world(dt, command.move, player + command.aim * AIM_REACH, command.fire, command.dash);
+}
+
+InputCommand Main::local_command() {
+    if (!prefs) return InputCommand{.aim = facing};
+    InputCommand command = prefs->keyboard_command(player, facing);
+    const int pad = prefs->pad_for(0, false);
+    if (pad >= 0 && prefs->input_kind(0) == "pad" && !web_touch->active_input()) {
+        command = prefs->pad_command(pad, facing);
+    } else if (web_touch->enabled() && (web_touch->active_input() || prefs->input_kind(0) == "touch")) {
+        command = web_touch->command(prefs->manual_direction(facing));
+    }
+    return prefs->auto_aim_command(command);
+}
+
+// ---- Notices, pointer and audio ----
+
+void Main::set_reroll_notice(std::string text) {
+    reroll_notice_left = text.empty() ? 0.0 : REROLL_NOTICE_SECONDS;
+    reroll_notice_text = std::move(text);
+}
+
+void Main::update_notifications(double dt) {
+    cosmetics->advance_notice(dt);
+    reroll_notice_left = std::max(0.0, reroll_notice_left - dt);
+    if (reroll_notice_left <= 0.0) reroll_notice_text.clear();
+}
+
+bool Main::gameplay_cursor_hidden() const {
+    if (!prefs || prefs->active()) return false;
+    if (coop_active() && state != "playing") return false;
+    if (duel) return duel->screen == "fight" && !duel->overlay && !duel->chat_open();
+    return state == "playing";
+}
+
+void Main::update_cursor() {
+    if (platform.headless || !platform.display) return;
+    const bool hide = gameplay_cursor_hidden() && platform.display->has_focus();
+    if (hide == pointer_hidden) return;
+    pointer_hidden = hide;
+    platform.display->set_pointer_visible(!hide);
+}
+
+void Main::sound(std::string_view name) {
+    sound_effects->sound(name, SoundConditions{muted, testing, platform.headless});
+}
+
+void Main::set_home_logo_visible(bool visible) { home_logo->set_visible(visible); }
+
+void Main::toggle_audio() {
+    muted = !muted;
+    if (music) {
+        music->all_muted = muted;
+        music->update_volume();
+    }
+    if (muted) sound_effects->stop_all();
+}
+
+// ---- Duel and co-op hooks ----
+
+void Main::begin_duel() {
+    if (duel) return;
+    state = "duel";
+    Duel& node = add<Duel>();
+    duel = &node;
+    node.connect_leave_requested([this] { end_duel(); });
+}
+
+void Main::begin_coop() {
+    begin_duel();
+    std::string mode = selected_difficulty == "nightmare" ? "nightmare_" : "";
+    const Value* saved_mode = coop_resume_data.get("run_mode");
+    mode += saved_mode && saved_mode->is_string() ? saved_mode->as_string() : "endless";
+    duel->coop_mode = mode;
+}
+
+bool Main::coop_active() const { return duel && duel->coop.active; }
+
+void Main::end_duel() {
+    if (!duel) return;
+    duel->close_network();
+    if (duel->coop.active) duel->coop.stop(*this);
+    duel->queue_free();
+    duel = nullptr;
+    state = "menu";
+}
+
+// ---- Closing relay connections ----
+
+void Main::retire_relay(std::shared_ptr<WebSocketConnection> socket) {
+    if (!socket) return;
+    for (const ClosingRelay& entry : closing_relay_sockets)
+        if (entry.socket == socket) return;
+    while (closing_relay_sockets.size() >= CLOSING_RELAY_LIMIT) {
+        ClosingRelay oldest = closing_relay_sockets.front();
+        closing_relay_sockets.erase(closing_relay_sockets.begin());
+        if (!oldest.socket->is_closed()) oldest.socket->close(1000, "Connection replaced");
+    }
+    closing_relay_sockets.push_back({std::move(socket), now_msec() + RELAY_CLOSE_GRACE_MS, false});
+}
+
+void Main::poll_closing_relays() {
+    const std::int64_t now = now_msec();
+    for (std::size_t i = closing_relay_sockets.size(); i-- > 0;) {
+        ClosingRelay& entry = closing_relay_sockets[i];
+        entry.socket->poll();
+        if (entry.socket->is_closed() || now >= entry.deadline) {
+            closing_relay_sockets.erase(closing_relay_sockets.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!entry.closing && entry.socket->buffered_amount() == 0) {
+            entry.socket->close(1000, "Leaving session");
+            entry.closing = true;
+        }
+    }
+}
+
+// ---- Verification end ----
+
+void Main::finish_verification(int code) {
+    if (finishing) return;
+    finishing = true;
+    if (music) music->stop();
+    sound_effects->release();
+    if (duel) duel->close_network();
+    finish_when_relays_closed(code);
+}
+
+void Main::finish_when_relays_closed(int code) {
+    if (!tree()) return;
+    if (!closing_relay_sockets.empty()) {
+        tree()->create_timer(SceneTree::PHYSICS_DT, [this, code] {
+            poll_closing_relays();
+            finish_when_relays_closed(code);
+        });
+        return;
+    }
+    constexpr double FINAL_PAUSE_SECONDS = 0.15;
+    tree()->create_timer(FINAL_PAUSE_SECONDS, [this, code] { tree()->quit(code); });
+}
+
+void Main::draw(Canvas& canvas) { draw_frame(canvas); }

@@ -1,0 +1,460 @@
+#pragma once
+// The game object: the root node of the main scene for the whole process. It owns every
+// stateful component, holds the screen state and every field of the current run as plain
+// named members, and drives the per-frame step and the 60 Hz fixed-rate step. Components
+// reach one another only through it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records.hpp"
+#include "input/input_command.hpp"
+#include "platform/geometry.hpp"
+#include "platform/rng.hpp"
+#include "platform/scene.hpp"
+#include "platform/value.hpp"
+
+class AudioServer;
+class Display;
+class WebSocketConnection;
+
+class Cosmetics;
+class Hangar;
+class PilotCareer;
+class Supplies;
+class StarMap;
+class GalaxyGates;
+class SpaceBackdrop;
+class EnemyRoster;
+class Crew;
+class CloudSave;
+class AccountClient;
+class PublicCrews;
+class WebTouch;
+class RunSave;
+class Autosave;
+class Preferences;
+class Music;
+class Leaderboard;
+class UpdateChecker;
+class NativeTouch;
+class Duel;
+class SoundEffects;
+class SelfChecks;
+class HomeLogo;
+
+// What the game object needs of the platform it runs on. Either pointer may be null (tests
+// drive the game object without a window or a sound device).
+struct GameServices {
+    Display* display = nullptr;
+    AudioServer* audio = nullptr;
+    bool headless = true;
+};
+
+// A relay connection that is being closed in the background (closing relay entry).
+struct ClosingRelay {
+    std::shared_ptr<WebSocketConnection> socket;
+    std::int64_t deadline = 0;  // monotonic ms
+    bool closing = false;
+};
+
+class Main : public Node {
+public:
+    // Build identity the game object keeps as its own constant.
+    static const char* const BUILD_VERSION;
+
+    static constexpr int W = 1280;
+    static constexpr int H = 720;
+    static constexpr Rect2 ARENA{{70, 120}, {1140, 520}};
+    static const Color CYAN;
+    static const Color ORANGE;
+    static const Color INK;
+    static const Color MUTED;
+    static const Color WHITE;
+    static constexpr double PLAYER_RADIUS = 15.0;
+    static const std::vector<std::string> DIFFICULTIES;
+    static const std::vector<std::string> ROOM_NAMES;
+    static constexpr std::size_t CLOSING_RELAY_LIMIT = 8;
+    static constexpr std::int64_t RELAY_CLOSE_GRACE_MS = 2000;
+
+    explicit Main(GameServices services);
+    ~Main() override;
+
+    // ---- Components created together with the game object ----
+    std::unique_ptr<Cosmetics> cosmetics;
+    std::unique_ptr<Hangar> hangar;
+    std::unique_ptr<PilotCareer> pilot;
+    std::unique_ptr<Supplies> supplies;
+    std::unique_ptr<StarMap> star_map;
+    std::unique_ptr<GalaxyGates> gates;
+    std::unique_ptr<SpaceBackdrop> space_backdrop;
+    std::unique_ptr<EnemyRoster> roster;
+    std::unique_ptr<Crew> crew;
+    std::unique_ptr<WebTouch> web_touch;
+    std::unique_ptr<RunSave> run_save_store;  // the solo store; `run_save` points at the one in use
+    std::unique_ptr<RunSave> coop_run_save;
+    RunSave* run_save = nullptr;
+    std::unique_ptr<Autosave> autosave;
+    std::unique_ptr<SoundEffects> sound_effects;
+    Rng rng;
+
+    // ---- Nodes: children of the game object, owned by the tree; null until added ----
+    CloudSave* cloud = nullptr;
+    AccountClient* account = nullptr;
+    PublicCrews* public_crews = nullptr;
+    Preferences* prefs = nullptr;
+    Music* music = nullptr;
+    Leaderboard* leaderboard = nullptr;
+    UpdateChecker* updater = nullptr;
+    NativeTouch* native_touch = nullptr;
+    HomeLogo* home_logo = nullptr;
+    Duel* duel = nullptr;
+
+    // ---- Screen, home and presentation ----
+    std::string state = "menu";
+    std::string selected_difficulty = "normal";
+    Vec2 mouse_position{800, 360};
+    Vec2 home_facing = Vec2{0.8, -0.3}.normalized();
+    double clock_time = 0.0;
+    std::string banner;
+    double banner_time = 0.0;
+    double shake = 0.0;
+    double hit_flash = 0.0;
+    int shop_index = 0;
+    std::string shop_page = "style";
+    int inventory_page = 0;
+    std::string inventory_filter = "all";
+    int shop_sheet = 0;
+    std::string shop_gear_filter = "all";
+    std::string shop_style_filter = "all";
+
+    // ---- Run identity and progress ----
+    std::string run_mode = "endless";
+    std::string run_difficulty = "normal";
+    std::int64_t run_seed = 0;
+    std::string run_weapon = "sidearm";
+    std::string run_class = "standard";
+    std::string run_ability = "pulse";
+    Value run_loadout;
+    std::string run_achievement_id;
+    int room = 1;
+    int wave = 0;
+    int waves_total = 3;
+    double elapsed = 0.0;
+    double level_seconds = 0.0;
+    int kills = 0;
+    int score = 0;
+    int run_bosses = 0;
+    int run_shards = 0;
+    int run_secured = 0;
+    int run_rerolls = 0;
+    Value last_bonus;
+    bool level_paid = false;
+    bool clear_announced = false;
+    double wave_wait = 0.0;
+    double stalker_wave_timer = -1.0;
+    double arena_clock = 0.0;
+
+    // ---- Growth ----
+    int player_level = 1;
+    int xp = 0;
+    int pending_upgrades = 0;
+    bool upgrade_advances = true;
+    std::vector<int> offers;
+    std::vector<int> upgrades;
+    Value rig_mods;
+
+    // ---- The ship ----
+    Vec2 player{180, 380};
+    Vec2 facing{1, 0};
+    Vec2 visual_move{};
+    double hull = 100.0, max_hull = 100.0;
+    double shield = 0.0, max_shield = 0.0, shield_delay = 0.0;
+    double armor = 0.0;
+    double booster_hull_bonus = 0.0, booster_shield_bonus = 0.0;
+    double damage = 18.0, fire_interval = 0.23, fire_timer = 0.0;
+    double dash_cooldown = 1.7, dash_timer = 0.0, dash_left = 0.0;
+    Vec2 dash_direction{1, 0};
+    double invulnerable = 0.0;
+    bool split_shot = false, piercing = false, ricochet = false, siphon = false;
+    double move_speed = 245.0;
+    double pulse_cooldown = 7.0, pulse_timer = 0.0, pulse_ring = 0.0;
+    double rocket_timer = 0.0, drone_timer = 0.0;
+
+    // ---- The world of the current room ----
+    std::vector<Enemy> enemies;
+    std::vector<Bullet> bullets;
+    std::vector<Particle> particles;
+    std::vector<Pickup> pickups;
+    std::vector<Rect2> walls;
+    std::vector<Rect2> base_walls;
+    std::vector<ArenaMover> arena_movers;
+    std::vector<Hazard> hazards;
+    std::vector<Deployable> deployables;
+    std::vector<WaveSpawn> wave_spawn_queue;
+    std::vector<ShardDrop> shard_drops;
+    double shard_flash = 0.0;
+    int shard_collected = 0;
+    std::vector<TrailPoint> cosmetic_trail;
+    double trail_timer = 0.0;
+
+    // ---- Saves and links ----
+    std::string profile_root_path;
+    Value resume_data;
+    Value coop_resume_data;
+    std::vector<ClosingRelay> closing_relay_sockets;
+
+    // ---- Sound, capture and self-check flags ----
+    bool muted = false;
+    bool testing = false;
+    std::string capture_path;
+    std::string capture_mode;
+    int capture_frames = 0;
+    bool capture_pending = false;
+    int capture_model_hover = -1;
+
+    // ---- Operations of the game object itself ----
+    void update_notifications(double dt);
+    bool gameplay_cursor_hidden() const;
+    void update_cursor();
+    void toggle_audio();
+    void begin_duel();
+    void begin_coop();
+    bool coop_active() const;
+    void end_duel();
+    void retire_relay(std::shared_ptr<WebSocketConnection> socket);
+    void poll_closing_relays();
+
+    // The upgrade screen's notice; setting it starts or clears its 4 seconds.
+    void set_reroll_notice(std::string text);
+    const std::string& reroll_notice() const { return reroll_notice_text; }
+    double reroll_notice_seconds() const { return reroll_notice_left; }
+
+    // The common end of every self-check and capture; quits with `code` once relays closed.
+    void finish_verification(int code);
+    // Saves immediately (close request, focus loss, pause).
+    bool save_now();
+
+    // Plays a sound effect by name; silent when muted, under a self-check or headless.
+    void sound(std::string_view name);
+
+    // ---- Operations of the run, defined in the files of their own behaviour ----
+    bool nightmare() const { return run_difficulty == "nightmare"; }
+    // One 60 Hz step of the world (world_step.cpp); nothing outside "playing".
+    void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
+    // Saving (local_saving.cpp).
+    bool save_checkpoint();
+    bool save_local_progress();
+    int apply_run_exit();
+    // Room rules (rooms_and_waves.cpp) and the clear payment (level_settlement.cpp).
+    bool room_cleared() const;
+    void settle_level();
+    // ==== run operations (helper region: run) ====
+    // The arena-body rules, for components that move bodies (`Main::Bodies::move_player`).
+    using Bodies = class ArenaBodies;
+    // Fixed budgets of the world.
+    static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
+    static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
+    static constexpr std::size_t HAZARD_LIMIT = 64;
+    static constexpr std::size_t PARTICLE_LIMIT = 450;  // the oldest go first
+    static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
+    // The upgrade tables by kind 0..23, and the rig modifiers' defaults (key -> real) and
+    // bounds (key -> (low, high)) (upgrades.cpp).
+    static const std::vector<std::string> UPGRADE_NAMES;
+    static const std::vector<int> UPGRADE_LEVELS;
+    static const std::vector<std::string> UPGRADE_DETAILS;
+    static const Value RIG_DEFAULTS;
+    static const Value RIG_LIMITS;
+    static constexpr Rect2 REROLL_RECT{465, 624, 350, 46};
+    static constexpr Rect2 UPGRADE_LATER_RECT{90, 624, 270, 46};
+    static constexpr Rect2 UPGRADE_EXTRACT_RECT{875, 624, 315, 46};
+
+    // Run lifecycle (run_lifecycle.cpp).
+    void select_difficulty(const std::string& value);
+    bool home_resume_selected() const;
+    void play_selected();
+    std::string home_run_title() const;
+    std::string home_run_detail() const;
+    void start_run(std::int64_t seed_value = -1, const std::string& mode = "", const std::string& difficulty = "");
+    void retry_run();
+    void return_results_home();
+    void resume_coop_bank();
+    bool extract_run();
+    bool boss_level() const;
+    std::string room_name() const;
+    int map_index() const;
+    bool coop_guest() const;
+    bool final_room_of_run() const;  // room 6 of a Six Sectors run
+    void forget_checkpoint();
+    // The options' value `name`, or the fallback before the options node exists.
+    double option_value(std::string_view name, double fallback) const;
+    void show_notice(const std::string& text);
+    void reset_focus();
+
+    // Rooms and waves (rooms_and_waves.cpp).
+    void make_room();
+    // The record stays valid until `enemies` next changes.
+    Enemy& spawn_enemy(int kind, Vec2 position_value, int archetype = -1);
+    void spawn_wave();
+    void pump_wave_spawns();
+    void update_wave_pressure(double dt);
+    void announce_level_clear();
+    bool continue_sector();
+    void interact_run();
+    void show_banner(std::string text, double seconds);
+    Enemy* find_enemy(RecordId id);
+    int enemy_index(RecordId id) const;  // -1 when gone
+    RecordId next_record_id = 1;         // enemies and rounds take ids from here
+    RecordId new_record_id() { return next_record_id++; }
+
+    // Player fire and rounds (player_fire.cpp).
+    void shoot_player();
+    // The record stays valid until `bullets` next changes.
+    Bullet& add_bullet(Vec2 p, Vec2 direction, bool friendly, double power, double speed = 740.0);
+    void update_bullets(double dt);
+    void explode_rocket(const Bullet& b);
+    Color projectile_color(const Bullet& b) const;
+    Color projectile_style_color(const Bullet& b) const;
+    bool styled_projectile(const Bullet& b) const;
+
+    // Damage, defeat and rewards (damage_rewards.cpp).
+    void damage_enemy(Enemy& enemy, double amount, bool rail = false, std::string_view source = "weapon");
+    void defeat_enemy(int index);
+    void take_damage(double amount);
+    void heal(double amount);
+    void restore_lifesteal(double amount);
+    void update_pickups(double dt);
+    void emit_particles(Vec2 pos, Color colour, int count, double speed);
+    void update_particles(double dt);
+    int xp_needed() const;
+    void grant_xp(int amount);
+    void spawn_shard_flow(Vec2 origin, int amount);
+    void update_shard_flow(double dt);
+    int gate_factor() const;  // the active gate's strength, 1 outside gate runs
+
+    // Upgrades (upgrades.cpp).
+    double rig(std::string_view key) const;
+    bool upgrades_available() const;
+    void open_upgrades(bool advance_sector = true);
+    void store_upgrades();
+    void choose_upgrade(int index);
+    void apply_upgrade(int kind);
+    bool upgrade_has_effect(int kind) const;
+    std::vector<int> upgrade_pool() const;
+    void refresh_offers();
+    void roll_offers(const std::vector<int>& previous = {});
+    int reroll_cost() const;
+    bool reroll_upgrades();
+    std::vector<Rect2> upgrade_targets() const;
+    void activate_upgrade_target(int index);
+
+    // Settlement (level_settlement.cpp).
+    void record_model_progress(bool banked = false);
+
+    // Arena bodies (arena_bodies.cpp).
+    bool inside_wall(Vec2 p, double radius) const;
+    bool circle_intersects_rect(Vec2 p, double radius, const Rect2& rect) const;
+    Vec2 move_body(Vec2 p, Vec2 motion, double radius) const;
+    // ==== end run ====
+
+    // ==== enemy, cover and aiming operations (helper region: enemies) ====
+    // The moving cover and the navigation route cache. `class X` inside the template
+    // argument names the class at namespace scope (machinery.hpp, unit_navigation.hpp).
+    std::unique_ptr<class Machinery> machinery;
+    std::unique_ptr<class UnitNavigation> unit_navigation;
+    // Every enemy's turn for one tick (enemy_tick.cpp).
+    void update_enemies(double dt);
+    // The run's ability and its mines and turret (ability_pulse.cpp).
+    void activate_pulse();
+    double ability_power() const;
+    void update_deployables(double dt);
+    // ==== end enemies ====
+
+    // ==== checkpoint operations (helper region: checkpoints) ====
+    // ==== end checkpoints ====
+
+    // ==== ship and icon art operations (helper region: art) ====
+    // Ship figures and the player's cosmetics (ship_drawing.cpp); each draws once on the
+    // canvas of the drawing pass and keeps nothing. Shop and upgrade icons are the static
+    // ShopArt and UpgradeArt.
+    static void draw_model_body(Canvas& canvas, Vec2 p, Vec2 direction, double scale, Color color,
+                                std::string_view model_id);
+    // The whole ship figure. An empty model id means the profile's model; a negative engine
+    // power lets the figure take the flame from the ship's last step.
+    void draw_agent(Canvas& canvas, Vec2 p, Vec2 direction, double scale = 1, Color color = CYAN,
+                    std::string_view model_id = "", double engine_power = -1) const;
+    // The equipped attachment in the player's colour; a zero direction means `facing`.
+    void draw_cosmetic_attachment(Canvas& canvas, Vec2 position, double scale = 1, Vec2 direction = {}) const;
+    // Ages and extends the player's trail; the world step calls it on every tick of play.
+    void update_cosmetic_trail(double dt);
+    void draw_cosmetic_trail(Canvas& canvas) const;
+    // The options' glow strength; its default while the options node is not there.
+    double glow_option() const;
+    // ==== end art ====
+
+    // ==== drawing kit operations (helper region: presentation) ====
+    // The home hub's Play card, the one primary action card.
+    static constexpr Rect2 HOME_VAULT_RECT{322, 497, 270, 58};
+    static constexpr Color PANEL_BORDER{0x23 / 255.0f, 0x3a / 255.0f, 0x4c / 255.0f, 1.0f};  // "233a4c"
+    // Canvas primitives (canvas_text.cpp): each draws once on the canvas of the drawing pass
+    // and keeps nothing. All interface text goes through `txt`: its colour passes the style
+    // kit's text colour rule and, unless format_numbers is false, its numbers are grouped.
+    // Text is one line placed by the left end of its baseline.
+    void txt(Canvas& canvas, std::string_view text, Vec2 p, int size = 18, Color color = WHITE,
+             bool format_numbers = true);
+    void centered(Canvas& canvas, std::string_view text, double y, int size = 24, Color color = WHITE);
+    void panel(Canvas& canvas, const Rect2& rect, Color fill, Color border = PANEL_BORDER);
+    // Drawn, never stored: the screen hit-tests the same rectangle itself.
+    void button(Canvas& canvas, const Rect2& rect, std::string_view label, Color color = CYAN);
+    void home_action(Canvas& canvas, const Rect2& rect, std::string_view label, std::string_view detail,
+                     Color color = CYAN);
+    // The colour `txt` draws `color` in at that size on the current screen.
+    Color text_color(Color color, int size) const;
+    // ==== end presentation ====
+
+    // The drawing pass (screen_dispatch.cpp).
+    void draw_frame(Canvas& canvas);
+    Rect2 home_model_rect(int slot) const;
+
+    const GameServices& services() const { return platform; }
+    SelfChecks& self_checks() { return *checks; }
+    // The monotonic clock, replaceable in tests.
+    std::function<std::int64_t()> now_msec;
+    // The per-frame step; public so that the headless drivers and tests can call it.
+    void frame_step(double delta);
+    void fixed_step(double dt);
+    // Work that needs the finished picture (a capture) runs once the frame has been shown;
+    // the loop that drives the tree calls `frame_shown` after presenting each frame.
+    void after_frame_shown(std::function<void()> work);
+    void frame_shown();
+
+protected:
+    void enter_tree() override;
+    void exit_tree() override;
+    void process(double dt) override;
+    void physics_process(double dt) override;
+    void notification(Notice notice) override;
+    void draw(Canvas& canvas) override;
+
+private:
+    friend class Startup;
+    void on_close_request();
+    void finish_when_relays_closed(int code);
+    void turn_home_ship_toward_pointer();
+    void count_capture_frame();
+    void set_home_logo_visible(bool visible);
+    InputCommand local_command();
+
+    GameServices platform;
+    std::unique_ptr<SelfChecks> checks;
+    std::string reroll_notice_text;
+    double reroll_notice_left = 0.0;
+    bool started = false;
+    bool pointer_hidden = false;
+    bool finishing = false;
+    std::vector<std::function<void()>> after_shown;
+};

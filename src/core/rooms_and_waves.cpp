@@ -1,0 +1,326 @@
+// Rooms and their waves: building a room, creating enemies, composing waves and letting them
+// in through the spawn queue within the field limit, the stalker countdown, when a room is
+// cleared, the level-clear sequence and the ways on to the next room.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "core/arena_bodies.hpp"
+#include "core/main.hpp"
+#include "enemies/crew.hpp"
+#include "enemies/dedeviz_encounter.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "sectors/delta_gate.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/pve_arenas.hpp"
+
+namespace {
+constexpr int BOSS_KIND = 3;
+constexpr std::array<double, 4> BASE_HULL = {58.0, 70.0, 130.0, 4000.0};
+constexpr std::array<double, 4> BASE_RADIUS = {17.0, 17.0, 23.0, 38.0};
+constexpr int HEXANEST = 20;
+constexpr int STALKER = 1;
+constexpr std::size_t NORMAL_ARCHETYPES = 20;  // the last two belong to the mothership
+constexpr double FIRST_WAVE_GAP = 0.7;
+constexpr double WAVE_GAP = 1.4;
+constexpr double STALKER_SECONDS = 18.0;
+constexpr double NIGHTMARE_STALKER_SECONDS = 14.0;
+constexpr int SPAWN_TRIES = 40;
+constexpr double SPAWN_CLEARANCE = 26.0;  // a candidate spawn point's circle must miss cover
+constexpr double SPAWN_DISTANCE = 230.0;  // from the ship
+constexpr double ROOM_ENTRY_IMMUNITY = 1.0;
+const Vec2 ROOM_START{170, 380};
+const Vec2 ARENA_CENTRE{640, 380};
+
+// The random cover of rooms without authored cover.
+const std::array<std::vector<Rect2>, 3> COVER_LAYOUTS = {{
+    {{430, 260, 100, 60}, {760, 460, 100, 60}},
+    {{520, 430, 80, 80}, {800, 230, 80, 80}},
+    {{620, 300, 90, 150}},
+}};
+
+std::string format(const char* pattern, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return text;
+}
+
+double room_factor(int kind, int room) {
+    if (kind == BOSS_KIND) return 1.0 + std::floor((room - 1) / 6.0) * 0.3;
+    return std::min(8.0, 1.0 + (room - 1) * 0.09);
+}
+
+double spawn_shield(int kind, int room) {
+    if (kind == 1 && room >= 5) return 20.0 + std::floor((room - 1) / 5.0) * 5.0;
+    if (kind == BOSS_KIND && room >= 12) return std::min(300.0, 100.0 + std::floor((room - 1) / 6.0) * 20.0);
+    return 0.0;
+}
+
+double spawn_armor(int kind, int room) {
+    if (kind == 2 && room >= 10) return 0.25;
+    if (kind == BOSS_KIND && room >= 12) return 0.15;
+    if (kind == 0 && room >= 20) return 0.1;
+    return 0.0;
+}
+
+void place_encounter(Main& g) {
+    if (DedevizEncounter::map_has_dedeviz(g)) {
+        g.waves_total = 1;
+        g.wave = 1;
+        g.spawn_enemy(BOSS_KIND, {900, 380}, HEXANEST);
+        g.show_banner("HEXANEST / ATTACK TO DRAW SHARDLINGS", 4.0);
+        return;
+    }
+    if (g.gates->active() || !g.boss_level()) {
+        // Always one draw, even where the sector's own cover replaces it later, so a seed
+        // gives the same sequence on every map.
+        g.walls = COVER_LAYOUTS[static_cast<std::size_t>(g.rng.randi_range(0, 2))];
+        return;
+    }
+    g.waves_total = 1;
+    g.wave = 1;
+    const Enemy& boss = g.spawn_enemy(BOSS_KIND, {950, 380});
+    g.banner = format("%s ONLINE / CYCLE %d", EnemyRoster::display_name(boss).c_str(), 1 + (g.room - 1) / 6);
+}
+
+// The moving cover sets up its sliders and energy gates here once the arena machinery
+// exists; until then the room's fixed cover is its whole cover.
+void configure_moving_cover(Main& g) {
+    g.base_walls = g.walls;
+    g.arena_movers.clear();
+    g.arena_clock = 0.0;
+}
+
+void queue_pilot_wave(Main& g) {
+    if (!g.enemies.empty() || !g.wave_spawn_queue.empty()) return;
+    g.wave += 1;
+    g.stalker_wave_timer = -1.0;
+    const int pilots = g.nightmare() ? 2 : 1;
+    for (int i = 0; i < pilots; ++i) {
+        WaveSpawn entry;
+        entry.kind = 1;
+        entry.pilot = (g.room + g.wave + i) % 3;
+        entry.rival = true;
+        g.wave_spawn_queue.push_back(std::move(entry));
+    }
+    g.pump_wave_spawns();
+    const std::string opening = g.nightmare() ? "NIGHTMARE / 2 BOSS PILOTS" : "PILOT DUEL / 1v1";
+    g.show_banner(opening + format(" / WAVE %d OF %d", g.wave, g.waves_total), 3.0);
+    g.sound("spawn");
+}
+
+std::size_t field_limit(const Main& g) {
+    if (g.crew->battle_map()) return g.nightmare() ? 2 : 1;
+    return Main::ENEMY_LIMIT;
+}
+
+Vec2 draw_spawn_point(Main& g) {
+    Vec2 point;
+    bool found = false;
+    // Every try draws, even after a good point or for an entry with its own position, so the
+    // random sequence does not depend on where the ship stands.
+    for (int i = 0; i < SPAWN_TRIES; ++i) {
+        const Vec2 candidate{g.rng.randf_range(350.0, 1130.0), g.rng.randf_range(180.0, 575.0)};
+        if (!found) point = candidate;
+        if (!found && candidate.distance_to(g.player) > SPAWN_DISTANCE && !g.inside_wall(candidate, SPAWN_CLEARANCE))
+            found = true;
+    }
+    return point;
+}
+
+// Enemy pilots (and rival pilots) are made by the wingmen, which do not build them yet:
+// until they do, a pilot entry enters as a plain gunner, so a battle-map wave can still be
+// fought and cleared.
+Enemy& spawn_queued(Main& g, const WaveSpawn& entry, Vec2 point) {
+    if (entry.pilot) return g.spawn_enemy(1, point);
+    Enemy& enemy = g.spawn_enemy(entry.kind, point, entry.archetype);
+    if (entry.extra.get("delta_factor")) DeltaGate::configure(enemy, entry);
+    return enemy;
+}
+}  // namespace
+
+bool Main::room_cleared() const {
+    const bool run_screen = state == "playing" || state == "upgrade" || state == "paused";
+    return run_screen && enemies.empty() && wave_spawn_queue.empty() && wave >= waves_total;
+}
+
+// ---- Building a room ----
+
+void Main::make_room() {
+    // The navigation route cache is forgotten here once unit navigation exists.
+    hazards.clear();
+    level_seconds = 0.0;
+    level_paid = false;
+    last_bonus = Value(Value::Dictionary{});
+    cosmetic_trail.clear();
+    deployables.clear();
+    visual_move = {};
+    enemies.clear();
+    bullets.clear();
+    pickups.clear();
+    walls.clear();
+    wave = 0;
+    fire_timer = dash_timer = dash_left = 0.0;
+    invulnerable = ROOM_ENTRY_IMMUNITY;
+    pulse_ring = 0.0;
+    player = ROOM_START;
+    facing = {1, 0};
+    clear_announced = false;
+    wave_wait = FIRST_WAVE_GAP;
+    stalker_wave_timer = -1.0;
+    wave_spawn_queue.clear();
+    show_banner(format("LEVEL %02d / %s", room, room_name().c_str()), 2.6);
+    place_encounter(*this);
+    const bool single_wave = gates->active() || boss_level() || DedevizEncounter::map_has_dedeviz(*this);
+    waves_total = single_wave ? 1 : 3;
+    configure_moving_cover(*this);
+    PveArenas::configure(*this);
+    // The jump gate's reservation around its centre and portals runs here once it exists.
+    if (gates->active()) player = ARENA_CENTRE;
+}
+
+void Main::show_banner(std::string text, double seconds) {
+    banner = std::move(text);
+    banner_time = seconds;
+}
+
+// ---- Enemies ----
+
+Enemy& Main::spawn_enemy(int kind, Vec2 position_value, int archetype) {
+    if (archetype >= 0 && archetype < static_cast<int>(EnemyRoster::ENEMIES.size()))
+        kind = EnemyRoster::ENEMIES[static_cast<std::size_t>(archetype)].role;
+    kind = std::clamp(kind, 0, BOSS_KIND);
+    Enemy enemy;
+    enemy.id = new_record_id();
+    enemy.kind = kind;
+    enemy.pos = position_value;
+    enemy.hp = enemy.max_hp = BASE_HULL[static_cast<std::size_t>(kind)] * room_factor(kind, room);
+    enemy.timer = rng.randf_range(0.8, 1.6);
+    enemy.radius = BASE_RADIUS[static_cast<std::size_t>(kind)];
+    enemy.shield = enemy.max_shield = spawn_shield(kind, room);
+    enemy.armor = spawn_armor(kind, room);
+    roster->configure(*this, enemy, archetype, kind == BOSS_KIND ? EnemyRoster::boss_for_room(room) : 0);
+    if (nightmare()) {
+        enemy.hp *= kind == BOSS_KIND ? 1.5 : 1.65;
+        enemy.max_hp = enemy.hp;
+        enemy.shield = enemy.shield * 1.25 + (kind == 1 ? 20.0 : 0.0);
+        enemy.max_shield = enemy.shield;
+        enemy.armor = std::min(0.5, enemy.armor + 0.08);
+    }
+    if (gates->active()) {
+        const int factor = gate_factor();
+        enemy.hp *= factor;
+        enemy.max_hp = enemy.hp;
+        enemy.shield *= factor;
+        enemy.max_shield = enemy.shield;
+    }
+    enemies.push_back(std::move(enemy));
+    return enemies.back();
+}
+
+Enemy* Main::find_enemy(RecordId id) {
+    const auto found = std::find_if(enemies.begin(), enemies.end(), [id](const Enemy& e) { return e.id == id; });
+    return found != enemies.end() ? &*found : nullptr;
+}
+
+int Main::enemy_index(RecordId id) const {
+    for (std::size_t i = 0; i < enemies.size(); ++i)
+        if (enemies[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Waves ----
+
+void Main::spawn_wave() {
+    // A galaxy gate room takes its one wave from the gate, once gate runs are playable.
+    if (crew->battle_map()) {
+        queue_pilot_wave(*this);
+        return;
+    }
+    wave += 1;
+    const int count = std::min(static_cast<int>(ENEMY_LIMIT), 4 + room + (wave == 3 ? 2 : 0) + (nightmare() ? 2 : 0));
+    const int pool = std::min(static_cast<int>(NORMAL_ARCHETYPES), room - 1 + (nightmare() ? 5 : 0));
+    bool stalker = false;
+    for (int i = 0; i < count; ++i) {
+        WaveSpawn entry;
+        if (room >= 2 && i % 3 == 1) entry.kind = 1;
+        if (room >= 3 && i % 4 == 2) entry.kind = 2;
+        entry.archetype = pool > 0 && i % 2 == 0 ? (i + 3 * wave + room) % pool : -1;
+        stalker = stalker || entry.archetype == STALKER;
+        wave_spawn_queue.push_back(std::move(entry));
+    }
+    stalker_wave_timer = stalker && wave < waves_total ? (nightmare() ? NIGHTMARE_STALKER_SECONDS : STALKER_SECONDS) : -1.0;
+    wave_wait = WAVE_GAP;
+    pump_wave_spawns();
+    if (stalker_wave_timer >= 0.0)
+        show_banner(format("STALKER PRESSURE / NEXT WAVE IN %dS", static_cast<int>(stalker_wave_timer)), 2.4);
+    else
+        show_banner(format("WAVE %d / %d", wave, waves_total), 1.6);
+    sound("spawn");
+}
+
+void Main::pump_wave_spawns() {
+    while (!wave_spawn_queue.empty() && enemies.size() < field_limit(*this)) {
+        const WaveSpawn entry = std::move(wave_spawn_queue.front());
+        wave_spawn_queue.erase(wave_spawn_queue.begin());
+        const Vec2 drawn = draw_spawn_point(*this);
+        const Vec2 point = entry.spawn_position.value_or(drawn);
+        Enemy& enemy = spawn_queued(*this, entry, point);
+        if (!entry.spawn_position) PveArenas::place_spawn(*this, enemy);
+    }
+}
+
+void Main::update_wave_pressure(double dt) {
+    if (state != "playing") return;
+    pump_wave_spawns();
+    if (stalker_wave_timer < 0.0 || wave >= waves_total) return;
+    if (enemies.empty() && wave_spawn_queue.empty()) {
+        stalker_wave_timer = -1.0;  // the empty field starts the ordinary gap instead
+        return;
+    }
+    stalker_wave_timer = std::max(0.0, stalker_wave_timer - dt);
+    if (stalker_wave_timer <= 0.0) spawn_wave();
+}
+
+// ---- The clear and moving on ----
+
+void Main::announce_level_clear() {
+    clear_announced = true;
+    settle_level();
+    // A galaxy gate's tenth room completes the gate here, once gate runs are playable.
+    if (final_room_of_run()) {
+        state = "won";
+        record_model_progress(true);
+        bullets.clear();
+        forget_checkpoint();
+        return;
+    }
+    heal(8.0);
+    score += 100;
+    bullets.clear();
+    const Value* paid = last_bonus.get("paid");
+    show_banner(format("LEVEL CLEAR / +%d SHARDS / CONTINUE WHEN READY", static_cast<int>(paid ? paid->as_int() : 0)),
+                999.0);
+    sound("upgrade");
+    save_checkpoint();
+}
+
+bool Main::continue_sector() {
+    if (coop_guest() || state != "playing" || !room_cleared()) return false;
+    settle_level();
+    if (final_room_of_run()) return false;
+    // In co-op the co-op checkpoint is cleared first, once co-op runs exist.
+    room += 1;
+    make_room();
+    save_checkpoint();
+    return true;
+}
+
+void Main::interact_run() {
+    if (state != "playing" || coop_guest()) return;
+    if (room_cleared()) settle_level();
+    if (pending_upgrades > 0) open_upgrades(false);
+    else if (room_cleared()) continue_sector();
+}

@@ -1,0 +1,253 @@
+// The run from the home hub's request to the results screen: the difficulty choice, a new
+// run with every run field reset, the home hub's play and resume texts, the results
+// screen's actions, banking, and the small rules other parts ask of the run.
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+
+#include "core/main.hpp"
+#include "core/run_save.hpp"
+#include "enemies/crew.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "input/preferences.hpp"
+#include "multiplayer/duel.hpp"
+#include "platform/crypto.hpp"
+#include "progression/classes.hpp"
+#include "progression/combat_item_defs.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/star_map.hpp"
+
+namespace {
+constexpr std::int64_t SEED_MODULUS = 999999;
+constexpr std::size_t RUN_KEY_BYTES = 8;
+constexpr int GATE_BOSS_ROOM = 10;
+constexpr const char* PRESERVE_FAILED = "Could not preserve the previous run. Check storage and retry.";
+constexpr const char* BANK_FAILED = "Could not save the banked run. Please retry.";
+
+bool is_difficulty(const std::string& value) {
+    return std::find(Main::DIFFICULTIES.begin(), Main::DIFFICULTIES.end(), value) != Main::DIFFICULTIES.end();
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string capitalised(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+bool has_entries(const Value& record) { return record.size() > 0; }
+
+std::string text_or(const Value& record, std::string_view key, std::string_view fallback) {
+    const Value* value = record.get(key);
+    return value && value->is_string() ? value->as_string() : std::string(fallback);
+}
+
+std::string new_run_key() {
+    const std::optional<Bytes> bytes = Crypto::random_bytes(RUN_KEY_BYTES);
+    return bytes ? Crypto::hex(*bytes) : std::string();
+}
+
+// Resuming a saved run belongs to the checkpoint restore, which this build does not have:
+// the player is told, and the saved run stays where it is.
+void resume_saved_run(Main& g) { g.show_notice("Saved runs cannot be resumed in this version."); }
+
+// Filing the saved run in the library of banked runs needs the checkpoint store's library,
+// which this build does not have, so a held run is never overwritten: the start is refused.
+bool stash_saved_run(Main& g) {
+    g.show_notice(PRESERVE_FAILED);
+    return false;
+}
+
+void reset_run_fields(Main& g) {
+    g.room = 1;
+    g.wave = 0;
+    g.elapsed = 0.0;
+    g.kills = g.score = 0;
+    g.player_level = 1;
+    g.xp = g.pending_upgrades = 0;
+    g.upgrade_advances = true;
+    g.offers.clear();
+    g.upgrades.clear();
+    g.rig_mods = Main::RIG_DEFAULTS;
+    g.run_rerolls = g.run_secured = g.run_shards = 0;
+    g.set_reroll_notice("");
+    g.shard_drops.clear();
+    g.shard_flash = 0.0;
+    g.shard_collected = 0;
+    g.booster_hull_bonus = g.booster_shield_bonus = 0.0;
+    g.max_hull = g.hull = 100.0;
+    g.shield = g.max_shield = g.armor = g.shield_delay = 0.0;
+    const WeaponStats weapon = CombatItemDefs::weapon(g.run_weapon);
+    g.damage = weapon.damage;
+    g.fire_interval = weapon.interval;
+    g.dash_cooldown = 1.7;
+    g.split_shot = g.piercing = g.ricochet = g.siphon = false;
+    g.move_speed = 245.0;
+    g.pulse_cooldown = CombatItemDefs::ability_wait(g.run_ability);
+}
+
+// Banking files the run in the checkpoint store's library, which this build does not have;
+// the bank is refused as a failed write, so the player stays in the run.
+bool bank_active_run(Main& /*g*/) { return false; }
+}  // namespace
+
+// ---- Small run rules ----
+
+bool Main::coop_guest() const { return coop_active() && duel->mode == "client"; }
+
+bool Main::boss_level() const {
+    if (gates->active()) return room == GATE_BOSS_ROOM;
+    return room % 6 == 0 && !crew->battle_map();
+}
+
+std::string Main::room_name() const {
+    if (gates->active()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s GATE / WAVE %d",
+                      std::string(GalaxyGates::definition(text_or(gates->saved, "id", "")).name).c_str(), room);
+        return text;
+    }
+    if (boss_level()) return std::string(EnemyRoster::BOSSES[static_cast<std::size_t>(EnemyRoster::boss_for_room(room))].name);
+    return ROOM_NAMES[static_cast<std::size_t>((room - 1) % static_cast<int>(ROOM_NAMES.size()))];
+}
+
+int Main::map_index() const { return StarMap::map_for(run_mode, room, run_loadout); }
+
+double Main::option_value(std::string_view name, double fallback) const {
+    return prefs ? prefs->value(name) : fallback;
+}
+
+// The focus ring of the screen goes back to its first control here once focus navigation
+// exists.
+void Main::reset_focus() {}
+
+void Main::show_notice(const std::string& text) {
+    if (prefs) prefs->show_notice(text);
+}
+
+// The checkpoint store drops the active run (keeping its library of banked runs) here once
+// it can hold runs; the game object's copy goes at once.
+void Main::forget_checkpoint() { resume_data = Value(Value::Dictionary{}); }
+
+// ---- The home hub ----
+
+void Main::select_difficulty(const std::string& value) {
+    if (state != "menu" || !is_difficulty(value)) return;
+    selected_difficulty = value;
+    if (!prefs) return;
+    prefs->set_value("difficulty", value == "nightmare" ? 1.0 : 0.0);
+    prefs->save();
+}
+
+bool Main::home_resume_selected() const {
+    return has_entries(resume_data) && text_or(resume_data, "run_difficulty", "normal") == selected_difficulty;
+}
+
+void Main::play_selected() {
+    if (state != "menu") return;
+    if (home_resume_selected()) resume_saved_run(*this);
+    else start_run(-1, "endless", selected_difficulty);
+}
+
+std::string Main::home_run_title() const {
+    if (!home_resume_selected()) return "PLAY / " + upper(selected_difficulty);
+    const Value* saved_room = resume_data.get("room");
+    char text[48];
+    std::snprintf(text, sizeof text, "RESUME / SECTOR %d", static_cast<int>(saved_room ? saved_room->as_int(1) : 1));
+    return text;
+}
+
+std::string Main::home_run_detail() const {
+    const std::string difficulty = capitalised(selected_difficulty);
+    if (!home_resume_selected()) return "Start Endless / " + difficulty;
+    const bool six = text_or(resume_data, "run_mode", "endless") == "classic";
+    return difficulty + " / " + (six ? "Six Sectors" : "Endless");
+}
+
+// ---- Starting a run ----
+
+void Main::start_run(std::int64_t seed_value, const std::string& mode, const std::string& difficulty) {
+    const bool from_home = state == "menu" || state == "star_map" || state == "gates";
+    if (from_home && !coop_active() && has_entries(resume_data) && !stash_saved_run(*this)) return;
+    run_difficulty = is_difficulty(difficulty) ? difficulty : selected_difficulty;
+    run_achievement_id = new_run_key();
+    run_bosses = 0;
+    if (!mode.empty()) run_mode = mode;
+    forget_checkpoint();
+    run_weapon = cosmetics->equipped.contains("weapon") ? cosmetics->equipped.at("weapon") : "sidearm";
+    run_ability = cosmetics->equipped.contains("ability") ? cosmetics->equipped.at("ability") : "pulse";
+    run_class = cosmetics->selected_class();
+    run_seed = seed_value >= 0 ? seed_value : static_cast<std::int64_t>(std::time(nullptr)) % SEED_MODULUS;
+    rng.seed(static_cast<std::uint64_t>(run_seed));
+    reset_run_fields(*this);
+    Classes::apply_vault(*this);
+    hangar->apply();
+    pulse_timer = pulse_ring = 0.0;
+    upgrades.clear();
+    particles.clear();
+    shake = 0.0;
+    state = "playing";
+    make_room();
+    save_checkpoint();
+}
+
+// ---- The results screen ----
+
+void Main::retry_run() {
+    // A galaxy gate run retries through its gate, once gate runs are playable.
+    if (state == "extracted" && has_entries(resume_data)) {
+        resume_saved_run(*this);
+        return;
+    }
+    start_run(-1, run_mode, run_difficulty);
+}
+
+void Main::return_results_home() {
+    if (gates->active()) {
+        gates->leave();
+        return;
+    }
+    if (state != "dead" && state != "won" && state != "extracted") return;
+    // In a co-op game the duel node's leave takes over here once co-op runs exist.
+    state = "menu";
+}
+
+void Main::resume_coop_bank() {
+    if (!coop_active() || coop_guest() || state != "extracted") return;
+    state = "playing";
+    duel->screen = "fight";
+    clear_announced = true;  // the cleared room is neither settled nor announced again
+    reset_focus();
+    show_banner("TEAM RUN RESUMED / CONTINUE WHEN READY", 999.0);
+    // The full snapshot to the guest goes out here once co-op runs exist.
+}
+
+// ---- Banking ----
+
+bool Main::extract_run() {
+    if ((state != "playing" && state != "upgrade") || !room_cleared() || coop_guest()) return false;
+    settle_level();
+    clear_announced = true;
+    const std::string previous = state;
+    state = "playing";  // a run banked from the upgrade screen is saved as a playing run
+    RunSave& store = coop_active() ? *coop_run_save : *run_save;
+    if (!(coop_active() ? store.save(*this) : bank_active_run(*this))) {
+        state = previous;
+        cosmetics->notice(BANK_FAILED);
+        return false;
+    }
+    hangar->record_bank();
+    (coop_active() ? coop_resume_data : resume_data) = store.load_data(*this);
+    state = "extracted";
+    record_model_progress(true);
+    bullets.clear();
+    // A co-op bank ends the match for both and sends the guest a full snapshot, once co-op
+    // runs exist.
+    return true;
+}

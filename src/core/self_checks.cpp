@@ -1,0 +1,290 @@
+#include "core/self_checks.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+
+#include "core/main.hpp"
+#include "core/smoke_scenario.hpp"
+#include "platform/display.hpp"
+#include "platform/json.hpp"
+#include "platform/os.hpp"
+
+namespace {
+using K = RunnerKind;
+using B = SwitchBlock;
+
+// In the order start-up handles them.
+const std::vector<SelfCheckSwitch> SWITCHES = {
+    {"--auto-cloud-gates-test", K::Deferred, "auto_cloud_gates", "", B::First},
+    {"--player-accounts-test", K::Deferred, "player_accounts", "", B::First},
+    {"--map-objects-test", K::Deferred, "map_objects", "", B::First},
+    {"--progress-cloud-test", K::Deferred, "progress_cloud", "", B::First},
+    {"--cloud-http-test", K::Deferred, "cloud_http", "", B::First},
+    {"--missions-test", K::Deferred, "missions", "", B::First},
+    {"--expansion-test", K::Deferred, "expansion", "", B::First},
+    {"--progression-test", K::Deferred, "progression", "", B::First},
+    {"--rocket-equipment-test", K::Deferred, "rocket_equipment", "", B::First},
+    {"--nightmare-selection-test", K::Deferred, "nightmare_selection", "", B::First},
+    {"--nightmare-test", K::Deferred, "nightmare", "", B::First},
+    {"--xp-modes-test", K::Deferred, "xp_modes", "", B::First},
+    {"--roster-test", K::Deferred, "roster", "Roster", B::First},
+    {"--ui-upgrades-test", K::Deferred, "ui_upgrades", "", B::First},
+    {"--combat-supplies-test", K::AtOnce, "combat_supplies", "", B::First},
+    {"--coop-mode-select-test", K::AtOnce, "coop_mode_select", "", B::First},
+    {"--coop-mouse-aim-test", K::AtOnce, "coop_mouse_aim", "", B::First},
+    {"--autosave-test", K::AtOnce, "autosave", "", B::First},
+    {"--recap-combat-test", K::AtOnce, "recap_combat", "", B::First},
+    {"--enemy-combat-test", K::AtOnce, "enemy_combat", "", B::First},
+    {"--cockpit-focus-test", K::AtOnce, "cockpit_focus", "Cockpit focus", B::First},
+    {"--key-binding-test", K::AtOnce, "key_binding", "Key binding", B::First},
+    {"--actor-collision-test", K::AtOnce, "actor_collision", "", B::First},
+    {"--gear-filter-test", K::AtOnce, "gear_filter", "", B::First},
+    {"--duel-home-test", K::Deferred, "duel_home", "", B::First},
+    {"--bank-chart-test", K::Deferred, "bank_chart", "", B::First},
+    {"--dedeviz-test", K::Deferred, "dedeviz", "", B::First},
+    {"--auto-aim-test", K::Deferred, "auto_aim", "", B::First},
+    {"--boss-encounter-test", K::Deferred, "boss_encounter", "Boss encounter", B::First},
+    {"--input-switch-test", K::Deferred, "input_switch", "", B::First},
+    {"--mobile-local-save-test", K::Deferred, "mobile_local_save", "", B::First},
+    {"--rank-refresh-test", K::Deferred, "rank_refresh", "", B::First},
+    {"--leaderboard-validation-test", K::Deferred, "leaderboard_validation", "", B::First},
+    {"--online-update-test", K::Deferred, "online_update", "", B::First},
+    {"--settings-scroll-test", K::Deferred, "settings_scroll", "", B::First},
+    {"--fullscreen-settings-test", K::Deferred, "fullscreen_settings", "", B::First},
+    {"--controller-clear-test", K::Deferred, "controller_clear", "", B::First},
+    {"--world-navigation-test", K::Deferred, "world_navigation", "", B::First},
+    {"--memory-leak-test", K::Deferred, "memory_cleanup", "", B::First},
+    {"--stalker-wave-test", K::Deferred, "stalker_waves", "", B::First},
+    {"--coop-input-test", K::Deferred, "coop_inputs", "", B::First},
+    {"--coop-penalty-test", K::Deferred, "coop_penalty", "", B::First},
+    {"--save-chat-defense-test", K::Deferred, "saves_chat_defense", "", B::First},
+    {"--tracklist-audio-test", K::DeferredSoundOn, "tracklist_audio", "", B::First},
+    {"--native-touch-test", K::Direct, "native_touch", "", B::First},
+    {"--mobile-layout-test", K::AtOnce, "mobile_layout", "", B::First},
+    {"--new-gear-test", K::AtOnce, "new_gear", "", B::First},
+    {"--class-unlocks-test", K::Direct, "class_unlocks", "", B::First},
+    {"--crosshair-test", K::Direct, "crosshair", "", B::First},
+    {"--classes-test", K::Deferred, "classes", "", B::First},
+    {"--bullet-class-test", K::Deferred, "bullet_class", "", B::First},
+    {"--bank-shop-test", K::Deferred, "bank_shop", "", B::First},
+    {"--arena-options-test", K::Deferred, "arenas_options", "", B::First},
+    {"--self-test", K::Deferred, "smoke", "Gameplay smoke", B::Late},
+    {"--duel-self-test", K::Deferred, "duel_smoke", "", B::Late},
+    {"--audio-test", K::DeferredSoundOn, "audio", "", B::Late},
+    {"--relay-protocol-test", K::Deferred, "relay_smoke", "", B::Late},
+    {"--pilot-test", K::Deferred, "pilots", "", B::Second},
+    {"--supplies-test", K::Deferred, "supplies_maps", "", B::Second},
+    {"--network-quality-test", K::Deferred, "network_quality", "", B::Second},
+    {"--collision-test", K::Deferred, "actor_collision", "", B::Second},
+    {"--shop-expansion-test", K::Deferred, "shop_expansion", "", B::Second},
+    {"--crew-test", K::Deferred, "crew", "", B::Second},
+};
+
+const std::vector<std::string_view> CAPTURE_SWITCHES = {
+    "--capture", "--capture-menu", "--capture-upgrade", "--capture-boss", "--capture-dead", "--capture-won",
+    "--capture-paused", "--capture-cloud-settings", "--capture-capped-upgrades", "--capture-gate-slots",
+    "--capture-native-touch", "--capture-mobile-clear", "--capture-mobile-editor", "--capture-mobile-custom",
+    "--capture-bloodrunner", "--capture-model-hover", "--capture-model", "--capture-hangar",
+    "--capture-mission-filter", "--capture-mission-page", "--capture-gates", "--capture-nightmare",
+    "--capture-stalker-wave", "--capture-backgrounds", "--capture-coop", "--capture-classes",
+    "--capture-bullet-shop", "--capture-shop", "--shop-sheet", "--capture-rewards", "--capture-banked",
+    "--capture-levelup", "--capture-modules", "--capture-upgrade-gallery", "--capture-shards",
+    "--capture-roster", "--capture-new-boss", "--capture-crosshair-shape", "--capture-crosshair-color",
+    "--capture-options", "--capture-name", "--capture-options-tab", "--capture-loadout", "--gear-filter",
+    "--capture-inventory", "--capture-custom", "--capture-resume", "--capture-leaderboard",
+    "--capture-star-map", "--capture-map", "--capture-network-quality-duel", "--capture-network-quality",
+    "--capture-new-style", "--capture-new-attachments", "--capture-collision", "--capture-crew",
+    "--capture-heavy-home", "--capture-flames", "--capture-rank-formula", "--capture-sector-recap",
+};
+
+// Switches that only adjust another capture; they stage nothing of their own.
+const std::vector<std::string_view> CAPTURE_ADJUSTERS = {
+    "--capture-model-hover", "--capture-model", "--capture-mission-filter", "--capture-mission-page",
+    "--shop-sheet", "--capture-crosshair-shape", "--capture-crosshair-color", "--capture-options-tab",
+    "--gear-filter",
+};
+
+const std::vector<std::string_view> BASIC_CAPTURES = {
+    "--capture", "--capture-menu", "--capture-upgrade", "--capture-boss",
+    "--capture-dead", "--capture-won", "--capture-paused",
+};
+
+const std::vector<std::pair<std::string_view, std::string_view>> REPORT_KEY_EXCEPTIONS = {
+    {"--self-test", "VESK_KORVEX_TEST_REPORT="},   {"--duel-self-test", "DUEL_UNIT_REPORT="},
+    {"--audio-test", "MUSIC_TEST_REPORT="},        {"--memory-leak-test", "MEMORY_CLEANUP_REPORT="},
+    {"--coop-input-test", "COOP_INPUT_TEST_REPORT="}, {"--supplies-test", "SUPPLIES_MAPS_REPORT="},
+    {"--crew-test", "CREW_TEST_REPORT="},          {"--tracklist-audio-test", "TRACKLIST_AUDIO_REPORT="},
+};
+
+bool contains(const std::vector<std::string_view>& list, std::string_view name) {
+    for (std::string_view entry : list)
+        if (entry == name) return true;
+    return false;
+}
+
+Value one_failure_report(std::string failure) {
+    Value report = Value(Value::Dictionary{});
+    report.set("checks", Value(std::int64_t{1}));
+    report.set("passed", Value(std::int64_t{0}));
+    report.set("failures", Value::Array{Value(std::move(failure))});
+    return report;
+}
+}  // namespace
+
+SelfChecks::SelfChecks(Main& game) : g(game) { register_scenario("smoke", SmokeScenario::run); }
+
+const std::vector<SelfCheckSwitch>& SelfChecks::switches() { return SWITCHES; }
+
+const SelfCheckSwitch* SelfChecks::find_switch(std::string_view name) {
+    for (const SelfCheckSwitch& entry : SWITCHES)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+const std::vector<std::string_view>& SelfChecks::capture_switches() { return CAPTURE_SWITCHES; }
+
+std::string SelfChecks::report_key(std::string_view switch_name) {
+    for (const auto& [name, key] : REPORT_KEY_EXCEPTIONS)
+        if (name == switch_name) return std::string(key);
+    std::string_view middle = switch_name;
+    if (middle.starts_with("--")) middle.remove_prefix(2);
+    if (middle.ends_with("-test")) middle.remove_suffix(5);
+    std::string key;
+    for (char c : middle) key += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key + "_REPORT=";
+}
+
+Value SelfChecks::verified_report(const Value& report, std::string_view label) {
+    const Value* failures = report.is_dictionary() ? report.get("failures") : nullptr;
+    const Value* checks = report.is_dictionary() ? report.get("checks") : nullptr;
+    if (!failures || !failures->is_array() || !checks || !checks->is_int() || checks->as_int() <= 0)
+        return one_failure_report(std::string(label) + " test did not finish; inspect the SCRIPT ERROR log.");
+    for (const Value& failure : *failures->as_array())
+        if (!failure.is_string()) return one_failure_report(std::string(label) + " returned an invalid failure report.");
+    return report;
+}
+
+Value SelfChecks::missing_scenario_report(std::string_view what) {
+    return one_failure_report(std::string(what) + " is not built in this version");
+}
+
+bool SelfChecks::report_passed(const Value& report) {
+    const Value* failures = report.is_dictionary() ? report.get("failures") : nullptr;
+    return failures && failures->is_array() && failures->size() == 0;
+}
+
+std::string SelfChecks::report_line(std::string_view switch_name, const Value& report) {
+    std::string error;
+    const std::optional<Json::Document> document = Json::from_value(report, error);
+    // Reports are made of plain kinds; one that is not is a scenario bug worth seeing.
+    if (!document) return report_key(switch_name) + Json::dump(Json::Document{{"checks", 1}, {"passed", 0}, {"failures", {"report could not be written: " + error}}});
+    return report_key(switch_name) + Json::dump(*document);
+}
+
+void SelfChecks::register_scenario(std::string name, Scenario scenario) {
+    scenarios.emplace_back(std::move(name), std::move(scenario));
+}
+
+// ---- Running the switches of one start-up block ----
+
+bool SelfChecks::run_block(SwitchBlock block) {
+    for (const SelfCheckSwitch& entry : SWITCHES) {
+        if (entry.block != block || !Os::has_argument(std::string(entry.name))) continue;
+        if (handle_switch(entry)) return true;
+    }
+    return block == SwitchBlock::Second && refuse_unbuilt_capture();
+}
+
+bool SelfChecks::handle_switch(const SelfCheckSwitch& entry) {
+    switch (entry.kind) {
+    case RunnerKind::Deferred:
+        g.testing = true;
+        g.muted = true;
+        [[fallthrough]];
+    case RunnerKind::DeferredSoundOn:
+        if (g.tree()) g.tree()->call_deferred([this, &entry] { run_deferred(entry); });
+        return false;
+    case RunnerKind::AtOnce: {
+        const Value report = run_scenario(entry);
+        std::cout << report_line(entry.name, report) << std::endl;
+        if (g.tree()) g.tree()->quit(exit_code_for(entry, report));
+        return true;
+    }
+    case RunnerKind::Direct:
+        run_deferred(entry);
+        return true;
+    }
+    return false;
+}
+
+void SelfChecks::run_deferred(const SelfCheckSwitch& entry) { print_and_finish(entry, run_scenario(entry)); }
+
+Value SelfChecks::run_scenario(const SelfCheckSwitch& entry) {
+    Value report;
+    bool found = false;
+    for (const auto& [name, scenario] : scenarios) {
+        if (name != entry.scenario) continue;
+        report = scenario(g);
+        found = true;
+        break;
+    }
+    if (!found) report = missing_scenario_report("The " + std::string(entry.scenario) + " scenario");
+    if (!entry.label.empty()) return verified_report(report, entry.label);
+    if (entry.name == "--supplies-test") return verified_report(report, "Supplies/maps");
+    return report;
+}
+
+int SelfChecks::exit_code_for(const SelfCheckSwitch& entry, const Value& report) const {
+    if (entry.name == "--enemy-combat-test" && !(report.is_dictionary() && report.size() > 0)) return 1;
+    return report_passed(report) ? 0 : 1;
+}
+
+void SelfChecks::print_and_finish(const SelfCheckSwitch& entry, const Value& report) {
+    std::cout << report_line(entry.name, report) << std::endl;
+    g.finish_verification(exit_code_for(entry, report));
+}
+
+// ---- Captures ----
+
+void SelfChecks::arrange_basic_captures() {
+    for (std::string_view name : BASIC_CAPTURES) {
+        const std::optional<std::string> path = Os::argument_value(std::string(name));
+        if (!path) continue;
+        g.capture_mode = std::string(name);
+        g.capture_path = *path;
+        g.muted = true;
+        if (name != "--capture-menu") {
+            // Staging a run needs the run lifecycle; until it exists the capture says so.
+            std::cerr << "Capture " << name << ": the run screens are not built in this version." << std::endl;
+            g.capture_path.clear();
+            g.capture_mode.clear();
+            if (g.tree()) g.tree()->call_deferred([this] { g.finish_verification(1); });
+        }
+    }
+}
+
+// A capture switch whose screen this version cannot stage ends the process with a failure
+// rather than capturing the home hub under a wrong name.
+bool SelfChecks::refuse_unbuilt_capture() {
+    for (std::string_view name : CAPTURE_SWITCHES) {
+        if (contains(BASIC_CAPTURES, name) || contains(CAPTURE_ADJUSTERS, name)) continue;
+        if (!Os::has_argument(std::string(name))) continue;
+        std::cout << "CAPTURE_RESULT=" << ENOSYS << " PATH=" << Os::argument_value(std::string(name)).value_or("")
+                  << std::endl;
+        std::cerr << "Capture " << name << ": this screen is not built in this version." << std::endl;
+        g.finish_verification(1);
+        return true;
+    }
+    return false;
+}
+
+void SelfChecks::capture_frame() {
+    Display* display = g.services().display;
+    const int result = display ? display->save_png(g.capture_path) : ENODEV;
+    std::cout << "CAPTURE_RESULT=" << result << " PATH=" << g.capture_path << std::endl;
+    std::cout << "RENDER_STATS fps=" << (display ? display->fps() : 0.0) << " elapsed=" << g.elapsed
+              << " enemies=" << g.enemies.size() << std::endl;
+    g.finish_verification(result == 0 ? 0 : 1);
+}

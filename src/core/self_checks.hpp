@@ -1,0 +1,78 @@
+#pragma once
+// Command-line self-checks and captures. A self-check switch runs one scenario against the
+// live game object and ends the process with one report line ("<KEY>_REPORT=<json>") and
+// exit code 0 (no check failed) or 1. A capture switch stages one screen, lets it draw for
+// 24 frames (or 4.5 s of run time for the auto-playing captures), saves the frame as PNG
+// and ends the same way.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value.hpp"
+
+class Main;
+
+// How a self-check runs (see `SelfChecks::run_block`).
+enum class RunnerKind {
+    Deferred,         // after start-up, with the world held still and effects silent
+    AtOnce,           // inside start-up; prints and quits, start-up stops
+    Direct,           // the runner is called inside start-up, start-up stops
+    DeferredSoundOn,  // as Deferred, but sound stays on
+};
+
+// Which part of start-up handles a switch.
+enum class SwitchBlock { First, Late, Second };
+
+struct SelfCheckSwitch {
+    std::string_view name;
+    RunnerKind kind;
+    std::string_view scenario;  // "" when the runner itself is the check
+    std::string_view label;     // "" when the report is not passed through `verified_report`
+    SwitchBlock block;
+};
+
+// A scenario drives the game object and returns a report: {checks, passed, failures}.
+using Scenario = std::function<Value(Main&)>;
+
+class SelfChecks {
+public:
+    explicit SelfChecks(Main& game);
+
+    static const std::vector<SelfCheckSwitch>& switches();
+    static const SelfCheckSwitch* find_switch(std::string_view name);
+    static const std::vector<std::string_view>& capture_switches();
+    // "--key-binding-test" -> "KEY_BINDING_REPORT=", with the named exceptions.
+    static std::string report_key(std::string_view switch_name);
+    // Refuses malformed reports: a runner prints what this returns.
+    static Value verified_report(const Value& report, std::string_view label);
+    // A report that says the scenario does not exist in this build.
+    static Value missing_scenario_report(std::string_view what);
+    static std::string report_line(std::string_view switch_name, const Value& report);
+    static bool report_passed(const Value& report);
+
+    // Start-up hands each block of switches here; true when start-up must stop now.
+    bool run_block(SwitchBlock block);
+    // The basic captures of start-up (a run staged, or the home hub as it is).
+    void arrange_basic_captures();
+    // Called deferred at the end of the frame in which the capture fell due.
+    void capture_frame();
+
+    void register_scenario(std::string name, Scenario scenario);
+    bool relay_server_mode() const { return relay_mode; }
+    void set_relay_server_mode(bool on) { relay_mode = on; }
+
+private:
+    bool handle_switch(const SelfCheckSwitch& entry);
+    Value run_scenario(const SelfCheckSwitch& entry);
+    void run_deferred(const SelfCheckSwitch& entry);
+    void print_and_finish(const SelfCheckSwitch& entry, const Value& report);
+    int exit_code_for(const SelfCheckSwitch& entry, const Value& report) const;
+    bool refuse_unbuilt_capture();
+
+    Main& g;
+    std::vector<std::pair<std::string, Scenario>> scenarios;
+    bool relay_mode = false;
+};

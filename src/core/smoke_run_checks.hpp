@@ -1,0 +1,22 @@
+#pragma once
+// Scripted checks of a run that the self-check switches drive on the live game object: the
+// run part of the gameplay smoke check, the timed reinforcement waves, the Nightmare rules
+// and the run's payouts. Each stages its own run and leaves the game in whatever state its
+// last check needed.
+
+#include "platform/value.hpp"
+
+class Checklist;
+class Main;
+
+class SmokeRunChecks {
+public:
+    // Movement, bounds, dash, firing, damage, waves and upgrades ("--self-test").
+    static void append_run_checks(Main& g, Checklist& list);
+    // Countdowns, overlap, capacity, the final wave, boss rooms ("--stalker-wave-test").
+    static Value stalker_waves(Main& g);
+    // Nightmare's enemy numbers, round speed, damage taken and wave cap ("--nightmare-test").
+    static Value nightmare(Main& g);
+    // Kill and clear payouts, the boss schedule and the weapons ("--progression-test").
+    static Value progression(Main& g);
+};

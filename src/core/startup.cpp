@@ -1,0 +1,192 @@
+#include "core/startup.hpp"
+
+#include <cmath>
+#include <iostream>
+
+#include "core/autosave.hpp"
+#include "core/main.hpp"
+#include "core/run_save.hpp"
+#include "core/self_checks.hpp"
+#include "enemies/crew.hpp"
+#include "input/music.hpp"
+#include "input/native_touch.hpp"
+#include "input/preferences.hpp"
+#include "input/settings_cog.hpp"
+#include "input/web_touch.hpp"
+#include "multiplayer/relay_server.hpp"
+#include "online/account_client.hpp"
+#include "online/cloud_save.hpp"
+#include "online/leaderboard.hpp"
+#include "online/profile_slots.hpp"
+#include "online/public_crews.hpp"
+#include "online/update_checker.hpp"
+#include "platform/display.hpp"
+#include "platform/os.hpp"
+#include "presentation/home_logo.hpp"
+#include "presentation/sound_effects.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/star_map.hpp"
+
+namespace {
+const std::vector<std::string> WEB_QA_SCREENS = {"--mission-ui-qa", "--bank-chart-ui-qa", "--recap-ui-qa",
+                                                 "--home-ui-qa"};
+const std::vector<std::string> NATIVE_TOUCH_SWITCHES = {"--native-touch-test",   "--capture-native-touch",
+                                                        "--capture-mobile-clear", "--mobile-layout-test",
+                                                        "--capture-mobile-editor", "--capture-mobile-custom"};
+
+bool has_any(const std::vector<std::string>& arguments, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        for (const std::string& argument : arguments)
+            if (argument == name) return true;
+    return false;
+}
+
+bool has(const std::vector<std::string>& arguments, const std::string& name) { return has_any(arguments, {name}); }
+
+// The duel node reads these switches itself once it exists.
+bool wants_duel_node(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--duel-self-test" || argument == "--duel-test-port") continue;
+        if (argument.starts_with("--duel-") || argument == "--invite-lookup-test" ||
+            argument.starts_with("--capture-duel"))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool Startup::memory_only_profile(const std::vector<std::string>& arguments) {
+    const bool web_qa = has(arguments, "--web-qa");
+    if (web_qa && has_any(arguments, WEB_QA_SCREENS)) return true;
+    return !arguments.empty() && !web_qa;
+}
+
+std::string Startup::profile_root_path() { return (Os::executable_dir() / "user-data" / "vesk-profile.json").string(); }
+
+void Startup::fail_start(const char* error_line) {
+    std::cerr << error_line << std::endl;
+    if (g.tree()) g.tree()->quit(1);
+}
+
+void Startup::run() {
+    const std::vector<std::string>& arguments = Os::user_arguments();
+    if (has(arguments, "--relay-server")) {
+        g.testing = true;
+        g.set_process(false);
+        g.set_physics_process(false);
+        g.self_checks().set_relay_server_mode(true);
+        g.add<RelayServer>();
+        return;
+    }
+    if (!open_profile()) return;
+    load_stores();
+    if (g.tree()) g.tree()->set_auto_accept_quit(false);
+    if (g.services().display) g.services().display->set_pointer_visible(true);
+    add_online_nodes();
+    add_options_and_audio();
+    add_settings_cog();
+    g.autosave->setup(g);
+    g.leaderboard = &g.add<Leaderboard>();
+    if (run_switch_blocks()) return;
+}
+
+bool Startup::open_profile() {
+    const std::vector<std::string>& arguments = Os::user_arguments();
+    Cosmetics& profile = *g.cosmetics;
+    profile.memory_only = memory_only_profile(arguments);
+    g.profile_root_path = profile_root_path();
+    profile.path = g.profile_root_path;
+    if (!profile.memory_only && !has(arguments, "--web-qa")) {
+        profile.path = ProfileSlots::current(g.profile_root_path);
+        if (profile.path.empty()) {
+            fail_start(SLOT_ERROR);
+            return false;
+        }
+    }
+    if (!profile.memory_only && !CloudSave::recover_install(profile.path)) {
+        fail_start(RESTORE_ERROR);
+        return false;
+    }
+    profile.load_profile();
+    return true;
+}
+
+void Startup::load_stores() {
+    const std::filesystem::path folder = std::filesystem::path(g.cosmetics->path).parent_path();
+    for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()}) store->memory_only = g.cosmetics->memory_only;
+    g.run_save_store->path = (folder / "vault-run.save").string();
+    g.coop_run_save->path = (folder / "coop-run.save").string();
+    g.hangar->setup(g);
+    g.cosmetics->reconcile_class_progress(g.hangar->counters);
+    g.pilot->setup(g);
+    g.supplies->setup(g);
+    g.star_map->setup(g);
+    g.crew->setup(g);
+    g.gates->setup(g);
+    g.resume_data = g.run_save_store->load_data(g);
+    g.coop_resume_data = g.coop_run_save->load_data(g);
+}
+
+void Startup::add_online_nodes() {
+    g.account = &g.add<AccountClient>();
+    g.account->setup(g);
+    g.public_crews = &g.add<PublicCrews>();
+    g.public_crews->setup(g);
+    g.cloud = &g.add<CloudSave>();
+    g.cloud->setup(g);
+}
+
+void Startup::add_options_and_audio() {
+    g.prefs = &g.add<Preferences>();
+    const double difficulty = g.prefs->value("difficulty");
+    g.selected_difficulty = std::trunc(difficulty) == 1.0 ? "nightmare" : "normal";
+    g.home_logo = &g.add<HomeLogo>();
+    if (g.services().display) g.home_logo->make_picture(*g.services().display);
+    if (g.services().audio) g.sound_effects->create_audio(*g.services().audio);
+    g.music = &g.add<Music>();
+    g.music->set_name("Music");
+    g.prefs->apply_audio();
+}
+
+void Startup::add_settings_cog() {
+    constexpr int SETTINGS_COG_LAYER = 2;
+    Node& layer = g.add<Node>("SettingsLayer");
+    layer.set_layer(SETTINGS_COG_LAYER);
+    layer.add<SettingsCog>().setup(g);
+}
+
+void Startup::add_native_touch_when_asked() {
+    if (!Os::is_android() && !has_any(Os::user_arguments(), NATIVE_TOUCH_SWITCHES)) return;
+    auto node = std::make_unique<NativeTouch>();
+    node->force_enabled = !Os::is_android();
+    g.native_touch = static_cast<NativeTouch*>(&g.add_child(std::move(node)));
+    g.web_touch->native_controls = g.native_touch;
+}
+
+// Start-up steps 22 to 28: the switch blocks around the update checker. True when a
+// self-check ended start-up.
+bool Startup::run_switch_blocks() {
+    const std::vector<std::string>& arguments = Os::user_arguments();
+    add_native_touch_when_asked();
+    if (!arguments.empty() && !has(arguments, "--web-qa")) g.selected_difficulty = "normal";
+    SelfChecks& checks = g.self_checks();
+    if (checks.run_block(SwitchBlock::First)) return true;
+    if (g.services().headless) g.muted = true;
+    if (checks.run_block(SwitchBlock::Late)) return true;
+    if (wants_duel_node(arguments)) g.begin_duel();
+    checks.arrange_basic_captures();
+    g.updater = &g.add<UpdateChecker>();
+    return checks.run_block(SwitchBlock::Second);
+}
+
+void Startup::leave_tree() {
+    if (g.self_checks().relay_server_mode()) return;
+    if (g.autosave->ready()) g.autosave->save_now();
+    g.autosave->cleanup();
+    if (g.services().display) g.services().display->set_pointer_visible(true);
+    g.sound_effects->release();
+}

@@ -1,0 +1,141 @@
+// The 60 Hz step of the world. Every countdown of a run advances only here, so every state
+// other than "playing" freezes the run. The order is fixed: the ship moves before it fires
+// (rounds start from the new position), enemies move before hazards and rounds are
+// resolved, and waves are topped up only after all combat, so a room is cleared and
+// announced in the very step its last enemy dies. Wherever a step can end the run, the
+// step stops right there, so nothing later acts on a finished run.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/arena_bodies.hpp"
+#include "core/main.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
+
+namespace {
+constexpr double DASH_SECONDS = 0.16;
+constexpr double DASH_SPEED = 850.0;
+constexpr double DASH_IMMUNITY = 0.22;
+constexpr double WAVE_GAP = 1.4;
+constexpr double SHAKE_DECAY = 22.0;  // per second
+constexpr double FACING_DEAD_ZONE = 2.0;
+constexpr double SHIELD_REGEN = 10.0;  // points per second before factors
+constexpr double GATE_EXIT_X = 1165.0;
+constexpr double GATE_EXIT_HALF_HEIGHT = 90.0;
+constexpr double GATE_EXIT_Y = 380.0;
+
+void count_down(double& timer, double amount) { timer = std::max(0.0, timer - amount); }
+
+
+void regenerate_shield(Main& g, double dt) {
+    count_down(g.shield_delay, dt);
+    if (g.shield_delay > 0.0) return;
+    const double rate = SHIELD_REGEN * g.rig("recharge") * g.supplies->booster_factor("shd_b01");
+    g.shield = std::min(g.max_shield, g.shield + rate * dt);
+}
+
+void count_down_ship_timers(Main& g, double dt) {
+    count_down(g.invulnerable, dt);
+    count_down(g.fire_timer, dt);
+    count_down(g.dash_timer, dt);
+    count_down(g.shake, SHAKE_DECAY * dt);
+    count_down(g.hit_flash, dt);
+    count_down(g.pulse_timer, dt);
+    count_down(g.pulse_ring, dt);
+    count_down(g.banner_time, dt);
+}
+
+void start_dash(Main& g, Vec2 direction) {
+    g.dash_direction = direction.length_squared() > 0.0 ? direction.normalized() : g.facing;
+    g.dash_left = DASH_SECONDS;
+    g.dash_timer = g.dash_cooldown;
+    g.invulnerable = std::max(g.invulnerable, DASH_IMMUNITY);
+    g.sound("dash");
+}
+
+// Both moves slide along cover in small steps, so a dash cannot pass through it.
+void move_ship(Main& g, Vec2 direction, double dt) {
+    if (g.dash_left > 0.0) {
+        g.player = ArenaBodies::move_player(g, g.player, g.dash_direction * DASH_SPEED * dt);
+        count_down(g.dash_left, dt);
+        g.emit_particles(g.player, Main::CYAN, 2, 25.0);
+        return;
+    }
+    g.player = ArenaBodies::move_player(g, g.player, direction * g.move_speed * dt);
+    // The cosmetic trail follows the ship here once the ship art keeps it.
+}
+
+bool in_play(const Main& g) { return g.state == "playing"; }
+
+// Equipment, supplies, wingmen, enemies, hazards, deployables, rounds, particles and
+// pickups, in that order; false as soon as one of them ended the run.
+bool step_combat(Main& g, double dt, bool shooting) {
+    g.hangar->tick(dt, shooting);
+    if (!in_play(g)) return false;
+    g.supplies->tick(dt);
+    if (!in_play(g)) return false;
+    // The wingmen's tick and the enemies' turn (update_enemies) run here, in that order, once
+    // the wing flies and the enemy tick exists.
+    for (const double hit : g.roster->update_hazards(g, dt)) {
+        g.take_damage(hit);
+        if (!in_play(g)) return false;
+    }
+    // Mines and turrets (update_deployables) run here once abilities can drop them.
+    g.update_bullets(dt);
+    if (!in_play(g)) return false;
+    g.update_particles(dt);
+    g.update_pickups(dt);
+    return in_play(g);
+}
+
+// Tops up the waves once the field and the queue are empty, or announces the clear; false
+// when the clear ended the run (a Six Sectors victory).
+bool drive_waves(Main& g, double dt) {
+    if (!g.enemies.empty() || !g.wave_spawn_queue.empty()) return true;
+    if (g.wave < g.waves_total) {
+        g.wave_wait -= dt;
+        if (g.wave_wait <= 0.0) {
+            g.spawn_wave();
+            g.wave_wait = WAVE_GAP;
+        }
+        return true;
+    }
+    if (!g.clear_announced) g.announce_level_clear();
+    return in_play(g);
+}
+
+// While the level-clear action row is open it holds the ship in the room; that row does not
+// exist yet, so it never holds it.
+void leave_through_gate_exit(Main& g) {
+    if (!g.gates->active() || !g.room_cleared()) return;
+    if (g.player.x > GATE_EXIT_X && std::abs(g.player.y - GATE_EXIT_Y) <= GATE_EXIT_HALF_HEIGHT) g.continue_sector();
+}
+}  // namespace
+
+void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
+    if (state != "playing") return;
+    elapsed += dt;
+    // Moving cover advances here with authority (sliders push bodies, energy gates burn)
+    // once the arena machinery exists; its gate damage can end the run.
+    regenerate_shield(*this, dt);
+    if (!level_paid) level_seconds += dt;
+    count_down_ship_timers(*this, dt);
+    if ((aim_point - player).length() > FACING_DEAD_ZONE) facing = (aim_point - player).normalized();
+    const Vec2 direction = move.limit_length(1.0);
+    const Vec2 start = player;
+    if (dash && dash_timer <= 0.0) start_dash(*this, direction);
+    move_ship(*this, direction, dt);
+    visual_move = (player - start) / std::max(dt, 0.001);
+    if (fire && fire_timer <= 0.0) shoot_player();
+    if (!step_combat(*this, dt, fire)) return;
+    update_wave_pressure(dt);
+    if (!drive_waves(*this, dt)) return;
+    // The jump gate's tick (travel through the centre gate or a portal of a cleared room)
+    // runs here once the jump gate can travel, and then, while the room is cleared, the
+    // level-clear action row follows whether a pad is connected, once that row exists.
+    leave_through_gate_exit(*this);
+}
+

@@ -1,0 +1,89 @@
+#pragma once
+// The AI wingmen: the recruitable pilots, the fleet profile in "crew.json" beside the profile,
+// the rules for wing unit records and the pilot battle maps.
+//
+// The wing's flight and combat are not in this build, so no wing flies: `units` is empty and
+// no wing unit ever stands in for the ship.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_store.hpp"
+#include "platform/value.hpp"
+
+class Main;
+
+class Crew {
+public:
+    struct Pilot {
+        std::string_view id;
+        std::string_view name;
+        std::string_view role;
+        std::string_view ship;
+        int price = 0;  // shards
+        int level = 0;  // Pilot Level needed
+        double hull = 0.0;
+        double damage = 0.0;    // per shot
+        double interval = 0.0;  // seconds between shots
+        double speed = 0.0;     // units per second
+    };
+    static constexpr std::array<Pilot, 4> PILOTS = {{
+        {"vex", "Vex", "Wing pilot", "vadovu", 350, 5, 70, 6, 0.75, 195},
+        {"nyx", "Nyx", "Scout pilot", "phoenix", 500, 5, 50, 5, 0.6, 235},
+        {"bastion", "Bastion", "Heavy pilot", "radavu", 750, 10, 110, 7, 1.0, 155},
+        {"lumen", "Lumen", "Marksman", "rezuze", 900, 15, 55, 9, 1.1, 180},
+    }};
+
+    static constexpr std::string_view FILE_NAME = "crew.json";
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 8192;
+    static constexpr std::size_t MAX_NAME_CHARS = 24;
+    static constexpr std::size_t MAX_OWNED = 4;
+    static constexpr std::size_t MAX_DEPLOYED = 2;
+    static constexpr double MAX_UNIT_NUMBER = 10000.0;  // bound of a unit's hp, fire and guard
+    static constexpr double MAX_REPAIR_DELAY = 5.0;
+    static constexpr int FIRST_BATTLE_MAP = 24;  // "4-1" to "4-5"
+    static constexpr int LAST_BATTLE_MAP = 28;
+
+    // The fleet profile.
+    std::string crew_name;
+    std::vector<std::string> owned;
+    std::vector<std::string> deployed;
+    bool all_pve = false;
+    std::string notice =
+        "Set your fleet name, then recruit pilots. First slot at Pilot Level 5 / second at 10.";
+    std::string path;
+    bool memory_only = false;
+    // The wing unit standing in for the ship in the current enemy's turn; empty while none does.
+    Value contact_target = Value(Value::Dictionary{});
+
+    // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
+    void setup(Main& g);
+    // Reads `path`, then its .bak; the first file accepted whole replaces the fleet.
+    bool load();
+    // Writes the fleet file atomically; true without writing when memory-only.
+    bool save();
+    Value profile_data() const;
+    static bool valid_profile(const Value& record);
+
+    // The pilot of `id`, or null.
+    static const Pilot* item(std::string_view id);
+    // No galaxy gate run is active and the current map is one of the pilot battle maps.
+    bool battle_map() const;
+    static bool is_battle_map(int map);
+    // The live wing unit records: none, since no wing flies in this build.
+    Value::Array units() const { return {}; }
+    // A run checkpoint's `crew_state`: at most 2 sound wing unit records.
+    static bool valid_state(const Value& state);
+    // Hands contact damage to the wing unit standing in for the ship: false, since no wing
+    // unit flies to stand in.
+    bool redirect_contact(double /*amount*/) const { return false; }
+
+private:
+    void apply(const Value& record);
+
+    Main* g = nullptr;
+    FileStore store;
+};

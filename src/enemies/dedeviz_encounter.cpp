@@ -1,0 +1,80 @@
+#include "enemies/dedeviz_encounter.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "core/main.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/space_backdrop.hpp"
+#include "sectors/star_map.hpp"
+
+namespace {
+// Mothership and escort numbers of a new record.
+constexpr double MOTHERSHIP_RADIUS = 36.0, MOTHERSHIP_SHIELD = 150.0, MOTHERSHIP_ARMOR = 0.08;
+constexpr double ESCORT_RADIUS = 13.0, ESCORT_SHIELD = 10.0;
+constexpr double HOME_MARGIN = 50.0;
+
+// Only equality between a mothership and its escorts matters, so any stable text hash serves.
+std::int64_t brood_id_for(const std::string& run_key, int room) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : run_key + "/" + std::to_string(room)) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return std::max<std::int64_t>(1, hash & DedevizEncounter::MAX_BROOD_ID);
+}
+
+bool text_is(const Value* value, std::string_view a, std::string_view b) {
+    return value && value->is_string() && (value->as_string() == a || value->as_string() == b);
+}
+}  // namespace
+
+bool DedevizEncounter::sector_has_dedeviz(int map) {
+    const std::string_view name = SpaceBackdrop::NAMES[SpaceBackdrop::wrap(map)];
+    return std::find(SECTORS.begin(), SECTORS.end(), name) != SECTORS.end();
+}
+
+bool DedevizEncounter::map_has_dedeviz(const Main& g) {
+    return !g.gates->active() && sector_has_dedeviz(StarMap::map_for(g.run_mode, g.room, g.run_loadout));
+}
+
+void DedevizEncounter::configure(const Main& g, Enemy& enemy) {
+    const bool mothership = enemy.archetype == DEDEVIZ;
+    enemy.extra.set("alien_name", mothership ? "Hexanest" : "Shardling");
+    if (!mothership) {
+        enemy.extra.set("brood_id", 0);  // the deploying mothership writes its own
+        enemy.radius = ESCORT_RADIUS;
+        enemy.shield = enemy.max_shield = ESCORT_SHIELD;
+        enemy.armor = 0.0;
+        return;
+    }
+    enemy.extra.set("brood_id", brood_id_for(g.run_achievement_id, g.room));
+    enemy.extra.set("dedeviz_hp_revision", HP_REVISION);
+    if (g.nightmare()) {
+        enemy.hp *= NIGHTMARE_HULL_RATIO;
+        enemy.max_hp = enemy.hp;
+    }
+    enemy.radius = MOTHERSHIP_RADIUS;
+    enemy.shield = enemy.max_shield = MOTHERSHIP_SHIELD;
+    enemy.armor = MOTHERSHIP_ARMOR;
+    enemy.extra.set("home", enemy.pos);
+    enemy.extra.set("engaged", false);
+}
+
+bool DedevizEncounter::valid(const Enemy& enemy) {
+    const Value* brood = enemy.extra.get("brood_id");
+    if (!brood || !brood->is_int() || brood->as_int() < 0 || brood->as_int() > MAX_BROOD_ID) return false;
+    const Value* name = enemy.extra.get("alien_name");
+    if (enemy.archetype != DEDEVIZ) return text_is(name, "Shardling", "Vezovadi");
+    if (!text_is(name, "Hexanest", "Dedeviz")) return false;
+    const Value* revision = enemy.extra.get("dedeviz_hp_revision");
+    if (revision && !(revision->is_int() && revision->as_int() >= 1 && revision->as_int() <= HP_REVISION))
+        return false;
+    const Value* engaged = enemy.extra.get("engaged");
+    const Value* home = enemy.extra.get("home");
+    if (!engaged || !engaged->is_bool() || !home || !home->is_vec2()) return false;
+    const Vec2 spot = home->as_vec2();
+    return spot.is_finite() && Main::ARENA.grown(HOME_MARGIN).contains(spot) && enemy.summons >= 0 &&
+           enemy.summons <= ESCORT_LIMIT;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The Hexanest mothership (archetype 20) and its Shardling escorts (archetype 21). The stored
+// ids "dedeviz" and "vezovadi" live on in key names and old saved records.
+
+#include <array>
+#include <string_view>
+
+#include "core/records.hpp"
+
+class Main;
+
+class DedevizEncounter {
+public:
+    static constexpr int DEDEVIZ = 20;
+    static constexpr int VEZOVADI = 21;
+    static constexpr int ESCORT_LIMIT = 20;
+    static constexpr int HP_REVISION = 5;  // the balance revision of every new mothership's hull
+    static constexpr double NIGHTMARE_HULL_RATIO = 125000.0 / (7000.0 * 1.5);
+    static constexpr std::int64_t MAX_BROOD_ID = 2147483647;
+    static constexpr std::array<std::string_view, 3> SECTORS = {"1-6", "2-6", "3-6"};
+
+    // No galaxy gate run is active and the current sector holds the mothership.
+    static bool map_has_dedeviz(const Main& g);
+    static bool sector_has_dedeviz(int map);
+    // The mothership's or escort's keys, radius, shield and armour (from the roster's configure).
+    static void configure(const Main& g, Enemy& enemy);
+    // Whether a saved mothership or escort is sound.
+    static bool valid(const Enemy& enemy);
+};

@@ -1,0 +1,107 @@
+#include "input/music.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "input/stream_player.hpp"
+
+const std::array<MusicTrack, 7> Music::TRACKS = {{
+    {"hyperdrive-bloom", "Hyperdrive Bloom"},
+    {"iron-pulse", "Iron Pulse"},
+    {"steel-horizon", "Steel Horizon"},
+    {"voltage-rush", "Voltage Rush"},
+    {"black-chrome", "Black Chrome"},
+    {"vesk-overdrive", "Vesk Overdrive"},
+    {"redline-reactor", "Duzidav Avozure"},
+}};
+
+namespace {
+constexpr int LAST_TRACK = static_cast<int>(Music::TRACKS.size()) - 1;
+}  // namespace
+
+int Music::track_index(std::string_view id, int legacy_index) {
+    for (std::size_t i = 0; i < TRACKS.size(); ++i)
+        if (TRACKS[i].id == id) return static_cast<int>(i);
+    if (id.empty() && legacy_index == 2) return 0;
+    if (id.empty() && legacy_index == 3) return 1;
+    return DEFAULT_TRACK;
+}
+
+Music::Music() : Node("Music") { player = &add<StreamPlayer>(PLAYER_NAME); }
+
+void Music::enter_tree() {
+    g = dynamic_cast<Main*>(parent());
+    player->attach(audio(), BUS);
+    const double stored = g && g->prefs ? g->prefs->value("track") : DEFAULT_TRACK;
+    current_track = std::clamp(static_cast<int>(std::trunc(stored)), 0, LAST_TRACK);
+    player->set_stream(stream);
+    update_volume();
+    if (!headless()) player->play();
+}
+
+void Music::exit_tree() {
+    stop();
+    player->set_stream(nullptr);
+    stream = nullptr;
+}
+
+bool Music::headless() const { return !g || g->services().headless; }
+
+AudioServer* Music::audio() const { return g ? g->services().audio : nullptr; }
+
+void Music::select_track(int index) {
+    index = std::clamp(index, 0, LAST_TRACK);
+    if (index == current_track && stream) return;
+    current_track = index;
+    restart_player();
+    if (!g || !g->prefs) return;
+    g->prefs->set_value("track", index);
+    g->prefs->save();
+}
+
+// Until the tracks are generated there is no stream to switch to: the player restarts on
+// none and stays silent.
+void Music::restart_player() {
+    player->stop();
+    player->set_stream(stream);
+    if (!headless()) player->play();
+    update_volume();
+}
+
+void Music::toggle_music() {
+    music_enabled = !music_enabled;
+    update_volume();
+}
+
+void Music::change_volume(double step) {
+    volume = std::clamp(volume + step, 0.0, 1.0);
+    update_volume();
+    if (!g || !g->prefs) return;
+    g->prefs->set_value("music", volume);
+    // Applying the buses again also lifts the "Music" bus mute that a volume of 0 had set.
+    g->prefs->apply_audio();
+    g->prefs->save();
+}
+
+void Music::update_volume() {
+    player->set_volume_db(PLAYER_DB);
+    if (AudioServer* server = audio()) server->set_bus_volume_db(BUS, linear_to_db(volume));
+    player->set_paused(silenced());
+}
+
+std::string Music::label() const {
+    if (silenced()) return "MUSIC OFF";
+    // Volume steps of 0.05 land a hair below whole percents (0.35 - 0.05 is 0.29999...);
+    // the nudge keeps "MUSIC 30%" from reading 29%.
+    constexpr double PERCENT_NUDGE = 1e-9;
+    char text[32];
+    std::snprintf(text, sizeof text, "MUSIC %d%%", static_cast<int>(volume * 100.0 + PERCENT_NUDGE));
+    return text;
+}
+
+void Music::stop() {
+    if (player) player->stop();
+}

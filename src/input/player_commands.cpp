@@ -1,0 +1,198 @@
+// The per-tick player commands of the options node and the kind of each player's last input:
+// the last counted input of a slot decides its device, and idle pads or drifting sticks never
+// take control.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "multiplayer/duel.hpp"
+#include "platform/key_codes.hpp"
+
+namespace {
+constexpr double MOUSE_TURN_SHARE = 0.45;  // of the remaining angle per tick, times `sensitivity`
+constexpr double PAD_TURN_SHARE = 0.4;     // the same for the aim stick, times `pad_speed`
+constexpr double MIN_TURN_SHARE = 0.05;
+// A stick counts as new input only when pushed at least this far and by at least the jitter
+// step from its last counted value, so a held or resting stick never takes control back.
+constexpr double PAD_PUSH = 0.3;
+constexpr double PAD_JITTER = 0.08;
+// Sub-pixel mouse jitter (in canvas units, squared) is not input.
+constexpr double MOUSE_JITTER_SQUARED = 1.0;
+constexpr const char* P2_ACTIONS[] = {"vesk_p2_left",    "vesk_p2_right",  "vesk_p2_up",
+                                      "vesk_p2_down",    "vesk_p2_fire",   "vesk_p2_dash",
+                                      "vesk_p2_ability", "vesk_p2_rocket", "vesk_p2_ammo_cycle"};
+// The second local player's aim keys; they cannot be rebound.
+constexpr int P2_AIM_KEYS[] = {KEY_I, KEY_J, KEY_K, KEY_L};
+
+double turn_share(double rate, double share) { return std::clamp(rate * share, MIN_TURN_SHARE, 1.0); }
+
+// Turns `from` toward `toward` by a share of the shortest signed angle between them.
+Vec2 turned_toward(Vec2 from, Vec2 toward, double share) {
+    const double turn = std::atan2(from.cross(toward), from.dot(toward));
+    return Vec2::from_angle(from.angle() + turn * share);
+}
+}  // namespace
+
+// ==== Commands ====
+
+Vec2 Preferences::pointer() const { return g ? g->mouse_position : Vec2{}; }
+
+InputCommand Preferences::keyboard_command(Vec2 ship, Vec2 previous_aim, int slot) const {
+    const Vec2 start = manual_direction(previous_aim, slot);
+    Vec2 target = (pointer() - ship).normalized();
+    if (target == Vec2{}) target = {1, 0};
+    InputCommand command;
+    command.move = actions.vector("vesk_left", "vesk_right", "vesk_up", "vesk_down");
+    command.aim = turned_toward(start, target, turn_share(value("sensitivity"), MOUSE_TURN_SHARE));
+    command.fire = actions.pressed("vesk_fire");
+    command.dash = actions.pressed("vesk_dash");
+    command.ability = actions.pressed("vesk_ability");
+    command.rocket = actions.pressed("vesk_rocket");
+    return command;
+}
+
+InputCommand Preferences::simulated_pad_command(Vec2 move_stick, Vec2 aim_stick, Vec2 previous_aim, bool fire,
+                                                bool dash, bool ability, int slot) const {
+    const double deadzone = value("deadzone");
+    InputCommand command;
+    command.move = move_stick.length() > deadzone ? move_stick.limit_length(1.0) : Vec2{};
+    command.aim = manual_direction(previous_aim, slot);
+    if (aim_stick.length() > deadzone)
+        command.aim = turned_toward(command.aim, aim_stick.normalized(),
+                                    turn_share(value("pad_speed"), PAD_TURN_SHARE));
+    command.fire = fire;
+    command.dash = dash;
+    command.ability = ability;
+    return command;
+}
+
+// The level-clear action row, which holds the pad still while it is open, comes with focus
+// navigation; with auto aim off the aim assist bends this aim, and it comes with the aiming
+// aids. Until then the pad's command is what the sticks and buttons say.
+InputCommand Preferences::pad_command(int device, Vec2 previous_aim, int slot) const {
+    const Vec2 move = GamepadMap::stick(pad_config, "move", readings, device);
+    const Vec2 aim = GamepadMap::stick(pad_config, "aim", readings, device);
+    auto held = [&](std::string_view action) {
+        return GamepadMap::held(pad_config, action, readings, device);
+    };
+    InputCommand command =
+        simulated_pad_command(move, aim, previous_aim, held("fire"), held("dash"), held("ability"), slot);
+    command.rocket = held("rocket");
+    return command;
+}
+
+// With auto aim on, the aim tracker that bends a firing aim toward a target comes with the
+// aiming aids: until then the manual aim is remembered and the command passes unchanged.
+InputCommand Preferences::auto_aim_command(const InputCommand& command, int slot) {
+    if (value("auto_aim") <= 0.0) {
+        manual_directions.clear();
+        return command;
+    }
+    manual_directions[slot] = command.aim;
+    return command;
+}
+
+Vec2 Preferences::manual_direction(Vec2 fallback, int slot) const {
+    if (value("auto_aim") <= 0.0) return fallback;
+    const auto found = manual_directions.find(slot);
+    return found == manual_directions.end() ? fallback : found->second;
+}
+
+// ==== Which device drives which slot ====
+
+std::string Preferences::input_kind(int slot) const {
+    const auto found = input_kinds.find(slot);
+    return found == input_kinds.end() ? "keyboard" : found->second;
+}
+
+bool Preferences::wants_pad(int device, int slot) const { return device >= 0 && input_kind(slot) == "pad"; }
+
+bool Preferences::local_two_player() const { return g && g->duel && g->duel->mode == "local"; }
+
+int Preferences::local_input_slot() const {
+    return g && g->duel && g->duel->mode != "local" ? g->duel->local_slot : 0;
+}
+
+int Preferences::pad_for(int slot, bool local_two_player) const {
+    const std::vector<int>& connected = readings.connected();
+    if (connected.empty()) return -1;
+    if (!local_two_player) return connected.front();
+    if (connected.size() == 1)
+        return slot == static_cast<int>(std::trunc(value("one_pad_player"))) ? connected.front() : -1;
+    return slot >= 0 && static_cast<std::size_t>(slot) < connected.size()
+               ? connected[static_cast<std::size_t>(slot)]
+               : -1;
+}
+
+int Preferences::controller_input_slot(int device) const {
+    if (!local_two_player()) return local_input_slot();
+    const std::vector<int>& connected = readings.connected();
+    if (connected.size() == 1)
+        return device == connected.front() ? static_cast<int>(std::trunc(value("one_pad_player"))) : -1;
+    const auto found = std::find(connected.begin(), connected.end(), device);
+    const auto position = found - connected.begin();
+    return found != connected.end() && position < 2 ? static_cast<int>(position) : -1;
+}
+
+void Preferences::record_input(const InputEvent& event) {
+    int slot = local_input_slot();
+    const std::string kind = kind_of(event, slot);
+    if (!kind.empty() && slot >= 0) input_kinds[slot] = kind;
+}
+
+// The kind an event counts as ("" when it does not count), moving `slot` to the player it
+// belongs to. The platform does not mark mouse events made up from touch, so those count as
+// the mouse.
+std::string Preferences::kind_of(const InputEvent& event, int& slot) {
+    if (const auto* button = event.as<PadButtonEvent>()) {
+        if (!button->pressed) return "";
+        slot = controller_input_slot(button->device);
+        return "pad";
+    }
+    if (const auto* motion = event.as<PadAxisEvent>()) {
+        if (!counts_pad_motion(*motion, event)) return "";
+        slot = controller_input_slot(motion->device);
+        return "pad";
+    }
+    if (const auto* key = event.as<KeyEvent>()) {
+        if (!key->pressed || key->echo) return "";
+        slot = key_slot(event);
+        return "keyboard";
+    }
+    if (const auto* motion = event.as<MouseMotionEvent>())
+        return motion->relative.length_squared() < MOUSE_JITTER_SQUARED ? "" : "keyboard";
+    if (const auto* button = event.as<MouseButtonEvent>()) return button->pressed ? "keyboard" : "";
+    if (const auto* touch = event.as<TouchEvent>()) return touch->pressed ? "touch" : "";
+    if (event.is<TouchDragEvent>()) return "touch";
+    return "";
+}
+
+bool Preferences::counts_pad_motion(const PadAxisEvent& motion, const InputEvent& event) {
+    const std::pair<int, int> axis{motion.device, motion.axis};
+    const double deadzone = value("deadzone");
+    const double strength = std::abs(motion.value);
+    if (strength <= deadzone) {
+        pad_axis_values[axis] = 0.0;
+        return false;
+    }
+    const auto stored = pad_axis_values.find(axis);
+    const double previous = stored == pad_axis_values.end() ? 0.0 : stored->second;
+    if (strength < std::max(PAD_PUSH, deadzone) || std::abs(motion.value - previous) < PAD_JITTER)
+        return false;
+    pad_axis_values[axis] = motion.value;
+    return GamepadMap::is_stick_axis(pad_config, motion.axis) ||
+           GamepadMap::matches_any_action(pad_config, event);
+}
+
+// In a local match the second player's keys belong to slot 1; every other key to the local slot.
+int Preferences::key_slot(const InputEvent& event) const {
+    if (!local_two_player()) return local_input_slot();
+    for (const char* action : P2_ACTIONS)
+        if (actions.event_matches(action, event)) return 1;
+    const int physical = event.as<KeyEvent>()->physical;
+    return std::find(std::begin(P2_AIM_KEYS), std::end(P2_AIM_KEYS), physical) != std::end(P2_AIM_KEYS)
+               ? 1
+               : local_input_slot();
+}

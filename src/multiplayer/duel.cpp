@@ -1,0 +1,154 @@
+#include "multiplayer/duel.hpp"
+
+#include <charconv>
+#include <iostream>
+#include <optional>
+
+#include "core/main.hpp"
+#include "multiplayer/duel_chat.hpp"
+#include "platform/json.hpp"
+#include "platform/os.hpp"
+#include "platform/value_codec.hpp"
+#include "platform/websocket.hpp"
+
+const Color Duel::CYAN = Color::hex("60eadf");
+const Color Duel::ORANGE = Color::hex("ff9862");
+
+namespace {
+constexpr const char* NETWORK_MISSING = "The duel network is not part of this build yet.";
+
+// Driver switches and the role each one names in its report.
+struct DriverSwitch {
+    const char* flag;
+    const char* role;
+};
+constexpr DriverSwitch DRIVER_SWITCHES[] = {
+    {"--duel-host-test", "host-test"},       {"--duel-client-test", "client-test"},
+    {"--duel-drop-host", "drop-host"},       {"--duel-drop-client", "drop-client"},
+    {"--duel-join-failure", "join-failure"}, {"--invite-lookup-test", "--invite-lookup-test"},
+};
+
+constexpr const char* CAPTURE_SWITCHES[] = {
+    "--capture-duel",       "--capture-duel-menu",  "--capture-duel-lobby",        "--capture-duel-result",
+    "--capture-duel-relay", "--capture-duel-guide", "--capture-duel-disconnected", "--capture-duel-maps",
+    "--capture-duel-code",  "--capture-duel-chat",
+};
+
+// Each switch counts only with its report or capture path after it.
+std::string driver_role() {
+    for (const DriverSwitch& entry : DRIVER_SWITCHES)
+        if (Os::argument_value(entry.flag)) return entry.role;
+    return "";
+}
+
+bool capture_requested() {
+    for (const char* flag : CAPTURE_SWITCHES)
+        if (Os::argument_value(flag)) return true;
+    return false;
+}
+
+// A map value that is not a whole number counts as 0; any whole number wraps into 0..3.
+int map_from(const std::string& text) {
+    long long number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) number = 0;
+    return static_cast<int>(((number % Duel::MAP_COUNT) + Duel::MAP_COUNT) % Duel::MAP_COUNT);
+}
+
+std::vector<std::uint8_t> leave_message() {
+    const Value message(Value::Dictionary{{"op", Value("leave")}});
+    return ValueCodec::encode(message).bytes;
+}
+}  // namespace
+
+Duel::Duel() : Node("Duel") { chat = &add<DuelChat>(); }
+
+Duel::~Duel() = default;
+
+void Duel::enter_tree() {
+    g = dynamic_cast<Main*>(parent());
+    read_switches();
+    answer_verification_switches();
+}
+
+void Duel::read_switches() {
+    if (const auto kind = Os::argument_value("--duel-test-coop")) coop_mode = *kind;
+    if (const auto map = Os::argument_value("--duel-test-map")) selected_map = map_from(*map);
+}
+
+// The drivers and captures need the duel network and screens. Rather than leave a self-check
+// waiting forever, each ends at once with a failed report on its usual report line.
+void Duel::answer_verification_switches() {
+    const std::string role = driver_role();
+    if (!role.empty()) {
+        const bool coop_driver = !coop_mode.empty() && (role == "host-test" || role == "client-test");
+        Json::Document report = Json::Document::object();
+        report["passed"] = false;
+        report["role"] = role;
+        if (coop_driver) report["mode"] = coop_mode;
+        report["reason"] = NETWORK_MISSING;
+        std::cout << (coop_driver ? "COOP_NETWORK_REPORT=" : "DUEL_NETWORK_REPORT=") << Json::dump(report)
+                  << std::endl;
+        finish_verification_later(1);
+        return;
+    }
+    if (capture_requested()) {
+        std::cerr << "Duel screens are not part of this build yet." << std::endl;
+        std::cout << "DUEL_CAPTURE=1" << std::endl;
+        finish_verification_later(1);
+    }
+}
+
+void Duel::finish_verification_later(int code) {
+    if (!g || !tree()) return;
+    Main* game = g;
+    tree()->call_deferred([game, code] { game->finish_verification(code); });
+}
+
+bool Duel::chat_open() const { return chat && chat->is_open(); }
+
+Color Duel::bullet_color_for(int slot) const { return slot == 0 ? CYAN : ORANGE; }
+
+void Duel::begin_round() {
+    arena_time = 0.0;
+    feature_cooldowns = {0.0, 0.0};
+    maps_seen.insert(current_map);
+    map_history.push_back({match_number, round_number, current_map});
+    if (map_history.size() > MAP_HISTORY_LIMIT)
+        map_history.erase(map_history.begin(),
+                          map_history.end() - static_cast<std::ptrdiff_t>(MAP_HISTORY_LIMIT));
+    input_history.clear();
+    overlay = false;
+}
+
+void Duel::close_network() {
+    if (relay) {
+        if (!relay->is_closed()) relay->send_binary(leave_message());
+        // The game object drains the close handshake, so leaving never waits on the network.
+        if (g)
+            g->retire_relay(relay);
+        else
+            relay->close(1000, "Leaving session");
+        relay.reset();
+    }
+    relay_code.clear();
+    guest_id = 0;
+    guest_verified = false;
+    host_verified = false;
+    reward_totals = {0, 0};
+    reward_received = 0;
+    mode.clear();
+    input_history.clear();
+}
+
+void Duel::leave_duel() {
+    // Settling a run or a fight needs the co-op run and the duel fight, which cannot be under
+    // way yet; stopping and closing are still done so that nothing is left open.
+    if (g) coop.stop(*g);
+    close_network();
+    for (const auto& listener : leave_listeners) listener();
+}
+
+void Duel::connect_leave_requested(std::function<void()> listener) {
+    leave_listeners.push_back(std::move(listener));
+}

@@ -1,0 +1,158 @@
+#include "online/cloud_save.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "core/main.hpp"
+#include "multiplayer/net_protocol.hpp"
+#include "platform/file_store.hpp"
+#include "platform/json.hpp"
+#include "platform/os.hpp"
+#include "progression/cosmetics.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+// File names of the slots beside the profile, in slot order; "profile" is the profile itself.
+const CloudSave::NamedPath SLOT_FILES[] = {
+    {"hangar", "hangar.json"}, {"pilot", "pilot-career.json"}, {"supplies", "supplies.json"},
+    {"crew", "crew.json"},     {"gates", "galaxy-gates.save"}, {"vault", "vault-run.save"},
+    {"coop", "coop-run.save"}, {"link", CloudSave::LINK_NAME},
+};
+
+std::optional<CloudSave::DeviceLink> parse_link(const std::string& text) {
+    const auto document = Json::parse(text);
+    if (!document || !document->is_object()) return std::nullopt;
+    const auto revision = document->find("revision");
+    const auto fingerprint = document->find("fingerprint");
+    if (revision == document->end() || !revision->is_number() || fingerprint == document->end() ||
+        !fingerprint->is_string())
+        return std::nullopt;
+    // The whole part is kept; the cap also keeps a huge real from overflowing the cast.
+    const double number = revision->get<double>();
+    if (!(number >= 0.0) || number > static_cast<double>(CloudSave::MAX_REVISION)) return std::nullopt;
+    CloudSave::DeviceLink link{Json::get_string(*document, "code"),
+                               static_cast<std::int64_t>(std::floor(number)),
+                               fingerprint->get<std::string>()};
+    if (!CloudSave::valid_code(link.code)) return std::nullopt;
+    return link;
+}
+
+bool is_file(const std::string& path) {
+    std::error_code code;
+    return fs::is_regular_file(path, code);
+}
+
+// The names listed in a journal, or nothing when the journal cannot be trusted whole: not
+// JSON, another version, a name that is not a target, or a target without its copy.
+std::optional<std::set<std::string>> read_journal(const std::string& journal,
+                                                  const std::vector<CloudSave::NamedPath>& targets) {
+    const FileStore store;
+    const FileStore::ReadResult read = store.read_capped(journal, CloudSave::JOURNAL_MAX_BYTES);
+    if (!read.ok) return std::nullopt;
+    const auto document = Json::parse(read.text());
+    if (!document || !document->is_object() || Json::get_int(*document, "version") != 1) return std::nullopt;
+    const auto listed = document->find("existed");
+    if (listed == document->end() || !listed->is_array()) return std::nullopt;
+    std::set<std::string> existed;
+    for (const auto& entry : *listed) {
+        if (!entry.is_string()) return std::nullopt;
+        const std::string name = entry.get<std::string>();
+        const auto target = std::find_if(targets.begin(), targets.end(),
+                                         [&](const CloudSave::NamedPath& t) { return t.name == name; });
+        if (target == targets.end() || !is_file(target->path + CloudSave::PRE_CLOUD_SUFFIX))
+            return std::nullopt;
+        existed.insert(name);
+    }
+    return existed;
+}
+
+// Through ".new" and a rename, with no ".bak": the target's ".bak" is a target of its own.
+bool copy_back(FileStore& store, const std::string& target) {
+    const FileStore::ReadResult copy =
+        store.read_capped(target + CloudSave::PRE_CLOUD_SUFFIX, CloudSave::RESTORE_COPY_MAX_BYTES);
+    std::string error;
+    return copy.ok && store.write_new(target, copy.bytes, error);
+}
+}  // namespace
+
+std::vector<CloudSave::NamedPath> CloudSave::paths(const std::string& profile_path) {
+    const fs::path profile(profile_path);
+    const std::string prefix = profile.filename().string().starts_with("qa-") ? "qa-" : "";
+    std::vector<NamedPath> files{{"profile", profile_path}};
+    for (const NamedPath& slot : SLOT_FILES)
+        files.push_back({slot.name, (profile.parent_path() / (prefix + slot.path)).string()});
+    return files;
+}
+
+std::vector<CloudSave::NamedPath> CloudSave::targets(const std::string& profile_path) {
+    std::vector<NamedPath> result;
+    for (const NamedPath& file : paths(profile_path)) {
+        result.push_back(file);
+        result.push_back({file.name + "_bak", file.path + ".bak"});
+    }
+    return result;
+}
+
+std::string CloudSave::link_path(const std::string& profile_path) { return paths(profile_path).back().path; }
+
+std::string CloudSave::journal_path(const std::string& profile_path) {
+    return link_path(profile_path) + JOURNAL_SUFFIX;
+}
+
+bool CloudSave::recover_install(const std::string& profile_path) {
+    const std::string journal = journal_path(profile_path);
+    std::error_code look;
+    if (!fs::exists(journal, look)) return !look;  // a failed look is no proof that nothing is pending
+    const std::vector<NamedPath> all = targets(profile_path);
+    const auto existed = read_journal(journal, all);
+    if (!existed) return false;
+    FileStore store;
+    std::string error;
+    for (const NamedPath& target : all) {
+        const bool done = existed->contains(target.name) ? copy_back(store, target.path)
+                                                         : store.remove_file(target.path, error);
+        if (!done) return false;
+    }
+    return store.remove_file(journal, error);
+}
+
+bool CloudSave::valid_code(std::string_view text) {
+    return text.starts_with("VK-") && NetProtocol::hex_key(text.substr(3), CODE_DIGITS);
+}
+
+CloudSave::CloudSave() : Node("CloudSave") {}
+
+void CloudSave::setup(Main& game) {
+    enabled = !game.cosmetics->memory_only && !Os::has_argument("--web-qa");
+    if (!enabled) {
+        status = DISABLED_STATUS;
+        return;
+    }
+    const auto link = read_link(game.cosmetics->path);
+    if (!link) return;
+    code = link->code;
+    revision = link->revision;
+    fingerprint = link->fingerprint;
+    // A linked device would now block the game on its start-up check until the service
+    // answers. This build has no cloud service client, so the check's request can never
+    // start, and a check that cannot start ends at once: the game opens on local progress.
+    status = UNAVAILABLE_STATUS;
+}
+
+std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& profile_path) {
+    const FileStore store;
+    const FileStore::ReadResult read =
+        store.read_with_backup(link_path(profile_path), LINK_MAX_BYTES,
+                               [](ByteView bytes) { return parse_link(text_of(bytes)).has_value(); });
+    if (!read.ok) return std::nullopt;
+    return parse_link(read.text());
+}
+
+// Neither the start-up check nor the confirmation dialog can be under way in this build
+// (see setup), so nothing ever holds the game still here.
+bool CloudSave::active() const { return false; }

@@ -1,0 +1,17 @@
+#pragma once
+// The one rule for crew tags and the one way a tag is joined to a pilot's name. Every place
+// that shows, sends or stores a tag goes through here.
+
+#include <string>
+#include <string_view>
+
+class CrewIdentity {
+public:
+    static constexpr std::size_t MIN_TAG = 2;
+    static constexpr std::size_t MAX_TAG = 5;
+
+    // The empty tag (no crew) or 2 to 5 characters of A-Z and 0-9.
+    static bool valid_tag(std::string_view tag);
+    // "[TAG] name" with a valid non-empty tag; an invalid tag is dropped, never repaired.
+    static std::string display_name(const std::string& name, std::string_view tag = {});
+};

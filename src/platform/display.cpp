@@ -1,0 +1,443 @@
+#include "platform/display.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/canvas_backend.hpp"
+#include "platform/event_translator.hpp"
+#include "platform/font_atlas.hpp"
+#include "platform/os.hpp"
+
+// == Sections ==
+// Backend state
+// Opening and closing
+// Frames and the draw-list renderer
+// Pixels and PNG
+// Textures
+// Events and window services
+
+// == Backend state ==
+
+class DisplayBackend {
+public:
+    static constexpr std::uint64_t FPS_WINDOW_MSEC = 1000;
+
+    DisplayBackend() = default;
+    ~DisplayBackend();
+    DisplayBackend(const DisplayBackend&) = delete;
+    DisplayBackend& operator=(const DisplayBackend&) = delete;
+
+    bool open(const DisplaySettings& wanted, std::string& status);
+    bool is_open() const { return renderer != nullptr; }
+    Vec2 canvas_size() const { return {double(settings.canvas_width), double(settings.canvas_height)}; }
+
+    void render_canvas();
+    void present();
+    void count_frame();
+    void destroy_freed_textures();
+    std::vector<std::uint32_t> read_pixels();
+    Vec2 window_size() const;
+
+    DisplaySettings settings;
+    SDL_Window* window = nullptr;    // null when headless
+    SDL_Surface* surface = nullptr;  // the off-screen frame when headless
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* canvas_target =
+        nullptr;  // the frame with a window; headless frames go straight to `surface`
+    SDL_Texture* font_texture = nullptr;
+    FontAtlas fonts;
+    std::unique_ptr<CanvasBackend> canvas_backend;  // after `fonts`, which it refers to
+    Canvas canvas{nullptr};
+    Color clear_color{0, 0, 0, 1};
+    std::unordered_map<std::uint32_t, SDL_Texture*> textures;
+    std::vector<SDL_Texture*> freed_textures;  // the frame being drawn may still use them
+    std::uint32_t next_texture_id = 1;
+    EventTranslator events;
+    std::deque<std::uint64_t> frame_times;  // msec of the frames shown within the last FPS_WINDOW_MSEC
+    bool pointer_shown = true;
+
+private:
+    bool start_video(bool headless, std::string& status);
+    std::string describe_output() const;
+    bool open_window(std::string& status);
+    bool open_offscreen(std::string& status);
+    bool load_font(std::string& status);
+    void close_output();
+
+    Uint32 started_subsystems = 0;  // what this display started, and so must quit
+};
+
+// == Opening and closing ==
+
+namespace {
+std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+std::filesystem::path default_font_path() {
+    return Os::executable_dir() / "assets" / "fonts" / "Play-Regular.ttf";
+}
+}  // namespace
+
+bool DisplayBackend::open(const DisplaySettings& wanted, std::string& status) {
+    settings = wanted;
+    if (settings.canvas_width <= 0 || settings.canvas_height <= 0) {
+        status = "the canvas needs a positive size";
+        return false;
+    }
+    std::string window_problem;
+    const bool wants_window = !settings.headless && !Os::display_unavailable();
+    if (wants_window && !(start_video(false, window_problem) && open_window(window_problem))) close_output();
+    if (!window && !(start_video(true, status) && open_offscreen(status))) return false;
+    status = describe_output();
+    if (!window && !window_problem.empty()) status += " (no window: " + window_problem + ")";
+    // Pads are optional: without the subsystem there are simply none.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) started_subsystems |= SDL_INIT_GAMECONTROLLER;
+    SDL_StopTextInput();  // SDL starts with text input on; line edits switch it on when focused
+    return load_font(status);
+}
+
+std::string DisplayBackend::describe_output() const {
+    if (!window) return "off-screen software surface";
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return std::string("window with the ") + info.name + " renderer";
+}
+
+bool DisplayBackend::start_video(bool headless, std::string& status) {
+    // Headless means SDL's dummy driver even where a desktop exists; the override priority
+    // wins over an SDL_VIDEODRIVER naming a real driver. It is reset at once so that it does
+    // not outlive this choice.
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
+        status = sdl_error("cannot start video");
+        return false;
+    }
+    started_subsystems |= SDL_INIT_VIDEO;
+    return true;
+}
+
+bool DisplayBackend::open_window(std::string& status) {
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              settings.canvas_width, settings.canvas_height, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        status = sdl_error("cannot open a window");
+        return false;
+    }
+    // The frame is drawn into a canvas-sized texture and copied letterboxed into the window,
+    // so that drawing and reading pixels work the same at any window size.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer)
+        canvas_target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          settings.canvas_width, settings.canvas_height);
+    if (!canvas_target) {
+        status = sdl_error("cannot create a renderer");
+        return false;
+    }
+    return true;
+}
+
+bool DisplayBackend::open_offscreen(std::string& status) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, settings.canvas_width, settings.canvas_height, 32,
+                                             SDL_PIXELFORMAT_RGBA32);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        status = sdl_error("cannot create the off-screen renderer");
+        return false;
+    }
+    return true;
+}
+
+bool DisplayBackend::load_font(std::string& status) {
+    const std::filesystem::path path =
+        settings.font_path.empty() ? default_font_path() : std::filesystem::path(settings.font_path);
+    std::string font_status;
+    if (!fonts.load(path, font_status)) {
+        status = font_status;
+        return false;
+    }
+    int width = 0, height = 0;
+    const unsigned char* pixels = fonts.pixels(width, height);
+    font_texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!font_texture) {
+        status = sdl_error("cannot upload the font");
+        return false;
+    }
+    SDL_UpdateTexture(font_texture, nullptr, pixels, width * 4);
+    SDL_SetTextureBlendMode(font_texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(font_texture, SDL_ScaleModeLinear);  // text is mostly drawn scaled down
+    fonts.set_texture(font_texture);
+    canvas_backend = std::make_unique<CanvasBackend>(fonts, canvas_size());
+    return true;
+}
+
+void DisplayBackend::close_output() {
+    if (canvas_target) SDL_DestroyTexture(canvas_target);
+    if (renderer) SDL_DestroyRenderer(renderer);  // also frees the textures made with it
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    canvas_target = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    surface = nullptr;
+    SDL_QuitSubSystem(started_subsystems & SDL_INIT_VIDEO);
+    started_subsystems &= ~SDL_INIT_VIDEO;
+}
+
+DisplayBackend::~DisplayBackend() {
+    events.close_pads();
+    canvas_backend.reset();
+    for (SDL_Texture* texture : freed_textures) SDL_DestroyTexture(texture);
+    for (const auto& [id, texture] : textures) SDL_DestroyTexture(texture);
+    if (font_texture) SDL_DestroyTexture(font_texture);
+    close_output();
+    SDL_QuitSubSystem(started_subsystems);
+}
+
+Display::Display() : backend(std::make_unique<DisplayBackend>()) {}
+
+Display::~Display() = default;
+
+bool Display::open(const DisplaySettings& settings, std::string& status) {
+    close();
+    if (backend->open(settings, status)) return true;
+    close();
+    return false;
+}
+
+void Display::close() { backend = std::make_unique<DisplayBackend>(); }
+
+bool Display::headless() const { return backend->window == nullptr; }
+
+// == Frames and the draw-list renderer ==
+
+namespace {
+// Dear ImGui clip rectangles are corner pairs in canvas units; pixels whose centres lie inside are kept.
+std::optional<SDL_Rect> clip_rect(const ImVec4& clip, Vec2 canvas_size) {
+    const int left = static_cast<int>(std::lround(std::max(0.0f, clip.x)));
+    const int top = static_cast<int>(std::lround(std::max(0.0f, clip.y)));
+    const int right = static_cast<int>(std::lround(std::min(static_cast<double>(clip.z), canvas_size.x)));
+    const int bottom = static_cast<int>(std::lround(std::min(static_cast<double>(clip.w), canvas_size.y)));
+    if (right <= left || bottom <= top) return std::nullopt;
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+void submit_draw_list(SDL_Renderer* renderer, const ImDrawList& list, Vec2 canvas_size) {
+    for (const ImDrawCmd& command : list.CmdBuffer) {
+        if (command.ElemCount == 0) continue;
+        const std::optional<SDL_Rect> clip = clip_rect(command.ClipRect, canvas_size);
+        if (!clip) continue;
+        SDL_RenderSetClipRect(renderer, &*clip);
+        // Indices count from the command's vertex offset, which grows past each 64K vertices.
+        const ImDrawVert* first = list.VtxBuffer.Data + command.VtxOffset;
+        constexpr int stride = sizeof(ImDrawVert);
+        // ImDrawVert's colour is four bytes in R, G, B, A order, the layout of SDL_Color.
+        SDL_RenderGeometryRaw(renderer, static_cast<SDL_Texture*>(command.TextureId), &first->pos.x, stride,
+                              reinterpret_cast<const SDL_Color*>(&first->col), stride, &first->uv.x, stride,
+                              list.VtxBuffer.Size - static_cast<int>(command.VtxOffset),
+                              list.IdxBuffer.Data + command.IdxOffset, static_cast<int>(command.ElemCount),
+                              sizeof(ImDrawIdx));
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Rect to_sdl(const Rect2& r) {
+    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+            static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h))};
+}
+}  // namespace
+
+void DisplayBackend::render_canvas() {
+    SDL_SetRenderTarget(renderer, canvas_target);
+    SDL_SetRenderDrawColor(renderer, channel(clear_color.r), channel(clear_color.g), channel(clear_color.b),
+                           channel(clear_color.a));
+    SDL_RenderClear(renderer);
+    canvas_backend->end_frame();
+    submit_draw_list(renderer, canvas_backend->draw_list(), canvas_size());
+    SDL_SetRenderTarget(renderer, nullptr);
+}
+
+void DisplayBackend::present() {
+    if (window) {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        const SDL_Rect dest = to_sdl(Display::letterbox({double(width), double(height)}, canvas_size()));
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, canvas_target, nullptr, &dest);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+void DisplayBackend::count_frame() {
+    const std::uint64_t now = Os::ticks_msec();
+    frame_times.push_back(now);
+    while (frame_times.front() + FPS_WINDOW_MSEC <= now) frame_times.pop_front();
+}
+
+Canvas& Display::begin_frame(Color clear) {
+    backend->clear_color = clear;
+    if (backend->canvas_backend) backend->canvas_backend->begin_frame();
+    backend->canvas = Canvas(backend->canvas_backend.get());
+    return backend->canvas;
+}
+
+void Display::end_frame() {
+    if (!backend->is_open()) return;
+    backend->render_canvas();
+    backend->present();
+    backend->destroy_freed_textures();
+    backend->count_frame();
+}
+
+// == Pixels and PNG ==
+
+std::vector<std::uint32_t> DisplayBackend::read_pixels() {
+    if (!is_open()) return {};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(settings.canvas_width) *
+                                      settings.canvas_height);
+    SDL_SetRenderTarget(renderer, canvas_target);
+    // RGBA8888 is a packed format: R in the top byte of each 32-bit word, as to_rgba32 has it.
+    const int result = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
+                                            settings.canvas_width * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (result != 0) return {};
+    return pixels;
+}
+
+std::vector<std::uint32_t> Display::read_pixels() { return backend->read_pixels(); }
+
+int Display::save_png(const std::string& path) {
+    std::vector<std::uint32_t> pixels = backend->read_pixels();
+    if (pixels.empty()) return EIO;
+    const int width = backend->settings.canvas_width, height = backend->settings.canvas_height;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGBA8888);
+    if (!frame) return ENOMEM;
+    errno = 0;
+    const int result = IMG_SavePNG(frame, path.c_str());
+    // SDL reports only a text; the errno its fopen left behind says why (ENOENT, EACCES, ...).
+    const int error = errno;
+    SDL_FreeSurface(frame);
+    if (result == 0) return 0;
+    return error != 0 ? error : EIO;
+}
+
+// == Textures ==
+
+Texture Display::create_texture(int width, int height, std::span<const std::uint32_t> rgba_pixels) {
+    DisplayBackend& b = *backend;
+    if (!b.is_open() || width <= 0 || height <= 0 ||
+        rgba_pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return {};
+    SDL_Texture* texture =
+        SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return {};
+    SDL_UpdateTexture(texture, nullptr, rgba_pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const std::uint32_t id = b.next_texture_id++;
+    b.textures[id] = texture;
+    b.canvas_backend->add_texture(id, {texture, width, height});
+    return {id, width, height};
+}
+
+void Display::free_texture(const Texture& texture) {
+    DisplayBackend& b = *backend;
+    const auto found = b.textures.find(texture.id);
+    if (found == b.textures.end()) return;
+    b.canvas_backend->remove_texture(texture.id);
+    b.freed_textures.push_back(found->second);
+    b.textures.erase(found);
+}
+
+void DisplayBackend::destroy_freed_textures() {
+    for (SDL_Texture* texture : freed_textures) SDL_DestroyTexture(texture);
+    freed_textures.clear();
+}
+
+// == Events and window services ==
+
+Rect2 Display::letterbox(Vec2 window_size, Vec2 canvas_size) {
+    if (canvas_size.x <= 0 || canvas_size.y <= 0) return {};
+    const double scale =
+        std::max(0.0, std::min(window_size.x / canvas_size.x, window_size.y / canvas_size.y));
+    const Vec2 size = canvas_size * scale;
+    return {(window_size - size) * 0.5, size};
+}
+
+Vec2 DisplayBackend::window_size() const {
+    if (!window) return canvas_size();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {double(width), double(height)};
+}
+
+PolledEvents Display::poll_events() {
+    PolledEvents out;
+    DisplayBackend& b = *backend;
+    if (!b.is_open()) return out;
+    const Vec2 window = b.window_size();
+    b.events.set_view(window, letterbox(window, b.canvas_size()), b.canvas_size());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) b.events.translate(event, out);
+    return out;
+}
+
+void Display::set_pointer_visible(bool visible) {
+    if (!backend->is_open()) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    backend->pointer_shown = visible;
+}
+
+bool Display::pointer_visible() const { return backend->pointer_shown; }
+
+Vec2 Display::pointer_position() const { return backend->events.pointer_position(); }
+
+bool Display::pointer_in_canvas() const { return backend->events.pointer_in_canvas(); }
+
+// With no window nothing else can hold the focus.
+bool Display::has_focus() const {
+    return !backend->window || (SDL_GetWindowFlags(backend->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+double Display::fps() const {
+    const std::uint64_t now = Os::ticks_msec();
+    const auto& times = backend->frame_times;
+    return static_cast<double>(std::count_if(times.begin(), times.end(), [&](std::uint64_t shown) {
+        return shown + DisplayBackend::FPS_WINDOW_MSEC > now;
+    }));
+}
+
+std::string Display::clipboard() const {
+    if (!backend->is_open()) return {};
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
+void Display::set_clipboard(const std::string& text) {
+    if (backend->is_open()) SDL_SetClipboardText(text.c_str());
+}
+
+void Display::start_text_input(bool on) {
+    if (!backend->is_open()) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Every file the game reads or writes goes through here. Reads are capped before a byte is
+// read; saves replace a file whole or not at all.
+//
+// `write_atomic(path)`: write path.tmp (every write, the fsync and the close checked), copy
+// the file at path over path.bak, rename path.tmp over path. Any failed step removes the
+// .tmp and leaves path byte for byte as it was. Copying rather than moving the old file
+// keeps path present throughout, so a stop at any moment leaves the old or the new file.
+// `write_new(path)` does the same through path.new and keeps no .bak.
+//
+// In memory-only mode the store keeps its files in a map and never touches the disk; every
+// call behaves as it does on disk, so callers need no branches of their own.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/bytes.hpp"
+
+class FileStore {
+public:
+    using Path = std::filesystem::path;
+    // Says whether a candidate's bytes are usable (parse, shape, limits).
+    using Validator = std::function<bool(ByteView)>;
+
+    struct ReadResult {
+        bool ok = false;
+        Bytes bytes;
+        std::string error;         // empty when ok
+        bool from_backup = false;  // `read_with_backup` took path.bak
+        std::string text() const { return text_of(bytes); }
+    };
+
+    // Files kept in memory stay until the store goes away, whichever way the flag turns.
+    void set_memory_only(bool on) { memory_mode = on; }
+    bool memory_only() const { return memory_mode; }
+
+    // Refuses a file larger than `max_bytes` without reading it, and anything but a regular file.
+    ReadResult read_capped(const Path& path, std::uintmax_t max_bytes) const;
+    // Tries path, then path.bak when path is missing, unreadable, over the cap or refused by
+    // the validator.
+    ReadResult read_with_backup(const Path& path, std::uintmax_t max_bytes, const Validator& valid) const;
+
+    bool write_atomic(const Path& path, ByteView bytes, std::string& error);
+    bool write_new(const Path& path, ByteView bytes, std::string& error);
+    // Truncates and rewrites path itself: a failure midway can leave it damaged.
+    bool write_in_place(const Path& path, ByteView bytes, std::string& error);
+    bool remove_file(const Path& path, std::string& error);  // a missing file counts as removed
+    bool ensure_dir(const Path& path, std::string& error);   // with its parents
+
+    static Path sibling(const Path& path, std::string_view suffix);  // path with suffix appended
+
+private:
+    bool replace_through(const Path& path, std::string_view staging_suffix, bool keep_backup, ByteView bytes,
+                         std::string& error);
+
+    bool memory_mode = false;
+    std::map<Path, Bytes> memory_files;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// An accept dialog with a Cancel button after OK; Cancel does what Escape does.
+
+#include "platform/ui/accept_dialog.hpp"
+
+class ConfirmationDialog : public AcceptDialog {
+public:
+    explicit ConfirmationDialog(std::string title = {}, std::string text = {}, std::string name = {});
+
+    Button& cancel_button() { return *cancel_control; }
+
+private:
+    Button* cancel_control = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The icons of the 24 upgrades: a circular frame in the colour of the upgrade's group and a
+// small line drawing of what it does. Coordinates are offsets from the icon's centre in
+// canvas units, y down; an icon reaches 56 units out.
+
+#include <span>
+
+#include "platform/canvas.hpp"
+#include "platform/geometry.hpp"
+
+class Main;
+
+class UpgradeArt {
+public:
+    static constexpr int KINDS = 24;
+    static constexpr double REACH = 56;  // units from the centre to the icon's outer dots
+
+    // A kind outside 0..23 draws the frame alone, in cyan.
+    static void draw(const Main& g, Canvas& canvas, Vec2 p, int kind);
+    static Color color_of(int kind);
+    // An open polyline through p plus each point.
+    static void line(Canvas& canvas, Vec2 p, std::span<const Vec2> points, Color color, double width = 2.5);
+    // The shield that the four shield upgrades share.
+    static void shield(Canvas& canvas, Vec2 p, Color color);
+
+private:
+    static void draw_frame(Canvas& canvas, Vec2 p, Color c, double glow);
+};

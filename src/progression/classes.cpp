@@ -1,0 +1,47 @@
+#include "progression/classes.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/main.hpp"
+
+namespace {
+constexpr std::array<std::string_view, 6> SPECIALISTS = {"vanguard",   "deadeye",      "stormcaller",
+                                                         "pathfinder", "siegebreaker", "aegis"};
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+}  // namespace
+
+bool Classes::valid(std::string_view id) {
+    return std::any_of(SPECS.begin(), SPECS.end(), [&](const ClassStats& entry) { return entry.id == id; });
+}
+
+const ClassStats& Classes::stats(std::string_view id) {
+    for (const ClassStats& entry : SPECS)
+        if (entry.id == id) return entry;
+    return SPECS[0];
+}
+
+void Classes::apply_vault(Main& g) {
+    const ClassStats& chosen = stats(g.run_class);
+    g.max_hull = chosen.hull;
+    g.hull = g.max_hull;
+    g.armor = chosen.armor;
+    g.move_speed *= chosen.speed;
+    g.dash_cooldown *= chosen.dash;
+    g.pulse_cooldown *= chosen.cooldown;
+}
+
+std::string Classes::hud(std::string_view id) {
+    if (id == "bloodrunner") return "BLOODRUNNER / -2 HP SHOT / +1 HIT / +6 KILL";
+    if (id == "bulwark") return "BULWARK / +HULL +ARMOR / SLOWER MOVE + DASH";
+    if (id == "ghostrunner") return "GHOSTRUNNER / FAST MOVE + DASH / LOWER HULL";
+    if (id == "artificer") return "ARTIFICER / STRONGER ABILITIES / WEAKER GUNS";
+    if (std::find(SPECIALISTS.begin(), SPECIALISTS.end(), id) != SPECIALISTS.end())
+        return upper(stats(id).name) + " / SPECIALIST RIG";
+    return "CLASS / STANDARD";
+}

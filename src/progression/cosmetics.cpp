@@ -1,0 +1,424 @@
+#include "progression/cosmetics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "platform/bytes.hpp"
+#include "platform/geometry.hpp"
+#include "platform/json.hpp"
+#include "progression/profile_file.hpp"
+#include "progression/whole_number.hpp"
+
+namespace {
+constexpr double BANK_LIMIT = 1e15;
+constexpr double DEBT_LIMIT = 1e12;
+constexpr std::size_t BANK_KEYS = 4;
+constexpr double RAINBOW_PERIOD_TICKS = 240;
+
+constexpr std::string_view BACKUP_NOTICE = "Recovered saved cosmetics from backup.";
+constexpr std::string_view FOLDER_NOTICE = "Save folder is not writable. Keep the game in a writable folder.";
+constexpr std::string_view WRITE_NOTICE = "Could not save cosmetic progress.";
+constexpr std::string_view BACKUP_FAILED_NOTICE = "Could not back up cosmetic progress.";
+constexpr std::string_view RENAME_NOTICE = "Could not finish saving cosmetic progress.";
+
+bool is_hex_text(std::string_view text, std::size_t length, bool lower_only) {
+    if (text.size() != length) return false;
+    return std::all_of(text.begin(), text.end(), [&](char c) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool lower = c >= 'a' && c <= 'f';
+        const bool upper = c >= 'A' && c <= 'F';
+        return digit || lower || (upper && !lower_only);
+    });
+}
+
+// The file store reports which step failed only in its message; the profile tells the
+// player which of the three write steps it was.
+std::string_view write_failure_notice(const std::string& error) {
+    if (error.starts_with("cannot copy")) return BACKUP_FAILED_NOTICE;
+    if (error.starts_with("cannot replace") || error.starts_with("cannot look for")) return RENAME_NOTICE;
+    return WRITE_NOTICE;
+}
+
+const UnlockGoal* find_goal(std::span<const UnlockGoal> goals, std::string_view id) {
+    for (const UnlockGoal& goal : goals)
+        if (goal.id == id) return &goal;
+    return nullptr;
+}
+
+bool goal_reached(const UnlockGoal& goal, const AchievementCounters& counters) {
+    return counters.*goal.stat >= goal.target;
+}
+}  // namespace
+
+Cosmetics::Cosmetics() {
+    for (std::size_t i = 0; i < EQUIP_KINDS.size(); ++i)
+        equipped[std::string(EQUIP_KINDS[i])] = std::string(EQUIP_DEFAULTS[i]);
+}
+
+// == Store ==
+
+void Cosmetics::load_profile() {
+    if (memory_only) return;
+    const FileStore::ReadResult read = files.read_with_backup(
+        path, MAX_FILE_BYTES, [](ByteView bytes) { return ProfileFile::parse(bytes).has_value(); });
+    if (!read.ok) return;
+    static_cast<ProfileFields&>(*this) = ProfileFile::fields_from(*ProfileFile::parse(read.bytes), *this);
+    if (read.from_backup) notice(std::string(BACKUP_NOTICE));
+    // A pool still at risk means the last process ended mid-run or mid-duel.
+    if (duel_at_risk > 0) disconnect_penalty();
+    if (run_at_risk > 0) run_disconnect_penalty();
+}
+
+bool Cosmetics::save() {
+    if (memory_only) return true;
+    std::string error;
+    if (!files.ensure_dir(std::filesystem::path(path).parent_path(), error)) {
+        notice(std::string(FOLDER_NOTICE));
+        return false;
+    }
+    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
+    if (!document || !files.write_atomic(path, byte_view(Json::dump(*document)), error)) {
+        notice(std::string(document ? write_failure_notice(error) : WRITE_NOTICE));
+        return false;
+    }
+    return true;
+}
+
+Value Cosmetics::profile_data() const { return ProfileFile::record(*this); }
+
+bool Cosmetics::change_and_save(const std::function<void()>& change) {
+    const ProfileFields before = *this;
+    change();
+    if (save()) return true;
+    static_cast<ProfileFields&>(*this) = before;
+    return false;
+}
+
+// == Wallet ==
+
+std::int64_t Cosmetics::award(std::int64_t amount) {
+    const std::int64_t repaid = std::min(std::max<std::int64_t>(0, amount), bank_state.debt);
+    const std::int64_t credited = std::clamp<std::int64_t>(amount - repaid, 0, LIMIT - wallet);
+    if (credited + repaid <= 0) return 0;
+    const bool saved = change_and_save([&] {
+        wallet += credited;
+        bank_state.debt -= repaid;
+        lifetime = std::min(LIMIT, lifetime + credited + repaid);
+    });
+    return saved ? credited : 0;
+}
+
+std::int64_t Cosmetics::award_run(std::int64_t amount) {
+    const std::int64_t pool_before = run_at_risk;
+    // Raised before the award's save, so the file it writes already holds the pool.
+    run_at_risk += std::clamp<std::int64_t>(amount - bank_state.debt, 0, LIMIT - wallet);
+    const std::int64_t credited = award(amount);
+    if (credited == 0) run_at_risk = pool_before;
+    return credited;
+}
+
+bool Cosmetics::spend(std::int64_t amount) {
+    if (amount <= 0 || wallet < amount) return false;
+    return change_and_save([&] {
+        wallet -= amount;
+        run_at_risk = std::max<std::int64_t>(0, run_at_risk - amount);
+    });
+}
+
+void Cosmetics::secure_run() {
+    run_at_risk = 0;
+    save();
+}
+
+std::int64_t Cosmetics::run_disconnect_penalty() {
+    return charge_penalty(&ProfileFields::run_at_risk, "Early exit", ". Cleared sectors stay banked.");
+}
+
+std::int64_t Cosmetics::disconnect_penalty() {
+    return charge_penalty(&ProfileFields::duel_at_risk, "Duel disconnect", "");
+}
+
+std::int64_t Cosmetics::charge_penalty(std::int64_t ProfileFields::*pool, std::string_view reason,
+                                       std::string_view ending) {
+    const std::int64_t risk = this->*pool;
+    const std::int64_t lost = std::min(wallet, risk * PENALTY_PERCENT / 100);
+    const bool saved = change_and_save([&] {
+        wallet -= lost;
+        this->*pool = 0;
+    });
+    if (!saved) return 0;
+    if (lost > 0)
+        notice(std::string(reason) + ": lost " + std::to_string(lost) + " shards / kept " +
+               std::to_string(risk - lost) + std::string(ending));
+    return lost;
+}
+
+// == Notice ==
+
+void Cosmetics::notice(std::string text) {
+    notice_left = text.empty() ? 0.0 : NOTICE_SECONDS;
+    notice_text = std::move(text);
+}
+
+void Cosmetics::advance_notice(double dt) {
+    notice_left = std::max(0.0, notice_left - dt);
+    if (notice_left <= 0.0) notice_text.clear();
+}
+
+double Cosmetics::notice_alpha() const { return std::clamp(notice_left, 0.0, 1.0); }
+
+// == Items ==
+
+bool Cosmetics::owns(std::string_view id) const {
+    return std::find(owned.begin(), owned.end(), id) != owned.end();
+}
+
+bool Cosmetics::acquire(std::string_view id) {
+    const CatalogEntry* entry = item(id);
+    if (!entry) return false;
+    const std::string name(entry->name);
+    if (entry->kind == "class" && !class_unlocked(id)) {
+        notice("CLASS LOCKED / " + class_requirement(id));
+        return false;
+    }
+    if (highest_level < entry->unlock) {
+        notice("Reach equipment unlock level " + std::to_string(entry->unlock) + " to unlock " + name + ".");
+        return false;
+    }
+    const bool buying = !owns(id);
+    if (buying && wallet < entry->price) {
+        notice("Need " + std::to_string(entry->price - wallet) + " more Vesk Shards.");
+        return false;
+    }
+    const bool saved = change_and_save([&] {
+        if (buying) {
+            wallet -= entry->price;
+            owned.emplace_back(id);
+        }
+        equipped[std::string(entry->kind)] = std::string(id);
+    });
+    if (!saved) return false;
+    std::string use = " Cosmetic only.";
+    if (entry->kind == "class") use = " Used in your next run or Duel.";
+    if (entry->kind == "weapon" || entry->kind == "ability") use = " Used in your next Vault run.";
+    notice(name + " equipped." + use);
+    return true;
+}
+
+void Cosmetics::reset_look() {
+    const bool saved = change_and_save([&] {
+        equipped["palette"] = "classic";
+        equipped["halo"] = "none";
+        equipped["trail"] = "none";
+        equipped["bullet"] = "rig_rounds";
+    });
+    if (saved) notice("Classic look restored. Purchases and currency kept.");
+}
+
+std::string Cosmetics::color() const {
+    const CatalogEntry* palette = item(equipped.find("palette")->second);
+    return palette && palette->kind == "palette" ? std::string(palette->color) : std::string(CLASSIC_COLOR);
+}
+
+std::string Cosmetics::bullet_color(std::uint64_t physics_ticks) const {
+    return shot_color(equipped.find("bullet")->second, color(), physics_ticks);
+}
+
+std::string Cosmetics::shot_color(std::string_view style, std::string_view fallback,
+                                  std::uint64_t physics_ticks) {
+    if (style == "rainbow_rounds") {
+        const double hue = std::fmod(static_cast<double>(physics_ticks) / RAINBOW_PERIOD_TICKS, 1.0);
+        return Color::from_hsv(static_cast<float>(hue), 0.65f, 1.0f).to_hex();
+    }
+    const CatalogEntry* entry = item(style);
+    if (entry && entry->kind == "bullet" && !entry->color.empty()) return std::string(entry->color);
+    return std::string(fallback);
+}
+
+// == Classes ==
+
+std::string Cosmetics::selected_class() const {
+    const std::string& chosen = equipped.find("class")->second;
+    return class_unlocked(chosen) ? chosen : "standard";
+}
+
+bool Cosmetics::class_unlocked(std::string_view id) const { return class_unlocked_with(id, achievements); }
+
+bool Cosmetics::class_unlocked_with(std::string_view id, const AchievementCounters& counters) {
+    if (!Classes::valid(id)) return false;
+    const UnlockGoal* goal = find_goal(CLASS_GOALS, id);
+    return !goal || goal_reached(*goal, counters);
+}
+
+std::string Cosmetics::class_requirement(std::string_view id) const {
+    if (id == "standard") return "Starter class / always available";
+    const UnlockGoal* goal = find_goal(CLASS_GOALS, id);
+    return goal ? goal_requirement(*goal) : "Unknown class";
+}
+
+bool Cosmetics::goal_met(const UnlockGoal& goal) const { return goal_reached(goal, achievements); }
+
+std::string Cosmetics::goal_requirement(const UnlockGoal& goal) const {
+    const std::int64_t progress = std::min(achievements.*goal.stat, goal.target);
+    return std::string(goal.detail) + " / " + std::to_string(progress) + " of " +
+           std::to_string(goal.target) + (goal_met(goal) ? " / UNLOCKED" : "");
+}
+
+// == Name ==
+
+bool Cosmetics::set_username(std::string_view text) {
+    const std::string cleaned = clean_name(text);
+    return change_and_save([&] { username = cleaned; });
+}
+
+std::string Cosmetics::clean_name(std::string_view text) {
+    std::string kept;
+    for (char c : text) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        if (letter || digit || c == ' ' || c == '_' || c == '-') kept += c;
+    }
+    const std::size_t first = kept.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string(DEFAULT_NAME);
+    const std::size_t last = kept.find_last_not_of(' ');
+    return kept.substr(first, last - first + 1).substr(0, NAME_LENGTH);
+}
+
+// == Models ==
+
+bool Cosmetics::model_unlocked(std::string_view id) const { return model_unlocked_with(id, achievements); }
+
+bool Cosmetics::model_unlocked_with(std::string_view id, const AchievementCounters& counters) {
+    if (!CosmeticCatalog::model(id)) return false;
+    const UnlockGoal* goal = find_goal(MODEL_GOALS, id);
+    return !goal || goal_reached(*goal, counters);
+}
+
+std::string Cosmetics::model_requirement(std::string_view id) const {
+    const UnlockGoal* goal = find_goal(MODEL_GOALS, id);
+    return goal ? goal_requirement(*goal) : "Free starter model / cosmetic only";
+}
+
+bool Cosmetics::select_model(std::string_view id) {
+    const ModelEntry* model = CosmeticCatalog::model(id);
+    if (!model) return false;
+    if (!model_unlocked(id)) {
+        notice("MODEL LOCKED / " + model_requirement(id));
+        return false;
+    }
+    if (!change_and_save([&] { model_id = std::string(id); })) return false;
+    notice(std::string(model->name) + " shape selected. Cosmetic only.");
+    return true;
+}
+
+// == Levels and achievements ==
+
+void Cosmetics::raise_to(std::int64_t ProfileFields::*field, std::int64_t value) {
+    if (value <= this->*field) return;
+    change_and_save([&] { this->*field = std::min(LIMIT, value); });
+}
+
+void Cosmetics::record_level(std::int64_t level) { raise_to(&ProfileFields::highest_level, level); }
+
+void Cosmetics::record_clear(std::int64_t room) { raise_to(&ProfileFields::highest_clear, room); }
+
+bool Cosmetics::record_run_progress(std::string_view key, std::int64_t kills, std::int64_t sectors,
+                                    std::int64_t bosses, bool banked) {
+    if (!valid_run_key(key) || kills < 0 || sectors < 0 || bosses < 0) return false;
+    auto entry = std::find_if(achievement_runs.begin(), achievement_runs.end(),
+                              [&](const auto& run) { return run.first == key; });
+    const AchievementCounters old = entry != achievement_runs.end() ? entry->second : AchievementCounters{};
+    AchievementCounters latest{kills, sectors, bosses, banked ? 1 : 0};
+    AchievementCounters counters = achievements;
+    bool changed = false;
+    for (const AchievementField& field : ACHIEVEMENT_FIELDS) {
+        std::int64_t& value = latest.*field.member;
+        value = std::max(old.*field.member, value);
+        if (value == old.*field.member) continue;
+        changed = true;
+        counters.*field.member =
+            std::min(ACHIEVEMENT_CAPS.*field.member, counters.*field.member + value - old.*field.member);
+    }
+    if (!changed) return true;
+
+    const AchievementCounters before = achievements;
+    const bool saved = change_and_save([&] {
+        achievements = counters;
+        if (entry != achievement_runs.end())
+            entry->second = latest;
+        else
+            achievement_runs.emplace_back(key, latest);
+        trim_run_ledger();
+    });
+    if (!saved) return false;
+
+    std::string unlocked;
+    const auto announce = [&](std::string_view name) {
+        unlocked += (unlocked.empty() ? "" : ", ") + std::string(name);
+    };
+    for (const UnlockGoal& goal : MODEL_GOALS)
+        if (!goal_reached(goal, before) && goal_met(goal)) announce(CosmeticCatalog::model(goal.id)->name);
+    for (const UnlockGoal& goal : CLASS_GOALS)
+        if (!goal_reached(goal, before) && goal_met(goal))
+            announce(std::string(Classes::stats(goal.id).name) + " class");
+    if (!unlocked.empty()) notice("UNLOCKED / " + unlocked);
+    return true;
+}
+
+void Cosmetics::prime_legacy_run(std::string_view key, std::int64_t sectors, std::int64_t bosses) {
+    if (!valid_run_key(key)) return;
+    const bool known = std::any_of(achievement_runs.begin(), achievement_runs.end(),
+                                   [&](const auto& run) { return run.first == key; });
+    if (known) return;
+    achievement_runs.emplace_back(key, AchievementCounters{0, std::min(achievements.sectors, sectors),
+                                                           std::min(achievements.bosses, bosses), 0});
+    trim_run_ledger();
+}
+
+void Cosmetics::reconcile_class_progress(const MissionBoard::Counters& counters) {
+    const auto counter = [&](std::string_view name) {
+        const auto found = counters.find(name);
+        return found != counters.end() ? found->second : 0;
+    };
+    AchievementCounters raised = achievements;
+    raised.kills = std::min(ACHIEVEMENT_CAPS.kills, std::max(raised.kills, counter("kills")));
+    raised.sectors = std::min(ACHIEVEMENT_CAPS.sectors, std::max(raised.sectors, counter("sectors")));
+    raised.bosses = std::min(ACHIEVEMENT_CAPS.bosses, std::max(raised.bosses, counter("boss_kills")));
+    if (raised != achievements) change_and_save([&] { achievements = raised; });
+}
+
+void Cosmetics::trim_run_ledger() {
+    if (achievement_runs.size() <= RUN_LEDGER_LIMIT) return;
+    achievement_runs.erase(achievement_runs.begin(),
+                           achievement_runs.end() - static_cast<std::ptrdiff_t>(RUN_LEDGER_LIMIT));
+}
+
+// == Checks ==
+
+bool Cosmetics::valid_integer(const Value& value) {
+    return WholeNumber::check(value, 0, static_cast<double>(LIMIT));
+}
+
+bool Cosmetics::bank_number(const Value& value, double limit, bool is_signed) {
+    return WholeNumber::check(value, is_signed ? -limit : 0, limit);
+}
+
+bool Cosmetics::valid_bank_state(const Value& value) {
+    const Value::Dictionary* bank = value.as_dictionary();
+    if (!bank) return false;
+    if (bank->empty()) return true;
+    const Value* account = bank->get("account_id");
+    const Value* revision = bank->get("revision");
+    const Value* total = bank->get("total");
+    const Value* debt = bank->get("debt");
+    if (bank->size() != BANK_KEYS || !account || !revision || !total || !debt) return false;
+    const std::string id = account->as_string();
+    return account->is_string() && (id.empty() || is_hex_text(id, 32, true)) && bank_number(*revision) &&
+           bank_number(*total, BANK_LIMIT, true) && bank_number(*debt, DEBT_LIMIT);
+}
+
+bool Cosmetics::valid_run_key(std::string_view key) { return is_hex_text(key, 16, false); }
+
+bool Cosmetics::valid_tint(std::string_view tint) { return is_hex_text(tint, 6, false); }

@@ -1,0 +1,210 @@
+#pragma once
+// The profile: the pilot's name, the shard wallet with its two at-risk pools, the crew-bank
+// debt, the equipment unlock level, owned and equipped items, the ship body model and the
+// achievement counters with their per-run ledger. Kept whole in "vesk-profile.json" and
+// written after every change; a change whose save fails is undone.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/file_store.hpp"
+#include "platform/value.hpp"
+#include "progression/classes.hpp"
+#include "progression/cosmetic_catalog.hpp"
+#include "progression/mission_board.hpp"
+
+struct AchievementCounters {
+    std::int64_t kills = 0;
+    std::int64_t sectors = 0;
+    std::int64_t bosses = 0;
+    std::int64_t banks = 0;
+    bool operator==(const AchievementCounters&) const = default;
+};
+
+struct AchievementField {
+    std::string_view name;
+    std::int64_t AchievementCounters::*member;
+};
+
+// A model or class that a lifetime counter unlocks.
+struct UnlockGoal {
+    std::string_view id;
+    std::int64_t AchievementCounters::*stat;
+    std::int64_t target;
+    std::string_view detail;
+};
+
+struct BankState {
+    std::string account_id;  // "" or 32 lower-case hex digits
+    std::int64_t revision = 0;
+    std::int64_t total = 0;
+    std::int64_t debt = 0;  // owed to the crew bank; every award repays it first
+    bool operator==(const BankState&) const = default;
+};
+
+// Everything the profile file holds. Operations copy it before a change and put the copy
+// back when the save fails, so a failed save never leaves half a change.
+struct ProfileFields {
+    std::int64_t wallet = 0;
+    std::int64_t lifetime = 0;
+    std::int64_t run_at_risk = 0;
+    std::int64_t duel_at_risk = 0;
+    BankState bank_state;
+    std::int64_t highest_level = 1;  // the equipment unlock level
+    std::int64_t highest_clear = 0;
+    std::string username = "Runner";
+    std::string model_id = "runner";
+    std::vector<std::string> owned;                            // in the order acquired
+    std::map<std::string, std::string, std::less<>> equipped;  // kind to item id
+    AchievementCounters achievements;
+    std::vector<std::pair<std::string, AchievementCounters>> achievement_runs;  // oldest first
+};
+
+class Cosmetics : public ProfileFields {
+public:
+    static constexpr std::int64_t LIMIT = 2'000'000'000;
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 16384;
+    static constexpr double NOTICE_SECONDS = 4.0;
+    static constexpr std::int64_t PENALTY_PERCENT = 35;  // of the at-risk pool, lost by an early exit
+    static constexpr std::size_t RUN_LEDGER_LIMIT = 64;
+    static constexpr std::string_view CLASSIC_COLOR = "60eadf";
+    static constexpr std::string_view DEFAULT_NAME = "Runner";
+    static constexpr std::size_t NAME_LENGTH = 20;
+
+    static constexpr std::array<std::string_view, 7> EQUIP_KINDS = {"palette", "halo",   "trail", "weapon",
+                                                                    "ability", "bullet", "class"};
+    static constexpr std::array<std::string_view, 7> EQUIP_DEFAULTS = {
+        "classic", "none", "none", "sidearm", "pulse", "rig_rounds", "standard"};
+
+    static constexpr std::array<AchievementField, 4> ACHIEVEMENT_FIELDS{{
+        {"kills", &AchievementCounters::kills},
+        {"sectors", &AchievementCounters::sectors},
+        {"bosses", &AchievementCounters::bosses},
+        {"banks", &AchievementCounters::banks},
+    }};
+    static constexpr AchievementCounters ACHIEVEMENT_CAPS{500, 20, 10, 6};
+    static constexpr std::array<UnlockGoal, 4> MODEL_GOALS{{
+        {"orb", &AchievementCounters::kills, 100, "Defeat 100 enemies"},
+        {"sentinel", &AchievementCounters::sectors, 12, "Clear 12 sectors"},
+        {"warden", &AchievementCounters::bosses, 2, "Defeat 2 bosses"},
+        {"lancer", &AchievementCounters::banks, 6, "Bank 6 runs"},
+    }};
+    static constexpr std::array<UnlockGoal, 10> CLASS_GOALS{{
+        {"bloodrunner", &AchievementCounters::kills, 75, "Defeat 75 enemies"},
+        {"bulwark", &AchievementCounters::banks, 3, "Bank 3 cleared runs"},
+        {"ghostrunner", &AchievementCounters::sectors, 8, "Clear 8 sectors"},
+        {"artificer", &AchievementCounters::bosses, 2, "Defeat 2 bosses"},
+        {"vanguard", &AchievementCounters::kills, 150, "Defeat 150 enemies"},
+        {"deadeye", &AchievementCounters::bosses, 5, "Defeat 5 bosses"},
+        {"stormcaller", &AchievementCounters::sectors, 20, "Clear 20 sectors"},
+        {"pathfinder", &AchievementCounters::banks, 5, "Bank 5 cleared runs"},
+        {"siegebreaker", &AchievementCounters::kills, 500, "Defeat 500 enemies"},
+        {"aegis", &AchievementCounters::bosses, 10, "Defeat 10 bosses"},
+    }};
+
+    static constexpr const auto& CATALOG = CosmeticCatalog::CATALOG;
+    static constexpr const auto& SHOTS = CosmeticCatalog::SHOTS;
+    static constexpr const auto& GEAR = CosmeticCatalog::GEAR;
+    static constexpr const auto& CLASSES = CosmeticCatalog::CLASSES;
+    static constexpr const auto& MODELS = CosmeticCatalog::MODELS;
+
+    // Set by start-up before `load_profile`.
+    bool memory_only = false;
+    std::string path;
+
+    Cosmetics();
+
+    // == Store ==
+    // Takes the profile file, else its ".bak" copy, else keeps the defaults; then charges
+    // the at-risk pools a run that ended without securing them left behind.
+    void load_profile();
+    // Writes the whole profile; false with one of the four save notices when a step fails.
+    bool save();
+    Value profile_data() const;
+
+    // == Wallet ==
+    // Repays crew-bank debt first; the rest goes to the wallet up to LIMIT. Returns the
+    // shards added to the wallet (0, nothing changed, when the save fails).
+    std::int64_t award(std::int64_t amount);
+    // As `award`; what reaches the wallet also joins `run_at_risk`.
+    std::int64_t award_run(std::int64_t amount);
+    bool spend(std::int64_t amount);
+    void secure_run();
+    // The early-exit penalty on the run pool and the duel pool; return the shards lost.
+    std::int64_t run_disconnect_penalty();
+    std::int64_t disconnect_penalty();
+
+    // == Notice ==
+    void notice(std::string text);  // a non-empty text shows for NOTICE_SECONDS
+    const std::string& notice() const { return notice_text; }
+    double notice_seconds() const { return notice_left; }
+    void advance_notice(double dt);
+    double notice_alpha() const;  // fades over the last second
+
+    // == Items ==
+    static const CatalogEntry* item(std::string_view id) { return CosmeticCatalog::item(id); }
+    bool owns(std::string_view id) const;
+    // Buys the item when not owned and equips it; refused with a notice when locked or short.
+    bool acquire(std::string_view id);
+    void reset_look();
+    std::string color() const;
+    // `physics_ticks` drives the cycling rainbow style (one turn per 240 ticks).
+    std::string bullet_color(std::uint64_t physics_ticks = 0) const;
+    static std::string shot_color(std::string_view style, std::string_view fallback,
+                                  std::uint64_t physics_ticks);
+
+    // == Classes ==
+    std::string selected_class() const;
+    bool class_unlocked(std::string_view id) const;
+    static bool class_unlocked_with(std::string_view id, const AchievementCounters& counters);
+    std::string class_requirement(std::string_view id) const;
+    static const ClassStats& class_stats(std::string_view id) { return Classes::stats(id); }
+    static bool valid_class(std::string_view id) { return Classes::valid(id); }
+
+    // == Name ==
+    bool set_username(std::string_view text);
+    static std::string clean_name(std::string_view text);
+
+    // == Models ==
+    bool model_unlocked(std::string_view id) const;
+    static bool model_unlocked_with(std::string_view id, const AchievementCounters& counters);
+    std::string model_requirement(std::string_view id) const;
+    bool select_model(std::string_view id);
+
+    // == Levels and achievements ==
+    void record_level(std::int64_t level);
+    void record_clear(std::int64_t room);
+    // The run's totals so far under its key; only what grew since the last report counts.
+    bool record_run_progress(std::string_view key, std::int64_t kills, std::int64_t sectors,
+                             std::int64_t bosses, bool banked);
+    void prime_legacy_run(std::string_view key, std::int64_t sectors, std::int64_t bosses);
+    void reconcile_class_progress(const MissionBoard::Counters& counters);
+
+    // == Checks ==
+    static bool valid_integer(const Value& value);
+    static bool bank_number(const Value& value, double limit = 1e15, bool is_signed = false);
+    static bool valid_bank_state(const Value& value);
+    static bool valid_run_key(std::string_view key);
+    static bool valid_tint(std::string_view tint);
+
+private:
+    // Applies `change`, saves, and puts every field back when the save fails.
+    bool change_and_save(const std::function<void()>& change);
+    // Takes the early-exit share of one at-risk pool; the notice names the reason.
+    std::int64_t charge_penalty(std::int64_t ProfileFields::*pool, std::string_view reason,
+                                std::string_view ending);
+    bool goal_met(const UnlockGoal& goal) const;
+    std::string goal_requirement(const UnlockGoal& goal) const;
+    void raise_to(std::int64_t ProfileFields::*field, std::int64_t value);
+    void trim_run_ledger();
+
+    FileStore files;
+    std::string notice_text;
+    double notice_left = 0.0;
+};

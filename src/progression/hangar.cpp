@@ -1,0 +1,403 @@
+#include "progression/hangar.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "core/main.hpp"
+#include "platform/bytes.hpp"
+#include "platform/json.hpp"
+#include "progression/classes.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/pilot_skills.hpp"
+#include "progression/supplies.hpp"
+#include "progression/whole_number.hpp"
+
+namespace {
+constexpr std::string_view FILE_NAME = "hangar.json";
+constexpr int MISSIONS_PAGE = 2;
+
+bool whole_count(const Value* value) {
+    return WholeNumber::check(value, 0, static_cast<double>(MissionBoard::COUNTER_LIMIT));
+}
+
+const HangarEntry* find_in(std::span<const HangarEntry> table, std::string_view id) {
+    for (const HangarEntry& entry : table)
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
+
+bool is_ship(std::string_view id) { return find_in(Hangar::SHIPS, id) != nullptr; }
+
+bool piece_of_slot(const Value* value, std::string_view slot) {
+    if (!value || !value->is_string()) return false;
+    const HangarEntry* piece = find_in(Hangar::EQUIPMENT, value->as_string());
+    return piece && piece->slot == slot;
+}
+
+bool listed(const Value::Array& owned, std::string_view id) {
+    return std::any_of(owned.begin(), owned.end(),
+                       [&](const Value& element) { return element.as_string() == id; });
+}
+
+// Each name of `names` that is present holds a whole count; the required ones are present.
+bool valid_counts(const Value* value, std::span<const std::string_view> names, std::size_t required) {
+    if (!value || !value->is_dictionary()) return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Value* count = value->get(names[i]);
+        if (i < required && !count) return false;
+        if (count && !whole_count(count)) return false;
+    }
+    return true;
+}
+
+std::vector<std::string_view> counter_names() {
+    std::vector<std::string_view> names;
+    for (const MissionDefinition& mission : MissionBoard::MISSIONS) names.push_back(mission.counter);
+    return names;
+}
+
+std::vector<std::string_view> mission_ids() {
+    std::vector<std::string_view> ids;
+    for (const MissionDefinition& mission : MissionBoard::MISSIONS) ids.push_back(mission.id);
+    return ids;
+}
+
+bool valid_ledger(const Value* value) {
+    if (!value) return true;
+    const Value::Dictionary* entries = value->as_dictionary();
+    if (!entries || entries->size() > Hangar::LEDGER_LIMIT) return false;
+    return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
+        return entry.first.size() <= Hangar::LEDGER_KEY_LENGTH && whole_count(&entry.second);
+    });
+}
+
+std::optional<Value> parse_hangar(ByteView bytes) {
+    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
+    if (!document) return std::nullopt;
+    std::string error;
+    std::optional<Value> file = Json::to_value(*document, error);
+    if (!file || !Hangar::valid_profile(*file)) return std::nullopt;
+    return file;
+}
+
+void take_counts(const Value& stored, MissionBoard::Counters& into) {
+    for (auto& [name, count] : into) {
+        const Value* value = stored.get(name);
+        count =
+            value ? WholeNumber::read(*value, 0, static_cast<double>(MissionBoard::COUNTER_LIMIT)).value_or(0)
+                  : 0;
+    }
+}
+
+Value counts_value(const MissionBoard::Counters& counts, std::span<const std::string_view> order) {
+    Value::Dictionary result;
+    for (std::string_view name : order) result.set(std::string(name), Value(counts.find(name)->second));
+    return Value(std::move(result));
+}
+
+double rig(const Main& g, std::string_view key, double fallback) {
+    const Value* value = g.rig_mods.get(key);
+    return value ? value->as_float(fallback) : fallback;
+}
+}  // namespace
+
+Hangar::Hangar() {
+    for (const auto& [slot, piece] : DEFAULT_LOADOUT) equipped[std::string(slot)] = std::string(piece);
+}
+
+// == Store ==
+
+void Hangar::setup(Main& game) {
+    g = &game;
+    path = (std::filesystem::path(g->cosmetics->path).parent_path() / FILE_NAME).string();
+    if (g->cosmetics->memory_only) return;
+    const FileStore::ReadResult read = files.read_with_backup(
+        path, MAX_FILE_BYTES, [](ByteView bytes) { return parse_hangar(bytes).has_value(); });
+    if (read.ok) take_file(*parse_hangar(read.bytes));
+}
+
+// Only for a file that passed `valid_profile`.
+void Hangar::take_file(const Value& file) {
+    owned.clear();
+    for (const Value& id : *file.get("owned")->as_array()) owned.push_back(id.as_string());
+    ship = file.get("ship")->as_string();
+    for (auto& [slot, piece] : equipped) piece = file.get("equipped")->get(slot)->as_string();
+    take_counts(*file.get("counters"), counters);
+    take_counts(*file.get("claimed"), claimed);
+    ledger.clear();
+    const Value* stored = file.get("ledger");
+    if (!stored) return;
+    for (const auto& [key, count] : *stored->as_dictionary())
+        ledger.emplace_back(key,
+                            *WholeNumber::read(count, 0, static_cast<double>(MissionBoard::COUNTER_LIMIT)));
+}
+
+bool Hangar::save() {
+    // Before setup nothing of the player's is loaded; writing defaults would replace their file.
+    if (!g || g->cosmetics->memory_only) return true;
+    std::string error;
+    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
+    return document && files.write_atomic(path, byte_view(Json::dump(*document)), error);
+}
+
+Value Hangar::profile_data() const {
+    Value::Array items;
+    for (const std::string& id : owned) items.emplace_back(id);
+    Value::Dictionary slots;
+    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
+        slots.set(std::string(slot), Value(equipped.find(slot)->second));
+    Value::Dictionary events;
+    for (const auto& [key, count] : ledger) events.set(key, Value(count));
+    const std::vector<std::string_view> counter_order = counter_names();
+    const std::vector<std::string_view> mission_order = mission_ids();
+    return Value(Value::Dictionary{{"version", Value(FILE_VERSION)},
+                                   {"owned", Value(std::move(items))},
+                                   {"ship", Value(ship)},
+                                   {"equipped", Value(std::move(slots))},
+                                   {"counters", counts_value(counters, counter_order)},
+                                   {"claimed", counts_value(claimed, mission_order)},
+                                   {"ledger", Value(std::move(events))}});
+}
+
+bool Hangar::valid_profile(const Value& value) {
+    if (!value.is_dictionary()) return false;
+    const Value* version = value.get("version");
+    if (!version || WholeNumber::read(*version, 0, FILE_VERSION) != FILE_VERSION) return false;
+    const Value* owned_value = value.get("owned");
+    const Value::Array* owned_ids = owned_value ? owned_value->as_array() : nullptr;
+    if (!owned_ids) return false;
+    for (const Value& id : *owned_ids)
+        if (!id.is_string() || !item(id.as_string())) return false;
+    const Value* ship_value = value.get("ship");
+    if (!ship_value || !ship_value->is_string() || !is_ship(ship_value->as_string()) ||
+        !listed(*owned_ids, ship_value->as_string()))
+        return false;
+    const Value* slots = value.get("equipped");
+    if (!slots || !slots->is_dictionary()) return false;
+    for (const auto& [slot, piece] : DEFAULT_LOADOUT) {
+        const Value* stored = slots->get(slot);
+        if (!piece_of_slot(stored, slot)) return false;
+        if (item(stored->as_string())->price > 0 && !listed(*owned_ids, stored->as_string())) return false;
+    }
+    return valid_counts(value.get("counters"), counter_names(), MissionBoard::LEGACY_COUNT) &&
+           valid_counts(value.get("claimed"), mission_ids(), MissionBoard::LEGACY_COUNT) &&
+           valid_ledger(value.get("ledger"));
+}
+
+void Hangar::tell(std::string text) {
+    notice = std::move(text);
+    notice_time = NOTICE_SECONDS;
+}
+
+// == Items ==
+
+const HangarEntry* Hangar::item(std::string_view id) {
+    if (const HangarEntry* entry = find_in(SHIPS, id)) return entry;
+    return find_in(EQUIPMENT, id);
+}
+
+bool Hangar::owns(std::string_view id) const {
+    return std::find(owned.begin(), owned.end(), id) != owned.end();
+}
+
+std::int64_t Hangar::purchase_price(std::string_view id) const {
+    const HangarEntry* entry = item(id);
+    if (!entry || owns(id)) return 0;
+    // Owners of the pair pay only the difference for the wing of four.
+    if (id == "drone_iris_quad" && owns("drone_iris")) return 1100;
+    return entry->price;
+}
+
+int Hangar::drone_count(std::string_view drones_id) {
+    if (drones_id == "drone_flax") return 1;
+    if (drones_id == "drone_iris") return 2;
+    if (drones_id == "drone_iris_quad") return 4;
+    return 0;
+}
+
+// == Run loadout ==
+
+Value Hangar::loadout() const {
+    Value::Dictionary record;
+    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
+        record.set(std::string(slot), Value(equipped.find(slot)->second));
+    const Value* ranks = g->pilot->skills.get("ranks");
+    record.set("pilot_skills", ranks ? *ranks : Value(Value::Dictionary{}));
+    record.set("ship", Value(ship));
+    // `map_origin` and `gate_visits` come from the star map and `crew_state` and
+    // `crew_all_pve` from the wingmen; neither exists yet, and all four keys are optional.
+    record.set("repeat_map", Value(g->run_mode == "endless"));
+    for (const auto& [category, choice] : g->supplies->selected) record.set(category, Value(choice));
+    return Value(std::move(record));
+}
+
+void Hangar::apply() {
+    g->run_loadout = loadout();
+    apply_ship_and_equipment();
+    PilotSkills::apply(*g);
+    g->supplies->sync_defense_boosters();
+    g->hull = g->max_hull;
+    g->shield = g->max_shield;
+    g->rocket_timer = 0;
+    g->drone_timer = 0;
+}
+
+void Hangar::apply_ship_and_equipment() {
+    Main& run = *g;
+    const HangarEntry& hull = *find_in(SHIPS, loadout_text("ship", DEFAULT_SHIP));
+    run.max_hull += hull.hp - 100;
+    run.max_shield = std::min(SHIELD_CAP, run.max_shield + hull.shield);
+    run.move_speed *= hull.speed;
+    run.damage *= hull.damage;
+
+    const std::string laser = loadout_text("laser", "laser_stock");
+    if (laser == "laser_focus") {
+        run.damage *= 1.12;
+        run.fire_interval *= 1.06;
+    } else if (laser == "laser_burst") {
+        run.damage *= 0.94;
+        run.fire_interval *= 0.88;
+    }
+    const std::string generator = loadout_text("generator", "gen_stock");
+    if (generator == "gen_shield") {
+        run.max_shield = std::min(SHIELD_CAP, run.max_shield + 25);
+        run.move_speed *= 0.96;
+    } else if (generator == "gen_engine") {
+        run.move_speed *= 1.1;
+        run.max_hull -= 10;
+    }
+    const std::string cpu = loadout_text("cpu", "cpu_none");
+    if (cpu == "cpu_recharge") {
+        run.rig_mods.set("recharge", Value(std::min(2.0, rig(run, "recharge", 1.0) + 0.25)));
+    } else if (cpu == "cpu_target") {
+        run.rig_mods.set("crit", Value(std::min(0.5, rig(run, "crit", 0.0) + 0.05)));
+        run.move_speed *= 0.97;
+    }
+    const std::string drones = loadout_text("drones", "drone_none");
+    if (drones == "drone_iris" || drones == "drone_iris_quad")
+        run.max_shield = std::min(SHIELD_CAP, run.max_shield + 5.0 * drone_count(drones));
+}
+
+bool Hangar::valid_loadout(const Value& value) {
+    if (!value.is_dictionary()) return false;
+    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
+        if (!piece_of_slot(value.get(slot), slot)) return false;
+    const Value* ship_value = value.get("ship");
+    if (!ship_value || !ship_value->is_string() || !is_ship(ship_value->as_string())) return false;
+    if (const Value* ranks = value.get("pilot_skills"); ranks && !PilotSkills::valid_ranks(*ranks))
+        return false;
+    for (std::string_view flag : {"crew_all_pve", "repeat_map"})
+        if (const Value* stored = value.get(flag); stored && !stored->is_bool()) return false;
+    const auto map_index = [](const Value& index) { return WholeNumber::check(index, 0, MAP_COUNT - 1); };
+    if (const Value* origin = value.get("map_origin"); origin && !map_index(*origin)) return false;
+    if (const Value* visits = value.get("gate_visits")) {
+        const Value::Array* maps = visits->as_array();
+        if (!maps || maps->size() > static_cast<std::size_t>(MAP_COUNT) ||
+            !std::all_of(maps->begin(), maps->end(), map_index))
+            return false;
+    }
+    for (std::string_view category : {"ammo", "rocket", "pet"}) {
+        const Value* choice = value.get(category);
+        if (!choice) continue;
+        const SupplyEntry* supply = choice->is_string() ? Supplies::item(choice->as_string()) : nullptr;
+        if (!supply || supply->category != category) return false;
+    }
+    // The wingmen's own check of a wing state does not exist yet, so no record that
+    // carries one can be vouched for.
+    return !value.get("crew_state");
+}
+
+double Hangar::speed_limit() const {
+    const double ship_factor = loadout_text("ship", DEFAULT_SHIP) == "vengeance" ? 1.3 : 1.0;
+    return SPEED_CAP * Classes::stats(g->run_class).speed * PilotSkills::factor(*g, "vector_thrusters") *
+           ship_factor;
+}
+
+std::string Hangar::loadout_text(std::string_view key, std::string_view fallback) const {
+    const Value* stored = g->run_loadout.get(key);
+    return stored && stored->is_string() ? stored->as_string() : std::string(fallback);
+}
+
+// == Combat ==
+
+// Rockets, drone rounds, the repair chip and the rocket chip need the game object's bullets,
+// healing and line of sight, which are not built yet; until then only the timers run.
+void Hangar::tick(double dt, [[maybe_unused]] bool shooting) {
+    g->rocket_timer = std::max(0.0, g->rocket_timer - dt);
+    g->drone_timer = std::max(0.0, g->drone_timer - dt);
+}
+
+// No volley can leave before the game object can make rocket rounds.
+bool Hangar::launch([[maybe_unused]] Vec2 direction, [[maybe_unused]] bool manual) { return false; }
+
+double Hangar::rocket_cooldown() const {
+    const std::string launcher = loadout_text("launcher", "launcher_stock");
+    const std::string cpu = loadout_text("cpu", "cpu_none");
+    double cooldown = 2.4;
+    if (launcher == "launcher_homing") cooldown = 2.0;
+    if (launcher == "launcher_twin") cooldown = 3.2;
+    if (launcher == "launcher_siege") cooldown = 3.6;
+    if (cpu == "cpu_turbo") cooldown *= 0.8;
+    if (cpu == "cpu_rocket" && launcher != "launcher_homing") cooldown *= 1.08;
+    return cooldown;
+}
+
+std::string Hangar::rocket_feedback() const {
+    const bool homing = loadout_text("launcher", "launcher_stock") == "launcher_homing";
+    return homing && g->clock_time < rocket_feedback_until ? std::string(HOMING_HINT) : std::string();
+}
+
+// == Missions ==
+
+bool Hangar::in_ledger(std::string_view key) const {
+    return std::any_of(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
+}
+
+bool Hangar::record_many(const MissionBoard::Counters& changes, std::string_view event_key) {
+    if (event_key.empty()) return commit_progress(changes, {});
+    if (event_key.size() > LEDGER_KEY_LENGTH || in_ledger(event_key)) return false;
+    return commit_progress(changes, {{std::string(event_key), 1}});
+}
+
+bool Hangar::commit_progress(const MissionBoard::Counters& changes,
+                             const std::vector<std::pair<std::string, std::int64_t>>& entries) {
+    if (changes.empty()) return false;
+    for (const auto& [name, amount] : changes)
+        if (!MissionBoard::is_counter(name) || amount <= 0) return false;
+    const MissionBoard::Counters counters_before = counters;
+    const auto ledger_before = ledger;
+    for (const auto& [name, amount] : changes) {
+        std::int64_t& count = counters[name];
+        count = std::min(MissionBoard::COUNTER_LIMIT, count + amount);
+    }
+    for (const auto& [key, count] : entries) {
+        auto present =
+            std::find_if(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
+        if (present != ledger.end())
+            present->second = count;
+        else
+            ledger.emplace_back(key, count);
+    }
+    if (ledger.size() > LEDGER_LIMIT)
+        ledger.erase(ledger.begin(), ledger.end() - static_cast<std::ptrdiff_t>(LEDGER_LIMIT));
+    if (save()) return true;
+    counters = counters_before;
+    ledger = ledger_before;
+    return false;
+}
+
+// == Screen ==
+
+// The screen's drawing and focus belong to the presentation; opening only switches to it.
+void Hangar::open() {
+    page = 0;
+    sheet = 0;
+    g->state = "hangar";
+}
+
+void Hangar::open_missions() {
+    open();
+    page = MISSIONS_PAGE;
+}

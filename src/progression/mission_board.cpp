@@ -1,0 +1,168 @@
+#include "progression/mission_board.hpp"
+
+#include <algorithm>
+
+#include "core/main.hpp"
+#include "core/records.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+
+namespace {
+constexpr int BOSS_KIND = 3;
+constexpr double HEALTHY_SHARE = 0.8;  // of max hull, for a healthy clear
+constexpr double FAST_SECONDS = 45.0;  // room clock at most this for a fast clear
+constexpr int SIX_SECTORS_LAST_ROOM = 6;
+
+std::int64_t count_in(const MissionBoard::Counters& counts, std::string_view name) {
+    const auto found = counts.find(name);
+    return found != counts.end() ? found->second : 0;
+}
+
+std::string run_event_key(const Main& g, std::string_view event, int number) {
+    return g.run_achievement_id + std::string(event) + std::to_string(number);
+}
+}  // namespace
+
+MissionBoard::Counters MissionBoard::default_counters() {
+    Counters counts;
+    for (const MissionDefinition& mission : MISSIONS) counts[std::string(mission.counter)] = 0;
+    return counts;
+}
+
+MissionBoard::Counters MissionBoard::default_claimed() {
+    Counters counts;
+    for (const MissionDefinition& mission : MISSIONS) counts[std::string(mission.id)] = 0;
+    return counts;
+}
+
+bool MissionBoard::is_counter(std::string_view name) {
+    return std::any_of(MISSIONS.begin(), MISSIONS.end(),
+                       [&](const MissionDefinition& mission) { return mission.counter == name; });
+}
+
+bool MissionBoard::is_mission(std::string_view id) {
+    return std::any_of(MISSIONS.begin(), MISSIONS.end(),
+                       [&](const MissionDefinition& mission) { return mission.id == id; });
+}
+
+std::int64_t MissionBoard::ready_batches(const Hangar& hangar, const MissionDefinition& mission) {
+    return std::max<std::int64_t>(
+        0, count_in(hangar.counters, mission.counter) / mission.goal - count_in(hangar.claimed, mission.id));
+}
+
+std::int64_t MissionBoard::progress(const Hangar& hangar, const MissionDefinition& mission) {
+    const std::int64_t past_claims =
+        count_in(hangar.counters, mission.counter) - count_in(hangar.claimed, mission.id) * mission.goal;
+    return std::min(mission.goal, std::max<std::int64_t>(0, past_claims));
+}
+
+int MissionBoard::ready_count(const Hangar& hangar) {
+    return static_cast<int>(std::count_if(
+        MISSIONS.begin(), MISSIONS.end(),
+        [&](const MissionDefinition& mission) { return progress(hangar, mission) == mission.goal; }));
+}
+
+ClaimSummary MissionBoard::claim_summary(const Hangar& hangar) {
+    ClaimSummary summary;
+    for (const MissionDefinition& mission : MISSIONS) {
+        const std::int64_t batches = ready_batches(hangar, mission);
+        if (batches <= 0) continue;
+        summary.count += batches;
+        summary.reward += batches * mission.reward;
+        summary.batches[std::string(mission.id)] = batches;
+    }
+    return summary;
+}
+
+// == Events ==
+
+bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy) {
+    const Main& g = hangar.game();
+    Counters changes{{"kills", 1}};
+    for (const auto& [archetype, counter] : ALIEN_COUNTERS)
+        if (archetype == enemy.archetype) changes[std::string(counter)] = 1;
+    if (enemy.kind == BOSS_KIND) changes["boss_kills"] = 1;
+    const Value* rocket_hit = enemy.extra.get("rocket_hit");
+    if (rocket_hit && rocket_hit->as_bool()) changes["rocket_kills"] = 1;
+    const Value* last_hit = enemy.extra.get("last_hit_source");
+    if (last_hit && last_hit->as_string() == "drone") changes["drone_kills"] = 1;
+    if (g.coop_active()) changes["coop_kills"] = 1;
+    return hangar.record_many(changes, run_event_key(g, "/kill/", g.kills));
+}
+
+// Galaxy gate runs do not exist yet, so every clear counts as one outside a gate.
+bool MissionBoard::record_clear(Hangar& hangar) {
+    const Main& g = hangar.game();
+    Counters changes{{"sectors", 1}};
+    if (g.hull >= HEALTHY_SHARE * g.max_hull) changes["healthy_clears"] = 1;
+    if (g.level_seconds <= FAST_SECONDS) changes["fast_clears"] = 1;
+    if (g.nightmare()) changes["nightmare_clears"] = 1;
+    if (g.run_mode == "endless") changes["endless_clears"] = 1;
+    if (g.run_mode == "classic" && g.room == SIX_SECTORS_LAST_ROOM) changes["classic_finishes"] = 1;
+    return hangar.record_many(changes, run_event_key(g, "/sector/", g.room));
+}
+
+bool MissionBoard::record_bank(Hangar& hangar) {
+    const Main& g = hangar.game();
+    if (!g.room_cleared()) return false;
+    return hangar.record_many({{"banks", 1}}, run_event_key(g, "/bank/", g.room));
+}
+
+// == Claims ==
+
+std::int64_t MissionBoard::claim_rewards(Hangar& hangar, const Counters& batches) {
+    for (const auto& [id, amount] : batches)
+        if (!is_mission(id) || amount < 0) return 0;
+    std::int64_t count = 0;
+    std::int64_t reward = 0;
+    for (const MissionDefinition& mission : MISSIONS) {
+        const std::int64_t amount = count_in(batches, mission.id);
+        if (amount > ready_batches(hangar, mission)) return 0;
+        count += amount;
+        reward += amount * mission.reward;
+    }
+    if (count == 0) return 0;
+    Cosmetics& profile = *hangar.game().cosmetics;
+    // A reward is never paid in part.
+    if (reward > Cosmetics::LIMIT - profile.wallet) {
+        hangar.tell("Wallet full / spend shards before claiming");
+        return 0;
+    }
+    const Counters claimed_before = hangar.claimed;
+    for (const auto& [id, amount] : batches) hangar.claimed[id] += amount;
+    if (!hangar.save()) {
+        hangar.claimed = claimed_before;
+        hangar.tell("Could not save missions / try again");
+        return 0;
+    }
+    const std::int64_t debt_before = profile.bank_state.debt;
+    if (profile.award(reward) == 0 && profile.bank_state.debt == debt_before) {
+        hangar.claimed = claimed_before;
+        hangar.save();  // so the file holds the restored claims too
+        hangar.tell("Reward could not be saved / try again");
+        return 0;
+    }
+    hangar.tell(std::to_string(count) + " mission reward" + (count == 1 ? "" : "s") + " claimed / +" +
+                std::to_string(reward) + " shards");
+    return count;
+}
+
+bool MissionBoard::claim(Hangar& hangar, int index) {
+    if (index < 0 || index >= static_cast<int>(MISSIONS.size())) return false;
+    const MissionDefinition& mission = MISSIONS[static_cast<std::size_t>(index)];
+    if (count_in(hangar.counters, mission.counter) <
+        (count_in(hangar.claimed, mission.id) + 1) * mission.goal) {
+        hangar.tell("Mission still in progress");
+        return false;
+    }
+    return claim_rewards(hangar, {{std::string(mission.id), 1}}) == 1;
+}
+
+std::int64_t MissionBoard::claim_all(Hangar& hangar) {
+    const ClaimSummary summary = claim_summary(hangar);
+    if (summary.count == 0) {
+        hangar.tell("No mission rewards ready");
+        return 0;
+    }
+    return claim_rewards(hangar, summary.batches);
+}

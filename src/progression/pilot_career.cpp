@@ -1,0 +1,239 @@
+#include "progression/pilot_career.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "core/main.hpp"
+#include "platform/bytes.hpp"
+#include "platform/crypto.hpp"
+#include "platform/json.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/pilot_rules.hpp"
+#include "progression/pilot_skills.hpp"
+#include "progression/supplies.hpp"
+#include "progression/whole_number.hpp"
+
+namespace {
+constexpr std::string_view FILE_NAME = "pilot-career.json";
+
+bool lower_hex(const Value* value, std::size_t length) {
+    if (!value || !value->is_string()) return false;
+    const std::string text = value->as_string();
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::int64_t whole(const Value& value) {
+    return WholeNumber::read(value, 0, static_cast<double>(PilotRules::LIMIT)).value_or(0);
+}
+
+bool valid_ledger(const Value* value) {
+    const Value::Dictionary* entries = value ? value->as_dictionary() : nullptr;
+    if (!entries || entries->size() > PilotCareer::LEDGER_LIMIT) return false;
+    return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
+        return entry.first.size() <= PilotCareer::KEY_LENGTH && PilotRules::number(entry.second);
+    });
+}
+
+std::optional<Value> parse_career(ByteView bytes) {
+    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
+    if (!document) return std::nullopt;
+    std::string error;
+    std::optional<Value> file = Json::to_value(*document, error);
+    if (!file || !PilotCareer::valid(*file)) return std::nullopt;
+    return file;
+}
+
+std::optional<std::string> random_hex(std::size_t bytes) {
+    const std::optional<Bytes> drawn = Crypto::random_bytes(bytes);
+    if (!drawn) return std::nullopt;
+    return Crypto::hex(*drawn);
+}
+
+std::int64_t unix_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::llround(value)); }
+}  // namespace
+
+PilotCareer::PilotCareer() : skills(PilotSkills::defaults()) {
+    for (std::string_view stat : PilotRules::STATS) stats[std::string(stat)] = 0;
+}
+
+void PilotCareer::setup(Main& game) {
+    g = &game;
+    path = (std::filesystem::path(g->cosmetics->path).parent_path() / FILE_NAME).string();
+    if (!g->cosmetics->memory_only) {
+        const FileStore::ReadResult read = files.read_with_backup(
+            path, MAX_FILE_BYTES, [](ByteView bytes) { return parse_career(bytes).has_value(); });
+        if (read.ok) {
+            take_file(*parse_career(read.bytes));
+            return;
+        }
+    }
+    start_new_career();
+}
+
+void PilotCareer::take_file(const Value& record) {
+    for (auto& [stat, value] : stats) value = whole(*record.get("stats")->get(stat));
+    ledger.clear();
+    for (const auto& [key, count] : *record.get("ledger")->as_dictionary())
+        ledger.emplace_back(key, whole(count));
+    pilot_id = record.get("pilot_id")->as_string();
+    auth_key = record.get("auth_key")->as_string();
+    created_at = whole(*record.get("created_at"));
+    sharing = record.get("sharing")->as_bool();
+    const Value* rank = record.get("last_rank");
+    last_rank = rank ? whole(*rank) : 0;
+    skills = PilotSkills::defaults();
+    const Value* stored = record.get("skills");
+    if (!stored) return;
+    for (const auto& [key, value] : *stored->as_dictionary()) {
+        if (key != "ranks") {
+            skills.set(key, Value(whole(value)));
+            continue;
+        }
+        Value::Dictionary ranks;
+        for (const auto& [skill, rank] : *value.as_dictionary()) ranks.set(skill, Value(whole(rank)));
+        skills.set("ranks", Value(std::move(ranks)));
+    }
+}
+
+// The best level already reached becomes the starting Pilot Level.
+void PilotCareer::start_new_career() {
+    const std::int64_t start_level = std::min(START_LEVEL_LIMIT, g->cosmetics->highest_level);
+    for (auto& [stat, value] : stats) value = 0;
+    stats["xp"] = PilotRules::xp_at_level(start_level);
+    ledger.clear();
+    created_at = unix_now();
+    sharing = false;
+    last_rank = 0;
+    skills = PilotSkills::defaults();
+    const std::optional<std::string> id = random_hex(PILOT_ID_BYTES);
+    const std::optional<std::string> key = random_hex(AUTH_KEY_BYTES);
+    // Without the secure generator there is no identity to publish; nothing made-up is saved.
+    if (!id || !key) return;
+    pilot_id = *id;
+    auth_key = *key;
+    save();
+}
+
+bool PilotCareer::save() {
+    // Before setup nothing of the player's is loaded; writing defaults would replace their file.
+    if (!g || g->cosmetics->memory_only) return true;
+    std::string error;
+    if (!files.ensure_dir(std::filesystem::path(path).parent_path(), error)) return false;
+    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
+    return document && files.write_atomic(path, byte_view(Json::dump(*document)), error);
+}
+
+Value PilotCareer::profile_data() const {
+    Value::Dictionary totals;
+    for (std::string_view stat : PilotRules::STATS)
+        totals.set(std::string(stat), Value(stats.find(stat)->second));
+    Value::Dictionary events;
+    for (const auto& [key, count] : ledger) events.set(key, Value(count));
+    return Value(Value::Dictionary{{"version", Value(FILE_VERSION)},
+                                   {"stats", Value(std::move(totals))},
+                                   {"ledger", Value(std::move(events))},
+                                   {"pilot_id", Value(pilot_id)},
+                                   {"auth_key", Value(auth_key)},
+                                   {"created_at", Value(created_at)},
+                                   {"sharing", Value(sharing)},
+                                   {"last_rank", Value(last_rank)},
+                                   {"skills", skills}});
+}
+
+bool PilotCareer::valid(const Value& record) {
+    if (!record.is_dictionary()) return false;
+    const Value* version = record.get("version");
+    if (!version || WholeNumber::read(*version, 0, FILE_VERSION) != FILE_VERSION) return false;
+    const Value* stats_value = record.get("stats");
+    const Value* created = record.get("created_at");
+    const Value* sharing_value = record.get("sharing");
+    const Value* rank = record.get("last_rank");
+    const Value* skills_value = record.get("skills");
+    return stats_value && PilotRules::valid_stats(*stats_value) && valid_ledger(record.get("ledger")) &&
+           lower_hex(record.get("pilot_id"), 2 * PILOT_ID_BYTES) &&
+           lower_hex(record.get("auth_key"), 2 * AUTH_KEY_BYTES) && created && PilotRules::number(*created) &&
+           sharing_value && sharing_value->is_bool() && (!rank || WholeNumber::check(*rank, 0, LAST_RANK)) &&
+           (!skills_value || PilotSkills::valid_data(*skills_value));
+}
+
+std::int64_t PilotCareer::level() const { return PilotRules::level_for_xp(stats.find("xp")->second); }
+
+bool PilotCareer::in_ledger(std::string_view key) const {
+    return std::any_of(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
+}
+
+bool PilotCareer::commit(const Value& changes,
+                         const std::vector<std::pair<std::string, std::int64_t>>& entries) {
+    const Value::Dictionary* amounts = changes.as_dictionary();
+    if (!amounts || amounts->empty()) return false;
+    for (const auto& [stat, amount] : *amounts)
+        if (!PilotRules::is_stat(stat) || !PilotRules::number(amount) || whole(amount) == 0) return false;
+    const auto stats_before = stats;
+    const auto ledger_before = ledger;
+    for (const auto& [stat, amount] : *amounts) {
+        std::int64_t& total = stats[stat];
+        total = std::min(PilotRules::LIMIT, total + whole(amount));
+    }
+    for (const auto& [key, count] : entries) {
+        auto present =
+            std::find_if(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
+        if (present != ledger.end())
+            present->second = count;
+        else
+            ledger.emplace_back(key, count);
+    }
+    if (ledger.size() > LEDGER_LIMIT)
+        ledger.erase(ledger.begin(), ledger.end() - static_cast<std::ptrdiff_t>(LEDGER_LIMIT));
+    if (!save()) {
+        stats = stats_before;
+        ledger = ledger_before;
+        return false;
+    }
+    ++revision;
+    g->cosmetics->record_level(level());
+    return true;
+}
+
+// Co-op play does not exist yet, so no reward is handed on to a co-op session here.
+bool PilotCareer::event(const Value& changes, std::string_view key) {
+    if (key.size() > KEY_LENGTH || in_ledger(key)) return false;
+    return commit(boosted_rewards(changes), {{std::string(key), 1}});
+}
+
+Value PilotCareer::boosted_rewards(const Value& changes) const {
+    Value boosted = changes;
+    const bool skills_apply = g->state != "duel";
+    const auto boost = [&](std::string_view stat, std::string_view booster, std::string_view skill) {
+        const Value* amount = changes.get(stat);
+        if (!amount || !amount->is_number()) return;
+        double value =
+            static_cast<double>(round_half_away(amount->as_float() * g->supplies->booster_factor(booster)));
+        if (skills_apply)
+            value = static_cast<double>(round_half_away(value * PilotSkills::factor(*g, skill)));
+        boosted.set(std::string(stat), Value(static_cast<std::int64_t>(value)));
+    };
+    boost("xp", "xp_b01", "flight_analysis");
+    boost("honor", "hon_b01", "honor_telemetry");
+    return boosted;
+}
+
+bool PilotCareer::record_enemy(const Enemy& enemy) {
+    return event(PilotRules::enemy_rewards(*g, enemy),
+                 g->run_achievement_id + "/kill/" + std::to_string(g->kills));
+}
+
+// Galaxy gate runs, whose deaths are counted once per life, do not exist yet.
+bool PilotCareer::record_death() {
+    return event(Value(Value::Dictionary{{"deaths", Value(1)}}), g->run_achievement_id + "/death");
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The pilot career: five lifetime statistics, the leaderboard identity made on this device,
+// the last rank badge reported and the pilot skills record, kept in "pilot-career.json"
+// beside the profile. Every reward arrives under an event key and is credited once, through
+// a bounded ledger.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/file_store.hpp"
+#include "platform/value.hpp"
+
+class Main;
+struct Enemy;
+
+class PilotCareer {
+public:
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 65536;
+    static constexpr int FILE_VERSION = 1;
+    static constexpr std::size_t LEDGER_LIMIT = 128;
+    static constexpr std::size_t KEY_LENGTH = 100;
+    static constexpr std::int64_t START_LEVEL_LIMIT = 100000;  // a new career starts at most here
+    static constexpr int LAST_RANK = 19;
+    static constexpr std::size_t PILOT_ID_BYTES = 16;
+    static constexpr std::size_t AUTH_KEY_BYTES = 32;
+
+    std::string path;
+    std::map<std::string, std::int64_t, std::less<>> stats;    // the five statistics
+    std::vector<std::pair<std::string, std::int64_t>> ledger;  // event key to count, oldest first
+    std::string pilot_id;                                      // 32 lower-case hex digits, public
+    std::string auth_key;         // 64 lower-case hex digits, the private leaderboard credential
+    std::int64_t created_at = 0;  // Unix seconds
+    bool sharing = false;
+    std::int64_t last_rank = 0;  // rank badge index 0..19
+    Value skills;                // the pilot skills record
+    std::int64_t revision = 0;   // accepted commits, in memory only
+
+    PilotCareer();
+
+    // Loads the file (or its ".bak"); else starts a new career and saves it.
+    void setup(Main& game);
+    bool save();
+    Value profile_data() const;
+    static bool valid(const Value& record);
+
+    std::int64_t level() const;
+    // Applies the changes (stat to positive whole amount) and ledger entries as one step.
+    bool commit(const Value& changes, const std::vector<std::pair<std::string, std::int64_t>>& entries);
+    // A one-off reward, credited once per key.
+    bool event(const Value& changes, std::string_view key);
+    Value boosted_rewards(const Value& changes) const;
+    bool record_enemy(const Enemy& enemy);
+    bool record_death();
+    bool in_ledger(std::string_view key) const;
+
+private:
+    void start_new_career();
+    void take_file(const Value& record);
+
+    Main* g = nullptr;
+    FileStore files;
+};

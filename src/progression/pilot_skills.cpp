@@ -1,0 +1,129 @@
+#include "progression/pilot_skills.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/main.hpp"
+#include "progression/pilot_rules.hpp"
+#include "progression/whole_number.hpp"
+
+namespace {
+constexpr std::array<std::string_view, 5> RECORD_KEYS = {"points", "spent_logs", "bought_logs", "resets",
+                                                         "ranks"};
+constexpr int UNLOCK_RANK = 2;
+constexpr double SHIELD_CAP = 120;
+constexpr double HEALING_CAP = 2;
+constexpr double MAGNET_CAP = 128;
+constexpr double CRIT_CAP = 0.5;
+constexpr double FOCAL_CALIBER = 1.15;  // at the top rank of "focal_array"
+
+double rig(const Main& g, std::string_view key, double fallback) {
+    const Value* value = g.rig_mods.get(key);
+    return value ? value->as_float(fallback) : fallback;
+}
+
+std::int64_t count_of(const Value& record, std::string_view key) {
+    const Value* count = record.get(key);
+    return count ? WholeNumber::read(*count, 0, static_cast<double>(PilotRules::LIMIT)).value_or(-1) : 0;
+}
+}  // namespace
+
+Value PilotSkills::defaults() {
+    return Value(Value::Dictionary{{"points", Value(0)},
+                                   {"spent_logs", Value(0)},
+                                   {"bought_logs", Value(0)},
+                                   {"resets", Value(0)},
+                                   {"ranks", Value(Value::Dictionary{})}});
+}
+
+std::int64_t PilotSkills::cost(std::int64_t n) {
+    return static_cast<std::int64_t>(std::llround(30 * std::pow(1.1, static_cast<double>(n))));
+}
+
+std::int64_t PilotSkills::total_cost(std::int64_t points) {
+    std::int64_t total = 0;
+    for (std::int64_t n = 0; n < points; ++n) total += cost(n);
+    return total;
+}
+
+int PilotSkills::index_of(std::string_view id) {
+    for (std::size_t i = 0; i < NODES.size(); ++i)
+        if (NODES[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+std::int64_t PilotSkills::rank(const Value& ranks, std::string_view id) {
+    const Value* value = ranks.get(id);
+    return value ? WholeNumber::read(*value, 0, static_cast<double>(PilotRules::LIMIT)).value_or(0) : 0;
+}
+
+std::int64_t PilotSkills::allocated(const Value& ranks) {
+    std::int64_t sum = 0;
+    for (const SkillNode& node : NODES) sum += rank(ranks, node.id);
+    return sum;
+}
+
+bool PilotSkills::unlocked(const Value& ranks, int index) {
+    if (index < 0 || index >= static_cast<int>(NODES.size())) return false;
+    if (index % BRANCH_SIZE == 0) return true;
+    if (rank(ranks, NODES[index - 1].id) < UNLOCK_RANK) return false;
+    return NODES[index].id != "reinforced_hull" || rank(ranks, "hull_weave") >= UNLOCK_RANK;
+}
+
+bool PilotSkills::valid_ranks(const Value& ranks) {
+    const Value::Dictionary* entries = ranks.as_dictionary();
+    if (!entries || entries->size() > NODES.size()) return false;
+    for (const auto& [id, value] : *entries) {
+        const int index = index_of(id);
+        if (index < 0 || !PilotRules::number(value)) return false;
+        const std::int64_t level = rank(ranks, id);
+        if (level > NODES[index].max) return false;
+        if (level > 0 && !unlocked(ranks, index)) return false;
+    }
+    return allocated(ranks) <= LIMIT;
+}
+
+bool PilotSkills::valid_data(const Value& record) {
+    const Value::Dictionary* entries = record.as_dictionary();
+    if (!entries) return false;
+    for (const auto& entry : *entries)
+        if (std::find(RECORD_KEYS.begin(), RECORD_KEYS.end(), entry.first) == RECORD_KEYS.end()) return false;
+    for (std::string_view key : {"points", "spent_logs", "bought_logs", "resets"})
+        if (count_of(record, key) < 0) return false;
+    const std::int64_t points = count_of(record, "points");
+    if (points > LIMIT || count_of(record, "spent_logs") != total_cost(points)) return false;
+    const Value* ranks = record.get("ranks");
+    const Value empty{Value::Dictionary{}};
+    if (!ranks) ranks = &empty;
+    return valid_ranks(*ranks) && allocated(*ranks) <= points;
+}
+
+double PilotSkills::bonus(const Value& ranks, std::string_view id) {
+    const int index = index_of(id);
+    if (index < 0) return 0;
+    const std::int64_t level = std::min<std::int64_t>(rank(ranks, id), NODES[index].max);
+    return level > 0 ? NODES[index].values[level - 1] : 0;
+}
+
+Value PilotSkills::run_ranks(const Main& g) {
+    const Value* ranks = g.run_loadout.get("pilot_skills");
+    return ranks && ranks->is_dictionary() ? *ranks : Value(Value::Dictionary{});
+}
+
+double PilotSkills::factor(const Main& g, std::string_view id) { return 1 + bonus(run_ranks(g), id) / 100; }
+
+void PilotSkills::apply(Main& g) {
+    const Value ranks = run_ranks(g);
+    const auto percent = [&](std::string_view id) { return bonus(ranks, id) / 100; };
+    g.max_hull += bonus(ranks, "hull_weave") + bonus(ranks, "reinforced_hull");
+    g.max_shield = std::min(SHIELD_CAP, g.max_shield * (1 + percent("phase_capacitors")));
+    g.move_speed *= 1 + percent("vector_thrusters");
+    g.dash_cooldown *= 1 - percent("slipstream");
+    g.rig_mods.set("healing",
+                   Value(std::min(HEALING_CAP, rig(g, "healing", 1.0) * (1 + percent("field_mending")))));
+    g.rig_mods.set("magnet",
+                   Value(std::min(MAGNET_CAP, rig(g, "magnet", 28.0) * (1 + percent("salvage_optics")))));
+    g.rig_mods.set("crit", Value(std::min(CRIT_CAP, rig(g, "crit", 0.0) + percent("focal_array"))));
+    if (rank(ranks, "focal_array") >= NODES[index_of("focal_array")].max)
+        g.rig_mods.set("caliber", Value(std::max(FOCAL_CALIBER, rig(g, "caliber", 1.0))));
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The pilot skill tree's rules: eighteen skills in three branches, their values by rank, the
+// checks of a skills record and of skill ranks, and the factors a run reads from the ranks
+// frozen into its loadout. No state; the record lives in the pilot career.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/value.hpp"
+
+class Main;
+
+struct SkillNode {
+    std::string_view id;
+    std::string_view name;
+    int max = 5;
+    std::array<double, 5> values{};  // by rank 1..max
+    std::string_view effect;
+};
+
+class PilotSkills {
+public:
+    static constexpr int LIMIT = 50;  // most pilot points a career can hold and allocate
+    static constexpr std::array<SkillNode, 18> NODES{{
+        {"hull_weave", "Hull Weave", 5, {5, 10, 15, 20, 25}, "+%d maximum hull"},
+        {"field_mending", "Field Mending", 5, {5, 10, 15, 20, 30}, "+%d%% repair effectiveness"},
+        {"phase_capacitors", "Phase Capacitors", 5, {4, 8, 12, 18, 25}, "+%d%% shield capacity"},
+        {"slipstream", "Slipstream", 5, {2, 4, 6, 8, 12}, "-%d%% dash cooldown"},
+        {"reinforced_hull", "Reinforced Hull", 3, {10, 20, 35}, "+%d additional maximum hull"},
+        {"barrier_weave", "Barrier Weave", 5, {2, 4, 6, 8, 12}, "+%d%% shield damage resistance"},
+        {"flight_analysis", "Flight Analysis", 5, {2, 4, 6, 8, 12}, "+%d%% career XP from combat"},
+        {"salvage_optics", "Salvage Optics", 5, {5, 10, 15, 20, 30}, "+%d%% repair pickup reach"},
+        {"scavenger", "Scavenger Protocol", 5, {4, 8, 12, 18, 25}, "+%d%% shards from NPC defeats"},
+        {"honor_telemetry", "Honor Telemetry", 5, {4, 8, 12, 18, 25}, "+%d%% honor from combat"},
+        {"vector_thrusters", "Vector Thrusters", 5, {1, 2, 3, 4, 6}, "+%d%% movement and speed cap"},
+        {"neural_link", "Neural Link", 5, {2, 4, 6, 8, 12}, "+%d%% support drone damage"},
+        {"payload_tuning", "Payload Tuning", 5, {7, 14, 21, 28, 50}, "+%d%% mine damage"},
+        {"blast_lensing", "Blast Lensing", 5, {4, 8, 12, 18, 25}, "+%d%% mine blast radius"},
+        {"seeker_calibration",
+         "Seeker Calibration",
+         5,
+         {5, 10, 15, 20, 25},
+         "+%d%% homing missile turn rate"},
+        {"rocket_weave", "Rocket Weave", 5, {2, 4, 6, 8, 15}, "+%d%% rocket damage"},
+        {"kavo_dynamics", "Kavo Dynamics", 5, {2, 4, 6, 8, 12}, "+%d%% damage against NPCs"},
+        {"focal_array", "Focal Array", 5, {1, 2, 3, 4, 6}, "+%d%% critical chance"},
+    }};
+    static constexpr int BRANCH_SIZE = 6;  // skill i belongs to branch i / 6
+
+    // The new-career record: no points, no logs, no resets, no ranks.
+    static Value defaults();
+    // Price in logs of point n + 1, and of the first p points together.
+    static std::int64_t cost(std::int64_t n);
+    static std::int64_t total_cost(std::int64_t points);
+
+    static int index_of(std::string_view id);  // -1 for no skill
+    static std::int64_t rank(const Value& ranks, std::string_view id);
+    static std::int64_t allocated(const Value& ranks);
+    // The first skill of a branch is always open; the others need rank 2 in the one before.
+    static bool unlocked(const Value& ranks, int index);
+    static bool valid_ranks(const Value& ranks);
+    static bool valid_data(const Value& record);
+
+    // The skill's value at its rank (0 without rank; ranks above max read the top value).
+    static double bonus(const Value& ranks, std::string_view id);
+    // The running run's ranks: the run loadout's `pilot_skills`, empty when absent.
+    static Value run_ranks(const Main& g);
+    static double factor(const Main& g, std::string_view id);
+    // The run-start effects of the run's ranks: hull, shield, speed, dash and rig modifiers.
+    static void apply(Main& g);
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The stores of this subsystem read counts from JSON, where a whole number may arrive as an
+// integer or as a real such as 7.0. Both pass when finite, without fraction and in range.
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "platform/value.hpp"
+
+class WholeNumber {
+public:
+    // The value as a whole number when it is one within min..max.
+    static std::optional<std::int64_t> read(const Value& value, double min, double max) {
+        if (value.is_int()) {
+            const std::int64_t number = value.as_int();
+            if (static_cast<double>(number) < min || static_cast<double>(number) > max) return std::nullopt;
+            return number;
+        }
+        if (!value.is_float()) return std::nullopt;
+        const double number = value.as_float();
+        if (!std::isfinite(number) || std::floor(number) != number || number < min || number > max)
+            return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
+    static bool check(const Value& value, double min, double max) {
+        return read(value, min, max).has_value();
+    }
+    static bool check(const Value* value, double min, double max) { return value && check(*value, min, max); }
+};

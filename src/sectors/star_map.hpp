@@ -1,0 +1,72 @@
+#pragma once
+// The world graph: 32 maps in two layers joined by 45 numbered links, the map where new runs
+// start (`selected`, "1-1" at every launch) and the rule that puts a saved run on its map.
+// Nothing of the star map is saved.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.hpp"
+#include "platform/value.hpp"
+
+class Main;
+
+class StarMap {
+public:
+    // Card order of the two layers on the chart.
+    static constexpr std::array<int, 15> LOWER = {0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26};
+    static constexpr std::array<int, 17> UPPERS = {4,  5,  6,  7,  12, 13, 14, 15, 20,
+                                                   21, 22, 23, 27, 28, 29, 30, 31};
+    static constexpr Rect2 CHART{60, 135, 855, 462};
+    // Normalised chart position of each map (y grows downward).
+    static constexpr std::array<Vec2, 32> POINTS = {{
+        {0.04, 0.5},  {0.21, 0.5},  {0.38, 0.3},  {0.38, 0.72}, {0.27, 0.42}, {0.12, 0.23}, {0.12, 0.66},
+        {0.01, 0.44}, {0.88, 0.03}, {0.73, 0.18}, {0.56, 0.29}, {0.88, 0.36}, {0.76, 0.3},  {0.76, 0.04},
+        {0.94, 0.2},  {0.94, 0.01}, {0.88, 0.97}, {0.73, 0.82}, {0.88, 0.64}, {0.56, 0.73}, {0.71, 0.58},
+        {0.71, 0.82}, {0.93, 0.58}, {0.93, 0.82}, {0.54, 0.5},  {0.7, 0.41},  {0.7, 0.62},  {0.49, 0.32},
+        {0.45, 0.69}, {0.32, 0.97}, {0.52, 0.97}, {0.73, 0.97},
+    }};
+    // Link i is the portal "J" + (i + 1): J1-J17 lower layer, J18-J23 across, J24-J45 upper.
+    static constexpr std::array<std::array<int, 2>, 45> LINKS = {{
+        {0, 1},   {1, 2},   {1, 3},   {2, 10},  {2, 25},  {3, 19},  {3, 26},  {24, 25}, {24, 26},
+        {25, 11}, {26, 18}, {10, 9},  {9, 8},   {9, 11},  {19, 17}, {17, 16}, {17, 18}, {3, 4},
+        {11, 12}, {19, 20}, {24, 27}, {25, 27}, {26, 28}, {4, 5},   {4, 6},   {5, 7},   {6, 7},
+        {12, 13}, {12, 14}, {13, 15}, {14, 15}, {20, 21}, {20, 22}, {21, 23}, {22, 23}, {27, 4},
+        {27, 12}, {27, 20}, {27, 28}, {28, 6},  {28, 21}, {28, 29}, {29, 30}, {30, 31}, {31, 27},
+    }};
+    // Runs saved before runs carried map keys walk this route by room.
+    static constexpr std::array<std::string_view, 11> LEGACY_ROUTE = {
+        "3-3", "3-1", "1-7", "1-8", "3-7", "3-6", "1-6", "2-5", "1-1", "4-4", "4-1"};
+
+    int selected = 0;  // where new runs start
+    int layer = 0;     // the layer shown on the chart
+    int sheet = 0;     // page of the saved-run list
+
+    void setup(Main& g);
+
+    static int layer_for(int index);
+    static std::vector<int> neighbours(int index);
+    // "J" and the link's number, or "" when the two maps are not linked.
+    static std::string portal_id(int a, int b);
+
+    // The map a run stands on: from a saved run record (`run_mode`, `room`, `run_loadout`),
+    // or from those three fields of a live run.
+    static int map_for(const Value& run);
+    static int map_for(std::string_view run_mode, std::int64_t room, const Value& loadout);
+
+    // Saved-run entries {key, map, run} on one map, or on all maps for -1.
+    Value entries(int map = -1) const;
+
+    void open();
+    // The chart screen is drawn by its own screen code, which this build does not have yet:
+    // these draw nothing and activate nothing (false).
+    void draw();
+    void draw_chart(const Rect2& area, bool small = false);
+    bool activate(int index);
+
+private:
+    Main* g = nullptr;
+};

@@ -1,0 +1,310 @@
+#include "input/preferences.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "input/gamepad_map.hpp"
+#include "input/input_fixtures.hpp"
+#include "input/touch_layout.hpp"
+#include "multiplayer/scoped_arguments.hpp"
+#include "platform/json.hpp"
+#include "platform/key_codes.hpp"
+
+using input_test::read_text;
+using input_test::write_text;
+namespace fs = std::filesystem;
+
+namespace {
+class OptionsFile : public input_test::ScratchFolder {
+protected:
+    fs::path file() const { return folder / "vesk-options.json"; }
+    // A fresh options object that read the file, as a second options object at start does.
+    std::unique_ptr<Preferences> read_back() {
+        auto prefs = std::make_unique<Preferences>();
+        prefs->path = file().string();
+        prefs->load();
+        return prefs;
+    }
+    std::unique_ptr<Preferences> read(std::string_view text) {
+        write_text(file(), text);
+        return read_back();
+    }
+};
+
+struct ValueCase {
+    const char* label;
+    const char* file;
+    const char* option;
+    double expected;
+};
+}  // namespace
+
+TEST_F(OptionsFile, StoredNumbersAreClampedToTheirRanges) {
+    const ValueCase cases[] = {
+        {"shape 99 reads as 5", R"({"values":{"crosshair_shape":99}})", "crosshair_shape", 5},
+        {"size -4 reads as 0.65", R"({"values":{"crosshair_size":-4}})", "crosshair_size", 0.65},
+        {"size 3 reads as 1.65", R"({"values":{"crosshair_size":3}})", "crosshair_size", 1.65},
+        {"music above 2", R"({"values":{"music":5}})", "music", 2},
+        {"master below 0", R"({"values":{"master":-1}})", "master", 0},
+        {"a value in range is taken", R"({"values":{"music":0.37}})", "music", 0.37},
+        {"a whole number becomes a real", R"({"values":{"difficulty":1}})", "difficulty", 1.0},
+        {"a text keeps the default", R"({"values":{"music":"loud"}})", "music", 0.35},
+        {"a boolean keeps the default", R"({"values":{"auto_aim":true}})", "auto_aim", 0},
+        {"values as a list is ignored whole", R"({"values":[1,2,3]})", "master", 0.8},
+        {"a track id picks its track", R"({"track_id":"iron-pulse","values":{"track":5}})", "track", 1},
+        {"no id: legacy index 2 is the first track", R"({"values":{"track":2}})", "track", 0},
+        {"no id: legacy index 3 is the second track", R"({"values":{"track":3.9}})", "track", 1},
+        {"no id: any other index is the default track", R"({"values":{"track":4}})", "track", 6},
+        {"an unknown id is the default track", R"({"track_id":"nope","values":{"track":2}})", "track", 6},
+    };
+    for (const ValueCase& c : cases) {
+        const auto prefs = read(c.file);
+        EXPECT_DOUBLE_EQ(prefs->value(c.option), c.expected) << c.label;
+    }
+}
+
+TEST_F(OptionsFile, OnlyOneMemberOfTheFileChangesItsSettings) {
+    const auto prefs = read(R"({"values":{"music":0.37},"keys":{"dash":29}})");
+    EXPECT_DOUBLE_EQ(prefs->value("music"), 0.37);
+    EXPECT_EQ(prefs->keys.at("dash"), KEY_Z);
+    EXPECT_EQ(prefs->crosshair_color.to_hex(), "60eadf");
+    EXPECT_DOUBLE_EQ(prefs->value("crosshair_shape"), 0);
+    EXPECT_DOUBLE_EQ(prefs->value("master"), 0.8);
+    EXPECT_EQ(prefs->keys.at("fire"), 0);
+    EXPECT_EQ(prefs->pad_config, GamepadMap::defaults());
+    EXPECT_EQ(prefs->mobile_layout, TouchLayout::defaults());
+}
+
+TEST_F(OptionsFile, CrosshairColourNeedsSixOrEightHexDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"crosshair_color":"3973ae"})", "3973ae"},        {R"({"crosshair_color":"3973AE00"})", "3973ae"},
+        {R"({"crosshair_color":"invalid-color"})", "60eadf"}, {R"({"crosshair_color":"#3973ae"})", "60eadf"},
+        {R"({"crosshair_color":"3973a"})", "60eadf"},         {R"({"crosshair_color":3973})", "60eadf"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto prefs = read(text);
+        EXPECT_EQ(prefs->crosshair_color.to_hex(), expected) << text;
+        EXPECT_EQ(prefs->crosshair_color.a, 1.0f) << text;
+    }
+}
+
+TEST_F(OptionsFile, KeysAreTruncatedAndMayShareAKey) {
+    const auto prefs =
+        read(R"({"keys":{"dash":20,"ability":20,"rocket":44.8,"left":"A","up":1e20,"bogus":7}})");
+    EXPECT_EQ(prefs->keys.at("dash"), KEY_Q);
+    EXPECT_EQ(prefs->keys.at("ability"), KEY_Q);
+    EXPECT_EQ(prefs->keys.at("rocket"), KEY_SPACE);
+    EXPECT_EQ(prefs->keys.at("left"), KEY_A) << "a text is not a binding";
+    EXPECT_EQ(prefs->keys.at("up"), KEY_W) << "a number no key code can be";
+    EXPECT_FALSE(prefs->keys.contains("bogus"));
+}
+
+TEST_F(OptionsFile, LegacyPadsAreClampedAndFeedAMissingPadMap) {
+    const auto prefs = read(R"({"pads":{"fire":5,"dash":25,"ability":-3}})");
+    EXPECT_EQ(prefs->pads.at("fire"), 5);
+    EXPECT_EQ(prefs->pads.at("dash"), 20);
+    EXPECT_EQ(prefs->pads.at("ability"), 0);
+    EXPECT_EQ(GamepadMap::slot(prefs->pad_config, "fire", 0), GamepadMap::button(5));
+}
+
+TEST_F(OptionsFile, UnusableFilesKeepEveryDefault) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"not JSON", "{values"}, {"a list", "[1,2]"}, {"empty", ""}, {"a number", "7"}};
+    for (const auto& [label, text] : cases) {
+        write_text(file(), text);
+        Preferences prefs;
+        prefs.path = file().string();
+        EXPECT_FALSE(prefs.load()) << label;
+        EXPECT_DOUBLE_EQ(prefs.value("music"), 0.35) << label;
+        EXPECT_EQ(read_text(file()), text) << label << ": loading never writes";
+    }
+    Preferences missing;
+    missing.path = (folder / "absent.json").string();
+    EXPECT_FALSE(missing.load());
+    EXPECT_FALSE(fs::exists(folder / "absent.json"));
+}
+
+TEST_F(OptionsFile, CustomSettingsSurviveASaveAndAFreshRead) {
+    Preferences prefs;
+    prefs.path = file().string();
+    prefs.keys["dash"] = KEY_Z;
+    prefs.set_value("sensitivity", 1.45);
+    prefs.set_value("crosshair_shape", 4);
+    prefs.set_value("crosshair_size", 1.4);
+    prefs.set_value("track", 2);
+    prefs.set_crosshair_color(Color::hex("3973ae").with_alpha(0.0f));
+    prefs.pad_config.get("bindings")->get("dash")->as_array()->at(0) = GamepadMap::button(PAD_X);
+    prefs.pad_config.set("invert_move_x", Value(true));
+    prefs.mobile_layout.get("controls")->get("dash")->set("x", Value(0.3));
+    prefs.mobile_layout.get("controls")->get("dash")->set("scale", Value(1.25));
+    ASSERT_TRUE(prefs.save());
+
+    const auto copy = read_back();
+    EXPECT_EQ(copy->keys.at("dash"), KEY_Z);
+    EXPECT_DOUBLE_EQ(copy->value("sensitivity"), 1.45);
+    EXPECT_DOUBLE_EQ(copy->value("crosshair_shape"), 4);
+    EXPECT_DOUBLE_EQ(copy->value("crosshair_size"), 1.4);
+    EXPECT_DOUBLE_EQ(copy->value("track"), 2);
+    EXPECT_EQ(copy->crosshair_color, Color::hex("3973ae"));
+    EXPECT_EQ(copy->pad_config, prefs.pad_config);
+    EXPECT_EQ(copy->mobile_layout, prefs.mobile_layout);
+    copy->sync_legacy_pads();
+    EXPECT_EQ(copy->pads.at("dash"), PAD_X);
+}
+
+TEST_F(OptionsFile, ASaveWritesTheEightMembersOnOneLine) {
+    Preferences prefs;
+    prefs.path = file().string();
+    ASSERT_TRUE(prefs.save());
+    const std::string text = read_text(file());
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    const auto document = Json::parse(text);
+    ASSERT_TRUE(document && document->is_object());
+    std::vector<std::string> members;
+    for (const auto& [name, member] : document->items()) members.push_back(name);
+    EXPECT_EQ(members, (std::vector<std::string>{"keyboard_defaults_version", "pad_config", "mobile_layout",
+                                                 "values", "crosshair_color", "keys", "pads", "track_id"}));
+    EXPECT_EQ((*document)["values"].size(), Preferences::DEFAULT_VALUES.size());
+    EXPECT_TRUE((*document)["values"]["auto_aim"].is_number_float()) << "option numbers are written as reals";
+    EXPECT_EQ((*document)["track_id"], "redline-reactor");
+}
+
+TEST_F(OptionsFile, JunkMembersAreNotCarriedIntoTheNextSave) {
+    const auto prefs = read(R"({"values":{"bogus":1},"extra":{"a":1},"keys":{"junk":4}})");
+    ASSERT_TRUE(prefs->save());
+    const std::string text = read_text(file());
+    for (const char* junk : {"bogus", "extra", "junk"}) EXPECT_EQ(text.find(junk), std::string::npos) << junk;
+}
+
+TEST_F(OptionsFile, ASaveThatCannotOpenItsFileFails) {
+    Preferences prefs;
+    prefs.path = folder.string();  // a folder, not a file
+    EXPECT_FALSE(prefs.save());
+    prefs.path = (folder / "missing-folder" / "options.json").string();
+    EXPECT_FALSE(prefs.save());
+}
+
+TEST(OptionsMigration, OnlyTheEarlierDefaultPairMoves) {
+    struct Case {
+        const char* label;
+        int version, dash, rocket;
+        int dash_after, rocket_after;
+    };
+    const Case cases[] = {
+        {"earlier defaults", 0, KEY_SPACE, KEY_R, KEY_SHIFT, KEY_SPACE},
+        {"custom pair", 0, KEY_F, -MOUSE_RIGHT, KEY_F, -MOUSE_RIGHT},
+        {"already migrated", 1, KEY_SPACE, KEY_R, KEY_SPACE, KEY_R},
+    };
+    for (const Case& c : cases) {
+        Preferences prefs;
+        prefs.keyboard_defaults_version = c.version;
+        prefs.keys["dash"] = c.dash;
+        prefs.keys["rocket"] = c.rocket;
+        prefs.migrate_keyboard_defaults();
+        EXPECT_EQ(prefs.keys["dash"], c.dash_after) << c.label;
+        EXPECT_EQ(prefs.keys["rocket"], c.rocket_after) << c.label;
+        EXPECT_EQ(prefs.keyboard_defaults_version, 1) << c.label;
+    }
+}
+
+TEST(OptionsBindings, LabelsNameMouseButtonsAndKeys) {
+    const std::pair<int, std::string> cases[] = {
+        {0, "Left mouse button"},
+        {-MOUSE_LEFT, "Left mouse button"},
+        {-MOUSE_RIGHT, "Right mouse button"},
+        {-MOUSE_MIDDLE, "Middle mouse button"},
+        {-MOUSE_EXTRA_1, "Mouse button 8"},
+        {KEY_Q, key_name(KEY_Q)},
+    };
+    for (const auto& [binding, label] : cases)
+        EXPECT_EQ(Preferences::binding_label(binding), label) << binding;
+    EXPECT_EQ(Preferences::binding_label(KEY_SHIFT), "Shift");
+}
+
+TEST(OptionsBindings, DefaultKeysAreInstalledAsActions) {
+    Preferences prefs;
+    prefs.apply_keys();
+    const ActionMap& actions = prefs.input_actions();
+    const std::pair<const char*, InputBinding> cases[] = {
+        {"vesk_dash", InputBinding::key(KEY_SHIFT)},
+        {"vesk_rocket", InputBinding::key(KEY_SPACE)},
+        {"vesk_fire", InputBinding::mouse_button(MOUSE_LEFT)},
+        {"vesk_p2_up", InputBinding::key(KEY_UP)},
+        {"vesk_ammo_5", InputBinding::key(KEY_5)},
+    };
+    for (const auto& [action, binding] : cases) {
+        const auto bound = actions.bindings(action);
+        ASSERT_EQ(bound.size(), 1u) << action;
+        EXPECT_TRUE(bound[0].same_input(binding)) << action;
+    }
+    prefs.keys["dash"] = -MOUSE_RIGHT;
+    prefs.apply_keys();
+    ASSERT_EQ(actions.bindings("vesk_dash").size(), 1u) << "rebuilding replaces, never adds";
+    EXPECT_TRUE(actions.bindings("vesk_dash")[0].same_input(InputBinding::mouse_button(MOUSE_RIGHT)));
+}
+
+TEST_F(OptionsFile, ResetRestoresEverySettingButTheMigrationMark) {
+    Preferences prefs;
+    prefs.path = file().string();
+    prefs.keyboard_defaults_version = 1;
+    prefs.keys["dash"] = KEY_Z;
+    prefs.set_value("auto_aim", 1);
+    prefs.set_value("deadzone", 0.3);
+    prefs.pads["dash"] = PAD_X;
+    prefs.crosshair_color = Color::hex("3973ae");
+    prefs.manual_directions[0] = {0, 1};
+    prefs.mobile_layout = Value();
+    prefs.reset_defaults();
+    EXPECT_EQ(prefs.keys.at("dash"), KEY_SHIFT);
+    EXPECT_EQ(prefs.keys.at("rocket"), KEY_SPACE);
+    EXPECT_EQ(prefs.pads.at("dash"), PAD_A);
+    EXPECT_DOUBLE_EQ(prefs.value("deadzone"), 0.18);
+    EXPECT_DOUBLE_EQ(prefs.value("auto_aim"), 0);
+    EXPECT_TRUE(prefs.manual_directions.empty());
+    EXPECT_EQ(prefs.crosshair_color.to_hex(), "60eadf");
+    EXPECT_EQ(prefs.mobile_layout, TouchLayout::defaults());
+    EXPECT_EQ(prefs.keyboard_defaults_version, 1);
+    EXPECT_EQ(read_back()->keys.at("dash"), KEY_SHIFT) << "the reset is saved";
+}
+
+TEST(OptionsPath, UserArgumentsMoveTheOptionsToTheVerificationFile) {
+    const fs::path user_data = Os::executable_dir() / "user-data";
+    {
+        ScopedArguments none({});
+        EXPECT_EQ(Preferences::default_path(), user_data / "vesk-options.json");
+    }
+    ScopedArguments self_check({"--key-binding-test"});
+    EXPECT_EQ(Preferences::default_path(), user_data / "verification" / "test-options.json");
+}
+
+TEST(OptionsDisplay, FrameLimitPicksTheFrameCap) {
+    const std::pair<double, int> cases[] = {{0, 30}, {1, 60}, {1.9, 60}, {2, 120}};
+    for (const auto& [limit, cap] : cases) {
+        Preferences prefs;
+        prefs.set_value("frame_limit", limit);
+        prefs.apply_display();
+        EXPECT_EQ(prefs.frame_cap, cap) << limit;
+    }
+}
+
+TEST(OptionsNotice, ShowsForFourSecondsFadingInTheLast) {
+    Preferences prefs;
+    prefs.show_notice("Saved");
+    prefs.advance_notice(3.5);
+    EXPECT_EQ(prefs.notice(), "Saved");
+    EXPECT_DOUBLE_EQ(prefs.notice_alpha(), 0.5);
+    prefs.advance_notice(0.5);
+    EXPECT_EQ(prefs.notice(), "");
+    EXPECT_DOUBLE_EQ(prefs.notice_alpha(), 0.0);
+}
+
+TEST(OptionsStore, OnlyNamedOptionsExist) {
+    Preferences prefs;
+    EXPECT_FALSE(prefs.set_value("bogus", 3));
+    EXPECT_DOUBLE_EQ(prefs.value("bogus"), 0);
+    EXPECT_TRUE(prefs.set_value("glow", 0.4));
+    EXPECT_DOUBLE_EQ(prefs.value("glow"), 0.4);
+}

@@ -1,0 +1,94 @@
+// The touch bridge over the native touch sample, and the settings button.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "input/input_fixtures.hpp"
+#include "input/native_touch.hpp"
+#include "input/settings_cog.hpp"
+#include "input/web_touch.hpp"
+
+using namespace input_test;
+
+TEST(WebTouch, WithoutTouchControlsTouchIsOff) {
+    WebTouch bridge;
+    EXPECT_FALSE(bridge.enabled());
+    EXPECT_FALSE(bridge.active_input());
+    const InputCommand command = bridge.command({0, -1});
+    EXPECT_EQ(command.aim, Vec2(0, -1));
+    EXPECT_EQ(command.move, Vec2{});
+    EXPECT_FALSE(command.fire || command.dash || command.ability || command.rocket);
+}
+
+TEST(WebTouch, TheSampleBecomesACommandWithEachPressTakenOnce) {
+    NativeTouch controls;
+    WebTouch bridge;
+    bridge.native_controls = &controls;
+    TouchSample& sample = controls.sample;
+    sample.move = {0, 0};
+    sample.aim = {1, 0};
+    sample.dash = true;
+    sample.dash_id = 42;
+    sample.dash_direction = {0, -1};
+    sample.ability = true;
+    sample.ability_id = 43;
+    InputCommand command = bridge.command({0, 1});
+    EXPECT_TRUE(command.dash);
+    EXPECT_TRUE(command.ability);
+    EXPECT_EQ(command.move, Vec2(0, -1)) << "an idle stick dashes along the dash direction";
+    EXPECT_EQ(command.aim, Vec2(1, 0));
+    command = bridge.command({0, 1});
+    EXPECT_FALSE(command.dash);
+    EXPECT_FALSE(command.ability);
+    EXPECT_EQ(command.move, Vec2{});
+
+    sample.move = {1, 1};
+    sample.aim = {0, -0.8};
+    sample.fire = true;
+    sample.rocket = true;
+    sample.rocket_id = 1;
+    command = bridge.command({1, 0});
+    EXPECT_NEAR(command.move.length(), 1.0, 1e-9);
+    EXPECT_EQ(command.aim, Vec2(0, -1));
+    EXPECT_TRUE(command.fire);
+    EXPECT_TRUE(command.rocket);
+    EXPECT_TRUE(bridge.active_input());
+
+    sample.move = {std::numeric_limits<double>::infinity(), 0};
+    sample.aim = {0.1, 0};
+    EXPECT_EQ(bridge.command({0, 1}).aim, Vec2(0, 1)) << "a resting aim keeps the old aim exactly";
+    EXPECT_EQ(bridge.command({0, 1}).move, Vec2{}) << "a vector that is not finite is zero";
+    sample.enabled = false;
+    EXPECT_FALSE(bridge.enabled());
+    EXPECT_FALSE(bridge.active_input());
+}
+
+namespace {
+using SettingsButton = GameTest;
+
+SettingsCog& cog(Main& g) {
+    Node* layer = g.find_child("SettingsLayer");
+    return *static_cast<SettingsCog*>(layer->find_child("SettingsCog"));
+}
+}  // namespace
+
+TEST_F(SettingsButton, SitsOnTheHubWithTextAndInTheCornerElsewhere) {
+    SettingsCog& button = cog(game());
+    button.sync();
+    EXPECT_EQ(button.rect(), SettingsCog::HOME_OPTIONS_RECT);
+    EXPECT_EQ(button.text(), "SETTINGS");
+    EXPECT_TRUE(button.visible());
+    EXPECT_EQ(button.focus_mode(), FocusMode::None);
+    EXPECT_EQ(button.tooltip(), "Open Settings / Esc");
+    game().state = "playing";
+    button.sync();
+    EXPECT_EQ(button.rect(), Rect2(1228, 8, 40, 36));
+    EXPECT_EQ(button.text(), "");
+    EXPECT_TRUE(button.visible());
+}
+
+TEST_F(SettingsButton, APressTogglesTheOptions) {
+    cog(game()).press();
+    EXPECT_EQ(prefs().notice(), Preferences::PANEL_UNAVAILABLE_NOTICE);
+}

@@ -1,0 +1,153 @@
+#include "multiplayer/duel.hpp"
+
+#include <gtest/gtest.h>
+
+#include "multiplayer/scoped_arguments.hpp"
+#include "platform/value_codec.hpp"
+#include "platform/websocket.hpp"
+
+namespace {
+// Records what the duel node does with its relay connection.
+class FakeConnection : public WebSocketConnection {
+public:
+    bool closed = false;
+    std::vector<std::vector<std::uint8_t>> sent;
+    int close_code = 0;
+
+    bool is_closed() const override { return closed; }
+    void poll() override {}
+    void close(int code, std::string) override { close_code = code; }
+    std::size_t buffered_amount() const override { return 0; }
+    bool send_text(const std::string&) override { return false; }
+    bool send_binary(std::span<const std::uint8_t> bytes) override {
+        sent.emplace_back(bytes.begin(), bytes.end());
+        return true;
+    }
+};
+}  // namespace
+
+TEST(Duel, MapHistoryKeepsTheNewest120Rounds) {
+    Duel duel;
+    for (int i = 0; i < 400; ++i) {
+        duel.round_number = i + 1;
+        duel.current_map = i % Duel::MAP_COUNT;
+        duel.begin_round();
+    }
+    ASSERT_EQ(duel.map_history.size(), Duel::MAP_HISTORY_LIMIT);
+    EXPECT_EQ(duel.map_history.front(), (MapHistoryEntry{1, 281, 280 % 4}));
+    EXPECT_EQ(duel.map_history.back(), (MapHistoryEntry{1, 400, 399 % 4}));
+    EXPECT_EQ(duel.maps_seen.size(), 4u);
+}
+
+TEST(Duel, StartsAtRestOnTheMenu) {
+    Duel duel;
+    EXPECT_EQ(duel.mode, "");
+    EXPECT_EQ(duel.local_slot, 0);
+    EXPECT_EQ(duel.screen, "menu");
+    EXPECT_FALSE(duel.overlay);
+    EXPECT_FALSE(duel.chat_open());
+    EXPECT_FALSE(duel.coop.active);
+    EXPECT_EQ(duel.bullet_color_for(0), Color::hex("60eadf"));
+    EXPECT_EQ(duel.bullet_color_for(1), Color::hex("ff9862"));
+}
+
+TEST(Duel, CloseNetworkSaysLeaveOnAnOpenRelayAndResetsTheLink) {
+    for (const bool already_closed : {false, true}) {
+        Duel duel;
+        auto connection = std::make_shared<FakeConnection>();
+        connection->closed = already_closed;
+        duel.relay = connection;
+        duel.mode = "host";
+        duel.guest_id = 2;
+        duel.guest_verified = true;
+        duel.reward_totals = {10, 5};
+        duel.input_history.resize(3);
+        duel.close_network();
+
+        EXPECT_EQ(duel.relay, nullptr);
+        EXPECT_EQ(duel.mode, "");
+        EXPECT_EQ(duel.guest_id, 0);
+        EXPECT_FALSE(duel.guest_verified);
+        EXPECT_EQ(duel.reward_totals, (std::array<int, 2>{0, 0}));
+        EXPECT_TRUE(duel.input_history.empty());
+        if (already_closed) {
+            EXPECT_TRUE(connection->sent.empty());
+        } else {
+            ASSERT_EQ(connection->sent.size(), 1u);
+            const auto decoded = ValueCodec::decode(connection->sent[0]);
+            ASSERT_TRUE(decoded.value);
+            EXPECT_EQ(*decoded.value, Value(Value::Dictionary{{"op", Value("leave")}}));
+        }
+    }
+}
+
+TEST(Duel, LeaveDuelRaisesLeaveRequested) {
+    Duel duel;
+    int raised = 0;
+    duel.connect_leave_requested([&] { ++raised; });
+    duel.mode = "local";
+    duel.leave_duel();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(duel.mode, "");
+}
+
+TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {
+    const struct {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string coop_mode;
+        int map;
+    } cases[] = {
+        {"none", {}, "", 0},
+        {"co-op kind", {"--duel-test-coop", "nightmare_classic"}, "nightmare_classic", 0},
+        {"map wraps", {"--duel-test-map", "6"}, "", 2},
+        {"negative map wraps", {"--duel-test-map", "-1"}, "", 3},
+        {"map not a number", {"--duel-test-map", "two"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        ScopedArguments arguments(c.arguments);
+        SceneTree tree;
+        tree.set_root(std::make_unique<Node>("Root"));
+        auto& duel = tree.root()->add<Duel>();
+        EXPECT_EQ(duel.coop_mode, c.coop_mode) << c.label;
+        EXPECT_EQ(duel.selected_map, c.map) << c.label;
+    }
+}
+
+TEST(Duel, DriverAndCaptureSwitchesEndWithAFailedReport) {
+    const struct {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string line_start;
+    } cases[] = {
+        {"duel host driver",
+         {"--duel-host-test", "report.json"},
+         "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"host-test\",\"reason\":"},
+        {"co-op client driver",
+         {"--duel-client-test", "report.json", "--duel-test-coop", "endless"},
+         "COOP_NETWORK_REPORT={\"passed\":false,\"role\":\"client-test\",\"mode\":\"endless\",\"reason\":"},
+        {"co-op mode does not make a drop driver co-op",
+         {"--duel-drop-host", "r.json", "--duel-test-coop", "endless"},
+         "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"drop-host\""},
+        {"lookup driver keeps its whole switch",
+         {"--invite-lookup-test", "r.json"},
+         "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"--invite-lookup-test\""},
+        {"capture", {"--capture-duel-lobby", "shot.png"}, "DUEL_CAPTURE=1"},
+        {"driver switch without a path is ignored", {"--duel-host-test"}, ""},
+    };
+    for (const auto& c : cases) {
+        ScopedArguments arguments(c.arguments);
+        SceneTree tree;
+        tree.set_root(std::make_unique<Node>("Root"));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        tree.root()->add<Duel>();
+        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        if (c.line_start.empty()) {
+            EXPECT_EQ(out, "") << c.label;
+        } else {
+            EXPECT_EQ(out.rfind(c.line_start, 0), 0u) << c.label << ": " << out;
+        }
+    }
+}

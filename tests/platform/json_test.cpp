@@ -1,0 +1,96 @@
+#include "platform/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(Json, ParseRefusesAnythingButOneJsonText) {
+    const char* cases[] = {"",          " ",   "{",      "[1,]",    "nul", "{\"a\":1} x",
+                           "{\"a\" 1}", "NaN", "'text'", "\"\xff\""};
+    for (const char* text : cases) EXPECT_FALSE(Json::parse(text).has_value()) << text;
+    EXPECT_TRUE(Json::parse(" {\"a\": [1, 2.5, null]} ").has_value());
+}
+
+TEST(Json, KeepsKeyOrderAndTellsWholeNumbersFromReals) {
+    const std::string text = R"({"zeta":1,"alpha":2.0,"mid":[3,-4.5],"neg":-7})";
+    const auto document = Json::parse(text);
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(Json::dump(*document), text);
+
+    std::string error;
+    const auto value = Json::to_value(*document, error);
+    ASSERT_TRUE(value.has_value()) << error;
+    EXPECT_EQ(*value,
+              (Value::Dictionary{{"zeta", 1}, {"alpha", 2.0}, {"mid", Value::Array{3, -4.5}}, {"neg", -7}}));
+    EXPECT_TRUE(value->get("zeta")->is_int());
+    EXPECT_TRUE(value->get("alpha")->is_float());
+}
+
+TEST(Json, ValueRoundTripsThroughJson) {
+    const Value value = Value::Dictionary{{"name", "Vesk ✓"},
+                                          {"level", 12},
+                                          {"volume", 0.21},
+                                          {"whole real", 3.0},
+                                          {"on", true},
+                                          {"nothing", Value()},
+                                          {"list", Value::Array{1, "two", Value::Dictionary{}}},
+                                          {"big", std::numeric_limits<std::int64_t>::min()}};
+    std::string error;
+    const auto document = Json::from_value(value, error);
+    ASSERT_TRUE(document.has_value()) << error;
+    const auto reparsed = Json::parse(Json::dump(*document, 2));
+    ASSERT_TRUE(reparsed.has_value());
+    EXPECT_EQ(Json::to_value(*reparsed, error), value) << error;
+    EXPECT_NE(Json::dump(*document).find("\"whole real\":3.0"), std::string::npos);
+}
+
+TEST(Json, FromValueRefusesKindsJsonCannotHold) {
+    const std::pair<const char*, Value> cases[] = {
+        {"Vec2", Vec2{1, 2}},
+        {"Rect2", Rect2{1, 2, 3, 4}},
+        {"bytes", Value::Bytes{1}},
+        {"NaN", std::nan("")},
+        {"infinity inside a dictionary", Value::Dictionary{{"x", Value::Array{INFINITY}}}},
+    };
+    for (const auto& [label, value] : cases) {
+        std::string error;
+        EXPECT_FALSE(Json::from_value(value, error).has_value()) << label;
+        EXPECT_FALSE(error.empty()) << label;
+    }
+}
+
+TEST(Json, ToValueRefusesWhatValueCannotHold) {
+    const auto nest = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::pair<const char*, std::string> cases[] = {
+        {"whole number past int64", "18446744073709551615"},
+        {"65 levels of nesting", nest(Json::MAX_DEPTH + 1)},
+        {"100,000 levels of nesting", nest(100'000)},
+    };
+    for (const auto& [label, text] : cases) {
+        const auto document = Json::parse(text);
+        ASSERT_TRUE(document.has_value()) << label;
+        std::string error;
+        EXPECT_FALSE(Json::to_value(*document, error).has_value()) << label;
+        EXPECT_FALSE(error.empty()) << label;
+    }
+    std::string error;
+    EXPECT_TRUE(Json::to_value(*Json::parse(nest(Json::MAX_DEPTH)), error).has_value()) << error;
+    EXPECT_EQ(Json::to_value(*Json::parse("9223372036854775807"), error), Value(INT64_MAX));
+}
+
+TEST(Json, TypedGettersFallBackOnAnythingElse) {
+    const auto object = *Json::parse(R"({"i":3,"f":2.5,"s":"rail","b":true,"huge":18446744073709551615})");
+    EXPECT_EQ(Json::get_int(object, "i", -1), 3);
+    EXPECT_EQ(Json::get_int(object, "f", -1), -1);
+    EXPECT_EQ(Json::get_int(object, "s", -1), -1);
+    EXPECT_EQ(Json::get_int(object, "huge", -1), -1);
+    EXPECT_EQ(Json::get_int(object, "missing", -1), -1);
+    EXPECT_EQ(Json::get_float(object, "f", -1), 2.5);
+    EXPECT_EQ(Json::get_float(object, "i", -1), 3.0);
+    EXPECT_EQ(Json::get_float(object, "b", -1), -1);
+    EXPECT_EQ(Json::get_string(object, "s", "x"), "rail");
+    EXPECT_EQ(Json::get_string(object, "i", "x"), "x");
+    EXPECT_TRUE(Json::get_bool(object, "b", false));
+    EXPECT_FALSE(Json::get_bool(object, "i", false));
+    EXPECT_EQ(Json::get_int(*Json::parse("[3]"), "i", -1), -1);  // not an object
+}

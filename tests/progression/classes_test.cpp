@@ -1,0 +1,57 @@
+#include "progression/classes.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/main.hpp"
+#include "progression/combat_item_defs.hpp"
+
+TEST(PilotClasses, ApplyVaultSetsHullArmorAndScalesTheWaits) {
+    struct Case {
+        const char* id;
+        double max_hull, armor, speed, dash, pulse;
+    };
+    const Case cases[] = {
+        {"standard", 100, 0, 245, 1.7, 6.5},       {"bulwark", 150, 0.2, 196, 2.125, 6.5},
+        {"ghostrunner", 70, 0, 330.75, 1.19, 6.5}, {"artificer", 85, 0, 245, 1.7, 4.225},
+        {"no_such_class", 100, 0, 245, 1.7, 6.5},
+    };
+    for (const Case& c : cases) {
+        Main g{GameServices{}};
+        g.run_class = c.id;
+        g.move_speed = 245;
+        g.dash_cooldown = 1.7;
+        g.pulse_cooldown = CombatItemDefs::ability_wait("pulse");
+        g.hull = 10;
+        Classes::apply_vault(g);
+        EXPECT_DOUBLE_EQ(g.max_hull, c.max_hull) << c.id;
+        EXPECT_DOUBLE_EQ(g.hull, c.max_hull) << c.id;
+        EXPECT_DOUBLE_EQ(g.armor, c.armor) << c.id;
+        EXPECT_NEAR(g.move_speed, c.speed, 1e-9) << c.id;
+        EXPECT_NEAR(g.dash_cooldown, c.dash, 1e-9) << c.id;
+        EXPECT_NEAR(g.pulse_cooldown, c.pulse, 1e-9) << c.id;
+    }
+}
+
+TEST(PilotClasses, HudLines) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bloodrunner", "BLOODRUNNER / -2 HP SHOT / +1 HIT / +6 KILL"},
+        {"artificer", "ARTIFICER / STRONGER ABILITIES / WEAKER GUNS"},
+        {"vanguard", "VANGUARD / SPECIALIST RIG"},
+        {"siegebreaker", "SIEGEBREAKER / SPECIALIST RIG"},
+        {"standard", "CLASS / STANDARD"},
+        {"kite", "CLASS / STANDARD"},
+    };
+    for (const auto& [id, line] : cases) EXPECT_EQ(Classes::hud(id), line) << id;
+    EXPECT_TRUE(Classes::valid("aegis"));
+    EXPECT_FALSE(Classes::valid("kite"));
+    EXPECT_EQ(Classes::stats("kite").id, "standard");
+}
+
+TEST(CombatItems, UnknownIdsFallBackToSidearmAndPulse) {
+    EXPECT_DOUBLE_EQ(CombatItemDefs::weapon("scatter").damage, 7);
+    EXPECT_EQ(CombatItemDefs::weapon("scatter").pellets, 6);
+    EXPECT_EQ(CombatItemDefs::weapon("rail").pierce, 2);
+    EXPECT_EQ(CombatItemDefs::weapon("kite").id, "sidearm");
+    EXPECT_DOUBLE_EQ(CombatItemDefs::ability_wait("turret"), 12.5);
+    EXPECT_DOUBLE_EQ(CombatItemDefs::ability_wait("kite"), 6.5);
+}

@@ -1,0 +1,154 @@
+#include "progression/pilot_career.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/main.hpp"
+#include "core/records.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/pilot_rules.hpp"
+#include "progression/supplies.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool lower_hex(const std::string& text, std::size_t length) {
+    return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+Value changes(std::initializer_list<Value::Dictionary::Entry> entries) {
+    return Value(Value::Dictionary(entries));
+}
+
+class CareerFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() /
+            ("vk-career-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        g.cosmetics->path = (folder / "vesk-profile.json").string();
+        g.cosmetics->highest_level = 7;
+        g.supplies->setup(g);
+        g.pilot->setup(g);
+        g.run_achievement_id = "0123456789abcdef";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    PilotCareer loaded() {
+        PilotCareer other;
+        other.setup(g);
+        return other;
+    }
+    PilotCareer& career() { return *g.pilot; }
+
+    fs::path folder;
+    Main g{GameServices{}};
+};
+}  // namespace
+
+TEST_F(CareerFile, NewCareerStartsAtTheBestLevelWithFreshIds) {
+    EXPECT_EQ(career().level(), 7);
+    EXPECT_EQ(career().stats.at("honor"), 0);
+    EXPECT_TRUE(lower_hex(career().pilot_id, 32));
+    EXPECT_TRUE(lower_hex(career().auth_key, 64));
+    EXPECT_TRUE(fs::exists(folder / "pilot-career.json")) << "a new career is saved at once";
+    EXPECT_TRUE(PilotCareer::valid(career().profile_data()));
+    PilotCareer second;
+    Main other_game{GameServices{}};
+    other_game.cosmetics->memory_only = true;
+    second.setup(other_game);
+    EXPECT_NE(second.pilot_id, career().pilot_id);
+}
+
+TEST_F(CareerFile, SavedCareerLoadsTheSameAndFallsBackToItsBackup) {
+    ASSERT_TRUE(career().event(changes({{"honor", Value(5)}}), "run/one"));
+    career().sharing = true;
+    ASSERT_TRUE(career().save());
+    const PilotCareer other = loaded();
+    EXPECT_EQ(other.profile_data(), career().profile_data());
+    {
+        std::ofstream broken(folder / "pilot-career.json", std::ios::trunc);
+        broken << "not json";
+    }
+    const PilotCareer recovered = loaded();
+    EXPECT_EQ(recovered.pilot_id, career().pilot_id);
+    EXPECT_EQ(recovered.stats.at("honor"), 5);
+}
+
+TEST_F(CareerFile, EventsAreCreditedOncePerKey) {
+    ASSERT_TRUE(career().event(changes({{"deaths", Value(1)}}), "run/death"));
+    EXPECT_FALSE(career().event(changes({{"deaths", Value(1)}}), "run/death"));
+    EXPECT_FALSE(career().event(changes({{"deaths", Value(1)}}), std::string(101, 'k')));
+    EXPECT_FALSE(career().event(changes({{"karma", Value(1)}}), "run/karma"));
+    EXPECT_FALSE(career().event(changes({{"honor", Value(0)}}), "run/zero"));
+    EXPECT_EQ(career().stats.at("deaths"), 1);
+    EXPECT_EQ(career().revision, 1);
+    ASSERT_TRUE(career().record_death());
+    EXPECT_FALSE(career().record_death());
+    EXPECT_EQ(career().stats.at("deaths"), 2);
+}
+
+TEST_F(CareerFile, BoostersRaiseExperienceAndHonour) {
+    g.supplies->boosters["xp_b01"] = 600;
+    g.supplies->boosters["hon_b01"] = 600;
+    const std::int64_t xp_before = career().stats.at("xp");
+    ASSERT_TRUE(career().event(changes({{"xp", Value(100)}, {"honor", Value(100)}, {"npc_points", Value(3)}}),
+                               "run/boost"));
+    EXPECT_EQ(career().stats.at("xp") - xp_before, 120);
+    EXPECT_EQ(career().stats.at("honor"), 120);
+    EXPECT_EQ(career().stats.at("npc_points"), 3);
+}
+
+TEST_F(CareerFile, KillRewardsFollowTheEnemy) {
+    Enemy chaser;
+    g.room = 1;
+    g.kills = 1;
+    ASSERT_TRUE(career().record_enemy(chaser));
+    EXPECT_FALSE(career().record_enemy(chaser)) << "the same kill key again";
+    EXPECT_EQ(career().stats.at("honor"), 4);
+    EXPECT_EQ(career().stats.at("npc_points"), 1);
+    Enemy boss;
+    boss.kind = 3;
+    boss.boss_variant = 2;
+    const Value reward = PilotRules::enemy_rewards(g, boss);
+    EXPECT_EQ(reward.get("xp")->as_int(), 350);
+    EXPECT_EQ(reward.get("honor")->as_int(), 160);
+    EXPECT_EQ(reward.get("npc_points")->as_int(), 40);
+}
+
+TEST_F(CareerFile, RefusedFilesStartANewCareer) {
+    const Value good = career().profile_data();
+    const auto with = [&](const char* key, Value value) {
+        Value record = good;
+        record.set(key, std::move(value));
+        return record;
+    };
+    Value stats = *good.get("stats");
+    stats.set("honor", Value(-1));
+    const std::pair<const char*, Value> cases[] = {
+        {"negative honour", with("stats", stats)},
+        {"short pilot id", with("pilot_id", Value("abc"))},
+        {"upper-case key", with("auth_key", Value(std::string(64, 'A')))},
+        {"rank 20", with("last_rank", Value(20))},
+        {"sharing not a bool", with("sharing", Value(1))},
+        {"skills with spent logs that do not match",
+         with("skills", Value(Value::Dictionary{{"points", Value(1)}, {"spent_logs", Value(29)}}))},
+    };
+    for (const auto& [label, record] : cases) EXPECT_FALSE(PilotCareer::valid(record)) << label;
+    EXPECT_TRUE(PilotCareer::valid(
+        with("skills", Value(Value::Dictionary{{"points", Value(1)}, {"spent_logs", Value(30.0)}}))));
+}
+
+TEST(PilotLevels, ExperienceCurveIsExactAtEveryThreshold) {
+    for (std::int64_t level : {1, 2, 3, 5, 20, 500, 10000}) {
+        EXPECT_EQ(PilotRules::level_for_xp(PilotRules::xp_at_level(level)), level);
+        if (level > 1) {
+            EXPECT_EQ(PilotRules::level_for_xp(PilotRules::xp_at_level(level) - 1), level - 1);
+        }
+    }
+    EXPECT_EQ(PilotRules::xp_at_level(15), 5040);
+    EXPECT_EQ(PilotRules::level_for_xp(99), 1);
+    EXPECT_EQ(PilotRules::level_for_xp(100), 2);
+}

@@ -1,0 +1,89 @@
+#include "sectors/space_backdrop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/rng.hpp"
+
+namespace {
+
+const Rect2 CARD{954, 289, 246, 150};
+
+TEST(SpaceBackdropNames, AreTheFiveFamiliesInOrder) {
+    std::vector<std::string> expected;
+    const std::pair<int, int> families[] = {{1, 8}, {2, 8}, {3, 8}, {4, 5}, {5, 3}};
+    for (const auto& [family, count] : families)
+        for (int i = 1; i <= count; ++i) expected.push_back(std::to_string(family) + "-" + std::to_string(i));
+    ASSERT_EQ(expected.size(), SpaceBackdrop::NAMES.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], SpaceBackdrop::NAMES[i]) << i;
+    EXPECT_EQ(SpaceBackdrop::ART.size(), 4u);
+}
+
+TEST(SpaceBackdropNames, LookUpAndWrap) {
+    const std::pair<const char*, int> named[] = {{"1-6", 5},  {"2-6", 13}, {"3-6", 21}, {"4-1", 24},
+                                                 {"4-5", 28}, {"5-3", 31}, {"9-9", -1}};
+    for (const auto& [name, index] : named) EXPECT_EQ(SpaceBackdrop::index_of(name), index) << name;
+    const std::pair<int, int> wrapped[] = {{32, 0}, {-1, 31}, {-33, 31}, {70, 6}, {31, 31}};
+    for (const auto& [index, expected] : wrapped) EXPECT_EQ(SpaceBackdrop::wrap(index), expected) << index;
+}
+
+TEST(SpaceBackdropLayout, SameIndexGivesTheSamePicture) {
+    for (int index = 0; index < SpaceBackdrop::COUNT; ++index)
+        EXPECT_EQ(SpaceBackdrop::layout(index, CARD), SpaceBackdrop::layout(index, CARD)) << index;
+    EXPECT_EQ(SpaceBackdrop::layout(32, CARD), SpaceBackdrop::layout(0, CARD));
+    EXPECT_EQ(SpaceBackdrop::layout(-1, CARD), SpaceBackdrop::layout(31, CARD));
+    EXPECT_NE(SpaceBackdrop::layout(1, CARD).stars, SpaceBackdrop::layout(2, CARD).stars);
+}
+
+TEST(SpaceBackdropLayout, StarsComeFromTheIndexSeedInsideTheRectangle) {
+    for (int index : {0, 17, 31}) {
+        const SpaceBackdrop::Layout picture = SpaceBackdrop::layout(index, CARD);
+        ASSERT_EQ(picture.stars.size(), static_cast<std::size_t>(SpaceBackdrop::STAR_COUNT));
+        Rng expected(static_cast<std::uint64_t>(1024 + 71 * index));
+        const double x = CARD.x + expected.randf() * CARD.w;
+        const double y = CARD.y + expected.randf() * CARD.h;
+        EXPECT_DOUBLE_EQ(picture.stars[0].pos.x, x) << index;
+        EXPECT_DOUBLE_EQ(picture.stars[0].pos.y, y) << index;
+        for (std::size_t i = 0; i < picture.stars.size(); ++i) {
+            const SpaceBackdrop::Star& star = picture.stars[i];
+            EXPECT_TRUE(CARD.contains(star.pos)) << index << " star " << i;
+            EXPECT_GE(star.alpha, 0.18);
+            EXPECT_LT(star.alpha, 0.65);
+            EXPECT_EQ(star.radius, i % 9 == 0 ? 1.25 : 0.65);
+            EXPECT_EQ(star.cross, i % 43 == 0);
+        }
+    }
+}
+
+TEST(SpaceBackdropLayout, DecorationByIndex) {
+    using F = SpaceBackdrop::Foreground;
+    struct Case {
+        int index;
+        bool station, ring;
+        F foreground;
+    };
+    const Case cases[] = {{0, true, false, F::Rocks},   {1, false, true, F::Rocks},
+                          {2, false, false, F::Debris}, {3, true, false, F::Skyline},
+                          {4, false, false, F::Debris}, {5, false, true, F::Rocks},
+                          {7, true, false, F::Debris},  {10, true, false, F::Rocks}};
+    for (const Case& c : cases) {
+        const SpaceBackdrop::Layout picture = SpaceBackdrop::layout(c.index, CARD);
+        EXPECT_EQ(picture.station, c.station) << c.index;
+        EXPECT_EQ(picture.ring, c.ring) << c.index;
+        EXPECT_EQ(picture.foreground, c.foreground) << c.index;
+        EXPECT_EQ(picture.rocks.size(), c.foreground == F::Rocks ? 35u : 0u) << c.index;
+        EXPECT_EQ(picture.shards.size(), c.foreground == F::Debris ? 32u : 0u) << c.index;
+        EXPECT_EQ(picture.tower_heights.size(), c.foreground == F::Skyline ? 17u : 0u) << c.index;
+    }
+}
+
+TEST(SpaceBackdropLayout, PlanetPlacementFollowsTheIndex) {
+    const SpaceBackdrop::Layout picture = SpaceBackdrop::layout(5, CARD);
+    EXPECT_NEAR(picture.planet_center.x, CARD.x + (0.58 + 0.865 - 2 * 0.29) * CARD.w, 1e-9);
+    EXPECT_NEAR(picture.planet_center.y, CARD.y + (0.22 + 0.685 - 0.48) * CARD.h, 1e-9);
+    EXPECT_NEAR(picture.planet_radius, CARD.h * (0.125 + 0.018 * 5), 1e-9);
+}
+
+}  // namespace
