@@ -4,9 +4,13 @@
 
 #include "core/autosave.hpp"
 #include "core/build_info.hpp"
+#include "core/machinery.hpp"
+#include "core/machinery.hpp"
 #include "core/run_save.hpp"
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
+#include "core/unit_navigation.hpp"
+#include "core/unit_navigation.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/input_command.hpp"
@@ -74,6 +78,8 @@ Main::Main(GameServices services)
     roster = std::make_unique<EnemyRoster>();
     crew = std::make_unique<Crew>();
     web_touch = std::make_unique<WebTouch>();
+    machinery = std::make_unique<Machinery>();
+    unit_navigation = std::make_unique<UnitNavigation>();
     run_save_store = std::make_unique<RunSave>();
     coop_run_save = std::make_unique<RunSave>();
     run_save = run_save_store.get();
