@@ -24,3 +24,4 @@ vesk_self_check(self_test 0 "^VESK_KORVEX_TEST_REPORT=\\{.*\"failures\":\\[\\]" 
 vesk_self_check(key_binding_not_built 1 "^KEY_BINDING_REPORT=\\{.*not built in this version" --key-binding-test)
 
 vesk_capture(menu --capture-menu)
+vesk_self_check(ui_visual_contract 0 "^UI_VISUAL_CONTRACT_REPORT=\\{.*\"failures\":\\[\\]" --ui-visual-contract-test)

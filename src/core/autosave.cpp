@@ -34,6 +34,10 @@ bool Autosave::save_now() {
     return saved;
 }
 
+void Autosave::web_background(bool document_hidden, std::string_view event_type) {
+    if (document_hidden || event_type == "pagehide") save_now();
+}
+
 std::string Autosave::text() const {
     if (failed) return "SAVE FAILED / RETRYING";
     if (age < 0.0) return "AUTOSAVE ON / EVERY 10s";

@@ -4,6 +4,7 @@
 // supplies the home hub's save status line.
 
 #include <string>
+#include <string_view>
 
 class Main;
 
@@ -15,6 +16,8 @@ public:
     bool can_save() const;
     void tick(double dt);
     bool save_now();
+    // A page event of the web build: saves when the page is being hidden.
+    void web_background(bool document_hidden, std::string_view event_type);
     std::string text() const;
     void cleanup();
 

@@ -9,7 +9,6 @@
 
 #include "core/arena_bodies.hpp"
 #include "core/main.hpp"
-#include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/cosmetics.hpp"
@@ -171,7 +170,7 @@ void Main::take_damage(double amount) {
     cosmetics->secure_run();
     state = "dead";
     bullets.clear();
-    forget_checkpoint();
+    clear_checkpoint();
 }
 
 // ---- Hull repair ----

@@ -10,6 +10,8 @@
 
 #include "core/build_info.hpp"
 #include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "presentation/ui_theme.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
@@ -18,7 +20,6 @@
 namespace {
 // A frame that took longer than this (a debugger, a slow disk) counts as this long.
 constexpr double LONGEST_FRAME = 0.25;
-constexpr double DESKTOP_FRAME_BUDGET = 1.0 / 60.0;
 
 DisplaySettings display_settings() {
     DisplaySettings settings;
@@ -45,10 +46,11 @@ public:
         last = now;
         return std::clamp(dt, 0.0, LONGEST_FRAME);
     }
-    void pace() {
-        if (fixed_step) return;
+    // Waits out the rest of the frame at the options' frame-rate cap.
+    void pace(int frames_per_second) {
+        if (fixed_step || frames_per_second <= 0) return;
         const auto spent = std::chrono::steady_clock::now() - last;
-        const auto budget = std::chrono::duration<double>(DESKTOP_FRAME_BUDGET);
+        const auto budget = std::chrono::duration<double>(1.0 / frames_per_second);
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
 
@@ -60,6 +62,8 @@ private:
 
 int main(int argc, char** argv) {
     Os::set_arguments(argc, argv);
+    // The style self-check stands alone: it needs neither the game nor a display.
+    if (Os::has_argument("--ui-visual-contract-test")) return run_style_self_check();
     Display display;
     std::string status;
     if (!display.open(display_settings(), status)) {
@@ -78,8 +82,9 @@ int main(int argc, char** argv) {
         Canvas& canvas = display.begin_frame(Main::INK);
         tree.step_frame(clock.next(), &canvas);
         display.end_frame();
-        if (auto* game = dynamic_cast<Main*>(tree.root())) game->frame_shown();
-        clock.pace();
+        auto* game = dynamic_cast<Main*>(tree.root());
+        if (game) game->frame_shown();
+        clock.pace(game && game->prefs ? game->prefs->frame_cap : 60);
     }
     const int code = tree.exit_code();
     tree.set_root(nullptr);

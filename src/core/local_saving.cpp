@@ -1,5 +1,5 @@
 // The game object's local saving: the run checkpoint, the full save of every progress file,
-// and settling a run that is being left.
+// settling a run that is being left, resuming the saved run and forgetting a finished one.
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
@@ -14,18 +14,29 @@
 #include "sectors/galaxy_gates.hpp"
 
 namespace {
+constexpr const char* BANK_RESUME_FAILED = "Could not resume the banked run. Check storage and retry.";
+
 bool run_state(const std::string& state) { return state == "playing" || state == "upgrade" || state == "paused"; }
 }  // namespace
 
+// A clear the device refused is finished here, on every screen, before anything else is
+// written: the resumable file must not keep a run that has ended.
 bool Main::save_checkpoint() {
     if (autosave->suspended) return true;
-    if (!run_state(state) || hull <= 0.0) return true;
+    bool saved = run_save_store->retry_clear();
+    saved = coop_run_save->retry_clear() && saved;
+    if (!run_state(state) || hull <= 0.0) return saved;
     if (coop_active()) {
-        if (duel->mode == "client") return true;
-        return coop_run_save->save(*this);
+        if (duel->mode == "client") return saved;
+        // The atomic write replaces the co-op file; the held copy changes only once it has.
+        if (!coop_run_save->save(*this)) return false;
+        coop_resume_data = coop_run_save->memory_data;
+        return saved;
     }
-    if (gates->active()) return gates->persist();
-    return run_save->save(*this);
+    if (gates->active()) return gates->persist() && saved;
+    if (!run_save->save(*this)) return false;
+    resume_data = run_save->memory_data;
+    return saved;
 }
 
 bool Main::save_local_progress() {
@@ -57,4 +68,24 @@ int Main::apply_run_exit() {
         return 0;
     }
     return cosmetics->run_disconnect_penalty();
+}
+
+void Main::enter_vault() {
+    if (resume_data.size() > 0) {
+        const Value* stored_key = resume_data.get("run_achievement_id");
+        const std::string key = stored_key && stored_key->is_string() ? stored_key->as_string() : "";
+        if (run_save_store->banked.get(key)) {
+            if (!run_save_store->resume_bank(*this, key)) show_notice(BANK_RESUME_FAILED);
+            return;
+        }
+        if (run_save_store->restore(*this, resume_data)) return;
+    }
+    start_run(-1, "endless");
+}
+
+bool Main::clear_checkpoint(bool preserve_banked) {
+    resume_data = Value(Value::Dictionary{});
+    if (run_save->clear(preserve_banked)) return true;
+    show_notice(run_save->notice);
+    return false;
 }

@@ -289,7 +289,6 @@ public:
     int map_index() const;
     bool coop_guest() const;
     bool final_room_of_run() const;  // room 6 of a Six Sectors run
-    void forget_checkpoint();
     // The options' value `name`, or the fallback before the options node exists.
     double option_value(std::string_view name, double fallback) const;
     void show_notice(const std::string& text);
@@ -375,6 +374,13 @@ public:
     // ==== end enemies ====
 
     // ==== checkpoint operations (helper region: checkpoints) ====
+    // Resumes the saved run (a banked one through the library), or starts a new Endless run
+    // when there is none (local_saving.cpp).
+    void enter_vault();
+    // Forgets the active run of the store in use, with its banked entry unless kept, and the
+    // game's copy of it. When the device refuses, the store's notice is shown and the next
+    // `save_checkpoint` finishes the clear, so a finished run never comes back.
+    bool clear_checkpoint(bool preserve_banked = false);
     // ==== end checkpoints ====
 
     // ==== ship and icon art operations (helper region: art) ====
@@ -395,6 +401,14 @@ public:
     // The options' glow strength; its default while the options node is not there.
     double glow_option() const;
     // ==== end art ====
+
+    // ==== home hub and pointer handling (helper region: home) ====
+    void draw_menu(Canvas& canvas);
+    Rect2 home_model_rect(int slot) const;
+    // ==== end home ====
+
+    // ==== screen dispatch, arena view, HUD and run screens (helper region: screens) ====
+    // ==== end screens ====
 
     // ==== drawing kit operations (helper region: presentation) ====
     // The home hub's Play card, the one primary action card.
@@ -418,7 +432,6 @@ public:
 
     // The drawing pass (screen_dispatch.cpp).
     void draw_frame(Canvas& canvas);
-    Rect2 home_model_rect(int slot) const;
 
     const GameServices& services() const { return platform; }
     SelfChecks& self_checks() { return *checks; }

@@ -2,7 +2,7 @@
 // rocket blasts and the colour rules rounds are drawn by.
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "core/aim_assist.hpp"
 #include "core/main.hpp"

@@ -36,6 +36,14 @@ std::optional<Vec2> crossing_point(Vec2 a, Vec2 b, const Edge& edge) {
     return a + along * u;
 }
 
+// A segment on the line of an edge only skims the rectangle; without this it would count
+// as crossing the perpendicular edges at their corners.
+bool along_an_edge(Vec2 a, Vec2 b, const Rect2& r) {
+    const bool horizontal = a.y == b.y && (a.y == r.y || a.y == r.y + r.h);
+    const bool vertical = a.x == b.x && (a.x == r.x || a.x == r.x + r.w);
+    return horizontal || vertical;
+}
+
 bool in_hit_list(const Bullet& bullet, RecordId id) {
     return std::find(bullet.hit_targets.begin(), bullet.hit_targets.end(), id) != bullet.hit_targets.end();
 }
@@ -75,6 +83,7 @@ double ProjectileSweep::circle(Vec2 a, Vec2 b, Vec2 center, double radius) {
 }
 
 std::optional<EdgeCrossing> ProjectileSweep::edge_crossing(Vec2 a, Vec2 b, const Rect2& rect) {
+    if (along_an_edge(a, b, rect)) return std::nullopt;
     std::optional<EdgeCrossing> nearest;
     const double length = std::max(EPSILON, (b - a).length());
     for (const Edge& edge : edges_of(rect)) {

@@ -42,7 +42,8 @@ public:
     // misses or only grazes.
     static double circle(Vec2 a, Vec2 b, Vec2 center, double radius);
     // The crossing nearest to a among the edges top, right, bottom, left (that order breaks
-    // ties). A touching end point counts; a parallel edge and a zero-length segment do not.
+    // ties). A touching end point counts; a parallel edge, a segment lying along an edge and
+    // a zero-length segment do not.
     static std::optional<EdgeCrossing> edge_crossing(Vec2 a, Vec2 b, const Rect2& rect);
 
     // The contacts of the bullet's segment `old` -> `pos`, in path order.

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/arena_bodies.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/dedeviz_encounter.hpp"
@@ -294,7 +293,7 @@ void Main::announce_level_clear() {
         state = "won";
         record_model_progress(true);
         bullets.clear();
-        forget_checkpoint();
+        clear_checkpoint();
         return;
     }
     heal(8.0);

@@ -2,6 +2,7 @@
 // run with every run field reset, the home hub's play and resume texts, the results
 // screen's actions, banking, and the small rules other parts ask of the run.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -53,14 +54,11 @@ std::string new_run_key() {
     return bytes ? Crypto::hex(*bytes) : std::string();
 }
 
-// Resuming a saved run belongs to the checkpoint restore, which this build does not have:
-// the player is told, and the saved run stays where it is.
-void resume_saved_run(Main& g) { g.show_notice("Saved runs cannot be resumed in this version."); }
-
-// Filing the saved run in the library of banked runs needs the checkpoint store's library,
-// which this build does not have, so a held run is never overwritten: the start is refused.
+// Files the saved run in the library of banked runs; on failure the store's notice, or a
+// general one, tells the player, and nothing of the current state changes.
 bool stash_saved_run(Main& g) {
-    g.show_notice(PRESERVE_FAILED);
+    if (g.run_save->stash(g.resume_data)) return true;
+    g.show_notice(g.run_save->notice.empty() ? PRESERVE_FAILED : g.run_save->notice);
     return false;
 }
 
@@ -92,9 +90,6 @@ void reset_run_fields(Main& g) {
     g.pulse_cooldown = CombatItemDefs::ability_wait(g.run_ability);
 }
 
-// Banking files the run in the checkpoint store's library, which this build does not have;
-// the bank is refused as a failed write, so the player stays in the run.
-bool bank_active_run(Main& /*g*/) { return false; }
 }  // namespace
 
 // ---- Small run rules ----
@@ -131,10 +126,6 @@ void Main::show_notice(const std::string& text) {
     if (prefs) prefs->show_notice(text);
 }
 
-// The checkpoint store drops the active run (keeping its library of banked runs) here once
-// it can hold runs; the game object's copy goes at once.
-void Main::forget_checkpoint() { resume_data = Value(Value::Dictionary{}); }
-
 // ---- The home hub ----
 
 void Main::select_difficulty(const std::string& value) {
@@ -151,7 +142,7 @@ bool Main::home_resume_selected() const {
 
 void Main::play_selected() {
     if (state != "menu") return;
-    if (home_resume_selected()) resume_saved_run(*this);
+    if (home_resume_selected()) enter_vault();
     else start_run(-1, "endless", selected_difficulty);
 }
 
@@ -179,7 +170,7 @@ void Main::start_run(std::int64_t seed_value, const std::string& mode, const std
     run_achievement_id = new_run_key();
     run_bosses = 0;
     if (!mode.empty()) run_mode = mode;
-    forget_checkpoint();
+    clear_checkpoint(true);
     run_weapon = cosmetics->equipped.contains("weapon") ? cosmetics->equipped.at("weapon") : "sidearm";
     run_ability = cosmetics->equipped.contains("ability") ? cosmetics->equipped.at("ability") : "pulse";
     run_class = cosmetics->selected_class();
@@ -202,7 +193,7 @@ void Main::start_run(std::int64_t seed_value, const std::string& mode, const std
 void Main::retry_run() {
     // A galaxy gate run retries through its gate, once gate runs are playable.
     if (state == "extracted" && has_entries(resume_data)) {
-        resume_saved_run(*this);
+        enter_vault();
         return;
     }
     start_run(-1, run_mode, run_difficulty);
@@ -236,14 +227,14 @@ bool Main::extract_run() {
     clear_announced = true;
     const std::string previous = state;
     state = "playing";  // a run banked from the upgrade screen is saved as a playing run
-    RunSave& store = coop_active() ? *coop_run_save : *run_save;
-    if (!(coop_active() ? store.save(*this) : bank_active_run(*this))) {
+    const bool written = coop_active() ? coop_run_save->save(*this) : run_save->bank(*this);
+    if (!written) {
         state = previous;
         cosmetics->notice(BANK_FAILED);
         return false;
     }
     hangar->record_bank();
-    (coop_active() ? coop_resume_data : resume_data) = store.load_data(*this);
+    (coop_active() ? coop_resume_data : resume_data) = RunSave::snapshot(*this);
     state = "extracted";
     record_model_progress(true);
     bullets.clear();

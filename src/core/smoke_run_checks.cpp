@@ -7,6 +7,7 @@
 #include "core/build_info.hpp"
 #include "core/checklist.hpp"
 #include "core/main.hpp"
+#include "core/run_save.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
@@ -305,7 +306,9 @@ Value SmokeRunChecks::nightmare(Main& g) {
     check_nightmare_wave_cap(g, list);
     check_nightmare_combat(g, list);
     not_built(list, "Nightmare's faster enemy timers and movement");
-    not_built(list, "the checkpoint's difficulty");
+    list.check(RunSave::snapshot(g).get("run_difficulty") &&
+                   RunSave::snapshot(g).get("run_difficulty")->as_string() == "nightmare",
+               "the checkpoint keeps the Nightmare difficulty");
     return list.report();
 }
 

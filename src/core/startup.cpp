@@ -22,6 +22,7 @@
 #include "online/update_checker.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
+#include "platform/ui/focus_manager.hpp"
 #include "presentation/home_logo.hpp"
 #include "presentation/sound_effects.hpp"
 #include "progression/cosmetics.hpp"
@@ -92,6 +93,16 @@ void Startup::run() {
     g.autosave->setup(g);
     g.leaderboard = &g.add<Leaderboard>();
     if (run_switch_blocks()) return;
+    add_focus_manager();
+}
+
+// The standard controls take their input through it; as the last child it sees input first.
+void Startup::add_focus_manager() {
+    FocusManager& focus = g.add<FocusManager>();
+    Display* display = g.services().display;
+    if (!display) return;
+    focus.set_clipboard({[display] { return display->clipboard(); },
+                         [display](const std::string& text) { display->set_clipboard(text); }});
 }
 
 bool Startup::open_profile() {

@@ -33,6 +33,7 @@ private:
     void add_settings_cog();
     void add_native_touch_when_asked();
     bool run_switch_blocks();
+    void add_focus_manager();
     void fail_start(const char* error_line);
 
     Main& g;

@@ -77,7 +77,10 @@ void Music::toggle_music() {
 }
 
 void Music::change_volume(double step) {
-    volume = std::clamp(volume + step, 0.0, 1.0);
+    // Sums of 0.05 steps drift (seven steps down from 0.35 leave 1e-17, not 0); kept on a
+    // millionth so that stepping down reaches silence and stepping up reaches full.
+    constexpr double VOLUME_GRID = 1e6;
+    volume = std::clamp(std::round((volume + step) * VOLUME_GRID) / VOLUME_GRID, 0.0, 1.0);
     update_volume();
     if (!g || !g->prefs) return;
     g->prefs->set_value("music", volume);
@@ -94,8 +97,8 @@ void Music::update_volume() {
 
 std::string Music::label() const {
     if (silenced()) return "MUSIC OFF";
-    // Volume steps of 0.05 land a hair below whole percents (0.35 - 0.05 is 0.29999...);
-    // the nudge keeps "MUSIC 30%" from reading 29%.
+    // Many volumes sit a hair below their whole percent (0.29 * 100 is 28.999...); the
+    // nudge keeps "MUSIC 29%" from reading 28%.
     constexpr double PERCENT_NUDGE = 1e-9;
     char text[32];
     std::snprintf(text, sizeof text, "MUSIC %d%%", static_cast<int>(volume * 100.0 + PERCENT_NUDGE));

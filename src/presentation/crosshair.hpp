@@ -11,7 +11,8 @@
 class Crosshair {
 public:
     // By index, as the options store `crosshair_shape` and list the shapes.
-    static constexpr std::array<std::string_view, 6> SHAPES = {"Classic", "Cross", "Dot", "Ring", "Diamond", "Chevron"};
+    static constexpr std::array<std::string_view, 6> SHAPES = {"Classic", "Cross",   "Dot",
+                                                               "Ring",    "Diamond", "Chevron"};
     static constexpr double MIN_SIZE = 0.65;
     static constexpr double MAX_SIZE = 1.65;
 

@@ -35,9 +35,13 @@ struct IconPen {
         closed.push_back(*points.begin() * scale);
         path(closed, width, c);
     }
-    void segment(Vec2 a, Vec2 b, double width, Color color) const { canvas.draw_line(p + a, p + b, color, width); }
+    void segment(Vec2 a, Vec2 b, double width, Color color) const {
+        canvas.draw_line(p + a, p + b, color, width);
+    }
     void segment(Vec2 a, Vec2 b, double width) const { segment(a, b, width, c); }
-    void box(const Rect2& rect, Color fill) const { canvas.draw_rect({p + rect.position(), rect.size()}, fill); }
+    void box(const Rect2& rect, Color fill) const {
+        canvas.draw_rect({p + rect.position(), rect.size()}, fill);
+    }
     void box_outline(const Rect2& rect, double width) const {
         canvas.draw_rect({p + rect.position(), rect.size()}, c, false, width);
     }

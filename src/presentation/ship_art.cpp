@@ -25,16 +25,8 @@ constexpr std::array<Vec2, 10> GOLIATH{{{31, 0},
                                         {-15, -27},
                                         {21, -22},
                                         {6, -10}}};
-constexpr std::array<Vec2, 10> VENGEANCE{{{32, 0},
-                                          {1, 6},
-                                          {-18, 24},
-                                          {-26, 21},
-                                          {-13, 5},
-                                          {-22, 0},
-                                          {-13, -5},
-                                          {-26, -21},
-                                          {-18, -24},
-                                          {1, -6}}};
+constexpr std::array<Vec2, 10> VENGEANCE{
+    {{32, 0}, {1, 6}, {-18, 24}, {-26, 21}, {-13, 5}, {-22, 0}, {-13, -5}, {-26, -21}, {-18, -24}, {1, -6}}};
 
 const std::array<ShipArt::Hull, 7> HULLS{{
     {"phoenix", PHOENIX, 23},

@@ -22,8 +22,8 @@ public:
     };
 
     static constexpr std::string_view FALLBACK_HULL = "phoenix";  // any unknown id draws as it
-    static constexpr double STILL_SPEED = 5;      // units per second below which no flame shows
-    static constexpr double CRUISE_SPEED = 245;   // the speed at which the flame reaches power 1
+    static constexpr double STILL_SPEED = 5;     // units per second below which no flame shows
+    static constexpr double CRUISE_SPEED = 245;  // the speed at which the flame reaches power 1
     static constexpr double DASH_THRUST = 1.85;
 
     static std::span<const Hull> hulls();

@@ -159,10 +159,11 @@ void ShipCosmetics::trail(Canvas& canvas, const std::vector<TrailPoint>& echoes,
         echo.index = static_cast<int>(i);
         echo.fade = std::clamp(life_left(echoes[i]) / TRAIL_LIFETIME, 0.0, 1.0);
         const float alpha = static_cast<float>(0.8 * std::pow(echo.fade, 0.8));
-        echo.color = style == "prism"
-                         ? Color::from_hsv(static_cast<float>(positive_fraction(0.15 * clock_time + 0.08 * i)),
-                                           0.65f, 1.0f, alpha)
-                         : tint.with_alpha(alpha);
+        echo.color =
+            style == "prism"
+                ? Color::from_hsv(static_cast<float>(positive_fraction(0.15 * clock_time + 0.08 * i)), 0.65f,
+                                  1.0f, alpha)
+                : tint.with_alpha(alpha);
         if (!joins_points(style))
             marked_echo(canvas, style, echo);
         else if (i > 0)
@@ -175,7 +176,8 @@ void ShipCosmetics::joined_echo(Canvas& canvas, std::string_view style, const Ec
     const Vec2 normal = ShipArt::side_of((e.pos - e.previous).normalized());
     if (style == "ion") {
         for (const double sigma : {-1.0, 1.0})
-            trail_stroke(canvas, e.previous + normal * (5 * sigma), e.pos + normal * (5 * sigma), e.color, 2.3);
+            trail_stroke(canvas, e.previous + normal * (5 * sigma), e.pos + normal * (5 * sigma), e.color,
+                         2.3);
     } else if (style == "weave") {
         for (const double sigma : {-1.0, 1.0})
             trail_stroke(canvas, e.previous + normal * (6 * std::sin(1.2 * e.index) * sigma),

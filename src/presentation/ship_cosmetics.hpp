@@ -26,15 +26,16 @@ public:
     static Vec2 rear_anchor(Vec2 position, Vec2 direction, std::string_view ship, double size = 1);
     // The points that lie behind the anchor, in their order; those the ship turned or backed
     // past are left out.
-    static std::vector<TrailPoint> rear_echoes(const std::vector<TrailPoint>& echoes, Vec2 anchor, Vec2 direction);
+    static std::vector<TrailPoint> rear_echoes(const std::vector<TrailPoint>& echoes, Vec2 anchor,
+                                               Vec2 direction);
 
     static void trail_stroke(Canvas& canvas, Vec2 from, Vec2 to, Color color, double width);
     // The ornament of a halo id; "none" and unknown ids draw nothing.
     static void attachment(Canvas& canvas, Vec2 position, double scale, Vec2 direction, std::string_view halo,
                            Color color, double clock_time);
     // A trail style over points oldest first; "none" draws nothing, an unknown style squares.
-    static void trail(Canvas& canvas, const std::vector<TrailPoint>& echoes, std::string_view style, Color tint,
-                      double clock_time);
+    static void trail(Canvas& canvas, const std::vector<TrailPoint>& echoes, std::string_view style,
+                      Color tint, double clock_time);
 
 private:
     struct Echo {

@@ -14,8 +14,8 @@
 #include "progression/hangar.hpp"
 
 namespace {
-constexpr double STRIDE_SPEED = 5;       // units per second before the runner's legs stride
-constexpr double TRAIL_MOVE_SPEED = 5;   // units per second before the trail grows
+constexpr double STRIDE_SPEED = 5;      // units per second before the runner's legs stride
+constexpr double TRAIL_MOVE_SPEED = 5;  // units per second before the trail grows
 const Color GUN_METAL = Color::hex("d7eeed");
 const Color SHADOW{0, 0, 0, 0.5f};
 
@@ -60,7 +60,8 @@ void draw_sentinel(Canvas& canvas, Vec2 p, Vec2 d, Vec2 side, double s, Color co
 
 void draw_warden(Canvas& canvas, Vec2 p, Vec2 d, double s, Color color) {
     std::array<Vec2, 6> hexagon;
-    for (int k = 0; k < 6; ++k) hexagon[k] = p + Vec2::from_angle(d.angle() + k * std::numbers::pi / 3) * (18 * s);
+    for (int k = 0; k < 6; ++k)
+        hexagon[k] = p + Vec2::from_angle(d.angle() + k * std::numbers::pi / 3) * (18 * s);
     draw_model_polygon(canvas, hexagon, color, s);
     canvas.draw_arc(p, 10 * s, 0, 2 * std::numbers::pi, 24, color.darkened(0.2f), s);
 }
@@ -69,8 +70,8 @@ void draw_weapon_accent(Canvas& canvas, std::string_view weapon, Vec2 p, Vec2 d,
                         Color color) {
     if (weapon == "scatter") {
         for (const double sigma : {-1.0, 1.0})
-            canvas.draw_line(p + d * (16 * s) + side * (3 * s * sigma), p + d * (30 * s) + side * (3 * s * sigma),
-                             color, 2 * s);
+            canvas.draw_line(p + d * (16 * s) + side * (3 * s * sigma),
+                             p + d * (30 * s) + side * (3 * s * sigma), color, 2 * s);
     } else if (weapon == "rail") {
         canvas.draw_line(p + d * (18 * s), p + d * (38 * s), color, 3 * s);
         canvas.draw_circle(p + d * (18 * s), 4 * s, Main::WHITE);
@@ -85,7 +86,8 @@ void Main::draw_model_body(Canvas& canvas, Vec2 p, Vec2 d, double s, Color color
     if (model_id == "orb") {
         draw_orb(canvas, p, d, s, color);
     } else if (model_id == "diamond") {
-        const std::array<Vec2, 4> diamond{p + d * (18 * s), p + side * (16 * s), p - d * (18 * s), p - side * (16 * s)};
+        const std::array<Vec2, 4> diamond{p + d * (18 * s), p + side * (16 * s), p - d * (18 * s),
+                                          p - side * (16 * s)};
         draw_model_polygon(canvas, diamond, color, s);
     } else if (model_id == "sentinel") {
         draw_sentinel(canvas, p, d, side, s, color);
@@ -119,7 +121,8 @@ void Main::draw_agent(Canvas& canvas, Vec2 p, Vec2 d, double s, Color c, std::st
         const double stride = striding ? 3 * std::sin(18 * clock_time) : 0;
         for (const double sigma : {-1.0, 1.0})
             canvas.draw_line(p - d * (6 * s) + side * (sigma * 6 * s),
-                             p - d * ((12 + stride * sigma) * s) + side * (sigma * 7 * s), c.darkened(0.3f), 5 * s);
+                             p - d * ((12 + stride * sigma) * s) + side * (sigma * 7 * s), c.darkened(0.3f),
+                             5 * s);
     }
 
     if (!duel || coop_active()) {
@@ -132,18 +135,21 @@ void Main::draw_agent(Canvas& canvas, Vec2 p, Vec2 d, double s, Color c, std::st
 
     canvas.draw_line(p, p + d * (24 * s), GUN_METAL, 6 * s);
     canvas.draw_line(p + d * (18 * s), p + d * (29 * s), c, 3 * s);
-    draw_weapon_accent(canvas, preview ? equipped(*this, "weapon") : std::string_view(run_weapon), p, d, side, s, c);
+    draw_weapon_accent(canvas, preview ? equipped(*this, "weapon") : std::string_view(run_weapon), p, d, side,
+                       s, c);
     canvas.draw_line(p + d * (7 * s) - side * (7 * s), p + d * (7 * s) + side * (7 * s), WHITE, 2 * s);
 }
 
 void Main::draw_cosmetic_attachment(Canvas& canvas, Vec2 position, double scale, Vec2 direction) const {
     const Vec2 d = direction == Vec2{} ? facing : direction;
-    ShipCosmetics::attachment(canvas, position, scale, d, equipped(*this, "halo"), player_color(*this), clock_time);
+    ShipCosmetics::attachment(canvas, position, scale, d, equipped(*this, "halo"), player_color(*this),
+                              clock_time);
 }
 
 void Main::update_cosmetic_trail(double dt) {
     for (TrailPoint& point : cosmetic_trail) point.age += dt;
-    std::erase_if(cosmetic_trail, [](const TrailPoint& point) { return ShipCosmetics::life_left(point) <= 0; });
+    std::erase_if(cosmetic_trail,
+                  [](const TrailPoint& point) { return ShipCosmetics::life_left(point) <= 0; });
     trail_timer -= dt;
     if (equipped(*this, "trail") == "none") {
         cosmetic_trail.clear();
@@ -162,12 +168,13 @@ void Main::update_cosmetic_trail(double dt) {
 
 void Main::draw_cosmetic_trail(Canvas& canvas) const {
     const Vec2 anchor = ShipCosmetics::rear_anchor(player, facing, run_ship(*this));
-    ShipCosmetics::trail(canvas, ShipCosmetics::rear_echoes(cosmetic_trail, anchor, facing), equipped(*this, "trail"),
-                         player_color(*this), clock_time);
+    ShipCosmetics::trail(canvas, ShipCosmetics::rear_echoes(cosmetic_trail, anchor, facing),
+                         equipped(*this, "trail"), player_color(*this), clock_time);
 }
 
 double Main::glow_option() const {
     if (prefs) return prefs->value("glow");
     const auto& options = Preferences::DEFAULT_VALUES;
-    return std::find_if(options.begin(), options.end(), [](const OptionSpec& o) { return o.name == "glow"; })->fallback;
+    return std::find_if(options.begin(), options.end(), [](const OptionSpec& o) { return o.name == "glow"; })
+        ->fallback;
 }

@@ -85,7 +85,8 @@ void hex(const Glyph& g) {
     g.mark(6, 7, PI / 6);
 }
 void wings(const Glyph& g) {
-    for (const double s : {-1.0, 1.0}) g.path({{2 * s, 7}, {14 * s, -10}, {12 * s, 4}, {5 * s, 11}}, GLYPH_WIDTH);
+    for (const double s : {-1.0, 1.0})
+        g.path({{2 * s, 7}, {14 * s, -10}, {12 * s, 4}, {5 * s, 11}}, GLYPH_WIDTH);
 }
 void scanner(const Glyph& g) {
     g.ring({}, 6, 32, 1);
@@ -99,7 +100,8 @@ void solar_fins(const Glyph& g) {
 void reticle_halo(const Glyph& g) {
     for (int k = 0; k < 4; ++k) {
         const double turn = k * PI / 2;
-        g.path({Vec2{7, -13}.rotated(turn), Vec2{13, -13}.rotated(turn), Vec2{13, -7}.rotated(turn)}, GLYPH_WIDTH);
+        g.path({Vec2{7, -13}.rotated(turn), Vec2{13, -13}.rotated(turn), Vec2{13, -7}.rotated(turn)},
+               GLYPH_WIDTH);
     }
 }
 void beacon(const Glyph& g) {
@@ -114,7 +116,8 @@ void spark(const Glyph& g) {
     for (int i = 0; i < 3; ++i) g.box({-12.0 + 8 * i, -6.0 + 3 * i, 5, 5}, g.c.with_alpha(0.4f + 0.3f * i));
 }
 void comet(const Glyph& g) {
-    for (int i = 0; i < 3; ++i) g.segment({-13, -6.0 + 6 * i}, {7, 0}, GLYPH_WIDTH, g.c.with_alpha(0.4f + 0.3f * i));
+    for (int i = 0; i < 3; ++i)
+        g.segment({-13, -6.0 + 6 * i}, {7, 0}, GLYPH_WIDTH, g.c.with_alpha(0.4f + 0.3f * i));
     g.disc({10, 0}, 4);
 }
 void prism(const Glyph& g) {
@@ -122,7 +125,8 @@ void prism(const Glyph& g) {
         g.mark(Color::from_hsv(0.5f + 0.18f * i, 0.5f, 1.0f, 0.5f + 0.25f * i), 4, 7, 0, {-8.0 + 8 * i, 0});
 }
 void ion(const Glyph& g) {
-    for (const double s : {-1.0, 1.0}) g.path({{-13, 7 * s}, {-2, 7 * s}, {4, 3 * s}, {13, 3 * s}}, GLYPH_WIDTH);
+    for (const double s : {-1.0, 1.0})
+        g.path({{-13, 7 * s}, {-2, 7 * s}, {4, 3 * s}, {13, 3 * s}}, GLYPH_WIDTH);
 }
 void stardust(const Glyph& g) {
     const std::array<Vec2, 3> stars{Vec2{-10, 5}, Vec2{0, -7}, Vec2{10, 4}};
@@ -136,7 +140,8 @@ void echo(const Glyph& g) {
     for (int i = 0; i < 3; ++i) g.mark(g.c.with_alpha(0.25f + 0.35f * i), 4, 8, 0, {-8.0 + 8 * i, 0});
 }
 void ripple(const Glyph& g) {
-    for (int i = 0; i < 3; ++i) g.ring({-9.0 + 8 * i, 0}, 3.0 + 3 * i, 20, THIN, g.c.with_alpha(0.3f + 0.3f * i));
+    for (int i = 0; i < 3; ++i)
+        g.ring({-9.0 + 8 * i, 0}, 3.0 + 3 * i, 20, THIN, g.c.with_alpha(0.3f + 0.3f * i));
 }
 void weave(const Glyph& g) {
     for (const double s : {-1.0, 1.0}) {
@@ -157,7 +162,17 @@ void sidearm(const Glyph& g) {
     g.outline({{-12, -6}, {12, -6}, {12, 0}, {-1, 0}, {-4, 10}, {-11, 10}, {-8, 0}, {-12, 0}}, GLYPH_WIDTH);
 }
 void carbine(const Glyph& g) {
-    g.path({{-15, -3}, {-7, -7}, {8, -7}, {8, -3}, {15, -3}, {15, 0}, {-2, 0}, {-4, 8}, {-8, 8}, {-8, 0}, {-15, 2}},
+    g.path({{-15, -3},
+            {-7, -7},
+            {8, -7},
+            {8, -3},
+            {15, -3},
+            {15, 0},
+            {-2, 0},
+            {-4, 8},
+            {-8, 8},
+            {-8, 0},
+            {-15, 2}},
            GLYPH_WIDTH);
     g.segment({-4, -10}, {4, -10}, THIN);
 }
@@ -341,16 +356,16 @@ Color bullet_row_tint(std::string_view id, Color c, int row) {
 
 const std::array<std::string_view, 71> ShopArt::ICONS = {
     // Looks
-    "mint", "violet", "gold", "halo", "orbit", "crown", "spark", "comet", "prism", "ember", "ice", "rose", "hex",
-    "wings", "scanner", "ion", "stardust", "echo", "aurora", "cobalt", "ruby", "copper", "arctic", "acid", "orchid",
-    "sunset", "ripple", "weave", "afterburn", "solar_fins", "reticle_halo", "beacon",
+    "mint", "violet", "gold", "halo", "orbit", "crown", "spark", "comet", "prism", "ember", "ice", "rose",
+    "hex", "wings", "scanner", "ion", "stardust", "echo", "aurora", "cobalt", "ruby", "copper", "arctic",
+    "acid", "orchid", "sunset", "ripple", "weave", "afterburn", "solar_fins", "reticle_halo", "beacon",
     // Bullet styles
     "rig_rounds", "cyan_rounds", "mint_rounds", "rose_rounds", "violet_rounds", "gold_rounds", "frost_rounds",
     "ember_rounds", "rainbow_rounds", "plasma_rounds", "acid_rounds", "cobalt_rounds", "pearl_rounds",
     "amber_rounds", "ruby_rounds",
     // Weapons and abilities
-    "sidearm", "carbine", "scatter", "rail", "pulse", "mines", "turret", "viper", "twinfang", "lance", "nanites",
-    "scrambler", "shardfan",
+    "sidearm", "carbine", "scatter", "rail", "pulse", "mines", "turret", "viper", "twinfang", "lance",
+    "nanites", "scrambler", "shardfan",
     // Classes
     "standard", "bloodrunner", "bulwark", "ghostrunner", "artificer", "vanguard", "deadeye", "stormcaller",
     "pathfinder", "siegebreaker", "aegis"};
@@ -385,7 +400,8 @@ void ShopArt::stroke(Canvas& canvas, Vec2 p, std::span<const Vec2> points, Color
 
 void ShopArt::polygon(Canvas& canvas, Vec2 p, int sides, double radius, Color c, double rotation) {
     std::vector<Vec2> vertices;
-    for (int i = 0; i <= sides; ++i) vertices.push_back(Vec2::from_angle(rotation + TAU * i / sides) * radius);
+    for (int i = 0; i <= sides; ++i)
+        vertices.push_back(Vec2::from_angle(rotation + TAU * i / sides) * radius);
     stroke(canvas, p, vertices, c, THIN);
 }
 

@@ -19,8 +19,8 @@ public:
     // and abilities, 11 classes. The catalogue checks require every item to be listed here.
     static const std::array<std::string_view, 71> ICONS;
     // Palettes drawn as a numbered family of marks rather than glyphs of their own.
-    static constexpr std::array<std::string_view, 8> PALETTE_FAMILY = {"aurora", "cobalt", "ruby",   "copper",
-                                                                       "arctic", "acid",   "orchid", "sunset"};
+    static constexpr std::array<std::string_view, 8> PALETTE_FAMILY = {
+        "aurora", "cobalt", "ruby", "copper", "arctic", "acid", "orchid", "sunset"};
 
     // Draws the entry's icon centred at p; an id without an icon shows the round base alone.
     static void draw(const Main& g, Canvas& canvas, Vec2 p, const CatalogEntry& entry);

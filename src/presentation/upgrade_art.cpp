@@ -115,7 +115,8 @@ void layered_armor(const Icon& i) {
 void critical_core(const Icon& i) {
     i.ring({}, 12, Icon::segments(32), 2);
     i.ring({}, 25, Icon::segments(32), 2);
-    for (const Vec2 axis : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, -1}, Vec2{0, 1}}) i.segment(axis * 19, axis * 33, 2);
+    for (const Vec2 axis : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, -1}, Vec2{0, 1}})
+        i.segment(axis * 19, axis * 33, 2);
     i.disc({}, 4);
 }
 
@@ -195,10 +196,10 @@ void phase_buffer(const Icon& i) {
 
 using Glyph = void (*)(const Icon&);
 constexpr std::array<Glyph, UpgradeArt::KINDS> GLYPHS{
-    overclock,       heavy_rounds,    field_repair,     ghost_drive,    split_shot,      piercing,
-    ricochet,        siphon_rounds,   runner_boots,     ability_capacitor, shield_matrix, layered_armor,
-    critical_core,   rail_accelerator, plasma_caliber,  rapid_recharge, shield_recovery, salvage_magnet,
-    med_gel,         hunter_protocol, power_amplifier,  area_lens,      deploy_extender, phase_buffer,
+    overclock,     heavy_rounds,     field_repair,    ghost_drive,       split_shot,      piercing,
+    ricochet,      siphon_rounds,    runner_boots,    ability_capacitor, shield_matrix,   layered_armor,
+    critical_core, rail_accelerator, plasma_caliber,  rapid_recharge,    shield_recovery, salvage_magnet,
+    med_gel,       hunter_protocol,  power_amplifier, area_lens,         deploy_extender, phase_buffer,
 };
 
 bool is_upgrade_kind(int kind) { return kind >= 0 && kind < UpgradeArt::KINDS; }
@@ -206,11 +207,28 @@ bool is_upgrade_kind(int kind) { return kind >= 0 && kind < UpgradeArt::KINDS; }
 
 Color UpgradeArt::color_of(int kind) {
     switch (kind) {
-        case 2: case 10: case 11: case 15: case 16: case 18: case 23:
+        case 2:
+        case 10:
+        case 11:
+        case 15:
+        case 16:
+        case 18:
+        case 23:
             return BLUE;
-        case 1: case 4: case 5: case 6: case 12: case 13: case 14: case 19: case 20:
+        case 1:
+        case 4:
+        case 5:
+        case 6:
+        case 12:
+        case 13:
+        case 14:
+        case 19:
+        case 20:
             return ORANGE;
-        case 7: case 9: case 21: case 22:
+        case 7:
+        case 9:
+        case 21:
+        case 22:
             return VIOLET;
         default:
             return CYAN;
@@ -228,7 +246,8 @@ void UpgradeArt::line(Canvas& canvas, Vec2 p, std::span<const Vec2> points, Colo
 }
 
 void UpgradeArt::shield(Canvas& canvas, Vec2 p, Color color) {
-    std::array<Vec2, 6> outline{Vec2{-21, -23}, Vec2{0, -29}, Vec2{21, -23}, Vec2{18, 7}, Vec2{0, 28}, Vec2{-18, 7}};
+    std::array<Vec2, 6> outline{Vec2{-21, -23}, Vec2{0, -29}, Vec2{21, -23},
+                                Vec2{18, 7},    Vec2{0, 28},  Vec2{-18, 7}};
     for (Vec2& point : outline) point += p;
     canvas.draw_polygon(outline, color.darkened(0.8f));
     canvas.draw_polyline(outline, color, 2.5, true);

@@ -1,7 +1,7 @@
 #pragma once
 // The icons of the 24 upgrades: a circular frame in the colour of the upgrade's group and a
 // small line drawing of what it does. Coordinates are offsets from the icon's centre in
-// canvas units, y down; an icon reaches 56 units out.
+// canvas units, y down; an icon reaches 56 units out from its centre.
 
 #include <span>
 
@@ -13,7 +13,6 @@ class Main;
 class UpgradeArt {
 public:
     static constexpr int KINDS = 24;
-    static constexpr double REACH = 56;  // units from the centre to the icon's outer dots
 
     // A kind outside 0..23 draws the frame alone, in cyan.
     static void draw(const Main& g, Canvas& canvas, Vec2 p, int kind);

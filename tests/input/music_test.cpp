@@ -73,8 +73,10 @@ TEST_F(GameAudio, VolumeStepsAreClampedSavedAndLiftTheMute) {
     copy.load();
     EXPECT_NEAR(copy.value("music"), 0.3, 1e-12) << "each step is saved";
 
-    for (int i = 0; i < 10; ++i) music().change_volume(-0.05);
-    EXPECT_DOUBLE_EQ(music().volume, 0.0);
+    for (int i = 0; i < 6; ++i) music().change_volume(-0.05);
+    EXPECT_EQ(music().volume, 0.0) << "seven steps down from 0.35 reach silence exactly";
+    music().change_volume(-0.05);
+    EXPECT_EQ(music().volume, 0.0);
     EXPECT_TRUE(audio.bus_mute("Music"));
     EXPECT_EQ(music().label(), "MUSIC OFF");
     music().change_volume(0.05);

@@ -1,0 +1,525 @@
+// == Index ==
+// == World record tables ==   enemies, queued spawns, pickups, hazards, deployables, movers
+// == Game table ==            the run members of the game object, in the order they are written
+// == Rules across fields ==   what one row alone cannot check
+// == Shape guard ==
+// == Snapshot, check, restore ==
+
+#include "core/run_checkpoint.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <type_traits>
+
+#include "core/field_table.hpp"
+#include "core/machinery.hpp"
+#include "core/main.hpp"
+#include "core/upgrades.hpp"
+#include "enemies/boss_encounter.hpp"
+#include "enemies/dedeviz_encounter.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "enemies/pilot_rivals.hpp"
+#include "platform/crypto.hpp"
+#include "platform/rng.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
+#include "sectors/delta_gate.hpp"
+
+namespace {
+using field_kinds::whole_from;
+
+constexpr std::array<std::string_view, 7> WEAPONS = {"sidearm", "carbine", "scatter", "rail",
+                                                     "viper",   "twinfang", "lance"};
+constexpr std::array<std::string_view, 6> ABILITIES = {"pulse", "mines", "turret", "nanites", "scrambler", "shardfan"};
+constexpr std::array<std::string_view, 2> RUN_MODES = {"endless", "classic"};
+constexpr std::array<std::string_view, 2> SAVED_STATES = {"playing", "upgrade"};
+constexpr std::array<std::string_view, 3> PILOT_SHIPS = {"vadovu", "rezuze", "goliath"};
+constexpr std::array<std::string_view, 2> HAZARD_KINDS = {"disk", "line"};
+constexpr std::array<std::string_view, 2> DEPLOYABLE_KINDS = {"mine", "turret"};
+constexpr std::array<std::string_view, 2> MOVER_KINDS = {"slider", "gate"};
+
+constexpr double LAST_ARCHETYPE = static_cast<double>(EnemyRoster::ENEMIES.size()) - 1;
+constexpr double LAST_BOSS_VARIANT = static_cast<double>(EnemyRoster::BOSSES.size()) - 1;
+constexpr double LAST_UPGRADE = Upgrades::COUNT - 1;
+constexpr int PILOT_VARIANTS = 3;
+constexpr int CLASSIC_ROOMS = 6;
+constexpr double MAX_ROOM = 2'000'000;
+constexpr double MAX_MAX_HULL = 100'000'000;
+constexpr double MAX_BASE_SHIELD = 120.00001;  // max shield without the booster share
+constexpr double BOOSTER_SHARE = 0.200001;     // a booster adds at most a fifth
+constexpr double RIG_SLACK = 0.000001;
+constexpr double MAX_TIMER = 20.0;
+constexpr double MAX_STALKER_TIMER = 18.0;
+constexpr double MAX_REROLLS = 10'000'000;
+constexpr int BOSS_ROOM_EVERY = 6;
+// A room starts 3 waves; a boss room, a gate room and a Hexanest map 1. Nothing else makes
+// more, and `wave` may never pass 3: a larger total would let the run write checkpoints
+// that no later read accepts.
+constexpr std::array<int, 2> ROOM_WAVE_TOTALS = {1, 3};
+
+constexpr Rect2 SHIP_AREA = Main::ARENA.grown(1);
+constexpr Rect2 ENEMY_AREA = Main::ARENA.grown(100);
+constexpr Rect2 SPAWN_AREA = Main::ARENA.grown(-26);
+
+const Value* key(const Value& record, std::string_view name) { return record.get(name); }
+double number(const Value& record, std::string_view name, double fallback = 0.0) {
+    const Value* stored = record.get(name);
+    return stored ? stored->as_float(fallback) : fallback;
+}
+std::string text(const Value& record, std::string_view name) {
+    const Value* stored = record.get(name);
+    return stored ? stored->as_string() : std::string();
+}
+bool whole_in(const Value* value, double low, double high) {
+    return value && value->is_int() && value->as_float() >= low && value->as_float() <= high;
+}
+
+// == World record tables ==
+
+bool enemy_rules(const Value& record);
+bool spawn_rules(const Value& record);
+bool deployable_rules(const Value& record);
+
+const FieldTable<Enemy> ENEMY_TABLE(
+    {
+        {"kind", &Enemy::kind, {.min = 0, .max = 3, .exact = true}},
+        {"pos", &Enemy::pos, {.inside = ENEMY_AREA}},
+        {"hp", &Enemy::hp, {.min = 0, .above_min = true}},
+        {"max_hp", &Enemy::max_hp},
+        {"timer", &Enemy::timer},
+        {"flash", &Enemy::flash},
+        {"radius", &Enemy::radius, {.min = 1, .max = 50}},
+        {"windup", &Enemy::windup},
+        {"charge", &Enemy::charge},
+        {"shield", &Enemy::shield, {.min = 0}},
+        {"max_shield", &Enemy::max_shield, {}, false},
+        {"armor", &Enemy::armor, {.min = 0, .max = 1}},
+        {"velocity", &Enemy::velocity, {}, false},
+        {"bob_phase", &Enemy::bob_phase, {}, false},
+        {"archetype", &Enemy::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
+        {"boss_variant", &Enemy::boss_variant, {.min = 0, .max = LAST_BOSS_VARIANT, .exact = true}},
+        {"cast", &Enemy::cast, {.exact = true}},
+        {"locked_aim", &Enemy::locked_aim},
+        {"locked_pos", &Enemy::locked_pos},
+        {"pattern_step", &Enemy::pattern_step, {.exact = true}},
+        {"attack_name", &Enemy::attack_name},
+        {"summons", &Enemy::summons, {.exact = true}},
+    },
+    enemy_rules);
+
+const FieldTable<WaveSpawn> SPAWN_TABLE(
+    {
+        {"kind", &WaveSpawn::kind, {.min = 0, .max = 3, .exact = true}},
+        {"archetype", &WaveSpawn::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
+        {"spawn_position", &WaveSpawn::spawn_position, {.inside = SPAWN_AREA}, false},
+        {"pilot", &WaveSpawn::pilot, {.min = 0, .max = PILOT_VARIANTS - 1, .exact = true}, false},
+        {"rival", &WaveSpawn::rival, {}, false},
+    },
+    spawn_rules);
+
+const FieldTable<Pickup> PICKUP_TABLE({
+    {"pos", &Pickup::pos},
+    {"life", &Pickup::life},
+});
+
+const FieldTable<Hazard> HAZARD_TABLE({
+    {"kind", &Hazard::kind, {.choices = HAZARD_KINDS}},
+    {"pos", &Hazard::pos},
+    {"end", &Hazard::end},
+    {"radius", &Hazard::radius, {.min = 0, .max = 200}},
+    {"delay", &Hazard::delay},
+    {"life", &Hazard::life, {.max = 2}},
+    {"damage", &Hazard::damage, {.min = 0, .max = 100}},
+});
+
+bool tint_text(const Value& value) { return Cosmetics::valid_tint(value.as_string()); }
+
+const FieldTable<Deployable> DEPLOYABLE_TABLE(
+    {
+        {"kind", &Deployable::kind, {.choices = DEPLOYABLE_KINDS}},
+        {"pos", &Deployable::pos},
+        {"life", &Deployable::life, {.exact = true}},
+        {"arm", &Deployable::arm, {}, false},
+        {"fire", &Deployable::fire, {}, false},
+        {"aim", &Deployable::aim, {}, false},
+        {"tint", &Deployable::tint, {.rule = tint_text}, false},
+        {"coop_owner", &Deployable::coop_owner, {.exact = true}, false},
+    },
+    deployable_rules);
+
+// The moving-cover check of the whole checkpoint covers the movers' values and bounds.
+const FieldTable<ArenaMover> MOVER_TABLE({
+    {"kind", &ArenaMover::kind, {.choices = MOVER_KINDS}},
+    {"base", &ArenaMover::base, {}, false},
+    {"travel", &ArenaMover::travel, {}, false},
+    {"pos", &ArenaMover::pos, {}, false},
+    {"end", &ArenaMover::end, {}, false},
+    {"period", &ArenaMover::period},
+    {"phase", &ArenaMover::phase},
+});
+
+bool pilot_keys_fit(const Value& record) {
+    const Value* pilot = key(record, "enemy_pilot");
+    if (!pilot) return true;
+    const Value* ship = key(record, "pilot_ship");
+    const Value* name = key(record, "pilot_name");
+    return pilot->is_bool() && whole_in(key(record, "pilot_variant"), 0, PILOT_VARIANTS - 1) && ship &&
+           field_kinds::text_fits(*ship, {.choices = PILOT_SHIPS}) && name && name->is_string();
+}
+
+bool enemy_rules(const Value& record) {
+    if (number(record, "max_hp") < number(record, "hp")) return false;
+    if (const Value* guarded = key(record, "delta_guarded"); guarded && !guarded->is_bool()) return false;
+    if (!pilot_keys_fit(record)) return false;
+    Enemy enemy;
+    ENEMY_TABLE.read(record, enemy);
+    const bool hexanest = enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI;
+    return PilotRivals::valid(enemy) && BossEncounter::valid(enemy) && (!hexanest || DedevizEncounter::valid(enemy));
+}
+
+bool spawn_rules(const Value& record) { return !key(record, "delta_factor") || DeltaGate::valid_entry(record); }
+
+bool deployable_rules(const Value& record) {
+    if (text(record, "kind") == "mine") return key(record, "arm") != nullptr;
+    return key(record, "fire") && key(record, "aim");
+}
+
+// == Game table ==
+
+bool one_of_room_wave_totals(const Value& value) {
+    const double total = value.as_float();
+    return std::any_of(ROOM_WAVE_TOTALS.begin(), ROOM_WAVE_TOTALS.end(), [&](int n) { return total == n; });
+}
+bool known_difficulty(const Value& value) {
+    return std::find(Main::DIFFICULTIES.begin(), Main::DIFFICULTIES.end(), value.as_string()) !=
+           Main::DIFFICULTIES.end();
+}
+bool known_class(const Value& value) { return Cosmetics::valid_class(value.as_string()); }
+bool known_loadout(const Value& value) { return Hangar::valid_loadout(value); }
+bool run_key_text(const Value& value) { return Cosmetics::valid_run_key(value.as_string()); }
+bool is_record(const Value& value) { return value.is_dictionary(); }
+
+Value default_loadout(const Value&) {
+    Value::Dictionary loadout;
+    for (const auto& [slot, piece] : Hangar::DEFAULT_LOADOUT) loadout.set(std::string(slot), Value(piece));
+    return Value(std::move(loadout));
+}
+Value stored_walls(const Value& record) {
+    const Value* walls = record.get("walls");
+    return walls ? *walls : Value(Value::Array{});
+}
+Value bosses_by_room(const Value& record) {
+    const std::int64_t room = whole_from<std::int64_t>(*record.get("room"));
+    const std::int64_t kills = whole_from<std::int64_t>(*record.get("kills"));
+    return Value(std::min(kills, (room - 1) / BOSS_ROOM_EVERY));
+}
+
+using GameTable = FieldTable<Main, Enemy, Pickup, Hazard, Deployable, WaveSpawn, ArenaMover>;
+
+bool game_rules(const Value& record);
+
+// Rows in the order `snapshot` writes them: the 38 copied members, the 5 growth members
+// (exactly their own kind of value), then the further keys. Rows with a fallback may be
+// missing from checkpoints of earlier builds.
+const GameTable GAME_TABLE(
+    {
+        {"room", &Main::room, {.min = 1, .max = MAX_ROOM}},
+        {"wave", &Main::wave, {.min = 0, .max = 3}},
+        {"waves_total", &Main::waves_total, {.rule = one_of_room_wave_totals}},
+        {"run_seed", &Main::run_seed},
+        {"elapsed", &Main::elapsed, {.min = 0}},
+        {"level_seconds", &Main::level_seconds, {.min = 0}},
+        {"kills", &Main::kills},
+        {"score", &Main::score},
+        {"player", &Main::player, {.inside = SHIP_AREA}},
+        {"facing", &Main::facing},
+        {"hull", &Main::hull, {.min = 0, .above_min = true}},
+        {"max_hull", &Main::max_hull, {.max = MAX_MAX_HULL}},
+        {"damage", &Main::damage, {.min = 0, .above_min = true}},
+        {"fire_interval", &Main::fire_interval, {.min = 0.01}},
+        {"fire_timer", &Main::fire_timer},
+        {"dash_cooldown", &Main::dash_cooldown},
+        {"dash_timer", &Main::dash_timer},
+        {"dash_left", &Main::dash_left},
+        {"dash_direction", &Main::dash_direction},
+        {"invulnerable", &Main::invulnerable},
+        {"split_shot", &Main::split_shot},
+        {"piercing", &Main::piercing},
+        {"ricochet", &Main::ricochet},
+        {"siphon", &Main::siphon},
+        {"move_speed", &Main::move_speed, {.max = 1000}},
+        {"pulse_cooldown", &Main::pulse_cooldown},
+        {"pulse_timer", &Main::pulse_timer},
+        {"pulse_ring", &Main::pulse_ring},
+        {"wave_wait", &Main::wave_wait},
+        {"clear_announced", &Main::clear_announced},
+        {"level_paid", &Main::level_paid},
+        {"run_shards", &Main::run_shards},
+        {"run_weapon", &Main::run_weapon, {.choices = WEAPONS}},
+        {"run_ability", &Main::run_ability, {.choices = ABILITIES}},
+        {"shield", &Main::shield, {.min = 0}},
+        {"max_shield", &Main::max_shield},
+        {"armor", &Main::armor, {.min = 0, .max = 0.4}},
+        {"shield_delay", &Main::shield_delay},
+
+        {"player_level", &Main::player_level, {.min = 1, .exact = true}},
+        {"xp", &Main::xp, {.min = 0, .exact = true}},
+        {"pending_upgrades", &Main::pending_upgrades, {.min = 0, .exact = true}},
+        {"upgrade_advances", &Main::upgrade_advances},
+        {"run_mode", &Main::run_mode, {.choices = RUN_MODES}},
+
+        {"run_difficulty", &Main::run_difficulty, {.rule = known_difficulty}, false,
+         [](const Value&) { return Value("normal"); }},
+        {"booster_hull_bonus", &Main::booster_hull_bonus, {.min = 0}, false, [](const Value&) { return Value(0.0); }},
+        {"booster_shield_bonus", &Main::booster_shield_bonus, {.min = 0}, false,
+         [](const Value&) { return Value(0.0); }},
+        {"run_class", &Main::run_class, {.rule = known_class}, false, [](const Value&) { return Value("standard"); }},
+        {"run_loadout", &Main::run_loadout, {.rule = known_loadout}, false, default_loadout},
+        {"rocket_timer", &Main::rocket_timer, {.min = 0, .max = MAX_TIMER}, false,
+         [](const Value&) { return Value(0.0); }},
+        {"drone_timer", &Main::drone_timer, {.min = 0, .max = MAX_TIMER}, false, [](const Value&) { return Value(0.0); }},
+        {"arena_clock", &Main::arena_clock, {}, false, [](const Value&) { return Value(0.0); }},
+        {"base_walls", &Main::base_walls, {.max_count = Machinery::MAX_STATIC_COVER}, false, stored_walls},
+        {"arena_movers", &Main::arena_movers, {.max_count = Machinery::MAX_MOVERS}, false,
+         [](const Value&) { return Value(Value::Array{}); }},
+        {"stalker_wave_timer", &Main::stalker_wave_timer, {.min = -1, .max = MAX_STALKER_TIMER}, false,
+         [](const Value&) { return Value(-1.0); }},
+        {"wave_spawn_queue", &Main::wave_spawn_queue, {.max_count = RunCheckpoint::MAX_QUEUED_SPAWNS}, false,
+         [](const Value&) { return Value(Value::Array{}); }},
+        {"rig_mods", &Main::rig_mods, {.rule = is_record}, false, [](const Value&) { return Main::RIG_DEFAULTS; }},
+        {"run_rerolls", &Main::run_rerolls, {.min = 0, .max = MAX_REROLLS, .exact = true}, false,
+         [](const Value&) { return Value(0); }},
+        {"run_secured", &Main::run_secured, {.min = 0, .exact = true}, false, [](const Value&) { return Value(0); }},
+        {"run_achievement_id", &Main::run_achievement_id, {.rule = run_key_text}, false,
+         [](const Value& record) { return Value(RunCheckpoint::legacy_key(record)); }},
+        {"run_bosses", &Main::run_bosses, {.min = 0, .exact = true}, false, bosses_by_room},
+
+        {"enemies", &Main::enemies, {.max_count = RunCheckpoint::MAX_ENEMIES}},
+        {"walls", &Main::walls, {.max_count = RunCheckpoint::MAX_WALLS}},
+        {"pickups", &Main::pickups, {.max_count = RunCheckpoint::MAX_PICKUPS}},
+        {"offers", &Main::offers, {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_OFFERS}},
+        {"upgrades", &Main::upgrades,
+         {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_UPGRADES}},
+        {"last_bonus", &Main::last_bonus, {.rule = is_record}},
+        {"deployables", &Main::deployables, {.max_count = RunCheckpoint::MAX_DEPLOYABLES}},
+        {"hazards", &Main::hazards, {.max_count = RunCheckpoint::MAX_HAZARDS}},
+    },
+    game_rules);
+
+// == Rules across fields ==
+
+bool head_fits(const Value& record) {
+    if (const Value* balance = key(record, "lifesteal_balance"); balance && !(balance->is_number() && balance->as_float() == 1))
+        return false;
+    const Value* state = key(record, "state");
+    if (!state || !field_kinds::text_fits(*state, {.choices = SAVED_STATES})) return false;
+    const Value* offers = key(record, "offers");
+    if (state->as_string() == "upgrade" && (!offers || offers->size() == 0)) return false;
+    const Value* rng_state = key(record, "rng_state");
+    Rng scratch;  // the generator's own parser decides, so a state that passes can be set
+    return rng_state && rng_state->is_string() && scratch.set_state_text(rng_state->as_string());
+}
+
+bool rig_mods_fit(const Value& rig, bool legacy_kill_heal) {
+    const Value::Dictionary* mods = rig.as_dictionary();
+    if (!mods || mods->size() != Upgrades::RIG.size()) return false;
+    for (const RigKey& row : Upgrades::RIG) {
+        const Value* stored = mods->get(row.key);
+        const double high = row.key == "kill_heal" && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
+        if (!stored || !stored->is_number() || stored->as_float() < row.low - RIG_SLACK ||
+            stored->as_float() > high + RIG_SLACK)
+            return false;
+    }
+    return true;
+}
+
+bool ship_fits(const Value& record) {
+    const double max_hull = number(record, "max_hull"), max_shield = number(record, "max_shield");
+    const double hull_bonus = number(record, "booster_hull_bonus"), shield_bonus = number(record, "booster_shield_bonus");
+    return number(record, "hull") <= max_hull && number(record, "shield") <= max_shield &&
+           max_shield - shield_bonus <= MAX_BASE_SHIELD && hull_bonus <= max_hull * BOOSTER_SHARE &&
+           shield_bonus <= max_shield * BOOSTER_SHARE;
+}
+
+bool progress_fits(const Value& record) {
+    const bool classic = text(record, "run_mode") == "classic";
+    const std::int64_t level = key(record, "player_level")->as_int();
+    // Levels past the bound below make no sense; the comparison is kept in reals so no level overflows it.
+    const double xp_bound = 100.0 + 40.0 * (static_cast<double>(level) - 1.0);
+    return (!classic || number(record, "room") <= CLASSIC_ROOMS) && number(record, "xp") < xp_bound &&
+           number(record, "run_secured") <= number(record, "run_shards") &&
+           number(record, "run_bosses") <= number(record, "kills");
+}
+
+bool game_rules(const Value& record) {
+    const Value* rig = key(record, "rig_mods");
+    return head_fits(record) && ship_fits(record) && progress_fits(record) &&
+           (!rig || rig_mods_fit(*rig, !key(record, "lifesteal_balance"))) && Machinery::valid_state(record);
+}
+
+// == Shape guard ==
+
+std::size_t characters(const std::string& utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// == Snapshot, check, restore ==
+
+void restore_loadout(Main& g) {
+    if (!g.run_loadout.get("ship")) g.run_loadout.set("ship", Value(Hangar::DEFAULT_SHIP));
+    g.rocket_timer = std::min(g.rocket_timer, g.hangar->rocket_cooldown());
+}
+
+void cap_kill_heal(Main& g) {
+    const Value* kill_heal = g.rig_mods.get("kill_heal");
+    if (kill_heal && kill_heal->as_float() > RunCheckpoint::KILL_HEAL_CAP)
+        g.rig_mods.set("kill_heal", Value(RunCheckpoint::KILL_HEAL_CAP));
+}
+
+// A run saved before runs carried keys may already have credited its sectors and bosses.
+void prime_legacy_run(Main& g) {
+    const std::int64_t sectors = std::max(g.room - 1, 0) + (g.level_paid ? 1 : 0);
+    g.cosmetics->prime_legacy_run(g.run_achievement_id, sectors, g.run_bosses);
+}
+
+// Records matched by identity take fresh ids: ids of the saving process mean nothing here.
+// The mothership's health revisions, the rival pilots' battle-map migration and the jump
+// gate's reservation join here once those components offer them; checkpoints of this build
+// need none of them (their cover was reserved when the room was built).
+void renew_ids(Main& g) {
+    for (Enemy& enemy : g.enemies) enemy.id = g.new_record_id();
+}
+
+// Builds before the upgrade bank held a paid room's pick in the checkpoint.
+void bank_legacy_pick(Main& g) {
+    const bool final_room = g.run_mode == "classic" && g.room == CLASSIC_ROOMS;
+    if (g.level_paid && !final_room) g.pending_upgrades += 1;
+}
+
+void resume_presentation(Main& g) {
+    g.state = "playing";
+    g.bullets.clear();
+    g.particles.clear();
+    g.cosmetic_trail.clear();
+    g.shake = 0.0;
+    g.hit_flash = 0.0;
+    g.invulnerable = std::max(g.invulnerable, RunCheckpoint::RESUME_IMMUNITY);
+    char banner[48];
+    std::snprintf(banner, sizeof banner, "VAULT RESUMED / LEVEL %d", g.room);
+    g.banner = banner;
+    g.banner_time = RunCheckpoint::RESUME_BANNER_SECONDS;
+}
+}  // namespace
+
+template <>
+const FieldTable<Enemy>& table_for<Enemy>() {
+    return ENEMY_TABLE;
+}
+template <>
+const FieldTable<WaveSpawn>& table_for<WaveSpawn>() {
+    return SPAWN_TABLE;
+}
+template <>
+const FieldTable<Pickup>& table_for<Pickup>() {
+    return PICKUP_TABLE;
+}
+template <>
+const FieldTable<Hazard>& table_for<Hazard>() {
+    return HAZARD_TABLE;
+}
+template <>
+const FieldTable<Deployable>& table_for<Deployable>() {
+    return DEPLOYABLE_TABLE;
+}
+template <>
+const FieldTable<ArenaMover>& table_for<ArenaMover>() {
+    return MOVER_TABLE;
+}
+
+bool RunCheckpoint::valid_tree(const Value& value, int depth) {
+    if (depth > MAX_TREE_DEPTH) return false;
+    return value.visit([depth](const auto& held) -> bool {
+        using T = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t>) {
+            return true;
+        } else if constexpr (std::is_same_v<T, double>) {
+            return std::isfinite(held);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return characters(held) <= MAX_TEXT_CHARACTERS;
+        } else if constexpr (std::is_same_v<T, Vec2>) {
+            return field_kinds::finite(held);
+        } else if constexpr (std::is_same_v<T, Rect2>) {
+            return field_kinds::rect_fits(Value(held));
+        } else if constexpr (std::is_same_v<T, Value::Array>) {
+            return held.size() <= MAX_LIST_ENTRIES &&
+                   std::all_of(held.begin(), held.end(), [&](const Value& item) { return valid_tree(item, depth + 1); });
+        } else if constexpr (std::is_same_v<T, Value::Dictionary>) {
+            return held.size() <= MAX_RECORD_ENTRIES && std::all_of(held.begin(), held.end(), [&](const auto& entry) {
+                       return valid_tree(entry.second, depth + 1);
+                   });
+        } else {
+            return false;  // nothing, or raw bytes
+        }
+    });
+}
+
+bool RunCheckpoint::valid(const Value& data) {
+    const Value* version = data.get("version");
+    return data.is_dictionary() && version && version->is_number() && version->as_float() == VERSION &&
+           valid_tree(data) && GAME_TABLE.valid(data);
+}
+
+Value RunCheckpoint::snapshot(const Main& g) {
+    Value::Dictionary record;
+    record.set("lifesteal_balance", Value(1));
+    record.set("upgrade_bank_version", Value(1));
+    record.set("version", Value(VERSION));
+    record.set("state", Value(g.state == "upgrade" ? "upgrade" : "playing"));
+    record.set("rng_state", Value(g.rng.state_text()));
+    GAME_TABLE.write(g, record);
+    return Value(std::move(record));
+}
+
+bool RunCheckpoint::restore(Main& g, const Value& data) {
+    if (!valid(data)) return false;
+    GAME_TABLE.read(data, g);
+    restore_loadout(g);
+    cap_kill_heal(g);
+    g.set_reroll_notice("");
+    g.shard_drops.clear();
+    g.shard_flash = 0.0;
+    if (!data.get("run_achievement_id")) prime_legacy_run(g);
+    renew_ids(g);
+    if (!data.get("upgrade_bank_version")) bank_legacy_pick(g);
+    g.upgrade_advances = false;
+    g.supplies->sync_defense_boosters();
+    g.rng.set_state_text(data.get("rng_state")->as_string());
+    resume_presentation(g);
+    return true;
+}
+
+std::string RunCheckpoint::legacy_key(const Value& data) {
+    const Value* seed = data.get("run_seed");
+    const std::string source = "legacy/" + std::to_string(seed ? whole_from<std::int64_t>(*seed) : 0) + "/" +
+                               text(data, "rng_state");
+    return Crypto::sha256_hex(byte_view(source)).substr(0, 16);
+}
+
+std::string RunCheckpoint::run_key(const Value& data) {
+    const Value* stored = data.get("run_achievement_id");
+    return stored && stored->is_string() ? stored->as_string() : legacy_key(data);
+}
+
+Value RunCheckpoint::enemy_value(const Enemy& enemy) { return Value(ENEMY_TABLE.to_dictionary(enemy)); }
+
+std::optional<Enemy> RunCheckpoint::enemy_from(const Value& value) {
+    if (!valid_tree(value) || !ENEMY_TABLE.valid(value)) return std::nullopt;
+    Enemy enemy;
+    ENEMY_TABLE.read(value, enemy);
+    return enemy;
+}

@@ -1,0 +1,415 @@
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "checkpoint_fixture.hpp"
+#include "core/run_checkpoint.hpp"
+#include "platform/value_codec.hpp"
+#include "progression/cosmetics.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+using CheckpointStore = CheckpointFixture;
+
+constexpr int SHIELD_MATRIX = 10;
+constexpr int LAYERED_ARMOR = 11;
+
+// A record whose encoded form takes exactly `bytes`: tag, count, key length, "k", tag, length.
+Value value_of_size(std::size_t bytes) {
+    constexpr std::size_t overhead = 1 + 4 + 4 + 1 + 1 + 4;
+    return Value(Value::Dictionary{{"k", Value(std::string(bytes - overhead, 'x'))}});
+}
+
+Value with(Value record, const std::string& key, Value value) {
+    record.set(key, std::move(value));
+    return record;
+}
+}  // namespace
+
+TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {
+    Main& g = run_in_room(12);
+    g.enemies.clear();
+    g.run_weapon = "rail";
+    g.run_ability = "mines";
+    g.hull = 67.0;
+    g.player = {290, 410};
+    g.elapsed = 400.0;
+    g.level_seconds = 24.0;
+    g.apply_upgrade(SHIELD_MATRIX);
+    g.apply_upgrade(LAYERED_ARMOR);
+    g.grant_xp(300);
+    g.spawn_enemy(3, {900, 380}).hp = 1900.0;
+    g.deployables.push_back(Deployable{});
+    g.deployables.back().life = 4.0;
+    g.rig_mods.set("crit", Value(0.3));
+    g.offers = {12, 20, 22};
+    const std::int64_t wallet = g.cosmetics->wallet;
+    const double max_shield = g.max_shield, armor = g.armor;
+    ASSERT_TRUE(on_disk(solo()).save(g));
+
+    start({"--unit-test"});
+    RunSave reader;
+    on_disk(reader);
+    const Value data = reader.load_data(game());
+    Main& fresh = game();
+    fresh.bullets.push_back(Bullet{});
+    ASSERT_TRUE(RunCheckpoint::restore(fresh, data));
+    EXPECT_EQ(fresh.room, 12);
+    EXPECT_DOUBLE_EQ(fresh.hull, 67.0);
+    EXPECT_EQ(fresh.player, (Vec2{290, 410}));
+    EXPECT_DOUBLE_EQ(fresh.elapsed, 400.0);
+    EXPECT_DOUBLE_EQ(fresh.level_seconds, 24.0);
+    EXPECT_EQ(fresh.run_weapon, "rail");
+    EXPECT_EQ(fresh.run_ability, "mines");
+    ASSERT_EQ(fresh.enemies.size(), 1u);
+    EXPECT_DOUBLE_EQ(fresh.enemies.front().hp, 1900.0);
+    EXPECT_EQ(fresh.deployables.size(), 1u);
+    EXPECT_DOUBLE_EQ(fresh.max_shield, max_shield);
+    EXPECT_DOUBLE_EQ(fresh.armor, armor);
+    EXPECT_EQ(fresh.player_level, 3);
+    EXPECT_EQ(fresh.xp, 60);
+    EXPECT_EQ(fresh.pending_upgrades, 2);
+    EXPECT_EQ(fresh.offers, (std::vector<int>{12, 20, 22}));
+    EXPECT_DOUBLE_EQ(fresh.rig_mods.get("crit")->as_float(), 0.3);
+    EXPECT_EQ(fresh.cosmetics->wallet, wallet);
+    EXPECT_TRUE(fresh.bullets.empty());
+    EXPECT_GE(fresh.invulnerable, 1.0);
+}
+
+TEST_F(CheckpointStore, DamagedOrOddSizedFileIsPassedOverForItsBackup) {
+    Main& g = run_in_room(3);
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.save(g));
+    g.room = 4;
+    ASSERT_TRUE(store.save(g));  // the room-3 file is now the ".bak"
+    const fs::path file = store.path;
+    const Bytes good = file_bytes(file);
+    Bytes oversized = good;
+    oversized.resize(RunSave::MAX_FILE_BYTES + 1, 0);
+    Bytes trailing = good;
+    trailing.push_back(7);
+    Bytes other_header = good;
+    other_header[5] = '9';
+
+    const std::pair<const char*, Bytes> damaged[] = {
+        {"text", Bytes(byte_view("broken checkpoint").begin(), byte_view("broken checkpoint").end())},
+        {"11 bytes", Bytes(good.begin(), good.begin() + 11)},
+        {"cut short", Bytes(good.begin(), good.end() - 5)},
+        {"2,097,153 bytes", oversized},
+        {"another header", other_header},
+    };
+    for (const auto& [label, bytes] : damaged) {
+        write_bytes(file, bytes);
+        RunSave reader;
+        on_disk(reader);
+        const Value data = reader.load_data(game());
+        ASSERT_TRUE(data.get("room")) << label;
+        EXPECT_EQ(data.get("room")->as_int(), 3) << label;
+        EXPECT_EQ(reader.notice, RunSave::RECOVERED) << label;
+    }
+
+    write_bytes(file, trailing);
+    RunSave reader;
+    on_disk(reader);
+    EXPECT_EQ(reader.load_data(game()).get("room")->as_int(), 4) << "bytes after the value are not read";
+    EXPECT_TRUE(reader.notice.empty());
+}
+
+TEST_F(CheckpointStore, NoUsableFileMeansNoSavedRunAndKeepsTheStore) {
+    RunSave& store = on_disk(solo());
+    store.memory_data = Value(Value::Dictionary{{"kept", true}});
+    write_bytes(store.path, byte_view("broken checkpoint"));
+    EXPECT_EQ(store.load_data(game()).size(), 0u);
+    EXPECT_TRUE(store.memory_data.get("kept"));
+}
+
+TEST_F(CheckpointStore, UnwritableFolderLeavesTheOldFileByteForByte) {
+    Main& g = run_in_room(3);
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.save(g));
+    const std::string good_path = store.path;
+    const Bytes before = file_bytes(good_path);
+    const Value held = store.memory_data;
+
+    write_bytes(folder / "blocker", byte_view("a plain file where a folder belongs"));
+    store.path = (folder / "blocker" / "vault-run.save").string();
+    g.hull = 10.0;
+    EXPECT_FALSE(store.save(g));
+    EXPECT_EQ(store.memory_data, held);
+
+    store.path = good_path;
+    fs::create_directory(good_path + ".tmp");  // the staging file cannot be opened
+    EXPECT_FALSE(store.save(g));
+    EXPECT_EQ(store.notice, RunSave::SAVE_FAILED);
+    EXPECT_EQ(file_bytes(good_path), before);
+    EXPECT_EQ(store.memory_data, held);
+
+    fs::remove(good_path + ".tmp");
+    EXPECT_TRUE(store.save(g));
+    EXPECT_NE(file_bytes(good_path), before);
+}
+
+TEST_F(CheckpointStore, ValuesPastTheWriteLimitAreRefused) {
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.write_data(value_of_size(RunSave::MAX_VALUE_BYTES)));
+    EXPECT_EQ(file_bytes(store.path).size(), RunSave::MAX_VALUE_BYTES + RunSave::FRAME_BYTES)
+        << "the largest value makes a file the reader still takes";
+    const Bytes before = file_bytes(store.path);
+    EXPECT_FALSE(store.write_data(value_of_size(RunSave::MAX_VALUE_BYTES + 1)));
+    EXPECT_EQ(store.notice, RunSave::STORAGE_FULL);
+    EXPECT_EQ(file_bytes(store.path), before);
+}
+
+TEST_F(CheckpointStore, SavesOnlyARunInPlay) {
+    Main& g = run_in_room(2);
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.save(g));
+    const Bytes before = file_bytes(store.path);
+    g.state = "menu";
+    EXPECT_FALSE(store.save(g));
+    g.state = "playing";
+    g.hull = 0.0;
+    EXPECT_FALSE(store.save(g));
+    EXPECT_EQ(file_bytes(store.path), before);
+}
+
+TEST_F(CheckpointStore, ClearWithAnEmptyLibraryDeletesTheFileAndItsBackup) {
+    Main& g = run_in_room(2);
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(fs::exists(store.path + ".bak"));
+    EXPECT_TRUE(store.clear());
+    EXPECT_FALSE(fs::exists(store.path));
+    EXPECT_FALSE(fs::exists(store.path + ".bak"));
+    EXPECT_EQ(store.memory_data.size(), 0u);
+}
+
+TEST_F(CheckpointStore, MemoryOnlyStoreTouchesNoFile) {
+    Main& g = run_in_room(2);
+    RunSave& store = solo();
+    store.path = (folder / "vault-run.save").string();
+    ASSERT_TRUE(store.memory_only);
+    ASSERT_TRUE(store.save(g));
+    EXPECT_FALSE(fs::exists(store.path));
+    EXPECT_EQ(store.load_data(g).get("room")->as_int(), 2);
+    store.memory_data.set("version", Value(9));
+    EXPECT_EQ(store.load_data(g).size(), 0u) << "memory is checked like a file";
+}
+
+TEST_F(CheckpointStore, EnvelopeCheckRefusesABadLibraryWhole) {
+    Main& g = run_in_room(2);
+    clear_room();
+    g.settle_level();
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.bank(g));
+    const Value good = store.envelope(store.memory_data);
+    ASSERT_TRUE(RunSave::valid_envelope(good));
+    const std::string key = g.run_achievement_id;
+    const Value entry = *good.get("banked")->get(key);
+    const auto library = [&](Value entries) { return with(good, "banked", std::move(entries)); };
+    const auto one_entry = [&](const std::string& name, Value value) {
+        return library(Value(Value::Dictionary{{name, std::move(value)}}));
+    };
+    Value::Dictionary crowded;
+    for (int i = 0; i < 33; ++i) {
+        char name[17];
+        std::snprintf(name, sizeof name, "%016x", static_cast<unsigned>(i));
+        Value run = *entry.get("run");
+        run.set("run_achievement_id", Value(std::string(name)));
+        crowded.set(name, with(entry, "run", run));
+    }
+    const std::pair<const char*, Value> cases[] = {
+        {"map 999", one_entry(key, with(entry, "map", 999))},
+        {"map as a real", one_entry(key, with(entry, "map", 3.0))},
+        {"key that is no run key", one_entry("not-a-key", entry)},
+        {"run under another key", one_entry("00000000000000ff", entry)},
+        {"invalid banked run", one_entry(key, with(entry, "run", with(*entry.get("run"), "hull", -1.0)))},
+        {"33 banked runs", library(Value(crowded))},
+        {"library not a record", library(Value(Value::Array{}))},
+        {"bank version 2", with(good, "bank_version", 2)},
+        {"invalid active run", with(good, "active", with(*good.get("active"), "room", 0))},
+        {"not a record", Value(Value::Array{})},
+    };
+    for (const auto& [label, data] : cases) EXPECT_FALSE(RunSave::valid_envelope(data)) << label;
+    EXPECT_TRUE(RunSave::valid_envelope(*good.get("active"))) << "a plain checkpoint";
+    EXPECT_TRUE(RunSave::valid_envelope(with(good, "active", Value(Value::Dictionary{})))) << "no active run";
+}
+
+TEST_F(CheckpointStore, BankedRunIsActiveAndInTheLibraryAfterARead) {
+    Main& g = run_in_room(4);
+    clear_room();
+    g.settle_level();
+    g.clear_announced = true;
+    ASSERT_TRUE(on_disk(solo()).bank(g));
+    RunSave reader;
+    on_disk(reader);
+    const Value data = reader.load_data(g);
+    EXPECT_EQ(data.get("room")->as_int(), 4);
+    EXPECT_TRUE(data.get("level_paid")->as_bool());
+    EXPECT_TRUE(data.get("clear_announced")->as_bool());
+    EXPECT_TRUE(reader.banked.get(g.run_achievement_id));
+}
+
+TEST_F(CheckpointStore, BankingRefusesARoomNotClearedOrNotPaid) {
+    Main& g = run_in_room(2);
+    RunSave& store = on_disk(solo());
+    g.spawn_enemy(0, {700, 380});
+    EXPECT_FALSE(store.bank(g)) << "enemies left";
+    clear_room();
+    EXPECT_FALSE(store.bank(g)) << "not paid";
+    EXPECT_EQ(store.banked.size(), 0u);
+}
+
+TEST_F(CheckpointStore, TheThirtyThirdRunIsRefusedAndTheLibraryKeepsThirtyTwo) {
+    Main& g = run_in_room(2);
+    RunSave& store = on_disk(solo());
+    const Value run = RunCheckpoint::snapshot(g);
+    for (int i = 0; i < 32; ++i) {
+        char key[17];
+        std::snprintf(key, sizeof key, "%016x", static_cast<unsigned>(0x100 + i));
+        ASSERT_TRUE(store.stash(with(run, "run_achievement_id", Value(std::string(key))))) << i;
+    }
+    ASSERT_EQ(store.banked.size(), 32u);
+
+    clear_room();
+    g.settle_level();
+    EXPECT_FALSE(store.bank(g));
+    EXPECT_EQ(store.notice, RunSave::BANK_FULL);
+    EXPECT_FALSE(store.stash(RunCheckpoint::snapshot(g)));
+    EXPECT_EQ(store.notice, RunSave::STASH_FULL);
+    EXPECT_EQ(store.banked.size(), 32u);
+
+    g.run_achievement_id = "0000000000000105";  // already banked: replaces its entry
+    EXPECT_TRUE(store.bank(g));
+    EXPECT_EQ(store.banked.size(), 32u);
+    RunSave reader;
+    on_disk(reader);
+    reader.load_data(g);
+    EXPECT_EQ(reader.banked.size(), 32u);
+}
+
+TEST_F(CheckpointStore, StashFilesARunWithoutAKeyUnderItsLegacyKey) {
+    Main& g = run_in_room(2);
+    RunSave& store = on_disk(solo());
+    Value legacy = RunCheckpoint::snapshot(g);
+    legacy.erase("run_achievement_id");
+    ASSERT_TRUE(store.stash(legacy));
+    const std::string key = RunCheckpoint::legacy_key(legacy);
+    ASSERT_EQ(store.banked.size(), 1u);
+    EXPECT_EQ(store.banked.get(key)->get("run")->get("run_achievement_id")->as_string(), key);
+    EXPECT_TRUE(store.stash(legacy)) << "a run already filed is not filed twice";
+    EXPECT_EQ(store.banked.size(), 1u);
+    EXPECT_FALSE(store.stash(with(legacy, "room", 0)));
+}
+
+TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
+    Main& g = run_in_room(3, 111, "endless");
+    clear_room();
+    g.settle_level();
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.bank(g));
+    const std::string first = g.run_achievement_id;
+    g.resume_data = store.memory_data;
+
+    run_in_room(5, 222, "classic");
+    g.run_loadout.set("map_origin", Value(9));
+    clear_room();
+    g.settle_level();
+    ASSERT_TRUE(store.bank(g));
+    const std::string second = g.run_achievement_id;
+    g.resume_data = store.memory_data;
+
+    start({"--unit-test"});
+    Main& fresh = game();
+    RunSave& reader = on_disk(*fresh.run_save_store);
+    fresh.resume_data = reader.load_data(fresh);
+    ASSERT_EQ(reader.banked.size(), 2u);
+    EXPECT_NE(reader.banked.get(first)->get("map")->as_int(), reader.banked.get(second)->get("map")->as_int());
+    EXPECT_EQ(fresh.resume_data.get("run_achievement_id")->as_string(), second);
+    const std::int64_t wallet = fresh.cosmetics->wallet;
+
+    ASSERT_TRUE(reader.resume_bank(fresh, first));
+    EXPECT_EQ(fresh.room, 3);
+    EXPECT_EQ(fresh.run_mode, "endless");
+    EXPECT_EQ(fresh.run_achievement_id, first);
+    EXPECT_EQ(fresh.cosmetics->wallet, wallet);
+    EXPECT_FALSE(reader.banked.get(first));
+    EXPECT_TRUE(reader.banked.get(second));
+    EXPECT_FALSE(reader.resume_bank(fresh, first)) << "its key left the library";
+
+    ASSERT_TRUE(reader.resume_bank(fresh, second)) << "switching back";
+    EXPECT_EQ(fresh.room, 5);
+    EXPECT_EQ(fresh.run_mode, "classic");
+    EXPECT_TRUE(reader.banked.get(first)) << "the run left behind is filed again";
+
+    fresh.state = "dead";
+    EXPECT_TRUE(reader.clear());
+    EXPECT_FALSE(reader.banked.get(second));
+    EXPECT_TRUE(reader.banked.get(first)) << "another run's death leaves this entry";
+    RunSave after;
+    on_disk(after);
+    EXPECT_EQ(after.load_data(fresh).size(), 0u);
+    EXPECT_EQ(after.banked.size(), 1u);
+}
+
+TEST_F(CheckpointStore, FailedResumePutsTheLibraryBack) {
+    Main& g = run_in_room(3);
+    clear_room();
+    g.settle_level();
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.bank(g));
+    const std::string banked_key = g.run_achievement_id;
+    run_in_room(2);
+    g.resume_data = RunCheckpoint::snapshot(g);
+    const Value library = store.banked;
+
+    fs::create_directory(store.path + ".tmp");
+    EXPECT_FALSE(store.resume_bank(g, banked_key));
+    EXPECT_EQ(store.banked, library);
+    EXPECT_EQ(g.room, 2) << "the game is left as it was";
+}
+
+TEST_F(CheckpointStore, FailedClearStaysPendingUntilTheNextSaveFinishesIt) {
+    Main& g = run_in_room(3);
+    clear_room();
+    g.settle_level();
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.bank(g));  // the library keeps the file alive
+    run_in_room(2);
+    ASSERT_TRUE(store.save(g));
+    const std::string dead_key = g.run_achievement_id;
+
+    fs::create_directory(store.path + ".tmp");
+    g.state = "dead";
+    EXPECT_FALSE(store.clear());
+    EXPECT_TRUE(store.clear_pending);
+    EXPECT_EQ(store.notice, RunSave::CLEAR_FAILED);
+    {
+        RunSave next_launch;
+        on_disk(next_launch);
+        ASSERT_EQ(next_launch.load_data(g).get("run_achievement_id")->as_string(), dead_key)
+            << "the file still holds the dead run";
+    }
+
+    EXPECT_FALSE(store.retry_clear());
+    fs::remove(store.path + ".tmp");
+    EXPECT_TRUE(store.retry_clear());
+    EXPECT_FALSE(store.clear_pending);
+    RunSave next_launch;
+    on_disk(next_launch);
+    EXPECT_EQ(next_launch.load_data(g).size(), 0u) << "a dead run never comes back";
+    EXPECT_EQ(next_launch.banked.size(), 1u);
+}
+
+TEST_F(CheckpointStore, FailedDeleteStaysPending) {
+    Main& g = run_in_room(2);
+    RunSave& store = on_disk(solo());
+    ASSERT_TRUE(store.save(g));
+    fs::create_directory(store.path + ".bak");  // unlink refuses a folder
+    EXPECT_FALSE(store.clear());
+    EXPECT_TRUE(store.clear_pending);
+    fs::remove(store.path + ".bak");
+    EXPECT_TRUE(store.retry_clear());
+    EXPECT_FALSE(fs::exists(store.path));
+}

@@ -1,0 +1,80 @@
+#include "core/arena_bodies.hpp"
+#include "run_fixture.hpp"
+
+namespace {
+class ArenaBodiesRules : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        stage_room(1);
+        open_arena();
+    }
+};
+using Bodies = Main::Bodies;
+}  // namespace
+
+TEST_F(ArenaBodiesRules, CirclesOverlapRectanglesOnlyWhenStrictlyInside) {
+    const Rect2 box{100, 100, 50, 50};
+    EXPECT_TRUE(Bodies::circle_intersects_rect({125, 125}, 1, box));
+    EXPECT_TRUE(Bodies::circle_intersects_rect({95, 125}, 6, box));
+    EXPECT_FALSE(Bodies::circle_intersects_rect({95, 125}, 5, box)) << "touching is no overlap";
+    EXPECT_FALSE(Bodies::circle_intersects_rect({160, 160}, 14, box));
+}
+
+TEST_F(ArenaBodiesRules, BodyRadiiFollowTheKind) {
+    Main& g = game();
+    const double expected[] = {21, 32, 34, 51};
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_EQ(Bodies::enemy_radius(g.spawn_enemy(kind, {700, 380})), expected[kind]) << kind;
+    Enemy core = g.enemies.back();
+    core.radius = 26.0;
+    core.extra.set("boss_fragment", Value(1));
+    EXPECT_EQ(Bodies::enemy_radius(core), 40.0);
+    EXPECT_EQ(Bodies::player_radius(g), 40.0);
+}
+
+TEST_F(ArenaBodiesRules, ZeroMovesFromTheCornersLandInsideTheArena) {
+    Main& g = game();
+    const std::pair<Vec2, Vec2> cases[] = {
+        {{0, 0}, {110, 160}}, {{1280, 0}, {1170, 160}}, {{0, 720}, {110, 600}}, {{1280, 720}, {1170, 600}}};
+    for (const auto& [from, to] : cases) EXPECT_EQ(Bodies::move_player(g, from, {}), to);
+}
+
+TEST_F(ArenaBodiesRules, BodiesPassThroughEachOther) {
+    Main& g = game();
+    g.spawn_enemy(0, {600, 380});
+    const Vec2 passed = Bodies::move_player(g, {400, 380}, {400, 0});
+    EXPECT_NEAR(passed.x, 800.0, 1e-9);
+    EXPECT_EQ(passed.y, 380.0);
+    Enemy& enemy = g.enemies.back();
+    enemy.pos = g.player;
+    EXPECT_EQ(Bodies::move_enemy(g, enemy, {}), g.player);
+}
+
+TEST_F(ArenaBodiesRules, AMoveIntoCoverSlidesAlongIt) {
+    Main& g = game();
+    g.walls = {{500, 240, 60, 280}};
+    const Vec2 end = Bodies::move_player(g, {400, 380}, {300, 120});
+    EXPECT_NEAR(end.y, 500.0, 1e-9);
+    EXPECT_LE(end.x, 460.0);
+    EXPECT_FALSE(g.inside_wall(end, 40.0));
+}
+
+TEST_F(ArenaBodiesRules, PushOutPicksTheNearestFreeSide) {
+    Main& g = game();
+    const Rect2 box{600, 340, 80, 80};
+    EXPECT_EQ(Bodies::push_out(g, {640, 380}, box, 20), (Vec2{578, 380})) << "equal sides: left first";
+    EXPECT_EQ(Bodies::push_out(g, {675, 380}, box, 20), (Vec2{702, 380}));
+    EXPECT_EQ(Bodies::push_out(g, {300, 380}, box, 20), (Vec2{300, 380})) << "far from the box";
+    g.walls = {box, {540, 300, 40, 200}};
+    EXPECT_EQ(Bodies::push_out(g, {640, 380}, box, 20), (Vec2{702, 380})) << "left blocked by other cover";
+}
+
+TEST_F(ArenaBodiesRules, ASpawnOnTheShipInTheCornerStaysInsideAndNear) {
+    Main& g = game();
+    g.player = {110, 160};
+    Enemy& enemy = g.spawn_enemy(0, g.player);
+    const Vec2 settled = Bodies::recover(g, enemy.pos, Bodies::enemy_radius(enemy));
+    EXPECT_LE(settled.distance_to(g.player), 5.0);
+    EXPECT_TRUE(Bodies::clear_at(g, settled, Bodies::enemy_radius(enemy)));
+}

@@ -1,0 +1,77 @@
+#include "progression/cosmetics.hpp"
+#include "run_fixture.hpp"
+
+namespace {
+using LevelSettlement = RunFixture;
+}
+
+TEST_F(LevelSettlement, TheClearBonusReadsHullTimeAndBossRoom) {
+    struct Case {
+        const char* label;
+        int room;
+        double hull;
+        double seconds;
+        std::int64_t health, speed, clear, total;
+    };
+    const Case cases[] = {
+        {"half hull after 30 s", 1, 50, 30, 20, 36, 10, 66},
+        {"a boss room at full hull in no time", 6, 100, 0, 40, 60, 50, 150},
+        {"a quarter hull after 100 s", 1, 25, 100, 10, 0, 10, 20},
+    };
+    for (const Case& c : cases) {
+        Main& g = stage_room(c.room);
+        hold_waves();
+        g.wave = g.waves_total;
+        g.hull = c.hull;
+        g.level_seconds = c.seconds;
+        const std::int64_t wallet = g.cosmetics->wallet;
+        g.settle_level();
+        EXPECT_EQ(g.last_bonus.get("health")->as_int(), c.health) << c.label;
+        EXPECT_EQ(g.last_bonus.get("speed")->as_int(), c.speed) << c.label;
+        EXPECT_EQ(g.last_bonus.get("clear")->as_int(), c.clear) << c.label;
+        EXPECT_EQ(g.last_bonus.get("total")->as_int(), c.total) << c.label;
+        EXPECT_EQ(g.last_bonus.get("paid")->as_int(), c.total) << c.label;
+        EXPECT_EQ(g.cosmetics->wallet - wallet, c.total) << c.label;
+        EXPECT_DOUBLE_EQ(g.hull, c.hull) << "settling does not heal: " << c.label;
+    }
+}
+
+TEST_F(LevelSettlement, ARoomIsPaidOnceHoweverOftenItIsAsked) {
+    Main& g = stage_room(1);
+    hold_waves();
+    g.spawn_enemy(0, {700, 380});
+    g.defeat_enemy(0);
+    g.wave = g.waves_total;
+    g.settle_level();
+    const std::int64_t wallet = g.cosmetics->wallet;
+    const int pending = g.pending_upgrades;
+    EXPECT_EQ(pending, 1);
+    EXPECT_EQ(g.run_secured, g.run_shards);
+    EXPECT_EQ(g.cosmetics->run_at_risk, 0) << "the kill's shards are safe now";
+    for (int i = 0; i < 3; ++i) {
+        g.settle_level();
+        g.open_upgrades();
+        g.store_upgrades();
+    }
+    EXPECT_EQ(g.cosmetics->wallet, wallet);
+    EXPECT_EQ(g.pending_upgrades, pending);
+}
+
+TEST_F(LevelSettlement, NothingIsPaidBeforeTheRoomIsCleared) {
+    Main& g = stage_room(1);
+    hold_waves();
+    g.settle_level();
+    EXPECT_FALSE(g.level_paid) << "waves remain";
+    g.wave = g.waves_total;
+    g.spawn_enemy(0, {700, 380});
+    g.settle_level();
+    EXPECT_FALSE(g.level_paid) << "an enemy lives";
+}
+
+TEST_F(LevelSettlement, TheLastSixSectorsRoomBanksNoChoice) {
+    Main& g = stage_room(6, "normal", "classic", 74192, 10);
+    g.enemies.clear();
+    g.settle_level();
+    EXPECT_TRUE(g.level_paid);
+    EXPECT_EQ(g.pending_upgrades, 0);
+}

@@ -1,0 +1,43 @@
+#include <string>
+#include <vector>
+
+#include "core/checklist.hpp"
+#include "core/smoke_run_checks.hpp"
+#include "run_fixture.hpp"
+
+namespace {
+using RunSelfChecks = RunFixture;
+
+std::vector<std::string> failures_of(const Value& report) {
+    std::vector<std::string> out;
+    for (const Value& failure : *report.get("failures")->as_array()) out.push_back(failure.as_string());
+    return out;
+}
+
+// Only the named "not built" entries may fail; every check of what is built must hold.
+void expect_only_unbuilt_failures(const Value& report, std::size_t unbuilt) {
+    ASSERT_GT(report.get("checks")->as_int(), 0);
+    const std::vector<std::string> failures = failures_of(report);
+    for (const std::string& failure : failures)
+        EXPECT_TRUE(failure.ends_with("is not built in this version")) << failure;
+    EXPECT_EQ(failures.size(), unbuilt);
+}
+}  // namespace
+
+TEST_F(RunSelfChecks, TheGameplaySmokeRunChecksHold) {
+    Checklist list;
+    SmokeRunChecks::append_run_checks(game(), list);
+    expect_only_unbuilt_failures(list.report(), 0);
+}
+
+TEST_F(RunSelfChecks, TheStalkerWaveScenarioHolds) {
+    expect_only_unbuilt_failures(SmokeRunChecks::stalker_waves(game()), 0);
+}
+
+TEST_F(RunSelfChecks, TheNightmareScenarioNamesOnlyWhatIsNotBuilt) {
+    expect_only_unbuilt_failures(SmokeRunChecks::nightmare(game()), 1);
+}
+
+TEST_F(RunSelfChecks, TheProgressionScenarioNamesOnlyWhatIsNotBuilt) {
+    expect_only_unbuilt_failures(SmokeRunChecks::progression(game()), 6);
+}
