@@ -56,7 +56,8 @@ Vec2 away_from(Vec2 centre, Vec2 p) {
 }
 
 void remove_hostile_rounds_near(Main& g, double reach) {
-    std::erase_if(g.bullets, [&](const Bullet& b) { return !b.friendly && b.pos.distance_to(g.player) < reach; });
+    std::erase_if(g.bullets,
+                  [&](const Bullet& b) { return !b.friendly && b.pos.distance_to(g.player) < reach; });
 }
 
 // Through the enemy body movement, so a pushed enemy slides along cover and stays inside.
@@ -148,11 +149,16 @@ bool nanites(Main& g) {
 
 bool use_ability(Main& g, std::string_view ability) {
     if (ability == "nanites") return nanites(g);
-    if (ability == "scrambler") scrambler(g);
-    else if (ability == "shardfan") shard_fan(g);
-    else if (ability == "mines") drop_mine(g);
-    else if (ability == "turret") drop_turret(g);
-    else pulse(g);
+    if (ability == "scrambler")
+        scrambler(g);
+    else if (ability == "shardfan")
+        shard_fan(g);
+    else if (ability == "mines")
+        drop_mine(g);
+    else if (ability == "turret")
+        drop_turret(g);
+    else
+        pulse(g);
     return true;
 }
 
@@ -219,8 +225,10 @@ void Main::update_deployables(double dt) {
         Deployable& deployable = deployables[i];
         deployable.life -= dt;
         bool spent = deployable.life <= 0.0;
-        if (!spent && deployable.kind == "mine") spent = run_mine(*this, deployable, dt);
-        else if (!spent) run_turret(*this, deployable, dt);
+        if (!spent && deployable.kind == "mine")
+            spent = run_mine(*this, deployable, dt);
+        else if (!spent)
+            run_turret(*this, deployable, dt);
         if (spent) deployables.erase(deployables.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

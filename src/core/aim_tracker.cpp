@@ -116,7 +116,8 @@ Vec2 AimTracker::track(Vec2 origin, Vec2 manual, const std::vector<AimTarget>& t
         return manual;
     }
     const Vec2 forward = manual.normalized();
-    if (previous_manual != Vec2{} && std::abs(signed_angle(previous_manual, forward)) > radians(RESET_TURN_DEGREES))
+    if (previous_manual != Vec2{} &&
+        std::abs(signed_angle(previous_manual, forward)) > radians(RESET_TURN_DEGREES))
         reset();
     previous_manual = forward;
     const std::vector<Candidate> candidates = tracker_candidates(origin, forward, targets, cover);
@@ -160,7 +161,8 @@ double AimTracker::goal_for(const Candidate* selected, const std::vector<AimTarg
     tracked = target.id;
     tracked_position = *target.pos;
     tracked_kind = target.kind;
-    const double edge = 1.0 - smoothstep(radians(FADE_FROM_DEGREES), radians(CONE_DEGREES), std::abs(selected->angle));
+    const double edge =
+        1.0 - smoothstep(radians(FADE_FROM_DEGREES), radians(CONE_DEGREES), std::abs(selected->angle));
     const double cap = radians(MAX_CORRECTION_DEGREES);
     return std::clamp(selected->angle * STRENGTH, -cap, cap) * edge;
 }

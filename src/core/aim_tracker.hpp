@@ -30,20 +30,20 @@ struct AimTarget {
 
 class AimTracker {
 public:
-    static constexpr double RANGE = 650.0;  // farthest target, canvas units
+    static constexpr double RANGE = 650.0;        // farthest target, canvas units
     static constexpr double CONE_DEGREES = 18.0;  // half-width of the forward cone
     static constexpr double STRENGTH = 0.32;      // share of the target's angle turned
     static constexpr double MAX_CORRECTION_DEGREES = 4.5;
-    static constexpr double RESPONSE = 14.0;  // per second, easing toward a held target's turn
-    static constexpr double RELEASE = 20.0;   // per second, easing back to 0 with no target
+    static constexpr double RESPONSE = 14.0;       // per second, easing toward a held target's turn
+    static constexpr double RELEASE = 20.0;        // per second, easing back to 0 with no target
     static constexpr double SWITCH_MARGIN = 0.04;  // score a new target must win by
     static constexpr double NEAREST = 18.0;        // nearer targets are ignored by both aids
-    static constexpr double TRACK_DISTANCE_WEIGHT = 0.00002;   // score per unit of distance
+    static constexpr double TRACK_DISTANCE_WEIGHT = 0.00002;  // score per unit of distance
     static constexpr double ASSIST_DISTANCE_WEIGHT = 0.00012;
-    static constexpr double ASSIST_PULL = 0.38;            // share of the angle, times strength
-    static constexpr double RESET_TURN_DEGREES = 35.0;     // a faster manual turn drops everything
-    static constexpr double RETAIN_DISTANCE = 64.0;        // a held target may drift this far a tick
-    static constexpr double FADE_FROM_DEGREES = 14.0;      // the turn fades out toward the cone edge
+    static constexpr double ASSIST_PULL = 0.38;         // share of the angle, times strength
+    static constexpr double RESET_TURN_DEGREES = 35.0;  // a faster manual turn drops everything
+    static constexpr double RETAIN_DISTANCE = 64.0;     // a held target may drift this far a tick
+    static constexpr double FADE_FROM_DEGREES = 14.0;   // the turn fades out toward the cone edge
     static constexpr double MAX_STEP_SECONDS = 0.1;
     static constexpr double MIN_AIM_LENGTH_SQUARED = 0.0001;
     static constexpr double MIN_PAD_AIM_LENGTH_SQUARED = 0.5;
@@ -60,8 +60,8 @@ public:
 
     void reset();
     // This tick's assisted aim as a unit vector, or the manual aim unchanged when unusable.
-    Vec2 track(Vec2 origin, Vec2 manual, const std::vector<AimTarget>& targets, const std::vector<Rect2>& cover,
-               double dt);
+    Vec2 track(Vec2 origin, Vec2 manual, const std::vector<AimTarget>& targets,
+               const std::vector<Rect2>& cover, double dt);
     // Stateless: what `track` settles to for a still target well inside the cone, without
     // the fade near the cone's edge and without easing.
     static Vec2 direction(Vec2 origin, Vec2 manual, const std::vector<AimTarget>& targets,
@@ -82,9 +82,11 @@ private:
         double score = 0.0;
     };
     static bool usable_aim(Vec2 origin, Vec2 manual);
-    static std::vector<Candidate> tracker_candidates(Vec2 origin, Vec2 forward, const std::vector<AimTarget>& targets,
+    static std::vector<Candidate> tracker_candidates(Vec2 origin, Vec2 forward,
+                                                     const std::vector<AimTarget>& targets,
                                                      const std::vector<Rect2>& cover);
     static const Candidate* best_of(const std::vector<Candidate>& candidates);
-    const Candidate* retained_of(const std::vector<Candidate>& candidates, const std::vector<AimTarget>& targets) const;
+    const Candidate* retained_of(const std::vector<Candidate>& candidates,
+                                 const std::vector<AimTarget>& targets) const;
     double goal_for(const Candidate* selected, const std::vector<AimTarget>& targets);
 };

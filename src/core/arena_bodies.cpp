@@ -8,8 +8,8 @@
 #include "core/main.hpp"
 
 namespace {
-constexpr double PUSH_GAP = 2.0;     // a pushed body ends this far clear of the box
-constexpr double PUSH_REACH = 1.0;   // bodies this close to a box are pushed too
+constexpr double PUSH_GAP = 2.0;      // a pushed body ends this far clear of the box
+constexpr double PUSH_REACH = 1.0;    // bodies this close to a box are pushed too
 constexpr double PILOT_MARGIN = 5.0;  // an enemy pilot's body beyond its ship's hull
 
 // Hull radius of an enemy pilot's ship. The ship art owns these numbers; they sit here
@@ -79,9 +79,8 @@ Vec2 ArenaBodies::push_out(const Main& g, Vec2 position, const Rect2& box, doubl
     // Left, right, top, bottom: the order that breaks ties between equally near sides.
     std::array<Vec2, 4> sides = {Vec2{box.x - gap, position.y}, Vec2{box.x + box.w + gap, position.y},
                                  Vec2{position.x, box.y - gap}, Vec2{position.x, box.y + box.h + gap}};
-    std::stable_sort(sides.begin(), sides.end(), [&](Vec2 a, Vec2 b) {
-        return position.distance_to(a) < position.distance_to(b);
-    });
+    std::stable_sort(sides.begin(), sides.end(),
+                     [&](Vec2 a, Vec2 b) { return position.distance_to(a) < position.distance_to(b); });
     const Rect2 room = Main::ARENA.grown(-radius);
     for (const Vec2 side : sides)
         if (room.contains(side) && !inside_wall(g, side, radius)) return side;

@@ -59,16 +59,17 @@ private:
     };
 
     static Paths paths_of(const Main& g) {
-        return {g.cosmetics->path,  g.hangar->path,        g.pilot->path,          g.supplies->path,
-                g.crew->path,       g.gates->path,         g.run_save_store->path, g.coop_run_save->path,
-                g.prefs->path,      g.cosmetics->memory_only};
+        return {g.cosmetics->path, g.hangar->path,          g.pilot->path,          g.supplies->path,
+                g.crew->path,      g.gates->path,           g.run_save_store->path, g.coop_run_save->path,
+                g.prefs->path,     g.cosmetics->memory_only};
     }
     Paths in_folder() const {
         const auto at = [&](std::string_view name) { return (folder / name).string(); };
-        return {at("vesk-profile.json"), at("hangar.json"),     at("pilot-career.json"),
-                at("supplies.json"),     at("crew.json"),       at("galaxy-gates.save"),
-                at("vault-run.save"),    at("coop-run.save"),   at("vesk-options.json"),
-                false};
+        return {at("vesk-profile.json"), at("hangar.json"),
+                at("pilot-career.json"), at("supplies.json"),
+                at("crew.json"),         at("galaxy-gates.save"),
+                at("vault-run.save"),    at("coop-run.save"),
+                at("vesk-options.json"), false};
     }
     void use(const Paths& paths, bool memory_only_kept) {
         g.cosmetics->path = paths.profile;
@@ -109,7 +110,8 @@ Value checkpoint_on_disk(Main& g, const std::string& path) {
 }
 
 double hull_on_disk(Main& g, const std::string& path) {
-    const Value* hull = checkpoint_on_disk(g, path).get("hull");
+    const Value disk = checkpoint_on_disk(g, path);
+    const Value* hull = disk.get("hull");
     return hull ? hull->as_float(-1.0) : -1.0;
 }
 
@@ -162,7 +164,8 @@ void check_timed_save(Main& g, Checklist& list, const ScratchProfile& scratch) {
     const int writes = saver.writes;
     saver.tick(4.95);
     saver.tick(4.95);
-    list.check(saver.writes == writes && hull_on_disk(g, g.run_save_store->path) != 73.0, "ticks of 9.9 s make no save");
+    list.check(saver.writes == writes && hull_on_disk(g, g.run_save_store->path) != 73.0,
+               "ticks of 9.9 s make no save");
     saver.tick(0.1);
     list.check(saver.writes == writes + 1 && !saver.failed, "0.1 s more make exactly one full save");
     const Value disk = checkpoint_on_disk(g, g.run_save_store->path);
@@ -172,8 +175,10 @@ void check_timed_save(Main& g, Checklist& list, const ScratchProfile& scratch) {
     list.check(hull && hull->as_float() == 73.0 && pending && pending->as_int() == 4 && shards &&
                    shards->as_int() == 51,
                "the timed save's checkpoint holds hull 73, 4 pending upgrades and 51 run shards");
-    list.check(file_with_content(scratch.file("pilot-career.json")) && file_with_content(scratch.file("supplies.json")) &&
-                   file_with_content(scratch.file("hangar.json")) && file_with_content(scratch.file("crew.json")),
+    list.check(file_with_content(scratch.file("pilot-career.json")) &&
+                   file_with_content(scratch.file("supplies.json")) &&
+                   file_with_content(scratch.file("hangar.json")) &&
+                   file_with_content(scratch.file("crew.json")),
                "the pilot career, supplies, hangar and wingmen files exist");
     list.check(pilot_file_holds(scratch.file("pilot-career.json"), 987, 432),
                "the pilot career file holds experience 987 and honour 432");
@@ -239,7 +244,8 @@ void check_suspension(Main& g, Checklist& list) {
     g.hull = 33.0;
     g.autosave->suspended = true;
     for (int second = 0; second < 30; ++second) g.autosave->tick(1.0);
-    list.check(hull_on_disk(g, g.run_save_store->path) == 44.0, "a suspended autosave writes nothing in 30 s");
+    list.check(hull_on_disk(g, g.run_save_store->path) == 44.0,
+               "a suspended autosave writes nothing in 30 s");
 }
 
 // == Checkpoint file and banking ==
@@ -263,7 +269,8 @@ void check_resume_from_file(Main& g, Checklist& list) {
                "resuming from home returns to the saved run");
     list.check(g.enemies.size() == 1 && g.enemies.front().hp == 55.0 && g.upgrades.size() == 1,
                "the resumed run keeps its enemies and upgrades");
-    list.check(g.invulnerable >= 1.0 && g.banner == "VAULT RESUMED / LEVEL 6", "the resumed run starts shielded");
+    list.check(g.invulnerable >= 1.0 && g.banner == "VAULT RESUMED / LEVEL 6",
+               "the resumed run starts shielded");
 }
 
 void check_backup_fallback(Main& g, Checklist& list) {
@@ -288,8 +295,8 @@ void check_solo_bank(Main& g, Checklist& list) {
         g.resume_data = g.run_save->memory_data;
         g.state = "menu";
         g.enter_vault();
-        every_resume = g.state == "playing" && g.room == 3 && g.room_cleared() && g.run_achievement_id == key &&
-                       every_resume;
+        every_resume = g.state == "playing" && g.room == 3 && g.room_cleared() &&
+                       g.run_achievement_id == key && every_resume;
         g.settle_level();
         nothing_twice = g.cosmetics->wallet == wallet && g.run_shards == shards &&
                         g.pending_upgrades == pending && nothing_twice;
@@ -316,7 +323,8 @@ void check_two_banked_runs(Main& g, Checklist& list) {
     reader.path = g.run_save_store->path;
     reader.load_data(g);
     list.check(reader.banked.size() == 2, "two banked runs on different maps keep two entries on disk");
-    list.check(g.run_save->resume_bank(g, first) && g.room == 2, "switching to the other banked run restores it");
+    list.check(g.run_save->resume_bank(g, first) && g.room == 2,
+               "switching to the other banked run restores it");
     list.check(g.run_save->banked.size() == 1 && !g.run_save->banked.get(first),
                "the run left behind takes the resumed run's place");
 }
@@ -328,7 +336,8 @@ void check_coop_bank(Main& g, Checklist& list) {
     const std::int64_t wallet = g.cosmetics->wallet;
     const bool saved = g.coop_run_save->save(g);
     g.coop_resume_data = g.coop_run_save->memory_data;
-    list.check(saved && hull_on_disk(g, g.coop_run_save->path) == g.hull, "a co-op bank writes the co-op checkpoint");
+    list.check(saved && hull_on_disk(g, g.coop_run_save->path) == g.hull,
+               "a co-op bank writes the co-op checkpoint");
     list.check(g.coop_run_save->banked.size() == 0, "nothing is banked into the co-op store");
     g.room = 1;
     list.check(g.coop_run_save->restore(g, g.coop_resume_data) && g.room == 5 && g.level_paid,

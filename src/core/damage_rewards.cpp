@@ -50,7 +50,9 @@ constexpr double SHARD_HOMING_AGE = 0.16;
 constexpr double SHARD_GIVE_UP_AGE = 2.5;
 constexpr double SHARD_FLASH_SECONDS = 0.8;
 
-const KillReward& reward_for(const Enemy& enemy) { return KILL_REWARDS[std::clamp(enemy.kind, 0, BOSS_KIND)]; }
+const KillReward& reward_for(const Enemy& enemy) {
+    return KILL_REWARDS[std::clamp(enemy.kind, 0, BOSS_KIND)];
+}
 
 int kill_experience(const Enemy& enemy) {
     if (enemy.archetype == HEXANEST) return HEXANEST_XP;
@@ -130,7 +132,8 @@ void Main::defeat_enemy(int index) {
     score += reward.score;
     emit_particles(enemy.pos, ORANGE, reward.particles, 180.0);
     shake = reward.shake;
-    if (enemy.kind < BOSS_KIND && rng.randf() < REPAIR_DROP_CHANCE) pickups.push_back({enemy.pos, REPAIR_LIFE});
+    if (enemy.kind < BOSS_KIND && rng.randf() < REPAIR_DROP_CHANCE)
+        pickups.push_back({enemy.pos, REPAIR_LIFE});
     remove_enemy(*this, enemy.id);
     for (const WaveSpawn& piece : roster->on_death(*this, enemy)) {
         Enemy& spawned = spawn_enemy(piece.kind, piece.spawn_position.value_or(enemy.pos), piece.archetype);
@@ -148,7 +151,8 @@ void Main::take_damage(double amount) {
     if (nightmare()) amount *= NIGHTMARE_DAMAGE;
     if (invulnerable > 0.0 || state != "playing") return;
     amount *= std::min(2.6, 1.0 + 0.08 * std::floor((room - 1) / 5.0));
-    const double resilience = 1.0 - PilotSkills::bonus(PilotSkills::run_ranks(*this), "barrier_weave") / 100.0;
+    const double resilience =
+        1.0 - PilotSkills::bonus(PilotSkills::run_ranks(*this), "barrier_weave") / 100.0;
     const double absorbed = std::min(shield / resilience, amount);
     shield -= absorbed * resilience;
     amount -= absorbed;
@@ -260,7 +264,8 @@ void Main::spawn_shard_flow(Vec2 origin, int amount) {
         shard_drops.push_back({origin, Vec2{SHARD_FLOW_SPEED, 0}.rotated(angle), 0.0, i == 0 ? amount : 0});
     }
     if (shard_drops.size() > SHARD_DROP_LIMIT)
-        shard_drops.erase(shard_drops.begin(), shard_drops.end() - static_cast<std::ptrdiff_t>(SHARD_DROP_LIMIT));
+        shard_drops.erase(shard_drops.begin(),
+                          shard_drops.end() - static_cast<std::ptrdiff_t>(SHARD_DROP_LIMIT));
 }
 
 void Main::update_shard_flow(double dt) {

@@ -46,7 +46,9 @@ void start_open_run(Main& g, const std::string& difficulty = "normal") {
     open_arena(g);
 }
 
-RecordId place(Main& g, int kind, Vec2 pos, int archetype = -1) { return g.spawn_enemy(kind, pos, archetype).id; }
+RecordId place(Main& g, int kind, Vec2 pos, int archetype = -1) {
+    return g.spawn_enemy(kind, pos, archetype).id;
+}
 
 void enemy_ticks(Main& g, double seconds) {
     for (long i = 0, n = std::lround(seconds / TICK); i < n; ++i) g.update_enemies(TICK);
@@ -60,7 +62,9 @@ bool points_along(Vec2 v, Vec2 direction, double cosine) {
     return v.length_squared() > 0.0 && v.normalized().dot(direction.normalized()) > cosine;
 }
 
-void not_built(Checklist& list, const std::string& what) { list.check(false, what + " is not built in this version"); }
+void not_built(Checklist& list, const std::string& what) {
+    list.check(false, what + " is not built in this version");
+}
 
 // == Enemy combat ==
 
@@ -71,7 +75,8 @@ void check_charger_timeline(Main& g, Checklist& list) {
     g.find_enemy(id)->timer = 0.0;
     g.update_enemies(TICK);
     const Enemy* charger = g.find_enemy(id);
-    list.check(charger && std::abs(charger->windup - 0.65) < 1e-9 && points_along(charger->locked_aim, {-1, 0}, 0.9999),
+    list.check(charger && std::abs(charger->windup - 0.65) < 1e-9 &&
+                   points_along(charger->locked_aim, {-1, 0}, 0.9999),
                "a charger whose timer ran out warns for 0.65 s, aimed at the ship");
     g.player = g.find_enemy(id)->pos + Vec2{0, -200};
     enemy_ticks(g, 0.66);
@@ -99,7 +104,8 @@ void check_charge_commitment(Main& g, Checklist& list) {
         g.update_enemies(TICK);
         const Vec2 v = g.find_enemy(id)->velocity;
         list.check(v.y == 0.0 && v.x > 0.0,
-                   std::string("a charging charger beside another enemy keeps its charge line (") + difficulty + ")");
+                   std::string("a charging charger beside another enemy keeps its charge line (") +
+                       difficulty + ")");
     }
     g.run_difficulty = "normal";
 }
@@ -114,9 +120,10 @@ void check_charge_into_cover(Main& g, Checklist& list) {
     g.find_enemy(id)->timer = 5.0;
     enemy_ticks(g, 0.6);
     const Enemy& charger = *g.find_enemy(id);
-    list.check(!ArenaBodies::circle_intersects_rect(charger.pos, ArenaBodies::enemy_radius(charger), column) &&
-                   charger.pos.x < column.x,
-               "a charger charging into cover stops clear of it");
+    list.check(
+        !ArenaBodies::circle_intersects_rect(charger.pos, ArenaBodies::enemy_radius(charger), column) &&
+            charger.pos.x < column.x,
+        "a charger charging into cover stops clear of it");
 }
 
 Bullet& fire_right(Main& g, int pierce = 0, int bounce = 0) {
@@ -132,7 +139,8 @@ void check_swept_shots(Main& g, Checklist& list) {
     const RecordId near = place(g, 2, {500, 380});
     fire_right(g);
     bullet_ticks(g, 30);
-    list.check(g.find_enemy(near)->hp < g.find_enemy(near)->max_hp && g.find_enemy(far)->hp == g.find_enemy(far)->max_hp,
+    list.check(g.find_enemy(near)->hp < g.find_enemy(near)->max_hp &&
+                   g.find_enemy(far)->hp == g.find_enemy(far)->max_hp,
                "a shot that cannot pierce hits only the nearer of two enemies in line");
 
     open_arena(g);
@@ -177,7 +185,8 @@ void check_bodies_pass_through(Main& g, Checklist& list) {
     list.check(ArenaBodies::move_player(g, g.player, {50, 100}).y - 380.0 > 100.0 - 1e-9,
                "a diagonal move beside an overlapping enemy travels the full way down");
     walker.pos = g.player;
-    list.check(ArenaBodies::move_enemy(g, walker, {}) == g.player, "an enemy on the ship moved by zero stays on it");
+    list.check(ArenaBodies::move_enemy(g, walker, {}) == g.player,
+               "an enemy on the ship moved by zero stays on it");
 }
 
 void check_corners_and_cover(Main& g, Checklist& list) {
@@ -231,7 +240,8 @@ void check_crowding(Main& g, Checklist& list) {
         g.update_enemies(TICK);
         for (const Enemy& e : g.enemies) {
             const double r = ArenaBodies::enemy_radius(e);
-            inside = inside && e.pos.x >= 70 + r && e.pos.x <= 1210 - r && e.pos.y >= 120 + r && e.pos.y <= 640 - r;
+            inside = inside && e.pos.x >= 70 + r && e.pos.x <= 1210 - r && e.pos.y >= 120 + r &&
+                     e.pos.y <= 640 - r;
         }
     }
     list.check(inside, "twelve enemies crowding the ship stay inside the arena");
@@ -292,18 +302,22 @@ void check_tracker_acquisition(Checklist& list) {
     Vec2 fine_aim, coarse_aim;
     for (int i = 0; i < 60; ++i) fine_aim = fine.track(ORIGIN, RIGHT, targets, {}, 1.0 / 60.0);
     for (int i = 0; i < 30; ++i) coarse_aim = coarse.track(ORIGIN, RIGHT, targets, {}, 1.0 / 30.0);
-    list.check(fine_aim.distance_to(coarse_aim) < 1e-9, "one second at 60 and at 30 ticks ends at the same aim");
+    list.check(fine_aim.distance_to(coarse_aim) < 1e-9,
+               "one second at 60 and at 30 ticks ends at the same aim");
 }
 
 void check_tracker_hold_and_switch(Checklist& list) {
     AimTracker tracker;
     for (int i = 0; i < 30; ++i) tracker.track(ORIGIN, RIGHT, {target_at(1, 4), target_at(2, -4)}, {}, TICK);
-    const double held = turn_of(tracker.track(ORIGIN, RIGHT, {target_at(1, 4.3), target_at(2, -3.9)}, {}, TICK));
-    list.check(held > 0.0 && tracker.tracked == RecordId{1}, "a held target keeps the aim against a slightly better one");
+    const double held =
+        turn_of(tracker.track(ORIGIN, RIGHT, {target_at(1, 4.3), target_at(2, -3.9)}, {}, TICK));
+    list.check(held > 0.0 && tracker.tracked == RecordId{1},
+               "a held target keeps the aim against a slightly better one");
     tracker.track(ORIGIN, RIGHT, {target_at(1, 12), target_at(2, -1)}, {}, TICK);
     const bool switched = tracker.tracked == RecordId{2};
     double turn = 0.0;
-    for (int i = 0; i < 59; ++i) turn = turn_of(tracker.track(ORIGIN, RIGHT, {target_at(1, 12), target_at(2, -1)}, {}, TICK));
+    for (int i = 0; i < 59; ++i)
+        turn = turn_of(tracker.track(ORIGIN, RIGHT, {target_at(1, 12), target_at(2, -1)}, {}, TICK));
     list.check(switched && turn < 0.0, "a much better target takes over at once and the aim follows it");
     const double before = std::abs(tracker.correction);
     tracker.track(ORIGIN, RIGHT, {}, {}, TICK);
@@ -325,9 +339,11 @@ void check_reference_nudge(Checklist& list) {
     const auto nudge = [](const std::vector<AimTarget>& targets, const std::vector<Rect2>& cover = {}) {
         return turn_of(AimTracker::direction(ORIGIN, RIGHT, targets, cover));
     };
-    list.check(std::abs(nudge({target_at(1, 10)}) - 3.2) < 1e-9, "a 10 degree target turns the aim by 3.2 degrees");
+    list.check(std::abs(nudge({target_at(1, 10)}) - 3.2) < 1e-9,
+               "a 10 degree target turns the aim by 3.2 degrees");
     list.check(std::abs(nudge({target_at(1, 17)}) - 4.5) < 1e-9, "the turn is capped at 4.5 degrees");
-    list.check(nudge({target_at(1, 19)}) == 0.0 && nudge({target_at(1, 90)}) == 0.0 && nudge({target_at(1, 180)}) == 0.0,
+    list.check(nudge({target_at(1, 19)}) == 0.0 && nudge({target_at(1, 90)}) == 0.0 &&
+                   nudge({target_at(1, 180)}) == 0.0,
                "targets outside the cone give no turn");
     list.check(nudge({target_at(1, -10)}) < 0.0 && nudge({target_at(1, 0)}) == 0.0,
                "a target below turns the aim down; one straight ahead leaves it");
@@ -338,16 +354,18 @@ void check_reference_nudge(Checklist& list) {
     AimTarget dead = target_at(1, 10), friendly = target_at(2, 10);
     dead.hp = 0.0;
     friendly.friendly = true;
-    const AimTarget unusable[] = {dead,
-                                  friendly,
-                                  target_at(3, 10, 700),
-                                  target_at(4, 10, 10),
-                                  AimTarget::from_value(Value(Value::Dictionary{{"pos", Value(Vec2{INFINITY, 0})}}), 5),
-                                  AimTarget::from_value(Value(Value::Dictionary{}), 6)};
+    const AimTarget unusable[] = {
+        dead,
+        friendly,
+        target_at(3, 10, 700),
+        target_at(4, 10, 10),
+        AimTarget::from_value(Value(Value::Dictionary{{"pos", Value(Vec2{INFINITY, 0})}}), 5),
+        AimTarget::from_value(Value(Value::Dictionary{}), 6)};
     bool unchanged = true;
     for (const AimTarget& target : unusable) unchanged = unchanged && nudge({target}) == 0.0;
     list.check(unchanged, "dead, friendly, too far, too near, broken and empty targets give no turn");
-    list.check(AimTracker::direction(ORIGIN, {}, {target_at(1, 10)}, {}) == Vec2{}, "a zero aim is returned as zero");
+    list.check(AimTracker::direction(ORIGIN, {}, {target_at(1, 10)}, {}) == Vec2{},
+               "a zero aim is returned as zero");
 }
 
 void check_soft_assist(Checklist& list) {
@@ -359,7 +377,8 @@ void check_soft_assist(Checklist& list) {
     list.check(pulled > 0.0 && pulled < full, "the pad assist pulls toward the target, not all the way");
     list.check(pull({300, 45}, 0.0) == 0.0 && pull({300, 45}, 0.7, {{100, -100, 40, 200}}) == 0.0,
                "no pull at strength 0 or through cover");
-    list.check(pull({800, 0}, 0.7) == 0.0 && pull({0, 100}, 0.7) == 0.0, "no pull out of range or outside the cone");
+    list.check(pull({800, 0}, 0.7) == 0.0 && pull({0, 100}, 0.7) == 0.0,
+               "no pull out of range or outside the cone");
 }
 
 // == Navigation ==
@@ -409,15 +428,18 @@ void check_steering(Main& g, Checklist& list) {
         g.update_enemies(TICK);
     }
     const Enemy& chaser = *g.find_enemy(id);
-    list.check(chaser.pos.x > 640.0 && !ArenaBodies::inside_wall(g, chaser.pos, ArenaBodies::enemy_radius(chaser)),
-               "an enemy behind a cover column steers round it to the ship");
+    list.check(
+        chaser.pos.x > 640.0 && !ArenaBodies::inside_wall(g, chaser.pos, ArenaBodies::enemy_radius(chaser)),
+        "an enemy behind a cover column steers round it to the ship");
     Vec2 unit{580, 340};
     for (int i = 0; i < 300; ++i) {
         const Vec2 wish = (g.player - unit).normalized() * 195.0;
-        const Vec2 motion = g.unit_navigation->steer(g, NavUnit::wing_unit("vex"), unit, g.player, wish, 13.0);
+        const Vec2 motion =
+            g.unit_navigation->steer(g, NavUnit::wing_unit("vex"), unit, g.player, wish, 13.0);
         unit = ArenaBodies::move(g, unit, motion * TICK, 13.0);
     }
-    list.check(unit.x > 640.0 && !ArenaBodies::inside_wall(g, unit, 13.0), "a wing unit steers round the column");
+    list.check(unit.x > 640.0 && !ArenaBodies::inside_wall(g, unit, 13.0),
+               "a wing unit steers round the column");
 }
 
 void check_route_cache(Main& g, Checklist& list) {
@@ -435,7 +457,8 @@ Value machinery_record(const Main& g) {
     Value::Array cover, movers;
     for (const Rect2& box : g.base_walls) cover.push_back(Value(box));
     for (const ArenaMover& m : g.arena_movers) {
-        Value record{Value::Dictionary{{"kind", Value(m.kind)}, {"period", Value(m.period)}, {"phase", Value(m.phase)}}};
+        Value record{Value::Dictionary{
+            {"kind", Value(m.kind)}, {"period", Value(m.period)}, {"phase", Value(m.phase)}}};
         if (m.kind == "slider") {
             record.set("base", Value(m.base));
             record.set("travel", Value(m.travel));
@@ -475,7 +498,8 @@ void check_room_movers(Main& g, Checklist& list) {
     for (const auto& [room, expected] : counts) {
         build_room(g, room);
         list.check(g.arena_movers.size() == expected && cover_moves_within_twelve_seconds(g),
-                   "room " + std::to_string(room) + " has " + std::to_string(expected) + " moving parts that move");
+                   "room " + std::to_string(room) + " has its " + std::to_string(expected) +
+                       " movers and its cover moves");
     }
     build_room(g, 4);
     std::size_t sliders = 0;
@@ -485,7 +509,8 @@ void check_room_movers(Main& g, Checklist& list) {
         return;
     const Rect2 before = Machinery::slider_rect(g, g.arena_movers[0]);
     Machinery::advance(g, 0.5, false);
-    list.check(Machinery::slider_rect(g, g.arena_movers[0]) != before, "half a second moves the first slider");
+    list.check(Machinery::slider_rect(g, g.arena_movers[0]) != before,
+               "half a second moves the first slider");
 }
 
 void check_machinery_state(Main& g, Checklist& list) {

@@ -25,8 +25,8 @@ constexpr double NIGHTMARE_TIMERS = 1.3;
 constexpr double NIGHTMARE_BRAIN_TIME = 1.15;
 constexpr double NIGHTMARE_MOTION = 1.2;
 constexpr double SEPARATION_GAP = 8.0;
-constexpr double SEPARATION_PUSH = 55.0;  // units per second away from each crowding neighbour
-constexpr double EASE_RATE = 14.0;        // per second
+constexpr double SEPARATION_PUSH = 55.0;   // units per second away from each crowding neighbour
+constexpr double EASE_RATE = 14.0;         // per second
 constexpr double CHARGE_EASE_RATE = 30.0;  // a charge snaps to speed
 constexpr double CONTACT_SLACK = 1.0;
 constexpr double MOTION_FLOOR = 1.0;  // a brain asking for less gets its kind's base speed
@@ -68,14 +68,20 @@ bool roster_driven(const Enemy& enemy) {
 }
 
 // A charge or a rival's sidestep: neither nearby enemies nor the path finder may bend it.
-bool committed(const Enemy& enemy) { return enemy.charge != Vec2{} || extra_number(enemy, "rival_dash_left") > 0.0; }
+bool committed(const Enemy& enemy) {
+    return enemy.charge != Vec2{} || extra_number(enemy, "rival_dash_left") > 0.0;
+}
 
 double base_pursuit_speed(int kind, int room) {
     switch (kind) {
-    case CHASER: return std::min(210.0, 105.0 + 5.0 * room);
-    case GUNNER: return 80.0;
-    case CHARGER: return 55.0;
-    default: return 42.0;
+        case CHASER:
+            return std::min(210.0, 105.0 + 5.0 * room);
+        case GUNNER:
+            return 80.0;
+        case CHARGER:
+            return 55.0;
+        default:
+            return 42.0;
     }
 }
 
@@ -88,15 +94,17 @@ double gunner_round_speed(int room) { return std::min(550.0, 280.0 + 10.0 * room
 void gunner_attack(Main& g, Enemy& gunner, Vec2 direction) {
     const Vec2 muzzle = gunner.pos + direction * MUZZLE;
     switch (((gunner.pattern_step % 3) + 3) % 3) {
-    case 0: g.add_bullet(muzzle, direction, false, 12.0, gunner_round_speed(g.room)); break;
-    case 1:
-        for (const double turn : {-SPREAD, 0.0, SPREAD})
-            g.add_bullet(muzzle, direction.rotated(turn), false, 10.0, gunner_round_speed(g.room));
-        break;
-    default:
-        g.add_bullet(muzzle, direction, false, 11.0, 260.0);
-        g.add_bullet(muzzle, direction, false, 11.0, 370.0);
-        break;
+        case 0:
+            g.add_bullet(muzzle, direction, false, 12.0, gunner_round_speed(g.room));
+            break;
+        case 1:
+            for (const double turn : {-SPREAD, 0.0, SPREAD})
+                g.add_bullet(muzzle, direction.rotated(turn), false, 10.0, gunner_round_speed(g.room));
+            break;
+        default:
+            g.add_bullet(muzzle, direction, false, 11.0, 260.0);
+            g.add_bullet(muzzle, direction, false, 11.0, 370.0);
+            break;
     }
     gunner.pattern_step += 1;
     gunner.timer = std::max(0.65, 1.7 - 0.08 * g.room);
@@ -105,8 +113,10 @@ void gunner_attack(Main& g, Enemy& gunner, Vec2 direction) {
 
 Vec2 gunner_motion(Main& g, Enemy& gunner, Heading to_target) {
     Vec2 motion;
-    if (to_target.distance > GUNNER_APPROACH_FROM) motion = to_target.direction * GUNNER_APPROACH;
-    else if (to_target.distance < GUNNER_RETREAT_WITHIN) motion = -to_target.direction * GUNNER_RETREAT;
+    if (to_target.distance > GUNNER_APPROACH_FROM)
+        motion = to_target.direction * GUNNER_APPROACH;
+    else if (to_target.distance < GUNNER_RETREAT_WITHIN)
+        motion = -to_target.direction * GUNNER_RETREAT;
     else {
         const Vec2 side{to_target.direction.y, -to_target.direction.x};
         motion = side * (std::sin(g.clock_time + gunner.pos.x) * GUNNER_WEAVE);
@@ -147,10 +157,14 @@ Vec2 brain_motion(Main& g, Enemy& enemy, double dt, Heading to_target) {
         return g.roster->movement(g, enemy, brain_dt, to_target.direction, to_target.distance);
     }
     switch (enemy.kind) {
-    case CHASER: return to_target.direction * base_pursuit_speed(CHASER, g.room);
-    case GUNNER: return gunner_motion(g, enemy, to_target);
-    case CHARGER: return charger_motion(enemy, to_target, dt);
-    default: return {};
+        case CHASER:
+            return to_target.direction * base_pursuit_speed(CHASER, g.room);
+        case GUNNER:
+            return gunner_motion(g, enemy, to_target);
+        case CHARGER:
+            return charger_motion(enemy, to_target, dt);
+        default:
+            return {};
     }
 }
 

@@ -5,7 +5,8 @@
 //
 // A row's kind follows its member: int and std::int64_t members hold whole numbers, double
 // members reals, and either takes the other kind of number unless `exact` is set. Optional
-// members are written only when set. A list of records takes each element through that
+// members are written only when set. A list of plain values applies the row's limits to each
+// element and `max_count` to the list; a list of records takes each element through that
 // record's own table, `table_for<Element>()`, defined beside the record's table.
 
 #include <cmath>
@@ -28,9 +29,9 @@ struct Limits {
     bool above_min = false;  // min itself is refused
     bool exact = false;      // a whole-number member refuses reals, a real member whole numbers
     std::span<const std::string_view> choices{};  // texts: one of these when not empty
-    std::optional<Rect2> inside{};                 // vectors: x in [left, left + width), y likewise
+    std::optional<Rect2> inside{};                // vectors: x in [left, left + width), y likewise
     std::size_t max_count = std::numeric_limits<std::size_t>::max();  // lists
-    bool (*rule)(const Value&) = nullptr;  // a further rule the value must pass
+    bool (*rule)(const Value&) = nullptr;                             // a further rule the value must pass
 };
 
 template <class Record, class... Nested>
@@ -95,42 +96,61 @@ Int whole_from(const Value& value) {
 template <class T>
 bool plain_fits(const Value& value, const Limits& limits) {
     bool fits = false;
-    if constexpr (is_whole<T>) fits = number_fits(value, limits, true);
-    else if constexpr (std::is_same_v<T, double>) fits = number_fits(value, limits, false);
-    else if constexpr (std::is_same_v<T, bool>) fits = value.is_bool();
-    else if constexpr (std::is_same_v<T, std::string>) fits = text_fits(value, limits);
-    else if constexpr (std::is_same_v<T, Vec2>) fits = vector_fits(value, limits);
-    else if constexpr (std::is_same_v<T, Rect2>) fits = rect_fits(value);
-    else fits = true;  // a Value member keeps any value; its rule says more
+    if constexpr (is_whole<T>)
+        fits = number_fits(value, limits, true);
+    else if constexpr (std::is_same_v<T, double>)
+        fits = number_fits(value, limits, false);
+    else if constexpr (std::is_same_v<T, bool>)
+        fits = value.is_bool();
+    else if constexpr (std::is_same_v<T, std::string>)
+        fits = text_fits(value, limits);
+    else if constexpr (std::is_same_v<T, Vec2>)
+        fits = vector_fits(value, limits);
+    else if constexpr (std::is_same_v<T, Rect2>)
+        fits = rect_fits(value);
+    else
+        fits = true;  // a Value member keeps any value; its rule says more
     return fits && (!limits.rule || limits.rule(value));
 }
 
 template <class T>
 T plain_from(const Value& value) {
-    if constexpr (is_whole<T>) return whole_from<T>(value);
-    else if constexpr (std::is_same_v<T, double>) return value.as_float();
-    else if constexpr (std::is_same_v<T, bool>) return value.as_bool();
-    else if constexpr (std::is_same_v<T, std::string>) return value.as_string();
-    else if constexpr (std::is_same_v<T, Vec2>) return value.as_vec2();
-    else if constexpr (std::is_same_v<T, Rect2>) return value.as_rect2();
-    else return value;
+    if constexpr (is_whole<T>)
+        return whole_from<T>(value);
+    else if constexpr (std::is_same_v<T, double>)
+        return value.as_float();
+    else if constexpr (std::is_same_v<T, bool>)
+        return value.as_bool();
+    else if constexpr (std::is_same_v<T, std::string>)
+        return value.as_string();
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return value.as_vec2();
+    else if constexpr (std::is_same_v<T, Rect2>)
+        return value.as_rect2();
+    else
+        return value;
 }
 
 template <class T>
 Value element_value(const T& element) {
-    if constexpr (is_plain<T>) return Value(element);
-    else return Value(table_for<T>().to_dictionary(element));
+    if constexpr (is_plain<T>)
+        return Value(element);
+    else
+        return Value(table_for<T>().to_dictionary(element));
 }
 
 template <class T>
 bool element_fits(const Value& value, const Limits& limits) {
-    if constexpr (is_plain<T>) return plain_fits<T>(value, limits);
-    else return table_for<T>().valid(value);
+    if constexpr (is_plain<T>)
+        return plain_fits<T>(value, limits);
+    else
+        return table_for<T>().valid(value);
 }
 
 template <class T>
 T element_from(const Value& value) {
-    if constexpr (is_plain<T>) return plain_from<T>(value);
+    if constexpr (is_plain<T>)
+        return plain_from<T>(value);
     else {
         T element{};
         table_for<T>().read(value, element);
@@ -143,12 +163,11 @@ T element_from(const Value& value) {
 template <class Record, class... Nested>
 class FieldTable {
 public:
-    using Member = std::variant<int Record::*, std::int64_t Record::*, double Record::*, bool Record::*,
-                                std::string Record::*, Vec2 Record::*, Rect2 Record::*, Value Record::*,
-                                std::optional<int> Record::*, std::optional<bool> Record::*,
-                                std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
-                                std::vector<int> Record::*, std::vector<Rect2> Record::*,
-                                std::vector<Nested> Record::*...>;
+    using Member = std::variant<
+        int Record::*, std::int64_t Record::*, double Record::*, bool Record::*, std::string Record::*,
+        Vec2 Record::*, Rect2 Record::*, Value Record::*, std::optional<int> Record::*,
+        std::optional<bool> Record::*, std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
+        std::vector<int> Record::*, std::vector<Rect2> Record::*, std::vector<Nested> Record::*...>;
 
     struct Field {
         std::string_view key;
@@ -193,8 +212,8 @@ public:
                 if (field.required) return false;
                 continue;
             }
-            const bool fits = std::visit([&](auto member) { return member_fits(member, *stored, field.limits); },
-                                         field.member);
+            const bool fits = std::visit(
+                [&](auto member) { return member_fits(member, *stored, field.limits); }, field.member);
             if (!fits) return false;
         }
         return !rule || rule(value);
@@ -259,8 +278,10 @@ private:
     static void read_member(T& member, const Value* stored) {
         using namespace field_kinds;
         if constexpr (requires { member.has_value(); }) {
-            if (stored) member = plain_from<typename T::value_type>(*stored);
-            else member.reset();
+            if (stored)
+                member = plain_from<typename T::value_type>(*stored);
+            else
+                member.reset();
         } else if constexpr (is_plain<T>) {
             if (stored) member = plain_from<T>(*stored);
         } else if (stored) {

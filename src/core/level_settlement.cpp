@@ -18,7 +18,8 @@ Value clear_bonus(double hull, double max_hull, double seconds, bool boss_room) 
     const double hull_share = std::clamp(hull / std::max(1.0, max_hull), 0.0, 1.0);
     const double target = boss_room ? BOSS_TARGET_SECONDS : ROOM_TARGET_SECONDS;
     const auto health = static_cast<std::int64_t>(std::round(40.0 * hull_share));
-    const auto speed = static_cast<std::int64_t>(std::round(60.0 * std::clamp(1.0 - seconds / target, 0.0, 1.0)));
+    const auto speed =
+        static_cast<std::int64_t>(std::round(60.0 * std::clamp(1.0 - seconds / target, 0.0, 1.0)));
     const std::int64_t clear = boss_room ? 50 : 10;
     Value bonus = Value(Value::Dictionary{});
     bonus.set("health", Value(health));

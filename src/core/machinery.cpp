@@ -49,9 +49,12 @@ std::vector<ArenaMover> movers_for_room(int room) {
 
 Color gate_color(Machinery::GateState state) {
     switch (state) {
-    case Machinery::GateState::Arming: return Color::hex("ffbb68");
-    case Machinery::GateState::Live: return Color::hex("ff5da3");
-    case Machinery::GateState::Idle: break;
+        case Machinery::GateState::Arming:
+            return Color::hex("ffbb68");
+        case Machinery::GateState::Live:
+            return Color::hex("ff5da3");
+        case Machinery::GateState::Idle:
+            break;
     }
     return Color::hex("375367");
 }
@@ -104,8 +107,10 @@ void Machinery::advance(Main& g, double dt, bool authoritative) {
         if (mover.kind == "slider") g.walls.push_back(slider_rect(g, mover));
     if (!authoritative) return;
     for (const ArenaMover& mover : g.arena_movers) {
-        if (mover.kind == "slider") push_bodies_out_of(g, slider_rect(g, mover));
-        else burn_ship_on(g, mover);
+        if (mover.kind == "slider")
+            push_bodies_out_of(g, slider_rect(g, mover));
+        else
+            burn_ship_on(g, mover);
     }
 }
 
@@ -123,13 +128,16 @@ void Machinery::push_bodies_out_of(Main& g, const Rect2& box) {
 void Machinery::burn_ship_on(Main& g, const ArenaMover& gate) {
     if (gate_state(gate_phase(g, gate)) != GateState::Live) return;
     const double reach = Main::PLAYER_RADIUS + GATE_REACH_BEYOND_SHIP;
-    if (UnitNavigation::point_segment_distance(g.player, gate.pos, gate.end) < reach) g.take_damage(GATE_DAMAGE);
+    if (UnitNavigation::point_segment_distance(g.player, gate.pos, gate.end) < reach)
+        g.take_damage(GATE_DAMAGE);
 }
 
 void Machinery::draw(Main& g, Canvas& canvas) {
     for (const ArenaMover& mover : g.arena_movers) {
-        if (mover.kind == "slider") draw_slider(g, canvas, mover);
-        else draw_gate(g, canvas, mover);
+        if (mover.kind == "slider")
+            draw_slider(g, canvas, mover);
+        else
+            draw_gate(g, canvas, mover);
     }
 }
 

@@ -21,8 +21,8 @@ class Machinery {
 public:
     static constexpr std::size_t MAX_MOVERS = 4;
     static constexpr std::size_t MAX_STATIC_COVER = 8;  // most static boxes a checkpoint may carry
-    static constexpr int FIRST_ROOM = 2;                 // rooms before it have no movers
-    static constexpr int FIRST_MOVING_BOSS_ROOM = 12;    // earlier boss rooms stand still
+    static constexpr int FIRST_ROOM = 2;                // rooms before it have no movers
+    static constexpr int FIRST_MOVING_BOSS_ROOM = 12;   // earlier boss rooms stand still
     // Gate cycle, seconds into the cycle: arming until ARMED_AT, live until IDLE_AT, then idle.
     static constexpr double ARMED_AT = 1.2;
     static constexpr double IDLE_AT = 2.2;

@@ -201,6 +201,8 @@ void Main::fixed_step(double dt) {
     }
     const InputCommand command = local_command();
     step_world(dt, command.move, player + command.aim * AIM_REACH, command.fire, command.dash);
+    if (command.ability && state == "playing") activate_pulse();
+    if (command.rocket && state == "playing") hangar->launch();
 }
 
 InputCommand Main::local_command() {

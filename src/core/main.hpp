@@ -262,6 +262,7 @@ public:
     static constexpr std::size_t HAZARD_LIMIT = 64;
     static constexpr std::size_t PARTICLE_LIMIT = 450;  // the oldest go first
     static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
+    static constexpr double WAVE_GAP = 1.4;  // seconds between an emptied field and the next wave
     // The upgrade tables by kind 0..23, and the rig modifiers' defaults (key -> real) and
     // bounds (key -> (low, high)) (upgrades.cpp).
     static const std::vector<std::string> UPGRADE_NAMES;
@@ -279,7 +280,8 @@ public:
     void play_selected();
     std::string home_run_title() const;
     std::string home_run_detail() const;
-    void start_run(std::int64_t seed_value = -1, const std::string& mode = "", const std::string& difficulty = "");
+    void start_run(std::int64_t seed_value = -1, const std::string& mode = "",
+                   const std::string& difficulty = "");
     void retry_run();
     void return_results_home();
     void resume_coop_bank();
@@ -403,11 +405,103 @@ public:
     // ==== end art ====
 
     // ==== home hub and pointer handling (helper region: home) ====
+    // The home hub's controls (the Play card HOME_VAULT_RECT is with the drawing kit). They are
+    // fixed so that clicks, keys and the pad focus all reach the same control; none overlaps
+    // another and all lie inside the canvas.
+    static constexpr Rect2 HOME_HANGAR_RECT{24, 14, 150, 34};
+    static constexpr Rect2 HOME_STAR_MAP_RECT{178, 14, 150, 34};
+    static constexpr Rect2 HOME_DUEL_RECT{332, 14, 150, 34};
+    static constexpr Rect2 HOME_CREW_RECT{486, 14, 150, 34};
+    static constexpr Rect2 HOME_MISSIONS_RECT{640, 14, 150, 34};
+    static constexpr Rect2 HOME_SHOP_RECT{794, 14, 138, 34};
+    static constexpr Rect2 HOME_INVENTORY_RECT{936, 14, 148, 34};
+    static constexpr Rect2 HOME_PROFILE_RECT{1088, 14, 168, 34};
+    static constexpr Rect2 HOME_PILOT_RECT{944, 120, 312, 62};
+    static constexpr Rect2 HOME_CLASS_RECT{944, 214, 312, 34};
+    static constexpr Rect2 HOME_NAME_RECT{966, 568, 268, 34};
+    static constexpr Rect2 HOME_PLAY_HEADER_RECT{318, 423, 220, 25};
+    static constexpr Rect2 HOME_NORMAL_RECT{322, 451, 270, 36};
+    static constexpr Rect2 HOME_NIGHTMARE_RECT{610, 451, 270, 36};
+    static constexpr Rect2 HOME_SIX_RECT{610, 497, 270, 58};
+    static constexpr Rect2 HOME_COOP_RECT{322, 567, 270, 54};
+    static constexpr Rect2 HOME_GATES_RECT{610, 567, 270, 54};
+    static constexpr Rect2 HOME_NEW_RECT{322, 638, 270, 28};      // only while a checkpoint is held
+    static constexpr Rect2 HOME_OPTIONS_RECT{24, 638, 250, 28};   // where the settings button stands
+    static constexpr Rect2 HOME_UPDATE_RECT{930, 638, 326, 28};   // only while an update is offered
+    static constexpr int HOME_MODEL_COUNT = 6;
+
+    // The home hub (home_hub.cpp), drawn anew every frame from the members and components.
     void draw_menu(Canvas& canvas);
+    // Tile `slot` (0..5) of the model picker: three columns, two rows.
     Rect2 home_model_rect(int slot) const;
+    void draw_home_models(Canvas& canvas);
+    // Selects that body model through the profile; a locked model is refused with a notice.
+    void select_home_model(int index);
+    bool home_update_available() const;
+    // The home controls in pad focus order: 23 fixed positions, then the feed's claim
+    // buttons, settings, the Play header, the star chart, new Endless and update while shown.
+    std::vector<Rect2> home_targets() const;
+
+    // Pointer and key handling (pointer_handling.cpp): what the options node, the touch
+    // controls and the layout editor leave of each input event.
+    void unhandled_input(InputEvent& event) override;
+    void open_classes();
+    // The shop's shortcut button: gear -> classes, style or classes -> gear, else style.
+    void shop_shortcut();
+    // A click on the home mission feed; true when it hit a claim button.
+    bool command_feed_click(Vec2 point);
+
+    // Entering the shop and turning its pages. The shop's cards and sheets come with the shop
+    // screen; these only choose the page.
+    static const std::vector<std::string> SHOP_PAGES;  // in tab order
+    static constexpr Rect2 SHOP_HOME_RECT{75, 637, 260, 48};
+    static constexpr Rect2 SHOP_SECOND_RECT{350, 637, 260, 48};
+    static constexpr Rect2 SHOP_SHORTCUT_RECT{650, 637, 260, 48};
+    static constexpr Rect2 SHOP_SETTINGS_RECT{930, 637, 270, 48};
+    static Rect2 shop_tab_rect(int index);
+    void open_shop();
+    void open_inventory();
+    void switch_shop(const std::string& page);
     // ==== end home ====
 
     // ==== screen dispatch, arena view, HUD and run screens (helper region: screens) ====
+    // Controls of the HUD over a cleared room and of the run screens; the pointer handling
+    // hit-tests the same rectangles.
+    static constexpr Rect2 UPGRADE_BANK_RECT{1034, 48, 176, 54};
+    static constexpr Rect2 CONTINUE_RECT{490, 590, 300, 40};
+    static constexpr Rect2 EXTRACT_RECT{830, 590, 300, 40};
+    static constexpr Rect2 CLEAR_RECAP_RECT{140, 530, 1000, 40};
+    static constexpr Rect2 CLEAR_HINT_RECT{140, 634, 1000, 18};
+    static constexpr Rect2 RESULT_AGAIN_RECT{490, 452, 300, 60};
+    static constexpr Rect2 RESULT_HOME_RECT{490, 528, 300, 48};
+    static constexpr Rect2 PAUSE_RESUME_RECT{490, 377, 300, 60};
+    // True while the native touch controls are in use (hides keyboard hints and clickable rows).
+    bool native_touch_layout() const;
+    // The layers of the arena view (arena_view.cpp), each at the current drawing offset.
+    void draw_arena(Canvas& canvas);
+    void draw_sector_marker(Canvas& canvas);
+    void draw_entities(Canvas& canvas);
+    void draw_arena_frame(Canvas& canvas);
+    // The HUD over and around the arena, never shaken (hud.cpp).
+    void draw_hud(Canvas& canvas);
+    // Pilot plates under a ship, on any canvas (pilot_plates.cpp). A negative gate mask
+    // means the player's own completion mask.
+    Rect2 pilot_health_rect(Vec2 position) const;
+    Rect2 pilot_identity_rect(const Canvas& canvas, Vec2 position, std::string_view label) const;
+    void draw_pilot_health(Canvas& canvas, Vec2 position, double value, double maximum, Color tint,
+                           double bonus = 0) const;
+    void draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
+                             int gate_mask = -1, std::string_view crew_tag = {}) const;
+    // The run's overlays and the capture galleries (run_screens.cpp).
+    void draw_upgrades(Canvas& canvas);
+    void draw_pause(Canvas& canvas);
+    void draw_results(Canvas& canvas);
+    void draw_background_gallery(Canvas& canvas);
+    void draw_upgrade_gallery(Canvas& canvas);
+    // Offer card `index` of the current offers.
+    Rect2 upgrade_rect(int index) const;
+    // The icon of upgrade kind 0..23 centred at p.
+    void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
 
     // ==== drawing kit operations (helper region: presentation) ====

@@ -34,8 +34,8 @@ struct Pattern {
     std::vector<double> angles;
     double speed;
     double life;
-    bool twin;  // two bullets side by side instead of angles
-    int pierce = -1;           // -1: the standard pierce (1 with Piercing)
+    bool twin;        // two bullets side by side instead of angles
+    int pierce = -1;  // -1: the standard pierce (1 with Piercing)
     int pierce_with_upgrade = -1;
     bool rail = false;
 };
@@ -60,7 +60,8 @@ std::string_view hit_source(const Bullet& b) {
 bool marked_as(const Value& extra, std::string_view marker) {
     if (const Value* flag = extra.get(marker); flag && flag->as_bool()) return true;
     for (const char* key : {"kind", "source"})
-        if (const Value* text = extra.get(key); text && text->is_string() && text->as_string() == marker) return true;
+        if (const Value* text = extra.get(key); text && text->is_string() && text->as_string() == marker)
+            return true;
     return false;
 }
 
@@ -106,8 +107,10 @@ bool hit_enemy(Main& g, Bullet& b, RecordId id) {
     Enemy* enemy = g.find_enemy(id);
     if (!enemy) return false;
     if (b.rocket) enemy->extra.set("rocket_hit", Value(true));
-    if (b.shield_leech) g.supplies->leech(*enemy, b.damage);
-    else g.damage_enemy(*enemy, b.damage, b.rail, hit_source(b));
+    if (b.shield_leech)
+        g.supplies->leech(*enemy, b.damage);
+    else
+        g.damage_enemy(*enemy, b.damage, b.rail, hit_source(b));
     if (!(enemy = g.find_enemy(id))) return true;
     if (b.disruptor) delay_attack(*enemy);
     enemy->flash = 0.1;
@@ -120,25 +123,25 @@ bool hit_enemy(Main& g, Bullet& b, RecordId id) {
 
 ContactResult resolve_contact(Main& g, Bullet& b, const SweepContact& contact, Vec2 end) {
     switch (contact.kind) {
-    case SweepContact::Kind::Wall:
-        if (b.bounce <= 0) return ContactResult::Stopped;
-        b.bounce -= 1;
-        b.vel = b.vel - contact.normal * (2.0 * b.vel.dot(contact.normal));
-        b.pos = b.old;  // back to the start of this tick's segment, not onto the wall
-        g.emit_particles(b.pos, Main::CYAN, 4, 90.0);
-        return ContactResult::Bounced;
-    case SweepContact::Kind::Enemy:
-        if (!hit_enemy(g, b, contact.enemy)) return ContactResult::Passed;
-        if (b.pierce <= 0) return ContactResult::Stopped;
-        b.pierce -= 1;
-        b.pos = end;
-        return ContactResult::Passed;
-    case SweepContact::Kind::Player:
-        g.take_damage(b.damage);
-        return g.state == "playing" ? ContactResult::Stopped : ContactResult::RunEnded;
-    case SweepContact::Kind::Crew:
-        // The wing unit takes the hit through the wingmen once they fly.
-        return ContactResult::Stopped;
+        case SweepContact::Kind::Wall:
+            if (b.bounce <= 0) return ContactResult::Stopped;
+            b.bounce -= 1;
+            b.vel = b.vel - contact.normal * (2.0 * b.vel.dot(contact.normal));
+            b.pos = b.old;  // back to the start of this tick's segment, not onto the wall
+            g.emit_particles(b.pos, Main::CYAN, 4, 90.0);
+            return ContactResult::Bounced;
+        case SweepContact::Kind::Enemy:
+            if (!hit_enemy(g, b, contact.enemy)) return ContactResult::Passed;
+            if (b.pierce <= 0) return ContactResult::Stopped;
+            b.pierce -= 1;
+            b.pos = end;
+            return ContactResult::Passed;
+        case SweepContact::Kind::Player:
+            g.take_damage(b.damage);
+            return g.state == "playing" ? ContactResult::Stopped : ContactResult::RunEnded;
+        case SweepContact::Kind::Crew:
+            // The wing unit takes the hit through the wingmen once they fly.
+            return ContactResult::Stopped;
     }
     return ContactResult::Stopped;
 }
@@ -250,8 +253,10 @@ void Main::update_bullets(double dt) {
         if (outcome == RoundOutcome::Removed && bullet.rocket) explode_rocket(bullet);
         const int now = bullet_index(*this, bullet.id, static_cast<std::size_t>(index));
         if (now < 0) continue;
-        if (outcome == RoundOutcome::Kept) bullets[static_cast<std::size_t>(now)] = std::move(bullet);
-        else bullets.erase(bullets.begin() + now);
+        if (outcome == RoundOutcome::Kept)
+            bullets[static_cast<std::size_t>(now)] = std::move(bullet);
+        else
+            bullets.erase(bullets.begin() + now);
     }
 }
 

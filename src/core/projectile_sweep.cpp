@@ -52,8 +52,8 @@ bool in_hit_list(const Bullet& bullet, RecordId id) {
 Vec2 ProjectileSweep::arena_interval(Vec2 a, Vec2 b, const Rect2& bounds) {
     const Vec2 none{-1, -1};
     double entry = 0.0, exit = 1.0;
-    const std::array<std::array<double, 4>, 2> axes = {{{a.x, b.x, bounds.x, bounds.x + bounds.w},
-                                                        {a.y, b.y, bounds.y, bounds.y + bounds.h}}};
+    const std::array<std::array<double, 4>, 2> axes = {
+        {{a.x, b.x, bounds.x, bounds.x + bounds.w}, {a.y, b.y, bounds.y, bounds.y + bounds.h}}};
     for (const auto& [from, to, low, high] : axes) {
         const double delta = to - from;
         if (std::abs(delta) < EPSILON) {

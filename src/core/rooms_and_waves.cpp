@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "core/unit_navigation.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
@@ -23,7 +25,6 @@ constexpr int HEXANEST = 20;
 constexpr int STALKER = 1;
 constexpr std::size_t NORMAL_ARCHETYPES = 20;  // the last two belong to the mothership
 constexpr double FIRST_WAVE_GAP = 0.7;
-constexpr double WAVE_GAP = 1.4;
 constexpr double STALKER_SECONDS = 18.0;
 constexpr double NIGHTMARE_STALKER_SECONDS = 14.0;
 constexpr int SPAWN_TRIES = 40;
@@ -84,14 +85,6 @@ void place_encounter(Main& g) {
     g.banner = format("%s ONLINE / CYCLE %d", EnemyRoster::display_name(boss).c_str(), 1 + (g.room - 1) / 6);
 }
 
-// The moving cover sets up its sliders and energy gates here once the arena machinery
-// exists; until then the room's fixed cover is its whole cover.
-void configure_moving_cover(Main& g) {
-    g.base_walls = g.walls;
-    g.arena_movers.clear();
-    g.arena_clock = 0.0;
-}
-
 void queue_pilot_wave(Main& g) {
     if (!g.enemies.empty() || !g.wave_spawn_queue.empty()) return;
     g.wave += 1;
@@ -123,7 +116,8 @@ Vec2 draw_spawn_point(Main& g) {
     for (int i = 0; i < SPAWN_TRIES; ++i) {
         const Vec2 candidate{g.rng.randf_range(350.0, 1130.0), g.rng.randf_range(180.0, 575.0)};
         if (!found) point = candidate;
-        if (!found && candidate.distance_to(g.player) > SPAWN_DISTANCE && !g.inside_wall(candidate, SPAWN_CLEARANCE))
+        if (!found && candidate.distance_to(g.player) > SPAWN_DISTANCE &&
+            !g.inside_wall(candidate, SPAWN_CLEARANCE))
             found = true;
     }
     return point;
@@ -148,7 +142,7 @@ bool Main::room_cleared() const {
 // ---- Building a room ----
 
 void Main::make_room() {
-    // The navigation route cache is forgotten here once unit navigation exists.
+    unit_navigation->routes.clear();
     hazards.clear();
     level_seconds = 0.0;
     level_paid = false;
@@ -174,7 +168,7 @@ void Main::make_room() {
     place_encounter(*this);
     const bool single_wave = gates->active() || boss_level() || DedevizEncounter::map_has_dedeviz(*this);
     waves_total = single_wave ? 1 : 3;
-    configure_moving_cover(*this);
+    Machinery::configure(*this);  // also records the room's fixed cover as its base cover
     PveArenas::configure(*this);
     // The jump gate's reservation around its centre and portals runs here once it exists.
     if (gates->active()) player = ARENA_CENTRE;
@@ -220,7 +214,8 @@ Enemy& Main::spawn_enemy(int kind, Vec2 position_value, int archetype) {
 }
 
 Enemy* Main::find_enemy(RecordId id) {
-    const auto found = std::find_if(enemies.begin(), enemies.end(), [id](const Enemy& e) { return e.id == id; });
+    const auto found =
+        std::find_if(enemies.begin(), enemies.end(), [id](const Enemy& e) { return e.id == id; });
     return found != enemies.end() ? &*found : nullptr;
 }
 
@@ -239,7 +234,8 @@ void Main::spawn_wave() {
         return;
     }
     wave += 1;
-    const int count = std::min(static_cast<int>(ENEMY_LIMIT), 4 + room + (wave == 3 ? 2 : 0) + (nightmare() ? 2 : 0));
+    const int count =
+        std::min(static_cast<int>(ENEMY_LIMIT), 4 + room + (wave == 3 ? 2 : 0) + (nightmare() ? 2 : 0));
     const int pool = std::min(static_cast<int>(NORMAL_ARCHETYPES), room - 1 + (nightmare() ? 5 : 0));
     bool stalker = false;
     for (int i = 0; i < count; ++i) {
@@ -250,7 +246,8 @@ void Main::spawn_wave() {
         stalker = stalker || entry.archetype == STALKER;
         wave_spawn_queue.push_back(std::move(entry));
     }
-    stalker_wave_timer = stalker && wave < waves_total ? (nightmare() ? NIGHTMARE_STALKER_SECONDS : STALKER_SECONDS) : -1.0;
+    stalker_wave_timer =
+        stalker && wave < waves_total ? (nightmare() ? NIGHTMARE_STALKER_SECONDS : STALKER_SECONDS) : -1.0;
     wave_wait = WAVE_GAP;
     pump_wave_spawns();
     if (stalker_wave_timer >= 0.0)
@@ -300,8 +297,9 @@ void Main::announce_level_clear() {
     score += 100;
     bullets.clear();
     const Value* paid = last_bonus.get("paid");
-    show_banner(format("LEVEL CLEAR / +%d SHARDS / CONTINUE WHEN READY", static_cast<int>(paid ? paid->as_int() : 0)),
-                999.0);
+    show_banner(
+        format("LEVEL CLEAR / +%d SHARDS / CONTINUE WHEN READY", static_cast<int>(paid ? paid->as_int() : 0)),
+        999.0);
     sound("upgrade");
     save_checkpoint();
 }
@@ -320,6 +318,8 @@ bool Main::continue_sector() {
 void Main::interact_run() {
     if (state != "playing" || coop_guest()) return;
     if (room_cleared()) settle_level();
-    if (pending_upgrades > 0) open_upgrades(false);
-    else if (room_cleared()) continue_sector();
+    if (pending_upgrades > 0)
+        open_upgrades(false);
+    else if (room_cleared())
+        continue_sector();
 }

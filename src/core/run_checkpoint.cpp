@@ -32,9 +32,10 @@
 namespace {
 using field_kinds::whole_from;
 
-constexpr std::array<std::string_view, 7> WEAPONS = {"sidearm", "carbine", "scatter", "rail",
+constexpr std::array<std::string_view, 7> WEAPONS = {"sidearm", "carbine",  "scatter", "rail",
                                                      "viper",   "twinfang", "lance"};
-constexpr std::array<std::string_view, 6> ABILITIES = {"pulse", "mines", "turret", "nanites", "scrambler", "shardfan"};
+constexpr std::array<std::string_view, 6> ABILITIES = {"pulse",   "mines",     "turret",
+                                                       "nanites", "scrambler", "shardfan"};
 constexpr std::array<std::string_view, 2> RUN_MODES = {"endless", "classic"};
 constexpr std::array<std::string_view, 2> SAVED_STATES = {"playing", "upgrade"};
 constexpr std::array<std::string_view, 3> PILOT_SHIPS = {"vadovu", "rezuze", "goliath"};
@@ -177,11 +178,15 @@ bool enemy_rules(const Value& record) {
     if (!pilot_keys_fit(record)) return false;
     Enemy enemy;
     ENEMY_TABLE.read(record, enemy);
-    const bool hexanest = enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI;
-    return PilotRivals::valid(enemy) && BossEncounter::valid(enemy) && (!hexanest || DedevizEncounter::valid(enemy));
+    const bool hexanest =
+        enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI;
+    return PilotRivals::valid(enemy) && BossEncounter::valid(enemy) &&
+           (!hexanest || DedevizEncounter::valid(enemy));
 }
 
-bool spawn_rules(const Value& record) { return !key(record, "delta_factor") || DeltaGate::valid_entry(record); }
+bool spawn_rules(const Value& record) {
+    return !key(record, "delta_factor") || DeltaGate::valid_entry(record);
+}
 
 bool deployable_rules(const Value& record) {
     if (text(record, "kind") == "mine") return key(record, "arm") != nullptr;
@@ -272,37 +277,84 @@ const GameTable GAME_TABLE(
         {"upgrade_advances", &Main::upgrade_advances},
         {"run_mode", &Main::run_mode, {.choices = RUN_MODES}},
 
-        {"run_difficulty", &Main::run_difficulty, {.rule = known_difficulty}, false,
+        {"run_difficulty",
+         &Main::run_difficulty,
+         {.rule = known_difficulty},
+         false,
          [](const Value&) { return Value("normal"); }},
-        {"booster_hull_bonus", &Main::booster_hull_bonus, {.min = 0}, false, [](const Value&) { return Value(0.0); }},
-        {"booster_shield_bonus", &Main::booster_shield_bonus, {.min = 0}, false,
+        {"booster_hull_bonus",
+         &Main::booster_hull_bonus,
+         {.min = 0},
+         false,
          [](const Value&) { return Value(0.0); }},
-        {"run_class", &Main::run_class, {.rule = known_class}, false, [](const Value&) { return Value("standard"); }},
+        {"booster_shield_bonus",
+         &Main::booster_shield_bonus,
+         {.min = 0},
+         false,
+         [](const Value&) { return Value(0.0); }},
+        {"run_class",
+         &Main::run_class,
+         {.rule = known_class},
+         false,
+         [](const Value&) { return Value("standard"); }},
         {"run_loadout", &Main::run_loadout, {.rule = known_loadout}, false, default_loadout},
-        {"rocket_timer", &Main::rocket_timer, {.min = 0, .max = MAX_TIMER}, false,
+        {"rocket_timer",
+         &Main::rocket_timer,
+         {.min = 0, .max = MAX_TIMER},
+         false,
          [](const Value&) { return Value(0.0); }},
-        {"drone_timer", &Main::drone_timer, {.min = 0, .max = MAX_TIMER}, false, [](const Value&) { return Value(0.0); }},
+        {"drone_timer",
+         &Main::drone_timer,
+         {.min = 0, .max = MAX_TIMER},
+         false,
+         [](const Value&) { return Value(0.0); }},
         {"arena_clock", &Main::arena_clock, {}, false, [](const Value&) { return Value(0.0); }},
         {"base_walls", &Main::base_walls, {.max_count = Machinery::MAX_STATIC_COVER}, false, stored_walls},
-        {"arena_movers", &Main::arena_movers, {.max_count = Machinery::MAX_MOVERS}, false,
+        {"arena_movers",
+         &Main::arena_movers,
+         {.max_count = Machinery::MAX_MOVERS},
+         false,
          [](const Value&) { return Value(Value::Array{}); }},
-        {"stalker_wave_timer", &Main::stalker_wave_timer, {.min = -1, .max = MAX_STALKER_TIMER}, false,
+        {"stalker_wave_timer",
+         &Main::stalker_wave_timer,
+         {.min = -1, .max = MAX_STALKER_TIMER},
+         false,
          [](const Value&) { return Value(-1.0); }},
-        {"wave_spawn_queue", &Main::wave_spawn_queue, {.max_count = RunCheckpoint::MAX_QUEUED_SPAWNS}, false,
+        {"wave_spawn_queue",
+         &Main::wave_spawn_queue,
+         {.max_count = RunCheckpoint::MAX_QUEUED_SPAWNS},
+         false,
          [](const Value&) { return Value(Value::Array{}); }},
-        {"rig_mods", &Main::rig_mods, {.rule = is_record}, false, [](const Value&) { return Main::RIG_DEFAULTS; }},
-        {"run_rerolls", &Main::run_rerolls, {.min = 0, .max = MAX_REROLLS, .exact = true}, false,
+        {"rig_mods",
+         &Main::rig_mods,
+         {.rule = is_record},
+         false,
+         [](const Value&) { return Main::RIG_DEFAULTS; }},
+        {"run_rerolls",
+         &Main::run_rerolls,
+         {.min = 0, .max = MAX_REROLLS, .exact = true},
+         false,
          [](const Value&) { return Value(0); }},
-        {"run_secured", &Main::run_secured, {.min = 0, .exact = true}, false, [](const Value&) { return Value(0); }},
-        {"run_achievement_id", &Main::run_achievement_id, {.rule = run_key_text}, false,
+        {"run_secured",
+         &Main::run_secured,
+         {.min = 0, .exact = true},
+         false,
+         [](const Value&) { return Value(0); }},
+        {"run_achievement_id",
+         &Main::run_achievement_id,
+         {.rule = run_key_text},
+         false,
          [](const Value& record) { return Value(RunCheckpoint::legacy_key(record)); }},
         {"run_bosses", &Main::run_bosses, {.min = 0, .exact = true}, false, bosses_by_room},
 
         {"enemies", &Main::enemies, {.max_count = RunCheckpoint::MAX_ENEMIES}},
         {"walls", &Main::walls, {.max_count = RunCheckpoint::MAX_WALLS}},
         {"pickups", &Main::pickups, {.max_count = RunCheckpoint::MAX_PICKUPS}},
-        {"offers", &Main::offers, {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_OFFERS}},
-        {"upgrades", &Main::upgrades,
+        {"offers",
+         &Main::offers,
+         {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_OFFERS}},
+        {"upgrades",
+         &Main::upgrades,
          {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_UPGRADES}},
         {"last_bonus", &Main::last_bonus, {.rule = is_record}},
         {"deployables", &Main::deployables, {.max_count = RunCheckpoint::MAX_DEPLOYABLES}},
@@ -313,7 +365,8 @@ const GameTable GAME_TABLE(
 // == Rules across fields ==
 
 bool head_fits(const Value& record) {
-    if (const Value* balance = key(record, "lifesteal_balance"); balance && !(balance->is_number() && balance->as_float() == 1))
+    if (const Value* balance = key(record, "lifesteal_balance");
+        balance && !(balance->is_number() && balance->as_float() == 1))
         return false;
     const Value* state = key(record, "state");
     if (!state || !field_kinds::text_fits(*state, {.choices = SAVED_STATES})) return false;
@@ -329,7 +382,8 @@ bool rig_mods_fit(const Value& rig, bool legacy_kill_heal) {
     if (!mods || mods->size() != Upgrades::RIG.size()) return false;
     for (const RigKey& row : Upgrades::RIG) {
         const Value* stored = mods->get(row.key);
-        const double high = row.key == "kill_heal" && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
+        const double high =
+            row.key == "kill_heal" && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
         if (!stored || !stored->is_number() || stored->as_float() < row.low - RIG_SLACK ||
             stored->as_float() > high + RIG_SLACK)
             return false;
@@ -339,7 +393,8 @@ bool rig_mods_fit(const Value& rig, bool legacy_kill_heal) {
 
 bool ship_fits(const Value& record) {
     const double max_hull = number(record, "max_hull"), max_shield = number(record, "max_shield");
-    const double hull_bonus = number(record, "booster_hull_bonus"), shield_bonus = number(record, "booster_shield_bonus");
+    const double hull_bonus = number(record, "booster_hull_bonus"),
+                 shield_bonus = number(record, "booster_shield_bonus");
     return number(record, "hull") <= max_hull && number(record, "shield") <= max_shield &&
            max_shield - shield_bonus <= MAX_BASE_SHIELD && hull_bonus <= max_hull * BOOSTER_SHARE &&
            shield_bonus <= max_shield * BOOSTER_SHARE;
@@ -364,8 +419,8 @@ bool game_rules(const Value& record) {
 // == Shape guard ==
 
 std::size_t characters(const std::string& utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // == Snapshot, check, restore ==
@@ -457,11 +512,12 @@ bool RunCheckpoint::valid_tree(const Value& value, int depth) {
             return field_kinds::rect_fits(Value(held));
         } else if constexpr (std::is_same_v<T, Value::Array>) {
             return held.size() <= MAX_LIST_ENTRIES &&
-                   std::all_of(held.begin(), held.end(), [&](const Value& item) { return valid_tree(item, depth + 1); });
+                   std::all_of(held.begin(), held.end(),
+                               [&](const Value& item) { return valid_tree(item, depth + 1); });
         } else if constexpr (std::is_same_v<T, Value::Dictionary>) {
-            return held.size() <= MAX_RECORD_ENTRIES && std::all_of(held.begin(), held.end(), [&](const auto& entry) {
-                       return valid_tree(entry.second, depth + 1);
-                   });
+            return held.size() <= MAX_RECORD_ENTRIES &&
+                   std::all_of(held.begin(), held.end(),
+                               [&](const auto& entry) { return valid_tree(entry.second, depth + 1); });
         } else {
             return false;  // nothing, or raw bytes
         }
@@ -513,13 +569,4 @@ std::string RunCheckpoint::legacy_key(const Value& data) {
 std::string RunCheckpoint::run_key(const Value& data) {
     const Value* stored = data.get("run_achievement_id");
     return stored && stored->is_string() ? stored->as_string() : legacy_key(data);
-}
-
-Value RunCheckpoint::enemy_value(const Enemy& enemy) { return Value(ENEMY_TABLE.to_dictionary(enemy)); }
-
-std::optional<Enemy> RunCheckpoint::enemy_from(const Value& value) {
-    if (!valid_tree(value) || !ENEMY_TABLE.valid(value)) return std::nullopt;
-    Enemy enemy;
-    ENEMY_TABLE.read(value, enemy);
-    return enemy;
 }

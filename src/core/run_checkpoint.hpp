@@ -6,13 +6,12 @@
 // The record is a Value dictionary of 73 keys: five head keys, then the game object's run
 // members in one field table (the order `snapshot` writes them). The world records inside
 // it (enemies, pickups, hazards, deployables, queued spawns, movers) have field tables of
-// their own, public here for every holder of such records.
+// their own. Every holder of a checkpoint (the stores, galaxy gates, co-op, cloud sync)
+// calls these; none of them needs a store's state.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
-#include "core/records.hpp"
 #include "platform/value.hpp"
 
 class Main;
@@ -33,7 +32,7 @@ public:
     static constexpr std::size_t MAX_DEPLOYABLES = 3;
     static constexpr std::size_t MAX_HAZARDS = 64;
     static constexpr std::size_t MAX_QUEUED_SPAWNS = 66;  // three full waves
-    static constexpr double RESUME_IMMUNITY = 1.0;         // seconds
+    static constexpr double RESUME_IMMUNITY = 1.0;        // seconds
     static constexpr double RESUME_BANNER_SECONDS = 2.0;
     static constexpr double KILL_HEAL_CAP = 1.5;
     // Builds from before the lifesteal rebalance stored kill healing up to this.
@@ -52,9 +51,4 @@ public:
     // generator state when it carries none.
     static std::string run_key(const Value& data);
     static std::string legacy_key(const Value& data);
-
-    // World records as stored values, and back (nothing when the value fails the record's
-    // own rules).
-    static Value enemy_value(const Enemy& enemy);
-    static std::optional<Enemy> enemy_from(const Value& value);
 };

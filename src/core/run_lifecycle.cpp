@@ -105,10 +105,13 @@ std::string Main::room_name() const {
     if (gates->active()) {
         char text[64];
         std::snprintf(text, sizeof text, "%s GATE / WAVE %d",
-                      std::string(GalaxyGates::definition(text_or(gates->saved, "id", "")).name).c_str(), room);
+                      std::string(GalaxyGates::definition(text_or(gates->saved, "id", "")).name).c_str(),
+                      room);
         return text;
     }
-    if (boss_level()) return std::string(EnemyRoster::BOSSES[static_cast<std::size_t>(EnemyRoster::boss_for_room(room))].name);
+    if (boss_level())
+        return std::string(
+            EnemyRoster::BOSSES[static_cast<std::size_t>(EnemyRoster::boss_for_room(room))].name);
     return ROOM_NAMES[static_cast<std::size_t>((room - 1) % static_cast<int>(ROOM_NAMES.size()))];
 }
 
@@ -137,20 +140,24 @@ void Main::select_difficulty(const std::string& value) {
 }
 
 bool Main::home_resume_selected() const {
-    return has_entries(resume_data) && text_or(resume_data, "run_difficulty", "normal") == selected_difficulty;
+    return has_entries(resume_data) &&
+           text_or(resume_data, "run_difficulty", "normal") == selected_difficulty;
 }
 
 void Main::play_selected() {
     if (state != "menu") return;
-    if (home_resume_selected()) enter_vault();
-    else start_run(-1, "endless", selected_difficulty);
+    if (home_resume_selected())
+        enter_vault();
+    else
+        start_run(-1, "endless", selected_difficulty);
 }
 
 std::string Main::home_run_title() const {
     if (!home_resume_selected()) return "PLAY / " + upper(selected_difficulty);
     const Value* saved_room = resume_data.get("room");
     char text[48];
-    std::snprintf(text, sizeof text, "RESUME / SECTOR %d", static_cast<int>(saved_room ? saved_room->as_int(1) : 1));
+    std::snprintf(text, sizeof text, "RESUME / SECTOR %d",
+                  static_cast<int>(saved_room ? saved_room->as_int(1) : 1));
     return text;
 }
 

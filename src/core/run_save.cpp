@@ -11,7 +11,9 @@
 #include "sectors/star_map.hpp"
 
 namespace {
-bool run_state(const std::string& state) { return state == "playing" || state == "upgrade" || state == "paused"; }
+bool run_state(const std::string& state) {
+    return state == "playing" || state == "upgrade" || state == "paused";
+}
 
 bool empty_record(const Value& value) { return value.size() == 0; }
 
@@ -23,8 +25,8 @@ std::string text_or_empty(const Value& record, std::string_view key) {
 bool library_entry_fits(const std::string& key, const Value& entry) {
     const Value* map = entry.get("map");
     const Value* run = entry.get("run");
-    return Cosmetics::valid_run_key(key) && entry.is_dictionary() && map && map->is_int() && map->as_int() >= 0 &&
-           map->as_int() < RunSave::MAP_COUNT && run && RunCheckpoint::valid(*run) &&
+    return Cosmetics::valid_run_key(key) && entry.is_dictionary() && map && map->is_int() &&
+           map->as_int() >= 0 && map->as_int() < RunSave::MAP_COUNT && run && RunCheckpoint::valid(*run) &&
            text_or_empty(*run, "run_achievement_id") == key;
 }
 }  // namespace
@@ -39,7 +41,8 @@ bool RunSave::restore(Main& g, const Value& data) { return RunCheckpoint::restor
 // == File form ==
 
 std::optional<Bytes> RunSave::framed(const Value& value) {
-    ValueCodec::EncodeResult file = ValueCodec::frame(HEADER, value, CodecLimits{.max_bytes = MAX_VALUE_BYTES});
+    ValueCodec::EncodeResult file =
+        ValueCodec::frame(HEADER, value, CodecLimits{.max_bytes = MAX_VALUE_BYTES});
     if (file.ok()) return std::move(file.bytes);
     // The size cap is the likely cause; a value that encodes without it was only too big.
     const CodecLimits unbounded{.max_bytes = std::numeric_limits<std::size_t>::max()};
@@ -52,7 +55,8 @@ std::optional<Value> RunSave::unframed(ByteView file) {
     if (file.size() < FRAME_BYTES || file.size() > MAX_FILE_BYTES) return std::nullopt;
     if (std::memcmp(file.data(), HEADER.data(), HEADER.size()) != 0) return std::nullopt;
     std::uint32_t length = 0;
-    for (std::size_t i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(file[HEADER.size() + i]) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        length |= static_cast<std::uint32_t>(file[HEADER.size() + i]) << (8 * i);
     if (length > file.size() - FRAME_BYTES) return std::nullopt;
     ValueCodec::DecodeResult decoded = ValueCodec::decode(file.subspan(FRAME_BYTES, length));
     return std::move(decoded.value);
@@ -62,7 +66,8 @@ std::optional<Value> RunSave::unframed(ByteView file) {
 
 Value RunSave::envelope(const Value& active) const {
     if (empty_record(banked)) return active;
-    return Value(Value::Dictionary{{"bank_version", Value(BANK_VERSION)}, {"active", active}, {"banked", banked}});
+    return Value(
+        Value::Dictionary{{"bank_version", Value(BANK_VERSION)}, {"active", active}, {"banked", banked}});
 }
 
 bool RunSave::save(Main& g) {
@@ -85,8 +90,10 @@ bool RunSave::write_file(const Bytes& bytes) {
     if (!files.ensure_dir(std::filesystem::path(path).parent_path(), error)) return false;
     if (files.write_atomic(path, bytes, error)) return true;
     // The file store names the step that failed at the start of its message.
-    if (error.starts_with("cannot open")) notice = SAVE_FAILED;
-    else if (error.starts_with("cannot write") || error.starts_with("cannot close")) notice = FLUSH_FAILED;
+    if (error.starts_with("cannot open"))
+        notice = SAVE_FAILED;
+    else if (error.starts_with("cannot write") || error.starts_with("cannot close"))
+        notice = FLUSH_FAILED;
     return false;
 }
 
@@ -213,7 +220,8 @@ bool RunSave::finish_clear() {
     } else if (!memory_only) {
         // Only the file and its ".bak" could bring the run back; a leftover ".tmp" is never read.
         std::string error;
-        for (const char* suffix : {"", ".bak"}) cleared = files.remove_file(FileStore::sibling(path, suffix), error) && cleared;
+        for (const char* suffix : {"", ".bak"})
+            cleared = files.remove_file(FileStore::sibling(path, suffix), error) && cleared;
         files.remove_file(FileStore::sibling(path, ".tmp"), error);
     }
     clear_pending = !cleared;

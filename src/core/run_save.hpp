@@ -28,8 +28,9 @@ class Main;
 class RunSave {
 public:
     static constexpr std::string_view HEADER = "VKVR05\r\n";
-    static constexpr std::size_t FRAME_BYTES = 12;             // header and length
-    static constexpr std::size_t MAX_VALUE_BYTES = 2'097'136;  // 16 under the read cap, so all written files read
+    static constexpr std::size_t FRAME_BYTES = 12;  // header and length
+    static constexpr std::size_t MAX_VALUE_BYTES =
+        2'097'136;  // 16 under the read cap, so all written files read
     static constexpr std::uintmax_t MAX_FILE_BYTES = 2'097'152;
     static constexpr std::size_t LIBRARY_LIMIT = 32;
     static constexpr int BANK_VERSION = 1;
@@ -39,7 +40,8 @@ public:
     static constexpr const char* SAVE_FAILED = "Could not save the current Vault run.";
     static constexpr const char* FLUSH_FAILED = "Could not flush the current run to storage.";
     static constexpr const char* BANK_FULL = "32 banked runs stored / continue one before banking another.";
-    static constexpr const char* STASH_FULL = "Saved run slots are full / finish a saved run before starting another.";
+    static constexpr const char* STASH_FULL =
+        "Saved run slots are full / finish a saved run before starting another.";
     static constexpr const char* RECOVERED = "Recovered the previous Vault checkpoint.";
     static constexpr const char* CLEAR_FAILED =
         "Could not clear the finished run from storage. The next save tries again.";

@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "core/main.hpp"
-#include "core/smoke_scenario.hpp"
 #include "platform/display.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
@@ -111,6 +110,16 @@ const std::vector<std::string_view> BASIC_CAPTURES = {
     "--capture-dead", "--capture-won", "--capture-paused",
 };
 
+// Handled once the update checker exists.
+const std::vector<std::string_view> SECOND_BLOCK_CAPTURES = {
+    "--capture-leaderboard", "--capture-star-map", "--capture-map", "--capture-network-quality-duel",
+    "--capture-network-quality", "--capture-new-style", "--capture-new-attachments", "--capture-collision",
+    "--capture-crew", "--capture-heavy-home", "--capture-flames", "--capture-rank-formula",
+    "--capture-sector-recap",
+};
+
+const std::vector<std::string_view> CAPTURES_WITH_VALUE = {"--capture-hangar", "--capture-map"};
+
 const std::vector<std::pair<std::string_view, std::string_view>> REPORT_KEY_EXCEPTIONS = {
     {"--self-test", "VESK_KORVEX_TEST_REPORT="},   {"--duel-self-test", "DUEL_UNIT_REPORT="},
     {"--audio-test", "MUSIC_TEST_REPORT="},        {"--memory-leak-test", "MEMORY_CLEANUP_REPORT="},
@@ -133,7 +142,7 @@ Value one_failure_report(std::string failure) {
 }
 }  // namespace
 
-SelfChecks::SelfChecks(Main& game) : g(game) { register_scenario("smoke", SmokeScenario::run); }
+SelfChecks::SelfChecks(Main& game) : g(game) { register_built_in(); }
 
 const std::vector<SelfCheckSwitch>& SelfChecks::switches() { return SWITCHES; }
 
@@ -194,7 +203,9 @@ bool SelfChecks::run_block(SwitchBlock block) {
         if (entry.block != block || !Os::has_argument(std::string(entry.name))) continue;
         if (handle_switch(entry)) return true;
     }
-    return block == SwitchBlock::Second && refuse_unbuilt_capture();
+    if (block == SwitchBlock::First) return stage_captures(CaptureBlock::First);
+    if (block == SwitchBlock::Second) return stage_captures(CaptureBlock::Second);
+    return false;
 }
 
 bool SelfChecks::handle_switch(const SelfCheckSwitch& entry) {
@@ -248,34 +259,57 @@ void SelfChecks::print_and_finish(const SelfCheckSwitch& entry, const Value& rep
 
 // ---- Captures ----
 
-void SelfChecks::arrange_basic_captures() {
-    for (std::string_view name : BASIC_CAPTURES) {
-        const std::optional<std::string> path = Os::argument_value(std::string(name));
-        if (!path) continue;
-        g.capture_mode = std::string(name);
-        g.capture_path = *path;
-        g.muted = true;
-        if (name != "--capture-menu") {
-            // Staging a run needs the run lifecycle; until it exists the capture says so.
-            std::cerr << "Capture " << name << ": the run screens are not built in this version." << std::endl;
-            g.capture_path.clear();
-            g.capture_mode.clear();
-            if (g.tree()) g.tree()->call_deferred([this] { g.finish_verification(1); });
-        }
-    }
+void SelfChecks::register_capture(std::string name, std::string label, CaptureArrangement arrange) {
+    captures.push_back({std::move(name), std::move(label), std::move(arrange)});
 }
 
-// A capture switch whose screen this version cannot stage ends the process with a failure
-// rather than capturing the home hub under a wrong name.
-bool SelfChecks::refuse_unbuilt_capture() {
-    for (std::string_view name : CAPTURE_SWITCHES) {
-        if (contains(BASIC_CAPTURES, name) || contains(CAPTURE_ADJUSTERS, name)) continue;
-        if (!Os::has_argument(std::string(name))) continue;
-        std::cout << "CAPTURE_RESULT=" << ENOSYS << " PATH=" << Os::argument_value(std::string(name)).value_or("")
-                  << std::endl;
+const SelfChecks::CaptureEntry* SelfChecks::find_capture(std::string_view name) const {
+    for (const CaptureEntry& entry : captures)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+// The path of a capture switch: the argument after it, or after its first value for the
+// switches that take one ("--capture-hangar" page path).
+std::optional<std::string> SelfChecks::capture_path_of(std::string_view name) {
+    const std::vector<std::string>& arguments = Os::user_arguments();
+    const int values_before_path = contains(CAPTURES_WITH_VALUE, name) ? 1 : 0;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != name) continue;
+        const std::size_t at = i + 1 + values_before_path;
+        if (at < arguments.size()) return arguments[at];
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Stages the capture of one switch; a screen this version cannot stage ends the process with
+// a failure rather than capturing something else under its name. True when it ended.
+bool SelfChecks::stage_capture(std::string_view name) {
+    const std::optional<std::string> path = capture_path_of(name);
+    if (!path) return false;  // a capture switch with no path after it is ignored
+    const CaptureEntry* entry = find_capture(name);
+    if (!entry) {
+        std::cout << "CAPTURE_RESULT=" << ENOSYS << " PATH=" << *path << std::endl;
         std::cerr << "Capture " << name << ": this screen is not built in this version." << std::endl;
-        g.finish_verification(1);
+        g.capture_path.clear();
+        if (g.tree()) g.tree()->call_deferred([this] { g.finish_verification(1); });
         return true;
+    }
+    g.capture_mode = entry->label;
+    g.capture_path = *path;
+    g.muted = true;
+    entry->arrange(g);
+    return false;
+}
+
+bool SelfChecks::stage_captures(CaptureBlock block) {
+    for (std::string_view name : CAPTURE_SWITCHES) {
+        if (contains(CAPTURE_ADJUSTERS, name) || !Os::has_argument(std::string(name))) continue;
+        const CaptureBlock own = contains(BASIC_CAPTURES, name)         ? CaptureBlock::Basic
+                                 : contains(SECOND_BLOCK_CAPTURES, name) ? CaptureBlock::Second
+                                                                         : CaptureBlock::First;
+        if (own == block && stage_capture(name)) return true;
     }
     return false;
 }

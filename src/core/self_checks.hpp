@@ -36,6 +36,10 @@ struct SelfCheckSwitch {
 
 // A scenario drives the game object and returns a report: {checks, passed, failures}.
 using Scenario = std::function<Value(Main&)>;
+// Stages the screen of one capture switch on the game object.
+using CaptureArrangement = std::function<void(Main&)>;
+// Captures are staged in three places of start-up.
+enum class CaptureBlock { First, Basic, Second };
 
 class SelfChecks {
 public:
@@ -55,12 +59,14 @@ public:
 
     // Start-up hands each block of switches here; true when start-up must stop now.
     bool run_block(SwitchBlock block);
-    // The basic captures of start-up (a run staged, or the home hub as it is).
-    void arrange_basic_captures();
+    // Stages the captures of one part of start-up; true when start-up must stop.
+    bool stage_captures(CaptureBlock block);
     // Called deferred at the end of the frame in which the capture fell due.
     void capture_frame();
 
     void register_scenario(std::string name, Scenario scenario);
+    // `label` becomes the capture mode ("--capture-menu" for most arranged screens).
+    void register_capture(std::string name, std::string label, CaptureArrangement arrange);
     bool relay_server_mode() const { return relay_mode; }
     void set_relay_server_mode(bool on) { relay_mode = on; }
 
@@ -70,9 +76,18 @@ private:
     void run_deferred(const SelfCheckSwitch& entry);
     void print_and_finish(const SelfCheckSwitch& entry, const Value& report);
     int exit_code_for(const SelfCheckSwitch& entry, const Value& report) const;
-    bool refuse_unbuilt_capture();
+    struct CaptureEntry {
+        std::string name;
+        std::string label;
+        CaptureArrangement arrange;
+    };
+    const CaptureEntry* find_capture(std::string_view name) const;
+    static std::optional<std::string> capture_path_of(std::string_view name);
+    bool stage_capture(std::string_view name);
+    void register_built_in();
 
     Main& g;
     std::vector<std::pair<std::string, Scenario>> scenarios;
+    std::vector<CaptureEntry> captures;
     bool relay_mode = false;
 };

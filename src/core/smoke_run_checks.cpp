@@ -15,7 +15,7 @@
 namespace {
 constexpr std::int64_t SEED = 74192;
 constexpr double TICK = 1.0 / 60.0;
-constexpr double QUARTER = 0.25;  // a step length that adds up exactly
+constexpr double QUARTER = 0.25;       // a step length that adds up exactly
 constexpr int FIRST_ORDINARY_MAP = 0;  // "1-1": no arena, no Hexanest, no battle map
 
 bool near(double a, double b, double tolerance = 1e-6) { return std::abs(a - b) <= tolerance; }
@@ -29,6 +29,9 @@ void stage_room(Main& g, int room, const std::string& difficulty = "normal") {
     g.make_room();
 }
 
+// Checks that let time pass with enemies alive keep the ship out of the fight.
+void keep_ship_alive(Main& g) { g.invulnerable = 1e9; }
+
 // No enemy, nothing queued and no next wave for a long while.
 void hold_waves(Main& g) {
     g.enemies.clear();
@@ -40,7 +43,9 @@ void steps(Main& g, int count, double dt, Vec2 move = {}, bool fire = false, boo
     for (int i = 0; i < count; ++i) g.step_world(dt, move, g.player + g.facing * 300.0, fire, dash);
 }
 
-void not_built(Checklist& list, const std::string& what) { list.check(false, what + " is not built in this version"); }
+void not_built(Checklist& list, const std::string& what) {
+    list.check(false, what + " is not built in this version");
+}
 
 // ---- Gameplay smoke ----
 
@@ -50,7 +55,8 @@ void check_movement(Main& g, Checklist& list) {
     g.walls.clear();
     g.player = {400, 380};
     steps(g, 1, TICK, {1, 1});
-    list.check(near(g.player.distance_to({400, 380}), 245.0 / 60.0), "diagonal input moves no faster than straight");
+    list.check(near(g.player.distance_to({400, 380}), 245.0 / 60.0),
+               "diagonal input moves no faster than straight");
     g.player = {200, 380};
     steps(g, 60, TICK, {-1, 0});
     list.check(near(g.player.x, 110.0), "holding left stops the ship at the arena's edge");
@@ -110,20 +116,25 @@ void check_upgrades(Main& g, Checklist& list) {
 void check_stalker_countdown(Main& g, Checklist& list, const std::string& difficulty, double seconds) {
     stage_room(g, 4, difficulty);
     hold_waves(g);
+    keep_ship_alive(g);
     g.spawn_wave();
-    list.check(g.stalker_wave_timer == seconds, difficulty + ": a stalker wave in room 4 starts its countdown");
+    list.check(g.stalker_wave_timer == seconds,
+               difficulty + ": a stalker wave in room 4 starts its countdown");
     steps(g, static_cast<int>((seconds - 1.0) / QUARTER), QUARTER);
-    list.check(g.wave == 1 && near(g.stalker_wave_timer, 1.0), difficulty + ": one second before the end, still wave 1");
+    list.check(g.wave == 1 && near(g.stalker_wave_timer, 1.0),
+               difficulty + ": one second before the end, still wave 1");
     const std::size_t survivors = g.enemies.size() + g.wave_spawn_queue.size();
     steps(g, 4, QUARTER);
     list.check(g.wave == 2, difficulty + ": the countdown forces wave 2");
-    list.check(g.enemies.size() == survivors + (difficulty == "nightmare" ? 10u : 8u) && g.wave_spawn_queue.empty(),
-               difficulty + ": wave 2 joins every survivor of wave 1");
+    list.check(
+        g.enemies.size() == survivors + (difficulty == "nightmare" ? 10u : 8u) && g.wave_spawn_queue.empty(),
+        difficulty + ": wave 2 joins every survivor of wave 1");
 }
 
 void check_quiet_room(Main& g, Checklist& list) {
     stage_room(g, 1);
     hold_waves(g);
+    keep_ship_alive(g);
     g.spawn_wave();
     list.check(g.stalker_wave_timer < 0.0, "room 1 has no stalker countdown");
     steps(g, 400, QUARTER);
@@ -165,11 +176,13 @@ void check_capacity(Main& g, Checklist& list) {
     hold_waves(g);
     for (int i = 0; i < 22; ++i) g.spawn_enemy(0, {400.0 + 30.0 * (i % 11), 250.0 + 200.0 * (i / 11)});
     g.spawn_wave();
-    list.check(g.enemies.size() == 22 && g.wave_spawn_queue.size() == 14, "a full field keeps the new wave queued");
+    list.check(g.enemies.size() == 22 && g.wave_spawn_queue.size() == 14,
+               "a full field keeps the new wave queued");
     list.check(!g.room_cleared() && !g.extract_run(), "a room with queued enemies is not cleared");
     g.defeat_enemy(0);
     steps(g, 1, TICK);
-    list.check(g.enemies.size() == 22 && g.wave_spawn_queue.size() == 13, "one kill lets exactly one queued enemy in");
+    list.check(g.enemies.size() == 22 && g.wave_spawn_queue.size() == 13,
+               "one kill lets exactly one queued enemy in");
 }
 
 void check_paused_countdown(Main& g, Checklist& list) {
@@ -188,7 +201,8 @@ void check_nightmare_enemies(Main& g, Checklist& list) {
     stage_room(g, 1, "nightmare");
     hold_waves(g);
     const Enemy chaser = g.spawn_enemy(0, {700, 380});
-    list.check(near(chaser.hp, 95.7) && near(chaser.armor, 0.08), "a room 1 chaser has 95.7 hull and 0.08 armor");
+    list.check(near(chaser.hp, 95.7) && near(chaser.armor, 0.08),
+               "a room 1 chaser has 95.7 hull and 0.08 armor");
     const Enemy gunner = g.spawn_enemy(1, {800, 380});
     list.check(near(gunner.shield, 20.0), "a room 1 gunner carries a 20 point shield");
     stage_room(g, 6, "nightmare");
@@ -219,6 +233,15 @@ void check_nightmare_combat(Main& g, Checklist& list) {
     list.check(near(g.hull, 86.5), "a hit of 10 in room 1 takes 13.5 hull");
 }
 
+void check_nightmare_timers(Main& g, Checklist& list) {
+    stage_room(g, 1, "nightmare");
+    hold_waves(g);
+    keep_ship_alive(g);
+    g.spawn_enemy(0, {900, 380}).timer = 10.0;
+    g.update_enemies(0.1);
+    list.check(near(g.enemies[0].timer, 9.87), "enemy attack timers run 1.3 times as fast");
+}
+
 // ---- Progression ----
 
 void check_kill_payouts(Main& g, Checklist& list) {
@@ -229,8 +252,9 @@ void check_kill_payouts(Main& g, Checklist& list) {
         const std::int64_t wallet = g.cosmetics->wallet;
         g.spawn_enemy(kind, {700, 380});
         g.defeat_enemy(0);
-        list.check(g.cosmetics->wallet - wallet == SHARDS[kind] && g.run_shards == SHARDS[kind],
-                   "a kind " + std::to_string(kind) + " kill pays " + std::to_string(SHARDS[kind]) + " shards");
+        list.check(
+            g.cosmetics->wallet - wallet == SHARDS[kind] && g.run_shards == SHARDS[kind],
+            "a kind " + std::to_string(kind) + " kill pays " + std::to_string(SHARDS[kind]) + " shards");
     }
     list.check(g.shard_drops.size() == 8, "a boss kill sends 8 shard drops");
 }
@@ -253,8 +277,9 @@ void check_boss_schedule(Main& g, Checklist& list) {
     for (const int room : {6, 12, 18, 60, 102}) {
         g.room = room;
         const int entry = (room / 6 - 1) % 16;
-        list.check(g.boss_level() && g.room_name() == EnemyRoster::BOSSES[static_cast<std::size_t>(entry)].name,
-                   "room " + std::to_string(room) + " meets its boss");
+        list.check(
+            g.boss_level() && g.room_name() == EnemyRoster::BOSSES[static_cast<std::size_t>(entry)].name,
+            "room " + std::to_string(room) + " meets its boss");
         g.room = room + 1;
         list.check(!g.boss_level(), "room " + std::to_string(room + 1) + " is no boss room");
     }
@@ -305,7 +330,7 @@ Value SmokeRunChecks::nightmare(Main& g) {
     check_nightmare_enemies(g, list);
     check_nightmare_wave_cap(g, list);
     check_nightmare_combat(g, list);
-    not_built(list, "Nightmare's faster enemy timers and movement");
+    check_nightmare_timers(g, list);
     list.check(RunSave::snapshot(g).get("run_difficulty") &&
                    RunSave::snapshot(g).get("run_difficulty")->as_string() == "nightmare",
                "the checkpoint keeps the Nightmare difficulty");

@@ -15,7 +15,8 @@ public:
     static void append_run_checks(Main& g, Checklist& list);
     // Countdowns, overlap, capacity, the final wave, boss rooms ("--stalker-wave-test").
     static Value stalker_waves(Main& g);
-    // Nightmare's enemy numbers, round speed, damage taken and wave cap ("--nightmare-test").
+    // Nightmare's enemy numbers, timers, round speed, damage taken, wave cap and checkpoint
+    // ("--nightmare-test").
     static Value nightmare(Main& g);
     // Kill and clear payouts, the boss schedule and the weapons ("--progression-test").
     static Value progression(Main& g);

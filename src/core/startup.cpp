@@ -189,7 +189,7 @@ bool Startup::run_switch_blocks() {
     if (g.services().headless) g.muted = true;
     if (checks.run_block(SwitchBlock::Late)) return true;
     if (wants_duel_node(arguments)) g.begin_duel();
-    checks.arrange_basic_captures();
+    if (checks.stage_captures(CaptureBlock::Basic)) return true;
     g.updater = &g.add<UpdateChecker>();
     return checks.run_block(SwitchBlock::Second);
 }

@@ -69,7 +69,8 @@ std::vector<Vec2> shortest_route(const Main& g, const std::vector<Vec2>& nodes, 
     for (std::size_t round = 0; round < n; ++round) {
         int best = -1;
         for (std::size_t i = 0; i < n; ++i)
-            if (!visited[i] && cost[i] < INFINITE_COST && (best < 0 || cost[i] < cost[static_cast<std::size_t>(best)]))
+            if (!visited[i] && cost[i] < INFINITE_COST &&
+                (best < 0 || cost[i] < cost[static_cast<std::size_t>(best)]))
                 best = static_cast<int>(i);
         if (best < 0) break;
         const auto from = static_cast<std::size_t>(best);
@@ -111,9 +112,10 @@ double UnitNavigation::segment_distance(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 bool UnitNavigation::clear(const Main& g, Vec2 a, Vec2 b, double radius) {
     const Rect2 area = Main::ARENA.grown(-radius);
-    if (outside_by_more_than(a, area, ARENA_SLACK) || outside_by_more_than(b, area, ARENA_SLACK)) return false;
-    const Rect2 sweep = Rect2{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}
-                            .grown(radius);
+    if (outside_by_more_than(a, area, ARENA_SLACK) || outside_by_more_than(b, area, ARENA_SLACK))
+        return false;
+    const Rect2 sweep =
+        Rect2{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}.grown(radius);
     const double reach = std::max(0.0, radius - SWEEP_SLACK);
     for (const Rect2& wall : g.walls) {
         if (!touches(wall, sweep)) continue;
@@ -135,7 +137,8 @@ Vec2 UnitNavigation::steer(const Main& g, const Enemy& enemy, Vec2 target, Vec2 
     return steer(g, NavUnit::of(enemy), enemy.pos, target, motion, radius);
 }
 
-Vec2 UnitNavigation::steer(const Main& g, const NavUnit& unit, Vec2 pos, Vec2 target, Vec2 motion, double radius) {
+Vec2 UnitNavigation::steer(const Main& g, const NavUnit& unit, Vec2 pos, Vec2 target, Vec2 motion,
+                           double radius) {
     const double speed = motion.length();
     if (speed < 1.0) return motion;
     const Vec2 origin = ArenaBodies::recover(g, pos, radius);
@@ -149,14 +152,17 @@ Vec2 UnitNavigation::steer(const Main& g, const NavUnit& unit, Vec2 pos, Vec2 ta
         while (points.size() > 1 &&
                (origin.distance_to(points[0]) <= WAYPOINT_REACHED || clear(g, origin, points[1], radius)))
             points.erase(points.begin());
-        if (!points.empty() && clear(g, origin, points[0], radius)) return unit_toward(origin, points[0]) * speed;
+        if (!points.empty() && clear(g, origin, points[0], radius))
+            return unit_toward(origin, points[0]) * speed;
         entry.until = STALE;
     }
     return fan_heading(g, origin, {heading, unit_toward(origin, target), target_clear, speed, radius});
 }
 
-RouteEntry& UnitNavigation::route_for(const Main& g, const NavUnit& unit, Vec2 origin, Vec2 target, double radius) {
-    auto found = std::find_if(routes.begin(), routes.end(), [&](const RouteEntry& e) { return e.unit == unit; });
+RouteEntry& UnitNavigation::route_for(const Main& g, const NavUnit& unit, Vec2 origin, Vec2 target,
+                                      double radius) {
+    auto found =
+        std::find_if(routes.begin(), routes.end(), [&](const RouteEntry& e) { return e.unit == unit; });
     const bool usable = found != routes.end() && found->until >= g.elapsed &&
                         found->target.distance_to(target) <= REPLAN_DISTANCE && found->radius == radius;
     if (usable) return *found;

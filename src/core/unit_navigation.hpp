@@ -29,9 +29,9 @@ struct NavUnit {
 
 struct RouteEntry {
     NavUnit unit;
-    Vec2 target{};      // where the route was planned toward
-    double radius = 0;  // the body radius it was planned for
-    double until = 0;   // run time (`elapsed`) after which it is stale
+    Vec2 target{};             // where the route was planned toward
+    double radius = 0;         // the body radius it was planned for
+    double until = 0;          // run time (`elapsed`) after which it is stale
     std::vector<Vec2> points;  // waypoints still ahead, the goal last; empty when none was found
 };
 
@@ -46,8 +46,8 @@ public:
     static constexpr double SWEEP_SLACK = 0.05;    // a sweep may graze cover by this much
     static constexpr double ARENA_SLACK = 0.01;    // ends this far outside the arena still count
     static constexpr double TARGET_WEIGHT = 0.15;  // pull of the target in the fan
-    static constexpr std::array<double, 10> FAN_ANGLES = {0.0, 0.45, -0.45, 0.9, -0.9,
-                                                          1.4, -1.4, 1.9, -1.9, std::numbers::pi};
+    static constexpr std::array<double, 10> FAN_ANGLES = {0.0, 0.45, -0.45, 0.9,  -0.9,
+                                                          1.4, -1.4, 1.9,   -1.9, std::numbers::pi};
 
     // Cached routes, oldest first; the room builder empties them at every new room.
     std::vector<RouteEntry> routes;

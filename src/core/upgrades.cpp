@@ -16,11 +16,11 @@
 #include "progression/supplies.hpp"
 
 const std::vector<std::string> Main::UPGRADE_NAMES = {
-    "Overclock",       "Heavy rounds",     "Field repair",   "Ghost drive",      "Split shot",
-    "Piercing",        "Ricochet",         "Siphon rounds",  "Runner boots",     "Ability capacitor",
-    "Shield matrix",   "Layered armor",    "Critical core",  "Rail accelerator", "Plasma caliber",
-    "Rapid recharge",  "Shield recovery",  "Salvage magnet", "Med gel",          "Hunter protocol",
-    "Power amplifier", "Area lens",        "Deploy extender", "Phase buffer"};
+    "Overclock",       "Heavy rounds",    "Field repair",    "Ghost drive",      "Split shot",
+    "Piercing",        "Ricochet",        "Siphon rounds",   "Runner boots",     "Ability capacitor",
+    "Shield matrix",   "Layered armor",   "Critical core",   "Rail accelerator", "Plasma caliber",
+    "Rapid recharge",  "Shield recovery", "Salvage magnet",  "Med gel",          "Hunter protocol",
+    "Power amplifier", "Area lens",       "Deploy extender", "Phase buffer"};
 const std::vector<int> Main::UPGRADE_LEVELS = {1, 1, 1, 2, 4, 5, 6, 7, 2, 3, 2, 5,
                                                3, 2, 4, 3, 4, 2, 3, 6, 4, 5, 5, 6};
 const std::vector<std::string> Main::UPGRADE_DETAILS = {"Fire 22% faster",
@@ -57,14 +57,17 @@ constexpr double PULSE_FLOOR_FACTOR = 2.5;
 constexpr double SHIELD_MATRIX_CAP = 120.0;
 constexpr double ARMOR_CAP = 0.4;
 
-bool contains(const std::vector<int>& list, int kind) { return std::find(list.begin(), list.end(), kind) != list.end(); }
+bool contains(const std::vector<int>& list, int kind) {
+    return std::find(list.begin(), list.end(), kind) != list.end();
+}
 
 void remove_kind(std::vector<int>& list, int kind) { std::erase(list, kind); }
 
 // Draws kinds from the pool, one uniform index each, until `wanted` are chosen.
 void draw_into(Rng& rng, std::vector<int>& chosen, std::vector<int> pool, std::size_t wanted) {
     while (chosen.size() < wanted && !pool.empty()) {
-        const auto index = static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(pool.size()) - 1));
+        const auto index =
+            static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(pool.size()) - 1));
         chosen.push_back(pool[index]);
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -119,17 +122,28 @@ bool Main::upgrade_has_effect(int kind) const {
     if (kind < 0 || kind >= Upgrades::COUNT || UPGRADE_LEVELS[kind] > player_level) return false;
     constexpr double E = Upgrades::EPSILON;
     switch (kind) {
-    case 0: return fire_interval > FIRE_INTERVAL_FLOOR + E;
-    case 3: return dash_cooldown > dash_cooldown_floor(*this) + E;
-    case 4: return !split_shot;
-    case 5: return !piercing;
-    case 6: return !ricochet;
-    case 7: return !siphon;
-    case 8: return move_speed < hangar->speed_limit() - E;
-    case 9: return pulse_cooldown > PULSE_FLOOR_FACTOR * Classes::stats(run_class).cooldown + E;
-    case 10: return max_shield - booster_shield_bonus < SHIELD_MATRIX_CAP - E;
-    case 11: return armor < ARMOR_CAP - E;
-    default: break;
+        case 0:
+            return fire_interval > FIRE_INTERVAL_FLOOR + E;
+        case 3:
+            return dash_cooldown > dash_cooldown_floor(*this) + E;
+        case 4:
+            return !split_shot;
+        case 5:
+            return !piercing;
+        case 6:
+            return !ricochet;
+        case 7:
+            return !siphon;
+        case 8:
+            return move_speed < hangar->speed_limit() - E;
+        case 9:
+            return pulse_cooldown > PULSE_FLOOR_FACTOR * Classes::stats(run_class).cooldown + E;
+        case 10:
+            return max_shield - booster_shield_bonus < SHIELD_MATRIX_CAP - E;
+        case 11:
+            return armor < ARMOR_CAP - E;
+        default:
+            break;
     }
     if (kind < Upgrades::FIRST_RIG_KIND) return true;  // Heavy rounds and Field repair never run out
     const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
@@ -137,52 +151,77 @@ bool Main::upgrade_has_effect(int kind) const {
     const bool room_left = row.step > 0 ? value < row.high - E : value > row.low + E;
     if (!room_left) return false;
     switch (kind) {
-    case 15:
-    case 16: return max_shield > 0.0;
-    case 20: return run_ability != "scrambler";
-    case 21: return run_ability != "nanites" && run_ability != "shardfan";
-    case 22: return run_ability == "mines" || run_ability == "turret";
-    default: return true;
+        case 15:
+        case 16:
+            return max_shield > 0.0;
+        case 20:
+            return run_ability != "scrambler";
+        case 21:
+            return run_ability != "nanites" && run_ability != "shardfan";
+        case 22:
+            return run_ability == "mines" || run_ability == "turret";
+        default:
+            return true;
     }
 }
 
 void Main::apply_upgrade(int kind) {
     switch (kind) {
-    case 0: fire_interval = std::max(FIRE_INTERVAL_FLOOR, fire_interval * 0.78); break;
-    case 1: damage += 7.0; break;
-    case 2: {
-        const double gain = 25.0 * supplies->booster_factor("hp_b01");
-        max_hull += gain;
-        booster_hull_bonus += gain - 25.0;
-        heal(40.0);
-        break;
-    }
-    case 3: dash_cooldown = std::max(dash_cooldown_floor(*this), dash_cooldown * 0.75); break;
-    case 4: split_shot = true; break;
-    case 5: piercing = true; break;
-    case 6: ricochet = true; break;
-    case 7: siphon = true; break;
-    case 8: move_speed = std::min(hangar->speed_limit(), move_speed * 1.15); break;
-    case 9:
-        pulse_cooldown = std::max(PULSE_FLOOR_FACTOR * Classes::stats(run_class).cooldown, pulse_cooldown * 0.75);
-        break;
-    case 10: {
-        const double base = std::min(SHIELD_MATRIX_CAP, max_shield - booster_shield_bonus + 30.0);
-        booster_shield_bonus = base * (supplies->booster_factor("shield_b01") - 1.0);
-        max_shield = base + booster_shield_bonus;
-        shield = max_shield;
-        break;
-    }
-    case 11: armor = std::min(ARMOR_CAP, armor + 0.08); break;
-    default:
-        if (kind < Upgrades::FIRST_RIG_KIND || kind >= Upgrades::COUNT) return;
-        const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
-        rig_mods.set(std::string(row.key), Value(std::clamp(rig(row.key) + row.step, row.low, row.high)));
-        break;
+        case 0:
+            fire_interval = std::max(FIRE_INTERVAL_FLOOR, fire_interval * 0.78);
+            break;
+        case 1:
+            damage += 7.0;
+            break;
+        case 2: {
+            const double gain = 25.0 * supplies->booster_factor("hp_b01");
+            max_hull += gain;
+            booster_hull_bonus += gain - 25.0;
+            heal(40.0);
+            break;
+        }
+        case 3:
+            dash_cooldown = std::max(dash_cooldown_floor(*this), dash_cooldown * 0.75);
+            break;
+        case 4:
+            split_shot = true;
+            break;
+        case 5:
+            piercing = true;
+            break;
+        case 6:
+            ricochet = true;
+            break;
+        case 7:
+            siphon = true;
+            break;
+        case 8:
+            move_speed = std::min(hangar->speed_limit(), move_speed * 1.15);
+            break;
+        case 9:
+            pulse_cooldown =
+                std::max(PULSE_FLOOR_FACTOR * Classes::stats(run_class).cooldown, pulse_cooldown * 0.75);
+            break;
+        case 10: {
+            const double base = std::min(SHIELD_MATRIX_CAP, max_shield - booster_shield_bonus + 30.0);
+            booster_shield_bonus = base * (supplies->booster_factor("shield_b01") - 1.0);
+            max_shield = base + booster_shield_bonus;
+            shield = max_shield;
+            break;
+        }
+        case 11:
+            armor = std::min(ARMOR_CAP, armor + 0.08);
+            break;
+        default:
+            if (kind < Upgrades::FIRST_RIG_KIND || kind >= Upgrades::COUNT) return;
+            const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
+            rig_mods.set(std::string(row.key), Value(std::clamp(rig(row.key) + row.step, row.low, row.high)));
+            break;
     }
     upgrades.push_back(kind);
     if (upgrades.size() > Upgrades::INSTALLED_LIMIT)
-        upgrades.erase(upgrades.begin(), upgrades.end() - static_cast<std::ptrdiff_t>(Upgrades::INSTALLED_LIMIT));
+        upgrades.erase(upgrades.begin(),
+                       upgrades.end() - static_cast<std::ptrdiff_t>(Upgrades::INSTALLED_LIMIT));
 }
 
 std::vector<int> Main::upgrade_pool() const {
@@ -220,7 +259,9 @@ void Main::roll_offers(const std::vector<int>& previous) {
     draw_into(rng, offers, std::move(pool), wanted);
 }
 
-int Main::reroll_cost() const { return Upgrades::REROLL_BASE_PRICE + Upgrades::REROLL_PRICE_STEP * run_rerolls; }
+int Main::reroll_cost() const {
+    return Upgrades::REROLL_BASE_PRICE + Upgrades::REROLL_PRICE_STEP * run_rerolls;
+}
 
 bool Main::reroll_upgrades() {
     if (state != "upgrade" || coop_guest()) return false;
@@ -312,8 +353,12 @@ std::vector<Rect2> Main::upgrade_targets() const {
 void Main::activate_upgrade_target(int index) {
     const int count = static_cast<int>(offers.size());
     if (index < 0) return;
-    if (index < count) choose_upgrade(index);
-    else if (index == count) reroll_upgrades();
-    else if (index == count + 1) store_upgrades();
-    else if (index == count + 2 && room_cleared()) extract_run();
+    if (index < count)
+        choose_upgrade(index);
+    else if (index == count)
+        reroll_upgrades();
+    else if (index == count + 1)
+        store_upgrades();
+    else if (index == count + 2 && room_cleared())
+        extract_run();
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/arena_bodies.hpp"
+#include "core/machinery.hpp"
 #include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/hangar.hpp"
@@ -19,7 +20,6 @@ namespace {
 constexpr double DASH_SECONDS = 0.16;
 constexpr double DASH_SPEED = 850.0;
 constexpr double DASH_IMMUNITY = 0.22;
-constexpr double WAVE_GAP = 1.4;
 constexpr double SHAKE_DECAY = 22.0;  // per second
 constexpr double FACING_DEAD_ZONE = 2.0;
 constexpr double SHIELD_REGEN = 10.0;  // points per second before factors
@@ -28,7 +28,6 @@ constexpr double GATE_EXIT_HALF_HEIGHT = 90.0;
 constexpr double GATE_EXIT_Y = 380.0;
 
 void count_down(double& timer, double amount) { timer = std::max(0.0, timer - amount); }
-
 
 void regenerate_shield(Main& g, double dt) {
     count_down(g.shield_delay, dt);
@@ -77,13 +76,15 @@ bool step_combat(Main& g, double dt, bool shooting) {
     if (!in_play(g)) return false;
     g.supplies->tick(dt);
     if (!in_play(g)) return false;
-    // The wingmen's tick and the enemies' turn (update_enemies) run here, in that order, once
-    // the wing flies and the enemy tick exists.
+    // The wingmen's tick runs here, before the enemies' turn, once the wing flies.
+    g.update_enemies(dt);
+    if (!in_play(g)) return false;
     for (const double hit : g.roster->update_hazards(g, dt)) {
         g.take_damage(hit);
         if (!in_play(g)) return false;
     }
-    // Mines and turrets (update_deployables) run here once abilities can drop them.
+    g.update_deployables(dt);
+    if (!in_play(g)) return false;
     g.update_bullets(dt);
     if (!in_play(g)) return false;
     g.update_particles(dt);
@@ -99,7 +100,7 @@ bool drive_waves(Main& g, double dt) {
         g.wave_wait -= dt;
         if (g.wave_wait <= 0.0) {
             g.spawn_wave();
-            g.wave_wait = WAVE_GAP;
+            g.wave_wait = Main::WAVE_GAP;
         }
         return true;
     }
@@ -111,15 +112,16 @@ bool drive_waves(Main& g, double dt) {
 // exist yet, so it never holds it.
 void leave_through_gate_exit(Main& g) {
     if (!g.gates->active() || !g.room_cleared()) return;
-    if (g.player.x > GATE_EXIT_X && std::abs(g.player.y - GATE_EXIT_Y) <= GATE_EXIT_HALF_HEIGHT) g.continue_sector();
+    if (g.player.x > GATE_EXIT_X && std::abs(g.player.y - GATE_EXIT_Y) <= GATE_EXIT_HALF_HEIGHT)
+        g.continue_sector();
 }
 }  // namespace
 
 void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
     if (state != "playing") return;
     elapsed += dt;
-    // Moving cover advances here with authority (sliders push bodies, energy gates burn)
-    // once the arena machinery exists; its gate damage can end the run.
+    Machinery::advance(*this, dt);  // sliders push bodies; a live energy gate can end the run
+    if (!in_play(*this)) return;
     regenerate_shield(*this, dt);
     if (!level_paid) level_seconds += dt;
     count_down_ship_timers(*this, dt);
@@ -138,4 +140,3 @@ void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash
     // level-clear action row follows whether a pad is connected, once that row exists.
     leave_through_gate_exit(*this);
 }
-

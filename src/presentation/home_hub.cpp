@@ -1,15 +1,406 @@
-// The home hub: the menu backdrop and the title.
+// The home hub: the first screen and the screen of the state "menu". Everything is drawn
+// again each frame from the game object and its components; the controls are the fixed
+// HOME_ rectangles that the pointer handling and the pad focus use as well.
 
-#include "core/build_info.hpp"
+#include "presentation/home_hub.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "platform/canvas.hpp"
+#include "core/run_save.hpp"
+#include "input/music.hpp"
+#include "online/public_crews.hpp"
+#include "online/update_checker.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/number_format.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
+#include "sectors/space_backdrop.hpp"
+#include "sectors/star_map.hpp"
 
-void Main::draw_menu(Canvas& canvas) {
-    CommandUi::backdrop(*this, canvas);
-    canvas.draw_text({78, 92}, std::string("VESK KORVEX v") + BUILD_VERSION, 28, WHITE);
+namespace {
+const Vec2 SHIP_CENTER{600, 277};
+constexpr double SHIP_SCALE = 3.6;
+const Color TOP_BAR_FILL = Color::hex("04121b");
+const Color STRIP_FILL = Color::hex("061b25");
+const Color DECK_FILL{0.025f, 0.075f, 0.1f, 0.96f};
+const Color DECK_BORDER = Color::hex("346170");
+const Color DISPLAY_DISC = Color::hex("091c27");
+const Color DISPLAY_ARC = Color::hex("2d5965");
+const Color HAIRLINE = Color::hex("153440");
+const Color CHART_FILL = Color::hex("06141c");
+const Color CHART_GRID = Color::hex("102e38");
+const Color NOTICE_FILL = Color::hex("0c2631");
+const Color GATES_VIOLET = Color::hex("bb98ff");
+const Color TILE_LIT = Color::hex("193b46");
+const Color TILE_DARK = Color::hex("091721");
+const Color TILE_EDGE = Color::hex("355264");
+const Color LOCKED_BODY = Color::hex("526675");
+const Color CLEAR{0, 0, 0, 0};
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
+
+std::string capitalised(std::string_view text) {
+    std::string out(text);
+    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+Color player_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
+
+std::string class_name(const Main& g) {
+    const CatalogEntry* entry = Cosmetics::item(g.cosmetics->selected_class());
+    return entry ? std::string(entry->name) : "Standard";
+}
+
+const HangarEntry* selected_ship(const Main& g) {
+    const HangarEntry* ship = Hangar::item(g.hangar->ship);
+    return ship ? ship : Hangar::item(Hangar::DEFAULT_SHIP);
+}
+
+std::string equipped_name(const Main& g, std::string_view slot) {
+    const auto found = g.hangar->equipped.find(slot);
+    const HangarEntry* entry = found != g.hangar->equipped.end() ? Hangar::item(found->second) : nullptr;
+    return entry ? std::string(entry->name) : "";
+}
+
+std::string whole(double value) { return std::to_string(static_cast<long long>(std::lround(value))); }
+
+std::int64_t honor(const Main& g) {
+    const auto found = g.pilot->stats.find("honor");
+    return found != g.pilot->stats.end() ? found->second : 0;
+}
+
+bool checkpoint_held(const Main& g) { return g.resume_data.is_dictionary() && g.resume_data.size() > 0; }
+}  // namespace
+
+// == The game object's part of the hub ==
+
+void Main::draw_menu(Canvas& canvas) { HomeHub::home(*this, canvas); }
 
 Rect2 Main::home_model_rect(int slot) const {
     return {946.0 + (slot % 3) * 104.0, 304.0 + (slot / 3) * 66.0, 98, 58};
+}
+
+bool Main::home_update_available() const { return updater && updater->outdated(); }
+
+void Main::select_home_model(int index) {
+    if (index < 0 || index >= static_cast<int>(Cosmetics::MODELS.size())) return;
+    cosmetics->select_model(Cosmetics::MODELS[static_cast<std::size_t>(index)].id);
+}
+
+void Main::draw_home_models(Canvas& canvas) {
+    canvas.draw_line({944, 266}, {1256, 266}, CommandUi::EDGE);
+    int hovered = -1;
+    for (int i = 0; i < HOME_MODEL_COUNT && hovered < 0; ++i)
+        if (home_model_rect(i).contains(mouse_position)) hovered = i;
+    const std::string caption =
+        hovered >= 0 ? cosmetics->model_requirement(Cosmetics::MODELS[static_cast<std::size_t>(hovered)].id)
+                     : "MODEL / HOVER FOR UNLOCK DETAILS";
+    CommandUi::fit(*this, canvas, caption, {946, 286}, 308, 11, MUTED);
+    for (int i = 0; i < HOME_MODEL_COUNT; ++i) {
+        const ModelEntry& model = Cosmetics::MODELS[static_cast<std::size_t>(i)];
+        const Rect2 tile = home_model_rect(i);
+        const bool selected = cosmetics->model_id == model.id;
+        const bool locked = !cosmetics->model_unlocked(model.id);
+        panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK, selected ? CYAN : TILE_EDGE);
+        const Color body = locked ? LOCKED_BODY : selected ? CYAN : MUTED;
+        draw_model_body(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
+        if (locked) {
+            const Vec2 lock = tile.position() + Vec2{85, 13};
+            canvas.draw_arc(lock - Vec2{0, 2}, 3, std::numbers::pi, 2 * std::numbers::pi, 12, ORANGE, 1);
+            canvas.draw_rect({lock.x - 4, lock.y, 8, 6}, ORANGE);
+        }
+        const double width = canvas.measure_text(model.name, 11).x;
+        txt(canvas, model.name, {tile.x + (tile.w - width) / 2, tile.y + 49}, 11, selected ? WHITE : MUTED);
+    }
+}
+
+std::vector<Rect2> Main::home_targets() const {
+    std::vector<Rect2> targets = {HOME_VAULT_RECT, HOME_SIX_RECT, HOME_DUEL_RECT, HOME_COOP_RECT,
+                                  HOME_SHOP_RECT,  HOME_INVENTORY_RECT, HOME_PROFILE_RECT, HOME_NAME_RECT};
+    for (int i = 0; i < HOME_MODEL_COUNT; ++i) targets.push_back(home_model_rect(i));
+    for (const Rect2& rect : {HOME_NORMAL_RECT, HOME_NIGHTMARE_RECT, HOME_CLASS_RECT, HOME_GATES_RECT,
+                              HOME_HANGAR_RECT, HOME_PILOT_RECT, HOME_STAR_MAP_RECT, HOME_CREW_RECT,
+                              HOME_MISSIONS_RECT})
+        targets.push_back(rect);
+    for (const Rect2& rect : HomeHub::feed_targets(*this)) targets.push_back(rect);
+    targets.push_back(HOME_OPTIONS_RECT);
+    targets.push_back(HOME_PLAY_HEADER_RECT);
+    targets.push_back(HomeHub::CHART);
+    if (checkpoint_held(*this)) targets.push_back(HOME_NEW_RECT);
+    if (home_update_available()) targets.push_back(HOME_UPDATE_RECT);
+    return targets;
+}
+
+// == The hub in painting order ==
+
+void HomeHub::home(Main& g, Canvas& canvas) {
+    CommandUi::backdrop(g, canvas);
+    top_bar(g, canvas);
+    status_strip(g, canvas);
+    mission_feed(g, canvas);
+    star_chart(g, canvas);
+    flight_deck(g, canvas);
+    launch_band(g, canvas);
+    right_column(g, canvas);
+    footer(g, canvas);
+    profile_notice(g, canvas);
+}
+
+void HomeHub::top_bar(Main& g, Canvas& canvas) {
+    g.panel(canvas, {14, 6, 1252, 49}, TOP_BAR_FILL, CommandUi::EDGE);
+    const std::pair<Rect2, const char*> buttons[] = {
+        {Main::HOME_HANGAR_RECT, "HANGAR [B]"},        {Main::HOME_STAR_MAP_RECT, "MAP [K]"},
+        {Main::HOME_DUEL_RECT, "DUEL [TAB]"},          {Main::HOME_CREW_RECT, "CREW"},
+        {Main::HOME_MISSIONS_RECT, "MISSIONS [O]"},    {Main::HOME_SHOP_RECT, "SHOP [C]"},
+        {Main::HOME_INVENTORY_RECT, "INVENTORY [I]"}, {Main::HOME_PROFILE_RECT, "PILOT PROFILE"},
+    };
+    for (const auto& [rect, label] : buttons) g.button(canvas, rect, label, CommandUi::BLUE);
+}
+
+void HomeHub::status_strip(Main& g, Canvas& canvas) {
+    g.panel(canvas, {14, 61, 1252, 31}, STRIP_FILL, CommandUi::EDGE);
+    CommandUi::fit(g, canvas, std::string("VESK KORVEX v") + Main::BUILD_VERSION, {26, 82}, 340, 12,
+                   UiTheme::SECONDARY, false);
+    // The name stays as typed, so the level is grouped here and the line is not formatted.
+    const std::string pilot = upper(g.cosmetics->username) + " / PILOT LV " + NumberFormat::integer(g.pilot->level());
+    CommandUi::fit(g, canvas, pilot, {402, 82}, 330, 13, Main::WHITE, false);
+    CommandUi::fit(g, canvas, "HONOR " + std::to_string(honor(g)), {752, 82}, 180, 12, Main::MUTED);
+    CommandUi::fit(g, canvas, std::to_string(g.cosmetics->wallet) + " VESK SHARDS", {1000, 82}, 244, 13,
+                   player_color(g));
+}
+
+// == The mission feed ==
+
+void HomeHub::mission_feed(Main& g, Canvas& canvas) {
+    CommandUi::band(g, canvas, {24, 120, 250, 288}, "MISSION FEED");
+    const std::int64_t ready = g.hangar->claim_summary().count;
+    g.txt(canvas, std::to_string(ready) + " REWARDS READY", {38, 171}, 14, ready > 0 ? CLAIM_GREEN : Main::MUTED);
+    const std::vector<int> missions = feed_missions(g);
+    for (int row = 0; row < FEED_ROWS; ++row) feed_row(g, canvas, row, missions[static_cast<std::size_t>(row)]);
+    claim_button(g, canvas, FEED_ALL, "CLAIM ALL / " + std::to_string(ready), ready > 0);
+}
+
+void HomeHub::feed_row(Main& g, Canvas& canvas, int row, int mission) {
+    const MissionDefinition& entry = Hangar::MISSIONS[static_cast<std::size_t>(mission)];
+    const std::int64_t progress = MissionBoard::progress(*g.hangar, entry);
+    const double y = 207 + 62 * row;
+    CommandUi::fit(g, canvas, entry.name, {38, y}, 160, 14, Main::WHITE);
+    if (progress >= entry.goal) {
+        const Rect2 rect = feed_claim_rect(row);
+        claim_button(g, canvas, rect, "", true);
+        CommandUi::fit(g, canvas, "CLAIM", rect.position() + Vec2{7, 17}, 42, 11, Main::CYAN);
+    }
+    canvas.draw_rect({38, y + 12, 220, 3}, UiTheme::EDGE);
+    const double share = static_cast<double>(progress) / static_cast<double>(entry.goal);
+    if (share > 0) canvas.draw_rect({38, y + 12, 220 * share, 3}, Main::CYAN);
+    g.txt(canvas,
+          std::to_string(progress) + " / " + std::to_string(entry.goal) + "   +" + std::to_string(entry.reward) +
+              " shards",
+          {38, y + 33}, 11, Main::MUTED);
+}
+
+Rect2 HomeHub::feed_claim_rect(int row) { return {204, 188.0 + 62 * row, 56, 25}; }
+
+std::vector<int> HomeHub::feed_missions(const Main& g) {
+    const auto share = [&](int index) {
+        const MissionDefinition& mission = Hangar::MISSIONS[static_cast<std::size_t>(index)];
+        return static_cast<double>(MissionBoard::progress(*g.hangar, mission)) / static_cast<double>(mission.goal);
+    };
+    std::vector<int> order(Hangar::MISSIONS.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return share(a) > share(b); });
+    return order;
+}
+
+bool HomeHub::row_complete(const Main& g, int mission) {
+    const MissionDefinition& entry = Hangar::MISSIONS[static_cast<std::size_t>(mission)];
+    return MissionBoard::progress(*g.hangar, entry) >= entry.goal;
+}
+
+std::vector<Rect2> HomeHub::feed_targets(const Main& g) {
+    std::vector<Rect2> targets;
+    const std::vector<int> missions = feed_missions(g);
+    for (int row = 0; row < FEED_ROWS; ++row)
+        if (row_complete(g, missions[static_cast<std::size_t>(row)])) targets.push_back(feed_claim_rect(row));
+    if (g.hangar->claim_summary().count > 0) targets.push_back(FEED_ALL);
+    return targets;
+}
+
+void HomeHub::feed_activate(Main& g, const Rect2& target) {
+    if (target == FEED_ALL) {
+        g.hangar->claim_all();
+    } else {
+        const std::vector<int> missions = feed_missions(g);
+        for (int row = 0; row < FEED_ROWS; ++row) {
+            const int mission = missions[static_cast<std::size_t>(row)];
+            if (target == feed_claim_rect(row) && row_complete(g, mission)) g.hangar->claim(mission);
+        }
+    }
+    g.reset_focus();
+}
+
+// == The hub's own controls ==
+
+void HomeHub::play_header(Main& g, Canvas& canvas) {
+    const double pulse = 0.5 + 0.5 * std::sin(2.4 * g.clock_time);
+    const Vec2 p = Main::HOME_PLAY_HEADER_RECT.position() + Vec2{10, 21};
+    const Color glow = Main::CYAN.with_alpha(static_cast<float>(0.12 + 0.2 * pulse));
+    for (const int width : {8, 5, 2}) canvas.draw_text(p, "PLAY", 22, CLEAR, width, glow);
+    g.txt(canvas, "PLAY", p, 22, Main::WHITE);
+}
+
+void HomeHub::difficulty_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label,
+                                bool selected, Color color) {
+    g.button(canvas, rect, (selected ? "[X] " : "SELECT ") + std::string(label), color);
+    if (!selected) return;
+    UiTheme::variant(color.with_alpha(0.14f), CLEAR, 7, 0, false)->draw(canvas, rect.grown(-2));
+    canvas.draw_line({rect.x + 12, rect.y + rect.h - 3}, {rect.x + rect.w - 12, rect.y + rect.h - 3}, color, 2);
+}
+
+double HomeHub::claim_pulse(double time) { return 0.5 - 0.5 * std::cos(2 * std::numbers::pi * time / CLAIM_PERIOD); }
+
+void HomeHub::claim_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, bool ready) {
+    if (!ready) {
+        g.button(canvas, rect, label, Main::MUTED);
+        return;
+    }
+    const double breath = claim_pulse(g.clock_time);
+    const Color ring = CLAIM_GREEN.with_alpha(static_cast<float>(0.05 + 0.2 * breath));
+    for (const double grow : {4.0, 2.0}) UiTheme::variant(CLEAR, ring, 12, 0, false)->draw(canvas, rect.grown(grow));
+    g.button(canvas, rect, label, CLAIM_GREEN.lightened(static_cast<float>(0.3 * breath)));
+}
+
+void HomeHub::save_status(Main& g, Canvas& canvas, Vec2 point, double width) {
+    CommandUi::fit(g, canvas, g.autosave->text(), point, width, 10,
+                   g.autosave->failed ? Main::ORANGE : Main::MUTED);
+}
+
+// == Star chart and flight deck ==
+
+void HomeHub::star_chart(Main& g, Canvas& canvas) {
+    const std::string_view map = SpaceBackdrop::NAMES[static_cast<std::size_t>(g.star_map->selected)];
+    CommandUi::band(g, canvas, {24, 430, 250, 198}, "STAR CHART / " + std::string(map));
+    g.panel(canvas, CHART, CHART_FILL, CommandUi::EDGE);
+    for (int i = 1; i <= 3; ++i) {
+        const double x = CHART.x + CHART.w * i / 4, y = CHART.y + CHART.h * i / 4;
+        canvas.draw_line({x, CHART.y}, {x, CHART.y + CHART.h}, CHART_GRID);
+        canvas.draw_line({CHART.x, y}, {CHART.x + CHART.w, y}, CHART_GRID);
+    }
+    g.star_map->draw_chart(CHART.grown(-5), true);
+    const std::size_t saved = g.run_save->banked.size();
+    g.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
+          saved > 0 ? Main::CYAN : Main::MUTED);
+}
+
+void HomeHub::flight_deck(Main& g, Canvas& canvas) {
+    g.panel(canvas, {304, 120, 610, 290}, DECK_FILL, DECK_BORDER);
+    g.txt(canvas, "VESK KORVEX", {324, 153}, 31, Main::WHITE);
+    g.txt(canvas, "FLIGHT DECK / READY TO DEPLOY", {326, 178}, 11, UiTheme::SECONDARY);
+    ship_display(g, canvas);
+    ship_plates(g, canvas);
+    const HangarEntry* ship = selected_ship(g);
+    CommandUi::fit(g, canvas, upper(ship->name) + " / " + class_name(g), {462, 392}, 288, 13, UiTheme::SECONDARY);
+}
+
+void HomeHub::ship_display(Main& g, Canvas& canvas) {
+    const Color colour = player_color(g);
+    for (int k = 10; k >= 1; --k) canvas.draw_circle(SHIP_CENTER, 44 + 7 * k, colour.with_alpha(0.007f));
+    canvas.draw_circle(SHIP_CENTER, 100, DISPLAY_DISC);
+    for (int k = 0; k < 3; ++k) {
+        const double start = 0.07 * g.clock_time + k;
+        canvas.draw_arc(SHIP_CENTER, 84 + 22 * k, start, start + 4.5, 70, DISPLAY_ARC, k == 1 ? 4 : 2);
+    }
+    const double fast = 0.1 * g.clock_time;
+    canvas.draw_arc(SHIP_CENTER, 109, fast, fast + 0.75, 28, colour.with_alpha(0.7f), 5);
+    canvas.draw_line(SHIP_CENTER - Vec2{145, 0}, SHIP_CENTER + Vec2{145, 0}, HAIRLINE);
+    canvas.draw_line(SHIP_CENTER - Vec2{0, 115}, SHIP_CENTER + Vec2{0, 115}, HAIRLINE);
+    g.draw_agent(canvas, SHIP_CENTER, g.home_facing, SHIP_SCALE, colour);
+    g.draw_cosmetic_attachment(canvas, SHIP_CENTER, SHIP_SCALE, g.home_facing);
+}
+
+void HomeHub::ship_plates(Main& g, Canvas& canvas) {
+    const HangarEntry* ship = selected_ship(g);
+    g.panel(canvas, {324, 228, 132, 146}, UiTheme::RAISED, UiTheme::EDGE);
+    g.txt(canvas, "SHIP SYSTEMS", {337, 249}, 10, UiTheme::SECONDARY);
+    g.txt(canvas, "HULL", {337, 276}, 10, Main::MUTED);
+    g.txt(canvas, whole(ship->hp), {337, 298}, 22, Main::WHITE);
+    g.txt(canvas, "SHIELD", {337, 325}, 10, Main::MUTED);
+    g.txt(canvas, whole(ship->shield), {337, 348}, 22, Main::CYAN);
+
+    g.panel(canvas, {758, 228, 138, 146}, UiTheme::RAISED, UiTheme::EDGE);
+    g.txt(canvas, "FITTED RIG", {771, 249}, 10, UiTheme::SECONDARY);
+    g.txt(canvas, "WEAPON", {771, 276}, 10, Main::MUTED);
+    CommandUi::fit(g, canvas, equipped_name(g, "laser"), {771, 298}, 112, 12, Main::WHITE);
+    g.txt(canvas, "CLASS", {771, 325}, 10, Main::MUTED);
+    CommandUi::fit(g, canvas, class_name(g), {771, 348}, 112, 12, Main::CYAN);
+}
+
+// == Launch controls ==
+
+void HomeHub::launch_band(Main& g, Canvas& canvas) {
+    CommandUi::band(g, canvas, {304, 420, 610, 216}, "");
+    play_header(g, canvas);
+    g.txt(canvas, "DIFFICULTY [H]", {756, 441}, 12, UiTheme::SECONDARY);
+    difficulty_button(g, canvas, Main::HOME_NORMAL_RECT, "NORMAL", g.selected_difficulty == "normal", Main::CYAN);
+    difficulty_button(g, canvas, Main::HOME_NIGHTMARE_RECT, "NIGHTMARE", g.selected_difficulty == "nightmare",
+                      Main::ORANGE);
+    play_card(g, canvas);
+    const std::string difficulty = capitalised(g.selected_difficulty);
+    g.home_action(canvas, Main::HOME_SIX_RECT, "SIX SECTORS [V]", difficulty + " / final boss");
+    g.home_action(canvas, Main::HOME_COOP_RECT, "CO-OP [G]", difficulty + " / Team PvE");
+    g.home_action(canvas, Main::HOME_GATES_RECT, "GALAXY GATES [J]", "Alpha / Beta / Gamma / Delta", GATES_VIOLET);
+    if (checkpoint_held(g)) g.button(canvas, Main::HOME_NEW_RECT, "NEW ENDLESS [N]", Main::ORANGE);
+}
+
+// Only the Resume card lights up under the pointer; a fresh Play card stays a flat plate.
+void HomeHub::play_card(Main& g, Canvas& canvas) {
+    const Rect2& card = Main::HOME_VAULT_RECT;
+    if (g.home_resume_selected()) {
+        g.home_action(canvas, card, g.home_run_title(), g.home_run_detail());
+        return;
+    }
+    g.panel(canvas, card, Main::CYAN, Main::WHITE);
+    CommandUi::fit(g, canvas, g.home_run_title(), card.position() + Vec2{16, 28}, 238, 22, Main::INK);
+    g.txt(canvas, g.home_run_detail(), card.position() + Vec2{16, 47}, 12, Main::INK);
+}
+
+// == Right column, footer and notice ==
+
+void HomeHub::right_column(Main& g, Canvas& canvas) {
+    // The pilot card in HOME_PILOT_RECT belongs to the leaderboard, which draws it itself.
+    if (g.public_crews) CommandUi::fit(g, canvas, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
+    g.button(canvas, Main::HOME_CLASS_RECT, "CLASS / " + upper(class_name(g)) + " [L]", CommandUi::BLUE);
+    g.draw_home_models(canvas);
+    CommandUi::band(g, canvas, {944, 452, 312, 172}, "PILOT IDENTITY");
+    CommandUi::fit(g, canvas, g.cosmetics->username, {960, 512}, 278, 24, Main::WHITE, false);
+    g.txt(canvas, "Name shown in co-op, Duel + rankings", {960, 540}, 12, Main::MUTED);
+    g.button(canvas, Main::HOME_NAME_RECT, "CHANGE NAME [F2]", CommandUi::BLUE);
+}
+
+// The save status and the music line share the free strip between Six Sectors and the update
+// button, below the launch band.
+void HomeHub::footer(Main& g, Canvas& canvas) {
+    save_status(g, canvas, {612, 652}, 300);
+    if (g.music) CommandUi::fit(g, canvas, g.music->label(), {612, 666}, 300, 10, Main::MUTED);
+    if (g.home_update_available()) g.button(canvas, Main::HOME_UPDATE_RECT, "UPDATE TO CURRENT VERSION");
+}
+
+void HomeHub::profile_notice(Main& g, Canvas& canvas) {
+    const std::string& notice = g.cosmetics->notice();
+    if (notice.empty()) return;
+    g.panel(canvas, {304, 184, 610, 32}, NOTICE_FILL, CommandUi::EDGE);
+    CommandUi::fit(g, canvas, notice, {316, 206}, 586, 13,
+                   Main::CYAN.with_alpha(static_cast<float>(g.cosmetics->notice_alpha())));
 }

@@ -108,7 +108,8 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
     Value rig = *good.get("rig_mods");
     Value enemy = good.get("enemies")->as_array()->front();
     const Value bare_enemy = Value(Value::Dictionary{{"kind", 0}, {"hp", 10.0}});
-    const Value mine = Value(Value::Dictionary{{"kind", "mine"}, {"pos", Vec2{300, 300}}, {"life", 3}, {"arm", 0.5}});
+    const Value mine =
+        Value(Value::Dictionary{{"kind", "mine"}, {"pos", Vec2{300, 300}}, {"life", 3}, {"arm", 0.5}});
     const Value spawn = Value(Value::Dictionary{{"kind", 0}, {"archetype", -1}});
     const std::pair<const char*, Value> cases[] = {
         {"not a record", Value(Value::Array{})},
@@ -120,7 +121,8 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
         {"enemy hull above its maximum", with(good, "enemies", Value::Array{with(enemy, "hp", 1e6)})},
         {"enemy archetype 22", with(good, "enemies", Value::Array{with(enemy, "archetype", 22)})},
         {"enemy cast as a whole number", with(good, "enemies", Value::Array{with(enemy, "cast", 0)})},
-        {"enemy pilot without its keys", with(good, "enemies", Value::Array{with(enemy, "enemy_pilot", true)})},
+        {"enemy pilot without its keys",
+         with(good, "enemies", Value::Array{with(enemy, "enemy_pilot", true)})},
         {"23 enemies", with(good, "enemies", many(23, enemy))},
         {"rig power 100", with(good, "rig_mods", with(rig, "power", 100.0))},
         {"rig key missing", with(good, "rig_mods", without(rig, "power"))},
@@ -150,22 +152,31 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
         {"hull booster above a fifth", with(good, "booster_hull_bonus", 30.0)},
         {"base shield above 120", with(with(good, "max_shield", 130.0), "shield", 0.0)},
         {"mine life as a whole number", with(good, "deployables", Value::Array{mine})},
-        {"turret without aim", with(good, "deployables", Value::Array{with(with(mine, "kind", "turret"), "life", 3.0)})},
-        {"hazard radius 201",
-         with(good, "hazards",
-              Value::Array{Value::Dictionary{{"kind", "disk"}, {"pos", Vec2{}}, {"end", Vec2{}}, {"radius", 201.0},
-                                             {"delay", 0.0}, {"life", 1.0}, {"damage", 5.0}}})},
+        {"turret without aim",
+         with(good, "deployables", Value::Array{with(with(mine, "kind", "turret"), "life", 3.0)})},
+        {"hazard radius 201", with(good, "hazards",
+                                   Value::Array{Value::Dictionary{{"kind", "disk"},
+                                                                  {"pos", Vec2{}},
+                                                                  {"end", Vec2{}},
+                                                                  {"radius", 201.0},
+                                                                  {"delay", 0.0},
+                                                                  {"life", 1.0},
+                                                                  {"damage", 5.0}}})},
         {"67 queued spawns", with(good, "wave_spawn_queue", many(67, spawn))},
-        {"spawn point outside", with(good, "wave_spawn_queue", Value::Array{with(spawn, "spawn_position", Vec2{90, 300})})},
+        {"spawn point outside",
+         with(good, "wave_spawn_queue", Value::Array{with(spawn, "spawn_position", Vec2{90, 300})})},
         {"stalker timer 19", with(good, "stalker_wave_timer", 19.0)},
         {"rocket timer 21", with(good, "rocket_timer", 21.0)},
-        {"mover period 0",
-         with(good, "arena_movers",
-              Value::Array{Value::Dictionary{{"kind", "slider"}, {"base", Rect2{600, 260, 76, 40}},
-                                             {"travel", Vec2{100, 0}}, {"period", 0.0}, {"phase", 0.0}}})},
+        {"mover period 0", with(good, "arena_movers",
+                                Value::Array{Value::Dictionary{{"kind", "slider"},
+                                                               {"base", Rect2{600, 260, 76, 40}},
+                                                               {"travel", Vec2{100, 0}},
+                                                               {"period", 0.0},
+                                                               {"phase", 0.0}}})},
         {"nine walls", with(good, "walls", many(9, Value(Rect2{100, 200, 10, 10})))},
         {"bad run key", with(good, "run_achievement_id", "xyz")},
-        {"loadout with an unknown ship", with(good, "run_loadout", with(*good.get("run_loadout"), "ship", "boat"))},
+        {"loadout with an unknown ship",
+         with(good, "run_loadout", with(*good.get("run_loadout"), "ship", "boat"))},
     };
     for (const auto& [label, data] : cases) EXPECT_FALSE(RunCheckpoint::valid(data)) << label;
 }
@@ -180,7 +191,8 @@ TEST_F(CheckpointRecord, AcceptsEitherNumberKindWhereTheMemberIsANumber) {
         {"kill heal 6 from before the lifesteal balance",
          without(with(good, "rig_mods", with(*good.get("rig_mods"), "kill_heal", 6.0)), "lifesteal_balance")},
         {"no keys of later builds",
-         without(without(without(without(good, "run_class"), "run_difficulty"), "stalker_wave_timer"), "rig_mods")},
+         without(without(without(without(good, "run_class"), "run_difficulty"), "stalker_wave_timer"),
+                 "rig_mods")},
     };
     for (const auto& [label, data] : cases) EXPECT_TRUE(RunCheckpoint::valid(data)) << label;
 }
@@ -253,8 +265,9 @@ TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
     g.stalker_wave_timer = 12.0;
     g.rig_mods.set("power", Value(1.5));
     Value legacy = RunCheckpoint::snapshot(g);
-    for (const char* key : {"upgrade_bank_version", "run_class", "run_difficulty", "stalker_wave_timer",
-                            "wave_spawn_queue", "rig_mods", "run_rerolls", "run_achievement_id", "run_loadout"})
+    for (const char* key :
+         {"upgrade_bank_version", "run_class", "run_difficulty", "stalker_wave_timer", "wave_spawn_queue",
+          "rig_mods", "run_rerolls", "run_achievement_id", "run_loadout"})
         legacy.erase(key);
     g.run_difficulty = "nightmare";
     g.run_class = "bulwark";

@@ -88,7 +88,8 @@ TEST_F(CheckpointSaving, CoopHostReplacesItsCheckpointOnlyOnceTheNewOneIsWritten
     fs::create_directory(coop.path + ".tmp");
     EXPECT_FALSE(g.save_checkpoint());
     EXPECT_EQ(file_bytes(coop.path), room_three);
-    EXPECT_EQ(g.coop_resume_data.get("room")->as_int(), 3) << "the held run stays until its successor is on disk";
+    EXPECT_EQ(g.coop_resume_data.get("room")->as_int(), 3)
+        << "the held run stays until its successor is on disk";
 
     fs::remove(coop.path + ".tmp");
     EXPECT_TRUE(g.save_checkpoint());

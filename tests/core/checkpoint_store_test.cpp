@@ -4,6 +4,7 @@
 
 #include "checkpoint_fixture.hpp"
 #include "core/run_checkpoint.hpp"
+#include "fixtures/full_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -74,6 +75,20 @@ TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {
     EXPECT_EQ(fresh.cosmetics->wallet, wallet);
     EXPECT_TRUE(fresh.bullets.empty());
     EXPECT_GE(fresh.invulnerable, 1.0);
+}
+
+TEST_F(CheckpointStore, RunAtEveryBudgetSavesAndReadsBackWhole) {
+    Main& g = game();
+    scenes::full_checkpoint(g);
+    g.upgrade_advances = false;
+    ASSERT_TRUE(on_disk(solo()).save(g));
+    RunSave reader;
+    on_disk(reader);
+    const Value data = reader.load_data(g);
+    EXPECT_EQ(data, RunCheckpoint::snapshot(g));
+    EXPECT_EQ(data.get("enemies")->size(), RunCheckpoint::MAX_ENEMIES);
+    EXPECT_EQ(data.get("hazards")->size(), RunCheckpoint::MAX_HAZARDS);
+    EXPECT_EQ(data.get("wave_spawn_queue")->size(), RunCheckpoint::MAX_QUEUED_SPAWNS);
 }
 
 TEST_F(CheckpointStore, DamagedOrOddSizedFileIsPassedOverForItsBackup) {
@@ -325,7 +340,8 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     RunSave& reader = on_disk(*fresh.run_save_store);
     fresh.resume_data = reader.load_data(fresh);
     ASSERT_EQ(reader.banked.size(), 2u);
-    EXPECT_NE(reader.banked.get(first)->get("map")->as_int(), reader.banked.get(second)->get("map")->as_int());
+    EXPECT_NE(reader.banked.get(first)->get("map")->as_int(),
+              reader.banked.get(second)->get("map")->as_int());
     EXPECT_EQ(fresh.resume_data.get("run_achievement_id")->as_string(), second);
     const std::int64_t wallet = fresh.cosmetics->wallet;
 

@@ -29,7 +29,8 @@ double nudge(const std::vector<AimTarget>& targets, const std::vector<Rect2>& co
 template <class Targets>
 std::vector<double> track(AimTracker& tracker, int ticks, Targets targets_at, double dt = TICK) {
     std::vector<double> turns;
-    for (int i = 0; i < ticks; ++i) turns.push_back(turn_of(tracker.track(ORIGIN, RIGHT, targets_at(i), {}, dt)));
+    for (int i = 0; i < ticks; ++i)
+        turns.push_back(turn_of(tracker.track(ORIGIN, RIGHT, targets_at(i), {}, dt)));
     return turns;
 }
 
@@ -74,7 +75,9 @@ TEST(AimTracker, HoldsItsTargetUntilBeatenByTheMargin) {
     EXPECT_EQ(tracker.tracked, RecordId{1}) << "the earlier of two equal targets";
     EXPECT_GT(track(tracker, 1, [](int) { return std::vector{at(1, 4.3), at(2, -3.9)}; }).back(), 0.0);
     EXPECT_EQ(tracker.tracked, RecordId{1});
-    const std::vector<double> turns = track(tracker, 60, [](int) { return std::vector{at(1, 12), at(2, -1)}; });
+    const std::vector<double> turns = track(tracker, 60, [](int) {
+        return std::vector{at(1, 12), at(2, -1)};
+    });
     EXPECT_EQ(tracker.tracked, RecordId{2});
     EXPECT_LT(turns.back(), 0.0);
 }
@@ -127,14 +130,17 @@ TEST(AimTracker, TurnFadesOutTowardTheConeEdge) {
 }
 
 TEST(ReferenceNudge, TurnsByAShareOfTheAngleUpToTheCap) {
-    const std::pair<double, double> cases[] = {{10, 3.2}, {17, 4.5}, {19, 0}, {90, 0}, {180, 0}, {0, 0}, {-10, -3.2}};
+    const std::pair<double, double> cases[] = {{10, 3.2}, {17, 4.5}, {19, 0},    {90, 0},
+                                               {180, 0},  {0, 0},    {-10, -3.2}};
     for (const auto& [angle, turn] : cases) EXPECT_NEAR(nudge({at(1, angle)}), turn, 1e-9) << angle;
 }
 
 TEST(ReferenceNudge, CoverAndScoring) {
     EXPECT_EQ(nudge({at(1, 10)}, {{70, -20, 20, 60}}), 0.0) << "cover between cancels the turn";
-    EXPECT_NEAR(nudge({at(1, 90, 30), at(2, 10)}), 3.2, 1e-9) << "a near target outside the cone changes nothing";
-    EXPECT_GT(nudge({at(1, -14, 30), at(2, 3, 500)}), 0.0) << "the narrower angle wins over the shorter distance";
+    EXPECT_NEAR(nudge({at(1, 90, 30), at(2, 10)}), 3.2, 1e-9)
+        << "a near target outside the cone changes nothing";
+    EXPECT_GT(nudge({at(1, -14, 30), at(2, 3, 500)}), 0.0)
+        << "the narrower angle wins over the shorter distance";
 }
 
 TEST(ReferenceNudge, IgnoresUnusableTargets) {
@@ -146,9 +152,11 @@ TEST(ReferenceNudge, IgnoresUnusableTargets) {
         {"friendly", friendly},
         {"700 units away", at(3, 10, 700)},
         {"10 units away", at(4, 10, 10)},
-        {"an infinite coordinate", AimTarget::from_value(Value(Value::Dictionary{{"pos", Value(Vec2{INFINITY, 0})}}), 5)},
+        {"an infinite coordinate",
+         AimTarget::from_value(Value(Value::Dictionary{{"pos", Value(Vec2{INFINITY, 0})}}), 5)},
         {"an empty record", AimTarget::from_value(Value(Value::Dictionary{}), 6)},
-        {"a dead record", AimTarget::from_value(Value(Value::Dictionary{{"pos", Value(Vec2{200, 35})}, {"hp", Value(0)}}), 7)},
+        {"a dead record",
+         AimTarget::from_value(Value(Value::Dictionary{{"pos", Value(Vec2{200, 35})}, {"hp", Value(0)}}), 7)},
     };
     for (const auto& [label, target] : cases) EXPECT_EQ(nudge({target}), 0.0) << label;
     EXPECT_EQ(AimTracker::direction(ORIGIN, {}, {at(1, 10)}, {}), Vec2{});

@@ -41,7 +41,9 @@ protected:
         g.invulnerable = 0.0;
     }
 
-    RecordId place(int kind, Vec2 pos, int archetype = -1) { return game().spawn_enemy(kind, pos, archetype).id; }
+    RecordId place(int kind, Vec2 pos, int archetype = -1) {
+        return game().spawn_enemy(kind, pos, archetype).id;
+    }
     Enemy& enemy(RecordId id) {
         Enemy* found = game().find_enemy(id);
         EXPECT_NE(found, nullptr) << "enemy " << id << " is gone";

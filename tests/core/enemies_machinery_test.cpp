@@ -77,9 +77,9 @@ protected:
 };
 
 TEST_F(MovingCover, EachRoomGetsItsMovers) {
-    const std::pair<int, const char*> cases[] = {{1, ""},   {2, "S"},     {3, "SG"},    {4, "SSG"}, {5, "SSG"},
-                                                 {6, ""},   {9, "SSG"},   {10, "SSGG"}, {12, "SSGG"},
-                                                 {18, "SSGG"}};
+    const std::pair<int, const char*> cases[] = {{1, ""},      {2, "S"},    {3, "SG"},  {4, "SSG"},
+                                                 {5, "SSG"},   {6, ""},     {9, "SSG"}, {10, "SSGG"},
+                                                 {12, "SSGG"}, {18, "SSGG"}};
     for (const auto& [number, kinds] : cases) {
         SCOPED_TRACE(number);
         EXPECT_EQ(kinds_of(room(number).arena_movers), kinds);
@@ -108,7 +108,8 @@ TEST_F(MovingCover, SliderSwingsAlongItsTrack) {
     Main& g = room(2);
     const ArenaMover& slider = g.arena_movers[0];
     const double quarter = slider.period / 4.0;
-    const std::pair<double, Vec2> cases[] = {{0.0, {620, 260}}, {quarter, {805, 260}}, {3 * quarter, {435, 260}}};
+    const std::pair<double, Vec2> cases[] = {
+        {0.0, {620, 260}}, {quarter, {805, 260}}, {3 * quarter, {435, 260}}};
     for (const auto& [since_base, expected] : cases) {
         g.arena_clock = since_base - slider.phase;
         const Rect2 box = Machinery::slider_rect(g, slider);
@@ -138,13 +139,11 @@ TEST_F(MovingCover, NoMoversMeansNoClockAndUntouchedCover) {
 TEST_F(MovingCover, GateCyclePhases) {
     Main& g = room(3);
     const ArenaMover& gate = g.arena_movers[1];
-    const std::pair<double, Machinery::GateState> cases[] = {{0.0, Machinery::GateState::Arming},
-                                                             {1.19, Machinery::GateState::Arming},
-                                                             {1.2, Machinery::GateState::Live},
-                                                             {2.19, Machinery::GateState::Live},
-                                                             {2.2, Machinery::GateState::Idle},
-                                                             {7.5, Machinery::GateState::Arming},
-                                                             {8.5, Machinery::GateState::Live}};
+    const std::pair<double, Machinery::GateState> cases[] = {
+        {0.0, Machinery::GateState::Arming}, {1.19, Machinery::GateState::Arming},
+        {1.2, Machinery::GateState::Live},   {2.19, Machinery::GateState::Live},
+        {2.2, Machinery::GateState::Idle},   {7.5, Machinery::GateState::Arming},
+        {8.5, Machinery::GateState::Live}};
     for (const auto& [clock, state] : cases) {
         g.arena_clock = clock;
         EXPECT_EQ(Machinery::gate_state(Machinery::gate_phase(g, gate)), state) << clock;
@@ -198,7 +197,8 @@ TEST_F(MovingCover, CheckpointStateCheck) {
         {"clock too large", with(state_record(), "arena_clock", Value(2e12))},
         {"no cover at all", without(state_record(), "base_walls")},
         {"nine static boxes", with(state_record(), "base_walls", Value(nine_boxes))},
-        {"a box that is no rectangle", with(state_record(), "base_walls", Value(Value::Array{Value(Vec2{1, 2})}))},
+        {"a box that is no rectangle",
+         with(state_record(), "base_walls", Value(Value::Array{Value(Vec2{1, 2})}))},
         {"five movers", with(state_record(), "arena_movers", Value(five_movers))},
         {"movers not a list", with(state_record(), "arena_movers", Value(Value::Dictionary{}))},
         {"a mover not a record", with_mover(Value(1))},

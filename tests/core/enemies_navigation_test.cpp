@@ -132,7 +132,8 @@ TEST_F(UnitNavigationTest, EnemiesAndWingUnitsHaveTheirOwnRoutes) {
 TEST_F(UnitNavigationTest, TheThirtyThirdRoutePushesOutTheOldest) {
     Main& g = game();
     g.walls = {COLUMN};
-    for (RecordId id = 1; id <= 33; ++id) nav().steer(g, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
+    for (RecordId id = 1; id <= 33; ++id)
+        nav().steer(g, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
     ASSERT_EQ(nav().routes.size(), UnitNavigation::MAX_ROUTES);
     EXPECT_EQ(nav().routes.front().unit, (NavUnit{2, {}}));
     EXPECT_EQ(nav().routes.back().unit, (NavUnit{33, {}}));

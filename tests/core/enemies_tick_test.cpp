@@ -30,7 +30,8 @@ TEST_F(EnemyTick, ChargerWarnsThenChargesAlongTheLockedLineThenPursuesAgain) {
 
     g.player = enemy(id).pos + Vec2{0, -200};  // the ship dodges upward during the warning
     enemy_ticks(0.66);
-    EXPECT_TRUE(points_along(enemy(id).charge, {-1, 0}, 0.999999)) << "the target's move does not bend the charge";
+    EXPECT_TRUE(points_along(enemy(id).charge, {-1, 0}, 0.999999))
+        << "the target's move does not bend the charge";
     EXPECT_TRUE(points_along(enemy(id).velocity, {-1, 0}, 0.999999));
 
     enemy_ticks(0.46);
@@ -83,7 +84,8 @@ TEST_F(EnemyTick, ChargeStopsAtCover) {
     enemy(id).charge = {1, 0};
     enemy(id).timer = 5.0;
     enemy_ticks(0.6);
-    EXPECT_FALSE(ArenaBodies::circle_intersects_rect(enemy(id).pos, ArenaBodies::enemy_radius(enemy(id)), column));
+    EXPECT_FALSE(
+        ArenaBodies::circle_intersects_rect(enemy(id).pos, ArenaBodies::enemy_radius(enemy(id)), column));
     EXPECT_LT(enemy(id).pos.x, column.x);
     EXPECT_GT(enemy(id).pos.x, 540.0) << "it got all the way to the cover";
 }

@@ -252,7 +252,8 @@ TEST_F(Damage, TheRoomBandRaisesDamageAndNightmareAddsMore) {
         int room;
         double hull_left;
     };
-    const Case cases[] = {{"normal", 1, 90.0}, {"normal", 6, 89.2}, {"nightmare", 1, 86.5}, {"normal", 200, 74.0}};
+    const Case cases[] = {
+        {"normal", 1, 90.0}, {"normal", 6, 89.2}, {"nightmare", 1, 86.5}, {"normal", 200, 74.0}};
     for (const Case& c : cases) {
         Main& g = stage_room(c.room, c.difficulty);
         open_arena();

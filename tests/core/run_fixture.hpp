@@ -37,6 +37,10 @@ protected:
         game().walls.clear();
     }
 
+    // Enemies now chase and shoot; checks that let time pass with enemies alive keep the ship
+    // out of the fight.
+    void keep_ship_alive() { game().invulnerable = 1e9; }
+
     // The solo checkpoint store writes to a place the device refuses, as a full or broken
     // storage would.
     void refuse_checkpoint_writes() {

@@ -91,8 +91,10 @@ TEST_F(RunLifecycle, HomeTitlesOfferOnlyARunOfTheSelectedDifficulty) {
         std::string detail;
     };
     const Case cases[] = {
-        {"saved nightmare, nightmare selected", "nightmare", "nightmare", "RESUME / SECTOR 4", "Nightmare / Six Sectors"},
-        {"saved nightmare, normal selected", "nightmare", "normal", "PLAY / NORMAL", "Start Endless / Normal"},
+        {"saved nightmare, nightmare selected", "nightmare", "nightmare", "RESUME / SECTOR 4",
+         "Nightmare / Six Sectors"},
+        {"saved nightmare, normal selected", "nightmare", "normal", "PLAY / NORMAL",
+         "Start Endless / Normal"},
         {"no difficulty saved reads normal", "", "normal", "RESUME / SECTOR 4", "Normal / Six Sectors"},
     };
     Main& g = game();

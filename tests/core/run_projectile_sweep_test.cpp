@@ -95,8 +95,10 @@ TEST(ProjectileSweepGeometry, EdgeCrossingFindsTheNearestFace) {
     ASSERT_TRUE(top);
     EXPECT_EQ(top->normal, (Vec2{0, -1}));
     EXPECT_TRUE(ProjectileSweep::edge_crossing({50, 125}, {100, 125}, box)) << "a touching end point crosses";
-    EXPECT_FALSE(ProjectileSweep::edge_crossing({50, 100}, {250, 100}, box)) << "along an edge crosses nothing";
-    EXPECT_FALSE(ProjectileSweep::edge_crossing({125, 125}, {125, 125}, box)) << "zero length crosses nothing";
+    EXPECT_FALSE(ProjectileSweep::edge_crossing({50, 100}, {250, 100}, box))
+        << "along an edge crosses nothing";
+    EXPECT_FALSE(ProjectileSweep::edge_crossing({125, 125}, {125, 125}, box))
+        << "zero length crosses nothing";
 }
 
 TEST(ProjectileSweepGeometry, SightIsBlockedByCoverBetweenOrAroundThePoints) {

@@ -52,13 +52,15 @@ TEST_F(RoomsAndWaves, WaveSizesGrowWithTheRoomAndStopAt22) {
         int normal;
         int nightmare;
     };
-    const Case cases[] = {{1, 5, 7}, {2, 6, 8}, {4, 8, 10}, {10, 14, 16}, {16, 20, 22}, {18, 22, 22}, {999, 22, 22}};
+    const Case cases[] = {{1, 5, 7},    {2, 6, 8},    {4, 8, 10},   {10, 14, 16},
+                          {16, 20, 22}, {18, 22, 22}, {999, 22, 22}};
     for (const Case& c : cases) {
         for (const bool hard : {false, true}) {
             Main& g = stage_room(c.room, hard ? "nightmare" : "normal");
             hold_waves();
             g.spawn_wave();
-            EXPECT_EQ(wave_size(g), hard ? c.nightmare : c.normal) << "room " << c.room << (hard ? " nightmare" : "");
+            EXPECT_EQ(wave_size(g), hard ? c.nightmare : c.normal)
+                << "room " << c.room << (hard ? " nightmare" : "");
         }
     }
 }
@@ -89,6 +91,7 @@ TEST_F(RoomsAndWaves, AStalkerWaveForcesTheNextWaveWithTheSurvivorsStillThere) {
     for (const Case& c : {Case{"normal", 18.0, 16}, Case{"nightmare", 14.0, 20}}) {
         Main& g = stage_room(4, c.difficulty);
         hold_waves();
+        keep_ship_alive();
         g.spawn_wave();
         EXPECT_EQ(g.stalker_wave_timer, c.seconds) << c.difficulty;
         EXPECT_TRUE(g.banner.starts_with("STALKER PRESSURE / NEXT WAVE IN ")) << c.difficulty;
@@ -105,6 +108,7 @@ TEST_F(RoomsAndWaves, AStalkerWaveForcesTheNextWaveWithTheSurvivorsStillThere) {
 TEST_F(RoomsAndWaves, WithoutAStalkerTheNextWaveWaitsForAnEmptyField) {
     Main& g = stage_room(1);
     hold_waves();
+    keep_ship_alive();
     g.spawn_wave();
     EXPECT_LT(g.stalker_wave_timer, 0.0);
     EXPECT_EQ(g.banner, "WAVE 1 / 3");

@@ -34,8 +34,8 @@ TEST_F(RunSelfChecks, TheStalkerWaveScenarioHolds) {
     expect_only_unbuilt_failures(SmokeRunChecks::stalker_waves(game()), 0);
 }
 
-TEST_F(RunSelfChecks, TheNightmareScenarioNamesOnlyWhatIsNotBuilt) {
-    expect_only_unbuilt_failures(SmokeRunChecks::nightmare(game()), 1);
+TEST_F(RunSelfChecks, TheNightmareScenarioHolds) {
+    expect_only_unbuilt_failures(SmokeRunChecks::nightmare(game()), 0);
 }
 
 TEST_F(RunSelfChecks, TheProgressionScenarioNamesOnlyWhatIsNotBuilt) {

@@ -1,0 +1,71 @@
+// Saving the checkpoint of a run at the budgets of the world. The game saves after every kill
+// and every hit taken, inside a fixed-rate step, so the goal for a snapshot and its write is
+// 1 millisecond or less.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/fixtures/full_checkpoint.hpp"
+#include "core/run_save.hpp"
+#include "platform/os.hpp"
+#include "platform/scene.hpp"
+#include "platform/value_codec.hpp"
+
+namespace {
+// The game object as a self-check starts it: a user argument keeps the profile in memory.
+class Game {
+public:
+    Game() {
+        Os::set_arguments(static_cast<int>(argv.size()), argv.data());
+        tree.set_root(std::make_unique<Main>(GameServices{}));
+        scenes::full_checkpoint(main());
+    }
+    Main& main() { return static_cast<Main&>(*tree.root()); }
+
+private:
+    std::string program = "bench_checkpoint";
+    std::string flag = "--bench";
+    std::vector<char*> argv{program.data(), flag.data()};
+    SceneTree tree;
+};
+
+// The solo store writing into a folder of its own, removed afterwards.
+class DiskStore {
+public:
+    DiskStore() {
+        std::filesystem::create_directories(folder);
+        store.memory_only = false;
+        store.path = (folder / "vault-run.save").string();
+    }
+    ~DiskStore() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    RunSave store;
+
+private:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vesk-bench-checkpoint-" + std::to_string(::getpid()));
+};
+}  // namespace
+
+static void BM_SnapshotOfAFullRun(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) benchmark::DoNotOptimize(RunSave::snapshot(game.main()));
+    state.counters["encoded_bytes"] =
+        static_cast<double>(ValueCodec::encode(RunSave::snapshot(game.main())).bytes.size());
+}
+BENCHMARK(BM_SnapshotOfAFullRun)->Unit(benchmark::kMicrosecond);
+
+static void BM_SnapshotAndWriteOfAFullRun(benchmark::State& state) {
+    Game game;
+    DiskStore disk;
+    for (auto _ : state)
+        if (!disk.store.write_data(RunSave::snapshot(game.main()))) state.SkipWithError("the write failed");
+}
+BENCHMARK(BM_SnapshotAndWriteOfAFullRun)->Unit(benchmark::kMicrosecond);

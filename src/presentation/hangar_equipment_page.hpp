@@ -1,0 +1,53 @@
+#pragma once
+// The hangar's equipment page: on the left the configuration panel (the previewed ship, the
+// inspected card's details, the ship line and the five loadout rows), on the right up to eight
+// equipment cards of the current sheet, each with its action button. The hangar draws the
+// frame around the page and owns buying and equipping; this draws the page's content from the
+// hangar's state on every frame and keeps nothing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.hpp"
+#include "platform/geometry.hpp"
+
+class Main;
+class Hangar;
+struct HangarEntry;
+
+class HangarEquipmentPage {
+public:
+    static constexpr int CARDS_PER_SHEET = 8;
+    static constexpr int DETAIL_LINES = 4;
+    static constexpr double TEXT_WIDTH = 356;  // the configuration panel's text column
+
+    // Card i of a sheet: two columns of up to four rows.
+    static Rect2 card(int index);
+    // The card's buy or equip button.
+    static Rect2 action_rect(int index);
+    // The 20 pieces grouped by slot in loadout order, eight to a sheet.
+    static std::vector<const HangarEntry*> catalog(int sheet);
+    static int sheet_count();
+
+    // The page for the hangar's current sheet; `inspected` is the card whose details show
+    // (-1: none).
+    static void draw(Main& g, Canvas& canvas, int inspected);
+
+    // "EQUIPPED IN LASER SLOT", or "LASER NOW: Pulse laser / NEXT RUN".
+    static std::string comparison(const Hangar& hangar, const HangarEntry& entry);
+    // "EQUIPPED", "EQUIP / OWNED", "LOCKED / LV %d" or "BUY / %d".
+    static std::string action_label(const Main& g, const HangarEntry& entry);
+    // The words in lines no wider than `width`; past `most_lines` the last kept line is
+    // shortened until it fits with "..." appended.
+    static std::vector<std::string> wrapped(const Canvas& canvas, std::string_view text, double width, int size,
+                                            int most_lines);
+    static std::string_view equipped_id(const Hangar& hangar, std::string_view slot);
+
+private:
+    static void configuration(Main& g, Canvas& canvas, int inspected, const std::vector<const HangarEntry*>& entries);
+    static void preview(Main& g, Canvas& canvas);
+    static void inspection(Main& g, Canvas& canvas, const HangarEntry& entry);
+    static void loadout_rows(Main& g, Canvas& canvas);
+    static void equipment_card(Main& g, Canvas& canvas, int index, const HangarEntry& entry);
+};

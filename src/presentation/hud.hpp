@@ -1,0 +1,56 @@
+#pragma once
+// The in-run HUD: the top bar and the row under it, the three bottom panels, the minimap and
+// the saved-upgrades plate with its beacon. Drawn every frame in the run states, after the
+// arena frame and without the shake; keeps nothing. The game object's `draw_hud` adds the
+// parts over the arena (level-clear buttons, banner, footer hints).
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/canvas.hpp"
+#include "platform/geometry.hpp"
+#include "presentation/ui_theme.hpp"
+
+class Main;
+
+class Hud {
+public:
+    static constexpr Rect2 TOP_BAR{62, 9, 1156, 32};
+    static constexpr Rect2 HULL_PANEL{445, 50, 320, 52};
+    static constexpr Rect2 COOLDOWN_PANEL{830, 653, 380, 43};
+    static constexpr Rect2 SUPPLY_PANEL{70, 653, 340, 43};
+    static constexpr Rect2 PILOT_PANEL{423, 653, 394, 43};
+    static constexpr Rect2 MINIMAP{70, 50, 96, 52};
+    static constexpr Rect2 CHART{38, 471, 222, 119};    // the home hub's chart minimap
+    static constexpr Rect2 FEED_ALL{38, 375, 222, 26};  // the home hub's claim-all button
+    static constexpr Color EDGE = opaque_rgb(0x205566);
+    static constexpr Color BLUE = opaque_rgb(0x8bdfff);
+    static constexpr Color ABILITY = opaque_rgb(0xbba1fa);
+    static constexpr Color BONUS = opaque_rgb(0xffdc87);  // the galaxy gates' bonus health
+    static constexpr int MINIMAP_ENEMY_LIMIT = 80;
+
+    // Everything from the top bar down to the footer's save status; the ability and dash
+    // times are the seconds left on each cooldown.
+    static void panels(Main& g, Canvas& canvas, double ability_time, double dash_time);
+    // The gridded minimap: live shows the arena, otherwise the star chart's small view.
+    static void minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live = false);
+    static void saved_upgrades(Main& g, Canvas& canvas);
+    // The red and blue plate that calls for the waiting upgrades.
+    static void upgrade_beacon(Canvas& canvas, const Rect2& rect, double time);
+    // The beacon's two lights, first and second; they swap every 0.6 s.
+    static std::pair<Color, Color> upgrade_lights(double time);
+    // The displayed label of a keyboard action's binding ("interact", "rocket").
+    static std::string key_label(const Main& g, std::string_view action);
+    // "%d SAVED UPGRADE%s": no final S for exactly one.
+    static std::string saved_count_text(int count);
+
+private:
+    static void top_bar(Main& g, Canvas& canvas);
+    static void ship_lines(Main& g, Canvas& canvas);
+    static void hull_panel(Main& g, Canvas& canvas);
+    static void hull_row(Main& g, Canvas& canvas, int row, double amount, double maximum, double bonus);
+    static void wave_lines(Main& g, Canvas& canvas);
+    static void bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time);
+    static std::string rocket_line(const Main& g);
+};

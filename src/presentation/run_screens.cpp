@@ -1,0 +1,217 @@
+// The overlays of a run, drawn last over the arena and the HUD while the world stands still:
+// the upgrade choice, the pause screen and the results; and the two galleries that only the
+// screen captures open.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/main.hpp"
+#include "core/upgrades.hpp"
+#include "presentation/command_ui.hpp"
+#include "presentation/hud.hpp"
+#include "presentation/number_format.hpp"
+#include "presentation/screen_text.hpp"
+#include "presentation/ui_font.hpp"
+#include "presentation/ui_theme.hpp"
+#include "presentation/upgrade_art.hpp"
+#include "progression/cosmetics.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/space_backdrop.hpp"
+
+namespace {
+constexpr Rect2 WHOLE_CANVAS{0, 0, Main::W, Main::H};
+constexpr Color CARD_EDGE = opaque_rgb(0x365264);
+constexpr Color PAUSE_VEIL{0.02f, 0.04f, 0.07f, 0.9f};
+constexpr Rect2 OUTCOME_PLATE{200, 160, 880, 480};
+constexpr int CARD_NAME_SIZE = 24;
+constexpr double CARD_NAME_WIDTH = 250;
+
+Color palette_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
+
+long long wallet(const Main& g) { return static_cast<long long>(g.cosmetics->wallet); }
+
+bool valid_kind(int kind) { return kind >= 0 && kind < Upgrades::COUNT; }
+
+// Some useful kind is not on the table, so a reroll can show something new.
+bool more_choices(const Main& g) {
+    for (int kind : g.upgrade_pool())
+        if (std::find(g.offers.begin(), g.offers.end(), kind) == g.offers.end()) return true;
+    return false;
+}
+
+long bonus_number(const Main& g, std::string_view key) {
+    const Value* value = g.last_bonus.get(key);
+    return value ? std::lround(value->as_float()) : 0;
+}
+
+// A text centred on x at a baseline.
+void centered_at(Main& g, Canvas& canvas, std::string_view text, double x, double baseline, int size, Color color) {
+    const std::string line = NumberFormat::ui(text);
+    g.txt(canvas, line, {x - UiFont::width(canvas, line, size) / 2, baseline}, size, color, false);
+}
+
+// == Upgrade choice ==
+
+void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
+    const Rect2 r = g.upgrade_rect(index);
+    const Vec2 corner = r.position();
+    UiTheme::card_plate(canvas, r, r.contains(g.mouse_position), CARD_EDGE);
+    g.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Main::UPGRADE_LEVELS[kind]), corner + Vec2{25, 36}, 13,
+          Main::MUTED);
+    g.draw_module(canvas, corner + Vec2{150, 103}, kind);
+    const std::string& name = Main::UPGRADE_NAMES[kind];
+    const double measured = std::max(1.0, UiFont::width(canvas, NumberFormat::ui(name), CARD_NAME_SIZE));
+    const int size = std::min(CARD_NAME_SIZE, static_cast<int>(std::floor(CARD_NAME_SIZE * CARD_NAME_WIDTH / measured)));
+    g.txt(canvas, name, corner + Vec2{25, 181}, size, Main::WHITE);
+    g.txt(canvas, Main::UPGRADE_DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
+    g.txt(canvas, ScreenText::format("[%d]  INSTALL >", index + 1), corner + Vec2{25, 253}, 16, Main::CYAN);
+}
+
+void draw_clear_recap(Main& g, Canvas& canvas) {
+    if (g.last_bonus.size() == 0) return;
+    const Value* seconds = g.last_bonus.get("seconds");
+    const std::string line = ScreenText::format(
+        "CLEAR +%ld / HEALTH %ld%% +%ld / SPEED %.1fs +%ld / TOTAL +%ld SHARDS", bonus_number(g, "clear"),
+        bonus_number(g, "health_percent"), bonus_number(g, "health"), seconds ? seconds->as_float() : 0.0,
+        bonus_number(g, "speed"), bonus_number(g, "paid"));
+    CommandUi::fit(g, canvas, line, {90, 587}, 1100, 16, palette_color(g));
+}
+
+std::string card_numbers(std::size_t count) {
+    std::string numbers;
+    for (std::size_t i = 1; i <= count; ++i) numbers += (i > 1 ? ", " : "") + std::to_string(i);
+    return numbers;
+}
+
+void draw_reroll(Main& g, Canvas& canvas, bool more) {
+    const int cost = g.reroll_cost();
+    const std::string label = more ? ScreenText::format("REROLL / %d SHARDS [R]", cost) : "ALL USEFUL UPGRADES SHOWN";
+    g.button(canvas, Main::REROLL_RECT, label, more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
+}
+
+// A reroll notice shows fully, then fades over its last second.
+void draw_note_line(Main& g, Canvas& canvas, bool more) {
+    if (!g.reroll_notice().empty()) {
+        const float opacity = static_cast<float>(std::clamp(g.reroll_notice_seconds(), 0.0, 1.0));
+        return g.centered(canvas, g.reroll_notice(), 694, 13, Main::MUTED.with_alpha(opacity));
+    }
+    const std::string note =
+        more ? ScreenText::format("Next reroll: %d shards / price resets with a new run",
+                                  g.reroll_cost() + Upgrades::REROLL_PRICE_STEP)
+             : "Only upgrades that can improve your rig are shown.";
+    g.centered(canvas, note, 694, 13, Main::MUTED);
+}
+
+// == Results ==
+
+Color outcome_color(const Main& g) { return g.state == "dead" ? Main::ORANGE : Main::CYAN; }
+
+void draw_gate_results(Main& g, Canvas& canvas) {
+    const std::string outcome = g.state == "won" ? "COMPLETE" : g.state == "extracted" ? "CHECKPOINT SAVED" : "LIFE LOST";
+    const std::string gate(GalaxyGates::definition().name);
+    g.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42, Main::CYAN);
+    g.centered(canvas, ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", g.room, g.gates->lives()), 295, 23,
+               Main::MUTED);
+    g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run_shards, wallet(g)), 350, 20,
+               palette_color(g));
+    const bool go_on = g.gates->lives() > 0 && g.state != "won";
+    g.button(canvas, Main::RESULT_AGAIN_RECT, go_on ? "CONTINUE GATE" : "BACK TO GATES");
+    g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
+    g.centered(canvas, "Defeated enemies stay defeated / leaving between waves keeps your progress", 625, 16,
+               Main::MUTED);
+}
+
+void draw_summary_card(Main& g, Canvas& canvas, int index, std::string_view label, const std::string& value) {
+    const Rect2 card{320.0 + 225 * index, 308, 190, 66};
+    UiTheme::card_plate(canvas, card, false);
+    const double middle = card.x + card.w / 2;
+    centered_at(g, canvas, label, middle, card.y + 21, 11, UiTheme::SECONDARY);
+    centered_at(g, canvas, value, middle, card.y + 51, 24, Main::WHITE);
+}
+
+void draw_run_results(Main& g, Canvas& canvas) {
+    const bool banked = g.state == "extracted", won = g.state == "won";
+    const char* title = banked ? "RUN BANKED" : won ? "VAULT OPEN" : "SIGNAL LOST";
+    g.centered(canvas, title, 241, 58, banked || won ? UiTheme::ACCENT : Main::ORANGE);
+    const char* line = banked ? "Shards secured. Your build is saved / continue now or from Home."
+                       : won  ? "The Warden is down. You made it out."
+                              : "Your run ended. A new route is one restart away.";
+    g.centered(canvas, line, 287, 20, Main::MUTED);
+    draw_summary_card(g, canvas, 0, "SECTOR", ScreenText::format("%02d", g.room));
+    draw_summary_card(g, canvas, 1, "HOSTILES DOWN", ScreenText::format("%02d", g.kills));
+    draw_summary_card(g, canvas, 2, "FLIGHT TIME", ScreenText::clock(g.elapsed));
+    g.centered(canvas, ScreenText::format("SCORE / %05d", g.score), 403, 28, Main::CYAN);
+    g.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run_shards, wallet(g)), 433, 17,
+               palette_color(g));
+    g.button(canvas, Main::RESULT_AGAIN_RECT, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
+    g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
+    g.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605, 16,
+               Main::MUTED);
+    g.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run_seed)), 654, 13,
+               Main::MUTED);
+}
+}  // namespace
+
+Rect2 Main::upgrade_rect(int index) const { return Upgrades::offer_card(index, static_cast<int>(offers.size())); }
+
+void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::draw(*this, canvas, p, kind); }
+
+void Main::draw_upgrades(Canvas& canvas) {
+    canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
+    centered(canvas,
+             ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(pending_upgrades).c_str(), player_level), 163,
+             17, CYAN);
+    centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, WHITE);
+    centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18, MUTED);
+    for (std::size_t i = 0; i < offers.size(); ++i)
+        if (valid_kind(offers[i])) draw_offer_card(*this, canvas, static_cast<int>(i), offers[i]);
+    draw_clear_recap(*this, canvas);
+    centered(canvas,
+             ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards", card_numbers(offers.size()).c_str(),
+                                wallet(*this)),
+             612, 14, MUTED);
+    button(canvas, UPGRADE_LATER_RECT, "LATER / KEEP CHOICES [ESC]");
+    const bool more = more_choices(*this);
+    draw_reroll(*this, canvas, more);
+    draw_note_line(*this, canvas, more);
+    if (room_cleared()) button(canvas, UPGRADE_EXTRACT_RECT, "BANK + SAVE RUN [X]");
+}
+
+void Main::draw_pause(Canvas& canvas) {
+    canvas.draw_rect(WHOLE_CANVAS, PAUSE_VEIL);
+    centered(canvas, "SYSTEM PAUSED", 282, 42, WHITE);
+    centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, MUTED);
+    button(canvas, PAUSE_RESUME_RECT, "RESUME");
+}
+
+void Main::draw_results(Canvas& canvas) {
+    canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
+    UiTheme::outcome_plate(canvas, OUTCOME_PLATE, outcome_color(*this));
+    if (gates->active()) return draw_gate_results(*this, canvas);
+    draw_run_results(*this, canvas);
+}
+
+// == Galleries of the screen captures ==
+
+void Main::draw_background_gallery(Canvas& canvas) {
+    canvas.draw_rect(WHOLE_CANVAS, INK);
+    txt(canvas, "32 SPACE SECTORS / ORIGINAL BACKDROPS", {70, 53}, 28, CYAN);
+    for (int i = 0; i < SpaceBackdrop::COUNT; ++i) {
+        const Rect2 cell{60.0 + 146 * (i % 8), 100.0 + 145 * (i / 8), 136, 130};
+        space_backdrop->draw(canvas, cell, i);
+        txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18, WHITE);
+    }
+}
+
+void Main::draw_upgrade_gallery(Canvas& canvas) {
+    canvas.draw_rect(WHOLE_CANVAS, INK);
+    txt(canvas, "24 RIG MODULES", {76, 64}, 30, CYAN);
+    txt(canvas, "Weapon / defense / movement / ability upgrades", {76, 91}, 16, MUTED);
+    for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
+        const Vec2 center{130.0 + 204 * (kind % 6), 171.0 + 142 * (kind / 6)};
+        draw_module(canvas, center, kind);
+        centered_at(*this, canvas, UPGRADE_NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65, 13, WHITE);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Small text helpers shared by the run's screens: printf-style formatting of one line, capitals
+// and the minutes-and-seconds clock. Interface text still goes through the game object's `txt`.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class ScreenText {
+public:
+    // One formatted line; every line of these screens is far below the buffer.
+    template <class... Values>
+    static std::string format(const char* pattern, Values... values) {
+        char buffer[512];
+        const int written = std::snprintf(buffer, sizeof buffer, pattern, values...);
+        if (written < 0) return {};
+        return std::string(buffer, static_cast<std::size_t>(std::min<int>(written, sizeof buffer - 1)));
+    }
+
+    static std::string upper(std::string_view text) {
+        std::string out(text);
+        std::transform(out.begin(), out.end(), out.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return out;
+    }
+
+    // "%02d:%02d": whole minutes and the seconds left over (125 s reads "02:05").
+    static std::string clock(double seconds) {
+        const long whole = std::max(0L, static_cast<long>(std::floor(seconds)));
+        return format("%02ld:%02ld", whole / 60, whole % 60);
+    }
+};

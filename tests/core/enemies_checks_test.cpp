@@ -1,0 +1,54 @@
+// The self-check scenarios of enemies, cover and aiming run on a live game object: every
+// check holds except the ones that name what this build does not have.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/enemy_checks.hpp"
+#include "game_fixture.hpp"
+
+namespace {
+std::vector<std::string> failures_of(const Value& report) {
+    std::vector<std::string> labels;
+    const Value* failures = report.get("failures");
+    if (failures && failures->is_array())
+        for (const Value& label : *failures->as_array()) labels.push_back(label.as_string());
+    return labels;
+}
+}  // namespace
+
+class EnemyChecksTest : public GameFixture {};
+
+TEST_F(EnemyChecksTest, ScenariosFailOnlyOnWhatIsNotBuilt) {
+    const struct {
+        const char* name;
+        Value (*run)(Main&);
+        std::vector<std::string> unbuilt;
+    } scenarios[] = {
+        {"enemy_combat", EnemyChecks::enemy_combat, {"Rival pilot sidesteps is not built in this version"}},
+        {"actor_collision",
+         EnemyChecks::actor_collision,
+         {"Co-op guest collision is not built in this version"}},
+        {"auto_aim", EnemyChecks::auto_aim, {}},
+        {"world_navigation",
+         EnemyChecks::world_navigation,
+         {"Home and screen focus navigation is not built in this version",
+          "Co-op geometry is not built in this version"}},
+        {"map_objects",
+         EnemyChecks::map_objects,
+         {"Room cover and spawn placement is not built in this version",
+          "Jump gate and portal reservation is not built in this version",
+          "Sector cover formation is not built in this version"}},
+    };
+    for (const auto& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        start({"--unit-test"});
+        const Value report = scenario.run(game());
+        ASSERT_TRUE(report.get("checks") && report.get("checks")->as_int() > 0);
+        EXPECT_EQ(failures_of(report), scenario.unbuilt);
+        EXPECT_EQ(report.get("passed")->as_int() + static_cast<std::int64_t>(scenario.unbuilt.size()),
+                  report.get("checks")->as_int());
+    }
+}

@@ -1,0 +1,280 @@
+// The unhandled-input handler: which key or click does what on which screen.
+
+#include <string>
+#include <vector>
+
+#include "core/run_save.hpp"
+#include "platform/key_codes.hpp"
+#include "presentation/home_hub.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "run_fixture.hpp"
+
+namespace {
+// Logical codes as the platform reports them: characters as themselves, other keys flagged.
+constexpr int ENTER = '\r';
+constexpr int ESCAPE = 27;
+constexpr int TAB = '\t';
+constexpr int F2 = (1 << 30) | KEY_F2;
+
+class PointerRouting : public RunFixture {
+protected:
+    void key(int logical, bool echo = false) {
+        InputEvent event{KeyEvent{.logical = logical, .pressed = true, .echo = echo}};
+        game().unhandled_input(event);
+    }
+    void click(Vec2 p) {
+        InputEvent event{MouseButtonEvent{.button = 1, .pressed = true, .position = p}};
+        game().unhandled_input(event);
+    }
+    void at_home() {
+        game().state = "menu";
+        game().resume_data = Value(Value::Dictionary{});
+    }
+    // The run state reached through the game's own operations, as a player reaches it.
+    void die() {
+        Main& g = stage_room(1);
+        hold_waves();
+        g.invulnerable = 0.0;
+        g.take_damage(10000.0);
+        ASSERT_EQ(g.state, "dead");
+    }
+};
+
+struct HomeCase {
+    const char* label;
+    Vec2 point;
+    std::string state;
+    std::string detail;  // the shop page, the run mode or the difficulty, as the case says
+};
+
+TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
+    const std::vector<HomeCase> cases = {
+        {"Play card starts Endless", Main::HOME_VAULT_RECT.center(), "playing", "endless"},
+        {"Play header starts Endless", Main::HOME_PLAY_HEADER_RECT.center(), "playing", "endless"},
+        {"Six Sectors", Main::HOME_SIX_RECT.center(), "playing", "classic"},
+        {"hangar", Main::HOME_HANGAR_RECT.center(), "hangar", ""},
+        {"star map button", Main::HOME_STAR_MAP_RECT.center(), "star_map", ""},
+        {"star chart", HomeHub::CHART.center(), "star_map", ""},
+        {"galaxy gates", Main::HOME_GATES_RECT.center(), "gates", ""},
+        {"duel", Main::HOME_DUEL_RECT.center(), "duel", ""},
+        {"shop", Main::HOME_SHOP_RECT.center(), "shop", "style"},
+        {"inventory", Main::HOME_INVENTORY_RECT.center(), "shop", "inventory"},
+        {"class", Main::HOME_CLASS_RECT.center(), "shop", "classes"},
+        {"empty backdrop", {290, 700}, "menu", ""},
+    };
+    for (const HomeCase& c : cases) {
+        SetUp();
+        at_home();
+        click(c.point);
+        Main& g = game();
+        EXPECT_EQ(g.state, c.state) << c.label;
+        if (c.state == "shop") EXPECT_EQ(g.shop_page, c.detail) << c.label;
+        if (c.state == "playing") EXPECT_EQ(g.run_mode, c.detail) << c.label;
+    }
+}
+
+TEST_F(PointerRouting, MissionsOpenTheHangarOnItsMissionPage) {
+    at_home();
+    click(Main::HOME_MISSIONS_RECT.center());
+    EXPECT_EQ(game().state, "hangar");
+    EXPECT_EQ(game().hangar->page, 2);
+}
+
+TEST_F(PointerRouting, DifficultyButtonsAndTheHKeySelect) {
+    Main& g = game();
+    at_home();
+    click(Main::HOME_NIGHTMARE_RECT.center());
+    EXPECT_EQ(g.selected_difficulty, "nightmare");
+    key('h');
+    EXPECT_EQ(g.selected_difficulty, "normal");
+    key('h');
+    EXPECT_EQ(g.selected_difficulty, "nightmare");
+    click(Main::HOME_NORMAL_RECT.center());
+    EXPECT_EQ(g.selected_difficulty, "normal");
+}
+
+struct KeyCase {
+    const char* label;
+    int logical;
+    std::string state;
+    std::string detail;
+};
+
+TEST_F(PointerRouting, HomeKeysOpenTheirSections) {
+    const std::vector<KeyCase> cases = {
+        {"Enter plays", ENTER, "playing", "endless"}, {"N starts Endless", 'n', "playing", "endless"},
+        {"V starts Six Sectors", 'v', "playing", "classic"}, {"B hangar", 'b', "hangar", ""},
+        {"O missions", 'o', "hangar", ""},          {"J gates", 'j', "gates", ""},
+        {"K star map", 'k', "star_map", ""},        {"Tab duel", TAB, "duel", ""},
+        {"C shop", 'c', "shop", "style"},           {"I inventory", 'i', "shop", "inventory"},
+        {"L classes", 'l', "shop", "classes"},      {"F2 stays home", F2, "menu", ""},
+    };
+    for (const KeyCase& c : cases) {
+        SetUp();
+        at_home();
+        key(c.logical);
+        EXPECT_EQ(game().state, c.state) << c.label;
+        if (c.state == "shop") EXPECT_EQ(game().shop_page, c.detail) << c.label;
+        if (c.state == "playing") EXPECT_EQ(game().run_mode, c.detail) << c.label;
+    }
+}
+
+TEST_F(PointerRouting, EnterPlaysInTheSelectedDifficulty) {
+    Main& g = game();
+    at_home();
+    g.select_difficulty("nightmare");
+    key(ENTER);
+    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.run_difficulty, "nightmare");
+}
+
+TEST_F(PointerRouting, RepeatedKeysDoNothing) {
+    at_home();
+    key(ENTER, true);
+    EXPECT_EQ(game().state, "menu");
+}
+
+TEST_F(PointerRouting, EscapePausesAndResumesAndQLeavesForHome) {
+    Main& g = stage_room(1);
+    key(ESCAPE);
+    EXPECT_EQ(g.state, "paused");
+    key(ESCAPE);
+    EXPECT_EQ(g.state, "playing");
+    key(ESCAPE);
+    click(Main::PAUSE_RESUME_RECT.center());
+    EXPECT_EQ(g.state, "playing") << "the RESUME button";
+    key(ESCAPE);
+    key('q');
+    EXPECT_EQ(g.state, "menu");
+    EXPECT_GT(g.resume_data.size(), 0u) << "the run left by Q can be resumed";
+}
+
+TEST_F(PointerRouting, ResultScreensGoHomeOrRunAgain) {
+    struct Case {
+        const char* label;
+        bool by_key;
+        int logical;
+        Vec2 point;
+        std::string state;
+    };
+    const std::vector<Case> cases = {
+        {"Escape goes home", true, ESCAPE, {}, "menu"},
+        {"R runs again", true, 'r', {}, "playing"},
+        {"Enter runs again", true, ENTER, {}, "playing"},
+        {"home button", false, 0, Main::RESULT_HOME_RECT.center(), "menu"},
+        {"again button", false, 0, Main::RESULT_AGAIN_RECT.center(), "playing"},
+        {"elsewhere", false, 0, {40, 40}, "dead"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        die();
+        if (c.by_key)
+            key(c.logical);
+        else
+            click(c.point);
+        EXPECT_EQ(game().state, c.state) << c.label;
+    }
+}
+
+TEST_F(PointerRouting, NumberKeysChooseAnOfferedUpgrade) {
+    Main& g = stage_room(1);
+    hold_waves();
+    g.pending_upgrades = 1;
+    g.open_upgrades(false);
+    ASSERT_EQ(g.state, "upgrade");
+    ASSERT_FALSE(g.offers.empty());
+    const int chosen = g.offers.front();
+    key('1');
+    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.pending_upgrades, 0);
+    ASSERT_FALSE(g.upgrades.empty());
+    EXPECT_EQ(g.upgrades.back(), chosen);
+}
+
+TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
+    Main& g = game();
+    at_home();
+    key('c');
+    ASSERT_EQ(g.state, "shop");
+    const std::vector<std::string> tab_order = {"bullets", "gear", "classes", "inventory", "style"};
+    for (const std::string& page : tab_order) {
+        key(TAB);
+        EXPECT_EQ(g.shop_page, page) << "Tab walks the pages in order";
+    }
+    click(Main::shop_tab_rect(2).center());
+    EXPECT_EQ(g.shop_page, "gear");
+    click(Main::SHOP_SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop_page, "classes") << "gear -> classes";
+    click(Main::SHOP_SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop_page, "gear") << "classes -> gear";
+    g.switch_shop("inventory");
+    click(Main::SHOP_SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop_page, "style") << "the inventory's SHOP button";
+    click(Main::SHOP_HOME_RECT.center());
+    EXPECT_EQ(g.state, "menu");
+    key('i');
+    key(ESCAPE);
+    EXPECT_EQ(g.state, "menu") << "Escape leaves the shop";
+}
+
+TEST_F(PointerRouting, EscapeLeavesEveryFullScreen) {
+    for (const char* screen : {"gates", "hangar", "leaderboard", "star_map", "crew"}) {
+        game().state = screen;
+        key(ESCAPE);
+        EXPECT_EQ(game().state, "menu") << screen;
+    }
+}
+
+TEST_F(PointerRouting, FullScreensTakeNoHomeKeys) {
+    game().state = "hangar";
+    key(ENTER);
+    key('k');
+    EXPECT_EQ(game().state, "hangar");
+}
+
+TEST_F(PointerRouting, ModelTileClickSelectsThatModel) {
+    Main& g = game();
+    at_home();
+    click(g.home_model_rect(1).center());
+    EXPECT_EQ(g.cosmetics->model_id, "diamond");
+    click(g.home_model_rect(2).center());
+    EXPECT_EQ(g.cosmetics->model_id, "diamond") << "the orb stays locked";
+}
+
+TEST_F(PointerRouting, FeedClaimAllPaysEveryReadyReward) {
+    Main& g = game();
+    at_home();
+    g.hangar->counters["kills"] = 30;
+    g.hangar->counters["sectors"] = 4;
+    const std::int64_t wallet = g.cosmetics->wallet;
+    const std::int64_t reward = g.hangar->claim_summary().reward;
+    ASSERT_GT(reward, 0);
+    EXPECT_TRUE(g.command_feed_click(HomeHub::FEED_ALL.center()));
+    EXPECT_EQ(g.cosmetics->wallet, wallet + reward);
+    EXPECT_EQ(g.hangar->claim_summary().count, 0);
+    EXPECT_FALSE(g.command_feed_click(HomeHub::FEED_ALL.center())) << "nothing ready: the button is muted";
+}
+
+TEST_F(PointerRouting, NewEndlessOnlyWhileACheckpointIsHeld) {
+    Main& g = game();
+    at_home();
+    click(Main::HOME_NEW_RECT.center());
+    EXPECT_EQ(g.state, "menu") << "no checkpoint, no button";
+    stage_room(1);
+    key(ESCAPE);
+    key('q');
+    ASSERT_EQ(g.state, "menu");
+    ASSERT_GT(g.resume_data.size(), 0u);
+    click(Main::HOME_NEW_RECT.center());
+    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.run_save->banked.size(), 1u) << "the held run went to the library";
+}
+
+TEST_F(PointerRouting, DuelStateIgnoresEverything) {
+    game().state = "duel";
+    key(ESCAPE);
+    key(ENTER);
+    EXPECT_EQ(game().state, "duel");
+}
+}  // namespace

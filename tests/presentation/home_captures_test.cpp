@@ -1,0 +1,69 @@
+// The home, hangar and shop capture arrangements and the cockpit focus self-check.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/game_fixture.hpp"
+#include "core/home_captures.hpp"
+#include "presentation/home_hub.hpp"
+#include "progression/hangar.hpp"
+
+namespace {
+using HomeCapture = GameFixture;
+
+TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
+    Main& g = game();
+    const std::pair<int, int> slots[] = {{-2, 0}, {3, 3}, {7, 5}};
+    for (const auto& [given, shown] : slots) {
+        HomeCaptures::model_hover(g, given);
+        EXPECT_EQ(g.capture_model_hover, shown) << given;
+    }
+    const std::pair<int, int> pages[] = {{-1, 0}, {1, 1}, {7, 4}};
+    for (const auto& [given, shown] : pages) {
+        HomeCaptures::hangar(g, given);
+        EXPECT_EQ(g.state, "hangar");
+        EXPECT_EQ(g.hangar->page, shown) << given;
+    }
+}
+
+TEST_F(HomeCapture, LoadoutIsTheGearPageWithItsFilter) {
+    Main& g = game();
+    HomeCaptures::loadout(g, "ability");
+    EXPECT_EQ(g.state, "shop");
+    EXPECT_EQ(g.shop_page, "gear");
+    EXPECT_EQ(g.shop_gear_filter, "ability");
+    HomeCaptures::loadout(g, "palette");
+    EXPECT_EQ(g.shop_gear_filter, "ability") << "not a gear filter";
+    HomeCaptures::shop(g, 2);
+    EXPECT_EQ(g.shop_page, "style");
+    EXPECT_EQ(g.shop_sheet, 2);
+}
+
+TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
+    Main& g = game();
+    HomeCaptures::heavy_home(g);
+    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.hangar->ship, "radavu");
+    EXPECT_EQ(HomeHub::feed_targets(g).size(), 4u) << "three claim buttons and CLAIM ALL";
+}
+
+TEST_F(HomeCapture, CockpitFocusPassesForEverySectionThatOpens) {
+    Main& g = game();
+    const Value report = HomeCaptures::cockpit_focus(g);
+    ASSERT_TRUE(report.get("checks") && report.get("failures"));
+    EXPECT_GE(report.get("checks")->as_int(), 14);
+    const Value::Array& failures = *report.get("failures")->as_array();
+    const auto failed = [&](const std::string& label) {
+        return std::any_of(failures.begin(), failures.end(),
+                           [&](const Value& failure) { return failure.as_string() == label; });
+    };
+    for (const char* label : {"Home focus starts on the Play card", "Home controls are distinct and never overlap",
+                              "Home controls lie inside the canvas", "Home hangar opens its section",
+                              "Back from missions returns to the home hub", "Home star chart opens its section",
+                              "Home class opens its section", "Back from inventory returns to the home hub"})
+        EXPECT_FALSE(failed(label)) << label;
+    EXPECT_EQ(g.state, "menu");
+}
+}  // namespace
