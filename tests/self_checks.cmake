@@ -25,3 +25,7 @@ vesk_self_check(key_binding_not_built 1 "^KEY_BINDING_REPORT=\\{.*not built in t
 
 vesk_capture(menu --capture-menu)
 vesk_self_check(ui_visual_contract 0 "^UI_VISUAL_CONTRACT_REPORT=\\{.*\"failures\":\\[\\]" --ui-visual-contract-test)
+vesk_self_check(stalker_waves 0 "^STALKER_WAVE_REPORT=\\{.*\"failures\":\\[\\]" --stalker-wave-test)
+vesk_self_check(nightmare 0 "^NIGHTMARE_REPORT=\\{.*\"failures\":\\[\\]" --nightmare-test)
+vesk_capture(resume --capture-resume)
+vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)

@@ -9,6 +9,7 @@
 #include "core/autosave.hpp"
 #include "core/checklist.hpp"
 #include "core/main.hpp"
+#include "online/cloud_save.hpp"
 #include "core/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "input/preferences.hpp"
@@ -347,6 +348,20 @@ void check_coop_bank(Main& g, Checklist& list) {
     leave_coop(g);
 }
 
+// While the cloud's start-up check is pending, neither the timer nor a save writes anything.
+void check_cloud_check_holds_autosave(Main& g, Checklist& list) {
+    Autosave& saver = *g.autosave;
+    const double hull_before = hull_on_disk(g, g.run_save_store->path);
+    const int writes = saver.writes;
+    g.hull = 33.0;
+    g.cloud->startup_check_pending = true;
+    for (int i = 0; i < 30; ++i) saver.tick(1.0);
+    const bool immediate = saver.save_now();
+    g.cloud->startup_check_pending = false;
+    list.check(saver.writes == writes && !immediate && hull_on_disk(g, g.run_save_store->path) == hull_before,
+               "while the cloud start-up check is pending, 30 s of ticks and a save write nothing");
+}
+
 void not_built(Checklist& list, const char* what) {
     list.check(false, std::string(what) + " is not built in this version");
 }
@@ -368,7 +383,7 @@ Value CheckpointChecks::autosave(Main& g) {
     check_nothing_awarded(g, list);
     check_immediate_saves(g, list);
     check_failure_and_retry(g, list, scratch);
-    not_built(list, "The cloud start-up check that holds autosave back");
+    check_cloud_check_holds_autosave(g, list);
     check_home_screen(g, list);
     check_coop(g, list);
     check_suspension(g, list);  // last: a suspended autosave never saves again

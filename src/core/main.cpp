@@ -86,7 +86,7 @@ Main::Main(GameServices services)
     checks = std::make_unique<SelfChecks>(*this);
     run_loadout = default_run_loadout();
     last_bonus = Value(Value::Dictionary{});
-    rig_mods = Value(Value::Dictionary{});
+    rig_mods = RIG_DEFAULTS;
     resume_data = Value(Value::Dictionary{});
     coop_resume_data = Value(Value::Dictionary{});
 }
@@ -147,6 +147,7 @@ void Main::frame_step(double delta) {
     poll_closing_relays();
     update_notifications(delta);
     update_cursor();
+    if (state == "playing" && !(prefs && prefs->active())) update_shard_flow(delta);
     if (home_logo) set_home_logo_visible(state == "menu");
     gates->message_time = std::max(0.0, gates->message_time - delta);
     hangar->notice_time = std::max(0.0, hangar->notice_time - delta);

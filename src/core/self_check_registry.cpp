@@ -4,6 +4,7 @@
 #include "core/enemy_checks.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
+#include "core/smoke_run_checks.hpp"
 #include "core/smoke_scenario.hpp"
 
 namespace {
@@ -12,6 +13,9 @@ void as_start_up_left_it(Main&) {}
 
 void SelfChecks::register_built_in() {
     register_scenario("smoke", SmokeScenario::run);
+    register_scenario("stalker_waves", SmokeRunChecks::stalker_waves);
+    register_scenario("nightmare", SmokeRunChecks::nightmare);
+    register_scenario("progression", SmokeRunChecks::progression);
     register_scenario("enemy_combat", EnemyChecks::enemy_combat);
     register_scenario("actor_collision", EnemyChecks::actor_collision);
     register_scenario("auto_aim", EnemyChecks::auto_aim);

@@ -3,6 +3,7 @@
 #include "core/autosave.hpp"
 #include "core/checklist.hpp"
 #include "core/main.hpp"
+#include "core/smoke_run_checks.hpp"
 #include "input/music.hpp"
 #include "platform/audio.hpp"
 #include "presentation/sound_effects.hpp"
@@ -48,5 +49,6 @@ Value SmokeScenario::run(Main& g) {
     check_nodes(g, list);
     check_sound(g, list);
     check_world_is_empty(g, list);
+    SmokeRunChecks::append_run_checks(g, list);
     return list.report();
 }

@@ -155,4 +155,4 @@ std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& pro
 
 // Neither the start-up check nor the confirmation dialog can be under way in this build
 // (see setup), so nothing ever holds the game still here.
-bool CloudSave::active() const { return false; }
+bool CloudSave::active() const { return startup_check_pending || confirmation_shown; }

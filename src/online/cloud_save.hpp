@@ -71,6 +71,9 @@ public:
     bool active() const;
 
     bool enabled = false;
+    // Set while the start-up check waits for the service, and while its confirmation shows.
+    bool startup_check_pending = false;
+    bool confirmation_shown = false;
     std::string code;
     std::int64_t revision = 0;
     std::string fingerprint;

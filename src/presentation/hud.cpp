@@ -10,6 +10,7 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/tactical_feedback.hpp"
@@ -215,6 +216,7 @@ void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double das
     g.txt(canvas, "DASH", {842, 688}, 10, Main::MUTED);
     UiTheme::meter(canvas, {944, 678, 155, 12}, readiness(dash_time, g.dash_cooldown), Main::CYAN);
     CommandUi::fit(g, canvas, cooldown_text(dash_time), {1111, 688}, 89, 10, Main::CYAN);
+    HomeHub::save_status(g, canvas, {600, 711}, 370);
 }
 
 // == Minimap ==

@@ -22,8 +22,6 @@ public:
     static constexpr Rect2 SUPPLY_PANEL{70, 653, 340, 43};
     static constexpr Rect2 PILOT_PANEL{423, 653, 394, 43};
     static constexpr Rect2 MINIMAP{70, 50, 96, 52};
-    static constexpr Rect2 CHART{38, 471, 222, 119};    // the home hub's chart minimap
-    static constexpr Rect2 FEED_ALL{38, 375, 222, 26};  // the home hub's claim-all button
     static constexpr Color EDGE = opaque_rgb(0x205566);
     static constexpr Color BLUE = opaque_rgb(0x8bdfff);
     static constexpr Color ABILITY = opaque_rgb(0xbba1fa);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/main.hpp"
+#include "sectors/star_map.hpp"
 #include "platform/bytes.hpp"
 #include "platform/json.hpp"
 #include "progression/classes.hpp"
@@ -226,9 +227,12 @@ Value Hangar::loadout() const {
     const Value* ranks = g->pilot->skills.get("ranks");
     record.set("pilot_skills", ranks ? *ranks : Value(Value::Dictionary{}));
     record.set("ship", Value(ship));
-    // `map_origin` and `gate_visits` come from the star map and `crew_state` and
-    // `crew_all_pve` from the wingmen; neither exists yet, and all four keys are optional.
+    // The run starts on the star map's selected map. `crew_state` and `crew_all_pve` come
+    // from the wingmen, which do not fly yet; both keys are optional.
+    const int origin = g->star_map->selected;
+    record.set("map_origin", Value(origin));
     record.set("repeat_map", Value(g->run_mode == "endless"));
+    record.set("gate_visits", Value(Value::Array{Value(origin)}));
     for (const auto& [category, choice] : g->supplies->selected) record.set(category, Value(choice));
     return Value(std::move(record));
 }

@@ -26,8 +26,7 @@ void expect_only_unbuilt_failures(const Value& report, const std::vector<std::st
 
 TEST_F(CheckpointChecksScenario, AutosaveScenarioPasses) {
     const Value report = CheckpointChecks::autosave(game());
-    expect_only_unbuilt_failures(
-        report, {"The cloud start-up check that holds autosave back is not built in this version"});
+    expect_only_unbuilt_failures(report, {});
     EXPECT_TRUE(game().cosmetics->memory_only) << "the profile is memory-only again afterwards";
 }
 

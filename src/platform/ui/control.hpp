@@ -111,6 +111,8 @@ public:
 
     // Pointer events (canvas positions) and, while focused, keys and typed text.
     virtual void gui_input(InputEvent& /*event*/) {}
+    // While focused it needs the display's text input (typed text, a touch keyboard).
+    virtual bool takes_text_input() const { return false; }
 
     // == Theme ==
     // Shared, since many controls wear one theme; null to wear the ancestors' theme.

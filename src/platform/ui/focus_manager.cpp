@@ -56,6 +56,15 @@ void FocusManager::set_focus(Control* target) {
     focus_id = target ? target->id() : 0;
     if (old) old->set_focused(false);
     if (target) target->set_focused(true);
+    update_text_focus();
+}
+
+void FocusManager::update_text_focus() {
+    const Control* owner = focus_owner();
+    const bool wanted = owner && owner->takes_text_input();
+    if (wanted == text_focus) return;
+    text_focus = wanted;
+    if (on_text_focus) on_text_focus(wanted);
 }
 
 bool FocusManager::move_focus(FocusDirection direction) {
@@ -162,6 +171,7 @@ void FocusManager::draw(Canvas& canvas) { layout_controls(CanvasTextMetrics(canv
 
 void FocusManager::process(double dt) {
     if (Control* owner = control(focus_id); owner && !owner->visible()) set_focus(nullptr);
+    update_text_focus();
     const Control* hovered = hovered_control();
     if (!hovered || hovered->tooltip().empty() || capture_id != 0) {
         tooltip.hide();

@@ -11,6 +11,8 @@
 //     a press outside a non-modal window closes it, and the press is used up;
 //   - keys and typed text go to the focused control; what it leaves, Tab, Shift+Tab and the
 //     arrows use to move focus, and Escape cancels the top window;
+//   - `on_text_focus` hears when the focus comes to or leaves a control that takes typed
+//     text, so that the display delivers text (and shows a touch keyboard) only then;
 //   - while a modal window is open every event is marked handled, so nothing behind it
 //     reacts; a non-modal window takes the keyboard but lets pads and stray motion through.
 // Controls are held by NodeId, so a freed control is simply gone.
@@ -41,6 +43,9 @@ public:
     // True when the focus moved. It never leaves the top open window.
     bool move_focus(FocusDirection direction);
     Control* hovered_control() const;
+    // True when the focus owner takes typed text, then false when it stops doing so (the
+    // focus moved, or the control was hidden, freed or made read-only: noticed each frame).
+    std::function<void(bool)> on_text_focus;
 
     // == Windows ==
     // The open windows, the one shown last on top.
@@ -84,10 +89,12 @@ private:
     void focus_first_in(PopupWindow& window);
     void restore_focus_after(PopupWindow& window, NodeId before);
     Control* control(NodeId id) const;
+    void update_text_focus();
 
     NodeId focus_id = 0;
     NodeId hover_id = 0;
     NodeId capture_id = 0;  // receives motion and the release after a press on it
+    bool text_focus = false;  // as last reported through on_text_focus
     std::vector<NodeId> window_stack;
     std::unordered_map<NodeId, NodeId> focus_before_window;
     ListenerList<PopupWindow&> window_added;

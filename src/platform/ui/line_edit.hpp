@@ -47,6 +47,8 @@ public:
     std::function<void(const std::string&)> on_text_submitted;
 
     void gui_input(InputEvent& event) override;
+    // A read-only field selects and copies with keys alone, so it asks for no typing.
+    bool takes_text_input() const override { return is_editable; }
     void layout(const TextMetrics& metrics) override;
 
 protected:
