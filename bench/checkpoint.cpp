@@ -6,32 +6,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "../tests/fixtures/full_checkpoint.hpp"
 #include "core/run_save.hpp"
-#include "platform/os.hpp"
-#include "platform/scene.hpp"
+#include "headless_game.hpp"
 #include "platform/value_codec.hpp"
 
 namespace {
-// The game object as a self-check starts it: a user argument keeps the profile in memory.
-class Game {
+// A game in the middle of the full run that a checkpoint holds.
+class Game : public HeadlessGame {
 public:
-    Game() {
-        Os::set_arguments(static_cast<int>(argv.size()), argv.data());
-        tree.set_root(std::make_unique<Main>(GameServices{}));
-        scenes::full_checkpoint(main());
-    }
-    Main& main() { return static_cast<Main&>(*tree.root()); }
-
-private:
-    std::string program = "bench_checkpoint";
-    std::string flag = "--bench";
-    std::vector<char*> argv{program.data(), flag.data()};
-    SceneTree tree;
+    Game() : HeadlessGame("bench_checkpoint") { scenes::full_checkpoint(main()); }
 };
 
 // The solo store writing into a folder of its own, removed afterwards.

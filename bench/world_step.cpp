@@ -4,31 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "../tests/fixtures/full_arena.hpp"
-#include "platform/os.hpp"
-#include "platform/scene.hpp"
+#include "headless_game.hpp"
 
 namespace {
-// The game object as a self-check starts it: a user argument keeps the profile in memory.
-class Game {
-public:
-    Game() {
-        Os::set_arguments(static_cast<int>(argv.size()), argv.data());
-        tree.set_root(std::make_unique<Main>(GameServices{}));
-    }
-    Main& main() { return static_cast<Main&>(*tree.root()); }
-
-private:
-    std::string program = "bench_world_step";
-    std::string flag = "--bench";
-    std::vector<char*> argv{program.data(), flag.data()};
-    SceneTree tree;
-};
-
 // Everything a step changes, so each timed step starts from the same full arena.
 struct World {
     std::vector<Enemy> enemies;
@@ -55,7 +36,7 @@ struct World {
 }  // namespace
 
 static void BM_WorldStepAtFullBudgets(benchmark::State& state) {
-    Game game;
+    HeadlessGame game("bench_world_step");
     Main& g = game.main();
     scenes::full_arena(g);
     const World full = World::of(g);

@@ -18,7 +18,7 @@ import time
 ARENA = (75, 125, 1205, 635)  # inside the arena frame
 PLAY_CARD_PROBE = (580, 508)  # inside the home hub's Play card, clear of its text
 CYAN = (96, 234, 223)
-ARENA_FLOOR = (23, 49, 58)
+HUD_TITLE = (70, 14, 165, 36)  # "VESK KORVEX" at the left of the HUD's top bar
 UPGRADE_BANK = (1122, 75)  # the saved-upgrades button of a cleared room
 HOME_PLAY_CARD = (457, 526)
 
@@ -59,6 +59,15 @@ def enemy_colour(c):
 def ship_colour(c):
     r, g, b = c
     return r < 150 and g > 200 and b > 180
+
+
+def clusters(points, cell=24, least=4):
+    """Centres of the grid cells holding at least `least` points: bodies, not specks."""
+    cells = {}
+    for x, y in points:
+        cells.setdefault((x // cell, y // cell), []).append((x, y))
+    return [(sum(x for x, _ in members) // len(members), sum(y for _, y in members) // len(members))
+            for members in cells.values() if len(members) >= least]
 
 
 def densest(points, cell=40):
@@ -126,22 +135,85 @@ def home_shown(screen):
     return near(screen.at(*PLAY_CARD_PROBE), CYAN)
 
 
-def arena_shown(screen):
-    return near(screen.at(*PLAY_CARD_PROBE), ARENA_FLOOR, 30) or near(screen.at(300, 200), ARENA_FLOOR, 30)
+def run_live(screen):
+    """The HUD of a run in play, not dimmed by an overlay: its cyan title in the top bar."""
+    return len(screen.points(lambda c: c[0] < 160 and c[1] > 170 and c[2] > 160, HUD_TITLE, 1)) > 60
+
+
+def overlay_shown(screen):
+    """A run screen over the dimmed arena (results, pause, upgrade choice)."""
+    return not run_live(screen) and not home_shown(screen)
+
+
+def title_pixels(screen, area, test):
+    return len(screen.points(test, area, 2))
+
+
+def white(c):
+    return sum(c) > 600
+
+
+def orange(c):
+    r, g, b = c
+    return r > 220 and 120 < g < 180 and b < 130
+
+
+# Each overlay is told apart by its title: "SIGNAL LOST" (orange) on the results,
+# "RECONFIGURE YOUR RIG" on the upgrade choice, "SYSTEM PAUSED" on the pause screen.
+def results_shown(screen):
+    return overlay_shown(screen) and title_pixels(screen, (480, 195, 800, 250), orange) > 40
+
+
+def upgrade_shown(screen):
+    return overlay_shown(screen) and title_pixels(screen, (450, 192, 830, 224), white) > 40
+
+
+def pause_shown(screen):
+    return overlay_shown(screen) and title_pixels(screen, (500, 254, 780, 286), white) > 40
+
+
+def steer(ship, enemies):
+    """Keys that carry the ship away from the enemies near it and back from the walls."""
+    push_x = push_y = 0.0
+    for x, y in enemies:
+        dx, dy = ship[0] - x, ship[1] - y
+        distance_squared = max(dx * dx + dy * dy, 1)
+        if distance_squared < 260 * 260:
+            push_x += dx / distance_squared
+            push_y += dy / distance_squared
+    margin = 110  # the walls push back as hard as an enemy at this distance
+    push_x += 1 / margin * ((ship[0] < ARENA[0] + margin) - (ship[0] > ARENA[2] - margin))
+    push_y += 1 / margin * ((ship[1] < ARENA[1] + margin) - (ship[1] > ARENA[3] - margin))
+    keys = []
+    threshold = 0.3 / 260
+    if push_x > threshold:
+        keys.append("d")
+    if push_x < -threshold:
+        keys.append("a")
+    if push_y > threshold:
+        keys.append("s")
+    if push_y < -threshold:
+        keys.append("w")
+    return keys
 
 
 def fight(player, seconds, quiet_seconds):
-    """Fires at the enemy nearest the ship and steps away from one that comes too close, until
-    no enemy has been seen for quiet_seconds. True when the arena went quiet in time."""
+    """Fires at the enemy nearest the ship and keeps away from the others, until no enemy
+    has been seen for quiet_seconds. True when the arena went quiet in time; false when the
+    time ran out or the run ended."""
     player.fire(True)
     end = time.monotonic() + seconds
     last_enemy = time.monotonic()
     try:
         while time.monotonic() < end:
             screen = Screen()
-            enemies = screen.points(enemy_colour)
+            if not run_live(screen):
+                return False
             ship = densest([p for p in screen.points(ship_colour)
                             if abs(p[0] - player.mouse[0]) > 24 or abs(p[1] - player.mouse[1]) > 24]) or (180, 380)
+            # The ship's own rounds are orange as well; they never form a body far from it.
+            enemies = [p for p in clusters(screen.points(enemy_colour))
+                       if (p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2 > 45 * 45]
             if not enemies:
                 player.hold([])
                 if time.monotonic() - last_enemy > quiet_seconds:
@@ -149,26 +221,35 @@ def fight(player, seconds, quiet_seconds):
                 time.sleep(0.1)
                 continue
             last_enemy = time.monotonic()
-            target = min(enemies, key=lambda p: (p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2)
+            distance = lambda p: ((p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2) ** 0.5
+            target = min(enemies, key=distance)
             player.move_mouse(*target)
-            dx, dy = target[0] - ship[0], target[1] - ship[1]
-            keys = []
-            if dx * dx + dy * dy < 160 * 160:  # too close: back off, away from the walls
-                if dx > 0 and ship[0] > ARENA[0] + 60:
-                    keys.append("a")
-                if dx < 0 and ship[0] < ARENA[2] - 60:
-                    keys.append("d")
-                if dy > 0 and ship[1] > ARENA[1] + 60:
-                    keys.append("w")
-                if dy < 0 and ship[1] < ARENA[3] - 60:
-                    keys.append("s")
-            player.hold(keys)
+            player.hold(steer(ship, enemies))
+            if distance(target) < 90:
+                player.press("shift")  # dash out of contact
+            if sum(1 for p in enemies if distance(p) < 170) >= 3:
+                player.press("q")  # the ability pulse
             if os.environ.get("DESKTOP_PLAY_TRACE"):
-                print("trace ship=%s target=%s enemies=%d keys=%s" % (ship, target, len(enemies), keys), flush=True)
+                print("trace ship=%s target=%s enemies=%d keys=%s" % (ship, target, len(enemies), player.held), flush=True)
         return False
     finally:
         player.hold([])
         player.fire(False)
+
+
+def clear_room(player, attempts=3):
+    """Clears the first room; after a death, R starts another run and the player tries again."""
+    for attempt in range(1, attempts + 1):
+        if fight(player, 150, 4.0):
+            print("room cleared on attempt %d" % attempt, flush=True)
+            return True
+        if not wait_for(results_shown, 3):
+            return False  # neither cleared nor dead: time ran out
+        player.screenshot("died_attempt_%d" % attempt)
+        player.press("r")
+        if not wait_for(run_live, 5):
+            return False
+    return False
 
 
 def main():
@@ -187,18 +268,24 @@ def main():
               flush=True)
         return held
 
+    def click_then(point, test, seconds=5):
+        return lambda: (player.click(*point), wait_for(test, seconds))[1]
+
+    def key_then(key, test, seconds=5):
+        return lambda: (player.press(key), wait_for(test, seconds))[1]
+
     steps = [
         ("home_hub", lambda: wait_for(home_shown, 10)),
-        ("play_click_starts_run", lambda: (player.click(*HOME_PLAY_CARD), wait_for(arena_shown, 5))[1]),
+        ("play_click_starts_run", click_then(HOME_PLAY_CARD, run_live)),
         ("fly_with_keys", lambda: fly(player)),
-        ("clear_room", lambda: fight(player, 120, 3.5)),
-        ("open_upgrades", lambda: (player.click(*UPGRADE_BANK), time.sleep(0.6), True)[2]),
-        ("pick_upgrade", lambda: (player.press("1"), time.sleep(0.6), True)[2]),
-        ("next_sector", lambda: (player.press("n"), time.sleep(1.5), wait_for(arena_shown, 5))[2]),
+        ("clear_room", lambda: clear_room(player)),
+        ("open_upgrades", click_then(UPGRADE_BANK, upgrade_shown, 3)),
+        ("pick_upgrade", key_then("1", run_live, 3)),
+        ("next_sector", key_then("n", run_live)),
         ("die", lambda: die(player)),
-        ("again_key_starts_run", lambda: (player.press("r"), time.sleep(1.0), wait_for(arena_shown, 5))[2]),
-        ("pause", lambda: (player.press("Escape"), time.sleep(0.6), True)[2]),
-        ("quit_home", lambda: (player.press("q"), wait_for(home_shown, 5))[1]),
+        ("again_key_starts_run", key_then("r", run_live)),
+        ("pause", key_then("Escape", pause_shown, 3)),
+        ("quit_home", key_then("q", home_shown)),
     ]
     for name, action in steps:
         if not step(name, action()):
@@ -218,12 +305,12 @@ def fly(player):
     time.sleep(0.3)
     player.hold([])
     player.fire(False)
-    return wait_for(arena_shown, 1)
+    return wait_for(run_live, 1)
 
 
 def die(player):
     """Sits still without firing until the enemies of the new room have taken the hull."""
-    return wait_for(lambda s: not arena_shown(s) and not home_shown(s), 90, interval=0.5)
+    return wait_for(results_shown, 90, interval=0.5)
 
 
 if __name__ == "__main__":

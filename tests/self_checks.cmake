@@ -29,3 +29,10 @@ vesk_self_check(stalker_waves 0 "^STALKER_WAVE_REPORT=\\{.*\"failures\":\\[\\]" 
 vesk_self_check(nightmare 0 "^NIGHTMARE_REPORT=\\{.*\"failures\":\\[\\]" --nightmare-test)
 vesk_capture(resume --capture-resume)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
+foreach(capture capture capture-boss capture-upgrade capture-dead capture-won capture-paused
+        capture-backgrounds capture-upgrade-gallery capture-capped-upgrades capture-levelup
+        capture-shards capture-roster capture-new-boss capture-custom capture-stalker-wave
+        capture-banked capture-collision capture-flames capture-sector-recap)
+  vesk_capture(${capture} --${capture})
+endforeach()
+vesk_capture(capture-map-31 --capture-map 40)

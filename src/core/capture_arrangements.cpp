@@ -164,13 +164,14 @@ void arrange_capture_custom(Main& g) {
     g.apply_upgrade(11);
 }
 
-void arrange_capture_sector_recap(Main& g) {
+void arrange_capture_sector_recap(Main& g, bool upgrades_open) {
     g.start_run(88911);
     clear_room(g);
     g.player_level = 7;
     g.announce_level_clear();
     g.pending_upgrades = 3;
     g.show_banner("LEVEL CLEAR / +148 SHARDS / CONTINUE WHEN READY", BANNER_HELD);
+    if (upgrades_open) g.open_upgrades(false);
 }
 
 void arrange_capture_banked(Main& g) {
@@ -182,9 +183,4 @@ void arrange_capture_banked(Main& g) {
 void arrange_capture_map(Main& g, int map) {
     g.star_map->selected = std::clamp(map, 0, SpaceBackdrop::COUNT - 1);
     g.start_run(802, "endless");
-    // The run loadout does not take its origin from the star map yet; until it does, the
-    // capture puts the run on the selected map itself and builds the room there.
-    g.run_loadout.set("map_origin", Value(g.star_map->selected));
-    g.run_loadout.set("repeat_map", Value(true));
-    g.make_room();
 }

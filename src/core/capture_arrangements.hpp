@@ -6,11 +6,11 @@
 class Main;
 
 // Basic captures: a run with seed 74192, then one state.
-void arrange_capture(Main& g);         // the run as it starts; auto-plays
-void arrange_capture_boss(Main& g);    // room 6, the first boss room; auto-plays
-void arrange_capture_upgrade(Main& g); // at least one upgrade waiting, the choice open
+void arrange_capture(Main& g);          // the run as it starts; auto-plays
+void arrange_capture_boss(Main& g);     // room 6, the first boss room; auto-plays
+void arrange_capture_upgrade(Main& g);  // at least one upgrade waiting, the choice open
 void arrange_capture_dead(Main& g);
-void arrange_capture_won(Main& g);     // room 6
+void arrange_capture_won(Main& g);  // room 6
 void arrange_capture_paused(Main& g);
 
 // The galleries of the 32 sector backdrops and of the 24 upgrade icons.
@@ -34,8 +34,9 @@ void arrange_capture_collision(Main& g);
 void arrange_capture_flames(Main& g);
 // Bought cosmetics and the turret ability in a run with two upgrades installed; auto-plays.
 void arrange_capture_custom(Main& g);
-// A cleared room with its clear bonus paid and announced, three upgrades waiting.
-void arrange_capture_sector_recap(Main& g);
+// A cleared room with its clear bonus paid and announced, three upgrades waiting; with
+// `upgrades_open` ("--recap-upgrades") the upgrade choice is open over it.
+void arrange_capture_sector_recap(Main& g, bool upgrades_open = false);
 // A cleared room banked: the results screen of a banked run.
 void arrange_capture_banked(Main& g);
 // A run started on map `map` (clamped to 0..31) of the star map, seed 802.

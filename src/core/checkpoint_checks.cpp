@@ -8,6 +8,7 @@
 
 #include "core/autosave.hpp"
 #include "core/checklist.hpp"
+#include "core/defense_checks.hpp"
 #include "core/main.hpp"
 #include "online/cloud_save.hpp"
 #include "core/run_save.hpp"
@@ -405,11 +406,11 @@ Value CheckpointChecks::saves_chat_defense(Main& g) {
     Checklist list;
     ScratchProfile scratch(g);
     if (!list.check(scratch.ready(), "a scratch folder for the profile files")) return list.report();
-    not_built(list, "The shield and armor rules check");
-    not_built(list, "The level bands check");
+    DefenseChecks::shield_and_armor(g, list);
+    DefenseChecks::level_bands(g, list);
     check_resume_from_file(g, list);
     check_backup_fallback(g, list);
-    not_built(list, "The name cleaning check");
+    DefenseChecks::name_cleaning(g, list);
     not_built(list, "The chat limits check");
     return list.report();
 }

@@ -18,6 +18,7 @@
 #include "core/checklist.hpp"
 #include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "core/map_object_checks.hpp"
 #include "core/unit_navigation.hpp"
 
 namespace {
@@ -573,8 +574,9 @@ Value EnemyChecks::map_objects(Main& g) {
     start_open_run(g);
     check_room_movers(g, list);
     check_machinery_state(g, list);
-    not_built(list, "Room cover and spawn placement");
-    not_built(list, "Jump gate and portal reservation");
-    not_built(list, "Sector cover formation");
+    MapObjectChecks::room_cover_and_spawns(g, list);
+    MapObjectChecks::jump_gate_reservation(g, list);
+    MapObjectChecks::sector_cover_formation(g, list);
+    not_built(list, "Arena sector cover from the duel maps");
     return list.report();
 }

@@ -24,6 +24,7 @@ public:
     static Value auto_aim(Main& g);
     // "--world-navigation-test": moving cover and energy gates, enemy and wing steering.
     static Value world_navigation(Main& g);
-    // "--map-objects-test": the moving platforms of each room.
+    // "--map-objects-test": the moving platforms of each room, room cover and spawn placement,
+    // the jump gate's clearances and the sector cover formations.
     static Value map_objects(Main& g);
 };

@@ -13,8 +13,10 @@
 #include "enemies/crew.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "enemies/pilot_rivals.hpp"
 #include "sectors/delta_gate.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "sectors/jump_gate.hpp"
 #include "sectors/pve_arenas.hpp"
 
 namespace {
@@ -123,11 +125,12 @@ Vec2 draw_spawn_point(Main& g) {
     return point;
 }
 
-// Enemy pilots (and rival pilots) are made by the wingmen, which do not build them yet:
-// until they do, a pilot entry enters as a plain gunner, so a battle-map wave can still be
-// fought and cleared.
 Enemy& spawn_queued(Main& g, const WaveSpawn& entry, Vec2 point) {
-    if (entry.pilot) return g.spawn_enemy(1, point);
+    if (entry.pilot) {
+        Enemy& pilot = g.crew->spawn_hostile(point, *entry.pilot);
+        if (entry.rival.value_or(false)) PilotRivals::configure(g, pilot);
+        return pilot;
+    }
     Enemy& enemy = g.spawn_enemy(entry.kind, point, entry.archetype);
     if (entry.extra.get("delta_factor")) DeltaGate::configure(enemy, entry);
     return enemy;
@@ -170,7 +173,7 @@ void Main::make_room() {
     waves_total = single_wave ? 1 : 3;
     Machinery::configure(*this);  // also records the room's fixed cover as its base cover
     PveArenas::configure(*this);
-    // The jump gate's reservation around its centre and portals runs here once it exists.
+    JumpGate::reserve(*this);
     if (gates->active()) player = ARENA_CENTRE;
 }
 

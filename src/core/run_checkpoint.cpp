@@ -28,6 +28,7 @@
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"
+#include "sectors/jump_gate.hpp"
 
 namespace {
 using field_kinds::whole_from;
@@ -443,11 +444,16 @@ void prime_legacy_run(Main& g) {
 }
 
 // Records matched by identity take fresh ids: ids of the saving process mean nothing here.
-// The mothership's health revisions, the rival pilots' battle-map migration and the jump
-// gate's reservation join here once those components offer them; checkpoints of this build
-// need none of them (their cover was reserved when the room was built).
 void renew_ids(Main& g) {
     for (Enemy& enemy : g.enemies) enemy.id = g.new_record_id();
+}
+
+// Older saves: mothership hull revisions, battle-map fields of other enemies, and cover laid
+// before the portals kept their clearance.
+void migrate_room(Main& g) {
+    for (Enemy& enemy : g.enemies) DedevizEncounter::migrate_health(enemy, g);
+    PilotRivals::migrate(g);
+    JumpGate::reserve(g);
 }
 
 // Builds before the upgrade bank held a paid room's pick in the checkpoint.
@@ -551,6 +557,7 @@ bool RunCheckpoint::restore(Main& g, const Value& data) {
     g.shard_flash = 0.0;
     if (!data.get("run_achievement_id")) prime_legacy_run(g);
     renew_ids(g);
+    migrate_room(g);
     if (!data.get("upgrade_bank_version")) bank_legacy_pick(g);
     g.upgrade_advances = false;
     g.supplies->sync_defense_boosters();

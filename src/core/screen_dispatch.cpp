@@ -17,8 +17,8 @@ constexpr Rect2 WHOLE_CANVAS{0, 0, Main::W, Main::H};
 constexpr Color HIT_FLASH{1.0f, 0.2f, 0.1f, 1.0f};
 constexpr double HIT_FLASH_OPACITY = 0.45;  // per second of flash left: 0.18 s gives 0.081
 constexpr double SHAKE_OPTION_DEFAULT = 0.65;
-constexpr std::array<std::string_view, 6> FULL_SCREENS = {"shop", "gates", "hangar", "leaderboard", "star_map",
-                                                          "crew"};
+constexpr std::array<std::string_view, 6> FULL_SCREENS = {"shop",        "gates",    "hangar",
+                                                          "leaderboard", "star_map", "crew"};
 
 bool is_full_screen(const std::string& state) {
     for (std::string_view screen : FULL_SCREENS)
@@ -59,7 +59,8 @@ void draw_overlay(Main& g, Canvas& canvas) {
     if (g.state == "upgrade") {
         g.draw_upgrades(canvas);
         if (g.coop_active())
-            g.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13, Main::ORANGE);
+            g.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
+                       Main::ORANGE);
     } else if (g.state == "paused") {
         g.draw_pause(canvas);
     } else if (g.state == "dead" || g.state == "won" || g.state == "extracted") {
@@ -74,7 +75,8 @@ void draw_run_view(Main& g, Canvas& canvas) {
     draw_shaken_layers(g, canvas);
     g.draw_hud(canvas);
     if (g.hit_flash > 0)
-        canvas.draw_rect(WHOLE_CANVAS, HIT_FLASH.with_alpha(static_cast<float>(g.hit_flash * HIT_FLASH_OPACITY)));
+        canvas.draw_rect(WHOLE_CANVAS,
+                         HIT_FLASH.with_alpha(static_cast<float>(g.hit_flash * HIT_FLASH_OPACITY)));
     draw_overlay(g, canvas);
 }
 }  // namespace

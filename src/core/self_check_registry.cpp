@@ -1,14 +1,37 @@
 // Which scenario and which staging each self-check and capture switch runs.
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/capture_arrangements.hpp"
 #include "core/checkpoint_checks.hpp"
 #include "core/enemy_checks.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "core/smoke_run_checks.hpp"
 #include "core/smoke_scenario.hpp"
+#include "platform/os.hpp"
 
 namespace {
 void as_start_up_left_it(Main&) {}
+
+// "--capture-map <map> <path>": the map is clamped; a value that is no number reads as 0.
+void capture_selected_map(Main& g) {
+    const std::string text = Os::argument_value("--capture-map").value_or("0");
+    char* end = nullptr;
+    const long map = std::strtol(text.c_str(), &end, 10);
+    arrange_capture_map(g, static_cast<int>(std::clamp(map, 0L, 31L)));
+}
+
+void capture_sector_recap(Main& g) { arrange_capture_sector_recap(g, Os::has_argument("--recap-upgrades")); }
+
+// A still capture: the staged scene stands still while it waits for its frame.
+CaptureArrangement held_still(void (*arrange)(Main&)) {
+    return [arrange](Main& g) {
+        arrange(g);
+        g.testing = true;
+    };
+}
 }  // namespace
 
 void SelfChecks::register_built_in() {
@@ -26,5 +49,25 @@ void SelfChecks::register_built_in() {
     register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
 
     register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
+    register_capture("--capture", "--capture", arrange_capture);
+    register_capture("--capture-boss", "--capture-boss", arrange_capture_boss);
+    register_capture("--capture-upgrade", "--capture-upgrade", arrange_capture_upgrade);
+    register_capture("--capture-dead", "--capture-dead", arrange_capture_dead);
+    register_capture("--capture-won", "--capture-won", arrange_capture_won);
+    register_capture("--capture-paused", "--capture-paused", arrange_capture_paused);
+    register_capture("--capture-backgrounds", "--capture-gallery", arrange_capture_backgrounds);
+    register_capture("--capture-upgrade-gallery", "--capture-gallery", arrange_capture_upgrade_gallery);
+    register_capture("--capture-capped-upgrades", "--capture-menu", arrange_capture_capped_upgrades);
+    register_capture("--capture-levelup", "--capture-levelup", arrange_capture_levelup);
+    register_capture("--capture-shards", "--capture-shards", arrange_capture_shards);
+    register_capture("--capture-roster", "--capture", arrange_capture_roster);
+    register_capture("--capture-new-boss", "--capture", arrange_capture_new_boss);
+    register_capture("--capture-custom", "--capture", arrange_capture_custom);
+    register_capture("--capture-stalker-wave", "--capture-menu", arrange_capture_stalker_wave);
+    register_capture("--capture-banked", "--capture-menu", arrange_capture_banked);
+    register_capture("--capture-collision", "--capture-menu", held_still(arrange_capture_collision));
+    register_capture("--capture-flames", "--capture-menu", held_still(arrange_capture_flames));
+    register_capture("--capture-sector-recap", "--capture-menu", capture_sector_recap);
+    register_capture("--capture-map", "--capture-menu", capture_selected_map);
     register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
 }

@@ -7,6 +7,7 @@
 #include "core/build_info.hpp"
 #include "core/checklist.hpp"
 #include "core/main.hpp"
+#include "core/progression_checks.hpp"
 #include "core/run_save.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/combat_item_defs.hpp"
@@ -343,9 +344,9 @@ Value SmokeRunChecks::progression(Main& g) {
     check_clear_payout(g, list);
     check_boss_schedule(g, list);
     check_weapons(g, list);
-    not_built(list, "purchases and unlock levels");
-    not_built(list, "deployables");
-    not_built(list, "profile reload and backup");
+    ProgressionChecks::purchases_and_unlock_levels(g, list);
+    ProgressionChecks::deployables(g, list);
+    ProgressionChecks::profile_reload_and_backup(g, list);
     not_built(list, "music tracks");
     not_built(list, "the settings page");
     not_built(list, "pause");

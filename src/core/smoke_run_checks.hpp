@@ -18,6 +18,7 @@ public:
     // Nightmare's enemy numbers, timers, round speed, damage taken, wave cap and checkpoint
     // ("--nightmare-test").
     static Value nightmare(Main& g);
-    // Kill and clear payouts, the boss schedule and the weapons ("--progression-test").
+    // Kill and clear payouts, the boss schedule, purchases and unlock levels, the weapons and
+    // deployables, profile reload and backup ("--progression-test").
     static Value progression(Main& g);
 };

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "core/main.hpp"
-#include "platform/json.hpp"
+#include "platform/json_file.hpp"
 #include "platform/ui/text_metrics.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -37,15 +36,6 @@ std::optional<std::vector<std::string>> deployed_ids(const Value& record,
     return id_list(record.get("deployed"), Crew::MAX_DEPLOYED, [&](const std::string& id) {
         return std::find(owned.begin(), owned.end(), id) != owned.end();
     });
-}
-
-std::optional<Value> fleet_record(ByteView file) {
-    const std::optional<Json::Document> document = Json::parse(text_of(file));
-    if (!document) return std::nullopt;
-    std::string error;
-    std::optional<Value> record = Json::to_value(*document, error);
-    if (!record || !Crew::valid_profile(*record)) return std::nullopt;
-    return record;
 }
 
 Value text_list(const std::vector<std::string>& ids) {
@@ -82,16 +72,15 @@ bool valid_unit(const Value& unit) {
 
 void Crew::setup(Main& game) {
     g = &game;
-    path = (std::filesystem::path(g->cosmetics->path).parent_path() / FILE_NAME).string();
+    path = g->cosmetics->file_beside(FILE_NAME);
     memory_only = g->cosmetics->memory_only;
     if (!memory_only) load();
 }
 
 bool Crew::load() {
-    const FileStore::ReadResult file = store.read_with_backup(
-        path, MAX_FILE_BYTES, [](ByteView bytes) { return fleet_record(bytes).has_value(); });
-    if (!file.ok) return false;
-    apply(*fleet_record(file.bytes));
+    const auto file = JsonFile::load(store, path, MAX_FILE_BYTES, valid_profile);
+    if (!file) return false;
+    apply(file->record);
     return true;
 }
 
@@ -105,11 +94,7 @@ void Crew::apply(const Value& record) {
 bool Crew::save() {
     if (memory_only) return true;
     std::string error;
-    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
-    if (!document) return false;
-    const std::string text = Json::dump(*document);
-    if (!store.ensure_dir(std::filesystem::path(path).parent_path(), error)) return false;
-    return store.write_atomic(path, byte_view(text), error);
+    return JsonFile::save(store, path, profile_data(), error);
 }
 
 Value Crew::profile_data() const {
@@ -144,6 +129,24 @@ bool Crew::is_battle_map(int map) { return map >= FIRST_BATTLE_MAP && map <= LAS
 
 bool Crew::battle_map() const {
     return !g->gates->active() && is_battle_map(StarMap::map_for(g->run_mode, g->room, g->run_loadout));
+}
+
+Enemy& Crew::spawn_hostile(Vec2 position, int variant) {
+    struct HostilePilot {
+        std::string_view ship, name;
+    };
+    static constexpr std::array<HostilePilot, 3> HOSTILES = {
+        {{"vadovu", "ROGUE SCOUT"}, {"rezuze", "RAIDER PILOT"}, {"goliath", "RENEGADE ACE"}}};
+    const int v = ((variant % 3) + 3) % 3;
+    Enemy& enemy = g->spawn_enemy(1, position);
+    enemy.extra.set("enemy_pilot", true);
+    enemy.extra.set("pilot_variant", v);
+    enemy.extra.set("pilot_ship", std::string(HOSTILES[static_cast<std::size_t>(v)].ship));
+    enemy.extra.set("pilot_name", std::string(HOSTILES[static_cast<std::size_t>(v)].name));
+    enemy.hp = enemy.max_hp = enemy.hp * (1.8 + 0.35 * v);
+    enemy.shield = enemy.max_shield = enemy.shield + 20.0 + 10.0 * v;
+    enemy.armor = std::max(enemy.armor, 0.08);
+    return enemy;
 }
 
 bool Crew::valid_state(const Value& state) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records.hpp"
 #include "platform/file_store.hpp"
 #include "platform/value.hpp"
 
@@ -73,6 +74,9 @@ public:
     // No galaxy gate run is active and the current map is one of the pilot battle maps.
     bool battle_map() const;
     static bool is_battle_map(int map);
+    // An enemy pilot of `variant` (taken modulo 3): a gunner from the game object's
+    // `spawn_enemy` with the pilot keys, a tougher hull and a stronger shield.
+    Enemy& spawn_hostile(Vec2 position, int variant = 0);
     // The live wing unit records: none, since no wing flies in this build.
     Value::Array units() const { return {}; }
     // A run checkpoint's `crew_state`: at most 2 sound wing unit records.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main.hpp"
+#include "enemies/npc_names.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
@@ -23,6 +24,18 @@ std::int64_t brood_id_for(const std::string& run_key, int room) {
         hash *= 16777619u;
     }
     return std::max<std::int64_t>(1, hash & DedevizEncounter::MAX_BROOD_ID);
+}
+
+// Older builds balanced the mothership's hull differently; each step lifts one revision.
+void apply_hull_revision(Enemy& enemy, int revision, bool nightmare) {
+    double factor = 1.0;
+    if (revision == 2) factor = 1.0 / 50.0;
+    if (revision == 3) factor = 50.0;
+    if (revision == 4) factor = 1.0 / 20.0;
+    if (revision == 5 && nightmare) factor = DedevizEncounter::NIGHTMARE_HULL_RATIO;
+    enemy.hp *= factor;
+    enemy.max_hp *= factor;
+    enemy.extra.set("dedeviz_hp_revision", revision);
 }
 
 bool text_is(const Value* value, std::string_view a, std::string_view b) {
@@ -77,4 +90,14 @@ bool DedevizEncounter::valid(const Enemy& enemy) {
     const Vec2 spot = home->as_vec2();
     return spot.is_finite() && Main::ARENA.grown(HOME_MARGIN).contains(spot) && enemy.summons >= 0 &&
            enemy.summons <= ESCORT_LIMIT;
+}
+
+void DedevizEncounter::migrate_health(Enemy& enemy, const Main& g) {
+    const Value* name = enemy.extra.get("alien_name");
+    if (name && name->is_string()) enemy.extra.set("alien_name", NpcNames::display(name->as_string()));
+    if (enemy.archetype != DEDEVIZ) return;
+    enemy.timer = std::min(enemy.timer, DEPLOY_INTERVAL);
+    const Value* stored = enemy.extra.get("dedeviz_hp_revision");
+    const int revision = stored && stored->is_int() ? static_cast<int>(stored->as_int()) : 1;
+    for (int next = revision + 1; next <= HP_REVISION; ++next) apply_hull_revision(enemy, next, g.nightmare());
 }

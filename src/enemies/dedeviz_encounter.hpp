@@ -15,6 +15,7 @@ public:
     static constexpr int VEZOVADI = 21;
     static constexpr int ESCORT_LIMIT = 20;
     static constexpr int HP_REVISION = 5;  // the balance revision of every new mothership's hull
+    static constexpr double DEPLOY_INTERVAL = 1.9 / 1.6 / 1.55;  // seconds between escort batches
     static constexpr double NIGHTMARE_HULL_RATIO = 125000.0 / (7000.0 * 1.5);
     static constexpr std::int64_t MAX_BROOD_ID = 2147483647;
     static constexpr std::array<std::string_view, 3> SECTORS = {"1-6", "2-6", "3-6"};
@@ -26,4 +27,7 @@ public:
     static void configure(const Main& g, Enemy& enemy);
     // Whether a saved mothership or escort is sound.
     static bool valid(const Enemy& enemy);
+    // Brings a restored record up to date: legacy names, the mothership's timer cap and the
+    // hull revisions it has not had yet (each recorded, so none applies twice).
+    static void migrate_health(Enemy& enemy, const Main& g);
 };

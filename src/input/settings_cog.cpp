@@ -7,6 +7,7 @@
 #include "input/preferences.hpp"
 #include "online/cloud_save.hpp"
 #include "online/update_checker.hpp"
+#include "presentation/ui_theme.hpp"
 
 namespace {
 constexpr int COG_POINTS = 32;  // eight teeth of four points each
@@ -21,6 +22,8 @@ SettingsCog::SettingsCog() : Button("", "SettingsCog") {
     set_tooltip("Open Settings / Esc");
     set_focus_mode(FocusMode::None);
     set_action_mode(ActionMode::OnPress);
+    // Its own copy of the widget theme, which the forms and dialogs wear too, in smaller type.
+    set_theme(UiTheme::create());
     override_font_size(FONT_SIZE);
     on_pressed = [this] {
         if (g && g->prefs) g->prefs->toggle();
@@ -54,8 +57,8 @@ void SettingsCog::draw_control(Canvas& canvas, const TextMetrics& metrics) {
     draw_cog(canvas);
 }
 
-// The kit's own colours come with the game's widget theme; until then the cog wears the
-// button's: its plate colour, the text colour (brighter while hovered) and the pressed plate.
+// Drawn in the theme's button colours: the resting plate fills the wheel, the text colour
+// (brighter while hovered) outlines it and the pressed plate fills the hole.
 void SettingsCog::draw_cog(Canvas& canvas) const {
     const Rect2 box = global_rect();
     const Vec2 center = text().empty() ? box.center() : Vec2{box.x + TEXT_COG_X, box.y + box.h * 0.5};

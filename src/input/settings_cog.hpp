@@ -1,7 +1,7 @@
 #pragma once
 // The settings button: "SETTINGS" with a cog on the home hub, a cog alone on every other
 // screen, hidden while the options, cloud sync or the update checker hold the screen. A press
-// toggles the options.
+// toggles the options. It wears the widget theme at FONT_SIZE and never takes keyboard focus.
 
 #include "platform/geometry.hpp"
 #include "platform/ui/button.hpp"

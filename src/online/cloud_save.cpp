@@ -12,6 +12,7 @@
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
+#include "platform/save_file.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace fs = std::filesystem;
@@ -146,11 +147,10 @@ void CloudSave::setup(Main& game) {
 
 std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& profile_path) {
     const FileStore store;
-    const FileStore::ReadResult read =
-        store.read_with_backup(link_path(profile_path), LINK_MAX_BYTES,
-                               [](ByteView bytes) { return parse_link(text_of(bytes)).has_value(); });
-    if (!read.ok) return std::nullopt;
-    return parse_link(read.text());
+    const auto link = SaveFile::load(store, link_path(profile_path), LINK_MAX_BYTES,
+                                     [](ByteView bytes) { return parse_link(text_of(bytes)); });
+    if (!link) return std::nullopt;
+    return link->record;
 }
 
 // Neither the start-up check nor the confirmation dialog can be under way in this build

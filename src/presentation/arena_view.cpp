@@ -73,12 +73,13 @@ void draw_edge_ticks(Canvas& canvas) {
 void draw_cover(Main& g, Canvas& canvas, const Rect2& wall) {
     canvas.draw_rect({wall.x + 6, wall.y + 9, wall.w, wall.h}, COVER_SHADOW);
     g.panel(canvas, wall, COVER_FILL, COVER_EDGE);
-    canvas.draw_line({wall.x + 8, wall.y + 8}, {wall.x + wall.w - 8, wall.y + 8}, Main::MUTED.darkened(0.5f), 2);
+    canvas.draw_line({wall.x + 8, wall.y + 8}, {wall.x + wall.w - 8, wall.y + 8}, Main::MUTED.darkened(0.5f),
+                     2);
     const Color stripe = Main::ORANGE.darkened(0.6f);
     const int stripes = static_cast<int>(std::floor(wall.w / 20));
     for (int j = 0; j < stripes; ++j)
-        canvas.draw_line({wall.x + 10 + 20 * j, wall.y + wall.h - 12}, {wall.x + 20 + 20 * j, wall.y + wall.h - 5},
-                         stripe, 3);
+        canvas.draw_line({wall.x + 10 + 20 * j, wall.y + wall.h - 12},
+                         {wall.x + 20 + 20 * j, wall.y + wall.h - 5}, stripe, 3);
 }
 
 // Galaxy gate rooms leave through a door in the right wall, lit once the room is clear.
@@ -100,7 +101,8 @@ Color enemy_color(const Enemy& enemy) {
 }
 
 void draw_chaser(Canvas& canvas, Vec2 p, Color color) {
-    const std::array<Vec2, 4> corners = {p + Vec2{0, -17}, p + Vec2{17, 0}, p + Vec2{0, 17}, p + Vec2{-17, 0}};
+    const std::array<Vec2, 4> corners = {p + Vec2{0, -17}, p + Vec2{17, 0}, p + Vec2{0, 17},
+                                         p + Vec2{-17, 0}};
     canvas.draw_polygon(corners, color.darkened(0.7f));
     canvas.draw_polyline(corners, color, 2, true);
     canvas.draw_circle(p, 5, color);
@@ -171,7 +173,8 @@ void draw_pickup(const Main& g, Canvas& canvas, const Pickup& pickup) {
 }
 
 void draw_particle(Canvas& canvas, const Particle& particle) {
-    const double opacity = particle.max_life > 0 ? std::clamp(particle.life / particle.max_life, 0.0, 1.0) : 0.0;
+    const double opacity =
+        particle.max_life > 0 ? std::clamp(particle.life / particle.max_life, 0.0, 1.0) : 0.0;
     canvas.draw_rect({particle.pos.x, particle.pos.y, particle.size, particle.size},
                      particle.color.with_alpha(static_cast<float>(opacity)));
 }
@@ -208,8 +211,8 @@ void draw_player(Main& g, Canvas& canvas) {
     g.draw_cosmetic_attachment(canvas, g.player);
     g.draw_pilot_health(canvas, g.player, g.hull, g.max_hull, Main::CYAN, g.gates->bonus_health());
     if (!g.coop_active())
-        g.draw_pilot_identity(canvas, g.player, g.cosmetics->username, static_cast<int>(g.pilot->last_rank), Main::CYAN,
-                              -1, g.public_crews ? g.public_crews->local_tag() : std::string());
+        g.draw_pilot_identity(canvas, g.player, g.cosmetics->username, static_cast<int>(g.pilot->last_rank),
+                              Main::CYAN, -1, g.public_crews ? g.public_crews->local_tag() : std::string());
     draw_dash(g, canvas);
     draw_pulse(g, canvas);
 }
@@ -228,9 +231,10 @@ Vec2 crosshair_position(const Main& g) {
 void draw_crosshair(const Main& g, Canvas& canvas) {
     if (g.state != "playing" || (g.prefs && g.prefs->active())) return;
     const Vec2 at = crosshair_position(g);
-    if (!g.prefs) return Crosshair::draw_reticle(canvas, at, 0, Color::hex(Preferences::DEFAULT_CROSSHAIR_COLOR));
-    Crosshair::draw_reticle(canvas, at, static_cast<int>(g.prefs->value("crosshair_shape")), g.prefs->crosshair_color,
-                            g.prefs->value("crosshair_size"));
+    if (!g.prefs)
+        return Crosshair::draw_reticle(canvas, at, 0, Color::hex(Preferences::DEFAULT_CROSSHAIR_COLOR));
+    Crosshair::draw_reticle(canvas, at, static_cast<int>(g.prefs->value("crosshair_shape")),
+                            g.prefs->crosshair_color, g.prefs->value("crosshair_size"));
 }
 }  // namespace
 
@@ -255,8 +259,8 @@ void Main::draw_sector_marker(Canvas& canvas) {
     canvas.draw_text(MARKER + Vec2{0, 66}, number, size, Color{0.95f, 0.99f, 1.0f, 0.74f}, 1,
                      Color{0.01f, 0.025f, 0.04f, 0.3f});
     const int map = ((map_index() % SpaceBackdrop::COUNT) + SpaceBackdrop::COUNT) % SpaceBackdrop::COUNT;
-    txt(canvas, "MAP " + std::string(SpaceBackdrop::NAMES[static_cast<std::size_t>(map)]), MARKER + Vec2{1, 89}, 14,
-        MARKER_NAME.with_alpha(0.74f));
+    txt(canvas, "MAP " + std::string(SpaceBackdrop::NAMES[static_cast<std::size_t>(map)]),
+        MARKER + Vec2{1, 89}, 14, MARKER_NAME.with_alpha(0.74f));
 }
 
 void Main::draw_entities(Canvas& canvas) {

@@ -122,15 +122,15 @@ void Hud::panels(Main& g, Canvas& canvas, double ability_time, double dash_time)
 void Hud::top_bar(Main& g, Canvas& canvas) {
     g.panel(canvas, TOP_BAR, BAR_FILL, EDGE);
     g.txt(canvas, g.nightmare() ? "VESK KORVEX / NIGHTMARE" : "VESK KORVEX", {75, 31}, 15, Main::CYAN);
-    const std::string sector =
-        g.gates->active()
-            ? ScreenText::format("%s / WAVE %d / %d LIVES", std::string(GalaxyGates::definition().name).c_str(),
-                                 g.room, g.gates->lives())
-            : ScreenText::format("SECTOR %02d / %s", g.room, g.room_name().c_str());
+    const std::string sector = g.gates->active()
+                                   ? ScreenText::format("%s / WAVE %d / %d LIVES",
+                                                        std::string(GalaxyGates::definition().name).c_str(),
+                                                        g.room, g.gates->lives())
+                                   : ScreenText::format("SECTOR %02d / %s", g.room, g.room_name().c_str());
     CommandUi::fit(g, canvas, sector, {383, 30}, 365, 14, Main::WHITE);
     const int needed = std::max(100, g.xp_needed());
-    CommandUi::fit(g, canvas, ScreenText::format("RUN LV %d / XP %d : %d", g.player_level, g.xp, needed), {790, 28},
-                   260, 12, UiTheme::SECONDARY);
+    CommandUi::fit(g, canvas, ScreenText::format("RUN LV %d / XP %d : %d", g.player_level, g.xp, needed),
+                   {790, 28}, 260, 12, UiTheme::SECONDARY);
     canvas.draw_rect({790, 35, 265, 3}, UiTheme::EDGE);
     const double share = std::clamp(static_cast<double>(g.xp) / needed, 0.0, 1.0);
     if (share > 0) canvas.draw_rect({790, 35, 265 * share, 3}, Main::CYAN);
@@ -139,11 +139,12 @@ void Hud::top_bar(Main& g, Canvas& canvas) {
 
 void Hud::ship_lines(Main& g, Canvas& canvas) {
     const Value* ship = g.run_loadout.get("ship");
-    const HangarEntry* entry = Hangar::item(ship ? ship->as_string(Hangar::DEFAULT_SHIP) : Hangar::DEFAULT_SHIP);
+    const HangarEntry* entry =
+        Hangar::item(ship ? ship->as_string(Hangar::DEFAULT_SHIP) : Hangar::DEFAULT_SHIP);
     const std::string name = entry ? std::string(entry->name) : std::string(Hangar::DEFAULT_SHIP);
     CommandUi::fit(g, canvas, ScreenText::upper(name), {181, 69}, 244, 15, Main::WHITE);
-    const std::string line =
-        Classes::hud(g.run_class) + ScreenText::format(" / ARMOR %d%%", static_cast<int>(std::floor(g.armor * 100)));
+    const std::string line = Classes::hud(g.run_class) +
+                             ScreenText::format(" / ARMOR %d%%", static_cast<int>(std::floor(g.armor * 100)));
     CommandUi::fit(g, canvas, line, {181, 91}, 244, 11, Main::MUTED);
 }
 
@@ -166,28 +167,33 @@ void Hud::hull_row(Main& g, Canvas& canvas, int row, double amount, double maxim
     if (bonus > 0) {
         canvas.draw_rect({510, y - 2, 162 * std::clamp(bonus / limit, 0.0, 1.0), 4}, BONUS);
         CommandUi::fit(g, canvas,
-                       ScreenText::format("%d+%d", static_cast<int>(std::ceil(amount)), static_cast<int>(std::ceil(bonus))),
+                       ScreenText::format("%d+%d", static_cast<int>(std::ceil(amount)),
+                                          static_cast<int>(std::ceil(bonus))),
                        {683, y + 8}, 72, 10, BONUS);
         return;
     }
     CommandUi::fit(g, canvas,
-                   ScreenText::format("%d / %d", static_cast<int>(std::trunc(amount)), static_cast<int>(std::trunc(maximum))),
+                   ScreenText::format("%d / %d", static_cast<int>(std::trunc(amount)),
+                                      static_cast<int>(std::trunc(maximum))),
                    {683, y + 8}, 72, 10, Main::WHITE);
 }
 
 void Hud::wave_lines(Main& g, Canvas& canvas) {
     CommandUi::fit(g, canvas,
-                   ScreenText::format("WAVE %d / %d   HOSTILES %02d", g.wave, g.waves_total, static_cast<int>(g.enemies.size())),
+                   ScreenText::format("WAVE %d / %d   HOSTILES %02d", g.wave, g.waves_total,
+                                      static_cast<int>(g.enemies.size())),
                    {790, 65}, 232, 13, Main::WHITE);
     if (g.stalker_wave_timer >= 0) {
-        g.txt(canvas, ScreenText::format("NEXT WAVE / %02dS", static_cast<int>(std::ceil(g.stalker_wave_timer))), {790, 87},
-              12, Main::ORANGE);
+        g.txt(canvas,
+              ScreenText::format("NEXT WAVE / %02dS", static_cast<int>(std::ceil(g.stalker_wave_timer))),
+              {790, 87}, 12, Main::ORANGE);
     } else if (!g.wave_spawn_queue.empty()) {
-        g.txt(canvas, ScreenText::format("REINFORCEMENTS / %02d QUEUED", static_cast<int>(g.wave_spawn_queue.size())),
+        g.txt(canvas,
+              ScreenText::format("REINFORCEMENTS / %02d QUEUED", static_cast<int>(g.wave_spawn_queue.size())),
               {790, 87}, 12, Main::ORANGE);
     } else {
-        g.txt(canvas, ScreenText::format("MISSIONS / %d READY", MissionBoard::ready_count(*g.hangar)), {790, 87}, 11,
-              Main::MUTED);
+        g.txt(canvas, ScreenText::format("MISSIONS / %d READY", MissionBoard::ready_count(*g.hangar)),
+              {790, 87}, 11, Main::MUTED);
     }
 }
 
@@ -200,16 +206,19 @@ std::string Hud::rocket_line(const Main& g) {
 }
 
 void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
-    for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL}) g.panel(canvas, rect, FOOTER_FILL, EDGE);
+    for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
+        g.panel(canvas, rect, FOOTER_FILL, EDGE);
     CommandUi::fit(g, canvas, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
-    CommandUi::fit(g, canvas,
-                   ScreenText::format("PILOT LV %lld / HONOR %lld", static_cast<long long>(g.pilot->level()),
-                                      static_cast<long long>(honor == g.pilot->stats.end() ? 0 : honor->second)),
-                   {435, 670}, 370, 12, PILOT_GOLD);
-    CommandUi::fit(g, canvas,
-                   ScreenText::format("RUN %d / WALLET %lld", g.run_shards, static_cast<long long>(g.cosmetics->wallet)),
-                   {435, 688}, 370, 12, palette_color(g));
+    CommandUi::fit(
+        g, canvas,
+        ScreenText::format("PILOT LV %lld / HONOR %lld", static_cast<long long>(g.pilot->level()),
+                           static_cast<long long>(honor == g.pilot->stats.end() ? 0 : honor->second)),
+        {435, 670}, 370, 12, PILOT_GOLD);
+    CommandUi::fit(
+        g, canvas,
+        ScreenText::format("RUN %d / WALLET %lld", g.run_shards, static_cast<long long>(g.cosmetics->wallet)),
+        {435, 688}, 370, 12, palette_color(g));
     CommandUi::fit(g, canvas, ScreenText::upper(g.run_ability), {842, 670}, 91, 10, Main::MUTED);
     UiTheme::meter(canvas, {944, 659, 155, 12}, readiness(ability_time, g.pulse_cooldown), ABILITY);
     CommandUi::fit(g, canvas, cooldown_text(ability_time), {1111, 670}, 89, 10, ABILITY);
@@ -263,8 +272,10 @@ void Hud::saved_upgrades(Main& g, Canvas& canvas) {
         upgrade_beacon(canvas, rect, g.clock_time);
     else if (guest)
         g.panel(canvas, rect, GUEST_PLATE, Main::CYAN);
-    CommandUi::fit(g, canvas, saved_count_text(g.pending_upgrades), {rect.x + 9, rect.y + 25}, 158, 14, Main::WHITE);
-    const std::string hint = guest ? std::string("TEAM / HOST CHOOSES") : "OPEN ANY TIME [" + key_label(g, "interact") + "]";
+    CommandUi::fit(g, canvas, saved_count_text(g.pending_upgrades), {rect.x + 9, rect.y + 25}, 158, 14,
+                   Main::WHITE);
+    const std::string hint =
+        guest ? std::string("TEAM / HOST CHOOSES") : "OPEN ANY TIME [" + key_label(g, "interact") + "]";
     CommandUi::fit(g, canvas, hint, {rect.x + 9, rect.y + 43}, 158, 10, Main::WHITE);
 }
 
@@ -275,12 +286,17 @@ std::pair<Color, Color> Hud::upgrade_lights(double time) {
 
 void Hud::upgrade_beacon(Canvas& canvas, const Rect2& rect, double time) {
     const auto [first, second] = upgrade_lights(time);
-    const double wave = std::sin(std::numbers::pi * positive_mod(time, BEACON_HALF_CYCLE) / BEACON_HALF_CYCLE);
+    const double wave =
+        std::sin(std::numbers::pi * positive_mod(time, BEACON_HALF_CYCLE) / BEACON_HALF_CYCLE);
     const float strength = static_cast<float>(0.68 + 0.32 * wave * wave);
     for (const double grow : {7.0, 4.0, 2.0})
-        UiTheme::panel(CLEAR, first.with_alpha(strength * 0.09f), UiTheme::BUTTON_RADIUS)->draw(canvas, rect.grown(grow));
-    UiTheme::panel(first.darkened(0.8f), first.lightened(0.18f * strength), UiTheme::BUTTON_RADIUS)->draw(canvas, rect);
+        UiTheme::panel(CLEAR, first.with_alpha(strength * 0.09f), UiTheme::BUTTON_RADIUS)
+            ->draw(canvas, rect.grown(grow));
+    UiTheme::panel(first.darkened(0.8f), first.lightened(0.18f * strength), UiTheme::BUTTON_RADIUS)
+        ->draw(canvas, rect);
     const double bar = (rect.w - 24) / 2;
-    UiTheme::panel(first.lightened(0.18f * strength), CLEAR, 2)->draw(canvas, {rect.x + 9, rect.y + 5, bar, 4});
-    UiTheme::panel(second.lightened(0.18f * strength), CLEAR, 2)->draw(canvas, {rect.x + 15 + bar, rect.y + 5, bar, 4});
+    UiTheme::panel(first.lightened(0.18f * strength), CLEAR, 2)
+        ->draw(canvas, {rect.x + 9, rect.y + 5, bar, 4});
+    UiTheme::panel(second.lightened(0.18f * strength), CLEAR, 2)
+        ->draw(canvas, {rect.x + 15 + bar, rect.y + 5, bar, 4});
 }

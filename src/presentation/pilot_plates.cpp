@@ -30,7 +30,8 @@ constexpr Color NAME_OUTLINE = opaque_rgb(0x030a12);
 
 double ship_radius(const Main& g) {
     const Value* ship = g.run_loadout.get("ship");
-    return ShipArt::body_radius(ship && ship->is_string() ? ship->as_string() : std::string(ShipArt::FALLBACK_HULL));
+    return ShipArt::body_radius(ship && ship->is_string() ? ship->as_string()
+                                                          : std::string(ShipArt::FALLBACK_HULL));
 }
 
 double arena_right() { return Main::ARENA.x + Main::ARENA.w; }
@@ -39,7 +40,8 @@ double arena_bottom() { return Main::ARENA.y + Main::ARENA.h; }
 
 Rect2 Main::pilot_health_rect(Vec2 position) const {
     const double x = std::clamp(position.x - BAR_WIDTH / 2, ARENA.x + 2, arena_right() - 38);
-    const double y = std::clamp(position.y + std::max(25.0, ship_radius(*this) + 5), ARENA.y + 2, arena_bottom() - 5);
+    const double y =
+        std::clamp(position.y + std::max(25.0, ship_radius(*this) + 5), ARENA.y + 2, arena_bottom() - 5);
     return {x, y, BAR_WIDTH, BAR_HEIGHT};
 }
 
@@ -60,21 +62,23 @@ void Main::draw_pilot_health(Canvas& canvas, Vec2 position, double value, double
     const double share = std::clamp(value / maximum, 0.0, 1.0);
     const Rect2 bar = pilot_health_rect(position);
     if (bonus > 0)
-        canvas.draw_rect({bar.x, bar.y - 3 - 2, BAR_WIDTH * std::clamp(bonus / maximum, 0.0, 1.0), 2}, BONUS_STRIP);
+        canvas.draw_rect({bar.x, bar.y - 3 - 2, BAR_WIDTH * std::clamp(bonus / maximum, 0.0, 1.0), 2},
+                         BONUS_STRIP);
     canvas.draw_rect(bar.grown(1), BAR_RIM);
     canvas.draw_rect(bar, BAR_TRACK);
     canvas.draw_rect({bar.x, bar.y, BAR_WIDTH * share, bar.h}, share <= LOW_HEALTH ? LOW_HEALTH_FILL : tint);
 }
 
-void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int /*rank*/, Color tint,
-                               int gate_mask, std::string_view crew_tag) const {
+void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int /*rank*/,
+                               Color tint, int gate_mask, std::string_view crew_tag) const {
     const int mask = gate_mask < 0 ? gates->completion_mask() : gate_mask & GateUi::ALL_GATES;
     const bool sealed = !GateUi::completion_icons(mask).empty();
     const std::string name = CrewIdentity::display_name(Cosmetics::clean_name(label), crew_tag);
     const Rect2 rect = pilot_identity_rect(canvas, position, name);
     const double measured = std::max(1.0, UiFont::width(canvas, name, NAME_SIZE));
-    const int size = std::min(NAME_SIZE, std::max(SMALLEST_NAME_SIZE,
-                                                  static_cast<int>(std::floor(NAME_SIZE * (rect.w - NAME_INDENT) / measured))));
+    const int size = std::min(
+        NAME_SIZE, std::max(SMALLEST_NAME_SIZE,
+                            static_cast<int>(std::floor(NAME_SIZE * (rect.w - NAME_INDENT) / measured))));
     const double row = sealed ? 21 : 8;
     // The rank badge at rect + (9, row) and the gate seals above it belong to the pilot rules
     // and the gate screen, whose drawings this build does not have yet; their place is kept.

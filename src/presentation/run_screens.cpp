@@ -47,7 +47,8 @@ long bonus_number(const Main& g, std::string_view key) {
 }
 
 // A text centred on x at a baseline.
-void centered_at(Main& g, Canvas& canvas, std::string_view text, double x, double baseline, int size, Color color) {
+void centered_at(Main& g, Canvas& canvas, std::string_view text, double x, double baseline, int size,
+                 Color color) {
     const std::string line = NumberFormat::ui(text);
     g.txt(canvas, line, {x - UiFont::width(canvas, line, size) / 2, baseline}, size, color, false);
 }
@@ -58,12 +59,13 @@ void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
     const Rect2 r = g.upgrade_rect(index);
     const Vec2 corner = r.position();
     UiTheme::card_plate(canvas, r, r.contains(g.mouse_position), CARD_EDGE);
-    g.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Main::UPGRADE_LEVELS[kind]), corner + Vec2{25, 36}, 13,
-          Main::MUTED);
+    g.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Main::UPGRADE_LEVELS[kind]),
+          corner + Vec2{25, 36}, 13, Main::MUTED);
     g.draw_module(canvas, corner + Vec2{150, 103}, kind);
     const std::string& name = Main::UPGRADE_NAMES[kind];
     const double measured = std::max(1.0, UiFont::width(canvas, NumberFormat::ui(name), CARD_NAME_SIZE));
-    const int size = std::min(CARD_NAME_SIZE, static_cast<int>(std::floor(CARD_NAME_SIZE * CARD_NAME_WIDTH / measured)));
+    const int size =
+        std::min(CARD_NAME_SIZE, static_cast<int>(std::floor(CARD_NAME_SIZE * CARD_NAME_WIDTH / measured)));
     g.txt(canvas, name, corner + Vec2{25, 181}, size, Main::WHITE);
     g.txt(canvas, Main::UPGRADE_DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
     g.txt(canvas, ScreenText::format("[%d]  INSTALL >", index + 1), corner + Vec2{25, 253}, 16, Main::CYAN);
@@ -87,8 +89,10 @@ std::string card_numbers(std::size_t count) {
 
 void draw_reroll(Main& g, Canvas& canvas, bool more) {
     const int cost = g.reroll_cost();
-    const std::string label = more ? ScreenText::format("REROLL / %d SHARDS [R]", cost) : "ALL USEFUL UPGRADES SHOWN";
-    g.button(canvas, Main::REROLL_RECT, label, more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
+    const std::string label =
+        more ? ScreenText::format("REROLL / %d SHARDS [R]", cost) : "ALL USEFUL UPGRADES SHOWN";
+    g.button(canvas, Main::REROLL_RECT, label,
+             more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
 }
 
 // A reroll notice shows fully, then fades over its last second.
@@ -97,10 +101,9 @@ void draw_note_line(Main& g, Canvas& canvas, bool more) {
         const float opacity = static_cast<float>(std::clamp(g.reroll_notice_seconds(), 0.0, 1.0));
         return g.centered(canvas, g.reroll_notice(), 694, 13, Main::MUTED.with_alpha(opacity));
     }
-    const std::string note =
-        more ? ScreenText::format("Next reroll: %d shards / price resets with a new run",
-                                  g.reroll_cost() + Upgrades::REROLL_PRICE_STEP)
-             : "Only upgrades that can improve your rig are shown.";
+    const std::string note = more ? ScreenText::format("Next reroll: %d shards / price resets with a new run",
+                                                       g.reroll_cost() + Upgrades::REROLL_PRICE_STEP)
+                                  : "Only upgrades that can improve your rig are shown.";
     g.centered(canvas, note, 694, 13, Main::MUTED);
 }
 
@@ -109,13 +112,16 @@ void draw_note_line(Main& g, Canvas& canvas, bool more) {
 Color outcome_color(const Main& g) { return g.state == "dead" ? Main::ORANGE : Main::CYAN; }
 
 void draw_gate_results(Main& g, Canvas& canvas) {
-    const std::string outcome = g.state == "won" ? "COMPLETE" : g.state == "extracted" ? "CHECKPOINT SAVED" : "LIFE LOST";
+    const std::string outcome = g.state == "won"         ? "COMPLETE"
+                                : g.state == "extracted" ? "CHECKPOINT SAVED"
+                                                         : "LIFE LOST";
     const std::string gate(GalaxyGates::definition().name);
-    g.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42, Main::CYAN);
-    g.centered(canvas, ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", g.room, g.gates->lives()), 295, 23,
-               Main::MUTED);
-    g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run_shards, wallet(g)), 350, 20,
-               palette_color(g));
+    g.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
+               Main::CYAN);
+    g.centered(canvas, ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", g.room, g.gates->lives()),
+               295, 23, Main::MUTED);
+    g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run_shards, wallet(g)), 350,
+               20, palette_color(g));
     const bool go_on = g.gates->lives() > 0 && g.state != "won";
     g.button(canvas, Main::RESULT_AGAIN_RECT, go_on ? "CONTINUE GATE" : "BACK TO GATES");
     g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
@@ -143,34 +149,38 @@ void draw_run_results(Main& g, Canvas& canvas) {
     draw_summary_card(g, canvas, 1, "HOSTILES DOWN", ScreenText::format("%02d", g.kills));
     draw_summary_card(g, canvas, 2, "FLIGHT TIME", ScreenText::clock(g.elapsed));
     g.centered(canvas, ScreenText::format("SCORE / %05d", g.score), 403, 28, Main::CYAN);
-    g.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run_shards, wallet(g)), 433, 17,
-               palette_color(g));
+    g.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run_shards, wallet(g)),
+               433, 17, palette_color(g));
     g.button(canvas, Main::RESULT_AGAIN_RECT, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
     g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
-    g.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605, 16,
-               Main::MUTED);
+    g.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605,
+               16, Main::MUTED);
     g.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run_seed)), 654, 13,
                Main::MUTED);
 }
 }  // namespace
 
-Rect2 Main::upgrade_rect(int index) const { return Upgrades::offer_card(index, static_cast<int>(offers.size())); }
+Rect2 Main::upgrade_rect(int index) const {
+    return Upgrades::offer_card(index, static_cast<int>(offers.size()));
+}
 
 void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::draw(*this, canvas, p, kind); }
 
 void Main::draw_upgrades(Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
     centered(canvas,
-             ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(pending_upgrades).c_str(), player_level), 163,
-             17, CYAN);
+             ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(pending_upgrades).c_str(),
+                                player_level),
+             163, 17, CYAN);
     centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, WHITE);
-    centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18, MUTED);
+    centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18,
+             MUTED);
     for (std::size_t i = 0; i < offers.size(); ++i)
         if (valid_kind(offers[i])) draw_offer_card(*this, canvas, static_cast<int>(i), offers[i]);
     draw_clear_recap(*this, canvas);
     centered(canvas,
-             ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards", card_numbers(offers.size()).c_str(),
-                                wallet(*this)),
+             ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
+                                card_numbers(offers.size()).c_str(), wallet(*this)),
              612, 14, MUTED);
     button(canvas, UPGRADE_LATER_RECT, "LATER / KEEP CHOICES [ESC]");
     const bool more = more_choices(*this);
@@ -201,7 +211,8 @@ void Main::draw_background_gallery(Canvas& canvas) {
     for (int i = 0; i < SpaceBackdrop::COUNT; ++i) {
         const Rect2 cell{60.0 + 146 * (i % 8), 100.0 + 145 * (i / 8), 136, 130};
         space_backdrop->draw(canvas, cell, i);
-        txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18, WHITE);
+        txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18,
+            WHITE);
     }
 }
 
@@ -212,6 +223,7 @@ void Main::draw_upgrade_gallery(Canvas& canvas) {
     for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 center{130.0 + 204 * (kind % 6), 171.0 + 142 * (kind / 6)};
         draw_module(canvas, center, kind);
-        centered_at(*this, canvas, UPGRADE_NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65, 13, WHITE);
+        centered_at(*this, canvas, UPGRADE_NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65, 13,
+                    WHITE);
     }
 }

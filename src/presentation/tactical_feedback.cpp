@@ -44,7 +44,8 @@ const Enemy* TacticalFeedback::target_of(const Main& g, std::optional<RecordId> 
     if (!tracked) return nullptr;
     for (const Enemy& enemy : g.enemies) {
         if (enemy.id != *tracked || enemy.hp <= 0.0 || marked_friendly(enemy)) continue;
-        if (enemy.pos.distance_to(origin) > RANGE || AimAssist::blocked(origin, enemy.pos, g.walls)) return nullptr;
+        if (enemy.pos.distance_to(origin) > RANGE || AimAssist::blocked(origin, enemy.pos, g.walls))
+            return nullptr;
         return &enemy;
     }
     return nullptr;
@@ -59,9 +60,9 @@ std::string TacticalFeedback::shield_status(const Main& g) {
 void TacticalFeedback::scanner(Main& g, Canvas& canvas, const Enemy& enemy) {
     g.panel(canvas, SCANNER, SCANNER_FILL, SCANNER_EDGE);
     CommandUi::fit(g, canvas, "ASSIST / " + scanner_name(enemy), {183, 63}, 236, 12, Main::CYAN);
-    const std::string hull = ScreenText::format("HULL %d / %d  SHIELD %d", static_cast<int>(std::ceil(enemy.hp)),
-                                                static_cast<int>(std::ceil(enemy.max_hp)),
-                                                static_cast<int>(std::ceil(enemy.shield)));
+    const std::string hull = ScreenText::format(
+        "HULL %d / %d  SHIELD %d", static_cast<int>(std::ceil(enemy.hp)),
+        static_cast<int>(std::ceil(enemy.max_hp)), static_cast<int>(std::ceil(enemy.shield)));
     CommandUi::fit(g, canvas, hull, {183, 81}, 236, 10, Main::WHITE);
     const long distance = std::lround(enemy.pos.distance_to(g.player));
     g.txt(canvas, ScreenText::format("DIST %ld / CLEAR AIM", distance), {183, 97}, 9, Main::MUTED);
@@ -83,7 +84,8 @@ void TacticalFeedback::brackets(Main& g, Canvas& canvas) {
 
 Vec2 TacticalFeedback::radar_point(const Rect2& inner, Vec2 position) {
     const Rect2& arena = Main::ARENA;
-    return {inner.x + (position.x - arena.x) / arena.w * inner.w, inner.y + (position.y - arena.y) / arena.h * inner.h};
+    return {inner.x + (position.x - arena.x) / arena.w * inner.w,
+            inner.y + (position.y - arena.y) / arena.h * inner.h};
 }
 
 void TacticalFeedback::radar_portals(const Main& g, Canvas& canvas, const Rect2& inner) {

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/bytes.hpp"
 #include "platform/geometry.hpp"
-#include "platform/json.hpp"
+#include "platform/json_file.hpp"
+#include "platform/save_file.hpp"
+#include "progression/event_ledger.hpp"
 #include "progression/profile_file.hpp"
 #include "progression/whole_number.hpp"
 
@@ -34,7 +35,8 @@ bool is_hex_text(std::string_view text, std::size_t length, bool lower_only) {
 }
 
 // The file store reports which step failed only in its message; the profile tells the
-// player which of the three write steps it was.
+// player which of the three write steps it was. A value that cannot become JSON is a
+// failed write.
 std::string_view write_failure_notice(const std::string& error) {
     if (error.starts_with("cannot copy")) return BACKUP_FAILED_NOTICE;
     if (error.starts_with("cannot replace") || error.starts_with("cannot look for")) return RENAME_NOTICE;
@@ -50,6 +52,12 @@ const UnlockGoal* find_goal(std::span<const UnlockGoal> goals, std::string_view 
 bool goal_reached(const UnlockGoal& goal, const AchievementCounters& counters) {
     return counters.*goal.stat >= goal.target;
 }
+
+// An id without a goal of its own is open from the start.
+bool goal_open(std::span<const UnlockGoal> goals, std::string_view id, const AchievementCounters& counters) {
+    const UnlockGoal* goal = find_goal(goals, id);
+    return !goal || goal_reached(*goal, counters);
+}
 }  // namespace
 
 Cosmetics::Cosmetics() {
@@ -61,11 +69,10 @@ Cosmetics::Cosmetics() {
 
 void Cosmetics::load_profile() {
     if (memory_only) return;
-    const FileStore::ReadResult read = files.read_with_backup(
-        path, MAX_FILE_BYTES, [](ByteView bytes) { return ProfileFile::parse(bytes).has_value(); });
-    if (!read.ok) return;
-    static_cast<ProfileFields&>(*this) = ProfileFile::fields_from(*ProfileFile::parse(read.bytes), *this);
-    if (read.from_backup) notice(std::string(BACKUP_NOTICE));
+    const auto file = SaveFile::load(files, path, MAX_FILE_BYTES, ProfileFile::parse);
+    if (!file) return;
+    static_cast<ProfileFields&>(*this) = ProfileFile::fields_from(file->record, *this);
+    if (file->from_backup) notice(std::string(BACKUP_NOTICE));
     // A pool still at risk means the last process ended mid-run or mid-duel.
     if (duel_at_risk > 0) disconnect_penalty();
     if (run_at_risk > 0) run_disconnect_penalty();
@@ -73,20 +80,24 @@ void Cosmetics::load_profile() {
 
 bool Cosmetics::save() {
     if (memory_only) return true;
+    // The folder is made here rather than by JsonFile::save: its failure has a notice of its own.
     std::string error;
     if (!files.ensure_dir(std::filesystem::path(path).parent_path(), error)) {
         notice(std::string(FOLDER_NOTICE));
         return false;
     }
-    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
-    if (!document || !files.write_atomic(path, byte_view(Json::dump(*document)), error)) {
-        notice(std::string(document ? write_failure_notice(error) : WRITE_NOTICE));
+    if (!JsonFile::write(files, path, profile_data(), error)) {
+        notice(std::string(write_failure_notice(error)));
         return false;
     }
     return true;
 }
 
 Value Cosmetics::profile_data() const { return ProfileFile::record(*this); }
+
+std::string Cosmetics::file_beside(std::string_view file_name) const {
+    return (std::filesystem::path(path).parent_path() / file_name).string();
+}
 
 bool Cosmetics::change_and_save(const std::function<void()>& change) {
     const ProfileFields before = *this;
@@ -247,9 +258,7 @@ std::string Cosmetics::selected_class() const {
 bool Cosmetics::class_unlocked(std::string_view id) const { return class_unlocked_with(id, achievements); }
 
 bool Cosmetics::class_unlocked_with(std::string_view id, const AchievementCounters& counters) {
-    if (!Classes::valid(id)) return false;
-    const UnlockGoal* goal = find_goal(CLASS_GOALS, id);
-    return !goal || goal_reached(*goal, counters);
+    return Classes::valid(id) && goal_open(CLASS_GOALS, id, counters);
 }
 
 std::string Cosmetics::class_requirement(std::string_view id) const {
@@ -291,9 +300,7 @@ std::string Cosmetics::clean_name(std::string_view text) {
 bool Cosmetics::model_unlocked(std::string_view id) const { return model_unlocked_with(id, achievements); }
 
 bool Cosmetics::model_unlocked_with(std::string_view id, const AchievementCounters& counters) {
-    if (!CosmeticCatalog::model(id)) return false;
-    const UnlockGoal* goal = find_goal(MODEL_GOALS, id);
-    return !goal || goal_reached(*goal, counters);
+    return CosmeticCatalog::model(id) && goal_open(MODEL_GOALS, id, counters);
 }
 
 std::string Cosmetics::model_requirement(std::string_view id) const {
@@ -327,9 +334,8 @@ void Cosmetics::record_clear(std::int64_t room) { raise_to(&ProfileFields::highe
 bool Cosmetics::record_run_progress(std::string_view key, std::int64_t kills, std::int64_t sectors,
                                     std::int64_t bosses, bool banked) {
     if (!valid_run_key(key) || kills < 0 || sectors < 0 || bosses < 0) return false;
-    auto entry = std::find_if(achievement_runs.begin(), achievement_runs.end(),
-                              [&](const auto& run) { return run.first == key; });
-    const AchievementCounters old = entry != achievement_runs.end() ? entry->second : AchievementCounters{};
+    const AchievementCounters* stored = EventLedger::find(achievement_runs, key);
+    const AchievementCounters old = stored ? *stored : AchievementCounters{};
     AchievementCounters latest{kills, sectors, bosses, banked ? 1 : 0};
     AchievementCounters counters = achievements;
     bool changed = false;
@@ -346,11 +352,7 @@ bool Cosmetics::record_run_progress(std::string_view key, std::int64_t kills, st
     const AchievementCounters before = achievements;
     const bool saved = change_and_save([&] {
         achievements = counters;
-        if (entry != achievement_runs.end())
-            entry->second = latest;
-        else
-            achievement_runs.emplace_back(key, latest);
-        trim_run_ledger();
+        EventLedger::record(achievement_runs, {{std::string(key), latest}}, RUN_LEDGER_LIMIT);
     });
     if (!saved) return false;
 
@@ -369,12 +371,10 @@ bool Cosmetics::record_run_progress(std::string_view key, std::int64_t kills, st
 
 void Cosmetics::prime_legacy_run(std::string_view key, std::int64_t sectors, std::int64_t bosses) {
     if (!valid_run_key(key)) return;
-    const bool known = std::any_of(achievement_runs.begin(), achievement_runs.end(),
-                                   [&](const auto& run) { return run.first == key; });
-    if (known) return;
-    achievement_runs.emplace_back(key, AchievementCounters{0, std::min(achievements.sectors, sectors),
-                                                           std::min(achievements.bosses, bosses), 0});
-    trim_run_ledger();
+    if (EventLedger::contains(achievement_runs, key)) return;
+    const AchievementCounters seeded{0, std::min(achievements.sectors, sectors),
+                                     std::min(achievements.bosses, bosses), 0};
+    EventLedger::record(achievement_runs, {{std::string(key), seeded}}, RUN_LEDGER_LIMIT);
 }
 
 void Cosmetics::reconcile_class_progress(const MissionBoard::Counters& counters) {
@@ -387,12 +387,6 @@ void Cosmetics::reconcile_class_progress(const MissionBoard::Counters& counters)
     raised.sectors = std::min(ACHIEVEMENT_CAPS.sectors, std::max(raised.sectors, counter("sectors")));
     raised.bosses = std::min(ACHIEVEMENT_CAPS.bosses, std::max(raised.bosses, counter("boss_kills")));
     if (raised != achievements) change_and_save([&] { achievements = raised; });
-}
-
-void Cosmetics::trim_run_ledger() {
-    if (achievement_runs.size() <= RUN_LEDGER_LIMIT) return;
-    achievement_runs.erase(achievement_runs.begin(),
-                           achievement_runs.end() - static_cast<std::ptrdiff_t>(RUN_LEDGER_LIMIT));
 }
 
 // == Checks ==

@@ -127,6 +127,8 @@ public:
     // Writes the whole profile; false with one of the four save notices when a step fails.
     bool save();
     Value profile_data() const;
+    // The path of another store's file: every progress file lies beside the profile file.
+    std::string file_beside(std::string_view file_name) const;
 
     // == Wallet ==
     // Repays crew-bank debt first; the rest goes to the wallet up to LIMIT. Returns the
@@ -202,7 +204,6 @@ private:
     bool goal_met(const UnlockGoal& goal) const;
     std::string goal_requirement(const UnlockGoal& goal) const;
     void raise_to(std::int64_t ProfileFields::*field, std::int64_t value);
-    void trim_run_ledger();
 
     FileStore files;
     std::string notice_text;

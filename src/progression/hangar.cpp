@@ -1,15 +1,14 @@
 #include "progression/hangar.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "core/main.hpp"
 #include "sectors/star_map.hpp"
-#include "platform/bytes.hpp"
-#include "platform/json.hpp"
+#include "platform/json_file.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/event_ledger.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
@@ -74,15 +73,6 @@ bool valid_ledger(const Value* value) {
     });
 }
 
-std::optional<Value> parse_hangar(ByteView bytes) {
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
-    if (!document) return std::nullopt;
-    std::string error;
-    std::optional<Value> file = Json::to_value(*document, error);
-    if (!file || !Hangar::valid_profile(*file)) return std::nullopt;
-    return file;
-}
-
 void take_counts(const Value& stored, MissionBoard::Counters& into) {
     for (auto& [name, count] : into) {
         const Value* value = stored.get(name);
@@ -112,11 +102,9 @@ Hangar::Hangar() {
 
 void Hangar::setup(Main& game) {
     g = &game;
-    path = (std::filesystem::path(g->cosmetics->path).parent_path() / FILE_NAME).string();
+    path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    const FileStore::ReadResult read = files.read_with_backup(
-        path, MAX_FILE_BYTES, [](ByteView bytes) { return parse_hangar(bytes).has_value(); });
-    if (read.ok) take_file(*parse_hangar(read.bytes));
+    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, valid_profile)) take_file(file->record);
 }
 
 // Only for a file that passed `valid_profile`.
@@ -138,9 +126,9 @@ void Hangar::take_file(const Value& file) {
 bool Hangar::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
     if (!g || g->cosmetics->memory_only) return true;
+    // The profile's save makes the folder; the hangar only writes its file.
     std::string error;
-    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
-    return document && files.write_atomic(path, byte_view(Json::dump(*document)), error);
+    return JsonFile::write(files, path, profile_data(), error);
 }
 
 Value Hangar::profile_data() const {
@@ -355,9 +343,7 @@ std::string Hangar::rocket_feedback() const {
 
 // == Missions ==
 
-bool Hangar::in_ledger(std::string_view key) const {
-    return std::any_of(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
-}
+bool Hangar::in_ledger(std::string_view key) const { return EventLedger::contains(ledger, key); }
 
 bool Hangar::record_many(const MissionBoard::Counters& changes, std::string_view event_key) {
     if (event_key.empty()) return commit_progress(changes, {});
@@ -376,16 +362,7 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
         std::int64_t& count = counters[name];
         count = std::min(MissionBoard::COUNTER_LIMIT, count + amount);
     }
-    for (const auto& [key, count] : entries) {
-        auto present =
-            std::find_if(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
-        if (present != ledger.end())
-            present->second = count;
-        else
-            ledger.emplace_back(key, count);
-    }
-    if (ledger.size() > LEDGER_LIMIT)
-        ledger.erase(ledger.begin(), ledger.end() - static_cast<std::ptrdiff_t>(LEDGER_LIMIT));
+    EventLedger::record(ledger, entries, LEDGER_LIMIT);
     if (save()) return true;
     counters = counters_before;
     ledger = ledger_before;

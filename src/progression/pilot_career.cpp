@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "core/main.hpp"
 #include "platform/bytes.hpp"
 #include "platform/crypto.hpp"
-#include "platform/json.hpp"
+#include "platform/json_file.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/event_ledger.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
@@ -39,15 +39,6 @@ bool valid_ledger(const Value* value) {
     });
 }
 
-std::optional<Value> parse_career(ByteView bytes) {
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
-    if (!document) return std::nullopt;
-    std::string error;
-    std::optional<Value> file = Json::to_value(*document, error);
-    if (!file || !PilotCareer::valid(*file)) return std::nullopt;
-    return file;
-}
-
 std::optional<std::string> random_hex(std::size_t bytes) {
     const std::optional<Bytes> drawn = Crypto::random_bytes(bytes);
     if (!drawn) return std::nullopt;
@@ -69,12 +60,10 @@ PilotCareer::PilotCareer() : skills(PilotSkills::defaults()) {
 
 void PilotCareer::setup(Main& game) {
     g = &game;
-    path = (std::filesystem::path(g->cosmetics->path).parent_path() / FILE_NAME).string();
+    path = g->cosmetics->file_beside(FILE_NAME);
     if (!g->cosmetics->memory_only) {
-        const FileStore::ReadResult read = files.read_with_backup(
-            path, MAX_FILE_BYTES, [](ByteView bytes) { return parse_career(bytes).has_value(); });
-        if (read.ok) {
-            take_file(*parse_career(read.bytes));
+        if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, valid)) {
+            take_file(file->record);
             return;
         }
     }
@@ -129,9 +118,7 @@ bool PilotCareer::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
     if (!g || g->cosmetics->memory_only) return true;
     std::string error;
-    if (!files.ensure_dir(std::filesystem::path(path).parent_path(), error)) return false;
-    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
-    return document && files.write_atomic(path, byte_view(Json::dump(*document)), error);
+    return JsonFile::save(files, path, profile_data(), error);
 }
 
 Value PilotCareer::profile_data() const {
@@ -169,9 +156,7 @@ bool PilotCareer::valid(const Value& record) {
 
 std::int64_t PilotCareer::level() const { return PilotRules::level_for_xp(stats.find("xp")->second); }
 
-bool PilotCareer::in_ledger(std::string_view key) const {
-    return std::any_of(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
-}
+bool PilotCareer::in_ledger(std::string_view key) const { return EventLedger::contains(ledger, key); }
 
 bool PilotCareer::commit(const Value& changes,
                          const std::vector<std::pair<std::string, std::int64_t>>& entries) {
@@ -185,16 +170,7 @@ bool PilotCareer::commit(const Value& changes,
         std::int64_t& total = stats[stat];
         total = std::min(PilotRules::LIMIT, total + whole(amount));
     }
-    for (const auto& [key, count] : entries) {
-        auto present =
-            std::find_if(ledger.begin(), ledger.end(), [&](const auto& entry) { return entry.first == key; });
-        if (present != ledger.end())
-            present->second = count;
-        else
-            ledger.emplace_back(key, count);
-    }
-    if (ledger.size() > LEDGER_LIMIT)
-        ledger.erase(ledger.begin(), ledger.end() - static_cast<std::ptrdiff_t>(LEDGER_LIMIT));
+    EventLedger::record(ledger, entries, LEDGER_LIMIT);
     if (!save()) {
         stats = stats_before;
         ledger = ledger_before;

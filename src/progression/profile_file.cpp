@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/json.hpp"
+#include "platform/json_file.hpp"
 #include "progression/whole_number.hpp"
 
 namespace {
@@ -83,6 +84,21 @@ void take_run_ledger(const Value& file, ProfileFields& into) {
     }
 }
 
+// The whole-file checks: a file that fails any of them is refused and the next candidate
+// is tried. The other keys are checked one by one while the file is taken.
+bool passes_file_checks(const Value& file) {
+    if (!file.is_dictionary()) return false;
+    const Value* version = file.get("version");
+    if (!version || WholeNumber::read(*version, 0, ProfileFile::VERSION) != ProfileFile::VERSION)
+        return false;
+    const Value* wallet = file.get("wallet");
+    const Value* lifetime = file.get("lifetime");
+    if (!wallet || !lifetime || !Cosmetics::valid_integer(*wallet) || !Cosmetics::valid_integer(*lifetime))
+        return false;
+    const Value* bank = file.get("bank_state");
+    return !bank || Cosmetics::valid_bank_state(*bank);
+}
+
 void take_items(const Value& file, ProfileFields& into) {
     into.owned.clear();
     const Value* stored_owned = file.get("owned");
@@ -105,24 +121,7 @@ void take_items(const Value& file, ProfileFields& into) {
 }
 }  // namespace
 
-// The whole-file checks: a file that fails any of them is refused and the next candidate
-// is tried. The other keys are checked one by one while the file is taken.
-std::optional<Value> ProfileFile::parse(ByteView bytes) {
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
-    if (!document) return std::nullopt;
-    std::string error;
-    std::optional<Value> file = Json::to_value(*document, error);
-    if (!file || !file->is_dictionary()) return std::nullopt;
-    const Value* version = file->get("version");
-    if (!version || WholeNumber::read(*version, 0, VERSION) != VERSION) return std::nullopt;
-    const Value* wallet = file->get("wallet");
-    const Value* lifetime = file->get("lifetime");
-    if (!wallet || !lifetime || !Cosmetics::valid_integer(*wallet) || !Cosmetics::valid_integer(*lifetime))
-        return std::nullopt;
-    const Value* bank = file->get("bank_state");
-    if (bank && !Cosmetics::valid_bank_state(*bank)) return std::nullopt;
-    return file;
-}
+std::optional<Value> ProfileFile::parse(ByteView bytes) { return JsonFile::parse(bytes, passes_file_checks); }
 
 // Field by field, in the order the file's meaning requires (counters before the unlock
 // fallbacks that read them).

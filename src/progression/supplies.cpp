@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
-#include "platform/bytes.hpp"
-#include "platform/json.hpp"
+#include "platform/json_file.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/whole_number.hpp"
 
@@ -59,15 +57,6 @@ bool valid_selection(const Value* selection, const Value::Array& owned) {
     const std::string pet = selection->get("pet")->as_string();
     return std::any_of(owned.begin(), owned.end(), [&](const Value& id) { return id.as_string() == pet; });
 }
-
-std::optional<Value> parse_supplies(ByteView bytes) {
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
-    if (!document) return std::nullopt;
-    std::string error;
-    std::optional<Value> file = Json::to_value(*document, error);
-    if (!file || !Supplies::valid(*file)) return std::nullopt;
-    return file;
-}
 }  // namespace
 
 Supplies::Supplies() {
@@ -80,11 +69,9 @@ Supplies::Supplies() {
 
 void Supplies::setup(Main& game) {
     g = &game;
-    path = (std::filesystem::path(g->cosmetics->path).parent_path() / FILE_NAME).string();
+    path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    const FileStore::ReadResult read = files.read_with_backup(
-        path, MAX_FILE_BYTES, [](ByteView bytes) { return parse_supplies(bytes).has_value(); });
-    if (read.ok) take_file(*parse_supplies(read.bytes));
+    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, valid)) take_file(file->record);
 }
 
 // Only for a file that passed `valid`.
@@ -106,9 +93,7 @@ bool Supplies::save() {
         return true;
     }
     std::string error;
-    if (!files.ensure_dir(std::filesystem::path(path).parent_path(), error)) return false;
-    const std::optional<Json::Document> document = Json::from_value(profile_data(), error);
-    if (!document || !files.write_atomic(path, byte_view(Json::dump(*document)), error)) return false;
+    if (!JsonFile::save(files, path, profile_data(), error)) return false;
     dirty = false;
     save_timer = 0.0;
     return true;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
 #include "core/main.hpp"
+#include "platform/save_file.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -110,16 +110,15 @@ bool in_run_state(const std::string& state) {
 
 void GalaxyGates::setup(Main& game) {
     g = &game;
-    path = (std::filesystem::path(g->cosmetics->path).parent_path() / FILE_NAME).string();
+    path = g->cosmetics->file_beside(FILE_NAME);
     memory_only = g->cosmetics->memory_only;
     if (!memory_only) load();
 }
 
 bool GalaxyGates::load() {
-    const FileStore::ReadResult file = store.read_with_backup(
-        path, MAX_FILE_BYTES, [](ByteView bytes) { return gates_record(bytes).has_value(); });
-    if (!file.ok) return false;
-    apply(*gates_record(file.bytes));
+    const auto file = SaveFile::load(store, path, MAX_FILE_BYTES, gates_record);
+    if (!file) return false;
+    apply(file->record);
     return true;
 }
 
@@ -139,8 +138,7 @@ bool GalaxyGates::persist() {
     const ValueCodec::EncodeResult framed = ValueCodec::frame(HEADER, profile_data());
     if (!framed.ok()) return false;
     std::string error;
-    if (!store.ensure_dir(std::filesystem::path(path).parent_path(), error)) return false;
-    return store.write_atomic(path, framed.bytes, error);
+    return SaveFile::save(store, path, framed.bytes, error);
 }
 
 Value GalaxyGates::profile_data() const {

@@ -16,6 +16,9 @@ public:
     // Cover keeps out of this square grown by 16, so the centre gate stays reachable.
     static constexpr Rect2 CLEARANCE{558, 298, 164, 164};
     static constexpr double PORTAL_CLEARANCE = 70;  // half the side of a portal's clear square
+    static constexpr double CLEARANCE_MARGIN = 16;  // around CLEARANCE
+    static constexpr double ARENA_INSET = 12;       // reserved cover stays this far inside the arena
+    static constexpr double GATE_BOX_MARGIN = 12;   // an energy gate's segment is judged by its box grown by this
     // Portal places: left middle, then clockwise along the top, the right side and the bottom.
     static constexpr std::array<Vec2, 12> SLOTS = {{{124, 380},
                                                     {124, 205},
@@ -42,4 +45,14 @@ public:
     // The portals of the current map, in ascending target order.
     static std::vector<Portal> portals(const Main& g);
     static std::vector<Portal> portals_of(int map);
+
+    // The zones cover keeps out of: CLEARANCE grown by 16 and, while the gate is visible, the
+    // square of every portal.
+    static std::vector<Rect2> clearances(const Main& g);
+    // The shortest move that puts `box` inside `bounds` and off every zone; (0, 0) when no
+    // candidate place qualifies.
+    static Vec2 clear_shift(const Rect2& box, const Rect2& bounds, const std::vector<Rect2>& zones);
+    // Moves the room's static cover, slider sweeps and energy gates out of the clearances, then
+    // rebuilds `walls`. Cover already clear stays, so a second call changes nothing.
+    static void reserve(Main& g);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/arena_bodies.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/dedeviz_encounter.hpp"
@@ -40,4 +41,7 @@ void PveArenas::configure(Main& g) {
     g.banner = std::string(SectorLayouts::name_for(map));
 }
 
-void PveArenas::place_spawn(Main& /*g*/, Enemy& /*enemy*/) {}
+void PveArenas::place_spawn(Main& g, Enemy& enemy) {
+    const double radius = ArenaBodies::enemy_radius(enemy);
+    if (!ArenaBodies::clear_at(g, enemy.pos, radius)) enemy.pos = ArenaBodies::recover(g, enemy.pos, radius);
+}

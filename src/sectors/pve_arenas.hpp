@@ -2,8 +2,7 @@
 // The cover a sector gives its rooms: six arena sectors reuse a duel map's walls, most other
 // sectors take one of the six fixed sector layouts.
 //
-// Not in this build: the duel maps' wall tables (so arena sectors keep the room builder's
-// cover) and the arena bodies' clear-spot search (so `place_spawn` moves nobody).
+// Not in this build: the duel maps' wall tables, so arena sectors keep the room builder's cover.
 
 #include <array>
 #include <string_view>
@@ -24,7 +23,8 @@ public:
     static int selected(const Main& g);
     // Gives the room its sector cover; called by the room builder, never on a restore.
     static void configure(Main& g);
-    // Keeps the enemy where it is: the clear-spot search of the arena bodies is not built yet.
+    // A freshly spawned enemy that is not clear of the arena edge and cover at its body radius
+    // moves to the nearest free place; one already clear keeps its position exactly.
     static void place_spawn(Main& g, Enemy& enemy);
 
 private:

@@ -37,10 +37,7 @@ TEST_F(CheckpointChecksScenario, BankShopScenarioPassesItsCheckpointPart) {
 
 TEST_F(CheckpointChecksScenario, SavesScenarioPassesItsCheckpointPart) {
     expect_only_unbuilt_failures(CheckpointChecks::saves_chat_defense(game()),
-                                 {"The shield and armor rules check is not built in this version",
-                                  "The level bands check is not built in this version",
-                                  "The name cleaning check is not built in this version",
-                                  "The chat limits check is not built in this version"});
+                                 {"The chat limits check is not built in this version"});
 }
 
 TEST_F(CheckpointChecksScenario, ResumeCaptureLeavesARunToResumeAtHome) {

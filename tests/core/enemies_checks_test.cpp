@@ -38,9 +38,7 @@ TEST_F(EnemyChecksTest, ScenariosFailOnlyOnWhatIsNotBuilt) {
           "Co-op geometry is not built in this version"}},
         {"map_objects",
          EnemyChecks::map_objects,
-         {"Room cover and spawn placement is not built in this version",
-          "Jump gate and portal reservation is not built in this version",
-          "Sector cover formation is not built in this version"}},
+         {"Arena sector cover from the duel maps is not built in this version"}},
     };
     for (const auto& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);

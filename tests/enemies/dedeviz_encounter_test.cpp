@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "core/run_checkpoint.hpp"
+#include "core/run_fixture.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -63,6 +68,75 @@ TEST(DedevizEncounter, ValidSavedRecords) {
         {"too many escorts", {crowded, false}},
     };
     for (const auto& [label, c] : cases) EXPECT_EQ(DedevizEncounter::valid(c.first), c.second) << label;
+}
+
+class DedevizMigration : public RunFixture {
+protected:
+    Enemy mothership(std::optional<int> revision) {
+        Enemy enemy;
+        enemy.kind = 3;
+        enemy.archetype = DedevizEncounter::DEDEVIZ;
+        enemy.hp = 500.0;
+        enemy.max_hp = 1000.0;
+        enemy.timer = 5.0;
+        enemy.extra.set("alien_name", "Dedeviz");
+        if (revision) enemy.extra.set("dedeviz_hp_revision", *revision);
+        return enemy;
+    }
+};
+
+TEST_F(DedevizMigration, WalksTheHullThroughTheMissingRevisions) {
+    const double ratio = DedevizEncounter::NIGHTMARE_HULL_RATIO;
+    const struct {
+        std::optional<int> revision;
+        const char* difficulty;
+        double factor;
+    } cases[] = {
+        {std::nullopt, "normal", 1.0 / 20.0}, {1, "normal", 1.0 / 20.0}, {2, "normal", 2.5},
+        {3, "normal", 1.0 / 20.0},            {4, "normal", 1.0},        {4, "nightmare", ratio},
+        {5, "nightmare", 1.0},                {1, "nightmare", ratio / 20.0},
+    };
+    for (const auto& c : cases) {
+        Main& g = stage_room(1, c.difficulty);
+        Enemy enemy = mothership(c.revision);
+        DedevizEncounter::migrate_health(enemy, g);
+        const std::string label = std::string(c.difficulty) + " from revision " + std::to_string(c.revision.value_or(0));
+        EXPECT_NEAR(enemy.hp, 500.0 * c.factor, 1e-6) << label;
+        EXPECT_NEAR(enemy.max_hp, 1000.0 * c.factor, 1e-6) << label << ": the fraction of hull left stays";
+        EXPECT_EQ(enemy.extra.get("dedeviz_hp_revision")->as_int(), DedevizEncounter::HP_REVISION) << label;
+        const double migrated = enemy.hp;
+        DedevizEncounter::migrate_health(enemy, g);
+        EXPECT_EQ(enemy.hp, migrated) << label << ": no step applies twice";
+    }
+}
+
+TEST_F(DedevizMigration, RenamesLegacyNamesAndCapsTheMothershipTimer) {
+    Main& g = stage_room(1);
+    Enemy ship = mothership(5);
+    DedevizEncounter::migrate_health(ship, g);
+    EXPECT_EQ(ship.extra.get("alien_name")->as_string(), "Hexanest");
+    EXPECT_DOUBLE_EQ(ship.timer, DedevizEncounter::DEPLOY_INTERVAL);
+    Enemy escort;
+    escort.archetype = DedevizEncounter::VEZOVADI;
+    escort.timer = 5.0;
+    escort.hp = escort.max_hp = 40.0;
+    escort.extra.set("alien_name", "Vezovadi");
+    DedevizEncounter::migrate_health(escort, g);
+    EXPECT_EQ(escort.extra.get("alien_name")->as_string(), "Shardling");
+    EXPECT_EQ(escort.timer, 5.0) << "only the mothership's timer is capped";
+    EXPECT_EQ(escort.hp, 40.0) << "escorts keep their hull";
+}
+
+TEST_F(DedevizMigration, RestoreMigratesSavedMotherships) {
+    Main& g = stage_room(1);
+    hold_waves();
+    Enemy& ship = g.spawn_enemy(3, {900, 380}, DedevizEncounter::DEDEVIZ);
+    ship.extra.set("dedeviz_hp_revision", 4);
+    const double hull = ship.hp;
+    ASSERT_TRUE(RunCheckpoint::restore(g, RunCheckpoint::snapshot(g)));
+    ASSERT_EQ(g.enemies.size(), 1u);
+    EXPECT_EQ(g.enemies.front().extra.get("dedeviz_hp_revision")->as_int(), 5);
+    EXPECT_DOUBLE_EQ(g.enemies.front().hp, hull) << "revision 4 to 5 changes nothing on Normal";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "input/native_touch.hpp"
 #include "input/settings_cog.hpp"
 #include "input/web_touch.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/ui/focus_manager.hpp"
+#include "presentation/ui_theme.hpp"
 
 using namespace input_test;
 
@@ -71,6 +74,15 @@ SettingsCog& cog(Main& g) {
     Node* layer = g.find_child("SettingsLayer");
     return *static_cast<SettingsCog*>(layer->find_child("SettingsCog"));
 }
+
+bool same_box(const StyleBox& a, const StyleBox& b) {
+    return a.bg_color == b.bg_color && a.border_color == b.border_color && a.border_width == b.border_width &&
+           a.corner_radius == b.corner_radius && a.shadow_color == b.shadow_color &&
+           a.shadow_size == b.shadow_size && a.shadow_offset == b.shadow_offset &&
+           a.content_margin_left == b.content_margin_left && a.content_margin_top == b.content_margin_top &&
+           a.content_margin_right == b.content_margin_right &&
+           a.content_margin_bottom == b.content_margin_bottom && a.draw_center == b.draw_center;
+}
 }  // namespace
 
 TEST_F(SettingsButton, SitsOnTheHubWithTextAndInTheCornerElsewhere) {
@@ -91,4 +103,48 @@ TEST_F(SettingsButton, SitsOnTheHubWithTextAndInTheCornerElsewhere) {
 TEST_F(SettingsButton, APressTogglesTheOptions) {
     cog(game()).press();
     EXPECT_EQ(prefs().notice(), Preferences::PANEL_UNAVAILABLE_NOTICE);
+}
+
+TEST_F(SettingsButton, ActsOnThePressWithoutTakingTheFocus) {
+    SettingsCog& button = cog(game());
+    button.sync();
+    const FocusManager* focus = FocusManager::of(button);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(button.can_take_focus());
+    button.grab_focus();
+    EXPECT_EQ(focus->focus_owner(), nullptr);
+
+    const Vec2 centre = button.global_rect().center();
+    EXPECT_TRUE(send(InputEvent{MouseMotionEvent{centre, {}}}));
+    EXPECT_TRUE(send(InputEvent{MouseButtonEvent{MOUSE_LEFT, true, centre}}));
+    EXPECT_EQ(prefs().notice(), Preferences::PANEL_UNAVAILABLE_NOTICE) << "acted before the release";
+    EXPECT_EQ(focus->focus_owner(), nullptr) << "a click gives it no focus either";
+    EXPECT_TRUE(send(InputEvent{MouseButtonEvent{MOUSE_LEFT, false, centre}}));
+    EXPECT_EQ(button.tooltip(), "Open Settings / Esc");
+}
+
+TEST_F(SettingsButton, WearsTheWidgetThemeInSmallerType) {
+    const SettingsCog& button = cog(game());
+    const auto widget = UiTheme::create();
+    const std::pair<ThemeStyle, ThemeStyle> states[] = {
+        {ThemeStyle::Normal, ThemeStyle::Normal},
+        {ThemeStyle::Hover, ThemeStyle::Hover},
+        {ThemeStyle::Pressed, ThemeStyle::Pressed},
+        {ThemeStyle::Disabled, ThemeStyle::Disabled},
+        {ThemeStyle::Focus, ThemeStyle::Focus},
+        {ThemeStyle::HoverPressed, ThemeStyle::Pressed},  // the widget theme leaves it to the held look
+    };
+    for (const auto& [drawn, expected] : states) {
+        const StyleBox* want = widget->style(ControlKind::Button, expected);
+        ASSERT_NE(want, nullptr) << static_cast<int>(expected);
+        EXPECT_TRUE(same_box(button.theme_style(drawn), *want)) << static_cast<int>(drawn);
+    }
+    for (const ThemeColor ink : {ThemeColor::Text, ThemeColor::TextHover, ThemeColor::TextPressed,
+                                 ThemeColor::TextHoverPressed, ThemeColor::TextDisabled})
+        EXPECT_EQ(button.theme_color(ink), widget->color(ControlKind::Button, ink)) << static_cast<int>(ink);
+    EXPECT_EQ(button.theme_font_size(), SettingsCog::FONT_SIZE);
+    // The smaller type is the button's own: its tooltip keeps the theme's size and panel.
+    EXPECT_EQ(button.theme_font_size_of(ControlKind::Tooltip), UiTheme::WIDGET_FONT_SIZE);
+    EXPECT_TRUE(same_box(button.theme_style_of(ControlKind::Tooltip, ThemeStyle::Panel),
+                         *widget->style(ControlKind::Tooltip, ThemeStyle::Panel)));
 }

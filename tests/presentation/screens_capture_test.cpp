@@ -30,8 +30,10 @@ using Screens = ScreensFixture;
 
 TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
     const CaptureCase cases[] = {
-        {"capture", arrange_capture, true, [](const Main& g) { return g.state == "playing" && g.run_seed == 74192; }},
-        {"boss", arrange_capture_boss, true, [](const Main& g) { return g.room == 6 && g.boss_level() && has_boss(g); }},
+        {"capture", arrange_capture, true,
+         [](const Main& g) { return g.state == "playing" && g.run_seed == 74192; }},
+        {"boss", arrange_capture_boss, true,
+         [](const Main& g) { return g.room == 6 && g.boss_level() && has_boss(g); }},
         {"upgrade", arrange_capture_upgrade, false,
          [](const Main& g) { return g.state == "upgrade" && !g.offers.empty() && g.pending_upgrades >= 1; }},
         {"dead", arrange_capture_dead, false, [](const Main& g) { return g.state == "dead"; }},
@@ -43,15 +45,19 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
          [](const Main& g) { return g.state == "upgrade_gallery"; }},
         {"capped_upgrades", arrange_capture_capped_upgrades, false,
          [](const Main& g) {
-             return g.state == "upgrade" && g.pending_upgrades == 3 && g.player_level == 20 && g.enemies.empty();
+             return g.state == "upgrade" && g.pending_upgrades == 3 && g.player_level == 20 &&
+                    g.enemies.empty();
          }},
         {"roster", arrange_capture_roster, true,
          [](const Main& g) { return g.room == 21 && g.walls.empty() && g.player_level >= 15; }},
-        {"new_boss", arrange_capture_new_boss, true, [](const Main& g) { return g.room == 24 && has_boss(g); }},
+        {"new_boss", arrange_capture_new_boss, true,
+         [](const Main& g) { return g.room == 24 && has_boss(g); }},
         {"shards", arrange_capture_shards, false,
          [](const Main& g) { return g.kills == 1 && g.run_shards > 0 && g.enemies.empty(); }},
         {"levelup", arrange_capture_levelup, false,
-         [](const Main& g) { return g.player_level == 2 && g.pending_upgrades == 1 && g.state == "playing"; }},
+         [](const Main& g) {
+             return g.player_level == 2 && g.pending_upgrades == 1 && g.state == "playing";
+         }},
         {"stalker_wave", arrange_capture_stalker_wave, false,
          [](const Main& g) { return g.room == 4 && g.stalker_wave_timer > 0; }},
         {"collision", arrange_capture_collision, false,
@@ -61,14 +67,18 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
                     g.enemies.size() == 1 && g.enemies[0].pos == Vec2{215, 190};
          }},
         {"flames", arrange_capture_flames, false,
-         [](const Main& g) { return g.testing && g.player == Vec2{640, 380} && g.dash_left == 0.1; }},
+         [](const Main& g) {
+             return g.testing && g.player == Vec2{640, 380} && g.dash_left == 0.1;
+         }},
         {"custom", arrange_capture_custom, true,
          [](const Main& g) { return g.cosmetics->equipped.at("palette") == "violet"; }},
-        {"sector_recap", arrange_capture_sector_recap, false,
+        {"sector_recap", [](Main& g) { arrange_capture_sector_recap(g); }, false,
          [](const Main& g) {
              return g.room_cleared() && g.level_paid && g.pending_upgrades == 3 &&
                     g.banner == "LEVEL CLEAR / +148 SHARDS / CONTINUE WHEN READY";
          }},
+        {"sector_recap_upgrades", [](Main& g) { arrange_capture_sector_recap(g, true); }, false,
+         [](const Main& g) { return g.state == "upgrade" && g.last_bonus.size() > 0 && g.room_cleared(); }},
         {"banked", arrange_capture_banked, false, [](const Main& g) { return g.state == "extracted"; }},
         {"map", [](Main& g) { arrange_capture_map(g, 40); }, false,
          [](const Main& g) { return g.map_index() == 31 && g.run_seed == 802; }},

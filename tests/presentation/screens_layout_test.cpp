@@ -44,12 +44,14 @@ TEST_F(ScreenLayout, UpgradeFooterButtonsShareTheirRowBelowTheRecapLine) {
         EXPECT_TRUE((Rect2{0, 0, Main::W, Main::H}).encloses(button));
     }
     for (std::size_t a = 0; a < 3; ++a)
-        for (std::size_t b = a + 1; b < 3; ++b) EXPECT_FALSE(footer[a].intersects(footer[b])) << a << " and " << b;
+        for (std::size_t b = a + 1; b < 3; ++b)
+            EXPECT_FALSE(footer[a].intersects(footer[b])) << a << " and " << b;
     EXPECT_LT(bottom(game().upgrade_rect(0)), RECAP_BASELINE - 16);
 }
 
 TEST_F(ScreenLayout, HudRowsNeitherOverlapNorReachIntoTheArena) {
-    const Rect2 top_row[] = {Hud::MINIMAP, TacticalFeedback::SCANNER, Hud::HULL_PANEL, Main::UPGRADE_BANK_RECT};
+    const Rect2 top_row[] = {Hud::MINIMAP, TacticalFeedback::SCANNER, Hud::HULL_PANEL,
+                             Main::UPGRADE_BANK_RECT};
     for (std::size_t a = 0; a < std::size(top_row); ++a) {
         EXPECT_GT(top_row[a].y, bottom(Hud::TOP_BAR)) << a;
         EXPECT_LE(bottom(top_row[a]), Main::ARENA.y) << a;
@@ -82,8 +84,8 @@ TEST_F(ScreenLayout, PilotPlatesStayInsideTheArenaAtEveryWall) {
     Main& g = game();
     const Rect2& arena = Main::ARENA;
     const std::string long_name = "Long Pilot Username";
-    const Vec2 corners[] = {arena.position(), {right(arena), arena.y}, {arena.x, bottom(arena)}, arena.end(),
-                            arena.center()};
+    const Vec2 corners[] = {
+        arena.position(), {right(arena), arena.y}, {arena.x, bottom(arena)}, arena.end(), arena.center()};
     Canvas& canvas = art_canvas::display().begin_frame(art_canvas::BACKGROUND);
     for (const ShipArt::Hull& hull : ShipArt::hulls()) {
         g.run_loadout.set("ship", Value(std::string(hull.id)));
@@ -98,7 +100,8 @@ TEST_F(ScreenLayout, PilotPlatesStayInsideTheArenaAtEveryWall) {
             }
         }
         const Vec2 low = arena.end() - Vec2{40, 40};
-        EXPECT_LT(g.pilot_identity_rect(canvas, low, long_name).y, low.y) << hull.id << ": the name moves above";
+        EXPECT_LT(g.pilot_identity_rect(canvas, low, long_name).y, low.y)
+            << hull.id << ": the name moves above";
     }
     art_canvas::display().end_frame();
 }
@@ -119,10 +122,10 @@ TEST_F(ScreenLayout, ShieldStatusCountsDownThenRecharges) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, 2, ""},                   // no shield at all
-        {50, 50, 2, ""},                 // full
-        {49.995, 50, 2, ""},             // full within a hundredth
-        {20, 50, 3, "RECHARGE IN 3.0s"}, // just hit
+        {0, 0, 2, ""},                    // no shield at all
+        {50, 50, 2, ""},                  // full
+        {49.995, 50, 2, ""},              // full within a hundredth
+        {20, 50, 3, "RECHARGE IN 3.0s"},  // just hit
         {20, 50, 0, "RECHARGING"},
     };
     Main& g = game();
@@ -140,7 +143,8 @@ TEST(UpgradeBeacon, RedLeadsForSixTenthsThenBlue) {
         double time;
         Color first;
     };
-    const Case cases[] = {{0, red}, {0.59, red}, {0.6, blue}, {1.19, blue}, {1.2, red}, {2.5, red}, {-0.3, blue}};
+    const Case cases[] = {{0, red},   {0.59, red}, {0.6, blue}, {1.19, blue},
+                          {1.2, red}, {2.5, red},  {-0.3, blue}};
     for (const Case& c : cases) {
         const auto [first, second] = Hud::upgrade_lights(c.time);
         EXPECT_EQ(first, c.first) << c.time;
@@ -168,8 +172,8 @@ TEST_F(ScreenLayout, TrackedTargetNeedsSightAndRange) {
         std::optional<RecordId> tracked;
         bool shown;
     };
-    const Case cases[] = {{"in clear view", in_view, true},   {"behind cover", behind_cover, false},
-                          {"beyond 650", far_away, false},   {"destroyed", dead_id, false},
+    const Case cases[] = {{"in clear view", in_view, true},        {"behind cover", behind_cover, false},
+                          {"beyond 650", far_away, false},         {"destroyed", dead_id, false},
                           {"marked friendly", friendly_id, false}, {"nothing tracked", std::nullopt, false}};
     for (const Case& c : cases) {
         const Enemy* target = TacticalFeedback::target_of(g, c.tracked, g.player);

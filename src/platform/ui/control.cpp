@@ -92,7 +92,8 @@ void Control::grab_focus() {
 }
 
 void Control::release_focus() {
-    if (focused) focus_manager()->set_focus(nullptr);
+    if (!focused) return;
+    if (FocusManager* manager = focus_manager()) manager->set_focus(nullptr);
 }
 
 FocusManager* Control::focus_manager() const { return FocusManager::of(*this); }
@@ -118,8 +119,8 @@ auto theme_lookup(const Node* start, Lookup lookup) {
 
 StyleBox Control::theme_style_of(ControlKind kind, ThemeStyle slot) const {
     if (kind == control_kind)
-        if (const StyleBox* own = overrides.style(kind, slot)) return *own;
-    const StyleBox* found = theme_lookup(this, [&](const Theme& t) { return t.style(kind, slot); });
+        if (const StyleBox* own = overrides.state_style(kind, slot)) return *own;
+    const StyleBox* found = theme_lookup(this, [&](const Theme& t) { return t.state_style(kind, slot); });
     return found ? *found : StyleBox{};
 }
 
@@ -151,6 +152,7 @@ void Control::draw(Canvas& canvas) {
 }
 
 void Control::exit_tree() {
+    release_focus();  // at once, so that the display stops text input for a freed field
     focused = false;
     is_hovered = false;
 }

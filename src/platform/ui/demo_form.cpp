@@ -10,6 +10,7 @@
 #include "platform/ui/h_slider.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/line_edit.hpp"
+#include "platform/ui/margin_container.hpp"
 #include "platform/ui/option_list.hpp"
 #include "platform/ui/panel_container.hpp"
 #include "platform/ui/scroll_container.hpp"
@@ -17,6 +18,9 @@
 
 namespace {
 constexpr double TITLE_COLUMN = 260.0;
+// Kept inside the panel whatever inner margins the theme gives panels (the game's theme
+// gives none, so that its panels can hold edge-to-edge content).
+constexpr double FORM_MARGIN = 16.0;
 
 Label& text(Control& parent, std::string words, int size) {
     auto& label = parent.add<Label>(std::move(words));
@@ -76,6 +80,7 @@ void add_volume_row(VBoxContainer& content, DemoForm& form) {
 void add_field_rows(VBoxContainer& content, DemoForm& form) {
     form.fullscreen = &content.add<CheckButton>("Fullscreen");
     form.fullscreen->set_pressed(true);
+    form.fullscreen->set_h_size_flags(SizeFlags::ShrinkBegin);  // its checked plate hugs box and text
     form.name = &row<LineEdit>(content, "Runner name");
     form.name->set_placeholder("1-20 letters, numbers, spaces");
     form.name->set_max_length(20);
@@ -126,7 +131,7 @@ DemoForm build_demo_form(Node& parent) {
     DemoForm form;
     form.panel = &parent.add<PanelContainer>("Settings");
     form.panel->set_rect({140, 35, 1000, 650});
-    auto& column = form.panel->add<VBoxContainer>("Column");
+    auto& column = form.panel->add<MarginContainer>(FORM_MARGIN, "Margin").add<VBoxContainer>("Column");
     column.set_separation(12);
     text(column, "SETTINGS", 28);
     add_navigation(column, form);

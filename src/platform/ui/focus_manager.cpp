@@ -190,6 +190,9 @@ void FocusManager::enter_tree() {
 void FocusManager::exit_tree() {
     tree()->disconnect_node_added(node_added_handle);
     node_added_handle = 0;
+    // A scene reload builds a new manager that knows nothing of what this one switched on.
+    if (text_focus && on_text_focus) on_text_focus(false);
+    text_focus = false;
 }
 
 // == Input ==

@@ -44,7 +44,8 @@ public:
     bool move_focus(FocusDirection direction);
     Control* hovered_control() const;
     // True when the focus owner takes typed text, then false when it stops doing so (the
-    // focus moved, or the control was hidden, freed or made read-only: noticed each frame).
+    // focus moved, or the control was hidden, freed or made read-only: noticed each frame,
+    // or the manager left the tree).
     std::function<void(bool)> on_text_focus;
 
     // == Windows ==

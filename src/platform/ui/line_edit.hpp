@@ -48,7 +48,7 @@ public:
 
     void gui_input(InputEvent& event) override;
     // A read-only field selects and copies with keys alone, so it asks for no typing.
-    bool takes_text_input() const override { return is_editable; }
+    bool takes_text_input() const override { return is_editable && !disabled(); }
     void layout(const TextMetrics& metrics) override;
 
 protected:

@@ -13,6 +13,25 @@ const StyleBox* Theme::style(ControlKind kind, ThemeStyle slot) const {
     return found == styles.end() ? nullptr : &found->second;
 }
 
+namespace {
+std::optional<ThemeStyle> refined_state(ThemeStyle slot) {
+    switch (slot) {
+        case ThemeStyle::HoverPressed:
+            return ThemeStyle::Pressed;
+        case ThemeStyle::PanelUnfocused:
+            return ThemeStyle::Panel;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
+const StyleBox* Theme::state_style(ControlKind kind, ThemeStyle slot) const {
+    if (const StyleBox* own = style(kind, slot)) return own;
+    const auto refined = refined_state(slot);
+    return refined ? style(kind, *refined) : nullptr;
+}
+
 std::optional<Color> Theme::color(ControlKind kind, ThemeColor slot) const {
     const auto found = colors.find({kind, slot});
     if (found == colors.end()) return std::nullopt;

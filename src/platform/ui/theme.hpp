@@ -79,6 +79,11 @@ public:
     std::optional<Color> color(ControlKind kind, ThemeColor slot) const;
     std::optional<int> font_size(ControlKind kind) const;
     std::optional<int> default_font_size() const { return default_size; }
+    // As style(), but a state this theme leaves open takes the look this same theme gives the
+    // state it refines (a held button under the pointer looks held, a window behind another
+    // looks like one on top) before a lookup moves on to the next theme, so that a theme
+    // that styles a control never shows a state in another theme's look.
+    const StyleBox* state_style(ControlKind kind, ThemeStyle slot) const;
 
     // The theme behind every lookup. It is built once on first use and never changes, so it
     // is safe to share as a constant; what it leaves undefined controls draw as nothing.

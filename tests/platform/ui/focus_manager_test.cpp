@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/ui/button.hpp"
+#include "platform/ui/line_edit.hpp"
 #include "platform/ui/popup_window.hpp"
 #include "platform/ui/tooltip.hpp"
 #include "ui_fixture.hpp"
@@ -141,6 +142,50 @@ TEST_F(FocusChain, HidingTheFocusedControlDropsTheFocus) {
     only.set_visible(true);
     EXPECT_FALSE(only.has_focus());
     EXPECT_EQ(focused(), nullptr);
+}
+
+TEST_F(FocusChain, TextInputRunsWhileAnEditableFieldHasFocus) {
+    Button& button = button_at("button", {0, 0, 80, 30});
+    const auto field_at = [&](const char* name, double y) -> LineEdit& {
+        auto& field = add<LineEdit>(name);
+        field.set_rect({0, y, 200, 30});
+        return field;
+    };
+    LineEdit& name = field_at("name", 40);
+    LineEdit& other = field_at("other", 80);
+    LineEdit& read_only = field_at("read only", 120);
+    read_only.set_editable(false);
+    std::string reports;  // "+" text input started, "-" stopped
+    focus->on_text_focus = [&](bool on) { reports += on ? "+" : "-"; };
+    const auto frame = [&] { tree.step_frame(0.016, nullptr); };
+
+    // One story, each step building on the last.
+    button.grab_focus();
+    EXPECT_EQ(reports, "") << "a button takes the focus";
+    key(KEY_TAB);
+    EXPECT_EQ(reports, "+") << "Tab brings it to a field";
+    other.grab_focus();
+    EXPECT_EQ(reports, "+") << "another field keeps text input on";
+    read_only.grab_focus();
+    EXPECT_EQ(reports, "+-") << "a read-only field stops it";
+    click({10, 50});
+    EXPECT_EQ(reports, "+-+") << "a click on a field starts it";
+    name.set_visible(false);
+    frame();
+    EXPECT_EQ(reports, "+-+-") << "hiding the field stops it";
+    name.set_visible(true);
+    name.grab_focus();
+    name.set_editable(false);
+    frame();
+    EXPECT_EQ(reports, "+-+-+-") << "making the focused field read-only stops it";
+    other.grab_focus();
+    other.queue_free();
+    frame();
+    EXPECT_EQ(reports, "+-+-+-+-") << "freeing the focused field stops it";
+    name.set_editable(true);
+    name.grab_focus();
+    const auto gone = root->remove_child(*focus);
+    EXPECT_EQ(reports, "+-+-+-+-+-") << "the manager leaving the tree stops it";
 }
 
 TEST_F(FocusChain, WindowNoticesReportAddedWindowsAndVisibility) {

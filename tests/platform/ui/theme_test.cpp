@@ -70,6 +70,39 @@ TEST_F(ThemeLookup, StylesOfOtherKindsFollowTheSameChain) {
               Theme::fallback().style(ControlKind::Button, ThemeStyle::Normal)->bg_color);
 }
 
+TEST_F(ThemeLookup, AStateAThemeLeavesOpenLooksLikeTheStateItRefinesInThatTheme) {
+    const auto box = [](Color fill) {
+        StyleBox style;
+        style.bg_color = fill;
+        return style;
+    };
+    auto theme = std::make_shared<Theme>();
+    theme->set_style(ControlKind::Button, ThemeStyle::Pressed, box(RED));
+    theme->set_style(ControlKind::Popup, ThemeStyle::Panel, box(GREEN));
+    outer->set_theme(theme);
+    auto& window = inner->add<Control>(ControlKind::Popup, "Window");
+    const struct {
+        const char* label;
+        const Control* control;
+        ThemeStyle slot;
+        Color expected;
+    } cases[] = {
+        {"held under the pointer looks held", button, ThemeStyle::HoverPressed, RED},
+        {"a window behind looks like one on top", &window, ThemeStyle::PanelUnfocused, GREEN},
+        {"a state with a look of its own keeps it", button, ThemeStyle::Pressed, RED},
+        {"a state with no stand-in comes from further out", button, ThemeStyle::Hover,
+         Theme::fallback().style(ControlKind::Button, ThemeStyle::Hover)->bg_color},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(test.control->theme_style(test.slot).bg_color, test.expected) << test.label;
+
+    theme->set_style(ControlKind::Button, ThemeStyle::HoverPressed, box(BLUE));
+    EXPECT_EQ(button->theme_style(ThemeStyle::HoverPressed).bg_color, BLUE) << "its own look wins";
+    button->override_style(ThemeStyle::Pressed, box(GREEN));
+    EXPECT_EQ(button->theme_style(ThemeStyle::HoverPressed).bg_color, GREEN)
+        << "an override of the held look shows under the pointer too";
+}
+
 TEST(FallbackTheme, DefinesEveryStateTheButtonsDraw) {
     const ThemeStyle states[] = {ThemeStyle::Normal,       ThemeStyle::Hover,    ThemeStyle::Pressed,
                                  ThemeStyle::HoverPressed, ThemeStyle::Disabled, ThemeStyle::Focus};

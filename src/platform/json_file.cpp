@@ -1,0 +1,26 @@
+#include "platform/json_file.hpp"
+
+#include "platform/json.hpp"
+
+std::optional<Value> JsonFile::parse(ByteView bytes, const Check& check) {
+    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
+    if (!document) return std::nullopt;
+    std::string error;
+    std::optional<Value> value = Json::to_value(*document, error);
+    if (!value || !check(*value)) return std::nullopt;
+    return value;
+}
+
+std::optional<SaveFile::Loaded<Value>> JsonFile::load(const FileStore& store, const Path& path,
+                                                      std::uintmax_t max_bytes, const Check& check) {
+    return SaveFile::load(store, path, max_bytes, [&](ByteView bytes) { return parse(bytes, check); });
+}
+
+bool JsonFile::write(FileStore& store, const Path& path, const Value& value, std::string& error) {
+    const std::optional<Json::Document> document = Json::from_value(value, error);
+    return document && store.write_atomic(path, byte_view(Json::dump(*document)), error);
+}
+
+bool JsonFile::save(FileStore& store, const Path& path, const Value& value, std::string& error) {
+    return store.ensure_dir(path.parent_path(), error) && write(store, path, value, error);
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Plays the game on a virtual X display as a player would: the home hub, PLAY, flying and
+# firing with the keys and the mouse, clearing a room, an upgrade, the next sector, dying,
+# the results, R for another run, pause and home. Every step leaves a screenshot.
+# usage: desktop_play_test.sh <vesk> [screenshot folder]
+# Exits 0 when every step held, 1 naming the step that failed, 77 when Xvfb, xdotool, xwd or
+# import is missing (the test is then skipped).
+set -uo pipefail
+vesk="$(realpath "$1")"
+shots="${2:-$(dirname "$vesk")/desktop-play}"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+for tool in Xvfb xdotool xwd import python3; do
+    command -v "$tool" >/dev/null || { echo "desktop play test skipped: $tool is not installed"; exit 77; }
+done
+
+# The first display number that no server holds.
+display_number=90
+while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ]; do
+    display_number=$((display_number + 1))
+done
+export DISPLAY=":${display_number}"
+
+xvfb_pid="" game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+Xvfb "$DISPLAY" -screen 0 1280x720x24 -br -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || { echo "STEP display: FAILED (Xvfb did not start)"; exit 1; }
+
+rm -rf "$shots"
+mkdir -p "$shots"
+# A real window and no sound card. A user argument keeps the profile in memory, so the play
+# touches no progress file.
+unset SDL_VIDEODRIVER
+SDL_AUDIODRIVER=dummy "$vesk" --desktop-play-test >"$shots/game.log" 2>&1 &
+game_pid=$!
+
+python3 "$here/desktop_play.py" "Vesk Korvex" "$shots"
+result=$?
+kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the play; see $shots/game.log"; result=1; }
+echo "screenshots in $shots"
+exit "$result"

@@ -1,0 +1,115 @@
+// The hangar's equipment page: its geometry, sheets, labels, texts and what it draws.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/main.hpp"
+#include "headless_canvas.hpp"
+#include "platform/os.hpp"
+#include "platform/scene.hpp"
+#include "presentation/hangar_equipment_page.hpp"
+#include "presentation/ui_font.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+
+namespace {
+using Page = HangarEquipmentPage;
+
+class EquipmentPage : public HeadlessCanvas {
+protected:
+    void SetUp() override {
+        HeadlessCanvas::SetUp();
+        Os::set_arguments(static_cast<int>(argv.size()), argv.data());
+        tree.set_root(std::make_unique<Main>(GameServices{}));
+        game().hangar->open();
+        game().hangar->page = 1;
+        game().mouse_position = {-100, -100};
+    }
+    Main& game() { return static_cast<Main&>(*tree.root()); }
+    const HangarEntry& entry(std::string_view id) { return *Hangar::item(id); }
+
+    SceneTree tree;
+
+private:
+    std::string program = "vesk_tests", switch_name = "--unit-test";
+    std::vector<char*> argv{program.data(), switch_name.data()};
+};
+
+TEST_F(EquipmentPage, SheetsHoldEightEightAndFourPiecesInSlotOrder) {
+    ASSERT_EQ(Page::sheet_count(), 3);
+    EXPECT_EQ(Page::catalog(0).size(), 8u);
+    EXPECT_EQ(Page::catalog(1).size(), 8u);
+    EXPECT_EQ(Page::catalog(2).size(), 4u);
+    EXPECT_TRUE(Page::catalog(3).empty());
+    std::vector<std::string_view> slots;
+    for (int sheet = 0; sheet < Page::sheet_count(); ++sheet)
+        for (const HangarEntry* piece : Page::catalog(sheet)) slots.push_back(piece->slot);
+    ASSERT_EQ(slots.size(), Hangar::EQUIPMENT.size());
+    std::size_t slot_index = 0;
+    for (std::string_view slot : slots) {
+        while (slot_index < Hangar::DEFAULT_LOADOUT.size() && Hangar::DEFAULT_LOADOUT[slot_index].first != slot)
+            ++slot_index;
+        ASSERT_LT(slot_index, Hangar::DEFAULT_LOADOUT.size()) << "slots never go back: " << slot;
+    }
+}
+
+TEST_F(EquipmentPage, CardsAndButtonsLieInsideTheCanvasWithoutOverlap) {
+    const Rect2 canvas_rect{0, 0, Main::W, Main::H};
+    for (int i = 0; i < Page::CARDS_PER_SHEET; ++i) {
+        EXPECT_TRUE(canvas_rect.encloses(Page::card(i))) << i;
+        EXPECT_TRUE(Page::card(i).encloses(Page::action_rect(i))) << i;
+        for (int j = i + 1; j < Page::CARDS_PER_SHEET; ++j)
+            EXPECT_FALSE(Page::card(i).intersects(Page::card(j))) << i << " and " << j;
+    }
+    EXPECT_EQ(Page::card(3), Rect2(848, 274, 350, 100));
+    EXPECT_EQ(Page::action_rect(3), Rect2(1036, 332, 148, 30));
+}
+
+TEST_F(EquipmentPage, ActionLabelsFollowOwnershipLevelAndPrice) {
+    Main& g = game();
+    EXPECT_EQ(Page::action_label(g, entry("laser_stock")), "EQUIPPED");
+    EXPECT_EQ(Page::action_label(g, entry("cpu_none")), "EQUIPPED");
+    g.hangar->equipped["laser"] = "laser_focus";
+    g.hangar->owned.push_back("laser_focus");
+    EXPECT_EQ(Page::action_label(g, entry("laser_stock")), "EQUIP / OWNED") << "free, never bought";
+    EXPECT_EQ(Page::action_label(g, entry("laser_burst")), "LOCKED / LV 10");
+    g.cosmetics->highest_level = 20;
+    EXPECT_EQ(Page::action_label(g, entry("laser_burst")), "BUY / 550");
+    EXPECT_EQ(Page::action_label(g, entry("drone_iris_quad")), "BUY / 2200");
+    g.hangar->owned.push_back("drone_iris");
+    EXPECT_EQ(Page::action_label(g, entry("drone_iris_quad")), "BUY / 1100") << "the pair upgrade price";
+}
+
+TEST_F(EquipmentPage, ComparisonNamesTheSlotAndItsCurrentPiece) {
+    Main& g = game();
+    EXPECT_EQ(Page::comparison(*g.hangar, entry("gen_stock")), "EQUIPPED IN GENERATOR SLOT");
+    EXPECT_EQ(Page::comparison(*g.hangar, entry("gen_shield")), "GENERATOR NOW: Basic generator / NEXT RUN");
+}
+
+TEST_F(EquipmentPage, WrappingKeepsEveryLineInsideAndMarksWhatWasCut) {
+    const std::string text = "ROCKET TURBO CPU / Rocket cooldown reduced by twenty percent for every launcher "
+                             "fitted, with a longer description than any card has room for in four lines of text";
+    const std::vector<std::string> lines = Page::wrapped(canvas(), text, 180, 14, 4);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) EXPECT_LE(UiFont::width(canvas(), line, 14), 180) << line;
+    EXPECT_TRUE(lines.back().ends_with("...")) << lines.back();
+    const std::vector<std::string> short_text = Page::wrapped(canvas(), "Pulse laser", 180, 14, 4);
+    EXPECT_EQ(short_text, std::vector<std::string>{"Pulse laser"});
+    EXPECT_TRUE(Page::wrapped(canvas(), text, 180, 14, 0).empty());
+}
+
+TEST_F(EquipmentPage, TheLastSheetDrawsFourPlates) {
+    game().hangar->sheet = 2;
+    Page::draw(game(), canvas(), 0);
+    finish();
+    const auto plate_drawn = [&](int i) {
+        const Rect2 card = Page::card(i);
+        return !looks_like(pixel(static_cast<int>(card.x + 30), static_cast<int>(card.y + 70)), BLACK);
+    };
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(plate_drawn(i)) << i;
+    for (int i = 4; i < Page::CARDS_PER_SHEET; ++i) EXPECT_FALSE(plate_drawn(i)) << i;
+}
+}  // namespace
