@@ -29,7 +29,6 @@ class Screen:
     def __init__(self):
         data = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
         header_size, = struct.unpack(">I", data[0:4])
-        self.width, self.height = struct.unpack(">II", data[16:24])
         bits_per_pixel, = struct.unpack(">I", data[44:48])
         self.line_bytes, = struct.unpack(">I", data[48:52])
         colormap_entries, = struct.unpack(">I", data[76:80])
@@ -262,10 +261,9 @@ def main():
     player = Player(window, shots)
     player.move_mouse(640, 360)
 
-    def step(name, held, detail=""):
+    def step(name, held):
         shot = player.screenshot(name)
-        print("STEP %s: %s%s  [%s]" % (name, "ok" if held else "FAILED", (" (" + detail + ")") if detail else "", shot),
-              flush=True)
+        print("STEP %s: %s  [%s]" % (name, "ok" if held else "FAILED", shot), flush=True)
         return held
 
     def click_then(point, test, seconds=5):
@@ -281,7 +279,7 @@ def main():
         ("clear_room", lambda: clear_room(player)),
         ("open_upgrades", click_then(UPGRADE_BANK, upgrade_shown, 3)),
         ("pick_upgrade", key_then("1", run_live, 3)),
-        ("next_sector", key_then("n", run_live)),
+        ("next_sector", lambda: next_sector(player)),
         ("die", lambda: die(player)),
         ("again_key_starts_run", key_then("r", run_live)),
         ("pause", key_then("Escape", pause_shown, 3)),
@@ -306,6 +304,17 @@ def fly(player):
     player.hold([])
     player.fire(False)
     return wait_for(run_live, 1)
+
+
+SECTOR_NUMBER = (105, 180, 160, 218)  # the big sector number in the arena's corner
+
+
+def next_sector(player):
+    """N on a cleared room: play goes on in a room with another number."""
+    digits = lambda c: sum(c) > 450  # the number is drawn in a light grey
+    before = Screen().points(digits, SECTOR_NUMBER, 1)
+    player.press("n")
+    return wait_for(lambda s: run_live(s) and s.points(digits, SECTOR_NUMBER, 1) != before, 5)
 
 
 def die(player):

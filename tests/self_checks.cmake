@@ -36,3 +36,11 @@ foreach(capture capture capture-boss capture-upgrade capture-dead capture-won ca
   vesk_capture(${capture} --${capture})
 endforeach()
 vesk_capture(capture-map-31 --capture-map 40)
+vesk_capture(capture-heavy-home --capture-heavy-home)
+vesk_capture(capture-hangar-equipment --capture-hangar 1)
+vesk_capture(capture-model-hover --capture-model-hover 3 --capture-menu)
+
+# Plays the real window on a virtual display (Xvfb, xdotool, xwd, import); skipped without them.
+add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)

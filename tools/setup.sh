@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-play xvfb xdotool
+  fonts-play xvfb xdotool x11-apps imagemagick python3
 )
 missing=()
 for package in "${packages[@]}"; do

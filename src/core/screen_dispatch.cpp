@@ -7,6 +7,8 @@
 
 #include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "presentation/hangar_equipment_page.hpp"
+#include "progression/hangar.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/tactical_feedback.hpp"
@@ -33,12 +35,21 @@ Vec2 shake_offset(const Main& g) {
     return Vec2{std::sin(g.clock_time * 73), std::cos(g.clock_time * 67)} * amount;
 }
 
+// The card under the pointer, else the first card.
+int inspected_equipment_card(const Main& g) {
+    for (int i = 0; i < HangarEquipmentPage::CARDS_PER_SHEET; ++i)
+        if (HangarEquipmentPage::card(i).contains(g.mouse_position)) return i;
+    return 0;
+}
+
 // The full screens draw themselves over the menu backdrop; of their own drawings only the
 // star map's exists in this build.
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
     if (g.state == "star_map") g.star_map->draw();
+    if (g.state == "hangar" && g.hangar->page == HangarEquipmentPage::PAGE)
+        HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
 }
 
 void draw_shaken_layers(Main& g, Canvas& canvas) {

@@ -6,6 +6,7 @@
 #include "core/capture_arrangements.hpp"
 #include "core/checkpoint_checks.hpp"
 #include "core/enemy_checks.hpp"
+#include "core/home_captures.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "core/smoke_run_checks.hpp"
@@ -15,12 +16,28 @@
 namespace {
 void as_start_up_left_it(Main&) {}
 
+long whole_number_or_zero(const std::string& text) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() ? number : 0;
+}
+
 // "--capture-map <map> <path>": the map is clamped; a value that is no number reads as 0.
 void capture_selected_map(Main& g) {
-    const std::string text = Os::argument_value("--capture-map").value_or("0");
-    char* end = nullptr;
-    const long map = std::strtol(text.c_str(), &end, 10);
+    const long map = whole_number_or_zero(Os::argument_value("--capture-map").value_or("0"));
     arrange_capture_map(g, static_cast<int>(std::clamp(map, 0L, 31L)));
+}
+
+// Only the equipment page of the hangar is drawn in this version.
+void capture_hangar_page(Main& g) {
+    constexpr int EQUIPMENT_PAGE = 1;
+    const long page = std::clamp(whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0")), 0L,
+                                 static_cast<long>(HomeCaptures::HANGAR_PAGE_LIMIT));
+    if (page != EQUIPMENT_PAGE) {
+        g.self_checks().refuse_capture("--capture-hangar", g.capture_path);
+        return;
+    }
+    HomeCaptures::hangar(g, static_cast<int>(page));
 }
 
 void capture_sector_recap(Main& g) { arrange_capture_sector_recap(g, Os::has_argument("--recap-upgrades")); }
@@ -69,5 +86,11 @@ void SelfChecks::register_built_in() {
     register_capture("--capture-flames", "--capture-menu", held_still(arrange_capture_flames));
     register_capture("--capture-sector-recap", "--capture-menu", capture_sector_recap);
     register_capture("--capture-map", "--capture-menu", capture_selected_map);
+    register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
+    register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
+    register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
+        HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
+    });
+    register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
     register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
 }

@@ -290,17 +290,31 @@ bool SelfChecks::stage_capture(std::string_view name) {
     if (!path) return false;  // a capture switch with no path after it is ignored
     const CaptureEntry* entry = find_capture(name);
     if (!entry) {
-        std::cout << "CAPTURE_RESULT=" << ENOSYS << " PATH=" << *path << std::endl;
-        std::cerr << "Capture " << name << ": this screen is not built in this version." << std::endl;
-        g.capture_path.clear();
-        if (g.tree()) g.tree()->call_deferred([this] { g.finish_verification(1); });
+        refuse_capture(name, *path);
         return true;
     }
     g.capture_mode = entry->label;
     g.capture_path = *path;
     g.muted = true;
     entry->arrange(g);
-    return false;
+    return g.capture_path.empty();
+}
+
+void SelfChecks::refuse_capture(std::string_view name, const std::string& path) {
+    std::cout << "CAPTURE_RESULT=" << ENOSYS << " PATH=" << path << std::endl;
+    std::cerr << "Capture " << name << ": this screen is not built in this version." << std::endl;
+    g.capture_path.clear();
+    if (g.tree()) g.tree()->call_deferred([this] { g.finish_verification(1); });
+}
+
+void SelfChecks::register_adjuster(std::string name, CaptureAdjuster adjust) {
+    adjusters.emplace_back(std::move(name), std::move(adjust));
+}
+
+void SelfChecks::apply_adjusters() {
+    if (g.capture_path.empty()) return;
+    for (const auto& [name, adjust] : adjusters)
+        if (const std::optional<std::string> value = Os::argument_value(name)) adjust(g, *value);
 }
 
 bool SelfChecks::stage_captures(CaptureBlock block) {
@@ -311,6 +325,7 @@ bool SelfChecks::stage_captures(CaptureBlock block) {
                                                                          : CaptureBlock::First;
         if (own == block && stage_capture(name)) return true;
     }
+    if (block == CaptureBlock::Basic) apply_adjusters();
     return false;
 }
 

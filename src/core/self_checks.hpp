@@ -38,6 +38,8 @@ struct SelfCheckSwitch {
 using Scenario = std::function<Value(Main&)>;
 // Stages the screen of one capture switch on the game object.
 using CaptureArrangement = std::function<void(Main&)>;
+// Changes another capture's staging by the switch's value ("--capture-model-hover 3").
+using CaptureAdjuster = std::function<void(Main&, const std::string& value)>;
 // Captures are staged in three places of start-up.
 enum class CaptureBlock { First, Basic, Second };
 
@@ -67,6 +69,9 @@ public:
     void register_scenario(std::string name, Scenario scenario);
     // `label` becomes the capture mode ("--capture-menu" for most arranged screens).
     void register_capture(std::string name, std::string label, CaptureArrangement arrange);
+    void register_adjuster(std::string name, CaptureAdjuster adjust);
+    // Ends the process with the capture lines of a screen this version cannot stage.
+    void refuse_capture(std::string_view name, const std::string& path);
     bool relay_server_mode() const { return relay_mode; }
     void set_relay_server_mode(bool on) { relay_mode = on; }
 
@@ -85,9 +90,11 @@ private:
     static std::optional<std::string> capture_path_of(std::string_view name);
     bool stage_capture(std::string_view name);
     void register_built_in();
+    void apply_adjusters();
 
     Main& g;
     std::vector<std::pair<std::string, Scenario>> scenarios;
     std::vector<CaptureEntry> captures;
+    std::vector<std::pair<std::string, CaptureAdjuster>> adjusters;
     bool relay_mode = false;
 };

@@ -103,6 +103,7 @@ void Startup::add_focus_manager() {
     if (!display) return;
     focus.set_clipboard({[display] { return display->clipboard(); },
                          [display](const std::string& text) { display->set_clipboard(text); }});
+    focus.on_text_focus = [display](bool on) { display->start_text_input(on); };
 }
 
 bool Startup::open_profile() {

@@ -18,6 +18,7 @@ struct HangarEntry;
 
 class HangarEquipmentPage {
 public:
+    static constexpr int PAGE = 1;  // the hangar page it draws
     static constexpr int CARDS_PER_SHEET = 8;
     static constexpr int DETAIL_LINES = 4;
     static constexpr double TEXT_WIDTH = 356;  // the configuration panel's text column
