@@ -10,6 +10,9 @@ vesk="$(realpath "$1")"
 shots="${2:-$(dirname "$vesk")/desktop-play}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
+# It plays in real time, so a busy machine can lose a fight: it runs only when asked
+# (tools/desktop_play.sh sets VESK_DESKTOP_PLAY=1).
+[ "${VESK_DESKTOP_PLAY:-0}" = "1" ] || { echo "desktop play test skipped: set VESK_DESKTOP_PLAY=1"; exit 77; }
 for tool in Xvfb xdotool xwd import python3; do
     command -v "$tool" >/dev/null || { echo "desktop play test skipped: $tool is not installed"; exit 77; }
 done

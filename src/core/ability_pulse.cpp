@@ -2,7 +2,7 @@
 // The ability is fixed at run start (`run_ability`) and waits out `pulse_cooldown` after
 // each use. All reaches are between centres and strictly less than the reach.
 //
-// Deployables are drawn with the arena view once it exists.
+// The arena view draws the deployables (presentation/deployable_art.cpp).
 
 #include <algorithm>
 #include <cmath>

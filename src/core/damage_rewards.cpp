@@ -48,7 +48,6 @@ constexpr double LIFESTEAL_HEALING_CAP = 1.25;
 constexpr double SHARD_FLOW_SPEED = 110.0;
 constexpr double SHARD_HOMING_AGE = 0.16;
 constexpr double SHARD_GIVE_UP_AGE = 2.5;
-constexpr double SHARD_FLASH_SECONDS = 0.8;
 
 const KillReward& reward_for(const Enemy& enemy) {
     return KILL_REWARDS[std::clamp(enemy.kind, 0, BOSS_KIND)];

@@ -524,6 +524,15 @@ public:
     Color text_color(Color color, int size) const;
     // ==== end presentation ====
 
+    // ==== run view hooks (helper region: hooks) ====
+    // Layers of the arena view drawn at the current drawing offset: the mines and turret
+    // (deployable_art.cpp) and the flying shard drops with their collection flash
+    // (shard_flow_art.cpp).
+    static constexpr double SHARD_FLASH_SECONDS = 0.8;  // the "+N SHARDS" text fades over this
+    void draw_deployables(Canvas& canvas);
+    void draw_shard_flow(Canvas& canvas);
+    // ==== end hooks ====
+
     // The drawing pass (screen_dispatch.cpp).
     void draw_frame(Canvas& canvas);
 

@@ -12,6 +12,7 @@
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/tactical_feedback.hpp"
+#include "sectors/jump_gate.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -59,8 +60,10 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     canvas.set_transform(shaken);
     g.draw_arena(canvas);
     Machinery::draw(g, canvas);
+    JumpGate::draw(g, canvas);
     g.draw_entities(canvas);
     TacticalFeedback::brackets(g, canvas);
+    g.draw_shard_flow(canvas);
     // The frame masks whatever of the layers above reached past the arena's border.
     g.draw_arena_frame(canvas);
     canvas.set_transform(resting);

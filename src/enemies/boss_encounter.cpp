@@ -1,12 +1,70 @@
 #include "enemies/boss_encounter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+#include "core/main.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "platform/canvas.hpp"
 
 namespace {
 constexpr int BOSS_KIND = 3;
+constexpr double FULL_TURN = 2 * std::numbers::pi;
+// Boss bars.
+constexpr double BAR_MAX_WIDTH = 500;
+constexpr double BAR_ROW_WIDTH = 1000;  // what n sets of bars share, gaps included
+constexpr double BAR_GAP = 14;
+constexpr double BAR_TOP = 141;
+constexpr double BAR_TOP_TOUCH = 210;  // clear of the touch controls' top row
+constexpr double BAR_PITCH = 8;
+constexpr double BAR_HEIGHT = 5;
+constexpr Color BAR_TRACK{0x28 / 255.0f, 0x35 / 255.0f, 0x44 / 255.0f, 1};    // "283544"
+constexpr Color BAR_WAITING{0xb7 / 255.0f, 0x95 / 255.0f, 0xf0 / 255.0f, 1};  // "b795f0"
+// Warnings.
+constexpr Color BREAK_RING = BAR_WAITING;
+constexpr double BREAK_RING_MARGIN = 18;
+constexpr Color TELEGRAPH{1.0f, 0.7f, 0.3f, 0.42f};
+constexpr double CHARGE_REACH = 500;
+constexpr double TARGET_RING_RADIUS = 46;
+constexpr std::array<std::string_view, 3> CHARGE_ATTACKS = {"bull_charge", "shade_lunge", "glass_crossfire"};
 
 bool whole(const Value* value) { return value && value->is_int(); }
+
+int whole_key(const Enemy& enemy, std::string_view key, int fallback) {
+    const Value* value = enemy.extra.get(key);
+    return whole(value) ? static_cast<int>(value->as_int()) : fallback;
+}
+
+double number_key(const Enemy& enemy, std::string_view key) {
+    const Value* value = enemy.extra.get(key);
+    return value && value->is_number() ? value->as_float() : 0.0;
+}
+
+// How full row `row` of `bars` is: the top row drains first.
+double bar_fill(const Enemy& boss, int bars, int row) {
+    if (boss.max_hp <= 0) return 0.0;
+    const double bar = boss.max_hp / bars;
+    return std::clamp((boss.hp - boss.max_hp * (bars - 1 - row) / bars) / bar, 0.0, 1.0);
+}
+
+void draw_boss_bars(Main& g, Canvas& canvas, const Enemy& boss, Vec2 corner, double width) {
+    const int bars = std::max(1, whole_key(boss, "boss_bars", 1));
+    const int phase = whole_key(boss, "boss_phase", 0);
+    for (int row = 0; row < bars; ++row) {
+        const double y = corner.y + BAR_PITCH * row;
+        canvas.draw_rect({corner.x, y, width, BAR_HEIGHT}, BAR_TRACK);
+        const double fill = width * bar_fill(boss, bars, row);
+        if (fill > 0)
+            canvas.draw_rect({corner.x, y, fill, BAR_HEIGHT}, row == phase ? Main::ORANGE : BAR_WAITING);
+    }
+    std::string label = EnemyRoster::display_name(boss);
+    if (bars > 1) label += " / PHASE " + std::to_string(phase + 1) + "/" + std::to_string(bars);
+    g.txt(canvas, label, {corner.x, corner.y + BAR_PITCH * bars + 17}, 11, Main::ORANGE);
+}
 }  // namespace
 
 bool BossEncounter::active(const Enemy& enemy) {
@@ -45,4 +103,35 @@ bool BossEncounter::valid(const Enemy& enemy) {
     if (bars->as_int() != (core == 0 ? PHASES : 1)) return false;
     if (phase->as_int() < 0 || phase->as_int() >= bars->as_int()) return false;
     return core == 0 || enemy.boss_variant == SPLIT_VARIANT;
+}
+
+double BossEncounter::bar_width(int bosses) {
+    if (bosses <= 0) return 0.0;
+    return std::min(BAR_MAX_WIDTH, BAR_ROW_WIDTH / bosses - BAR_GAP);
+}
+
+void BossEncounter::draw_hud(Main& g, Canvas& canvas) {
+    std::vector<const Enemy*> bosses;
+    for (const Enemy& enemy : g.enemies)
+        if (enemy.kind == BOSS_KIND) bosses.push_back(&enemy);
+    if (bosses.empty()) return;
+    const int n = static_cast<int>(bosses.size());
+    const double width = bar_width(n);
+    const double left = (Main::W - (width + BAR_GAP) * n + BAR_GAP) / 2;
+    const double top = g.native_touch_layout() ? BAR_TOP_TOUCH : BAR_TOP;
+    for (int i = 0; i < n; ++i)
+        draw_boss_bars(g, canvas, *bosses[static_cast<std::size_t>(i)], {left + (width + BAR_GAP) * i, top},
+                       width);
+}
+
+void BossEncounter::draw_warning(Canvas& canvas, const Enemy& boss) {
+    if (number_key(boss, "boss_transition") > 0)
+        canvas.draw_arc(boss.pos, boss.radius + BREAK_RING_MARGIN, 0, FULL_TURN, 40, BREAK_RING, 3);
+    if (boss.cast <= 0) return;
+    const bool charge =
+        std::find(CHARGE_ATTACKS.begin(), CHARGE_ATTACKS.end(), boss.attack_name) != CHARGE_ATTACKS.end();
+    if (charge)
+        canvas.draw_line(boss.pos, boss.locked_pos + boss.locked_aim * CHARGE_REACH, TELEGRAPH, 3);
+    else
+        canvas.draw_arc(boss.locked_pos, TARGET_RING_RADIUS, 0, FULL_TURN, 32, TELEGRAPH, 1.5);
 }

@@ -5,6 +5,9 @@
 
 #include "core/records.hpp"
 
+class Canvas;
+class Main;
+
 class BossEncounter {
 public:
     static constexpr int PHASES = 3;
@@ -18,4 +21,12 @@ public:
     static void configure(Enemy& enemy, bool scale_hull = true);
     // Whether a saved record's boss state is sound.
     static bool valid(const Enemy& enemy);
+
+    // The boss bars at the top centre of the HUD, one set per kind-3 enemy (the Hexanest with
+    // one bar): a row per health bar, the bar being drained in orange, and the name below.
+    static void draw_hud(Main& g, Canvas& canvas);
+    // The width of each boss's bars when `bosses` share the row; 14 px lie between sets.
+    static double bar_width(int bosses);
+    // The break ring and the telegraph marks of a three-bar boss, drawn under the enemies.
+    static void draw_warning(Canvas& canvas, const Enemy& boss);
 };

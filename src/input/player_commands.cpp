@@ -7,6 +7,7 @@
 
 #include "core/main.hpp"
 #include "input/preferences.hpp"
+#include "input/web_touch.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/key_codes.hpp"
 
@@ -101,6 +102,14 @@ Vec2 Preferences::manual_direction(Vec2 fallback, int slot) const {
 }
 
 // ==== Which device drives which slot ====
+
+Vec2 Preferences::crosshair_position(Vec2 position, Vec2 direction, int slot, bool local_players) const {
+    const bool page_touch = g && g->web_touch && g->web_touch->active_input();
+    const std::string kind = input_kind(slot);
+    if (kind == "pad" || kind == "touch" || page_touch || (slot == 1 && local_players))
+        return position + direction * CROSSHAIR_REACH;
+    return pointer();
+}
 
 std::string Preferences::input_kind(int slot) const {
     const auto found = input_kinds.find(slot);

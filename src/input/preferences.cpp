@@ -13,6 +13,7 @@
 #include "platform/audio.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
+#include "presentation/crosshair.hpp"
 
 const std::array<OptionSpec, 18> Preferences::DEFAULT_VALUES = {{
     {"master", 0.8, 0, 2},
@@ -152,6 +153,11 @@ void Preferences::set_crosshair_color(Color color) {
     crosshair_color = {std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
                        std::clamp(color.b, 0.0f, 1.0f), 1.0f};
     save();
+}
+
+void Preferences::draw_crosshair(Canvas& canvas, Vec2 position) const {
+    Crosshair::draw_reticle(canvas, position, static_cast<int>(value("crosshair_shape")), crosshair_color,
+                            value("crosshair_size"));
 }
 
 // ==== The panel and the notice line ====

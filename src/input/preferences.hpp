@@ -25,6 +25,7 @@
 #include "platform/value.hpp"
 
 class AudioServer;
+class Canvas;
 class Main;
 
 // A named option: its default and the range a stored number is clamped to on load.
@@ -100,6 +101,8 @@ public:
     void apply_keys();
     static std::string binding_label(int binding);
     void set_crosshair_color(Color color);
+    // The reticle at `position` in the stored shape, colour and size.
+    void draw_crosshair(Canvas& canvas, Vec2 position) const;
 
     // ==== The panel and the notice line ====
     bool active() const { return false; }
@@ -130,6 +133,11 @@ public:
                                        bool dash, bool ability, int slot = 0) const;
     InputCommand auto_aim_command(const InputCommand& command, int slot = 0);
     Vec2 manual_direction(Vec2 fallback, int slot = 0) const;
+
+    // Where a slot's crosshair goes: 110 units ahead along the unit aim for a stick (pad,
+    // touch, page touch, or the second player on one machine), else at the pointer.
+    static constexpr double CROSSHAIR_REACH = 110;
+    Vec2 crosshair_position(Vec2 position, Vec2 direction, int slot = 0, bool local_players = false) const;
 
     // "keyboard" (also before any input), "pad" or "touch".
     std::string input_kind(int slot = 0) const;

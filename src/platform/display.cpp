@@ -6,15 +6,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/canvas_backend.hpp"
 #include "platform/event_translator.hpp"
 #include "platform/font_atlas.hpp"
 #include "platform/os.hpp"
+#include "platform/software_rasterizer.hpp"
 
 // == Sections ==
 // Backend state
@@ -26,6 +30,21 @@
 
 // == Backend state ==
 
+// A picture as the output in use holds it: an SDL texture with a window, pixels in memory headless.
+struct DisplayTexture {
+    SDL_Texture* sdl = nullptr;
+    std::unique_ptr<RasterTexture> raster;
+
+    ImTextureID id() const {
+        return sdl ? static_cast<ImTextureID>(sdl) : static_cast<ImTextureID>(raster.get());
+    }
+    void destroy() {
+        if (sdl) SDL_DestroyTexture(sdl);
+        sdl = nullptr;
+        raster.reset();
+    }
+};
+
 class DisplayBackend {
 public:
     static constexpr std::uint64_t FPS_WINDOW_MSEC = 1000;
@@ -36,10 +55,11 @@ public:
     DisplayBackend& operator=(const DisplayBackend&) = delete;
 
     bool open(const DisplaySettings& wanted, std::string& status);
-    bool is_open() const { return renderer != nullptr; }
+    bool is_open() const { return renderer != nullptr || rasterizer != nullptr; }
     Vec2 canvas_size() const { return {double(settings.canvas_width), double(settings.canvas_height)}; }
 
     void render_canvas();
+    void rasterize_canvas();
     void present();
     void count_frame();
     void destroy_freed_textures();
@@ -47,18 +67,20 @@ public:
     Vec2 window_size() const;
 
     DisplaySettings settings;
-    SDL_Window* window = nullptr;    // null when headless
-    SDL_Surface* surface = nullptr;  // the off-screen frame when headless
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* canvas_target =
-        nullptr;  // the frame with a window; headless frames go straight to `surface`
-    SDL_Texture* font_texture = nullptr;
+    SDL_Window* window = nullptr;      // null when headless
+    SDL_Renderer* renderer = nullptr;  // null when headless
+    SDL_Texture* canvas_target = nullptr;  // the frame with a window
+    // The frame when headless: SDL's software renderer walks each triangle's whole bounding
+    // box and snaps vertices to whole pixels, which made headless frames slow and shifted.
+    std::unique_ptr<SoftwareRasterizer> rasterizer;
+    std::vector<RasterVertex> raster_vertices;  // the draw list's vertices, kept to reuse their memory
+    DisplayTexture font_texture;
     FontAtlas fonts;
     std::unique_ptr<CanvasBackend> canvas_backend;  // after `fonts`, which it refers to
     Canvas canvas{nullptr};
     Color clear_color{0, 0, 0, 1};
-    std::unordered_map<std::uint32_t, SDL_Texture*> textures;
-    std::vector<SDL_Texture*> freed_textures;  // the frame being drawn may still use them
+    std::unordered_map<std::uint32_t, DisplayTexture> textures;
+    std::vector<DisplayTexture> freed_textures;  // the frame being drawn may still use them
     std::uint32_t next_texture_id = 1;
     EventTranslator events;
     std::deque<std::uint64_t> frame_times;  // msec of the frames shown within the last FPS_WINDOW_MSEC
@@ -70,6 +92,7 @@ private:
     bool open_window(std::string& status);
     bool open_offscreen(std::string& status);
     bool load_font(std::string& status);
+    bool upload_font(std::string& status);
     void close_output();
 
     Uint32 started_subsystems = 0;  // what this display started, and so must quit
@@ -147,14 +170,8 @@ bool DisplayBackend::open_window(std::string& status) {
     return true;
 }
 
-bool DisplayBackend::open_offscreen(std::string& status) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, settings.canvas_width, settings.canvas_height, 32,
-                                             SDL_PIXELFORMAT_RGBA32);
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        status = sdl_error("cannot create the off-screen renderer");
-        return false;
-    }
+bool DisplayBackend::open_offscreen(std::string&) {
+    rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
     return true;
 }
 
@@ -166,19 +183,32 @@ bool DisplayBackend::load_font(std::string& status) {
         status = font_status;
         return false;
     }
+    if (!upload_font(status)) return false;
+    fonts.set_texture(font_texture.id());
+    canvas_backend = std::make_unique<CanvasBackend>(fonts, canvas_size());
+    return true;
+}
+
+bool DisplayBackend::upload_font(std::string& status) {
     int width = 0, height = 0;
     const unsigned char* pixels = fonts.pixels(width, height);
-    font_texture =
+    if (rasterizer) {
+        // Dear ImGui writes the atlas as packed colours, the rasterizer's own layout.
+        auto raster = std::make_unique<RasterTexture>(
+            RasterTexture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)});
+        std::memcpy(raster->pixels.data(), pixels, raster->pixels.size() * 4);
+        font_texture.raster = std::move(raster);
+        return true;
+    }
+    font_texture.sdl =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!font_texture) {
+    if (!font_texture.sdl) {
         status = sdl_error("cannot upload the font");
         return false;
     }
-    SDL_UpdateTexture(font_texture, nullptr, pixels, width * 4);
-    SDL_SetTextureBlendMode(font_texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(font_texture, SDL_ScaleModeLinear);  // text is mostly drawn scaled down
-    fonts.set_texture(font_texture);
-    canvas_backend = std::make_unique<CanvasBackend>(fonts, canvas_size());
+    SDL_UpdateTexture(font_texture.sdl, nullptr, pixels, width * 4);
+    SDL_SetTextureBlendMode(font_texture.sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(font_texture.sdl, SDL_ScaleModeLinear);  // text is mostly drawn scaled down
     return true;
 }
 
@@ -186,11 +216,10 @@ void DisplayBackend::close_output() {
     if (canvas_target) SDL_DestroyTexture(canvas_target);
     if (renderer) SDL_DestroyRenderer(renderer);  // also frees the textures made with it
     if (window) SDL_DestroyWindow(window);
-    if (surface) SDL_FreeSurface(surface);
     canvas_target = nullptr;
     renderer = nullptr;
     window = nullptr;
-    surface = nullptr;
+    rasterizer.reset();
     SDL_QuitSubSystem(started_subsystems & SDL_INIT_VIDEO);
     started_subsystems &= ~SDL_INIT_VIDEO;
 }
@@ -198,9 +227,9 @@ void DisplayBackend::close_output() {
 DisplayBackend::~DisplayBackend() {
     events.close_pads();
     canvas_backend.reset();
-    for (SDL_Texture* texture : freed_textures) SDL_DestroyTexture(texture);
-    for (const auto& [id, texture] : textures) SDL_DestroyTexture(texture);
-    if (font_texture) SDL_DestroyTexture(font_texture);
+    destroy_freed_textures();
+    for (auto& [id, texture] : textures) texture.destroy();
+    font_texture.destroy();
     close_output();
     SDL_QuitSubSystem(started_subsystems);
 }
@@ -254,13 +283,43 @@ void submit_draw_list(SDL_Renderer* renderer, const ImDrawList& list, Vec2 canva
 
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
+// Every texture id in a headless draw list is a RasterTexture of this display.
+void rasterize_draw_list(SoftwareRasterizer& rasterizer, const ImDrawList& list,
+                         std::vector<RasterVertex>& vertices) {
+    static_assert(sizeof(RasterVertex) == sizeof(ImDrawVert) && std::is_trivially_copyable_v<RasterVertex> &&
+                  offsetof(ImDrawVert, uv) == offsetof(RasterVertex, u) &&
+                  offsetof(ImDrawVert, col) == offsetof(RasterVertex, color));
+    static_assert(std::is_same_v<ImDrawIdx, std::uint16_t>);
+    vertices.resize(static_cast<std::size_t>(list.VtxBuffer.Size));
+    std::memcpy(static_cast<void*>(vertices.data()), list.VtxBuffer.Data,
+                vertices.size() * sizeof(RasterVertex));
+    for (const ImDrawCmd& command : list.CmdBuffer) {
+        RasterBatch batch;
+        batch.vertices = std::span<const RasterVertex>(vertices).subspan(command.VtxOffset);
+        batch.indices =
+            std::span<const std::uint16_t>(list.IdxBuffer.Data + command.IdxOffset, command.ElemCount);
+        batch.clip_left = command.ClipRect.x, batch.clip_top = command.ClipRect.y;
+        batch.clip_right = command.ClipRect.z, batch.clip_bottom = command.ClipRect.w;
+        batch.texture = static_cast<const RasterTexture*>(command.TextureId);
+        rasterizer.draw(batch);
+    }
+}
+
 SDL_Rect to_sdl(const Rect2& r) {
     return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
             static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h))};
 }
 }  // namespace
 
+void DisplayBackend::rasterize_canvas() {
+    rasterizer->clear(SoftwareRasterizer::pack(channel(clear_color.r), channel(clear_color.g),
+                                               channel(clear_color.b), channel(clear_color.a)));
+    canvas_backend->end_frame();
+    rasterize_draw_list(*rasterizer, canvas_backend->draw_list(), raster_vertices);
+}
+
 void DisplayBackend::render_canvas() {
+    if (rasterizer) return rasterize_canvas();
     SDL_SetRenderTarget(renderer, canvas_target);
     SDL_SetRenderDrawColor(renderer, channel(clear_color.r), channel(clear_color.g), channel(clear_color.b),
                            channel(clear_color.a));
@@ -271,6 +330,7 @@ void DisplayBackend::render_canvas() {
 }
 
 void DisplayBackend::present() {
+    if (!renderer) return;
     if (window) {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -305,10 +365,21 @@ void Display::end_frame() {
 
 // == Pixels and PNG ==
 
+namespace {
+// From the rasterizer's packing (red in the low byte) to 0xRRGGBBAA and back: one byte swap.
+std::uint32_t swap_bytes(std::uint32_t word) {
+    return (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
+}
+}  // namespace
+
 std::vector<std::uint32_t> DisplayBackend::read_pixels() {
     if (!is_open()) return {};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(settings.canvas_width) *
                                       settings.canvas_height);
+    if (rasterizer) {
+        std::transform(rasterizer->pixels().begin(), rasterizer->pixels().end(), pixels.begin(), swap_bytes);
+        return pixels;
+    }
     SDL_SetRenderTarget(renderer, canvas_target);
     // RGBA8888 is a packed format: R in the top byte of each 32-bit word, as to_rgba32 has it.
     const int result = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
@@ -343,15 +414,22 @@ Texture Display::create_texture(int width, int height, std::span<const std::uint
     if (!b.is_open() || width <= 0 || height <= 0 ||
         rgba_pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return {};
-    SDL_Texture* texture =
-        SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) return {};
-    SDL_UpdateTexture(texture, nullptr, rgba_pixels.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    DisplayTexture texture;
+    if (b.rasterizer) {
+        texture.raster = std::make_unique<RasterTexture>(
+            RasterTexture{width, height, std::vector<std::uint32_t>(rgba_pixels.size())});
+        std::transform(rgba_pixels.begin(), rgba_pixels.end(), texture.raster->pixels.begin(), swap_bytes);
+    } else {
+        texture.sdl =
+            SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture.sdl) return {};
+        SDL_UpdateTexture(texture.sdl, nullptr, rgba_pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(texture.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.sdl, SDL_ScaleModeLinear);
+    }
     const std::uint32_t id = b.next_texture_id++;
-    b.textures[id] = texture;
-    b.canvas_backend->add_texture(id, {texture, width, height});
+    b.canvas_backend->add_texture(id, {texture.id(), width, height});
+    b.textures[id] = std::move(texture);
     return {id, width, height};
 }
 
@@ -360,12 +438,12 @@ void Display::free_texture(const Texture& texture) {
     const auto found = b.textures.find(texture.id);
     if (found == b.textures.end()) return;
     b.canvas_backend->remove_texture(texture.id);
-    b.freed_textures.push_back(found->second);
+    b.freed_textures.push_back(std::move(found->second));
     b.textures.erase(found);
 }
 
 void DisplayBackend::destroy_freed_textures() {
-    for (SDL_Texture* texture : freed_textures) SDL_DestroyTexture(texture);
+    for (DisplayTexture& texture : freed_textures) texture.destroy();
     freed_textures.clear();
 }
 

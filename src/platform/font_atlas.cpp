@@ -47,7 +47,7 @@ bool FontAtlas::load(const std::filesystem::path& path, std::string& status) {
     atlas.Clear();
     fonts.clear();
     // No mouse cursors or baked line textures: the canvas draws its own pointer and strokes
-    // its lines as geometry, which the software renderer's nearest sampling keeps smooth.
+    // its lines as anti-aliased geometry, which looks the same with either renderer.
     atlas.Flags |= ImFontAtlasFlags_NoMouseCursors | ImFontAtlasFlags_NoBakedLines;
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;

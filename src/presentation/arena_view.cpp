@@ -12,9 +12,7 @@
 #include "enemies/enemy_roster.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
-#include "input/web_touch.hpp"
 #include "online/public_crews.hpp"
-#include "presentation/crosshair.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/ui_font.hpp"
@@ -45,7 +43,6 @@ constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Vec2 MARKER{108, 146};
 constexpr int MARKER_SIZE = 48;
 constexpr double MARKER_WIDTH = 180;  // wider room numbers shrink, down to 16 px
-constexpr double CROSSHAIR_REACH = 110;
 
 Color palette_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
 
@@ -219,22 +216,11 @@ void draw_player(Main& g, Canvas& canvas) {
 
 // == Crosshair ==
 
-// A pad or touch player aims with a stick: the crosshair sits ahead of the ship along the aim.
-// A mouse player's crosshair sits at the pointer.
-Vec2 crosshair_position(const Main& g) {
-    const std::string kind = g.prefs ? g.prefs->input_kind(0) : std::string("keyboard");
-    if (kind == "pad" || kind == "touch" || g.web_touch->active_input())
-        return g.player + g.facing.normalized() * CROSSHAIR_REACH;
-    return g.mouse_position;
-}
-
+// The co-op run, whose second local player would get a crosshair of its own, is not in this
+// build, so the one crosshair is slot 0's, aimed from the ship.
 void draw_crosshair(const Main& g, Canvas& canvas) {
-    if (g.state != "playing" || (g.prefs && g.prefs->active())) return;
-    const Vec2 at = crosshair_position(g);
-    if (!g.prefs)
-        return Crosshair::draw_reticle(canvas, at, 0, Color::hex(Preferences::DEFAULT_CROSSHAIR_COLOR));
-    Crosshair::draw_reticle(canvas, at, static_cast<int>(g.prefs->value("crosshair_shape")),
-                            g.prefs->crosshair_color, g.prefs->value("crosshair_size"));
+    if (g.state != "playing" || !g.prefs || g.prefs->active()) return;
+    g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(g.player, g.facing.normalized()));
 }
 }  // namespace
 
@@ -264,7 +250,9 @@ void Main::draw_sector_marker(Canvas& canvas) {
 }
 
 void Main::draw_entities(Canvas& canvas) {
+    EnemyRoster::draw_hazards(*this, canvas);
     draw_cosmetic_trail(canvas);
+    draw_deployables(canvas);
     for (const Pickup& pickup : pickups) draw_pickup(*this, canvas, pickup);
     for (const Enemy& enemy : enemies) draw_enemy(*this, canvas, enemy);
     for (const Bullet& b : bullets) draw_bullet(*this, canvas, b);

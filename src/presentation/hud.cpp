@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/main.hpp"
+#include "enemies/boss_encounter.hpp"
 #include "input/preferences.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/home_hub.hpp"
@@ -100,6 +101,7 @@ void Main::draw_hud(Canvas& canvas) {
     Hud::panels(*this, canvas, pulse_timer, dash_timer);
     draw_level_clear_buttons(*this, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
+    BossEncounter::draw_hud(*this, canvas);
     draw_banner(*this, canvas);
     draw_footer_hints(*this, canvas);
 }

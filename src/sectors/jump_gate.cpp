@@ -1,15 +1,128 @@
 #include "sectors/jump_gate.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "platform/canvas.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
+constexpr double FULL_TURN = 2 * std::numbers::pi;
+constexpr double THREE_QUARTERS = 0.75 * FULL_TURN;
+constexpr int MAP_COUNT = SpaceBackdrop::COUNT;
+// Drawing.
+constexpr int LABEL_SIZE = 11;
+constexpr Color LABEL_OUTLINE{0x07 / 255.0f, 0x10 / 255.0f, 0x19 / 255.0f, 1};    // "071019"
+constexpr Color PORTAL_HOLE{0x06 / 255.0f, 0x13 / 255.0f, 0x1e / 255.0f, 0.85f};  // "06131e"
+constexpr Color PORTAL_LIT{0x60 / 255.0f, 0xea / 255.0f, 0xdf / 255.0f, 1};       // "60eadf"
+constexpr Color PORTAL_DIM{0x50 / 255.0f, 0x67 / 255.0f, 0x75 / 255.0f, 1};       // "506775"
+constexpr double PORTAL_LABEL_DROP = 43;
+constexpr Color GATE_LIT{0xa9 / 255.0f, 0x9d / 255.0f, 0xff / 255.0f, 1};     // "a99dff"
+constexpr Color GATE_DIM{0x59 / 255.0f, 0x68 / 255.0f, 0x77 / 255.0f, 1};     // "596877"
+constexpr Color GATE_SHADOW{0x0a / 255.0f, 0x11 / 255.0f, 0x19 / 255.0f, 1};  // "0a1119"
+constexpr Color GATE_RIM{0x6b / 255.0f, 0x7b / 255.0f, 0x86 / 255.0f, 1};     // "6b7b86"
+constexpr Color STUD_FILL{0x17 / 255.0f, 0x26 / 255.0f, 0x31 / 255.0f, 1};    // "172631"
+constexpr Color STUD_EDGE{0x93 / 255.0f, 0xa3 / 255.0f, 0xae / 255.0f, 1};    // "93a3ae"
+constexpr Color GOLD_BAR{0xd8 / 255.0f, 0xb6 / 255.0f, 0x6c / 255.0f, 1};     // "d8b66c"
+constexpr int STUDS = 24;
+constexpr int GOLD_EVERY = 6;
+constexpr double GATE_LABEL_DROP = 77;
+struct TurningArc {
+    double radius;
+    double opacity;
+    double speed;  // radians per second
+};
+constexpr std::array<TurningArc, 3> GATE_ARCS = {{{30, 0.15, 0.4}, {36, 0.23, 0.53}, {42, 0.31, 0.66}}};
+
+int wrapped_map(int map) { return ((map % MAP_COUNT) + MAP_COUNT) % MAP_COUNT; }
+
+std::string_view map_name(int map) {
+    return SpaceBackdrop::NAMES[static_cast<std::size_t>(wrapped_map(map))];
+}
+
+// A visited-map entry: a whole number 0..31, also when stored as a real.
+std::optional<int> map_entry(const Value& entry) {
+    if (!entry.is_number()) return std::nullopt;
+    const double number = entry.as_float();
+    if (number != std::floor(number) || number < 0 || number >= MAP_COUNT) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// Neighbours in forward index distance from `current`, the same order at every depth.
+std::vector<int> forward_neighbours(int map, int current) {
+    std::vector<int> out = StarMap::neighbours(map);
+    std::stable_sort(out.begin(), out.end(),
+                     [current](int a, int b) { return wrapped_map(a - current) < wrapped_map(b - current); });
+    return out;
+}
+
+void ring(Canvas& canvas, Vec2 center, double radius, Color color, double width, int segments = 40) {
+    canvas.draw_arc(center, radius, 0, FULL_TURN, segments, color, width);
+}
+
+void centred_label(Canvas& canvas, std::string_view text, Vec2 anchor, Color color) {
+    const double width = canvas.measure_text(text, LABEL_SIZE).x;
+    canvas.draw_text({anchor.x - width / 2, anchor.y}, text, LABEL_SIZE, color, 3, LABEL_OUTLINE);
+}
+
+void draw_portal(const Main& g, Canvas& canvas, const JumpGate::Portal& portal, bool ready) {
+    const Color color = ready ? PORTAL_LIT : PORTAL_DIM;
+    canvas.draw_circle(portal.pos, 27, PORTAL_HOLE);
+    ring(canvas, portal.pos, 26, color, 3);
+    canvas.draw_arc(portal.pos, 19, g.clock_time, g.clock_time + THREE_QUARTERS, 30, color.with_alpha(0.7f),
+                    2);
+    centred_label(canvas, portal.id + " / " + std::string(map_name(portal.target)),
+                  portal.pos + Vec2{0, PORTAL_LABEL_DROP}, color);
+}
+
+void draw_gate_glow(const Main& g, Canvas& canvas, Color tint) {
+    const Vec2 c = JumpGate::CENTER;
+    const double pulse = 0.65 + 0.35 * std::sin(2.5 * g.clock_time);
+    canvas.draw_circle(c, 52, tint.with_alpha(static_cast<float>(0.08 + 0.06 * pulse)));
+    for (const TurningArc& arc : GATE_ARCS) {
+        const double start = g.clock_time * arc.speed;
+        canvas.draw_arc(c, arc.radius, start, start + THREE_QUARTERS, 30,
+                        tint.with_alpha(static_cast<float>(arc.opacity)), 1.5);
+    }
+}
+
+// 24 studs from straight up; every sixth carries a gold bar, the rest a dot of the tint.
+void draw_gate_studs(Canvas& canvas, Color tint, bool ready) {
+    const Vec2 c = JumpGate::CENTER;
+    const Color dot = tint.with_alpha(ready ? 0.8f : 0.3f);
+    for (int i = 0; i < STUDS; ++i) {
+        const Vec2 out = Vec2::from_angle(-std::numbers::pi / 2 + i * FULL_TURN / STUDS);
+        canvas.draw_circle(c + out * 50, 4, STUD_FILL);
+        ring(canvas, c + out * 50, 3, STUD_EDGE, 1, 12);
+        if (i % GOLD_EVERY == 0)
+            canvas.draw_line(c + out * 43, c + out * 59, GOLD_BAR, 7);
+        else
+            canvas.draw_circle(c + out * 42, 1.8, dot);
+    }
+}
+
+void draw_centre_gate(const Main& g, Canvas& canvas, bool ready) {
+    const Vec2 c = JumpGate::CENTER;
+    const Color tint = ready ? GATE_LIT : GATE_DIM;
+    if (ready) draw_gate_glow(g, canvas, tint);
+    ring(canvas, c, 49, GATE_SHADOW, 13, 48);
+    ring(canvas, c, 53, GATE_RIM, 3, 48);
+    ring(canvas, c, 44, tint, 2, 48);
+    draw_gate_studs(canvas, tint, ready);
+    const std::string label = ready ? "JUMP / " + std::string(map_name(JumpGate::destination(g)))
+                                    : std::string("JUMP GATE / CLEAR SECTOR");
+    centred_label(canvas, label, c + Vec2{0, GATE_LABEL_DROP}, tint);
+}
 // Toward the linked map on the chart; a link to the other layer points straight up from the
 // lower layer and straight down from the upper one.
 Vec2 direction_to(int from, int to) {
@@ -80,7 +193,40 @@ void reserve_movers(Main& g, const Rect2& bounds, const std::vector<Rect2>& clea
 }
 }  // namespace
 
-bool JumpGate::visible(const Main& g) { return !g.gates->active(); }
+bool JumpGate::visible(const Main& g) { return visible_during(g.gates->active()); }
+
+std::vector<int> JumpGate::visits(const Main& g) {
+    std::vector<int> out;
+    const Value* stored = g.run_loadout.get("gate_visits");
+    if (const Value::Array* entries = stored ? stored->as_array() : nullptr)
+        for (const Value& entry : *entries) {
+            const std::optional<int> map = map_entry(entry);
+            if (map && std::find(out.begin(), out.end(), *map) == out.end()) out.push_back(*map);
+        }
+    const int current = g.map_index();
+    if (std::find(out.begin(), out.end(), current) == out.end()) out.push_back(current);
+    if (out.size() >= static_cast<std::size_t>(MAP_COUNT)) return {current};
+    return out;
+}
+
+int JumpGate::destination(const Main& g) {
+    const int current = g.map_index();
+    const std::vector<int> visited = visits(g);
+    std::set<int> seen{current};
+    std::deque<std::pair<int, int>> queue{{current, current}};  // map, first step toward it
+    while (!queue.empty()) {
+        const auto [map, first] = queue.front();
+        queue.pop_front();
+        for (const int choice : forward_neighbours(map, current)) {
+            if (seen.count(choice)) continue;
+            const int step = map == current ? choice : first;
+            if (std::find(visited.begin(), visited.end(), choice) == visited.end()) return step;
+            seen.insert(choice);
+            queue.emplace_back(choice, step);
+        }
+    }
+    return current;
+}
 
 std::vector<JumpGate::Portal> JumpGate::portals(const Main& g) {
     return portals_of(StarMap::map_for(g.run_mode, g.room, g.run_loadout));
@@ -119,7 +265,8 @@ Vec2 JumpGate::clear_shift(const Rect2& box, const Rect2& bounds, const std::vec
         for (const double y : ys) {
             const Rect2 candidate{x, y, box.w, box.h};
             if (!bounds.encloses(candidate)) continue;
-            if (std::any_of(zones.begin(), zones.end(), [&](const Rect2& z) { return z.intersects(candidate); }))
+            if (std::any_of(zones.begin(), zones.end(),
+                            [&](const Rect2& z) { return z.intersects(candidate); }))
                 continue;
             const Vec2 move = candidate.position() - box.position();
             if (!best || move.length() < best->length()) best = move;
@@ -134,4 +281,11 @@ void JumpGate::reserve(Main& g) {
     reserve_movers(g, bounds, zones);
     g.walls = g.base_walls;
     Machinery::advance(g, 0.0, false);
+}
+
+void JumpGate::draw(Main& g, Canvas& canvas) {
+    if (!visible(g)) return;
+    const bool ready = g.room_cleared();
+    for (const Portal& portal : portals(g)) draw_portal(g, canvas, portal, ready);
+    draw_centre_gate(g, canvas, ready);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/geometry.hpp"
 
+class Canvas;
 class Main;
 
 class JumpGate {
@@ -42,6 +43,13 @@ public:
 
     // Gate runs have no jump gate.
     static bool visible(const Main& g);
+    static constexpr bool visible_during(bool gate_run) { return !gate_run; }
+    // The maps this run has visited, the current one last unless it was there already; once
+    // all 32 are in, the tour starts over from the current map alone.
+    static std::vector<int> visits(const Main& g);
+    // Where the centre gate leads: the first step of a shortest link path to the nearest
+    // unvisited map, neighbours taken in forward index order from the current map.
+    static int destination(const Main& g);
     // The portals of the current map, in ascending target order.
     static std::vector<Portal> portals(const Main& g);
     static std::vector<Portal> portals_of(int map);
@@ -55,4 +63,8 @@ public:
     // Moves the room's static cover, slider sweeps and energy gates out of the clearances, then
     // rebuilds `walls`. Cover already clear stays, so a second call changes nothing.
     static void reserve(Main& g);
+
+    // The portals with their labels, then the centre gate and its label; lit once the room is
+    // cleared. Nothing when the gate is not visible.
+    static void draw(Main& g, Canvas& canvas);
 };

@@ -1,0 +1,283 @@
+#include "platform/software_rasterizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/canvas_scenes.hpp"
+#include "platform/display.hpp"
+
+namespace {
+constexpr int WIDTH = 64, HEIGHT = 48;
+constexpr std::uint32_t BLACK = SoftwareRasterizer::pack(0, 0, 0, 255);
+constexpr std::uint32_t WHITE = SoftwareRasterizer::pack(255, 255, 255, 255);
+constexpr std::uint32_t HALF_WHITE = SoftwareRasterizer::pack(255, 255, 255, 128);
+constexpr std::uint32_t HALF_WHITE_ON_BLACK = SoftwareRasterizer::pack(128, 128, 128, 255);
+
+int channel(std::uint32_t color, int index) { return static_cast<int>((color >> (8 * index)) & 0xFF); }
+
+// A mesh and the batch that draws it over the whole frame.
+struct Mesh {
+    std::vector<RasterVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    const RasterTexture* texture = nullptr;
+    float clip[4] = {0, 0, WIDTH, HEIGHT};
+
+    RasterBatch batch() const { return {vertices, indices, clip[0], clip[1], clip[2], clip[3], texture}; }
+};
+
+// Corners clockwise from the top left; `order` lists the two triangles' corners.
+Mesh quad(float left, float top, float right, float bottom, std::uint32_t color,
+          std::vector<std::uint16_t> order = {0, 1, 2, 0, 2, 3}) {
+    return {{{left, top, 0, 0, color},
+             {right, top, 1, 0, color},
+             {right, bottom, 1, 1, color},
+             {left, bottom, 0, 1, color}},
+            std::move(order)};
+}
+
+struct Drawn {
+    SoftwareRasterizer frame{WIDTH, HEIGHT};
+    explicit Drawn(const Mesh& mesh, std::uint32_t background = BLACK) {
+        frame.clear(background);
+        frame.draw(mesh.batch());
+    }
+    std::uint32_t at(int x, int y) const { return frame.pixels()[static_cast<std::size_t>(y) * WIDTH + x]; }
+    // The pixels that differ from the background, as (x, y) pairs.
+    std::set<std::pair<int, int>> changed(std::uint32_t background = BLACK) const {
+        std::set<std::pair<int, int>> out;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                if (at(x, y) != background) out.insert({x, y});
+        return out;
+    }
+};
+
+std::set<std::pair<int, int>> block(int left, int top, int right, int bottom) {
+    std::set<std::pair<int, int>> out;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) out.insert({x, y});
+    return out;
+}
+}  // namespace
+
+// Pixels whose centres lie inside are filled; on the left and top edge they count as inside,
+// on the right and bottom edge as outside. The fan order takes the block fill, the others the
+// triangle spans, and all must agree.
+TEST(SoftwareRasterizer, RectanglesCoverExactlyThePixelsWhoseCentresTheyHold) {
+    const struct {
+        const char* label;
+        float left, top, right, bottom;
+        std::vector<std::uint16_t> order;
+        std::set<std::pair<int, int>> pixels;
+    } cases[] = {
+        {"40 by 3 at whole numbers, fan", 10, 30, 50, 33, {0, 1, 2, 0, 2, 3}, block(10, 30, 50, 33)},
+        {"40 by 3 at whole numbers, other diagonal",
+         10,
+         30,
+         50,
+         33,
+         {0, 1, 3, 1, 2, 3},
+         block(10, 30, 50, 33)},
+        {"40 by 3 at whole numbers, counter-clockwise",
+         10,
+         30,
+         50,
+         33,
+         {0, 3, 2, 2, 1, 0},
+         block(10, 30, 50, 33)},
+        {"edges on pixel centres", 10.5f, 30.5f, 20.5f, 32.5f, {0, 1, 2, 0, 2, 3}, block(10, 30, 20, 32)},
+        {"edges on pixel centres, other diagonal",
+         10.5f,
+         30.5f,
+         20.5f,
+         32.5f,
+         {0, 1, 3, 1, 2, 3},
+         block(10, 30, 20, 32)},
+        {"reaching past the frame", -5, -5, 3, 2, {0, 1, 2, 0, 2, 3}, block(0, 0, 3, 2)},
+        {"thinner than a pixel between centres", 10.6f, 30, 11.4f, 33, {0, 1, 3, 1, 2, 3}, {}},
+    };
+    for (const auto& c : cases) {
+        const Drawn drawn(quad(c.left, c.top, c.right, c.bottom, WHITE, c.order));
+        EXPECT_EQ(drawn.changed(), c.pixels) << c.label;
+        for (const auto& [x, y] : drawn.changed()) EXPECT_EQ(drawn.at(x, y), WHITE) << c.label;
+    }
+}
+
+// A translucent mesh must come out uniform: a pixel on a shared edge blended twice would be
+// brighter, one taken by neither triangle would stay black.
+TEST(SoftwareRasterizer, TrianglesSharingEdgesBlendEachPixelOnce) {
+    // Its diagonal and sides run through pixel centres, where the fill rule decides.
+    Mesh diamond{{{32.5f, 4.5f, 0, 0, HALF_WHITE},
+                  {56.5f, 24.5f, 0, 0, HALF_WHITE},
+                  {32.5f, 44.5f, 0, 0, HALF_WHITE},
+                  {8.5f, 24.5f, 0, 0, HALF_WHITE}},
+                 {0, 1, 2, 0, 2, 3}};
+    Mesh fan;
+    fan.vertices.push_back({32.3f, 24.1f, 0, 0, HALF_WHITE});
+    constexpr int SPOKES = 7;
+    for (int i = 0; i <= SPOKES; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / SPOKES;
+        fan.vertices.push_back({static_cast<float>(32.3 + 20 * std::cos(angle)),
+                                static_cast<float>(24.1 + 20 * std::sin(angle)), 0, 0, HALF_WHITE});
+        if (i > 0)
+            fan.indices.insert(fan.indices.end(),
+                               {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
+    }
+    Mesh split_rect = quad(10.25f, 10.75f, 40.5f, 30.125f, HALF_WHITE, {0, 1, 3, 1, 2, 3});
+    const struct {
+        const char* label;
+        const Mesh& mesh;
+        std::size_t at_least;
+    } cases[] = {{"diamond split on its diagonal", diamond, 400},
+                 {"fan of seven", fan, 1000},
+                 {"split rectangle", split_rect, 500}};
+    for (const auto& c : cases) {
+        const Drawn drawn(c.mesh);
+        const auto changed = drawn.changed();
+        EXPECT_GE(changed.size(), c.at_least) << c.label;
+        for (const auto& [x, y] : changed)
+            ASSERT_EQ(drawn.at(x, y), HALF_WHITE_ON_BLACK) << c.label << " at " << x << "," << y;
+    }
+}
+
+TEST(SoftwareRasterizer, ClipRectangleKeepsPixelsWhoseCentresItHolds) {
+    const struct {
+        const char* label;
+        float clip[4];
+        std::set<std::pair<int, int>> pixels;
+    } cases[] = {
+        {"whole numbers", {10, 20, 30, 25}, block(10, 20, 30, 25)},
+        {"halves round to the centres they pass", {10.5f, 20.4f, 30.5f, 25.6f}, block(10, 20, 30, 26)},
+        {"beyond the frame", {-100, -100, 1000, 1000}, block(0, 0, WIDTH, HEIGHT)},
+        {"empty", {30, 20, 10, 25}, {}},
+    };
+    for (const auto& c : cases) {
+        Mesh mesh = quad(-10, -10, 100, 100, WHITE, {0, 1, 3, 1, 2, 3});
+        std::copy(std::begin(c.clip), std::end(c.clip), mesh.clip);
+        EXPECT_EQ(Drawn(mesh).changed(), c.pixels) << c.label;
+    }
+}
+
+// Straight alpha: rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a).
+TEST(SoftwareRasterizer, BlendsSourceOverInStraightAlpha) {
+    const struct {
+        const char* label;
+        std::uint32_t background, source, want;
+    } cases[] = {
+        {"opaque replaces", BLACK, SoftwareRasterizer::pack(10, 20, 30, 255),
+         SoftwareRasterizer::pack(10, 20, 30, 255)},
+        {"half over black", BLACK, HALF_WHITE, HALF_WHITE_ON_BLACK},
+        {"quarter red over blue", SoftwareRasterizer::pack(0, 0, 200, 255),
+         SoftwareRasterizer::pack(255, 0, 0, 64), SoftwareRasterizer::pack(64, 0, 150, 255)},
+        {"onto a clear frame", SoftwareRasterizer::pack(0, 0, 0, 0), SoftwareRasterizer::pack(255, 0, 0, 64),
+         SoftwareRasterizer::pack(64, 0, 0, 64)},
+        {"transparent leaves it", SoftwareRasterizer::pack(1, 2, 3, 4),
+         SoftwareRasterizer::pack(255, 255, 255, 0), SoftwareRasterizer::pack(1, 2, 3, 4)},
+    };
+    for (const auto& c : cases) {
+        for (const auto& order :
+             {std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3}, std::vector<std::uint16_t>{0, 1, 3, 1, 2, 3}}) {
+            const Drawn drawn(quad(4, 4, 12, 12, c.source, order), c.background);
+            EXPECT_EQ(drawn.at(8, 8), c.want) << c.label;
+        }
+    }
+}
+
+// Red on the left corners, blue on the right ones: each pixel is the mix at its centre.
+TEST(SoftwareRasterizer, InterpolatesVertexColoursAtPixelCentres) {
+    const std::uint32_t red = SoftwareRasterizer::pack(255, 0, 0, 255),
+                        blue = SoftwareRasterizer::pack(0, 0, 255, 255);
+    Mesh mesh{{{0, 0, 0, 0, red}, {WIDTH, 0, 0, 0, blue}, {WIDTH, 8, 0, 0, blue}, {0, 8, 0, 0, red}},
+              {0, 1, 2, 0, 2, 3}};
+    const Drawn drawn(mesh);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            const double blue_share = (x + 0.5) / WIDTH;
+            EXPECT_NEAR(channel(drawn.at(x, y), 0), 255 * (1 - blue_share), 1.0) << x << "," << y;
+            EXPECT_NEAR(channel(drawn.at(x, y), 2), 255 * blue_share, 1.0) << x << "," << y;
+            EXPECT_EQ(channel(drawn.at(x, y), 3), 255);
+        }
+    EXPECT_EQ(drawn.at(0, 8), BLACK);
+}
+
+// A 2 by 2 picture: drawn at its own size every texel lands on one pixel; drawn 4 times as
+// large the pixels between texel centres mix them bilinearly, and the vertex colour modulates.
+TEST(SoftwareRasterizer, SamplesTexturesBilinearlyAndModulates) {
+    const std::uint32_t red = SoftwareRasterizer::pack(255, 0, 0, 255),
+                        green = SoftwareRasterizer::pack(0, 255, 0, 255);
+    const RasterTexture picture{2, 2, {red, green, green, red}};
+    Mesh actual_size = quad(10, 10, 12, 12, WHITE);
+    actual_size.texture = &picture;
+    const Drawn at_size(actual_size);
+    EXPECT_EQ(at_size.at(10, 10), red);
+    EXPECT_EQ(at_size.at(11, 10), green);
+    EXPECT_EQ(at_size.at(10, 11), green);
+    EXPECT_EQ(at_size.at(11, 11), red);
+    EXPECT_EQ(at_size.changed(), block(10, 10, 12, 12));
+
+    Mesh scaled = quad(0, 0, 8, 8, SoftwareRasterizer::pack(255, 255, 255, 255));
+    scaled.texture = &picture;
+    const Drawn big(scaled);
+    EXPECT_EQ(big.at(0, 0), red);  // clamped to the edge texel
+    EXPECT_EQ(big.at(7, 0), green);
+    // Pixel 3's centre (3.5) lies 3/8 of the way from texel 0's centre (2.0) to texel 1's (6.0).
+    EXPECT_NEAR(channel(big.at(3, 0), 0), 255 * 5 / 8.0, 2.0);
+    EXPECT_NEAR(channel(big.at(3, 0), 1), 255 * 3 / 8.0, 2.0);
+
+    Mesh tinted = actual_size;
+    for (RasterVertex& v : tinted.vertices) v.color = SoftwareRasterizer::pack(255, 255, 255, 128);
+    EXPECT_EQ(Drawn(tinted).at(10, 10), SoftwareRasterizer::pack(128, 0, 0, 255));
+}
+
+// Broken meshes are skipped triangle by triangle, never read out of bounds.
+TEST(SoftwareRasterizer, SkipsTrianglesItCannotFill) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* label;
+        Mesh mesh;
+    } cases[] = {
+        {"index past the vertices", quad(0, 0, 10, 10, WHITE, {0, 1, 9})},
+        {"corner that is no number", quad(0, 0, nan, 10, WHITE, {0, 1, 2})},
+        {"corner too far out", quad(0, 0, 2 * SoftwareRasterizer::MAX_COORDINATE, 10, WHITE, {0, 1, 2})},
+        {"all in one line", quad(0, 0, 10, 0, WHITE, {0, 1, 0})},
+        {"fully transparent", quad(0, 0, 10, 10, SoftwareRasterizer::pack(255, 255, 255, 0))},
+        {"a stray index after the last triangle", quad(0, 0, 10, 10, WHITE, {0, 1})},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(Drawn(c.mesh).changed().empty()) << c.label;
+}
+
+// Through the canvas the anti-aliased fringe reaches half a pixel past each edge: at whole
+// numbers it fades out between pixel centres, so only the rectangle's own rows and columns
+// change; at half-pixel coordinates the edge rows and columns are half covered.
+TEST(SoftwareRasterizer, CanvasRectanglesFillWholeRowsWithOnlyTheFringeHalfCovered) {
+    Display display;
+    std::string status;
+    ASSERT_TRUE(display.open(canvas_scenes::headless_settings(), status)) << status;
+    const Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
+    const auto draw = [&](const Rect2& rect) {
+        display.begin_frame(black).draw_rect(rect, white);
+        display.end_frame();
+        return display.read_pixels();
+    };
+    const auto grey = [](const std::vector<std::uint32_t>& pixels, int x, int y) {
+        return static_cast<int>(pixels[static_cast<std::size_t>(y) * 1280 + x] >> 24);  // red channel
+    };
+    const std::vector<std::uint32_t> whole = draw({100, 400, 40, 3});
+    for (int y = 398; y < 405; ++y)
+        for (int x = 98; x < 142; ++x) {
+            const bool inside = y >= 400 && y < 403 && x >= 100 && x < 140;
+            EXPECT_EQ(grey(whole, x, y), inside ? 255 : 0) << x << "," << y;
+        }
+    const std::vector<std::uint32_t> halves = draw({100.5, 400.5, 40, 3});
+    for (const int y : {400, 403}) EXPECT_NEAR(grey(halves, 120, y), 128, 2) << "row " << y;
+    for (const int x : {100, 140}) EXPECT_NEAR(grey(halves, x, 401), 128, 2) << "column " << x;
+    for (const int y : {401, 402}) EXPECT_EQ(grey(halves, 120, y), 255) << "row " << y;
+    EXPECT_EQ(grey(halves, 120, 399), 0);
+    EXPECT_EQ(grey(halves, 120, 404), 0);
+}
