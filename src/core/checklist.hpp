@@ -13,6 +13,9 @@ public:
         else failures.push_back(Value(label));
         return held;
     }
+    // A check of behaviour this version does not have: it fails, and says so.
+    void not_built(const std::string& what) { check(false, what + " is not built in this version"); }
+
     Value report() const {
         Value result = Value(Value::Dictionary{});
         result.set("checks", Value(static_cast<std::int64_t>(checks)));

@@ -363,9 +363,6 @@ void check_cloud_check_holds_autosave(Main& g, Checklist& list) {
                "while the cloud start-up check is pending, 30 s of ticks and a save write nothing");
 }
 
-void not_built(Checklist& list, const char* what) {
-    list.check(false, std::string(what) + " is not built in this version");
-}
 }  // namespace
 
 Value CheckpointChecks::autosave(Main& g) {
@@ -398,7 +395,7 @@ Value CheckpointChecks::bank_shop(Main& g) {
     check_solo_bank(g, list);
     check_two_banked_runs(g, list);
     check_coop_bank(g, list);
-    not_built(list, "The shop pages, icons and purchases check");
+    list.not_built("The shop pages, icons and purchases check");
     return list.report();
 }
 
@@ -411,7 +408,7 @@ Value CheckpointChecks::saves_chat_defense(Main& g) {
     check_resume_from_file(g, list);
     check_backup_fallback(g, list);
     DefenseChecks::name_cleaning(g, list);
-    not_built(list, "The chat limits check");
+    list.not_built("The chat limits check");
     return list.report();
 }
 

@@ -63,10 +63,6 @@ bool points_along(Vec2 v, Vec2 direction, double cosine) {
     return v.length_squared() > 0.0 && v.normalized().dot(direction.normalized()) > cosine;
 }
 
-void not_built(Checklist& list, const std::string& what) {
-    list.check(false, what + " is not built in this version");
-}
-
 // == Enemy combat ==
 
 void check_charger_timeline(Main& g, Checklist& list) {
@@ -532,7 +528,7 @@ Value EnemyChecks::enemy_combat(Main& g) {
     check_charge_commitment(g, list);
     check_charge_into_cover(g, list);
     check_swept_shots(g, list);
-    not_built(list, "Rival pilot sidesteps");
+    list.not_built("Rival pilot sidesteps");
     return list.report();
 }
 
@@ -544,7 +540,7 @@ Value EnemyChecks::actor_collision(Main& g) {
     check_walls_stop_the_ship(g, list);
     check_crowding(g, list);
     check_contact(g, list);
-    not_built(list, "Co-op guest collision");
+    list.not_built("Co-op guest collision");
     return list.report();
 }
 
@@ -564,8 +560,8 @@ Value EnemyChecks::world_navigation(Main& g) {
     check_slider_push(g, list);
     check_steering(g, list);
     check_route_cache(g, list);
-    not_built(list, "Home and screen focus navigation");
-    not_built(list, "Co-op geometry");
+    list.not_built("Home and screen focus navigation");
+    list.not_built("Co-op geometry");
     return list.report();
 }
 
@@ -577,6 +573,6 @@ Value EnemyChecks::map_objects(Main& g) {
     MapObjectChecks::room_cover_and_spawns(g, list);
     MapObjectChecks::jump_gate_reservation(g, list);
     MapObjectChecks::sector_cover_formation(g, list);
-    not_built(list, "Arena sector cover from the duel maps");
+    list.not_built("Arena sector cover from the duel maps");
     return list.report();
 }

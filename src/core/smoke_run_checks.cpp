@@ -9,6 +9,8 @@
 #include "core/main.hpp"
 #include "core/progression_checks.hpp"
 #include "core/run_save.hpp"
+#include "platform/input_event.hpp"
+#include "platform/scene.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
@@ -42,10 +44,6 @@ void hold_waves(Main& g) {
 
 void steps(Main& g, int count, double dt, Vec2 move = {}, bool fire = false, bool dash = false) {
     for (int i = 0; i < count; ++i) g.step_world(dt, move, g.player + g.facing * 300.0, fire, dash);
-}
-
-void not_built(Checklist& list, const std::string& what) {
-    list.check(false, what + " is not built in this version");
 }
 
 // ---- Gameplay smoke ----
@@ -338,6 +336,30 @@ Value SmokeRunChecks::nightmare(Main& g) {
     return list.report();
 }
 
+namespace {
+void press_key(Main& g, int logical_key) {
+    InputEvent press{KeyEvent{.logical = logical_key, .pressed = true}};
+    g.unhandled_input(press);
+}
+
+// Escape pauses and resumes; the world stands still while paused; Q leaves for home with
+// the run kept for resuming.
+void check_pause(Main& g, Checklist& list) {
+    constexpr int ESCAPE = 27;
+    g.start_run(74192, "endless");
+    press_key(g, ESCAPE);
+    const bool paused = g.state == "paused";
+    const double clock = g.elapsed;
+    g.step_world(SceneTree::PHYSICS_DT, Vec2{1, 0}, g.player + Vec2{300, 0}, true, false);
+    list.check(paused && g.elapsed == clock, "Escape pauses the run and the world stands still");
+    press_key(g, ESCAPE);
+    list.check(g.state == "playing", "Escape again resumes the run");
+    press_key(g, ESCAPE);
+    press_key(g, 'q');
+    list.check(g.state == "menu" && g.home_resume_selected(), "Q on the pause screen goes home and keeps the run");
+}
+}  // namespace
+
 Value SmokeRunChecks::progression(Main& g) {
     Checklist list;
     check_kill_payouts(g, list);
@@ -347,8 +369,8 @@ Value SmokeRunChecks::progression(Main& g) {
     ProgressionChecks::purchases_and_unlock_levels(g, list);
     ProgressionChecks::deployables(g, list);
     ProgressionChecks::profile_reload_and_backup(g, list);
-    not_built(list, "music tracks");
-    not_built(list, "the settings page");
-    not_built(list, "pause");
+    list.not_built("music tracks");
+    list.not_built("the settings page");
+    check_pause(g, list);
     return list.report();
 }

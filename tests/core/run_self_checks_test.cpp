@@ -39,5 +39,5 @@ TEST_F(RunSelfChecks, TheNightmareScenarioHolds) {
 }
 
 TEST_F(RunSelfChecks, TheProgressionScenarioNamesOnlyWhatIsNotBuilt) {
-    expect_only_unbuilt_failures(SmokeRunChecks::progression(game()), 3);
+    expect_only_unbuilt_failures(SmokeRunChecks::progression(game()), 2);
 }
