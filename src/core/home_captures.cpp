@@ -15,7 +15,6 @@
 namespace {
 constexpr std::string_view HEAVY_SHIP = "radavu";
 constexpr std::array<std::string_view, 3> GEAR_FILTERS = {"all", "weapon", "ability"};
-constexpr int LOGICAL_ESCAPE = 27;
 constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
 
 struct Section {

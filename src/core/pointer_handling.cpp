@@ -17,20 +17,13 @@
 #include "online/update_checker.hpp"
 #include "presentation/home_hub.hpp"
 #include "progression/cosmetics.hpp"
+#include "platform/key_codes.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
-// Logical codes: a key that types a character carries that character; the others carry their
-// physical code with this bit set.
-constexpr int NON_CHARACTER = 1 << 30;
-constexpr int LOGICAL_ENTER = '\r';
-constexpr int LOGICAL_ESCAPE = 27;
-constexpr int LOGICAL_TAB = '\t';
-constexpr int LOGICAL_F2 = NON_CHARACTER | 59;
-constexpr int LOGICAL_F8 = NON_CHARACTER | 65;
 constexpr double MUSIC_VOLUME_STEP = 0.05;
 
 bool result_screen(const std::string& state) { return state == "dead" || state == "won" || state == "extracted"; }

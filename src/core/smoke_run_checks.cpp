@@ -10,6 +10,7 @@
 #include "core/progression_checks.hpp"
 #include "core/run_save.hpp"
 #include "platform/input_event.hpp"
+#include "platform/key_codes.hpp"
 #include "platform/scene.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/combat_item_defs.hpp"
@@ -345,16 +346,15 @@ void press_key(Main& g, int logical_key) {
 // Escape pauses and resumes; the world stands still while paused; Q leaves for home with
 // the run kept for resuming.
 void check_pause(Main& g, Checklist& list) {
-    constexpr int ESCAPE = 27;
     g.start_run(74192, "endless");
-    press_key(g, ESCAPE);
+    press_key(g, LOGICAL_ESCAPE);
     const bool paused = g.state == "paused";
     const double clock = g.elapsed;
     g.step_world(SceneTree::PHYSICS_DT, Vec2{1, 0}, g.player + Vec2{300, 0}, true, false);
     list.check(paused && g.elapsed == clock, "Escape pauses the run and the world stands still");
-    press_key(g, ESCAPE);
+    press_key(g, LOGICAL_ESCAPE);
     list.check(g.state == "playing", "Escape again resumes the run");
-    press_key(g, ESCAPE);
+    press_key(g, LOGICAL_ESCAPE);
     press_key(g, 'q');
     list.check(g.state == "menu" && g.home_resume_selected(), "Q on the pause screen goes home and keeps the run");
 }

@@ -1,6 +1,7 @@
 #include "platform/key_codes.hpp"
 
 #include <SDL_gamecontroller.h>
+#include <SDL_keycode.h>
 #include <SDL_mouse.h>
 #include <SDL_scancode.h>
 
@@ -10,6 +11,8 @@
 static_assert(KEY_A == SDL_SCANCODE_A && KEY_Z == SDL_SCANCODE_Z);
 static_assert(KEY_1 == SDL_SCANCODE_1 && KEY_0 == SDL_SCANCODE_0);
 static_assert(KEY_ENTER == SDL_SCANCODE_RETURN && KEY_SPACE == SDL_SCANCODE_SPACE);
+static_assert(LOGICAL_ENTER == SDLK_RETURN && LOGICAL_ESCAPE == SDLK_ESCAPE && LOGICAL_TAB == SDLK_TAB);
+static_assert(LOGICAL_F2 == SDLK_F2 && LOGICAL_F8 == SDLK_F8);
 static_assert(KEY_F1 == SDL_SCANCODE_F1 && KEY_F12 == SDL_SCANCODE_F12);
 static_assert(KEY_UP == SDL_SCANCODE_UP && KEY_PERIOD == SDL_SCANCODE_PERIOD);
 static_assert(KEY_KP_0 == SDL_SCANCODE_KP_0 && KEY_MENU == SDL_SCANCODE_APPLICATION);

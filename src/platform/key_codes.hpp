@@ -137,6 +137,16 @@ inline constexpr int MOUSE_BUTTON_LIMIT = 256;  // buttons run 1..255
 std::string mouse_button_name(int button);
 std::optional<int> mouse_button_from_name(std::string_view name);
 
+// == Logical keys ==
+// A key that types a character carries that character as its logical code; the others carry
+// their physical code with this bit set (SDL's keycode rule).
+inline constexpr int LOGICAL_NON_CHARACTER = 1 << 30;
+inline constexpr int LOGICAL_ENTER = '\r';
+inline constexpr int LOGICAL_ESCAPE = 27;
+inline constexpr int LOGICAL_TAB = '\t';
+inline constexpr int LOGICAL_F2 = LOGICAL_NON_CHARACTER | KEY_F2;
+inline constexpr int LOGICAL_F8 = LOGICAL_NON_CHARACTER | KEY_F8;
+
 // == Pad buttons and axes ==
 inline constexpr int PAD_A = 0;
 inline constexpr int PAD_B = 1;
