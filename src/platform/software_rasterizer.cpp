@@ -1,7 +1,10 @@
 #include "platform/software_rasterizer.hpp"
 
+#include <emmintrin.h>  // SSE2, part of every x86-64 target
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // == Sections ==
 // Colour arithmetic
@@ -104,6 +107,23 @@ std::uint32_t sample_uv(const RasterTexture* texture, float u, float v) {
     return sample(*texture, u * texture->width - 0.5f, v * texture->height - 0.5f);
 }
 
+// One texel per flat shape; nearly all of a batch's flat shapes read the same coordinate
+// (the atlas's white pixel), so the last lookup is kept rather than sampled again.
+class TexelLookup {
+public:
+    explicit TexelLookup(const RasterTexture* texture) : source(texture) {}
+    const RasterTexture* texture() const { return source; }
+    std::uint32_t at(float u, float v) {
+        if (u != last_u || v != last_v) last_u = u, last_v = v, last_texel = sample_uv(source, u, v);
+        return last_texel;
+    }
+
+private:
+    const RasterTexture* source;
+    float last_u = std::numeric_limits<float>::quiet_NaN(), last_v = last_u;  // NaN matches nothing
+    std::uint32_t last_texel = OPAQUE_WHITE;
+};
+
 // == Spans ==
 
 struct PixelRect {
@@ -121,13 +141,47 @@ private:
     int width;
 };
 
+// BlendSource::over on four pixels at once in 16-bit lanes, with the same rounding.
+class BlendSourceX4 {
+public:
+    explicit BlendSourceX4(std::uint32_t color) {
+        const std::uint32_t alpha = alpha_of(color);
+        const auto lane = [&](int shift) {
+            return static_cast<short>(shift == 24 ? 255 * alpha : ((color >> shift) & 0xFF) * alpha);
+        };
+        source = _mm_setr_epi16(lane(0), lane(8), lane(16), lane(24), lane(0), lane(8), lane(16), lane(24));
+        inverse = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    }
+    __m128i over(__m128i dst) const {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(over_two(_mm_unpacklo_epi8(dst, zero)), over_two(_mm_unpackhi_epi8(dst, zero)));
+    }
+
+private:
+    // Each lane stays below 65536: at most 255 * 255 + 128 + 255.
+    __m128i over_two(__m128i dst) const {
+        __m128i sum = _mm_add_epi16(_mm_add_epi16(source, _mm_mullo_epi16(dst, inverse)), _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+    }
+
+    __m128i source, inverse;
+};
+
 void fill_span(std::uint32_t* row, int left, int right, std::uint32_t color) {
     if (alpha_of(color) == 255) {
         std::fill(row + left, row + right, color);
         return;
     }
+    int x = left;
+    if (right - left >= 4) {
+        const BlendSourceX4 wide(color);
+        for (; x + 4 <= right; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, wide.over(_mm_loadu_si128(at)));
+        }
+    }
     const BlendSource source(color);
-    for (int x = left; x < right; ++x) row[x] = source.over(row[x]);
+    for (; x < right; ++x) row[x] = source.over(row[x]);
 }
 
 // A value that varies linearly over the triangle: f(x, y) = at_origin + dx * x + dy * y.
@@ -205,14 +259,15 @@ std::int64_t ceil_div(std::int64_t n, std::int64_t d) { return -floor_div(-n, d)
 // The first pixel whose centre lies at or past a fixed-point coordinate.
 int first_pixel_from(std::int64_t fixed) { return static_cast<int>(ceil_div(fixed - HALF_PIXEL, SUBPIXELS)); }
 
-// floor(n / d) with its remainder, d > 0. The quotient is estimated in floating point and
-// settled exactly, which is cheaper than a 64-bit integer division on every triangle edge.
+// floor(n / d) with its remainder, d > 0. The quotient is estimated in floating point from
+// 1 / d (one reciprocal serves both of an edge's divisions) and settled exactly, which is
+// cheaper than a 64-bit integer division on every triangle edge.
 struct Division {
     std::int64_t quotient = 0, remainder = 0;
 };
 
-Division divide(std::int64_t n, std::int64_t d) {
-    Division out{static_cast<std::int64_t>(static_cast<double>(n) / static_cast<double>(d)), 0};
+Division divide(std::int64_t n, std::int64_t d, double reciprocal) {
+    Division out{static_cast<std::int64_t>(static_cast<double>(n) * reciprocal), 0};
     out.remainder = n - out.quotient * d;
     while (out.remainder < 0) --out.quotient, out.remainder += d;
     while (out.remainder >= d) ++out.quotient, out.remainder -= d;
@@ -246,8 +301,9 @@ public:
         divisor = std::abs(per_pixel);
         const std::int64_t numerator =
             per_pixel > 0 ? threshold - at_column_zero + per_pixel - 1 : at_column_zero - threshold;
-        crossing = divide(numerator, divisor);
-        step = divide(per_pixel > 0 ? -per_row : per_row, divisor);
+        const double reciprocal = 1.0 / static_cast<double>(divisor);
+        crossing = divide(numerator, divisor, reciprocal);
+        step = divide(per_pixel > 0 ? -per_row : per_row, divisor, reciprocal);
     }
 
     // Narrows [left, right) to the pixels of the current row on the inner side.
@@ -264,7 +320,10 @@ public:
         at_column_zero += per_row;
         crossing.quotient += step.quotient;
         crossing.remainder += step.remainder;
-        if (crossing.remainder >= divisor) ++crossing.quotient, crossing.remainder -= divisor;
+        // Without a branch: whether the remainder carries has no pattern to predict.
+        const std::int64_t carry = -static_cast<std::int64_t>(crossing.remainder >= divisor);  // 0 or all ones
+        crossing.quotient -= carry;
+        crossing.remainder -= divisor & carry;
     }
 
 private:
@@ -322,8 +381,8 @@ ColorVariation color_variation(const Triangle& t) {
                : ColorVariation::ALL;
 }
 
-Shading shading_for(const Triangle& t, ColorVariation color, bool varying_texel,
-                    const RasterTexture* texture) {
+Shading shading_for(const Triangle& t, ColorVariation color, bool varying_texel, TexelLookup& texels) {
+    const RasterTexture* texture = texels.texture();
     Shading s;
     const PlaneFitter fitter(t.fixed);
     const RasterVertex &a = *t.corner[0], &b = *t.corner[1], &c = *t.corner[2];
@@ -340,7 +399,7 @@ Shading shading_for(const Triangle& t, ColorVariation color, bool varying_texel,
         s.u = fitter.fit(a.u * w - 0.5, b.u * w - 0.5, c.u * w - 0.5);
         s.v = fitter.fit(a.v * h - 0.5, b.v * h - 0.5, c.v * h - 0.5);
     }
-    s.texel = sample_uv(texture, a.u, a.v);
+    s.texel = texels.at(a.u, a.v);
     return s;
 }
 
@@ -381,7 +440,7 @@ void shade_triangle(const Triangle& t, const Shading& s, bool varying_texel, con
         shade_triangle<COLOR, false>(t, s, clip, rows);
 }
 
-void draw_triangle(Triangle t, const RasterTexture* texture, const PixelRect& clip, const FrameRows& rows) {
+void draw_triangle(Triangle t, TexelLookup& texels, const PixelRect& clip, const FrameRows& rows) {
     if (alpha_of(t.corner[0]->color | t.corner[1]->color | t.corner[2]->color) == 0) return;
     const FixedPoint &p = t.fixed[0], &q = t.fixed[1], &r = t.fixed[2];
     const std::int64_t doubled_area = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
@@ -391,16 +450,15 @@ void draw_triangle(Triangle t, const RasterTexture* texture, const PixelRect& cl
         std::swap(t.fixed[1], t.fixed[2]);
     }
     const ColorVariation color = color_variation(t);
-    const bool varying_texel = texture && !same_uv(t);
+    const bool varying_texel = texels.texture() && !same_uv(t);
     if (color == ColorVariation::NONE && !varying_texel) {
-        const std::uint32_t flat =
-            modulate(t.corner[0]->color, sample_uv(texture, t.corner[0]->u, t.corner[0]->v));
+        const std::uint32_t flat = modulate(t.corner[0]->color, texels.at(t.corner[0]->u, t.corner[0]->v));
         if (alpha_of(flat) == 0) return;
         for_each_span(t, clip,
                       [&](int y, int left, int right) { fill_span(rows.row(y), left, right, flat); });
         return;
     }
-    const Shading s = shading_for(t, color, varying_texel, texture);
+    const Shading s = shading_for(t, color, varying_texel, texels);
     if (color == ColorVariation::ALL)
         shade_triangle<ColorVariation::ALL>(t, s, varying_texel, clip, rows);
     else if (color == ColorVariation::ALPHA)
@@ -414,7 +472,7 @@ void draw_triangle(Triangle t, const RasterTexture* texture, const PixelRect& cl
 // Two triangles (a, b, c) and (a, c, d) whose corners make an axis-aligned rectangle of one
 // colour and one texel, as filled rectangles and polygon interiors come: filled as one block.
 // The pixels are those the two triangles would take under the top-left rule.
-bool fill_if_rectangle(const Triangle& first, const Triangle& second, const RasterTexture* texture,
+bool fill_if_rectangle(const Triangle& first, const Triangle& second, TexelLookup& texels,
                        const PixelRect& clip, const FrameRows& rows) {
     if (first.corner[0] != second.corner[0] || first.corner[2] != second.corner[1]) return false;
     const FixedPoint &a = first.fixed[0], &b = first.fixed[1], &c = first.fixed[2], &d = second.fixed[2];
@@ -422,9 +480,8 @@ bool fill_if_rectangle(const Triangle& first, const Triangle& second, const Rast
     const bool sides_along_y_first = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
     if (!sides_along_x_first && !sides_along_y_first) return false;
     if (!same_color(first) || !same_color(second)) return false;  // they share corner a
-    if (texture && (!same_uv(first) || !same_uv(second))) return false;
-    const std::uint32_t color =
-        modulate(first.corner[0]->color, sample_uv(texture, first.corner[0]->u, first.corner[0]->v));
+    if (texels.texture() && (!same_uv(first) || !same_uv(second))) return false;
+    const std::uint32_t color = modulate(first.corner[0]->color, texels.at(first.corner[0]->u, first.corner[0]->v));
     if (alpha_of(color) == 0) return true;
     const PixelRect block{std::max(clip.left, first_pixel_from(std::min(a.x, c.x))),
                           std::max(clip.top, first_pixel_from(std::min(a.y, c.y))),
@@ -447,13 +504,44 @@ PixelRect clip_rect(const RasterBatch& batch, int width, int height) {
             clip_pixel(batch.clip_right, width), clip_pixel(batch.clip_bottom, height)};
 }
 
+// The vertices a batch's indices reach, in fixed point: converted once, as most are shared by
+// several triangles. Only the range the indices span is converted, since a draw list's
+// commands each see the vertices of all the commands after them.
+class FixedVertices {
+public:
+    explicit FixedVertices(const RasterBatch& batch) {
+        if (batch.indices.empty()) return;
+        const auto [lowest, highest] = std::minmax_element(batch.indices.begin(), batch.indices.end());
+        first = *lowest;
+        const std::size_t end = std::min<std::size_t>(*highest + 1, batch.vertices.size());
+        for (std::size_t i = first; i < end; ++i) {
+            const RasterVertex& v = batch.vertices[i];
+            points.push_back(representable(v) ? Point{to_fixed(v), true} : Point{});
+        }
+    }
+    // Null when the index points past the vertices or the vertex is too far out to fill.
+    const FixedPoint* find(std::uint16_t index) const {
+        const std::size_t i = index - first;  // indices below first do not occur
+        return i < points.size() && points[i].usable ? &points[i].at : nullptr;
+    }
+
+private:
+    struct Point {
+        FixedPoint at;
+        bool usable = false;
+    };
+    std::size_t first = 0;
+    std::vector<Point> points;
+};
+
 // False when an index points past the vertices or a corner is too far out to fill.
-bool read_triangle(const RasterBatch& batch, std::size_t first_index, Triangle& t) {
+bool read_triangle(const RasterBatch& batch, const FixedVertices& fixed, std::size_t first_index, Triangle& t) {
     for (int i = 0; i < 3; ++i) {
         const std::uint16_t index = batch.indices[first_index + i];
-        if (index >= batch.vertices.size() || !representable(batch.vertices[index])) return false;
+        const FixedPoint* at = fixed.find(index);
+        if (!at) return false;
         t.corner[i] = &batch.vertices[index];
-        t.fixed[i] = to_fixed(*t.corner[i]);
+        t.fixed[i] = *at;
     }
     return true;
 }
@@ -471,17 +559,19 @@ void SoftwareRasterizer::draw(const RasterBatch& batch) {
     const PixelRect clip = clip_rect(batch, frame_width, frame_height);
     if (clip.empty()) return;
     const FrameRows rows(frame.data(), frame_width);
+    TexelLookup texels(batch.texture);
+    const FixedVertices fixed(batch);
     const std::size_t count = batch.indices.size() - batch.indices.size() % 3;
     Triangle current, next;
-    bool current_ok = count >= 3 && read_triangle(batch, 0, current);
+    bool current_ok = count >= 3 && read_triangle(batch, fixed, 0, current);
     for (std::size_t i = 0; i < count; i += 3) {
-        const bool next_ok = i + 6 <= count && read_triangle(batch, i + 3, next);
-        if (current_ok && next_ok && fill_if_rectangle(current, next, batch.texture, clip, rows)) {
+        const bool next_ok = i + 6 <= count && read_triangle(batch, fixed, i + 3, next);
+        if (current_ok && next_ok && fill_if_rectangle(current, next, texels, clip, rows)) {
             i += 3;  // `next` is drawn; read the one after it
-            current_ok = i + 6 <= count && read_triangle(batch, i + 3, current);
+            current_ok = i + 6 <= count && read_triangle(batch, fixed, i + 3, current);
             continue;
         }
-        if (current_ok) draw_triangle(current, batch.texture, clip, rows);
+        if (current_ok) draw_triangle(current, texels, clip, rows);
         current = next;
         current_ok = next_ok;
     }
