@@ -17,13 +17,6 @@ for tool in Xvfb xdotool xwd import python3; do
     command -v "$tool" >/dev/null || { echo "desktop play test skipped: $tool is not installed"; exit 77; }
 done
 
-# The first display number that no server holds.
-display_number=90
-while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ]; do
-    display_number=$((display_number + 1))
-done
-export DISPLAY=":${display_number}"
-
 xvfb_pid="" game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
@@ -31,10 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 1280x720x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || { echo "STEP display: FAILED (Xvfb did not start)"; exit 1; }
+source "$here/virtual_display.sh"
+start_virtual_display || { echo "STEP display: FAILED (Xvfb did not start)"; exit 1; }
 
 rm -rf "$shots"
 mkdir -p "$shots"

@@ -11,15 +11,10 @@ for tool in Xvfb xdotool xwd python3; do
     command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
 done
 
-display_number=90
-while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ]; do
-    display_number=$((display_number + 1))
-done
-export DISPLAY=":${display_number}"
-Xvfb "$DISPLAY" -screen 0 1280x720x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+source "$(dirname "$0")/../tests/virtual_display.sh"
+start_virtual_display || { echo "Xvfb did not start"; exit 1; }
 
 unset SDL_VIDEODRIVER
 VESK="$vesk" RUNS="$runs" python3 - <<'EOF'
