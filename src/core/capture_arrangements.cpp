@@ -164,14 +164,26 @@ void arrange_capture_custom(Main& g) {
     g.apply_upgrade(11);
 }
 
-void arrange_capture_sector_recap(Main& g, bool upgrades_open) {
-    g.start_run(88911);
+void arrange_cleared_end(Main& g, std::int64_t seed) {
+    g.start_run(seed);
     clear_room(g);
     g.player_level = 7;
     g.announce_level_clear();
     g.pending_upgrades = 3;
+    g.show_banner("", 0.0);
+}
+
+void arrange_capture_sector_recap(Main& g, bool upgrades_open) {
+    arrange_cleared_end(g, 88911);
     g.show_banner("LEVEL CLEAR / +148 SHARDS / CONTINUE WHEN READY", BANNER_HELD);
     if (upgrades_open) g.open_upgrades(false);
+}
+
+void arrange_banked_run(Main& g, std::int64_t seed, int map) {
+    g.star_map->selected = std::clamp(map, 0, SpaceBackdrop::COUNT - 1);
+    g.start_run(seed, "endless");
+    clear_room(g);
+    g.extract_run();
 }
 
 void arrange_capture_banked(Main& g) {

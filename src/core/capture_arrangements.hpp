@@ -3,6 +3,8 @@
 // object (a run with a fixed seed, then one state) and leaves the capture's mode, path and
 // frame counting to the self-check driver. Still captures that must not move set `testing`.
 
+#include <cstdint>
+
 class Main;
 
 // Basic captures: a run with seed 74192, then one state.
@@ -34,10 +36,15 @@ void arrange_capture_collision(Main& g);
 void arrange_capture_flames(Main& g);
 // Bought cosmetics and the turret ability in a run with two upgrades installed; auto-plays.
 void arrange_capture_custom(Main& g);
+// A run of that seed at its cleared end: level 7, the clear paid and announced, three
+// upgrades waiting, no banner.
+void arrange_cleared_end(Main& g, std::int64_t seed);
 // A cleared room with its clear bonus paid and announced, three upgrades waiting; with
 // `upgrades_open` ("--recap-upgrades") the upgrade choice is open over it.
 void arrange_capture_sector_recap(Main& g, bool upgrades_open = false);
 // A cleared room banked: the results screen of a banked run.
 void arrange_capture_banked(Main& g);
+// An Endless run of that seed started on `map` (clamped), its room cleared and banked.
+void arrange_banked_run(Main& g, std::int64_t seed, int map);
 // A run started on map `map` (clamped to 0..31) of the star map, seed 802.
 void arrange_capture_map(Main& g, int map);

@@ -5,6 +5,7 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
+#include "core/qa_arrangements.hpp"
 #include "core/run_save.hpp"
 #include "core/self_checks.hpp"
 #include "enemies/crew.hpp"
@@ -191,8 +192,11 @@ bool Startup::run_switch_blocks() {
     if (checks.run_block(SwitchBlock::Late)) return true;
     if (wants_duel_node(arguments)) g.begin_duel();
     if (checks.stage_captures(CaptureBlock::Basic)) return true;
+    if (has(arguments, "--bank-chart-ui-qa")) QaArrangements::bank_chart(g);
     g.updater = &g.add<UpdateChecker>();
-    return checks.run_block(SwitchBlock::Second);
+    if (checks.run_block(SwitchBlock::Second)) return true;
+    QaArrangements::run_late(g);
+    return false;
 }
 
 void Startup::leave_tree() {

@@ -69,8 +69,12 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
         click(c.point);
         Main& g = game();
         EXPECT_EQ(g.state, c.state) << c.label;
-        if (c.state == "shop") EXPECT_EQ(g.shop_page, c.detail) << c.label;
-        if (c.state == "playing") EXPECT_EQ(g.run_mode, c.detail) << c.label;
+        if (c.state == "shop") {
+            EXPECT_EQ(g.shop_page, c.detail) << c.label;
+        }
+        if (c.state == "playing") {
+            EXPECT_EQ(g.run_mode, c.detail) << c.label;
+        }
     }
 }
 
@@ -115,8 +119,12 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSections) {
         at_home();
         key(c.logical);
         EXPECT_EQ(game().state, c.state) << c.label;
-        if (c.state == "shop") EXPECT_EQ(game().shop_page, c.detail) << c.label;
-        if (c.state == "playing") EXPECT_EQ(game().run_mode, c.detail) << c.label;
+        if (c.state == "shop") {
+            EXPECT_EQ(game().shop_page, c.detail) << c.label;
+        }
+        if (c.state == "playing") {
+            EXPECT_EQ(game().run_mode, c.detail) << c.label;
+        }
     }
 }
 
