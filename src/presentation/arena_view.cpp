@@ -119,10 +119,10 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
     ring(canvas, p, 29, 32, color, 2);
 }
 
-// Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem,
-// which has no drawing of them in this build yet.
+// Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem.
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
-    if (enemy.archetype == 20 || enemy.archetype == 21 || extra_flag(enemy, "enemy_pilot")) return;
+    if (enemy.archetype == 20 || enemy.archetype == 21) return;
+    if (extra_flag(enemy, "enemy_pilot")) return;
     if (enemy.kind == 0) return draw_chaser(canvas, p, color);
     if (enemy.kind == 1) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == 2) return draw_charger(g, canvas, enemy, p, color);
