@@ -8,6 +8,7 @@ import (ImageMagick) on the path. Prints one line per step and exits 0 when ever
 else 1, naming the step that failed.
 """
 
+import math
 import os
 import struct
 import subprocess
@@ -21,6 +22,11 @@ CYAN = (96, 234, 223)
 HUD_TITLE = (70, 14, 165, 36)  # "VESK KORVEX" at the left of the HUD's top bar
 UPGRADE_BANK = (1122, 75)  # the saved-upgrades button of a cleared room
 HOME_PLAY_CARD = (457, 526)
+GATE_CENTRE = (640, 380)  # the jump gate in the middle of the arena
+GATE_RING_RADIUS = 43  # its inner ring, dim grey until the room is clear
+GATE_LIT = (169, 157, 255)
+NEXT_SECTOR_RAIL = (498, 600, 502, 621)  # the cyan rail of the cleared room's NEXT SECTOR button
+BANNER_BAND = (340, 580, 940, 626)  # the run's banners ("WAVE 1 / 3"), cyan text like the ship
 
 
 class Screen:
@@ -51,8 +57,10 @@ def near(seen, expected, tolerance=24):
 
 
 def enemy_colour(c):
+    """The orange of an enemy's outline and core; the jump gate's gold bars (216, 182, 108)
+    stay out, else the arena never looks empty."""
     r, g, b = c
-    return r > 200 and 100 < g < 190 and b < 140
+    return r > 230 and 110 < g < 170 and b < 130
 
 
 def ship_colour(c):
@@ -80,6 +88,17 @@ def densest(points, cell=40):
     (cx, cy), _ = max(counts.items(), key=lambda item: item[1])
     members = [(x, y) for x, y in points if (x // cell, y // cell) == (cx, cy)]
     return (sum(x for x, _ in members) // len(members), sum(y for _, y in members) // len(members))
+
+
+def inside(point, area):
+    return area[0] <= point[0] < area[2] and area[1] <= point[1] < area[3]
+
+
+def ship_at(screen, pointer):
+    """Where the ship is: the densest cyan, leaving out the crosshair under the pointer and the
+    banners. The walls keep the ship out of the banners' band most of the time."""
+    crosshair = (pointer[0] - 24, pointer[1] - 24, pointer[0] + 25, pointer[1] + 25)
+    return densest([p for p in screen.points(ship_colour) if not inside(p, crosshair) and not inside(p, BANNER_BAND)])
 
 
 class Player:
@@ -139,6 +158,19 @@ def run_live(screen):
     return len(screen.points(lambda c: c[0] < 160 and c[1] > 170 and c[2] > 160, HUD_TITLE, 1)) > 60
 
 
+def room_cleared(screen):
+    """A cleared room in play: the jump gate's ring lit violet and the NEXT SECTOR button shown.
+    Half the ring is enough, as the ship or a pickup may lie across it."""
+    if not run_live(screen):
+        return False
+    cx, cy = GATE_CENTRE
+    ring = [(round(cx + GATE_RING_RADIUS * math.cos(i * math.tau / 48)),
+             round(cy + GATE_RING_RADIUS * math.sin(i * math.tau / 48))) for i in range(48)]
+    lit = sum(1 for point in ring if near(screen.at(*point), GATE_LIT, 40))
+    rail = screen.points(lambda c: c[0] < 130 and c[1] > 100 and c[2] > 100, NEXT_SECTOR_RAIL, 1)
+    return lit >= len(ring) // 2 and len(rail) >= 30
+
+
 def overlay_shown(screen):
     """A run screen over the dimmed arena (results, pause, upgrade choice)."""
     return not run_live(screen) and not home_shown(screen)
@@ -196,30 +228,26 @@ def steer(ship, enemies):
     return keys
 
 
-def fight(player, seconds, quiet_seconds):
-    """Fires at the enemy nearest the ship and keeps away from the others, until no enemy
-    has been seen for quiet_seconds. True when the arena went quiet in time; false when the
-    time ran out or the run ended."""
+def fight(player, seconds):
+    """Fires at the enemy nearest the ship and keeps away from the others until the screen
+    shows the room cleared. False when the time ran out or the run ended."""
     player.fire(True)
     end = time.monotonic() + seconds
-    last_enemy = time.monotonic()
     try:
         while time.monotonic() < end:
             screen = Screen()
+            if room_cleared(screen):
+                return True
             if not run_live(screen):
                 return False
-            ship = densest([p for p in screen.points(ship_colour)
-                            if abs(p[0] - player.mouse[0]) > 24 or abs(p[1] - player.mouse[1]) > 24]) or (180, 380)
+            ship = ship_at(screen, player.mouse) or (180, 380)
             # The ship's own rounds are orange as well; they never form a body far from it.
             enemies = [p for p in clusters(screen.points(enemy_colour))
                        if (p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2 > 45 * 45]
-            if not enemies:
+            if not enemies:  # between waves
                 player.hold([])
-                if time.monotonic() - last_enemy > quiet_seconds:
-                    return True
                 time.sleep(0.1)
                 continue
-            last_enemy = time.monotonic()
             distance = lambda p: ((p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2) ** 0.5
             target = min(enemies, key=distance)
             player.move_mouse(*target)
@@ -229,32 +257,48 @@ def fight(player, seconds, quiet_seconds):
             if sum(1 for p in enemies if distance(p) < 170) >= 3:
                 player.press("q")  # the ability pulse
             if os.environ.get("DESKTOP_PLAY_TRACE"):
-                print("trace ship=%s target=%s enemies=%d keys=%s" % (ship, target, len(enemies), player.held), flush=True)
+                print("trace %.1f ship=%s target=%s enemies=%d keys=%s"
+                      % (time.monotonic(), ship, target, len(enemies), player.held), flush=True)
         return False
     finally:
         player.hold([])
         player.fire(False)
 
 
-def clear_room(player, attempts=3):
-    """Clears the first room; after a death, R starts another run and the player tries again."""
-    for attempt in range(1, attempts + 1):
-        if fight(player, 150, 4.0):
-            print("room cleared on attempt %d" % attempt, flush=True)
+def clear_room(player, seconds=120):
+    """Clears the first room; after a death, R starts another run and the player tries again
+    while the time lasts. A room takes about 30 s."""
+    end = time.monotonic() + seconds
+    attempt = 1
+    while True:
+        started = time.monotonic()
+        if fight(player, end - started):
+            print("room cleared on attempt %d in %.0f s" % (attempt, time.monotonic() - started), flush=True)
             return True
-        if not wait_for(results_shown, 3):
+        if not wait_for(results_shown, 5):
             return False  # neither cleared nor dead: time ran out
         player.screenshot("died_attempt_%d" % attempt)
         player.press("r")
         if not wait_for(run_live, 5):
             return False
-    return False
+        attempt += 1
+
+
+def find_window(name, seconds):
+    """The id of the first window with that name, or None when none shows in time. (xdotool's
+    own --sync would wait forever for a game that never opened its window.)"""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    return None
 
 
 def main():
     window_name, shots = sys.argv[1], sys.argv[2]
-    found = subprocess.run(["xdotool", "search", "--sync", "--name", window_name], capture_output=True, text=True)
-    window = found.stdout.split()[0] if found.stdout.split() else None
+    window = find_window(window_name, 30)
     if not window:
         print("STEP window: FAILED (no window named %r)" % window_name)
         return 1
@@ -277,12 +321,12 @@ def main():
         ("play_click_starts_run", click_then(HOME_PLAY_CARD, run_live)),
         ("fly_with_keys", lambda: fly(player)),
         ("clear_room", lambda: clear_room(player)),
-        ("open_upgrades", click_then(UPGRADE_BANK, upgrade_shown, 3)),
-        ("pick_upgrade", key_then("1", run_live, 3)),
+        ("open_upgrades", click_then(UPGRADE_BANK, upgrade_shown)),
+        ("pick_upgrade", key_then("1", run_live)),
         ("next_sector", lambda: next_sector(player)),
         ("die", lambda: die(player)),
         ("again_key_starts_run", key_then("r", run_live)),
-        ("pause", key_then("Escape", pause_shown, 3)),
+        ("pause", key_then("Escape", pause_shown)),
         ("quit_home", key_then("q", home_shown)),
     ]
     for name, action in steps:
@@ -294,8 +338,10 @@ def main():
 
 
 def fly(player):
-    """Flies right and down with the keys for a moment, firing at the pointer."""
+    """Flies right and down with the keys for a moment, firing at the pointer: the ship must
+    have moved."""
     player.move_mouse(900, 380)
+    start = ship_at(Screen(), player.mouse)
     player.fire(True)
     player.hold(["d"])
     time.sleep(0.5)
@@ -303,7 +349,10 @@ def fly(player):
     time.sleep(0.3)
     player.hold([])
     player.fire(False)
-    return wait_for(run_live, 1)
+    screen = Screen()
+    end = ship_at(screen, player.mouse)
+    print("ship flew from %s to %s" % (start, end), flush=True)
+    return bool(run_live(screen) and start and end and math.dist(start, end) > 40)
 
 
 SECTOR_NUMBER = (105, 180, 160, 218)  # the big sector number in the arena's corner
@@ -319,7 +368,7 @@ def next_sector(player):
 
 def die(player):
     """Sits still without firing until the enemies of the new room have taken the hull."""
-    return wait_for(results_shown, 90, interval=0.5)
+    return wait_for(results_shown, 60, interval=0.5)
 
 
 if __name__ == "__main__":

@@ -3,18 +3,20 @@
 # firing with the keys and the mouse, clearing a room, an upgrade, the next sector, dying,
 # the results, R for another run, pause and home. Every step leaves a screenshot.
 # usage: desktop_play_test.sh <vesk> [screenshot folder]
-# Exits 0 when every step held, 1 naming the step that failed, 77 when Xvfb, xdotool, xwd or
-# import is missing (the test is then skipped).
+# Exits 0 when every step held, else 1 naming the step that failed or the tool that is missing
+# (tools/setup.sh installs them all, so a missing one is a broken machine, not a skip).
 set -uo pipefail
 vesk="$(realpath "$1")"
 shots="${2:-$(dirname "$vesk")/desktop-play}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-# It plays in real time, so a busy machine can lose a fight: it runs only when asked
-# (tools/desktop_play.sh sets VESK_DESKTOP_PLAY=1).
-[ "${VESK_DESKTOP_PLAY:-0}" = "1" ] || { echo "desktop play test skipped: set VESK_DESKTOP_PLAY=1"; exit 77; }
-for tool in Xvfb xdotool xwd import python3; do
-    command -v "$tool" >/dev/null || { echo "desktop play test skipped: $tool is not installed"; exit 77; }
+# tool:Debian package
+for needed in Xvfb:xvfb xdotool:xdotool xwd:x11-apps import:imagemagick python3:python3; do
+    tool="${needed%%:*}" package="${needed#*:}"
+    command -v "$tool" >/dev/null || {
+        echo "desktop play test FAILED: $tool is not installed (package $package; tools/setup.sh installs it)"
+        exit 1
+    }
 done
 
 xvfb_pid="" game_pid=""

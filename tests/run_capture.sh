@@ -4,6 +4,7 @@
 set -uo pipefail
 vesk="$1" png="$2"
 shift 2
+source "$(dirname "$0")/own_game_folder.sh"
 rm -f "$png"
 mkdir -p "$(dirname "$png")"
 output="$("$vesk" "$@")" || { echo "$output"; echo "capture exited with $?" >&2; exit 1; }

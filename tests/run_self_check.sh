@@ -4,6 +4,7 @@
 set -uo pipefail
 vesk="$1" expected_code="$2" pattern="$3"
 shift 3
+source "$(dirname "$0")/own_game_folder.sh"
 output="$("$vesk" "$@")"
 code=$?
 echo "$output"

@@ -28,6 +28,8 @@ vesk_self_check(ui_visual_contract 0 "^UI_VISUAL_CONTRACT_REPORT=\\{.*\"failures
 vesk_self_check(stalker_waves 0 "^STALKER_WAVE_REPORT=\\{.*\"failures\":\\[\\]" --stalker-wave-test)
 vesk_self_check(nightmare 0 "^NIGHTMARE_REPORT=\\{.*\"failures\":\\[\\]" --nightmare-test)
 vesk_capture(resume --capture-resume)
+# Every failure must be a control of the settings panel, which is not built yet.
+vesk_self_check(crosshair_not_built 1 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]\\}$" --crosshair-test)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
 foreach(capture capture capture-boss capture-upgrade capture-dead capture-won capture-paused
         capture-backgrounds capture-upgrade-gallery capture-capped-upgrades capture-levelup
@@ -39,8 +41,10 @@ vesk_capture(capture-map-31 --capture-map 40)
 vesk_capture(capture-heavy-home --capture-heavy-home)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)
 vesk_capture(capture-model-hover --capture-model-hover 3 --capture-menu)
+vesk_capture(nightmare-home --nightmare-qa --capture-menu)
 
-# Plays the real window on a virtual display (Xvfb, xdotool, xwd, import); skipped without them.
+# Plays the real window on a virtual display (Xvfb, xdotool, xwd, import; tools/setup.sh installs
+# them, so a missing one fails the test). Serial: it plays in real time. It takes about 45 s.
 add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(desktop_play PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+set_tests_properties(desktop_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

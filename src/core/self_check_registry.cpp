@@ -5,6 +5,7 @@
 
 #include "core/capture_arrangements.hpp"
 #include "core/checkpoint_checks.hpp"
+#include "core/crosshair_checks.hpp"
 #include "core/enemy_checks.hpp"
 #include "core/home_captures.hpp"
 #include "core/main.hpp"
@@ -64,6 +65,7 @@ void SelfChecks::register_built_in() {
     register_scenario("autosave", CheckpointChecks::autosave);
     register_scenario("bank_shop", CheckpointChecks::bank_shop);
     register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
+    register_scenario("crosshair", CrosshairChecks::crosshair);
 
     register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     register_capture("--capture", "--capture", arrange_capture);

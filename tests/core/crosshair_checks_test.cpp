@@ -1,0 +1,92 @@
+// The crosshair scenario on a live game object: every check holds except the Crosshair page
+// controls this build does not have, and an options file that cannot be written or a game
+// object without a display shows up as named failures instead of passing unseen.
+
+#include "core/crosshair_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/main.hpp"
+#include "fixtures/temp_folder.hpp"
+#include "game_fixture.hpp"
+#include "input/preferences.hpp"
+#include "presentation/art_canvas.hpp"
+
+namespace {
+std::vector<std::string> failures_of(const Value& report) {
+    std::vector<std::string> labels;
+    const Value* failures = report.get("failures");
+    if (failures && failures->is_array())
+        for (const Value& label : *failures->as_array()) labels.push_back(label.as_string());
+    return labels;
+}
+
+std::vector<std::string> with_missing_page(std::vector<std::string> labels) {
+    for (const char* control : {"shape list (crosshair_shape_select)",
+                                "colour picker (crosshair_color_select)", "hex label (crosshair_hex)"})
+        labels.push_back(std::string("The Crosshair page's ") + control + " is not built in this version");
+    return labels;
+}
+}  // namespace
+
+class CrosshairChecksTest : public GameFixture {
+protected:
+    // The game object drawing on the shared headless display.
+    Main& game_with_display() {
+        tree.set_root(nullptr);
+        tree.set_root(std::make_unique<Main>(GameServices{&art_canvas::display(), nullptr, true}));
+        return game();
+    }
+    // Parallel test processes would share the verification options file; each test keeps its own.
+    Main& with_own_options(Main& g) {
+        g.prefs->path = (folder.path() / "vesk-options.json").string();
+        return g;
+    }
+
+    TempFolder folder{"crosshair-checks"};
+};
+
+TEST_F(CrosshairChecksTest, FailsOnlyOnTheMissingCrosshairPage) {
+    const Value report = CrosshairChecks::crosshair(with_own_options(game_with_display()));
+    EXPECT_EQ(failures_of(report), with_missing_page({}));
+    ASSERT_TRUE(report.get("checks") && report.get("passed"));
+    EXPECT_EQ(report.get("passed")->as_int() + 3, report.get("checks")->as_int());
+    EXPECT_GT(report.get("passed")->as_int(), 30);
+}
+
+TEST_F(CrosshairChecksTest, ReportsWhatItCouldNotVerify) {
+    const std::vector<std::string> unwritable = {
+        "stored shape 99, size -4 and colour \"invalid-color\" load as 5, 0.65 and the default colour",
+        "stored shape -1 and size 1.9 load as 0 and 1.65; eight hex digits load as an opaque colour",
+        "stored crosshair values of the wrong kind, and a colour written with \"#\", keep the defaults",
+        "an options file that is not one JSON object leaves the default crosshair",
+        "the options file is saved",
+        "the options file holds the crosshair colour as six lower-case hex digits",
+        "shape 4, size 1.4 and colour 3973ae come back from a fresh load of the options file",
+        "the other settings come back with them (music 0.37)",
+        "reset saves the default crosshair to the options file",
+    };
+    const struct {
+        const char* label;
+        bool display;
+        bool folder_as_file;
+        std::vector<std::string> failures;
+    } cases[] = {
+        {"an options path that is a folder", true, true, unwritable},
+        {"no display",
+         false,
+         false,
+         {"the crosshair drawings need the game's display, and this game object has none"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        start({"--unit-test"});
+        Main& g = with_own_options(c.display ? game_with_display() : game());
+        if (c.folder_as_file) g.prefs->path = folder.path().string();
+        EXPECT_EQ(failures_of(CrosshairChecks::crosshair(g)), with_missing_page(c.failures));
+    }
+}
