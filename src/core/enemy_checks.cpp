@@ -1,6 +1,6 @@
 // == Sections ==
 // Staging        an open arena of a fresh run, enemies placed by hand, the tick driven by hand
-// Enemy combat   the charger's timeline and commitment, swept shots
+// Enemy combat   the charger's timeline and commitment, rival sidesteps, swept shots
 // Collision      bodies, corners, cover, contact damage and grace
 // Auto aim       the tracker, the reference nudge and the soft pad assist
 // Navigation     energy gates, slider pushes, steering, the route cache
@@ -20,6 +20,8 @@
 #include "core/main.hpp"
 #include "core/map_object_checks.hpp"
 #include "core/unit_navigation.hpp"
+#include "enemies/crew.hpp"
+#include "enemies/pilot_rivals.hpp"
 
 namespace {
 constexpr double TICK = 1.0 / 60.0;
@@ -121,6 +123,65 @@ void check_charge_into_cover(Main& g, Checklist& list) {
         !ArenaBodies::circle_intersects_rect(charger.pos, ArenaBodies::enemy_radius(charger), column) &&
             charger.pos.x < column.x,
         "a charger charging into cover stops clear of it");
+}
+
+RecordId place_rival(Main& g, Vec2 pos, int variant) {
+    Enemy& rival = g.crew->spawn_hostile(pos, variant);
+    PilotRivals::configure(g, rival);
+    return rival.id;
+}
+
+double rival_clock(const Enemy& rival, const char* key) { return rival.extra.get(key)->as_float(); }
+
+// A due dash: a guarded 45-degree sidestep towards the ship, and the next dash on its clock.
+void check_rival_dash_start(Main& g, Checklist& list, const std::string& label) {
+    open_arena(g);
+    g.player = {400, 380};
+    const RecordId id = place_rival(g, {800, 380}, 0);
+    g.find_enemy(id)->extra.set("rival_dash", Value(0.0));
+    g.update_enemies(TICK);
+    const Enemy& rival = *g.find_enemy(id);
+    const Vec2 sidestep = Vec2{-1, 1}.normalized();  // towards the ship, turned to its side
+    const double next_dash = g.nightmare() ? 3.2 : 5.0;
+    list.check(std::abs(rival_clock(rival, "rival_dash_left") - 0.24) < 1e-9 &&
+                   std::abs(rival_clock(rival, "rival_guard") - 0.18) < 1e-9 &&
+                   std::abs(rival_clock(rival, "rival_dash") - next_dash) < 1e-9 &&
+                   points_along(rival.locked_aim, sidestep, 0.999999) &&
+                   points_along(rival.velocity, sidestep, 0.999999),
+               "a rival whose dash is due sidesteps at 45 degrees, guarded for 0.18 s (" + label + ")");
+}
+
+// Caught mid-dash beside another enemy: the sidestep holds its line, then the rival turns
+// back towards the ship.
+void check_rival_dash_commitment(Main& g, Checklist& list, int variant, const std::string& label) {
+    open_arena(g);
+    g.player = {400, 380};
+    const RecordId id = place_rival(g, {800, 380}, variant);
+    place(g, 0, {800, 400});
+    Enemy& rival = *g.find_enemy(id);
+    const Vec2 sidestep = Vec2{-1, 1}.normalized();
+    rival.extra.set("rival_dash_left", Value(0.2));
+    rival.locked_aim = sidestep;
+    g.update_enemies(TICK);
+    const Vec2 v = g.find_enemy(id)->velocity;
+    list.check(std::abs(v.normalized().cross(sidestep)) < 1e-9 && v.dot(sidestep) > 0.0,
+               "a rival mid-dash beside another enemy keeps its sidestep line (" + label + ")");
+    for (int i = 0; i < 20; ++i) g.update_enemies(0.016);
+    const Enemy& after = *g.find_enemy(id);
+    list.check(rival_clock(after, "rival_dash_left") == 0.0 &&
+                   points_along(after.velocity, g.player - after.pos, 0.9),
+               "0.32 s later the dash is over and the rival heads for the ship (" + label + ")");
+}
+
+void check_rival_sidesteps(Main& g, Checklist& list) {
+    for (const char* difficulty : {"normal", "nightmare"}) {
+        g.run_difficulty = difficulty;
+        check_rival_dash_start(g, list, difficulty);
+        for (int variant = 0; variant < 3; ++variant)
+            check_rival_dash_commitment(g, list, variant,
+                                        std::string(difficulty) + ", variant " + std::to_string(variant));
+    }
+    g.run_difficulty = "normal";
 }
 
 Bullet& fire_right(Main& g, int pierce = 0, int bounce = 0) {
@@ -527,8 +588,8 @@ Value EnemyChecks::enemy_combat(Main& g) {
     check_charger_timeline(g, list);
     check_charge_commitment(g, list);
     check_charge_into_cover(g, list);
+    check_rival_sidesteps(g, list);
     check_swept_shots(g, list);
-    list.not_built("Rival pilot sidesteps");
     return list.report();
 }
 

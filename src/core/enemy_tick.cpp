@@ -5,8 +5,7 @@
 // their brains here; the roster drives archetypes and bosses.
 //
 // Not in this build: the co-op guest and the wing units as nearer targets (co-op play does
-// not share the guest's position yet and no wing flies), and the enemy pilots' own brain
-// (the wing's hostile brain), so an enemy pilot only pursues.
+// not share the guest's position yet and no wing flies).
 
 #include <array>
 #include <cmath>
@@ -151,7 +150,8 @@ Vec2 charger_motion(Enemy& charger, Heading to_target, double dt) {
 }
 
 Vec2 brain_motion(Main& g, Enemy& enemy, double dt, Heading to_target) {
-    if (enemy_pilot(enemy)) return {};
+    // Pilots take the plain step, not the Nightmare-lengthened one the roster gets.
+    if (enemy_pilot(enemy)) return g.crew->hostile_motion(enemy, dt, to_target.direction, to_target.distance);
     if (roster_driven(enemy)) {
         const double brain_dt = g.nightmare() && enemy.archetype != HEXANEST ? dt * NIGHTMARE_BRAIN_TIME : dt;
         return g.roster->movement(g, enemy, brain_dt, to_target.direction, to_target.distance);

@@ -29,4 +29,9 @@ public:
     static double bar_width(int bosses);
     // The break ring and the telegraph marks of a three-bar boss, drawn under the enemies.
     static void draw_warning(Canvas& canvas, const Enemy& boss);
+
+    // The boss's body at the drawn point `p`: a polygon turning with the frame clock, with
+    // arms and arm tips by `boss_variant` and a spin that quickens with `boss_phase`; in
+    // `flash_color` while the record's `flash` runs. A core also carries a white stroke.
+    static void draw_body(const Main& g, Canvas& canvas, const Enemy& boss, Vec2 p, Color flash_color);
 };

@@ -1,12 +1,17 @@
 #include "enemies/crew.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "core/main.hpp"
+#include "enemies/pilot_rivals.hpp"
+#include "platform/canvas.hpp"
 #include "platform/json_file.hpp"
 #include "platform/ui/text_metrics.hpp"
+#include "presentation/ship_art.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
@@ -50,6 +55,64 @@ bool finite_number_in(const Value* value, double low, double high) {
 }
 
 bool finite_vector(const Value* value) { return value && value->is_vec2() && value->as_vec2().is_finite(); }
+
+// The enemy pilots by variant.
+struct HostilePilot {
+    std::string_view ship, name;
+    double hull_factor;   // on the gunner's hull
+    double extra_shield;  // on the gunner's shield
+    int rounds;           // per volley
+    double round_damage, round_speed;
+    double reload;  // seconds between volleys
+    double cruise;  // units per second
+};
+constexpr std::array<HostilePilot, 3> HOSTILES = {{
+    {"vadovu", "ROGUE SCOUT", 1.8, 20, 1, 9, 350, 1.2, 170},
+    {"rezuze", "RAIDER PILOT", 2.15, 30, 2, 11, 380, 1.2, 140},
+    {"goliath", "RENEGADE ACE", 2.5, 40, 2, 13, 410, 1.0, 140},
+}};
+constexpr double MIN_HOSTILE_ARMOR = 0.08;
+constexpr double HOSTILE_MUZZLE = 24.0;
+constexpr double HOSTILE_SPREAD = 0.07;  // radians each side of the aim
+constexpr double HOSTILE_CLOSE_FROM = 270.0, HOSTILE_BACK_WITHIN = 160.0;
+constexpr double WEAVE_RATE = 1.7;  // per second of the frame clock
+constexpr double HOSTILE_WEAVE = 0.7;
+
+// The plates around a pilot's drawn point.
+constexpr Vec2 NAME_PLATE{-40, -36};
+constexpr Vec2 CHARGE_LABEL{-55, -53};
+constexpr Rect2 HULL_BAR{-45, 39, 90, 5};
+constexpr double CHARGE_RING_BEYOND = 12.0, GUARD_RING_BEYOND = 8.0;
+constexpr int RING_SEGMENTS = 40;
+const Color HULL_TRACK = Color::hex("243544");
+
+std::string text_key(const Enemy& enemy, std::string_view key) {
+    const Value* value = enemy.extra.get(key);
+    return value && value->is_string() ? value->as_string() : std::string();
+}
+
+double number_key(const Enemy& enemy, std::string_view key) {
+    const Value* value = enemy.extra.get(key);
+    return value && value->is_number() ? value->as_float() : 0.0;
+}
+
+void ring(Canvas& canvas, Vec2 center, double radius, Color color, double width) {
+    canvas.draw_arc(center, radius, 0, 2 * std::numbers::pi, RING_SEGMENTS, color, width);
+}
+
+// Under the ship: the charge of a special with its name, the guard of a dash, the hull left.
+void draw_rival_marks(Main& g, Canvas& canvas, const Enemy& rival, Vec2 p) {
+    if (rival.cast > 0.0) {
+        ring(canvas, p, rival.radius + CHARGE_RING_BEYOND, Main::ORANGE, 2);
+        g.txt(canvas, rival.attack_name + " / CHARGING", p + CHARGE_LABEL, 10, Main::ORANGE);
+    }
+    if (number_key(rival, "rival_guard") > 0.0)
+        ring(canvas, p, rival.radius + GUARD_RING_BEYOND, Main::CYAN, 3);
+    const Rect2 bar{p.x + HULL_BAR.x, p.y + HULL_BAR.y, HULL_BAR.w, HULL_BAR.h};
+    canvas.draw_rect(bar, HULL_TRACK);
+    const double share = rival.max_hp > 0.0 ? std::clamp(rival.hp / rival.max_hp, 0.0, 1.0) : 0.0;
+    if (share > 0.0) canvas.draw_rect({bar.x, bar.y, bar.w * share, bar.h}, Main::ORANGE);
+}
 
 bool valid_unit(const Value& unit) {
     const Value* id = unit.get("id");
@@ -132,21 +195,56 @@ bool Crew::battle_map() const {
 }
 
 Enemy& Crew::spawn_hostile(Vec2 position, int variant) {
-    struct HostilePilot {
-        std::string_view ship, name;
-    };
-    static constexpr std::array<HostilePilot, 3> HOSTILES = {
-        {{"vadovu", "ROGUE SCOUT"}, {"rezuze", "RAIDER PILOT"}, {"goliath", "RENEGADE ACE"}}};
     const int v = ((variant % 3) + 3) % 3;
+    const HostilePilot& pilot = HOSTILES[static_cast<std::size_t>(v)];
     Enemy& enemy = g->spawn_enemy(1, position);
     enemy.extra.set("enemy_pilot", true);
     enemy.extra.set("pilot_variant", v);
-    enemy.extra.set("pilot_ship", std::string(HOSTILES[static_cast<std::size_t>(v)].ship));
-    enemy.extra.set("pilot_name", std::string(HOSTILES[static_cast<std::size_t>(v)].name));
-    enemy.hp = enemy.max_hp = enemy.hp * (1.8 + 0.35 * v);
-    enemy.shield = enemy.max_shield = enemy.shield + 20.0 + 10.0 * v;
-    enemy.armor = std::max(enemy.armor, 0.08);
+    enemy.extra.set("pilot_ship", std::string(pilot.ship));
+    enemy.extra.set("pilot_name", std::string(pilot.name));
+    enemy.hp = enemy.max_hp = enemy.hp * pilot.hull_factor;
+    enemy.shield = enemy.max_shield = enemy.shield + pilot.extra_shield;
+    enemy.armor = std::max(enemy.armor, MIN_HOSTILE_ARMOR);
     return enemy;
+}
+
+int Crew::pilot_variant(const Enemy& enemy) {
+    const Value* variant = enemy.extra.get("pilot_variant");
+    const std::int64_t v = variant && variant->is_int() ? variant->as_int() : 0;
+    return static_cast<int>(((v % 3) + 3) % 3);
+}
+
+Vec2 Crew::hostile_motion(Enemy& enemy, double dt, Vec2 direction, double distance) {
+    if (PilotRivals::is_rival(enemy)) return PilotRivals::motion(*g, enemy, dt, direction, distance);
+    const int v = pilot_variant(enemy);
+    const HostilePilot& pilot = HOSTILES[static_cast<std::size_t>(v)];
+    if (enemy.timer <= 0.0) {
+        fire_volley(enemy.pos + direction * HOSTILE_MUZZLE, direction, pilot.rounds, HOSTILE_SPREAD,
+                    pilot.round_damage, pilot.round_speed);
+        enemy.timer = pilot.reload;
+    }
+    const double range = distance > HOSTILE_CLOSE_FROM ? 1.0 : distance < HOSTILE_BACK_WITHIN ? -0.6 : 0.0;
+    const Vec2 weave =
+        ShipArt::side_of(direction) * (std::sin(WEAVE_RATE * g->clock_time + v) * HOSTILE_WEAVE);
+    return (direction * range + weave).limit_length(1.0) * pilot.cruise;
+}
+
+void Crew::fire_volley(Vec2 from, Vec2 direction, int rounds, double turn, double damage, double speed) {
+    if (rounds == 1) {
+        g->add_bullet(from, direction, false, damage, speed);
+        return;
+    }
+    for (const double side : {-turn, turn})
+        g->add_bullet(from, direction.rotated(side), false, damage, speed);
+}
+
+void Crew::draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) const {
+    if (PilotRivals::is_rival(enemy)) draw_rival_marks(*g, canvas, enemy, p);
+    const Vec2 to_player = g->player - enemy.pos;
+    const Vec2 facing = to_player.length_squared() > 0.0 ? to_player.normalized() : Vec2{1, 0};
+    ShipArt::draw(canvas, p, facing, 1.0, color, text_key(enemy, "pilot_ship"),
+                  ShipArt::thrust(enemy.velocity));
+    g->txt(canvas, text_key(enemy, "pilot_name"), p + NAME_PLATE, 10, color);
 }
 
 bool Crew::valid_state(const Value& state) {

@@ -1,6 +1,7 @@
 #pragma once
 // The AI wingmen: the recruitable pilots, the fleet profile in "crew.json" beside the profile,
-// the rules for wing unit records and the pilot battle maps.
+// the rules for wing unit records, the pilot battle maps and the enemy pilots that fly ships
+// like the player's.
 //
 // The wing's flight and combat are not in this build, so no wing flies: `units` is empty and
 // no wing unit ever stands in for the ship.
@@ -13,8 +14,10 @@
 
 #include "core/records.hpp"
 #include "platform/file_store.hpp"
+#include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
+class Canvas;
 class Main;
 
 class Crew {
@@ -77,6 +80,16 @@ public:
     // An enemy pilot of `variant` (taken modulo 3): a gunner from the game object's
     // `spawn_enemy` with the pilot keys, a tougher hull and a stronger shield.
     Enemy& spawn_hostile(Vec2 position, int variant = 0);
+    // An enemy pilot's `pilot_variant` taken into 0..2 (0 when missing).
+    static int pilot_variant(const Enemy& enemy);
+    // An enemy pilot's turn: a rival fights by the rival rules; any other pilot fires when its
+    // timer has run out, holds its range and weaves sideways. The wanted motion, units per second.
+    Vec2 hostile_motion(Enemy& enemy, double dt, Vec2 direction, double distance);
+    // Hostile rounds from `from`: one along the direction, or two turned by -turn and +turn.
+    void fire_volley(Vec2 from, Vec2 direction, int rounds, double turn, double damage, double speed);
+    // An enemy pilot at its drawn point: its ship facing the player and its name plate; a rival
+    // also its charging ring and attack name, its guard ring and its hull bar.
+    void draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) const;
     // The live wing unit records: none, since no wing flies in this build.
     Value::Array units() const { return {}; }
     // A run checkpoint's `crew_state`: at most 2 sound wing unit records.

@@ -7,6 +7,7 @@
 
 #include "core/records.hpp"
 
+class Canvas;
 class Main;
 
 class DedevizEncounter {
@@ -30,4 +31,8 @@ public:
     // Brings a restored record up to date: legacy names, the mothership's timer cap and the
     // hull revisions it has not had yet (each recorded, so none applies twice).
     static void migrate_health(Enemy& enemy, const Main& g);
+
+    // A mothership (a cube seen corner-on, its core lit once engaged) or an escort (a small
+    // arrow along its heading) at the drawn point `p`; white while the record's `flash` runs.
+    static void draw(const Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p);
 };

@@ -1,7 +1,9 @@
 #include "enemies/pilot_rivals.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/main.hpp"
@@ -14,22 +16,56 @@ constexpr double BASE_SHIELD = 100.0, SHIELD_PER_VARIANT = 60.0;
 constexpr double ROOM_STEP = 0.04;
 constexpr double FIRST_ABILITY = 3.5, FIRST_DASH = 2.2, FIRST_SHOT = 1.0;
 
-int variant_of(const Enemy& enemy) {
-    const Value* variant = enemy.extra.get("pilot_variant");
-    const std::int64_t v = variant && variant->is_int() ? variant->as_int() : 0;
-    return static_cast<int>(((v % 3) + 3) % 3);
-}
+// Aimed fire and strafing by variant.
+struct RivalGuns {
+    int rounds;     // per volley
+    double reload;  // seconds between volleys before the Nightmare haste
+    double cruise;  // units per second
+};
+constexpr std::array<RivalGuns, 3> GUNS = {{{1, 0.8, 205}, {2, 1.1, 165}, {2, 1.1, 165}}};
+constexpr double MUZZLE = 28.0;
+constexpr double SPREAD = 0.08;  // radians each side of the aim
+constexpr double ROUND_DAMAGE = 11.0, ROUND_DAMAGE_PER_VARIANT = 2.0, ROUND_SPEED = 390.0;
+constexpr double NIGHTMARE_RELOAD = 0.75;
+constexpr double NIGHTMARE_CRUISE = 1.2;  // the game object's own Nightmare haste comes on top
+constexpr double CLOSE_FROM = 260.0, BACK_WITHIN = 145.0;
+constexpr double WEAVE_RATE = 1.7, WEAVE = 0.8;
+
+// The specials.
+constexpr int PULSE_ROUNDS = 14;
+constexpr double PULSE_DAMAGE = 12.0, PULSE_SPEED = 290.0;
+constexpr double PULSE_DISK_RADIUS = 110.0, PULSE_DISK_DELAY = 0.45, PULSE_DISK_DAMAGE = 18.0;
+constexpr std::array<Vec2, 3> MINE_OFFSETS = {{{-65, 0}, {65, 0}, {0, 65}}};
+constexpr double MINE_RADIUS = 43.0, MINE_DELAY = 0.8, MINE_DAMAGE = 20.0;
+constexpr double REPAIR_SHARE = 0.06, REPAIR_SHIELD = 50.0;
+// A laid disk stays armed this long, as the roster's disks do.
+constexpr double DISK_LIFE = 0.6;
 
 std::string ship_of(const Enemy& enemy) {
     const Value* ship = enemy.extra.get("pilot_ship");
     return ship && ship->is_string() ? ship->as_string() : "";
 }
+
+double rival_clock(const Enemy& enemy, std::string_view key) {
+    const Value* value = enemy.extra.get(key);
+    return value && value->is_number() ? value->as_float() : 0.0;
+}
+
+void set_clock(Enemy& enemy, std::string_view key, double seconds) {
+    enemy.extra.set(std::string(key), seconds);
+}
+
+// Past the hazard budget a disk is skipped.
+void lay_disk(Main& g, Vec2 pos, double radius, double delay, double damage) {
+    if (g.hazards.size() >= Main::HAZARD_LIMIT) return;
+    g.hazards.push_back({"disk", pos, pos, radius, delay, DISK_LIFE, damage});
+}
 }  // namespace
 
 void PilotRivals::configure(const Main& g, Enemy& enemy) {
-    const int v = variant_of(enemy);
-    const double factor = (g.nightmare() ? NIGHTMARE_FACTOR : 1.0) *
-                          std::min(MAX_ROOM_FACTOR, 1.0 + (g.room - 1) * ROOM_STEP);
+    const int v = Crew::pilot_variant(enemy);
+    const double factor =
+        (g.nightmare() ? NIGHTMARE_FACTOR : 1.0) * std::min(MAX_ROOM_FACTOR, 1.0 + (g.room - 1) * ROOM_STEP);
     enemy.extra.set("rival", true);
     enemy.extra.set("pilot_name", std::string(NAMES[static_cast<std::size_t>(v)]) + " / AI PILOT");
     enemy.hp = enemy.max_hp = (BASE_HULL + HULL_PER_VARIANT * v) * factor;
@@ -42,6 +78,89 @@ void PilotRivals::configure(const Main& g, Enemy& enemy) {
     enemy.extra.set("rival_dash_left", 0.0);
     enemy.timer = FIRST_SHOT;
 }
+
+// ---- The rival's turn ----
+
+// The dash cuts into everything, a charging special holds the rival to a creep, and only
+// then does it take up a new special, shoot and strafe.
+Vec2 PilotRivals::motion(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance) {
+    run_down_clocks(enemy, dt);
+    start_dash_when_due(g, enemy, direction);
+    if (rival_clock(enemy, "rival_dash_left") > 0.0) return enemy.locked_aim * DASH_SPEED;
+    if (enemy.cast > 0.0) return charge_special(g, enemy, dt, direction);
+    begin_special_when_due(g, enemy);
+    fire_when_ready(g, enemy, direction);
+    return strafe(g, enemy, direction, distance);
+}
+
+void PilotRivals::run_down_clocks(Enemy& enemy, double dt) {
+    for (std::string_view key : TIMERS) set_clock(enemy, key, std::max(0.0, rival_clock(enemy, key) - dt));
+}
+
+// A sidestep at 45 degrees towards the target, to the side that alternates with each special.
+void PilotRivals::start_dash_when_due(const Main& g, Enemy& enemy, Vec2 direction) {
+    if (rival_clock(enemy, "rival_dash") > 0.0) return;
+    set_clock(enemy, "rival_dash", g.nightmare() ? NIGHTMARE_DASH_EVERY : DASH_EVERY);
+    set_clock(enemy, "rival_dash_left", DASH_SECONDS);
+    set_clock(enemy, "rival_guard", GUARD_SECONDS);
+    const double side = enemy.pattern_step % 2 == 0 ? 1.0 : -1.0;
+    enemy.locked_aim = (direction + ShipArt::side_of(direction) * side).normalized();
+}
+
+Vec2 PilotRivals::charge_special(Main& g, Enemy& enemy, double dt, Vec2 direction) {
+    enemy.cast = std::max(0.0, enemy.cast - dt);
+    if (enemy.cast <= 0.0) {
+        release_special(g, enemy);
+        enemy.pattern_step += 1;
+    }
+    return direction * CHARGE_CREEP;
+}
+
+void PilotRivals::release_special(Main& g, Enemy& enemy) {
+    switch (Crew::pilot_variant(enemy)) {
+        case 0:
+            for (int i = 0; i < PULSE_ROUNDS; ++i)
+                g.add_bullet(enemy.pos, Vec2::from_angle(i * 2 * std::numbers::pi / PULSE_ROUNDS), false,
+                             PULSE_DAMAGE, PULSE_SPEED);
+            lay_disk(g, enemy.pos, PULSE_DISK_RADIUS, PULSE_DISK_DELAY, PULSE_DISK_DAMAGE);
+            break;
+        case 1:
+            for (const Vec2 offset : MINE_OFFSETS)
+                lay_disk(g, enemy.locked_pos + offset, MINE_RADIUS, MINE_DELAY, MINE_DAMAGE);
+            break;
+        default:
+            enemy.hp = std::min(enemy.max_hp, enemy.hp + enemy.max_hp * REPAIR_SHARE);
+            enemy.shield = std::min(enemy.max_shield, enemy.shield + REPAIR_SHIELD);
+            break;
+    }
+}
+
+void PilotRivals::begin_special_when_due(const Main& g, Enemy& enemy) {
+    if (rival_clock(enemy, "rival_ability") > 0.0) return;
+    set_clock(enemy, "rival_ability", g.nightmare() ? NIGHTMARE_SPECIAL_EVERY : SPECIAL_EVERY);
+    enemy.cast = g.nightmare() ? NIGHTMARE_CHARGE_SECONDS : CHARGE_SECONDS;
+    enemy.locked_pos = g.player;
+    enemy.attack_name = SPECIALS[static_cast<std::size_t>(Crew::pilot_variant(enemy))];
+}
+
+void PilotRivals::fire_when_ready(Main& g, Enemy& enemy, Vec2 direction) {
+    if (enemy.timer > 0.0) return;
+    const int v = Crew::pilot_variant(enemy);
+    const RivalGuns& guns = GUNS[static_cast<std::size_t>(v)];
+    g.crew->fire_volley(enemy.pos + direction * MUZZLE, direction, guns.rounds, SPREAD,
+                        ROUND_DAMAGE + ROUND_DAMAGE_PER_VARIANT * v, ROUND_SPEED);
+    enemy.timer = guns.reload * (g.nightmare() ? NIGHTMARE_RELOAD : 1.0);
+}
+
+Vec2 PilotRivals::strafe(const Main& g, const Enemy& enemy, Vec2 direction, double distance) {
+    const int v = Crew::pilot_variant(enemy);
+    const double range = distance > CLOSE_FROM ? 1.0 : distance < BACK_WITHIN ? -0.5 : 0.15;
+    const Vec2 weave = ShipArt::side_of(direction) * (std::sin(WEAVE_RATE * g.clock_time + v) * WEAVE);
+    const double speed = GUNS[static_cast<std::size_t>(v)].cruise * (g.nightmare() ? NIGHTMARE_CRUISE : 1.0);
+    return (direction * range + weave).limit_length(1.0) * speed;
+}
+
+// ---- Checkpoints ----
 
 bool PilotRivals::valid(const Enemy& enemy) {
     const Value* rival = enemy.extra.get("rival");

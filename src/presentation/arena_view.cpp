@@ -9,6 +9,9 @@
 #include <string>
 
 #include "core/main.hpp"
+#include "enemies/boss_encounter.hpp"
+#include "enemies/crew.hpp"
+#include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
@@ -121,11 +124,13 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 
 // Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem.
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
-    if (enemy.archetype == 20 || enemy.archetype == 21) return;
-    if (extra_flag(enemy, "enemy_pilot")) return;
+    if (enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI)
+        return DedevizEncounter::draw(g, canvas, enemy, p);
+    if (extra_flag(enemy, "enemy_pilot")) return g.crew->draw_hostile(canvas, enemy, p, color);
     if (enemy.kind == 0) return draw_chaser(canvas, p, color);
     if (enemy.kind == 1) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == 2) return draw_charger(g, canvas, enemy, p, color);
+    BossEncounter::draw_body(g, canvas, enemy, p, color);
 }
 
 void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {

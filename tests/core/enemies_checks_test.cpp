@@ -27,7 +27,7 @@ TEST_F(EnemyChecksTest, ScenariosFailOnlyOnWhatIsNotBuilt) {
         Value (*run)(Main&);
         std::vector<std::string> unbuilt;
     } scenarios[] = {
-        {"enemy_combat", EnemyChecks::enemy_combat, {"Rival pilot sidesteps is not built in this version"}},
+        {"enemy_combat", EnemyChecks::enemy_combat, {}},
         {"actor_collision",
          EnemyChecks::actor_collision,
          {"Co-op guest collision is not built in this version"}},
