@@ -3,17 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/report_labels.hpp"
 #include "game_fixture.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
 using CheckpointChecksScenario = GameFixture;
-
-std::vector<std::string> failures_of(const Value& report) {
-    std::vector<std::string> failures;
-    for (const Value& failure : *report.get("failures")->as_array()) failures.push_back(failure.as_string());
-    return failures;
-}
 
 // Every check held except the parts this build does not have, which fail by name.
 void expect_only_unbuilt_failures(const Value& report, const std::vector<std::string>& unbuilt) {

@@ -12,19 +12,12 @@
 
 #include "core/main.hpp"
 #include "fixtures/temp_folder.hpp"
+#include "core/report_labels.hpp"
 #include "game_fixture.hpp"
 #include "input/preferences.hpp"
 #include "presentation/art_canvas.hpp"
 
 namespace {
-std::vector<std::string> failures_of(const Value& report) {
-    std::vector<std::string> labels;
-    const Value* failures = report.get("failures");
-    if (failures && failures->is_array())
-        for (const Value& label : *failures->as_array()) labels.push_back(label.as_string());
-    return labels;
-}
-
 std::vector<std::string> with_missing_page(std::vector<std::string> labels) {
     for (const char* control : {"shape list (crosshair_shape_select)",
                                 "colour picker (crosshair_color_select)", "hex label (crosshair_hex)"})

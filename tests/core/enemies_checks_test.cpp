@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "core/enemy_checks.hpp"
+#include "core/report_labels.hpp"
 #include "game_fixture.hpp"
 
-namespace {
-std::vector<std::string> failures_of(const Value& report) {
-    std::vector<std::string> labels;
-    const Value* failures = report.get("failures");
-    if (failures && failures->is_array())
-        for (const Value& label : *failures->as_array()) labels.push_back(label.as_string());
-    return labels;
-}
-}  // namespace
 
 class EnemyChecksTest : public GameFixture {};
 

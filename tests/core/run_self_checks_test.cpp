@@ -3,16 +3,11 @@
 
 #include "core/checklist.hpp"
 #include "core/smoke_run_checks.hpp"
+#include "core/report_labels.hpp"
 #include "run_fixture.hpp"
 
 namespace {
 using RunSelfChecks = RunFixture;
-
-std::vector<std::string> failures_of(const Value& report) {
-    std::vector<std::string> out;
-    for (const Value& failure : *report.get("failures")->as_array()) out.push_back(failure.as_string());
-    return out;
-}
 
 // Only the named "not built" entries may fail; every check of what is built must hold.
 void expect_only_unbuilt_failures(const Value& report, std::size_t unbuilt) {

@@ -67,16 +67,6 @@ protected:
 
     static Vec2 at(double angle, double radius) { return P + Vec2::from_angle(angle) * radius; }
     static Color halo(Color color) { return over(color.with_alpha(0.08f)); }
-    static Color seen(const Picture& picture, Vec2 point) {
-        const std::uint32_t word = picture.at(static_cast<int>(point.x), static_cast<int>(point.y));
-        return {(word >> 24) / 255.0f, ((word >> 16) & 0xff) / 255.0f, ((word >> 8) & 0xff) / 255.0f, 1};
-    }
-    static float brightness(Color c) { return c.r + c.g + c.b; }
-    // Stroked in the body colour: at least half its brightness, far above the halo and the dark
-    // fill, so anti-aliased edges still count.
-    static bool lit(const Picture& picture, Vec2 point, Color color) {
-        return brightness(seen(picture, point)) > 0.5f * brightness(color);
-    }
 };
 
 TEST_F(BossBodyDrawing, ColourFollowsTheVariantUnlessFlashing) {

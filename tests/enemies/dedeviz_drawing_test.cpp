@@ -33,15 +33,6 @@ protected:
         return drawn([&](Canvas& canvas) { DedevizEncounter::draw(g, canvas, enemy, P); });
     }
 
-    static Color seen(const Picture& picture, Vec2 point) {
-        const std::uint32_t word = picture.at(static_cast<int>(point.x), static_cast<int>(point.y));
-        return {(word >> 24) / 255.0f, ((word >> 16) & 0xff) / 255.0f, ((word >> 8) & 0xff) / 255.0f, 1};
-    }
-    static float brightness(Color c) { return c.r + c.g + c.b; }
-    // At least half as bright as `color`: a stroke in it, anti-aliased edges included.
-    static bool lit(const Picture& picture, Vec2 point, Color color) {
-        return brightness(seen(picture, point)) > 0.5f * brightness(color);
-    }
 };
 
 TEST_F(DedevizDrawing, ColoursByArchetypeAndWhiteWhileFlashing) {

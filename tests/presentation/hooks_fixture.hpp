@@ -2,6 +2,7 @@
 // A quiet run for the arena view's drawing hooks: no enemies, cover, hazards or drops, so a
 // hook drawn alone onto a cleared headless canvas leaves only its own pixels.
 
+#include <cstdint>
 #include <functional>
 
 #include "core/main.hpp"
@@ -42,6 +43,15 @@ protected:
     }
     static bool near(const Picture& picture, Vec2 p, Color expected, int tolerance = 24) {
         return distance(picture, p, expected) <= tolerance;
+    }
+    static Color seen(const Picture& picture, Vec2 point) {
+        const std::uint32_t word = picture.at(static_cast<int>(point.x), static_cast<int>(point.y));
+        return {(word >> 24) / 255.0f, ((word >> 16) & 0xff) / 255.0f, ((word >> 8) & 0xff) / 255.0f, 1};
+    }
+    static float brightness(Color c) { return c.r + c.g + c.b; }
+    // At least half as bright as `color`: a stroke in it, anti-aliased edges included.
+    static bool lit(const Picture& picture, Vec2 point, Color color) {
+        return brightness(seen(picture, point)) > 0.5f * brightness(color);
     }
     static bool blank(const Picture& picture, const Rect2& region) {
         return picture.ink_bounds(region, 8).w == 0;
