@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <optional>
+#include <thread>
+
+#include "platform/pixel_blend.hpp"
 
 // == Sections ==
 // Colour arithmetic
@@ -13,6 +18,8 @@
 // Triangles
 // Rectangles
 // Batches
+// Prepared batches
+// Frames
 
 namespace {
 
@@ -29,46 +36,12 @@ std::uint32_t div255(std::uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
-// div255 on both 16-bit lanes of a word at once; each lane holds at most 255 * 255.
-std::uint32_t div255_lanes(std::uint32_t lanes) {
-    lanes += 0x00800080;
-    return ((lanes + ((lanes >> 8) & LOW_LANES)) >> 8) & LOW_LANES;
-}
-
 std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
     if (b == OPAQUE_WHITE) return a;
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8)
         out |= div255(((a >> shift) & 0xFF) * ((b >> shift) & 0xFF)) << shift;
     return out;
-}
-
-// Source-over in straight alpha: rgb = src * a + dst * (1 - a), alpha = a + dst_alpha * (1 - a).
-// The source's alpha byte is taken as 255, so the one lane formula gives both.
-class BlendSource {
-public:
-    explicit BlendSource(std::uint32_t color) : inverse(255 - alpha_of(color)) {
-        const std::uint32_t alpha = alpha_of(color), source = color | 0xFF000000;
-        red_blue = (source & LOW_LANES) * alpha;
-        green_alpha = ((source >> 8) & LOW_LANES) * alpha;
-    }
-    std::uint32_t over(std::uint32_t dst) const {
-        return div255_lanes(red_blue + (dst & LOW_LANES) * inverse) |
-               (div255_lanes(green_alpha + ((dst >> 8) & LOW_LANES) * inverse) << 8);
-    }
-
-private:
-    std::uint32_t inverse;
-    std::uint32_t red_blue = 0;
-    std::uint32_t green_alpha = 0;
-};
-
-void blend_pixel(std::uint32_t& dst, std::uint32_t color) {
-    const std::uint32_t alpha = alpha_of(color);
-    if (alpha == 255)
-        dst = color;
-    else if (alpha != 0)
-        dst = BlendSource(color).over(dst);
 }
 
 std::uint32_t channel(float value) {
@@ -141,49 +114,6 @@ private:
     int width;
 };
 
-// BlendSource::over on four pixels at once in 16-bit lanes, with the same rounding.
-class BlendSourceX4 {
-public:
-    explicit BlendSourceX4(std::uint32_t color) {
-        const std::uint32_t alpha = alpha_of(color);
-        const auto lane = [&](int shift) {
-            return static_cast<short>(shift == 24 ? 255 * alpha : ((color >> shift) & 0xFF) * alpha);
-        };
-        source = _mm_setr_epi16(lane(0), lane(8), lane(16), lane(24), lane(0), lane(8), lane(16), lane(24));
-        inverse = _mm_set1_epi16(static_cast<short>(255 - alpha));
-    }
-    __m128i over(__m128i dst) const {
-        const __m128i zero = _mm_setzero_si128();
-        return _mm_packus_epi16(over_two(_mm_unpacklo_epi8(dst, zero)), over_two(_mm_unpackhi_epi8(dst, zero)));
-    }
-
-private:
-    // Each lane stays below 65536: at most 255 * 255 + 128 + 255.
-    __m128i over_two(__m128i dst) const {
-        __m128i sum = _mm_add_epi16(_mm_add_epi16(source, _mm_mullo_epi16(dst, inverse)), _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
-    }
-
-    __m128i source, inverse;
-};
-
-void fill_span(std::uint32_t* row, int left, int right, std::uint32_t color) {
-    if (alpha_of(color) == 255) {
-        std::fill(row + left, row + right, color);
-        return;
-    }
-    int x = left;
-    if (right - left >= 4) {
-        const BlendSourceX4 wide(color);
-        for (; x + 4 <= right; x += 4) {
-            auto* at = reinterpret_cast<__m128i*>(row + x);
-            _mm_storeu_si128(at, wide.over(_mm_loadu_si128(at)));
-        }
-    }
-    const BlendSource source(color);
-    for (; x < right; ++x) row[x] = source.over(row[x]);
-}
-
 // A value that varies linearly over the triangle: f(x, y) = at_origin + dx * x + dy * y.
 struct Plane {
     float at_origin = 0, dx = 0, dy = 0;
@@ -202,12 +132,21 @@ struct Shading {
     const RasterTexture* texture = nullptr;
 };
 
+// The colour pixel by pixel along a row. The sums run in order from the span's first pixel, so
+// the colours do not depend on how the pixels are grouped for blending.
 template <ColorVariation COLOR, bool VARYING_TEXEL>
-void shade_span(std::uint32_t* row, int left, int right, float centre_y, const Shading& s) {
-    const float x = static_cast<float>(left) + 0.5f;
-    float red = s.red.at(x, centre_y), green = s.green.at(x, centre_y), blue = s.blue.at(x, centre_y),
-          alpha = s.alpha.at(x, centre_y), u = s.u.at(x, centre_y), v = s.v.at(x, centre_y);
-    for (int px = left; px < right; ++px) {
+class ShadeWalk {
+public:
+    ShadeWalk(const Shading& s, float x, float y)
+        : s(s),
+          red(s.red.at(x, y)),
+          green(s.green.at(x, y)),
+          blue(s.blue.at(x, y)),
+          alpha(s.alpha.at(x, y)),
+          u(s.u.at(x, y)),
+          v(s.v.at(x, y)) {}
+
+    std::uint32_t next() {
         std::uint32_t color = s.color;
         if constexpr (COLOR == ColorVariation::ALL) {
             color = SoftwareRasterizer::pack(channel(red), channel(green), channel(blue), channel(alpha));
@@ -222,7 +161,22 @@ void shade_span(std::uint32_t* row, int left, int right, float centre_y, const S
         } else {
             color = modulate(color, s.texel);
         }
-        blend_pixel(row[px], color);
+        return color;
+    }
+
+private:
+    const Shading& s;
+    float red, green, blue, alpha, u, v;
+};
+
+template <ColorVariation COLOR, bool VARYING_TEXEL>
+void shade_span(std::uint32_t* row, int left, int right, float centre_y, const Shading& s) {
+    ShadeWalk<COLOR, VARYING_TEXEL> walk(s, static_cast<float>(left) + 0.5f, centre_y);
+    for (int x = left; x < right; x += 4) {
+        const int count = std::min(4, right - x);
+        const auto next = [&](int i) { return static_cast<int>(i < count ? walk.next() : 0); };
+        const int first = next(0), second = next(1), third = next(2), fourth = next(3);  // in this order
+        PixelBlend::each(row + x, count, _mm_setr_epi32(first, second, third, fourth));
     }
 }
 
@@ -241,14 +195,18 @@ bool representable(const RasterVertex& v) {
            std::abs(v.y) <= SoftwareRasterizer::MAX_COORDINATE;
 }
 
-// Nearest subpixel; a plain floor, as the library's llround is a call that showed up in profiles.
-std::int64_t to_subpixels(float coordinate) {
-    const double scaled = static_cast<double>(coordinate) * SUBPIXELS + 0.5;
-    const auto truncated = static_cast<std::int64_t>(scaled);
-    return truncated > scaled ? truncated - 1 : truncated;
+// Nearest subpixel of both coordinates, floor(c * SUBPIXELS + 0.5), for a representable vertex:
+// its subpixels fit 32 bits, where SSE2 converts both in one go (the library's llround is a
+// call that showed up in profiles).
+FixedPoint to_fixed(const RasterVertex& v) {
+    const __m128d scaled =
+        _mm_add_pd(_mm_mul_pd(_mm_setr_pd(v.x, v.y), _mm_set1_pd(SUBPIXELS)), _mm_set1_pd(0.5));
+    const __m128i truncated = _mm_cvttpd_epi32(scaled);
+    // All ones in each 64-bit lane where truncating went up (below zero); moved to 32-bit lanes.
+    const __m128i went_up = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(truncated), scaled));
+    const __m128i floored = _mm_add_epi32(truncated, _mm_shuffle_epi32(went_up, _MM_SHUFFLE(2, 0, 2, 0)));
+    return {_mm_cvtsi128_si32(floored), _mm_cvtsi128_si32(_mm_srli_si128(floored, 4))};
 }
-
-FixedPoint to_fixed(const RasterVertex& v) { return {to_subpixels(v.x), to_subpixels(v.y)}; }
 
 std::int64_t floor_div(std::int64_t n, std::int64_t d) {  // d > 0
     return n >= 0 ? n / d : -((-n + d - 1) / d);
@@ -305,6 +263,12 @@ public:
         crossing = divide(numerator, divisor, reciprocal);
         step = divide(per_pixel > 0 ? -per_row : per_row, divisor, reciprocal);
     }
+
+    // E less the threshold at the centre of pixel (x, y): not negative inside.
+    std::int64_t margin_at(int x, int y) const {
+        return at_row_zero + per_row * y + per_pixel * x - threshold;
+    }
+    std::int64_t step_per_pixel() const { return per_pixel; }
 
     // Narrows [left, right) to the pixels of the current row on the inner side.
     void narrow(std::int64_t& left, std::int64_t& right) const {
@@ -403,18 +367,58 @@ Shading shading_for(const Triangle& t, ColorVariation color, bool varying_texel,
     return s;
 }
 
-// Calls span(row, left, right) for each row's run of covered pixels inside the clip.
+// A run of pixels along one axis: [first, end).
+struct PixelRange {
+    int first = 0, end = 0;
+    bool empty() const { return end <= first; }
+    int size() const { return end - first; }
+};
+
+// The pixels of [clip_first, clip_end) whose centres lie within [low, high], in fixed point.
+PixelRange pixels_between(std::int64_t low, std::int64_t high, int clip_first, int clip_end) {
+    return {std::max(clip_first, first_pixel_from(low)),
+            static_cast<int>(std::min<std::int64_t>(clip_end, floor_div(high - HALF_PIXEL, SUBPIXELS) + 1))};
+}
+
+PixelRange rows_within(const Triangle& t, const PixelRect& clip) {
+    const auto [top, bottom] = std::minmax({t.fixed[0].y, t.fixed[1].y, t.fixed[2].y});
+    return pixels_between(top, bottom, clip.top, clip.bottom);
+}
+
+PixelRange columns_within(const Triangle& t, const PixelRect& clip) {
+    const auto [left, right] = std::minmax({t.fixed[0].x, t.fixed[1].x, t.fixed[2].x});
+    return pixels_between(left, right, clip.left, clip.right);
+}
+
+// Most triangles of an anti-aliased fringe cover a few pixels, where testing every pixel of the
+// bounding box costs less than setting up the edge walk, which divides. Both test the same edge
+// functions, so they take the same pixels.
+constexpr int MAX_TESTED_PIXELS = 48;
+
 template <class Span>
-void for_each_span(const Triangle& t, const PixelRect& clip, Span&& span) {
-    Edge edges[3] = {Edge(t.fixed[0], t.fixed[1]), Edge(t.fixed[1], t.fixed[2]),
-                     Edge(t.fixed[2], t.fixed[0])};
-    const std::int64_t top = std::min({t.fixed[0].y, t.fixed[1].y, t.fixed[2].y});
-    const std::int64_t bottom = std::max({t.fixed[0].y, t.fixed[1].y, t.fixed[2].y});
-    const int first_row = std::max(clip.top, first_pixel_from(top));
-    const int end_row = std::min<std::int64_t>(clip.bottom, floor_div(bottom - HALF_PIXEL, SUBPIXELS) + 1);
-    if (first_row >= end_row) return;
-    for (Edge& edge : edges) edge.start(first_row);
-    for (int y = first_row; y < end_row; ++y) {
+void test_each_pixel(const Edge (&edges)[3], PixelRange rows, PixelRange columns, Span&& span) {
+    const std::int64_t step0 = edges[0].step_per_pixel(), step1 = edges[1].step_per_pixel(),
+                       step2 = edges[2].step_per_pixel();
+    for (int y = rows.first; y < rows.end; ++y) {
+        std::int64_t margin0 = edges[0].margin_at(columns.first, y),
+                     margin1 = edges[1].margin_at(columns.first, y),
+                     margin2 = edges[2].margin_at(columns.first, y);
+        int left = columns.end, right = columns.first;
+        for (int x = columns.first; x < columns.end; ++x) {
+            if ((margin0 | margin1 | margin2) >= 0) {  // none negative
+                left = std::min(left, x);
+                right = x + 1;
+            }
+            margin0 += step0, margin1 += step1, margin2 += step2;
+        }
+        if (left < right) span(y, left, right);
+    }
+}
+
+template <class Span>
+void walk_edges(Edge (&edges)[3], PixelRange rows, const PixelRect& clip, Span&& span) {
+    for (Edge& edge : edges) edge.start(rows.first);
+    for (int y = rows.first; y < rows.end; ++y) {
         std::int64_t left = clip.left, right = clip.right;
         for (Edge& edge : edges) {
             edge.narrow(left, right);
@@ -422,6 +426,19 @@ void for_each_span(const Triangle& t, const PixelRect& clip, Span&& span) {
         }
         if (left < right) span(y, static_cast<int>(left), static_cast<int>(right));
     }
+}
+
+// Calls span(row, left, right) for each row's run of covered pixels inside the clip.
+template <class Span>
+void for_each_span(const Triangle& t, const PixelRect& clip, Span&& span) {
+    const PixelRange rows = rows_within(t, clip), columns = columns_within(t, clip);
+    if (rows.empty() || columns.empty()) return;
+    Edge edges[3] = {Edge(t.fixed[0], t.fixed[1]), Edge(t.fixed[1], t.fixed[2]),
+                     Edge(t.fixed[2], t.fixed[0])};
+    if (rows.size() * columns.size() <= MAX_TESTED_PIXELS)
+        test_each_pixel(edges, rows, columns, span);
+    else
+        walk_edges(edges, rows, clip, span);
 }
 
 template <ColorVariation COLOR, bool VARYING_TEXEL>
@@ -454,8 +471,8 @@ void draw_triangle(Triangle t, TexelLookup& texels, const PixelRect& clip, const
     if (color == ColorVariation::NONE && !varying_texel) {
         const std::uint32_t flat = modulate(t.corner[0]->color, texels.at(t.corner[0]->u, t.corner[0]->v));
         if (alpha_of(flat) == 0) return;
-        for_each_span(t, clip,
-                      [&](int y, int left, int right) { fill_span(rows.row(y), left, right, flat); });
+        const PixelBlend blend(flat);
+        for_each_span(t, clip, [&](int y, int left, int right) { blend.fill(rows.row(y), left, right); });
         return;
     }
     const Shading s = shading_for(t, color, varying_texel, texels);
@@ -470,26 +487,40 @@ void draw_triangle(Triangle t, TexelLookup& texels, const PixelRect& clip, const
 // == Rectangles ==
 
 // Two triangles (a, b, c) and (a, c, d) whose corners make an axis-aligned rectangle of one
-// colour and one texel, as filled rectangles and polygon interiors come: filled as one block.
-// The pixels are those the two triangles would take under the top-left rule.
-bool fill_if_rectangle(const Triangle& first, const Triangle& second, TexelLookup& texels,
-                       const PixelRect& clip, const FrameRows& rows) {
+// colour and one texel, as filled rectangles and polygon interiors come, are filled as one block.
+// Its pixels are exactly those the two triangles take under the top-left rule, so whether a pair
+// is filled this way or as two triangles changes nothing but the time taken.
+
+// A cheap test on the first triangle alone, before the second is read: one colour, and from
+// corner b one side along each axis.
+bool may_start_rectangle(const Triangle& first) {
+    const FixedPoint &a = first.fixed[0], &b = first.fixed[1], &c = first.fixed[2];
+    return same_color(first) && ((a.y == b.y && b.x == c.x) || (a.x == b.x && b.y == c.y));
+}
+
+bool makes_rectangle(const Triangle& first, const Triangle& second, bool textured) {
     if (first.corner[0] != second.corner[0] || first.corner[2] != second.corner[1]) return false;
     const FixedPoint &a = first.fixed[0], &b = first.fixed[1], &c = first.fixed[2], &d = second.fixed[2];
     const bool sides_along_x_first = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
     const bool sides_along_y_first = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
     if (!sides_along_x_first && !sides_along_y_first) return false;
     if (!same_color(first) || !same_color(second)) return false;  // they share corner a
-    if (texels.texture() && (!same_uv(first) || !same_uv(second))) return false;
-    const std::uint32_t color = modulate(first.corner[0]->color, texels.at(first.corner[0]->u, first.corner[0]->v));
-    if (alpha_of(color) == 0) return true;
+    return !textured || (same_uv(first) && same_uv(second));
+}
+
+void fill_rectangle(const Triangle& first, TexelLookup& texels, const PixelRect& clip,
+                    const FrameRows& rows) {
+    const std::uint32_t color =
+        modulate(first.corner[0]->color, texels.at(first.corner[0]->u, first.corner[0]->v));
+    if (alpha_of(color) == 0) return;
+    const FixedPoint &a = first.fixed[0], &c = first.fixed[2];
     const PixelRect block{std::max(clip.left, first_pixel_from(std::min(a.x, c.x))),
                           std::max(clip.top, first_pixel_from(std::min(a.y, c.y))),
                           std::min(clip.right, first_pixel_from(std::max(a.x, c.x))),
                           std::min(clip.bottom, first_pixel_from(std::max(a.y, c.y)))};
-    if (block.empty()) return true;
-    for (int y = block.top; y < block.bottom; ++y) fill_span(rows.row(y), block.left, block.right, color);
-    return true;
+    if (block.empty()) return;
+    const PixelBlend blend(color);
+    for (int y = block.top; y < block.bottom; ++y) blend.fill(rows.row(y), block.left, block.right);
 }
 
 // == Batches ==
@@ -504,75 +535,208 @@ PixelRect clip_rect(const RasterBatch& batch, int width, int height) {
             clip_pixel(batch.clip_right, width), clip_pixel(batch.clip_bottom, height)};
 }
 
-// The vertices a batch's indices reach, in fixed point: converted once, as most are shared by
-// several triangles. Only the range the indices span is converted, since a draw list's
-// commands each see the vertices of all the commands after them.
-class FixedVertices {
-public:
-    explicit FixedVertices(const RasterBatch& batch) {
-        if (batch.indices.empty()) return;
-        const auto [lowest, highest] = std::minmax_element(batch.indices.begin(), batch.indices.end());
-        first = *lowest;
-        const std::size_t end = std::min<std::size_t>(*highest + 1, batch.vertices.size());
-        for (std::size_t i = first; i < end; ++i) {
-            const RasterVertex& v = batch.vertices[i];
-            points.push_back(representable(v) ? Point{to_fixed(v), true} : Point{});
-        }
-    }
-    // Null when the index points past the vertices or the vertex is too far out to fill.
-    const FixedPoint* find(std::uint16_t index) const {
-        const std::size_t i = index - first;  // indices below first do not occur
-        return i < points.size() && points[i].usable ? &points[i].at : nullptr;
-    }
-
-private:
-    struct Point {
-        FixedPoint at;
-        bool usable = false;
-    };
-    std::size_t first = 0;
-    std::vector<Point> points;
-};
-
 // False when an index points past the vertices or a corner is too far out to fill.
-bool read_triangle(const RasterBatch& batch, const FixedVertices& fixed, std::size_t first_index, Triangle& t) {
+bool read_triangle(const RasterBatch& batch, std::size_t number, Triangle& t) {
     for (int i = 0; i < 3; ++i) {
-        const std::uint16_t index = batch.indices[first_index + i];
-        const FixedPoint* at = fixed.find(index);
-        if (!at) return false;
+        const std::uint16_t index = batch.indices[3 * number + i];
+        if (index >= batch.vertices.size() || !representable(batch.vertices[index])) return false;
         t.corner[i] = &batch.vertices[index];
-        t.fixed[i] = *at;
+        t.fixed[i] = to_fixed(*t.corner[i]);
     }
     return true;
 }
 
+// Equal runs of [0, count): run `piece` of `pieces`.
+template <class Int>
+std::pair<Int, Int> share(Int count, int piece, int pieces) {
+    return {count * piece / pieces, count * (piece + 1) / pieces};
+}
+
 }  // namespace
 
-SoftwareRasterizer::SoftwareRasterizer(int width, int height)
+// == Prepared batches ==
+
+// A batch is looked over once, in pieces on all threads, before its bands are drawn: where each
+// triangle lies from top to bottom, taken from its corners as given (the exact rows are found
+// when it is drawn), and the same for whole blocks of triangles, so that a band passes over most
+// of a batch a block at a time; and how many triangles start in each band. The bands are drawn
+// busiest first: a dense shape puts many of a frame's triangles in a few rows, and that band,
+// started last, would keep one thread busy long after the others are done.
+class SoftwareRasterizer::PreparedBatch {
+public:
+    static constexpr std::size_t BLOCK = 32;  // triangles; a shape's triangles come one after another
+
+    // The calling thread copies the indices: were the bands to read the caller's own, its next
+    // writes there (the next frame's draw list) would have to take each line back from the other
+    // threads' caches, which costs more than the copy.
+    void start(const RasterBatch& source, const PixelRect& batch_clip, int piece_count, int band_count) {
+        indices.assign(source.indices.begin(), source.indices.end());
+        batch = source;
+        batch.indices = indices;
+        clip = batch_clip;
+        pieces = piece_count;
+        bands = band_count;
+        triangles.resize(indices.size() / 3);
+        blocks.resize((triangles.size() + BLOCK - 1) / BLOCK);
+        starting.assign(static_cast<std::size_t>(pieces) * bands, 0);
+    }
+
+    int band_count() const { return bands; }
+
+    void read(int piece) {
+        const auto [first_block, end_block] = share(blocks.size(), piece, pieces);
+        int* counts = &starting[static_cast<std::size_t>(piece) * bands];
+        for (std::size_t block = first_block; block < end_block; ++block) {
+            blocks[block] = {};
+            const std::size_t end = std::min(triangles.size(), (block + 1) * BLOCK);
+            for (std::size_t i = block * BLOCK; i < end; ++i) {
+                triangles[i] = height_of(i);
+                blocks[block].take_in(triangles[i]);
+                count_start(triangles[i], counts);
+            }
+        }
+    }
+
+    // After every piece is read.
+    void order_bands() {
+        std::vector<int> totals(static_cast<std::size_t>(bands));
+        for (std::size_t i = 0; i < starting.size(); ++i) totals[i % bands] += starting[i];
+        band_order.resize(totals.size());
+        std::iota(band_order.begin(), band_order.end(), 0);
+        std::stable_sort(band_order.begin(), band_order.end(),
+                         [&](int a, int b) { return totals[a] > totals[b]; });
+    }
+
+    // Draws the band whose turn it is, busiest first.
+    // The band whose turn it is, busiest first.
+    PixelRect band_at_turn(int turn) const {
+        const auto [top, bottom] =
+            share(clip.bottom - clip.top, band_order[static_cast<std::size_t>(turn)], bands);
+        return {clip.left, clip.top + top, clip.right, clip.top + bottom};
+    }
+
+    void draw(const PixelRect& band, const FrameRows& rows) const {
+        TexelLookup texels(batch.texture);
+        Triangle t, next;
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            if (i % BLOCK == 0 && !blocks[i / BLOCK].meets(band)) {
+                i += BLOCK - 1;
+                continue;
+            }
+            if (!triangles[i].meets(band) || !read_triangle(batch, i, t)) continue;
+            if (i + 1 < triangles.size() && may_start_rectangle(t) && read_triangle(batch, i + 1, next) &&
+                makes_rectangle(t, next, batch.texture != nullptr)) {
+                fill_rectangle(t, texels, band, rows);
+                ++i;
+            } else {
+                draw_triangle(t, texels, band, rows);
+            }
+        }
+    }
+
+private:
+    // In canvas units.
+    struct Height {
+        float top = std::numeric_limits<float>::infinity(), bottom = -top;  // reaches nothing
+        void take_in(const Height& other) {
+            top = std::min(top, other.top), bottom = std::max(bottom, other.bottom);
+        }
+        // With a row to spare each way for the rounding to subpixels.
+        bool meets(const PixelRect& band) const {
+            return bottom >= static_cast<float>(band.top - 1) && top <= static_cast<float>(band.bottom + 1);
+        }
+    };
+
+    // A triangle that cannot be drawn reaches nothing.
+    Height height_of(std::size_t number) const {
+        Height height;
+        for (int i = 0; i < 3; ++i) {
+            const std::uint16_t index = indices[3 * number + i];
+            if (index >= batch.vertices.size() || !representable(batch.vertices[index])) return {};
+            const float y = batch.vertices[index].y;
+            height.take_in({y, y});
+        }
+        return height;
+    }
+
+    void count_start(const Height& height, int* counts) const {
+        const float rows = static_cast<float>(clip.bottom - clip.top);
+        const float below_top = std::max(height.top - static_cast<float>(clip.top), 0.0f);
+        if (height.bottom >= static_cast<float>(clip.top) && below_top < rows)
+            ++counts[std::min(static_cast<int>(below_top * static_cast<float>(bands) / rows), bands - 1)];
+    }
+
+    RasterBatch batch;  // reading `indices`
+    PixelRect clip;
+    int pieces = 1, bands = 1;
+    std::vector<std::uint16_t> indices;
+    std::vector<Height> triangles, blocks;
+    std::vector<int> starting;  // per piece and band, the triangles whose top lies in the band
+    std::vector<int> band_order;
+};
+
+// == Frames ==
+
+SoftwareRasterizer::SoftwareRasterizer(int width, int height, int threads)
     : frame_width(std::max(width, 1)),
       frame_height(std::max(height, 1)),
-      frame(static_cast<std::size_t>(frame_width) * frame_height) {}
+      frame(static_cast<std::size_t>(frame_width) * frame_height),
+      bands(worker_count(threads, frame_height)),
+      prepared(std::make_unique<PreparedBatch>()) {}
 
-void SoftwareRasterizer::clear(std::uint32_t color) { std::fill(frame.begin(), frame.end(), color); }
+SoftwareRasterizer::~SoftwareRasterizer() = default;
+
+// The calling thread is one of the threads; a frame too short for two bands gets no workers.
+int SoftwareRasterizer::worker_count(int threads, int height) {
+    const int wanted =
+        threads > 0 ? threads : std::min(static_cast<int>(std::thread::hardware_concurrency()), MAX_THREADS);
+    return std::clamp(wanted, 1, std::max(1, height / MIN_BAND_ROWS)) - 1;
+}
+
+const std::vector<std::uint32_t>& SoftwareRasterizer::pixels() const {
+    if (pending_clear) fill_rows(0, frame_height, *pending_clear);
+    pending_clear.reset();
+    return frame;
+}
+
+void SoftwareRasterizer::clear(std::uint32_t color) { pending_clear = color; }
+
+void SoftwareRasterizer::fill_rows(int first, int end, std::uint32_t color) const {
+    std::fill(frame.begin() + static_cast<std::ptrdiff_t>(first) * frame_width,
+              frame.begin() + static_cast<std::ptrdiff_t>(end) * frame_width, color);
+}
+
+// More bands than threads, so that a thread done with a quiet band takes another while the busy
+// ones are drawn; a single thread walks the batch once.
+int SoftwareRasterizer::band_count(int threads, int rows) {
+    if (threads == 1) return 1;
+    return std::clamp(rows / MIN_BAND_ROWS, 1, BANDS_PER_THREAD * threads);
+}
 
 void SoftwareRasterizer::draw(const RasterBatch& batch) {
     const PixelRect clip = clip_rect(batch, frame_width, frame_height);
     if (clip.empty()) return;
-    const FrameRows rows(frame.data(), frame_width);
-    TexelLookup texels(batch.texture);
-    const FixedVertices fixed(batch);
-    const std::size_t count = batch.indices.size() - batch.indices.size() % 3;
-    Triangle current, next;
-    bool current_ok = count >= 3 && read_triangle(batch, fixed, 0, current);
-    for (std::size_t i = 0; i < count; i += 3) {
-        const bool next_ok = i + 6 <= count && read_triangle(batch, fixed, i + 3, next);
-        if (current_ok && next_ok && fill_if_rectangle(current, next, texels, clip, rows)) {
-            i += 3;  // `next` is drawn; read the one after it
-            current_ok = i + 6 <= count && read_triangle(batch, fixed, i + 3, current);
-            continue;
-        }
-        if (current_ok) draw_triangle(current, texels, clip, rows);
-        current = next;
-        current_ok = next_ok;
+    // The frame's threads wait for every band, so nothing of the batch is touched after this returns.
+    const int threads = batch.indices.size() / 3 >= MIN_PARALLEL_TRIANGLES ? bands.threads() : 1;
+    prepared->start(batch, clip, threads, band_count(threads, clip.bottom - clip.top));
+    // A clear still to do is done by the bands when they cover every row, each its own rows just
+    // before drawing them, rather than by a pass over the frame of its own.
+    std::optional<std::uint32_t> clear_in_bands;
+    if (clip.top == 0 && clip.bottom == frame_height) clear_in_bands = pending_clear;
+    if (pending_clear && !clear_in_bands) {
+        const std::uint32_t color = *pending_clear;
+        bands.run(threads, [&](int piece) {
+            const auto [first, end] = share(frame_height, piece, threads);
+            fill_rows(first, end, color);
+        });
     }
+    pending_clear.reset();
+    bands.run(threads, [&](int piece) { prepared->read(piece); });
+    prepared->order_bands();
+    const FrameRows rows(frame.data(), frame_width);
+    bands.run(prepared->band_count(), [&](int turn) {
+        const PixelRect band = prepared->band_at_turn(turn);
+        if (clear_in_bands) fill_rows(band.top, band.bottom, *clear_in_bands);
+        prepared->draw(band, rows);
+    });
 }

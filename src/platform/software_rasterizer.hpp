@@ -4,11 +4,17 @@
 // enclose, with exact fixed-point edge functions: pixel centres sit at +0.5 and a top-left
 // rule gives each pixel on a shared edge to exactly one triangle, so a mesh blends every pixel
 // once and a rectangle at whole-number coordinates covers exactly its pixels. Colours are
-// straight alpha, blended source-over, and modulate bilinear texture samples.
+// straight alpha, blended source-over, and modulate bilinear texture samples. A batch of many
+// triangles is drawn in bands of rows on a few threads at once; each band owns its rows and
+// draws its triangles in the batch's order, so the frame comes out the same however it is split.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "platform/row_band_pool.hpp"
 
 // Colours and pixels are packed as Dear ImGui packs colours: red in the low byte, then green,
 // blue, and alpha in the high byte (bytes R, G, B, A in memory on a little-endian machine).
@@ -44,19 +50,38 @@ public:
         return r | (g << 8) | (b << 16) | (a << 24);
     }
 
-    // Sizes below one are taken as one.
-    SoftwareRasterizer(int width, int height);
+    static constexpr int MAX_THREADS = 8;              // more ran slower on our 8-core machines
+    static constexpr int MIN_BAND_ROWS = 16;           // thinner bands set up the triangles they share again
+    static constexpr int MIN_PARALLEL_TRIANGLES = 64;  // smaller batches take less than waking the threads
+    static constexpr int BANDS_PER_THREAD = 4;         // a thread done early takes another band
+
+    // Sizes below one are taken as one. `threads` counts the caller's; 0 takes the machine's
+    // cores up to MAX_THREADS, and a frame gets no more than it has bands of MIN_BAND_ROWS. The
+    // threads start here and stop with the rasterizer.
+    SoftwareRasterizer(int width, int height, int threads = 0);
+    ~SoftwareRasterizer();
 
     int width() const { return frame_width; }
     int height() const { return frame_height; }
-    const std::vector<std::uint32_t>& pixels() const { return frame; }
+    const std::vector<std::uint32_t>& pixels() const;
+    int threads() const { return bands.threads(); }  // the caller's included
 
-    // Sets every pixel, alpha included, without blending.
+    // Sets every pixel, alpha included, without blending. The pixels are set when the next batch
+    // is drawn, or read: a batch drawn over every row has each band set its own rows first.
     void clear(std::uint32_t color);
     void draw(const RasterBatch& batch);
 
 private:
+    class PreparedBatch;
+    static int worker_count(int threads, int height);
+    static int band_count(int threads, int rows);
+    void fill_rows(int first, int end, std::uint32_t color) const;
+
     int frame_width;
     int frame_height;
-    std::vector<std::uint32_t> frame;  // row by row
+    // Row by row. Mutable, as a clear still to do is done when the pixels are first read.
+    mutable std::vector<std::uint32_t> frame;
+    mutable std::optional<std::uint32_t> pending_clear;
+    RowBandPool bands;
+    std::unique_ptr<PreparedBatch> prepared;  // kept between batches, so its storage is reused
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -57,6 +58,55 @@ struct Drawn {
         return out;
     }
 };
+
+// A batch busy enough to be drawn in bands: slivers shaded in every channel from corner to
+// corner of the frame, so that each crosses every band border; a fan with a fading rim; and
+// translucent rectangles split along both diagonals. Positions come from a fixed sequence.
+Mesh busy_mesh(float width, float height) {
+    Mesh mesh;
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    const auto color = [&] { return next(1u << 24) | (next(256) << 24); };
+    const auto add = [&](float x, float y, float u, float v, std::uint32_t c) {
+        mesh.vertices.push_back({x, y, u, v, c});
+        return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
+    };
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(next(static_cast<std::uint32_t>(width * 4))) / 4;
+        const float top = -3 + static_cast<float>(next(8)) / 8,
+                    bottom = height + 2 - static_cast<float>(next(8)) / 8;
+        mesh.indices.insert(mesh.indices.end(),
+                            {add(x, top, 0, 0, color()), add(x + 9.5f, bottom, 1, 1, color()),
+                             add(x - 6.25f, bottom - 7, 0, 1, color())});
+    }
+    const std::uint16_t centre = add(width / 2 + 0.3f, height / 2 + 0.1f, 0.5f, 0.5f, HALF_WHITE);
+    constexpr int SPOKES = 24;
+    for (int i = 0; i <= SPOKES; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / SPOKES;
+        const float x = width / 2 + static_cast<float>(std::cos(angle)) * width / 3;
+        const float y = height / 2 + static_cast<float>(std::sin(angle)) * height / 2.2f;
+        add(x, y, 0, 0, HALF_WHITE & 0x00FFFFFF);  // the rim fades to nothing
+        if (i > 0)
+            mesh.indices.insert(mesh.indices.end(), {centre, static_cast<std::uint16_t>(centre + i),
+                                                     static_cast<std::uint16_t>(centre + i + 1)});
+    }
+    for (int i = 0; i < 12; ++i) {
+        const float left = static_cast<float>(next(static_cast<std::uint32_t>(width))) - 8.5f;
+        const float top = static_cast<float>(next(static_cast<std::uint32_t>(height))) - 8.25f;
+        const std::uint32_t c = color();
+        const std::uint16_t a = add(left, top, 0.25f, 0.25f, c), b = add(left + 30, top, 0.25f, 0.25f, c),
+                            d = add(left + 30, top + 40, 0.25f, 0.25f, c),
+                            e = add(left, top + 40, 0.25f, 0.25f, c);
+        if (i % 2)
+            mesh.indices.insert(mesh.indices.end(), {a, b, d, a, d, e});
+        else
+            mesh.indices.insert(mesh.indices.end(), {a, b, e, b, d, e});
+    }
+    return mesh;
+}
 
 std::set<std::pair<int, int>> block(int left, int top, int right, int bottom) {
     std::set<std::pair<int, int>> out;
@@ -146,6 +196,40 @@ TEST(SoftwareRasterizer, TrianglesSharingEdgesBlendEachPixelOnce) {
     }
 }
 
+// The same for triangles of a few pixels, which are tested pixel by pixel rather than walked
+// along their edges; both must follow the same rule.
+TEST(SoftwareRasterizer, SmallTrianglesSharingEdgesBlendEachPixelOnce) {
+    // Its diagonal and sides run through pixel centres, where the fill rule decides.
+    Mesh diamond{{{20.5f, 10.5f, 0, 0, HALF_WHITE},
+                  {24.5f, 14.5f, 0, 0, HALF_WHITE},
+                  {20.5f, 18.5f, 0, 0, HALF_WHITE},
+                  {16.5f, 14.5f, 0, 0, HALF_WHITE}},
+                 {0, 1, 2, 0, 2, 3}};
+    Mesh fan;
+    fan.vertices.push_back({32.3f, 24.1f, 0, 0, HALF_WHITE});
+    constexpr int SPOKES = 16;
+    for (int i = 0; i <= SPOKES; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / SPOKES;
+        fan.vertices.push_back({static_cast<float>(32.3 + 5.5 * std::cos(angle)),
+                                static_cast<float>(24.1 + 5.5 * std::sin(angle)), 0, 0, HALF_WHITE});
+        if (i > 0)
+            fan.indices.insert(fan.indices.end(),
+                               {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
+    }
+    const struct {
+        const char* label;
+        const Mesh& mesh;
+        std::size_t at_least;
+    } cases[] = {{"diamond split on its diagonal", diamond, 25}, {"fan of sixteen", fan, 80}};
+    for (const auto& c : cases) {
+        const Drawn drawn(c.mesh);
+        const auto changed = drawn.changed();
+        EXPECT_GE(changed.size(), c.at_least) << c.label;
+        for (const auto& [x, y] : changed)
+            ASSERT_EQ(drawn.at(x, y), HALF_WHITE_ON_BLACK) << c.label << " at " << x << "," << y;
+    }
+}
+
 TEST(SoftwareRasterizer, ClipRectangleKeepsPixelsWhoseCentresItHolds) {
     const struct {
         const char* label;
@@ -162,6 +246,32 @@ TEST(SoftwareRasterizer, ClipRectangleKeepsPixelsWhoseCentresItHolds) {
         std::copy(std::begin(c.clip), std::end(c.clip), mesh.clip);
         EXPECT_EQ(Drawn(mesh).changed(), c.pixels) << c.label;
     }
+}
+
+// A clear is carried out with the next batch or when the pixels are read; either way nothing
+// drawn before it may show through, whatever rows and columns the next batch is clipped to.
+TEST(SoftwareRasterizer, ClearHidesEverythingDrawnBeforeIt) {
+    const struct {
+        const char* label;
+        float clip[4];
+        std::set<std::pair<int, int>> pixels;  // of the batch drawn after the clear
+    } cases[] = {
+        {"every row and column", {0, 0, WIDTH, HEIGHT}, block(10, 10, 20, 20)},
+        {"every row, some columns", {12, 0, 30, HEIGHT}, block(12, 10, 20, 20)},
+        {"some rows", {0, 15, WIDTH, 30}, block(10, 15, 20, 20)},
+        {"nothing", {5, 5, 5, 5}, {}},
+    };
+    for (const auto& c : cases) {
+        Drawn drawn(quad(0, 0, WIDTH, HEIGHT, HALF_WHITE));
+        drawn.frame.clear(BLACK);
+        Mesh after = quad(10, 10, 20, 20, WHITE);
+        std::copy(std::begin(c.clip), std::end(c.clip), after.clip);
+        drawn.frame.draw(after.batch());
+        EXPECT_EQ(drawn.changed(), c.pixels) << c.label;
+    }
+    Drawn read_right_away(quad(0, 0, WIDTH, HEIGHT, WHITE));
+    read_right_away.frame.clear(BLACK);
+    EXPECT_TRUE(read_right_away.changed().empty());
 }
 
 // Straight alpha: rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a).
@@ -250,6 +360,42 @@ TEST(SoftwareRasterizer, SkipsTrianglesItCannotFill) {
         {"a stray index after the last triangle", quad(0, 0, 10, 10, WHITE, {0, 1})},
     };
     for (const auto& c : cases) EXPECT_TRUE(Drawn(c.mesh).changed().empty()) << c.label;
+}
+
+// Each band owns its rows, so however many threads share a batch the frame is the one a single
+// thread draws, byte for byte.
+TEST(SoftwareRasterizer, BandsOnSeveralThreadsDrawTheFrameOneThreadDraws) {
+    constexpr int BUSY_WIDTH = 160, BUSY_HEIGHT = 120;
+    const std::uint32_t red = SoftwareRasterizer::pack(255, 0, 0, 200),
+                        green = SoftwareRasterizer::pack(0, 255, 0, 255);
+    const RasterTexture picture{3, 2, {red, green, WHITE, green, HALF_WHITE, red}};
+    Mesh plain = busy_mesh(BUSY_WIDTH, BUSY_HEIGHT), textured = plain;
+    textured.texture = &picture;
+    ASSERT_GE(plain.indices.size(), 3u * SoftwareRasterizer::MIN_PARALLEL_TRIANGLES);
+    const struct {
+        const char* label;
+        float clip[4];
+    } clips[] = {{"whole frame", {0, 0, BUSY_WIDTH, BUSY_HEIGHT}}, {"odd clip", {7.5f, 11.25f, 141, 107.5f}}};
+    for (const auto& clip : clips) {
+        const auto draw = [&](SoftwareRasterizer& frame) {
+            frame.clear(BLACK);
+            for (Mesh mesh : {plain, textured}) {
+                std::copy(std::begin(clip.clip), std::end(clip.clip), mesh.clip);
+                frame.draw(mesh.batch());
+            }
+        };
+        SoftwareRasterizer single(BUSY_WIDTH, BUSY_HEIGHT, 1);
+        draw(single);
+        const auto changed = std::count_if(single.pixels().begin(), single.pixels().end(),
+                                           [](std::uint32_t pixel) { return pixel != BLACK; });
+        EXPECT_GT(changed, BUSY_WIDTH * BUSY_HEIGHT / 2) << clip.label;
+        for (const int threads : {2, 3, 7}) {
+            SoftwareRasterizer several(BUSY_WIDTH, BUSY_HEIGHT, threads);
+            ASSERT_EQ(several.threads(), threads);
+            draw(several);
+            EXPECT_TRUE(several.pixels() == single.pixels()) << clip.label << " on " << threads << " threads";
+        }
+    }
 }
 
 // Through the canvas the anti-aliased fringe reaches half a pixel past each edge: at whole
