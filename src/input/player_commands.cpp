@@ -107,7 +107,7 @@ Vec2 Preferences::crosshair_position(Vec2 position, Vec2 direction, int slot, bo
     const bool page_touch = g && g->web_touch && g->web_touch->active_input();
     const std::string kind = input_kind(slot);
     if (kind == "pad" || kind == "touch" || page_touch || (slot == 1 && local_players))
-        return position + direction * CROSSHAIR_REACH;
+        return position + direction.normalized() * CROSSHAIR_REACH;  // no direction: the ship itself
     return pointer();
 }
 

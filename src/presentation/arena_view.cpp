@@ -225,7 +225,7 @@ void draw_player(Main& g, Canvas& canvas) {
 // build, so the one crosshair is slot 0's, aimed from the ship.
 void draw_crosshair(const Main& g, Canvas& canvas) {
     if (g.state != "playing" || !g.prefs || g.prefs->active()) return;
-    g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(g.player, g.facing.normalized()));
+    g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(g.player, g.facing));
 }
 }  // namespace
 

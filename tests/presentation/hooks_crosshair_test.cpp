@@ -38,6 +38,21 @@ TEST_F(HookCrosshair, SticksAimAheadAndTheMouseAtThePointer) {
     }
 }
 
+TEST_F(HookCrosshair, AStickAimOfAnyLengthReachesTheSameDistance) {
+    quiet_run();
+    prefs().input_kinds = {{0, "pad"}};
+    const Vec2 ship{300, 400};
+    const struct {
+        Vec2 aim;
+        Vec2 expected;
+    } cases[] = {
+        {{0, -0.25}, ship + Vec2{0, -110}},
+        {{30, 40}, ship + Vec2{66, 88}},
+        {{0, 0}, ship},
+    };
+    for (const auto& c : cases) EXPECT_EQ(prefs().crosshair_position(ship, c.aim), c.expected);
+}
+
 TEST_F(HookCrosshair, TheOptionsDrawTheStoredReticle) {
     quiet_run();
     prefs().set_value("crosshair_shape", 3);
