@@ -31,6 +31,7 @@ vesk_capture(resume --capture-resume)
 # Every failure must be a control of the settings panel, which is not built yet.
 vesk_self_check(crosshair_not_built 1 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]\\}$" --crosshair-test)
 vesk_self_check(enemy_combat 0 "^ENEMY_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --enemy-combat-test)
+vesk_self_check(auto_aim 0 "^AUTO_AIM_REPORT=\\{.*\"failures\":\\[\\]" --auto-aim-test)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
 foreach(capture capture capture-boss capture-upgrade capture-dead capture-won capture-paused
         capture-backgrounds capture-upgrade-gallery capture-capped-upgrades capture-levelup

@@ -159,68 +159,45 @@ TEST(SoftwareRasterizer, RectanglesCoverExactlyThePixelsWhoseCentresTheyHold) {
     }
 }
 
-// A translucent mesh must come out uniform: a pixel on a shared edge blended twice would be
-// brighter, one taken by neither triangle would stay black.
-TEST(SoftwareRasterizer, TrianglesSharingEdgesBlendEachPixelOnce) {
-    // Its diagonal and sides run through pixel centres, where the fill rule decides.
-    Mesh diamond{{{32.5f, 4.5f, 0, 0, HALF_WHITE},
-                  {56.5f, 24.5f, 0, 0, HALF_WHITE},
-                  {32.5f, 44.5f, 0, 0, HALF_WHITE},
-                  {8.5f, 24.5f, 0, 0, HALF_WHITE}},
-                 {0, 1, 2, 0, 2, 3}};
-    Mesh fan;
-    fan.vertices.push_back({32.3f, 24.1f, 0, 0, HALF_WHITE});
-    constexpr int SPOKES = 7;
-    for (int i = 0; i <= SPOKES; ++i) {
-        const double angle = 2 * 3.14159265358979 * i / SPOKES;
-        fan.vertices.push_back({static_cast<float>(32.3 + 20 * std::cos(angle)),
-                                static_cast<float>(24.1 + 20 * std::sin(angle)), 0, 0, HALF_WHITE});
-        if (i > 0)
-            fan.indices.insert(fan.indices.end(),
-                               {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
-    }
-    Mesh split_rect = quad(10.25f, 10.75f, 40.5f, 30.125f, HALF_WHITE, {0, 1, 3, 1, 2, 3});
-    const struct {
-        const char* label;
-        const Mesh& mesh;
-        std::size_t at_least;
-    } cases[] = {{"diamond split on its diagonal", diamond, 400},
-                 {"fan of seven", fan, 1000},
-                 {"split rectangle", split_rect, 500}};
-    for (const auto& c : cases) {
-        const Drawn drawn(c.mesh);
-        const auto changed = drawn.changed();
-        EXPECT_GE(changed.size(), c.at_least) << c.label;
-        for (const auto& [x, y] : changed)
-            ASSERT_EQ(drawn.at(x, y), HALF_WHITE_ON_BLACK) << c.label << " at " << x << "," << y;
-    }
+namespace {
+// A diamond split on its diagonal; its diagonal and sides run through pixel centres, where the
+// fill rule decides.
+Mesh diamond(float centre_x, float centre_y, float half) {
+    return {{{centre_x, centre_y - half, 0, 0, HALF_WHITE},
+             {centre_x + half, centre_y, 0, 0, HALF_WHITE},
+             {centre_x, centre_y + half, 0, 0, HALF_WHITE},
+             {centre_x - half, centre_y, 0, 0, HALF_WHITE}},
+            {0, 1, 2, 0, 2, 3}};
 }
 
-// The same for triangles of a few pixels, which are tested pixel by pixel rather than walked
-// along their edges; both must follow the same rule.
-TEST(SoftwareRasterizer, SmallTrianglesSharingEdgesBlendEachPixelOnce) {
-    // Its diagonal and sides run through pixel centres, where the fill rule decides.
-    Mesh diamond{{{20.5f, 10.5f, 0, 0, HALF_WHITE},
-                  {24.5f, 14.5f, 0, 0, HALF_WHITE},
-                  {20.5f, 18.5f, 0, 0, HALF_WHITE},
-                  {16.5f, 14.5f, 0, 0, HALF_WHITE}},
-                 {0, 1, 2, 0, 2, 3}};
-    Mesh fan;
-    fan.vertices.push_back({32.3f, 24.1f, 0, 0, HALF_WHITE});
-    constexpr int SPOKES = 16;
-    for (int i = 0; i <= SPOKES; ++i) {
-        const double angle = 2 * 3.14159265358979 * i / SPOKES;
-        fan.vertices.push_back({static_cast<float>(32.3 + 5.5 * std::cos(angle)),
-                                static_cast<float>(24.1 + 5.5 * std::sin(angle)), 0, 0, HALF_WHITE});
+Mesh fan(float radius, int spokes) {
+    Mesh mesh;
+    mesh.vertices.push_back({32.3f, 24.1f, 0, 0, HALF_WHITE});
+    for (int i = 0; i <= spokes; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / spokes;
+        mesh.vertices.push_back({static_cast<float>(32.3 + radius * std::cos(angle)),
+                                 static_cast<float>(24.1 + radius * std::sin(angle)), 0, 0, HALF_WHITE});
         if (i > 0)
-            fan.indices.insert(fan.indices.end(),
-                               {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
+            mesh.indices.insert(mesh.indices.end(),
+                                {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
     }
+    return mesh;
+}
+}  // namespace
+
+// A translucent mesh must come out uniform: a pixel on a shared edge blended twice would be
+// brighter, one taken by neither triangle would stay black. Triangles of a few pixels are tested
+// pixel by pixel rather than walked along their edges; both must follow the same rule.
+TEST(SoftwareRasterizer, TrianglesSharingEdgesBlendEachPixelOnce) {
     const struct {
         const char* label;
-        const Mesh& mesh;
+        Mesh mesh;
         std::size_t at_least;
-    } cases[] = {{"diamond split on its diagonal", diamond, 25}, {"fan of sixteen", fan, 80}};
+    } cases[] = {{"diamond split on its diagonal", diamond(32.5f, 24.5f, 24), 400},
+                 {"fan of seven", fan(20, 7), 1000},
+                 {"split rectangle", quad(10.25f, 10.75f, 40.5f, 30.125f, HALF_WHITE, {0, 1, 3, 1, 2, 3}), 500},
+                 {"small diamond", diamond(20.5f, 14.5f, 4), 25},
+                 {"small fan of sixteen", fan(5.5f, 16), 80}};
     for (const auto& c : cases) {
         const Drawn drawn(c.mesh);
         const auto changed = drawn.changed();
