@@ -50,7 +50,9 @@ public:
         return r | (g << 8) | (b << 16) | (a << 24);
     }
 
-    static constexpr int MAX_THREADS = 8;              // more ran slower on our 8-core machines
+    // A 15-core machine drew a full frame a fifth faster on all its cores than on 8; past 16, a
+    // 720-row frame has fewer than three bands of MIN_BAND_ROWS a thread to share out.
+    static constexpr int MAX_THREADS = 16;
     static constexpr int MIN_BAND_ROWS = 16;           // thinner bands set up the triangles they share again
     static constexpr int MIN_PARALLEL_TRIANGLES = 64;  // smaller batches take less than waking the threads
     static constexpr int BANDS_PER_THREAD = 4;         // a thread done early takes another band
