@@ -44,11 +44,11 @@ private:
 };
 
 void report_budgets(benchmark::State& state, const Main& g) {
-    state.counters["enemies"] = static_cast<double>(g.enemies.size());
-    state.counters["bullets"] = static_cast<double>(g.bullets.size());
-    state.counters["particles"] = static_cast<double>(g.particles.size());
-    state.counters["shard_drops"] = static_cast<double>(g.shard_drops.size());
-    state.counters["hazards"] = static_cast<double>(g.hazards.size());
+    state.counters["enemies"] = static_cast<double>(g.world.enemies.size());
+    state.counters["bullets"] = static_cast<double>(g.world.bullets.size());
+    state.counters["particles"] = static_cast<double>(g.world.particles.size());
+    state.counters["shard_drops"] = static_cast<double>(g.world.shard_drops.size());
+    state.counters["hazards"] = static_cast<double>(g.world.hazards.size());
 }
 
 void BM_RecordFullArenaFrame(benchmark::State& state) {

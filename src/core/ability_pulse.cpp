@@ -56,8 +56,8 @@ Vec2 away_from(Vec2 centre, Vec2 p) {
 }
 
 void remove_hostile_rounds_near(Main& g, double reach) {
-    std::erase_if(g.bullets,
-                  [&](const Bullet& b) { return !b.friendly && b.pos.distance_to(g.player) < reach; });
+    std::erase_if(g.world.bullets,
+                  [&](const Bullet& b) { return !b.friendly && b.pos.distance_to(g.ship.player) < reach; });
 }
 
 // Through the enemy body movement, so a pushed enemy slides along cover and stays inside.
@@ -67,7 +67,7 @@ void push_enemy_away(Main& g, Enemy& enemy, Vec2 centre, double distance) {
 
 // Weapon damage, a hit flash, and defeat at hull 0 or less; true when it was defeated.
 bool blast_enemy(Main& g, std::size_t index, double amount) {
-    Enemy& enemy = g.enemies[index];
+    Enemy& enemy = g.world.enemies[index];
     g.damage_enemy(enemy, amount, false, "weapon");
     enemy.flash = HIT_FLASH;
     if (enemy.hp > 0.0) return false;
@@ -79,71 +79,72 @@ bool blast_enemy(Main& g, std::size_t index, double amount) {
 // shifts an enemy not yet visited.
 template <class Within, class Hit>
 void for_each_enemy_backwards(Main& g, Within within, Hit hit) {
-    for (std::size_t i = g.enemies.size(); i-- > 0;)
-        if (i < g.enemies.size() && within(g.enemies[i])) hit(i);
+    for (std::size_t i = g.world.enemies.size(); i-- > 0;)
+        if (i < g.world.enemies.size() && within(g.world.enemies[i])) hit(i);
 }
 
 void pulse(Main& g) {
     const double reach = PULSE_REACH * g.rig("range");
-    g.pulse_ring = RING_SECONDS;
-    g.invulnerable = std::max(g.invulnerable, PULSE_IMMUNITY);
+    g.ship.pulse_ring = RING_SECONDS;
+    g.ship.invulnerable = std::max(g.ship.invulnerable, PULSE_IMMUNITY);
     remove_hostile_rounds_near(g, reach);
-    const Vec2 centre = g.player;
+    const Vec2 centre = g.ship.player;
     for_each_enemy_backwards(
         g, [&](const Enemy& e) { return e.pos.distance_to(centre) < reach; },
         [&](std::size_t i) {
             if (!blast_enemy(g, i, PULSE_DAMAGE * g.ability_power()))
-                push_enemy_away(g, g.enemies[i], centre, PULSE_KNOCKBACK);
+                push_enemy_away(g, g.world.enemies[i], centre, PULSE_KNOCKBACK);
         });
     g.emit_particles(centre, Main::CYAN, 25, 180.0);
 }
 
 void scrambler(Main& g) {
-    g.pulse_ring = RING_SECONDS;
+    g.ship.pulse_ring = RING_SECONDS;
     remove_hostile_rounds_near(g, SCRAMBLE_ROUND_REACH * g.rig("range"));
     const double reach = SCRAMBLE_ENEMY_REACH * g.rig("range");
-    for (Enemy& enemy : g.enemies)
-        if (enemy.pos.distance_to(g.player) < reach) push_enemy_away(g, enemy, g.player, SCRAMBLE_PUSH);
-    g.emit_particles(g.player, Color::hex("8cdaff"), 30, 240.0);
+    for (Enemy& enemy : g.world.enemies)
+        if (enemy.pos.distance_to(g.ship.player) < reach)
+            push_enemy_away(g, enemy, g.ship.player, SCRAMBLE_PUSH);
+    g.emit_particles(g.ship.player, Color::hex("8cdaff"), 30, 240.0);
 }
 
 // Ordinary friendly rounds: rig velocity, caliber, critical chance, piercing and ricochet apply.
 void shard_fan(Main& g) {
-    const Vec2 muzzle = g.player + g.facing * FAN_MUZZLE;
+    const Vec2 muzzle = g.ship.player + g.ship.facing * FAN_MUZZLE;
     for (int i = 0; i < FAN_ROUNDS; ++i) {
-        Bullet& round = g.add_bullet(muzzle, g.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
+        Bullet& round = g.add_bullet(muzzle, g.ship.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
                                      FAN_DAMAGE * g.ability_power(), FAN_SPEED);
         round.life = FAN_LIFE;
     }
-    g.emit_particles(g.player, Color::hex("c9a4ff"), 18, 180.0);
+    g.emit_particles(g.ship.player, Color::hex("c9a4ff"), 18, 180.0);
 }
 
 void drop_mine(Main& g) {
-    if (g.deployables.size() >= MAX_DEPLOYABLES) g.deployables.erase(g.deployables.begin());
+    if (g.world.deployables.size() >= MAX_DEPLOYABLES) g.world.deployables.erase(g.world.deployables.begin());
     Deployable mine;
     mine.kind = "mine";
-    mine.pos = g.player;
+    mine.pos = g.ship.player;
     mine.life = MINE_LIFE * g.rig("deploy");
     mine.arm = MINE_ARMING;
-    g.deployables.push_back(mine);
+    g.world.deployables.push_back(mine);
 }
 
 void drop_turret(Main& g) {
-    g.deployables.clear();
+    g.world.deployables.clear();
     Deployable turret;
     turret.kind = "turret";
-    turret.pos = g.player;
+    turret.pos = g.ship.player;
     turret.life = TURRET_LIFE * g.rig("deploy");
     turret.fire = 0.0;
-    turret.aim = g.facing;
-    g.deployables.push_back(turret);
+    turret.aim = g.ship.facing;
+    g.world.deployables.push_back(turret);
 }
 
 // False when the hull is full: nothing happens and no cooldown is spent.
 bool nanites(Main& g) {
-    if (g.hull >= g.max_hull) return false;
+    if (g.ship.hull >= g.ship.max_hull) return false;
     g.heal(NANITE_REPAIR * g.ability_power());
-    g.emit_particles(g.player, Color::hex("8cffa9"), 24, 130.0);
+    g.emit_particles(g.ship.player, Color::hex("8cffa9"), 24, 130.0);
     return true;
 }
 
@@ -170,7 +171,8 @@ bool run_mine(Main& g, Deployable& mine, double dt) {
     const auto near_mine = [&](double reach) {
         return [&mine, reach](const Enemy& e) { return e.pos.distance_to(mine.pos) < reach + e.radius; };
     };
-    if (std::none_of(g.enemies.begin(), g.enemies.end(), near_mine(MINE_TRIGGER * range))) return false;
+    if (std::none_of(g.world.enemies.begin(), g.world.enemies.end(), near_mine(MINE_TRIGGER * range)))
+        return false;
     const double blast = MINE_BLAST * range * PilotSkills::factor(g, "blast_lensing");
     const double damage = MINE_DAMAGE * g.ability_power() * PilotSkills::factor(g, "payload_tuning");
     const Vec2 at = mine.pos;
@@ -184,7 +186,7 @@ bool run_mine(Main& g, Deployable& mine, double dt) {
 const Enemy* turret_target(const Main& g, Vec2 at, double reach) {
     const Enemy* nearest = nullptr;
     double best = reach;
-    for (const Enemy& enemy : g.enemies) {
+    for (const Enemy& enemy : g.world.enemies) {
         const double d = enemy.pos.distance_to(at);
         if (d < best) {
             best = d;
@@ -209,26 +211,26 @@ void run_turret(Main& g, Deployable& turret, double dt) {
 }
 }  // namespace
 
-double Main::ability_power() const { return rig("power") * Classes::stats(run_class).power; }
+double Main::ability_power() const { return rig("power") * Classes::stats(run.run_class).power; }
 
 void Main::activate_pulse() {
-    if (state != "playing" || pulse_timer > 0.0) return;
-    if (!use_ability(*this, run_ability)) return;
-    pulse_timer = pulse_cooldown;
+    if (state != "playing" || ship.pulse_timer > 0.0) return;
+    if (!use_ability(*this, run.run_ability)) return;
+    ship.pulse_timer = ship.pulse_cooldown;
     sound("upgrade");
 }
 
 // A paused run freezes its deployables.
 void Main::update_deployables(double dt) {
     if (state != "playing") return;
-    for (std::size_t i = deployables.size(); i-- > 0;) {
-        Deployable& deployable = deployables[i];
+    for (std::size_t i = world.deployables.size(); i-- > 0;) {
+        Deployable& deployable = world.deployables[i];
         deployable.life -= dt;
         bool spent = deployable.life <= 0.0;
         if (!spent && deployable.kind == "mine")
             spent = run_mine(*this, deployable, dt);
         else if (!spent)
             run_turret(*this, deployable, dt);
-        if (spent) deployables.erase(deployables.begin() + static_cast<std::ptrdiff_t>(i));
+        if (spent) world.deployables.erase(world.deployables.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

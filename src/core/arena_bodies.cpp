@@ -55,7 +55,7 @@ bool ArenaBodies::circle_intersects_rect(Vec2 p, double radius, const Rect2& rec
 }
 
 bool ArenaBodies::inside_wall(const Main& g, Vec2 p, double radius) {
-    return std::any_of(g.walls.begin(), g.walls.end(),
+    return std::any_of(g.world.walls.begin(), g.world.walls.end(),
                        [&](const Rect2& wall) { return circle_intersects_rect(p, radius, wall); });
 }
 
@@ -90,7 +90,7 @@ Vec2 ArenaBodies::push_out(const Main& g, Vec2 position, const Rect2& box, doubl
 Vec2 ArenaBodies::constrain(const Main& g, Vec2 p, double radius) {
     p = clamp_into_arena(p, radius);
     for (int pass = 0; pass < CONSTRAIN_PASSES; ++pass)
-        for (const Rect2& wall : g.walls)
+        for (const Rect2& wall : g.world.walls)
             if (circle_intersects_rect(p, radius, wall)) p = push_out(g, p, wall, radius);
     return p;
 }

@@ -17,26 +17,26 @@ constexpr double BANNER_HELD = 999.0;
 
 // The room stands empty and no wave follows: only what the capture adds shows.
 void empty_room(Main& g) {
-    g.enemies.clear();
-    g.wave_spawn_queue.clear();
-    g.wave_wait = WAVES_HELD;
-    g.stalker_wave_timer = -1.0;
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = WAVES_HELD;
+    g.run.stalker_wave_timer = -1.0;
 }
 
 void remove_cover(Main& g) {
-    g.walls.clear();
-    g.base_walls.clear();
-    g.arena_movers.clear();
+    g.world.walls.clear();
+    g.world.base_walls.clear();
+    g.world.arena_movers.clear();
 }
 
 // Every wave of the room has come and gone, so the room counts as cleared.
 void clear_room(Main& g) {
     empty_room(g);
-    g.wave = g.waves_total;
+    g.run.wave = g.run.waves_total;
 }
 
 void build_room(Main& g, int room) {
-    g.room = room;
+    g.run.room = room;
     g.make_room();
 }
 }  // namespace
@@ -52,7 +52,7 @@ void arrange_capture_boss(Main& g) {
 
 void arrange_capture_upgrade(Main& g) {
     g.start_run(CAPTURE_SEED);
-    g.pending_upgrades = std::max(1, g.pending_upgrades);
+    g.run.pending_upgrades = std::max(1, g.run.pending_upgrades);
     g.open_upgrades();
 }
 
@@ -63,7 +63,7 @@ void arrange_capture_dead(Main& g) {
 
 void arrange_capture_won(Main& g) {
     g.start_run(CAPTURE_SEED);
-    g.room = 6;
+    g.run.room = 6;
     g.state = "won";
 }
 
@@ -82,19 +82,19 @@ void arrange_capture_upgrade_gallery(Main& g) { g.state = "upgrade_gallery"; }
 
 void arrange_capture_capped_upgrades(Main& g) {
     g.start_run(8881);
-    g.player_level = 20;
+    g.run.player_level = 20;
     empty_room(g);
     constexpr int INSTALLS = 50;
     for (int kind = 0; kind < Upgrades::COUNT; ++kind)
         for (int i = 0; i < INSTALLS; ++i) g.apply_upgrade(kind);
-    g.pending_upgrades = 3;
+    g.run.pending_upgrades = 3;
     g.open_upgrades(false);
 }
 
 void arrange_capture_roster(Main& g) {
     g.start_run(CAPTURE_SEED);
     build_room(g, 21);
-    g.player_level = 15;
+    g.run.player_level = 15;
     empty_room(g);
     remove_cover(g);
     for (int i = 0; i < 20; ++i) g.spawn_enemy(0, {380.0 + (i % 5) * 145, 220.0 + (i / 5) * 95}, i);
@@ -103,8 +103,8 @@ void arrange_capture_roster(Main& g) {
 void arrange_capture_new_boss(Main& g) {
     g.start_run(CAPTURE_SEED);
     build_room(g, 24);
-    g.player_level = 12;
-    for (Enemy& enemy : g.enemies)
+    g.run.player_level = 12;
+    for (Enemy& enemy : g.world.enemies)
         if (enemy.kind == 3) enemy.timer = 0.0;
     g.update_enemies(0.01);
 }
@@ -114,9 +114,9 @@ void arrange_capture_shards(Main& g) {
     remove_cover(g);
     empty_room(g);
     const Enemy& enemy = g.spawn_enemy(0, {1070, 370});
-    g.defeat_enemy(g.enemy_index(enemy.id));
-    g.pulse_timer = 3.5;
-    g.dash_timer = 1.0;
+    g.defeat_enemy(g.world.enemy_index(enemy.id));
+    g.ship.pulse_timer = 3.5;
+    g.ship.dash_timer = 1.0;
 }
 
 void arrange_capture_levelup(Main& g) {
@@ -141,8 +141,8 @@ void arrange_capture_collision(Main& g) {
     remove_cover(g);
     g.testing = true;
     constexpr double BODY_RADIUS = 40.0;  // every hull keeps this far inside the arena
-    g.player = Main::ARENA.position() + Vec2{BODY_RADIUS, BODY_RADIUS};
-    g.spawn_enemy(0, g.player + Vec2{105, 30});
+    g.ship.player = Main::ARENA.position() + Vec2{BODY_RADIUS, BODY_RADIUS};
+    g.spawn_enemy(0, g.ship.player + Vec2{105, 30});
 }
 
 void arrange_capture_flames(Main& g) {
@@ -150,10 +150,10 @@ void arrange_capture_flames(Main& g) {
     empty_room(g);
     remove_cover(g);
     g.testing = true;
-    g.player = {640, 380};
-    g.facing = g.dash_direction = {1, 0};
-    g.visual_move = {245, 0};
-    g.dash_left = 0.1;
+    g.ship.player = {640, 380};
+    g.ship.facing = g.ship.dash_direction = {1, 0};
+    g.ship.visual_move = {245, 0};
+    g.ship.dash_left = 0.1;
 }
 
 void arrange_capture_custom(Main& g) {
@@ -167,9 +167,9 @@ void arrange_capture_custom(Main& g) {
 void arrange_cleared_end(Main& g, std::int64_t seed) {
     g.start_run(seed);
     clear_room(g);
-    g.player_level = 7;
+    g.run.player_level = 7;
     g.announce_level_clear();
-    g.pending_upgrades = 3;
+    g.run.pending_upgrades = 3;
     g.show_banner("", 0.0);
 }
 

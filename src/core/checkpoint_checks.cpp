@@ -10,11 +10,11 @@
 #include "core/checklist.hpp"
 #include "core/defense_checks.hpp"
 #include "core/main.hpp"
-#include "online/cloud_save.hpp"
 #include "core/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
+#include "online/cloud_save.hpp"
 #include "platform/bytes.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
@@ -120,18 +120,18 @@ double hull_on_disk(Main& g, const std::string& path) {
 Main& start_check_run(Main& g, int room) {
     g.state = "playing";  // a start from a run screen files nothing in the library
     g.start_run(CHECK_SEED, "endless");
-    g.room = room;
+    g.run.room = room;
     g.make_room();
-    g.wave_wait = 999.0;
+    g.run.wave_wait = 999.0;
     return g;
 }
 
 void clear_and_settle(Main& g) {
-    g.enemies.clear();
-    g.wave_spawn_queue.clear();
-    g.wave = g.waves_total;
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave = g.run.waves_total;
     g.settle_level();
-    g.clear_announced = true;
+    g.run.clear_announced = true;
 }
 
 void notify(Main& g, Notice notice) {
@@ -187,17 +187,17 @@ void check_timed_save(Main& g, Checklist& list, const ScratchProfile& scratch) {
 }
 
 void check_nothing_awarded(Main& g, Checklist& list) {
-    list.check(g.cosmetics->wallet == 1234 && g.cosmetics->run_at_risk == 0 && g.run_shards == 51,
+    list.check(g.cosmetics->wallet == 1234 && g.cosmetics->run_at_risk == 0 && g.run.run_shards == 51,
                "autosave awards nothing: wallet, shards at risk and run shards unchanged");
     list.check(g.run_save_store->banked.size() == 0, "autosave banks nothing");
     list.check(g.autosave->text().starts_with("SAVED LOCALLY"), "the status line reads SAVED LOCALLY");
 }
 
 void check_immediate_saves(Main& g, Checklist& list) {
-    g.hull = 61.0;
+    g.ship.hull = 61.0;
     notify(g, Notice::AppPaused);
     list.check(hull_on_disk(g, g.run_save_store->path) == 61.0, "an application pause saves at once");
-    g.hull = 57.0;
+    g.ship.hull = 57.0;
     notify(g, Notice::FocusOut);
     list.check(hull_on_disk(g, g.run_save_store->path) == 57.0, "losing window focus saves at once");
 }
@@ -208,13 +208,13 @@ void check_failure_and_retry(Main& g, Checklist& list, const ScratchProfile& scr
     const Bytes before = file_bytes(good_path);
     std::ofstream(scratch.file("blocker")) << "a plain file where the checkpoint folder belongs";
     g.run_save_store->path = (scratch.file("blocker") / "vault-run.save").string();
-    g.hull = 50.0;
+    g.ship.hull = 50.0;
     const bool saved = saver.save_now();
     list.check(!saved && saver.failed, "a checkpoint folder that cannot be made fails the save");
     list.check(saver.text() == "SAVE FAILED / RETRYING", "the status line reads SAVE FAILED / RETRYING");
     list.check(file_bytes(good_path) == before, "the previous checkpoint stays byte for byte");
     g.run_save_store->path = good_path;
-    g.hull = 44.0;
+    g.ship.hull = 44.0;
     saver.tick(Autosave::INTERVAL);
     list.check(!saver.failed && hull_on_disk(g, good_path) == 44.0, "the next 10-second tick saves again");
 }
@@ -229,13 +229,13 @@ void check_home_screen(Main& g, Checklist& list) {
 void check_coop(Main& g, Checklist& list) {
     const Bytes solo = file_bytes(g.run_save_store->path);
     join_coop(g, "host");
-    g.hull = 49.0;
+    g.ship.hull = 49.0;
     g.autosave->save_now();
     list.check(hull_on_disk(g, g.coop_run_save->path) == 49.0, "a co-op host saves the co-op checkpoint");
     list.check(file_bytes(g.run_save_store->path) == solo, "a co-op host leaves the solo file byte for byte");
     const Bytes coop = file_bytes(g.coop_run_save->path);
     join_coop(g, "client");
-    g.hull = 20.0;
+    g.ship.hull = 20.0;
     list.check(g.autosave->save_now() && file_bytes(g.coop_run_save->path) == coop,
                "a co-op guest saves nothing of the shared run");
     leave_coop(g);
@@ -243,7 +243,7 @@ void check_coop(Main& g, Checklist& list) {
 
 void check_suspension(Main& g, Checklist& list) {
     g.state = "playing";
-    g.hull = 33.0;
+    g.ship.hull = 33.0;
     g.autosave->suspended = true;
     for (int second = 0; second < 30; ++second) g.autosave->tick(1.0);
     list.check(hull_on_disk(g, g.run_save_store->path) == 44.0,
@@ -254,24 +254,26 @@ void check_suspension(Main& g, Checklist& list) {
 
 void check_resume_from_file(Main& g, Checklist& list) {
     start_check_run(g, 6);
-    g.enemies.clear();
+    g.world.enemies.clear();
     g.spawn_enemy(1, {800, 300}).hp = 55.0;
     g.apply_upgrade(SHIELD_MATRIX);
-    g.hull = 64.0;
+    g.ship.hull = 64.0;
     list.check(g.save_checkpoint(), "a run in play writes its checkpoint");
-    const std::string key = g.run_achievement_id;
+    const std::string key = g.run.run_achievement_id;
     const Value disk = checkpoint_on_disk(g, g.run_save_store->path);
     list.check(disk == g.resume_data, "the checkpoint read back equals the saved run");
     g.state = "menu";
-    g.hull = 100.0;
-    g.enemies.clear();
+    g.ship.hull = 100.0;
+    g.world.enemies.clear();
     g.resume_data = disk;
     g.enter_vault();
-    list.check(g.state == "playing" && g.room == 6 && g.hull == 64.0 && g.run_achievement_id == key,
-               "resuming from home returns to the saved run");
-    list.check(g.enemies.size() == 1 && g.enemies.front().hp == 55.0 && g.upgrades.size() == 1,
-               "the resumed run keeps its enemies and upgrades");
-    list.check(g.invulnerable >= 1.0 && g.banner == "VAULT RESUMED / LEVEL 6",
+    list.check(
+        g.state == "playing" && g.run.room == 6 && g.ship.hull == 64.0 && g.run.run_achievement_id == key,
+        "resuming from home returns to the saved run");
+    list.check(
+        g.world.enemies.size() == 1 && g.world.enemies.front().hp == 55.0 && g.run.upgrades.size() == 1,
+        "the resumed run keeps its enemies and upgrades");
+    list.check(g.ship.invulnerable >= 1.0 && g.banner == "VAULT RESUMED / LEVEL 6",
                "the resumed run starts shielded");
 }
 
@@ -289,19 +291,19 @@ void check_solo_bank(Main& g, Checklist& list) {
     start_check_run(g, 3);
     clear_and_settle(g);
     const std::int64_t wallet = g.cosmetics->wallet;
-    const int shards = g.run_shards, pending = g.pending_upgrades;
-    const std::string key = g.run_achievement_id;
+    const int shards = g.run.run_shards, pending = g.run.pending_upgrades;
+    const std::string key = g.run.run_achievement_id;
     bool every_bank = true, every_resume = true, nothing_twice = true;
     for (int round = 0; round < 5; ++round) {
         every_bank = g.run_save->bank(g) && every_bank;
         g.resume_data = g.run_save->memory_data;
         g.state = "menu";
         g.enter_vault();
-        every_resume = g.state == "playing" && g.room == 3 && g.room_cleared() &&
-                       g.run_achievement_id == key && every_resume;
+        every_resume = g.state == "playing" && g.run.room == 3 && g.room_cleared() &&
+                       g.run.run_achievement_id == key && every_resume;
         g.settle_level();
-        nothing_twice = g.cosmetics->wallet == wallet && g.run_shards == shards &&
-                        g.pending_upgrades == pending && nothing_twice;
+        nothing_twice = g.cosmetics->wallet == wallet && g.run.run_shards == shards &&
+                        g.run.pending_upgrades == pending && nothing_twice;
     }
     list.check(every_bank, "a cleared, paid room banks");
     list.check(every_resume, "a banked run resumes in its room, still cleared, with its run key");
@@ -314,10 +316,10 @@ void check_two_banked_runs(Main& g, Checklist& list) {
     start_check_run(g, 2);
     clear_and_settle(g);
     g.run_save->bank(g);
-    const std::string first = g.run_achievement_id;
+    const std::string first = g.run.run_achievement_id;
     g.resume_data = g.run_save->memory_data;
     start_check_run(g, 4);
-    g.run_loadout.set("map_origin", Value(9));
+    g.run.run_loadout.set("map_origin", Value(9));
     clear_and_settle(g);
     g.run_save->bank(g);
     g.resume_data = g.run_save->memory_data;
@@ -325,7 +327,7 @@ void check_two_banked_runs(Main& g, Checklist& list) {
     reader.path = g.run_save_store->path;
     reader.load_data(g);
     list.check(reader.banked.size() == 2, "two banked runs on different maps keep two entries on disk");
-    list.check(g.run_save->resume_bank(g, first) && g.room == 2,
+    list.check(g.run_save->resume_bank(g, first) && g.run.room == 2,
                "switching to the other banked run restores it");
     list.check(g.run_save->banked.size() == 1 && !g.run_save->banked.get(first),
                "the run left behind takes the resumed run's place");
@@ -338,11 +340,11 @@ void check_coop_bank(Main& g, Checklist& list) {
     const std::int64_t wallet = g.cosmetics->wallet;
     const bool saved = g.coop_run_save->save(g);
     g.coop_resume_data = g.coop_run_save->memory_data;
-    list.check(saved && hull_on_disk(g, g.coop_run_save->path) == g.hull,
+    list.check(saved && hull_on_disk(g, g.coop_run_save->path) == g.ship.hull,
                "a co-op bank writes the co-op checkpoint");
     list.check(g.coop_run_save->banked.size() == 0, "nothing is banked into the co-op store");
-    g.room = 1;
-    list.check(g.coop_run_save->restore(g, g.coop_resume_data) && g.room == 5 && g.level_paid,
+    g.run.room = 1;
+    list.check(g.coop_run_save->restore(g, g.coop_resume_data) && g.run.room == 5 && g.run.level_paid,
                "the co-op checkpoint resumes the banked sector");
     g.settle_level();
     list.check(g.cosmetics->wallet == wallet, "resuming a co-op bank pays nothing twice");
@@ -354,7 +356,7 @@ void check_cloud_check_holds_autosave(Main& g, Checklist& list) {
     Autosave& saver = *g.autosave;
     const double hull_before = hull_on_disk(g, g.run_save_store->path);
     const int writes = saver.writes;
-    g.hull = 33.0;
+    g.ship.hull = 33.0;
     g.cloud->startup_check_pending = true;
     for (int i = 0; i < 30; ++i) saver.tick(1.0);
     const bool immediate = saver.save_now();
@@ -370,9 +372,9 @@ Value CheckpointChecks::autosave(Main& g) {
     ScratchProfile scratch(g);
     if (!list.check(scratch.ready(), "a scratch folder for the profile files")) return list.report();
     start_check_run(g, 2);
-    g.hull = 73.0;
-    g.pending_upgrades = 4;
-    g.run_shards = 51;
+    g.ship.hull = 73.0;
+    g.run.pending_upgrades = 4;
+    g.run.run_shards = 51;
     g.cosmetics->wallet = 1234;
     g.cosmetics->run_at_risk = 0;
     g.pilot->stats["xp"] = 987;
@@ -417,9 +419,9 @@ void CheckpointChecks::arrange_capture_resume(Main& g) {
     g.spawn_wave();
     g.apply_upgrade(SHIELD_MATRIX);
     g.apply_upgrade(LAYERED_ARMOR);
-    g.hull = 71.0;
-    g.elapsed = 285.0;
-    g.level_seconds = 38.0;
+    g.ship.hull = 71.0;
+    g.run.elapsed = 285.0;
+    g.run.level_seconds = 38.0;
     g.save_checkpoint();
     g.state = "menu";
 }

@@ -68,13 +68,13 @@ double extra_number(const Enemy& enemy, std::string_view key) {
 }
 
 void remove_enemy(Main& g, RecordId id) {
-    std::erase_if(g.enemies, [id](const Enemy& e) { return e.id == id; });
+    std::erase_if(g.world.enemies, [id](const Enemy& e) { return e.id == id; });
 }
 
 void pay_kill_shards(Main& g, const Enemy& enemy, int base) {
     const double scaled = base * g.gate_factor() * PilotSkills::factor(g, "scavenger");
     const std::int64_t paid = g.cosmetics->award_run(static_cast<std::int64_t>(std::round(scaled)));
-    g.run_shards += static_cast<int>(paid);
+    g.run.run_shards += static_cast<int>(paid);
     g.spawn_shard_flow(enemy.pos, static_cast<int>(paid));
 }
 }  // namespace
@@ -91,7 +91,7 @@ void Main::damage_enemy(Enemy& enemy, double amount, bool rail, std::string_view
     amount *= supplies->booster_factor("dmg_b01");
     const bool wing_shot = source == "crew";
     if (!wing_shot) amount *= PilotSkills::factor(*this, "kavo_dynamics");
-    if (run_class == "bloodrunner" && !wing_shot) restore_lifesteal(1.0);
+    if (run.run_class == "bloodrunner" && !wing_shot) restore_lifesteal(1.0);
     const double absorbed = std::min(enemy.shield, amount);
     enemy.shield -= absorbed;
     amount -= absorbed;
@@ -108,8 +108,8 @@ int Main::gate_factor() const {
 }
 
 void Main::defeat_enemy(int index) {
-    if (index < 0 || index >= static_cast<int>(enemies.size())) return;
-    const Enemy enemy = enemies[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(world.enemies.size())) return;
+    const Enemy enemy = world.enemies[static_cast<std::size_t>(index)];
     // The splitting boss splits through the boss encounter once it exists; its second core
     // leaves without reward, so only the first core pays as a boss.
     if (extra_number(enemy, "boss_fragment") == 2.0) {
@@ -120,19 +120,19 @@ void Main::defeat_enemy(int index) {
         return;
     }
     const KillReward& reward = reward_for(enemy);
-    kills += 1;
-    if (enemy.kind == BOSS_KIND) run_bosses += 1;
+    run.kills += 1;
+    if (enemy.kind == BOSS_KIND) run.run_bosses += 1;
     record_model_progress();
-    restore_lifesteal(rig("kill_heal") + (run_class == "bloodrunner" ? BLOODRUNNER_KILL_HEAL : 0.0));
+    restore_lifesteal(rig("kill_heal") + (run.run_class == "bloodrunner" ? BLOODRUNNER_KILL_HEAL : 0.0));
     grant_xp(kill_experience(enemy));
     hangar->record_defeat(enemy);
     pilot->record_enemy(enemy);
     pay_kill_shards(*this, enemy, reward.shards);
-    score += reward.score;
+    run.score += reward.score;
     emit_particles(enemy.pos, ORANGE, reward.particles, 180.0);
     shake = reward.shake;
     if (enemy.kind < BOSS_KIND && rng.randf() < REPAIR_DROP_CHANCE)
-        pickups.push_back({enemy.pos, REPAIR_LIFE});
+        world.pickups.push_back({enemy.pos, REPAIR_LIFE});
     remove_enemy(*this, enemy.id);
     for (const WaveSpawn& piece : roster->on_death(*this, enemy)) {
         Enemy& spawned = spawn_enemy(piece.kind, piece.spawn_position.value_or(enemy.pos), piece.archetype);
@@ -148,22 +148,22 @@ void Main::take_damage(double amount) {
     if (crew->redirect_contact(nightmare() ? amount * NIGHTMARE_DAMAGE : amount)) return;
     amount *= gate_factor();
     if (nightmare()) amount *= NIGHTMARE_DAMAGE;
-    if (invulnerable > 0.0 || state != "playing") return;
-    amount *= std::min(2.6, 1.0 + 0.08 * std::floor((room - 1) / 5.0));
+    if (ship.invulnerable > 0.0 || state != "playing") return;
+    amount *= std::min(2.6, 1.0 + 0.08 * std::floor((run.room - 1) / 5.0));
     const double resilience =
         1.0 - PilotSkills::bonus(PilotSkills::run_ranks(*this), "barrier_weave") / 100.0;
-    const double absorbed = std::min(shield / resilience, amount);
-    shield -= absorbed * resilience;
+    const double absorbed = std::min(ship.shield / resilience, amount);
+    ship.shield -= absorbed * resilience;
     amount -= absorbed;
-    const double rest = gates->absorb_damage(amount * (1.0 - armor));
-    hull = std::max(0.0, hull - rest);
-    shield_delay = rig("shield_wait");
-    invulnerable = rig("grace");
+    const double rest = gates->absorb_damage(amount * (1.0 - ship.armor));
+    ship.hull = std::max(0.0, ship.hull - rest);
+    ship.shield_delay = rig("shield_wait");
+    ship.invulnerable = rig("grace");
     hit_flash = 0.18;
     shake = 8.0;
-    emit_particles(player, ORANGE, 15, 150.0);
+    emit_particles(ship.player, ORANGE, 15, 150.0);
     sound("hurt");
-    if (hull > 0.0) {
+    if (ship.hull > 0.0) {
         save_checkpoint();
         return;
     }
@@ -172,7 +172,7 @@ void Main::take_damage(double amount) {
     // A gate run takes a life through the galaxy gates instead, once gate runs are playable.
     cosmetics->secure_run();
     state = "dead";
-    bullets.clear();
+    world.bullets.clear();
     clear_checkpoint();
 }
 
@@ -180,28 +180,29 @@ void Main::take_damage(double amount) {
 
 void Main::heal(double amount) {
     // A wreck stays a wreck: nothing repairs a ship whose run has ended at 0 hull.
-    if (hull <= 0.0) return;
-    hull = std::min(max_hull, hull + std::max(0.0, amount) * rig("healing"));
+    if (ship.hull <= 0.0) return;
+    ship.hull = std::min(ship.max_hull, ship.hull + std::max(0.0, amount) * rig("healing"));
 }
 
 void Main::restore_lifesteal(double amount) {
-    if (hull <= 0.0) return;
-    hull = std::min(max_hull, hull + std::max(0.0, amount) * std::min(LIFESTEAL_HEALING_CAP, rig("healing")));
+    if (ship.hull <= 0.0) return;
+    ship.hull = std::min(ship.max_hull,
+                         ship.hull + std::max(0.0, amount) * std::min(LIFESTEAL_HEALING_CAP, rig("healing")));
 }
 
 void Main::update_pickups(double dt) {
     const double reach = rig("magnet");
-    for (std::size_t i = pickups.size(); i-- > 0;) {
-        Pickup& pickup = pickups[i];
+    for (std::size_t i = world.pickups.size(); i-- > 0;) {
+        Pickup& pickup = world.pickups[i];
         pickup.life -= dt;
-        if (pickup.pos.distance_to(player) < reach) {
+        if (pickup.pos.distance_to(ship.player) < reach) {
             const Vec2 where = pickup.pos;
-            pickups.erase(pickups.begin() + static_cast<std::ptrdiff_t>(i));
+            world.pickups.erase(world.pickups.begin() + static_cast<std::ptrdiff_t>(i));
             heal(REPAIR_AMOUNT);
             emit_particles(where, CYAN, 10, 80.0);
             sound("upgrade");
         } else if (pickup.life <= 0.0) {
-            pickups.erase(pickups.begin() + static_cast<std::ptrdiff_t>(i));
+            world.pickups.erase(world.pickups.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
 }
@@ -221,36 +222,37 @@ void Main::emit_particles(Vec2 pos, Color colour, int count, double speed) {
         particle.size = rng.randf_range(2.0, 5.0);
         particle.max_life = 0.55;
         particle.color = colour;
-        particles.push_back(particle);
+        world.particles.push_back(particle);
     }
-    if (particles.size() > PARTICLE_LIMIT)
-        particles.erase(particles.begin(), particles.end() - static_cast<std::ptrdiff_t>(PARTICLE_LIMIT));
+    if (world.particles.size() > PARTICLE_LIMIT)
+        world.particles.erase(world.particles.begin(),
+                              world.particles.end() - static_cast<std::ptrdiff_t>(PARTICLE_LIMIT));
 }
 
 void Main::update_particles(double dt) {
     const double drag = std::max(0.0, 1.0 - 3.0 * dt);
-    for (Particle& particle : particles) {
+    for (Particle& particle : world.particles) {
         particle.life -= dt;
         particle.pos += particle.vel * dt;
         particle.vel *= drag;
     }
-    std::erase_if(particles, [](const Particle& p) { return p.life <= 0.0; });
+    std::erase_if(world.particles, [](const Particle& p) { return p.life <= 0.0; });
 }
 
 // ---- Experience ----
 
-int Main::xp_needed() const { return 100 + 40 * (player_level - 1); }
+int Main::xp_needed() const { return 100 + 40 * (run.player_level - 1); }
 
 void Main::grant_xp(int amount) {
     if (amount <= 0) return;
-    xp += amount;
+    run.xp += amount;
     // Every level banks one upgrade choice; combat is never interrupted for it.
-    while (xp >= xp_needed()) {
-        xp -= xp_needed();
-        player_level += 1;
-        pending_upgrades += 1;
+    while (run.xp >= xp_needed()) {
+        run.xp -= xp_needed();
+        run.player_level += 1;
+        run.pending_upgrades += 1;
     }
-    cosmetics->record_level(player_level);
+    cosmetics->record_level(run.player_level);
 }
 
 // ---- Shard drops: a picture of shards already paid ----
@@ -259,30 +261,32 @@ void Main::spawn_shard_flow(Vec2 origin, int amount) {
     if (amount <= 0) return;
     const int n = std::clamp(amount, 3, 8);
     for (int i = 0; i < n; ++i) {
-        const double angle = 2.0 * std::numbers::pi * i / n + kills * 0.73;
-        shard_drops.push_back({origin, Vec2{SHARD_FLOW_SPEED, 0}.rotated(angle), 0.0, i == 0 ? amount : 0});
+        const double angle = 2.0 * std::numbers::pi * i / n + run.kills * 0.73;
+        world.shard_drops.push_back(
+            {origin, Vec2{SHARD_FLOW_SPEED, 0}.rotated(angle), 0.0, i == 0 ? amount : 0});
     }
-    if (shard_drops.size() > SHARD_DROP_LIMIT)
-        shard_drops.erase(shard_drops.begin(),
-                          shard_drops.end() - static_cast<std::ptrdiff_t>(SHARD_DROP_LIMIT));
+    if (world.shard_drops.size() > SHARD_DROP_LIMIT)
+        world.shard_drops.erase(world.shard_drops.begin(),
+                                world.shard_drops.end() - static_cast<std::ptrdiff_t>(SHARD_DROP_LIMIT));
 }
 
 void Main::update_shard_flow(double dt) {
     // The co-op guest's drops fly to its own ship once co-op play shares that position.
-    const Vec2 target = player;
-    shard_flash = std::max(0.0, shard_flash - dt);
-    for (std::size_t i = shard_drops.size(); i-- > 0;) {
-        ShardDrop& drop = shard_drops[i];
+    const Vec2 target = ship.player;
+    world.shard_flash = std::max(0.0, world.shard_flash - dt);
+    for (std::size_t i = world.shard_drops.size(); i-- > 0;) {
+        ShardDrop& drop = world.shard_drops[i];
         drop.age += dt;
         if (drop.age > SHARD_HOMING_AGE) {
             const double speed = 450.0 + 550.0 * drop.age;
             drop.vel = (target - drop.pos).normalized() * speed;
-            if (drop.pos.distance_to(target) <= speed * dt + PLAYER_RADIUS || drop.age > SHARD_GIVE_UP_AGE) {
+            if (drop.pos.distance_to(target) <= speed * dt + Ship::RADIUS || drop.age > SHARD_GIVE_UP_AGE) {
                 if (drop.amount > 0) {
-                    shard_collected = (shard_flash > 0.0 ? shard_collected : 0) + drop.amount;
-                    shard_flash = SHARD_FLASH_SECONDS;
+                    world.shard_collected =
+                        (world.shard_flash > 0.0 ? world.shard_collected : 0) + drop.amount;
+                    world.shard_flash = SHARD_FLASH_SECONDS;
                 }
-                shard_drops.erase(shard_drops.begin() + static_cast<std::ptrdiff_t>(i));
+                world.shard_drops.erase(world.shard_drops.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
         }

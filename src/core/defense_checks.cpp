@@ -16,13 +16,13 @@ bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 
 void open_room(Main& g, int room, const std::string& difficulty = "normal") {
     g.start_run(SEED, "endless", difficulty);
-    g.run_loadout.set("map_origin", Value(ORDINARY_MAP));
-    g.run_loadout.set("repeat_map", Value(true));
-    g.room = room;
+    g.run.run_loadout.set("map_origin", Value(ORDINARY_MAP));
+    g.run.run_loadout.set("repeat_map", Value(true));
+    g.run.room = room;
     g.make_room();
-    g.enemies.clear();
-    g.wave_spawn_queue.clear();
-    g.wave_wait = 999.0;
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = 999.0;
 }
 
 Enemy& target_enemy(Main& g, double shield, double armor) {
@@ -35,12 +35,12 @@ Enemy& target_enemy(Main& g, double shield, double armor) {
 
 // The hull the ship loses to one hit with the given shield and armour.
 double hull_lost(Main& g, double amount, double shield, double armor) {
-    g.hull = g.max_hull;
-    g.shield = shield;
-    g.armor = armor;
-    g.invulnerable = 0.0;
+    g.ship.hull = g.ship.max_hull;
+    g.ship.shield = shield;
+    g.ship.armor = armor;
+    g.ship.invulnerable = 0.0;
     g.take_damage(amount);
-    return g.max_hull - g.hull;
+    return g.ship.max_hull - g.ship.hull;
 }
 
 // == Shield and armour ==
@@ -65,11 +65,13 @@ void check_enemy_defences(Main& g, Checklist& list) {
 
 void check_ship_defences(Main& g, Checklist& list) {
     open_room(g, 1);
-    g.shield = 30.0;
+    g.ship.shield = 30.0;
     const double lost = hull_lost(g, 30.0, 30.0, 0.0);
-    list.check(near(lost, 0.0) && near(g.shield, 0.0) && near(g.shield_delay, g.rig("shield_wait")),
-               "a hit of 30 on a shield of 30 empties the shield, spares the hull and starts the shield wait");
-    list.check(near(hull_lost(g, 50.0, 20.0, 0.25), 22.5), "the ship's shield absorbs first, its armour cuts the rest");
+    list.check(
+        near(lost, 0.0) && near(g.ship.shield, 0.0) && near(g.ship.shield_delay, g.rig("shield_wait")),
+        "a hit of 30 on a shield of 30 empties the shield, spares the hull and starts the shield wait");
+    list.check(near(hull_lost(g, 50.0, 20.0, 0.25), 22.5),
+               "the ship's shield absorbs first, its armour cuts the rest");
     open_room(g, 1, "nightmare");
     list.check(near(hull_lost(g, 10.0, 0.0, 0.0), 13.5), "a Nightmare hit of 10 in room 1 costs 13.5 hull");
 }
@@ -77,11 +79,13 @@ void check_ship_defences(Main& g, Checklist& list) {
 // == Level bands ==
 
 void check_room_bands(Main& g, Checklist& list) {
-    const std::pair<int, double> bands[] = {{1, 10.0}, {5, 10.0}, {6, 10.8}, {11, 11.6}, {100, 25.2}, {101, 26.0}, {10000, 26.0}};
+    const std::pair<int, double> bands[] = {{1, 10.0},   {5, 10.0},   {6, 10.8},    {11, 11.6},
+                                            {100, 25.2}, {101, 26.0}, {10000, 26.0}};
     for (const auto& [room, expected] : bands) {
         open_room(g, room);
-        list.check(near(hull_lost(g, 10.0, 0.0, 0.0), expected),
-                   "a hit of 10 in room " + std::to_string(room) + " costs " + std::to_string(expected) + " hull");
+        list.check(
+            near(hull_lost(g, 10.0, 0.0, 0.0), expected),
+            "a hit of 10 in room " + std::to_string(room) + " costs " + std::to_string(expected) + " hull");
     }
 }
 
@@ -89,12 +93,14 @@ void check_experience_bands(Main& g, Checklist& list) {
     open_room(g, 1);
     list.check(g.xp_needed() == 100, "level 1 needs 100 experience");
     g.grant_xp(20);
-    const int pending = g.pending_upgrades;
+    const int pending = g.run.pending_upgrades;
     g.grant_xp(280);
-    list.check(g.player_level == 3 && g.xp == 60 && g.pending_upgrades == pending + 2 && g.xp_needed() == 180,
+    list.check(g.run.player_level == 3 && g.run.xp == 60 && g.run.pending_upgrades == pending + 2 &&
+                   g.xp_needed() == 180,
                "280 more experience at level 1 with 20 makes level 3 with 60 left and 2 more choices");
     g.grant_xp(20080000);
-    list.check(g.player_level > 1000 && g.xp < g.xp_needed(), "levels have no cap and the rest stays below the need");
+    list.check(g.run.player_level > 1000 && g.run.xp < g.xp_needed(),
+               "levels have no cap and the rest stays below the need");
 }
 
 // == Name cleaning ==

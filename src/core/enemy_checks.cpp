@@ -30,17 +30,17 @@ constexpr double FAR_AWAY = 999.0;  // seconds: waves held off, the ship immune
 // == Staging ==
 
 void open_arena(Main& g) {
-    g.enemies.clear();
-    g.wave_spawn_queue.clear();
-    g.bullets.clear();
-    g.deployables.clear();
-    g.hazards.clear();
-    g.walls.clear();
-    g.base_walls.clear();
-    g.arena_movers.clear();
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.world.bullets.clear();
+    g.world.deployables.clear();
+    g.world.hazards.clear();
+    g.world.walls.clear();
+    g.world.base_walls.clear();
+    g.world.arena_movers.clear();
     g.unit_navigation->routes.clear();
-    g.wave_wait = FAR_AWAY;
-    g.invulnerable = 0.0;
+    g.run.wave_wait = FAR_AWAY;
+    g.ship.invulnerable = 0.0;
     g.state = "playing";
 }
 
@@ -69,56 +69,56 @@ bool points_along(Vec2 v, Vec2 direction, double cosine) {
 
 void check_charger_timeline(Main& g, Checklist& list) {
     open_arena(g);
-    g.player = {400, 380};
+    g.ship.player = {400, 380};
     const RecordId id = place(g, 2, {650, 380});
-    g.find_enemy(id)->timer = 0.0;
+    g.world.find_enemy(id)->timer = 0.0;
     g.update_enemies(TICK);
-    const Enemy* charger = g.find_enemy(id);
+    const Enemy* charger = g.world.find_enemy(id);
     list.check(charger && std::abs(charger->windup - 0.65) < 1e-9 &&
                    points_along(charger->locked_aim, {-1, 0}, 0.9999),
                "a charger whose timer ran out warns for 0.65 s, aimed at the ship");
-    g.player = g.find_enemy(id)->pos + Vec2{0, -200};
+    g.ship.player = g.world.find_enemy(id)->pos + Vec2{0, -200};
     enemy_ticks(g, 0.66);
-    charger = g.find_enemy(id);
+    charger = g.world.find_enemy(id);
     list.check(charger && points_along(charger->charge, {-1, 0}, 0.9999),
                "the charge runs along the direction locked at the warning although the ship moved");
     enemy_ticks(g, 0.46);
-    list.check(g.find_enemy(id)->charge == Vec2{}, "the charge ends after 0.45 s");
+    list.check(g.world.find_enemy(id)->charge == Vec2{}, "the charge ends after 0.45 s");
     enemy_ticks(g, 0.2);
-    charger = g.find_enemy(id);
-    list.check(points_along(charger->velocity, g.player - charger->pos, 0.5),
+    charger = g.world.find_enemy(id);
+    list.check(points_along(charger->velocity, g.ship.player - charger->pos, 0.5),
                "after the charge the charger heads for the ship again");
 }
 
 void check_charge_commitment(Main& g, Checklist& list) {
     for (const char* difficulty : {"normal", "nightmare"}) {
         open_arena(g);
-        g.run_difficulty = difficulty;
-        g.player = {300, 200};
+        g.run.run_difficulty = difficulty;
+        g.ship.player = {300, 200};
         const RecordId id = place(g, 2, {600, 380});
         place(g, 0, {600, 400});
-        Enemy& charger = *g.find_enemy(id);
+        Enemy& charger = *g.world.find_enemy(id);
         charger.charge = {1, 0};
         charger.timer = 0.3;
         g.update_enemies(TICK);
-        const Vec2 v = g.find_enemy(id)->velocity;
+        const Vec2 v = g.world.find_enemy(id)->velocity;
         list.check(v.y == 0.0 && v.x > 0.0,
                    std::string("a charging charger beside another enemy keeps its charge line (") +
                        difficulty + ")");
     }
-    g.run_difficulty = "normal";
+    g.run.run_difficulty = "normal";
 }
 
 void check_charge_into_cover(Main& g, Checklist& list) {
     open_arena(g);
     const Rect2 column{600, 300, 40, 160};
-    g.walls = {column};
-    g.player = {200, 200};
+    g.world.walls = {column};
+    g.ship.player = {200, 200};
     const RecordId id = place(g, 2, {450, 380});
-    g.find_enemy(id)->charge = {1, 0};
-    g.find_enemy(id)->timer = 5.0;
+    g.world.find_enemy(id)->charge = {1, 0};
+    g.world.find_enemy(id)->timer = 5.0;
     enemy_ticks(g, 0.6);
-    const Enemy& charger = *g.find_enemy(id);
+    const Enemy& charger = *g.world.find_enemy(id);
     list.check(
         !ArenaBodies::circle_intersects_rect(charger.pos, ArenaBodies::enemy_radius(charger), column) &&
             charger.pos.x < column.x,
@@ -136,11 +136,11 @@ double rival_clock(const Enemy& rival, const char* key) { return rival.extra.get
 // A due dash: a guarded 45-degree sidestep towards the ship, and the next dash on its clock.
 void check_rival_dash_start(Main& g, Checklist& list, const std::string& label) {
     open_arena(g);
-    g.player = {400, 380};
+    g.ship.player = {400, 380};
     const RecordId id = place_rival(g, {800, 380}, 0);
-    g.find_enemy(id)->extra.set("rival_dash", Value(0.0));
+    g.world.find_enemy(id)->extra.set("rival_dash", Value(0.0));
     g.update_enemies(TICK);
-    const Enemy& rival = *g.find_enemy(id);
+    const Enemy& rival = *g.world.find_enemy(id);
     const Vec2 sidestep = Vec2{-1, 1}.normalized();  // towards the ship, turned to its side
     const double next_dash = g.nightmare() ? 3.2 : 5.0;
     list.check(std::abs(rival_clock(rival, "rival_dash_left") - 0.24) < 1e-9 &&
@@ -155,33 +155,33 @@ void check_rival_dash_start(Main& g, Checklist& list, const std::string& label) 
 // back towards the ship.
 void check_rival_dash_commitment(Main& g, Checklist& list, int variant, const std::string& label) {
     open_arena(g);
-    g.player = {400, 380};
+    g.ship.player = {400, 380};
     const RecordId id = place_rival(g, {800, 380}, variant);
     place(g, 0, {800, 400});
-    Enemy& rival = *g.find_enemy(id);
+    Enemy& rival = *g.world.find_enemy(id);
     const Vec2 sidestep = Vec2{-1, 1}.normalized();
     rival.extra.set("rival_dash_left", Value(0.2));
     rival.locked_aim = sidestep;
     g.update_enemies(TICK);
-    const Vec2 v = g.find_enemy(id)->velocity;
+    const Vec2 v = g.world.find_enemy(id)->velocity;
     list.check(std::abs(v.normalized().cross(sidestep)) < 1e-9 && v.dot(sidestep) > 0.0,
                "a rival mid-dash beside another enemy keeps its sidestep line (" + label + ")");
     for (int i = 0; i < 20; ++i) g.update_enemies(0.016);
-    const Enemy& after = *g.find_enemy(id);
+    const Enemy& after = *g.world.find_enemy(id);
     list.check(rival_clock(after, "rival_dash_left") == 0.0 &&
-                   points_along(after.velocity, g.player - after.pos, 0.9),
+                   points_along(after.velocity, g.ship.player - after.pos, 0.9),
                "0.32 s later the dash is over and the rival heads for the ship (" + label + ")");
 }
 
 void check_rival_sidesteps(Main& g, Checklist& list) {
     for (const char* difficulty : {"normal", "nightmare"}) {
-        g.run_difficulty = difficulty;
+        g.run.run_difficulty = difficulty;
         check_rival_dash_start(g, list, difficulty);
         for (int variant = 0; variant < 3; ++variant)
             check_rival_dash_commitment(g, list, variant,
                                         std::string(difficulty) + ", variant " + std::to_string(variant));
     }
-    g.run_difficulty = "normal";
+    g.run.run_difficulty = "normal";
 }
 
 Bullet& fire_right(Main& g, int pierce = 0, int bounce = 0) {
@@ -197,34 +197,37 @@ void check_swept_shots(Main& g, Checklist& list) {
     const RecordId near = place(g, 2, {500, 380});
     fire_right(g);
     bullet_ticks(g, 30);
-    list.check(g.find_enemy(near)->hp < g.find_enemy(near)->max_hp &&
-                   g.find_enemy(far)->hp == g.find_enemy(far)->max_hp,
+    list.check(g.world.find_enemy(near)->hp < g.world.find_enemy(near)->max_hp &&
+                   g.world.find_enemy(far)->hp == g.world.find_enemy(far)->max_hp,
                "a shot that cannot pierce hits only the nearer of two enemies in line");
 
     open_arena(g);
-    g.walls = {{450, 340, 20, 80}};
+    g.world.walls = {{450, 340, 20, 80}};
     const RecordId hidden = place(g, 2, {520, 380});
     fire_right(g);
     bullet_ticks(g, 30);
-    list.check(g.find_enemy(hidden)->hp == g.find_enemy(hidden)->max_hp && g.bullets.empty(),
-               "cover in front of an enemy absorbs the shot");
+    list.check(
+        g.world.find_enemy(hidden)->hp == g.world.find_enemy(hidden)->max_hp && g.world.bullets.empty(),
+        "cover in front of an enemy absorbs the shot");
 
     open_arena(g);
-    g.walls = {{600, 340, 20, 80}};
+    g.world.walls = {{600, 340, 20, 80}};
     const RecordId first = place(g, 2, {480, 380});
     const RecordId second = place(g, 2, {540, 380});
     fire_right(g, 2);
     bullet_ticks(g, 30);
-    list.check(g.find_enemy(first)->hp < g.find_enemy(first)->max_hp &&
-                   g.find_enemy(second)->hp < g.find_enemy(second)->max_hp && g.bullets.empty(),
+    list.check(g.world.find_enemy(first)->hp < g.world.find_enemy(first)->max_hp &&
+                   g.world.find_enemy(second)->hp < g.world.find_enemy(second)->max_hp &&
+                   g.world.bullets.empty(),
                "a piercing shot damages both enemies and stops at the cover behind them");
 
     open_arena(g);
-    g.walls = {{450, 340, 20, 80}};
+    g.world.walls = {{450, 340, 20, 80}};
     fire_right(g, 0, 1);
     bullet_ticks(g, 8);
-    list.check(g.bullets.size() == 1 && g.bullets[0].vel.x < 0.0 && g.bullets[0].bounce == 0,
-               "a ricochet shot flies back from cover with no bounce left");
+    list.check(
+        g.world.bullets.size() == 1 && g.world.bullets[0].vel.x < 0.0 && g.world.bullets[0].bounce == 0,
+        "a ricochet shot flies back from cover with no bounce left");
 }
 
 // == Collision ==
@@ -234,16 +237,16 @@ void check_bodies_pass_through(Main& g, Checklist& list) {
     g.spawn_enemy(0, {600, 380});
     const Vec2 ship = ArenaBodies::move_player(g, {400, 380}, {400, 0});
     list.check(ship.distance_to({800, 380}) < 1e-9, "the ship passes through an enemy");
-    Enemy walker = g.enemies[0];
+    Enemy walker = g.world.enemies[0];
     walker.pos = {400, 380};
-    g.player = {600, 380};
+    g.ship.player = {600, 380};
     list.check(ArenaBodies::move_enemy(g, walker, {400, 0}).x > 600.0, "an enemy passes through the ship");
-    g.player = {400, 380};
-    g.enemies[0].pos = {420, 390};
-    list.check(ArenaBodies::move_player(g, g.player, {50, 100}).y - 380.0 > 100.0 - 1e-9,
+    g.ship.player = {400, 380};
+    g.world.enemies[0].pos = {420, 390};
+    list.check(ArenaBodies::move_player(g, g.ship.player, {50, 100}).y - 380.0 > 100.0 - 1e-9,
                "a diagonal move beside an overlapping enemy travels the full way down");
-    walker.pos = g.player;
-    list.check(ArenaBodies::move_enemy(g, walker, {}) == g.player,
+    walker.pos = g.ship.player;
+    list.check(ArenaBodies::move_enemy(g, walker, {}) == g.ship.player,
                "an enemy on the ship moved by zero stays on it");
 }
 
@@ -255,7 +258,7 @@ void check_corners_and_cover(Main& g, Checklist& list) {
     for (const auto& [from, to] : corners) inside = inside && ArenaBodies::move_player(g, from, {}) == to;
     list.check(inside, "a zero move from each canvas corner puts the hull inside the arena corner");
     const Rect2 cover{500, 240, 60, 280};
-    g.walls = {cover};
+    g.world.walls = {cover};
     const Vec2 slid = ArenaBodies::move_player(g, {400, 380}, {300, 120});
     list.check(std::abs(slid.y - 500.0) < 1e-9 && slid.x <= 460.0 && !ArenaBodies::inside_wall(g, slid, 40.0),
                "a ship driven into cover slides along it clear of it");
@@ -263,40 +266,41 @@ void check_corners_and_cover(Main& g, Checklist& list) {
 
 void check_walls_stop_the_ship(Main& g, Checklist& list) {
     open_arena(g);
-    g.player = {90, 380};
-    for (int i = 0; i < 60; ++i) g.step_world(TICK, {-1, 0}, g.player + Vec2{-300, 0}, false, false);
-    list.check(std::abs(g.player.x - 110.0) < 1e-9, "walking left stops the hull at the arena edge");
+    g.ship.player = {90, 380};
+    for (int i = 0; i < 60; ++i) g.step_world(TICK, {-1, 0}, g.ship.player + Vec2{-300, 0}, false, false);
+    list.check(std::abs(g.ship.player.x - 110.0) < 1e-9, "walking left stops the hull at the arena edge");
     open_arena(g);
-    g.walls = {{300, 300, 40, 160}};
-    g.player = {250, 380};
-    g.dash_timer = 0.0;
-    double furthest = g.player.x;
-    g.step_world(TICK, {1, 0}, g.player + Vec2{300, 0}, false, true);
+    g.world.walls = {{300, 300, 40, 160}};
+    g.ship.player = {250, 380};
+    g.ship.dash_timer = 0.0;
+    double furthest = g.ship.player.x;
+    g.step_world(TICK, {1, 0}, g.ship.player + Vec2{300, 0}, false, true);
     for (int i = 0; i < 20; ++i) {
-        g.step_world(TICK, {1, 0}, g.player + Vec2{300, 0}, false, false);
-        furthest = std::max(furthest, g.player.x);
+        g.step_world(TICK, {1, 0}, g.ship.player + Vec2{300, 0}, false, false);
+        furthest = std::max(furthest, g.ship.player.x);
     }
     list.check(furthest <= 260.0, "a dash into cover never takes the hull into it");
 }
 
 void check_crowding(Main& g, Checklist& list) {
     open_arena(g);
-    g.player = {110, 160};
-    const RecordId lone = place(g, 0, g.player);
-    g.invulnerable = FAR_AWAY;
+    g.ship.player = {110, 160};
+    const RecordId lone = place(g, 0, g.ship.player);
+    g.ship.invulnerable = FAR_AWAY;
     g.update_enemies(TICK);
-    const Enemy& corner = *g.find_enemy(lone);
-    list.check(corner.pos.distance_to(g.player) <= 5.0 && g.player == Vec2{110, 160} &&
+    const Enemy& corner = *g.world.find_enemy(lone);
+    list.check(corner.pos.distance_to(g.ship.player) <= 5.0 && g.ship.player == Vec2{110, 160} &&
                    Main::ARENA.grown(-ArenaBodies::enemy_radius(corner)).grown(1e-9).contains(corner.pos),
                "an enemy spawned on the ship in a corner stays by it inside the arena");
     open_arena(g);
-    g.player = {640, 380};
-    for (int i = 0; i < 12; ++i) place(g, i % 3, g.player + Vec2{40.0 * (i % 4) - 60, 30.0 * (i / 4) - 30});
+    g.ship.player = {640, 380};
+    for (int i = 0; i < 12; ++i)
+        place(g, i % 3, g.ship.player + Vec2{40.0 * (i % 4) - 60, 30.0 * (i / 4) - 30});
     bool inside = true;
     for (int tick = 0; tick < 180; ++tick) {
-        g.invulnerable = FAR_AWAY;
+        g.ship.invulnerable = FAR_AWAY;
         g.update_enemies(TICK);
-        for (const Enemy& e : g.enemies) {
+        for (const Enemy& e : g.world.enemies) {
             const double r = ArenaBodies::enemy_radius(e);
             inside = inside && e.pos.x >= 70 + r && e.pos.x <= 1210 - r && e.pos.y >= 120 + r &&
                      e.pos.y <= 640 - r;
@@ -307,19 +311,20 @@ void check_crowding(Main& g, Checklist& list) {
 
 void check_contact(Main& g, Checklist& list) {
     open_arena(g);
-    g.player = {640, 380};
-    place(g, 0, g.player + Vec2{30, 0});
-    const double before = g.hull + g.shield;
+    g.ship.player = {640, 380};
+    place(g, 0, g.ship.player + Vec2{30, 0});
+    const double before = g.ship.hull + g.ship.shield;
     g.update_enemies(TICK);
-    const double after_hit = g.hull + g.shield;
+    const double after_hit = g.ship.hull + g.ship.shield;
     g.update_enemies(TICK);
     list.check(after_hit < before, "touching the ship deals contact damage");
-    list.check(g.hull + g.shield == after_hit, "the grace after a hit keeps contact from hurting every tick");
+    list.check(g.ship.hull + g.ship.shield == after_hit,
+               "the grace after a hit keeps contact from hurting every tick");
     open_arena(g);
-    place(g, 3, g.player, 20);
-    const double hull = g.hull + g.shield;
+    place(g, 3, g.ship.player, 20);
+    const double hull = g.ship.hull + g.ship.shield;
     g.update_enemies(TICK);
-    list.check(g.hull + g.shield == hull, "the Hexanest never deals contact damage");
+    list.check(g.ship.hull + g.ship.shield == hull, "the Hexanest never deals contact damage");
     Enemy core;
     core.kind = 3;
     core.radius = 26;
@@ -448,15 +453,15 @@ void check_energy_gate(Main& g, Checklist& list) {
     gate.pos = {760, 330};
     gate.end = {1080, 330};
     gate.period = 7;
-    g.arena_movers = {gate};
-    g.player = {920, 330};
-    g.arena_clock = 0.0;
+    g.world.arena_movers = {gate};
+    g.ship.player = {920, 330};
+    g.run.arena_clock = 0.0;
     const auto hurt_by = [&](double clock, double dt) {
-        g.arena_clock = clock;
-        g.invulnerable = 0.0;
-        const double before = g.hull + g.shield;
+        g.run.arena_clock = clock;
+        g.ship.invulnerable = 0.0;
+        const double before = g.ship.hull + g.ship.shield;
         Machinery::advance(g, dt);
-        return g.hull + g.shield < before;
+        return g.ship.hull + g.ship.shield < before;
     };
     list.check(!hurt_by(0.0, 0.5), "an arming gate deals no damage");
     list.check(hurt_by(1.3, 0.0), "a live gate burns the ship on it");
@@ -465,35 +470,35 @@ void check_energy_gate(Main& g, Checklist& list) {
 
 void check_slider_push(Main& g, Checklist& list) {
     open_arena(g);
-    g.room = 2;
+    g.run.room = 2;
     Machinery::configure(g);
-    const Rect2 box = Machinery::slider_rect(g, g.arena_movers.at(0));
-    g.player = box.center();
-    g.invulnerable = FAR_AWAY;
+    const Rect2 box = Machinery::slider_rect(g, g.world.arena_movers.at(0));
+    g.ship.player = box.center();
+    g.ship.invulnerable = FAR_AWAY;
     Machinery::advance(g, 0.0);
-    list.check(!box.grown(15).contains(g.player), "a slider pushes the ship out of its box");
+    list.check(!box.grown(15).contains(g.ship.player), "a slider pushes the ship out of its box");
 }
 
 void check_steering(Main& g, Checklist& list) {
     open_arena(g);
     const Rect2 column{600, 300, 40, 200};
-    g.walls = {column};
-    g.player = {800, 380};
+    g.world.walls = {column};
+    g.ship.player = {800, 380};
     const RecordId id = place(g, 0, {580, 340});
-    g.invulnerable = FAR_AWAY;
+    g.ship.invulnerable = FAR_AWAY;
     for (int i = 0; i < 300; ++i) {
-        g.invulnerable = FAR_AWAY;
+        g.ship.invulnerable = FAR_AWAY;
         g.update_enemies(TICK);
     }
-    const Enemy& chaser = *g.find_enemy(id);
+    const Enemy& chaser = *g.world.find_enemy(id);
     list.check(
         chaser.pos.x > 640.0 && !ArenaBodies::inside_wall(g, chaser.pos, ArenaBodies::enemy_radius(chaser)),
         "an enemy behind a cover column steers round it to the ship");
     Vec2 unit{580, 340};
     for (int i = 0; i < 300; ++i) {
-        const Vec2 wish = (g.player - unit).normalized() * 195.0;
+        const Vec2 wish = (g.ship.player - unit).normalized() * 195.0;
         const Vec2 motion =
-            g.unit_navigation->steer(g, NavUnit::wing_unit("vex"), unit, g.player, wish, 13.0);
+            g.unit_navigation->steer(g, NavUnit::wing_unit("vex"), unit, g.ship.player, wish, 13.0);
         unit = ArenaBodies::move(g, unit, motion * TICK, 13.0);
     }
     list.check(unit.x > 640.0 && !ArenaBodies::inside_wall(g, unit, 13.0),
@@ -502,7 +507,7 @@ void check_steering(Main& g, Checklist& list) {
 
 void check_route_cache(Main& g, Checklist& list) {
     open_arena(g);
-    g.walls = {{600, 300, 40, 200}};
+    g.world.walls = {{600, 300, 40, 200}};
     for (RecordId id = 1; id <= 33; ++id)
         g.unit_navigation->steer(g, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 21.0);
     const auto& routes = g.unit_navigation->routes;
@@ -513,8 +518,8 @@ void check_route_cache(Main& g, Checklist& list) {
 
 Value machinery_record(const Main& g) {
     Value::Array cover, movers;
-    for (const Rect2& box : g.base_walls) cover.push_back(Value(box));
-    for (const ArenaMover& m : g.arena_movers) {
+    for (const Rect2& box : g.world.base_walls) cover.push_back(Value(box));
+    for (const ArenaMover& m : g.world.arena_movers) {
         Value record{Value::Dictionary{
             {"kind", Value(m.kind)}, {"period", Value(m.period)}, {"phase", Value(m.phase)}}};
         if (m.kind == "slider") {
@@ -526,22 +531,22 @@ Value machinery_record(const Main& g) {
         }
         movers.push_back(record);
     }
-    return Value(Value::Dictionary{{"arena_clock", Value(g.arena_clock)},
+    return Value(Value::Dictionary{{"arena_clock", Value(g.run.arena_clock)},
                                    {"base_walls", Value(cover)},
                                    {"arena_movers", Value(movers)}});
 }
 
 void build_room(Main& g, int room) {
-    g.room = room;
+    g.run.room = room;
     g.make_room();
 }
 
 bool cover_moves_within_twelve_seconds(Main& g) {
-    const std::vector<Rect2> start = g.walls;
+    const std::vector<Rect2> start = g.world.walls;
     bool moved = false;
     for (int i = 0; i < 120; ++i) {
         Machinery::advance(g, 0.1, false);
-        moved = moved || g.walls != start;
+        moved = moved || g.world.walls != start;
     }
     return moved;
 }
@@ -549,34 +554,34 @@ bool cover_moves_within_twelve_seconds(Main& g) {
 void check_room_movers(Main& g, Checklist& list) {
     for (const int room : {1, 6}) {
         build_room(g, room);
-        list.check(g.arena_movers.empty() && !cover_moves_within_twelve_seconds(g),
+        list.check(g.world.arena_movers.empty() && !cover_moves_within_twelve_seconds(g),
                    "room " + std::to_string(room) + " has no moving cover");
     }
     const std::pair<int, std::size_t> counts[] = {{2, 1}, {3, 2}, {4, 3}, {10, 4}, {12, 4}, {18, 4}};
     for (const auto& [room, expected] : counts) {
         build_room(g, room);
-        list.check(g.arena_movers.size() == expected && cover_moves_within_twelve_seconds(g),
+        list.check(g.world.arena_movers.size() == expected && cover_moves_within_twelve_seconds(g),
                    "room " + std::to_string(room) + " has its " + std::to_string(expected) +
                        " movers and its cover moves");
     }
     build_room(g, 4);
     std::size_t sliders = 0;
-    for (const ArenaMover& m : g.arena_movers) sliders += m.kind == "slider";
-    if (!list.check(sliders == 2 && g.arena_movers.size() == 3 && g.walls.size() <= 8,
+    for (const ArenaMover& m : g.world.arena_movers) sliders += m.kind == "slider";
+    if (!list.check(sliders == 2 && g.world.arena_movers.size() == 3 && g.world.walls.size() <= 8,
                     "room 4 holds two sliders, a gate and at most 8 cover boxes"))
         return;
-    const Rect2 before = Machinery::slider_rect(g, g.arena_movers[0]);
+    const Rect2 before = Machinery::slider_rect(g, g.world.arena_movers[0]);
     Machinery::advance(g, 0.5, false);
-    list.check(Machinery::slider_rect(g, g.arena_movers[0]) != before,
+    list.check(Machinery::slider_rect(g, g.world.arena_movers[0]) != before,
                "half a second moves the first slider");
 }
 
 void check_machinery_state(Main& g, Checklist& list) {
     build_room(g, 4);
-    g.arena_clock = 3.0;
+    g.run.arena_clock = 3.0;
     Value record = machinery_record(g);
     list.check(Machinery::valid_state(record), "room 4 at clock 3 passes the checkpoint check");
-    if (g.arena_movers.empty()) return;  // room 4 without movers has already failed above
+    if (g.world.arena_movers.empty()) return;  // room 4 without movers has already failed above
     (*record.get("arena_movers")->as_array())[0].set("period", Value(0.0));
     list.check(!Machinery::valid_state(record), "a mover with period 0 fails the checkpoint check");
 }

@@ -94,11 +94,11 @@ void gunner_attack(Main& g, Enemy& gunner, Vec2 direction) {
     const Vec2 muzzle = gunner.pos + direction * MUZZLE;
     switch (((gunner.pattern_step % 3) + 3) % 3) {
         case 0:
-            g.add_bullet(muzzle, direction, false, 12.0, gunner_round_speed(g.room));
+            g.add_bullet(muzzle, direction, false, 12.0, gunner_round_speed(g.run.room));
             break;
         case 1:
             for (const double turn : {-SPREAD, 0.0, SPREAD})
-                g.add_bullet(muzzle, direction.rotated(turn), false, 10.0, gunner_round_speed(g.room));
+                g.add_bullet(muzzle, direction.rotated(turn), false, 10.0, gunner_round_speed(g.run.room));
             break;
         default:
             g.add_bullet(muzzle, direction, false, 11.0, 260.0);
@@ -106,7 +106,7 @@ void gunner_attack(Main& g, Enemy& gunner, Vec2 direction) {
             break;
     }
     gunner.pattern_step += 1;
-    gunner.timer = std::max(0.65, 1.7 - 0.08 * g.room);
+    gunner.timer = std::max(0.65, 1.7 - 0.08 * g.run.room);
     g.emit_particles(gunner.pos, Main::ORANGE, 3, 70.0);
 }
 
@@ -158,7 +158,7 @@ Vec2 brain_motion(Main& g, Enemy& enemy, double dt, Heading to_target) {
     }
     switch (enemy.kind) {
         case CHASER:
-            return to_target.direction * base_pursuit_speed(CHASER, g.room);
+            return to_target.direction * base_pursuit_speed(CHASER, g.run.room);
         case GUNNER:
             return gunner_motion(g, enemy, to_target);
         case CHARGER:
@@ -185,7 +185,7 @@ Vec2 pursue(const Enemy& enemy, Vec2 chase, Vec2 motion, int room) {
 // Centres that coincide do not push: a separation of length 0 has no direction.
 Vec2 separation(const Main& g, const Enemy& enemy) {
     Vec2 push;
-    for (const Enemy& other : g.enemies) {
+    for (const Enemy& other : g.world.enemies) {
         if (other.id == enemy.id) continue;
         const Vec2 away = enemy.pos - other.pos;
         const double d = away.length();
@@ -197,13 +197,14 @@ Vec2 separation(const Main& g, const Enemy& enemy) {
 void touch_target(Main& g, const Enemy& enemy) {
     if (enemy.archetype == HEXANEST) return;
     const double reach = ArenaBodies::enemy_radius(enemy) + ArenaBodies::player_radius(g) + CONTACT_SLACK;
-    if (enemy.pos.distance_to(g.player) <= reach) g.take_damage(contact_damage(enemy.kind));
+    if (enemy.pos.distance_to(g.ship.player) <= reach) g.take_damage(contact_damage(enemy.kind));
 }
 
 // The motion after the brain: pursuit, Nightmare haste, separation and steering, easing.
 void steer_and_move(Main& g, Enemy& enemy, Vec2 motion, Vec2 chase, double dt) {
     const bool locked = committed(enemy);
-    if (!locked && enemy.windup <= 0.0 && enemy.cast <= 0.0) motion = pursue(enemy, chase, motion, g.room);
+    if (!locked && enemy.windup <= 0.0 && enemy.cast <= 0.0)
+        motion = pursue(enemy, chase, motion, g.run.room);
     if (g.nightmare()) motion *= NIGHTMARE_MOTION;
     if (!locked) {
         motion += separation(g, enemy);
@@ -217,19 +218,19 @@ void steer_and_move(Main& g, Enemy& enemy, Vec2 motion, Vec2 chase, double dt) {
 
 // `player` is borrowed as the target of this enemy's turn and given back before the next.
 void enemy_turn(Main& g, RecordId id, double dt) {
-    Enemy* enemy = g.find_enemy(id);
+    Enemy* enemy = g.world.find_enemy(id);
     if (!enemy) return;
-    const Vec2 ship = g.player;
-    const Vec2 chase = g.player;
+    const Vec2 ship = g.ship.player;
+    const Vec2 chase = g.ship.player;
     count_down_timers(g, *enemy, dt);
-    const Vec2 motion = brain_motion(g, *enemy, dt, heading_to(enemy->pos, g.player));
+    const Vec2 motion = brain_motion(g, *enemy, dt, heading_to(enemy->pos, g.ship.player));
     // The roster's brain may summon, which moves the list: look the enemy up again.
-    enemy = g.find_enemy(id);
+    enemy = g.world.find_enemy(id);
     if (enemy) {
         steer_and_move(g, *enemy, motion, chase, dt);
         touch_target(g, *enemy);
     }
-    g.player = ship;
+    g.ship.player = ship;
     g.crew->contact_target = Value(Value::Dictionary{});
 }
 }  // namespace
@@ -237,7 +238,7 @@ void enemy_turn(Main& g, RecordId id, double dt) {
 // Enemies added during the tick (summons, splits) wait for the next one.
 void Main::update_enemies(double dt) {
     std::vector<RecordId> order;
-    order.reserve(enemies.size());
-    for (const Enemy& enemy : enemies) order.push_back(enemy.id);
+    order.reserve(world.enemies.size());
+    for (const Enemy& enemy : world.enemies) order.push_back(enemy.id);
     for (const RecordId id : order) enemy_turn(*this, id, dt);
 }

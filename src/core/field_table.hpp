@@ -185,11 +185,19 @@ public:
 
     const std::vector<Field>& rows() const { return fields; }
 
-    // The rows in table order, then (for records that keep one) the extra keys.
-    void write(const Record& record, Value::Dictionary& out) const {
-        for (const Field& field : fields) {
+    // Rows [first, first + count) in table order, for records whose keys interleave with
+    // another table's in one stored record.
+    void write_rows(const Record& record, Value::Dictionary& out, std::size_t first,
+                    std::size_t count) const {
+        for (std::size_t i = first; i < first + count && i < fields.size(); ++i) {
+            const Field& field = fields[i];
             std::visit([&](auto member) { write_member(record.*member, field.key, out); }, field.member);
         }
+    }
+
+    // The rows in table order, then (for records that keep one) the extra keys.
+    void write(const Record& record, Value::Dictionary& out) const {
+        write_rows(record, out, 0, fields.size());
         if constexpr (requires { record.extra; }) {
             if (const Value::Dictionary* extra = record.extra.as_dictionary())
                 for (const auto& [key, value] : *extra)

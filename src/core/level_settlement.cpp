@@ -32,25 +32,25 @@ Value clear_bonus(double hull, double max_hull, double seconds, bool boss_room) 
 }
 }  // namespace
 
-bool Main::final_room_of_run() const { return run_mode == "classic" && room == 6; }
+bool Main::final_room_of_run() const { return run.run_mode == "classic" && run.room == 6; }
 
 void Main::settle_level() {
-    if (level_paid || !room_cleared()) return;
-    level_paid = true;  // the room clock stops here, and no later call pays again
+    if (run.level_paid || !room_cleared()) return;
+    run.level_paid = true;  // the room clock stops here, and no later call pays again
     supplies->save();
     hangar->record_clear();  // sees hull and time before the clear's heal
-    if (!final_room_of_run()) pending_upgrades += 1;
+    if (!final_room_of_run()) run.pending_upgrades += 1;
     record_model_progress();
-    last_bonus = clear_bonus(hull, max_hull, level_seconds, boss_level());
-    cosmetics->record_clear(room);
-    const std::int64_t paid = cosmetics->award(last_bonus.get("total")->as_int());
-    last_bonus.set("paid", Value(paid));
-    run_shards += static_cast<int>(paid);
-    run_secured = run_shards;
+    run.last_bonus = clear_bonus(ship.hull, ship.max_hull, run.level_seconds, boss_level());
+    cosmetics->record_clear(run.room);
+    const std::int64_t paid = cosmetics->award(run.last_bonus.get("total")->as_int());
+    run.last_bonus.set("paid", Value(paid));
+    run.run_shards += static_cast<int>(paid);
+    run.run_secured = run.run_shards;
     cosmetics->secure_run();
 }
 
 void Main::record_model_progress(bool banked) {
-    const int sectors = std::max(0, room - 1) + (level_paid ? 1 : 0);
-    cosmetics->record_run_progress(run_achievement_id, kills, sectors, run_bosses, banked);
+    const int sectors = std::max(0, run.room - 1) + (run.level_paid ? 1 : 0);
+    cosmetics->record_run_progress(run.run_achievement_id, run.kills, sectors, run.run_bosses, banked);
 }

@@ -71,21 +71,21 @@ bool number_within(const Value* value, double low, double high) {
 }  // namespace
 
 void Machinery::configure(Main& g) {
-    g.base_walls = g.walls;
-    g.arena_movers.clear();
-    g.arena_clock = 0.0;
-    if (g.room < FIRST_ROOM || (g.boss_level() && g.room < FIRST_MOVING_BOSS_ROOM)) return;
-    g.arena_movers = movers_for_room(g.room);
+    g.world.base_walls = g.world.walls;
+    g.world.arena_movers.clear();
+    g.run.arena_clock = 0.0;
+    if (g.run.room < FIRST_ROOM || (g.boss_level() && g.run.room < FIRST_MOVING_BOSS_ROOM)) return;
+    g.world.arena_movers = movers_for_room(g.run.room);
     advance(g, 0.0, false);
 }
 
 Rect2 Machinery::slider_rect(const Main& g, const ArenaMover& slider) {
-    const double swing = std::sin((g.arena_clock + slider.phase) * TAU / slider.period);
+    const double swing = std::sin((g.run.arena_clock + slider.phase) * TAU / slider.period);
     return {slider.base.position() + slider.travel * swing, slider.base.size()};
 }
 
 double Machinery::gate_phase(const Main& g, const ArenaMover& gate) {
-    const double phase = std::fmod(g.arena_clock + gate.phase, gate.period);
+    const double phase = std::fmod(g.run.arena_clock + gate.phase, gate.period);
     return phase < 0.0 ? phase + gate.period : phase;
 }
 
@@ -100,13 +100,13 @@ Vec2 Machinery::push_out(const Main& g, Vec2 position, const Rect2& box, double 
 }
 
 void Machinery::advance(Main& g, double dt, bool authoritative) {
-    if (g.arena_movers.empty()) return;
-    g.arena_clock += dt;
-    g.walls = g.base_walls;
-    for (const ArenaMover& mover : g.arena_movers)
-        if (mover.kind == "slider") g.walls.push_back(slider_rect(g, mover));
+    if (g.world.arena_movers.empty()) return;
+    g.run.arena_clock += dt;
+    g.world.walls = g.world.base_walls;
+    for (const ArenaMover& mover : g.world.arena_movers)
+        if (mover.kind == "slider") g.world.walls.push_back(slider_rect(g, mover));
     if (!authoritative) return;
-    for (const ArenaMover& mover : g.arena_movers) {
+    for (const ArenaMover& mover : g.world.arena_movers) {
         if (mover.kind == "slider")
             push_bodies_out_of(g, slider_rect(g, mover));
         else
@@ -117,8 +117,8 @@ void Machinery::advance(Main& g, double dt, bool authoritative) {
 // The co-op guest's ship and the wing units are pushed here too once co-op play shares the
 // guest's position and the wing's unit list can be written.
 void Machinery::push_bodies_out_of(Main& g, const Rect2& box) {
-    g.player = push_out(g, g.player, box, SLIDER_PUSH_RADIUS);
-    for (Enemy& enemy : g.enemies) {
+    g.ship.player = push_out(g, g.ship.player, box, SLIDER_PUSH_RADIUS);
+    for (Enemy& enemy : g.world.enemies) {
         const double radius = ArenaBodies::enemy_radius(enemy);
         enemy.pos = ArenaBodies::recover(g, push_out(g, enemy.pos, box, radius), radius);
     }
@@ -127,13 +127,13 @@ void Machinery::push_bodies_out_of(Main& g, const Rect2& box) {
 // Tested at every tick of contact: the ship's immunity after a hit spaces the hits.
 void Machinery::burn_ship_on(Main& g, const ArenaMover& gate) {
     if (gate_state(gate_phase(g, gate)) != GateState::Live) return;
-    const double reach = Main::PLAYER_RADIUS + GATE_REACH_BEYOND_SHIP;
-    if (UnitNavigation::point_segment_distance(g.player, gate.pos, gate.end) < reach)
+    const double reach = Ship::RADIUS + GATE_REACH_BEYOND_SHIP;
+    if (UnitNavigation::point_segment_distance(g.ship.player, gate.pos, gate.end) < reach)
         g.take_damage(GATE_DAMAGE);
 }
 
 void Machinery::draw(Main& g, Canvas& canvas) {
-    for (const ArenaMover& mover : g.arena_movers) {
+    for (const ArenaMover& mover : g.world.arena_movers) {
         if (mover.kind == "slider")
             draw_slider(g, canvas, mover);
         else

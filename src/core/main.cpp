@@ -39,7 +39,8 @@ const Color Main::INK = Color::hex("09121f");
 const Color Main::MUTED = Color::hex("809bb0");
 const Color Main::WHITE = Color::hex("e7f4f5");
 const std::vector<std::string> Main::DIFFICULTIES = {"normal", "nightmare"};
-const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE", "RELAY", "FOUNDRY", "ARCHIVE", "REACTOR", "THE WARDEN"};
+const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE",  "RELAY",   "FOUNDRY",
+                                                   "ARCHIVE", "REACTOR", "THE WARDEN"};
 
 namespace {
 constexpr double REROLL_NOTICE_SECONDS = 4.0;
@@ -63,8 +64,7 @@ Value default_run_loadout() {
 bool is_auto_play_capture(const std::string& mode) { return mode == "--capture" || mode == "--capture-boss"; }
 }  // namespace
 
-Main::Main(GameServices services)
-    : Node("Main"), platform(services) {
+Main::Main(GameServices services) : Node("Main"), platform(services) {
     now_msec = [] { return static_cast<std::int64_t>(Os::ticks_msec()); };
     cosmetics = std::make_unique<Cosmetics>();
     hangar = std::make_unique<Hangar>();
@@ -84,9 +84,9 @@ Main::Main(GameServices services)
     autosave = std::make_unique<Autosave>();
     sound_effects = std::make_unique<SoundEffects>();
     checks = std::make_unique<SelfChecks>(*this);
-    run_loadout = default_run_loadout();
-    last_bonus = Value(Value::Dictionary{});
-    rig_mods = RIG_DEFAULTS;
+    run.run_loadout = default_run_loadout();
+    run.last_bonus = Value(Value::Dictionary{});
+    run.rig_mods = RIG_DEFAULTS;
     resume_data = Value(Value::Dictionary{});
     coop_resume_data = Value(Value::Dictionary{});
 }
@@ -109,18 +109,23 @@ void Main::physics_process(double dt) { fixed_step(dt); }
 
 void Main::notification(Notice notice) {
     switch (notice) {
-    case Notice::CloseRequest: on_close_request(); break;
-    case Notice::AppPaused: save_now(); break;
-    case Notice::FocusOut:
-        if (platform.display) platform.display->set_pointer_visible(true);
-        pointer_hidden = false;
-        save_now();
-        break;
-    case Notice::GoBack:
-        if (Os::is_android()) web_touch->perform(*this, "back");
-        break;
-    case Notice::FocusIn:
-    case Notice::AppResumed: break;
+        case Notice::CloseRequest:
+            on_close_request();
+            break;
+        case Notice::AppPaused:
+            save_now();
+            break;
+        case Notice::FocusOut:
+            if (platform.display) platform.display->set_pointer_visible(true);
+            pointer_hidden = false;
+            save_now();
+            break;
+        case Notice::GoBack:
+            if (Os::is_android()) web_touch->perform(*this, "back");
+            break;
+        case Notice::FocusIn:
+        case Notice::AppResumed:
+            break;
     }
 }
 
@@ -170,7 +175,7 @@ void Main::turn_home_ship_toward_pointer() {
 void Main::count_capture_frame() {
     if (capture_path.empty() || capture_pending) return;
     capture_frames += 1;
-    const bool due = is_auto_play_capture(capture_mode) ? elapsed >= AUTO_PLAY_CAPTURE_SECONDS
+    const bool due = is_auto_play_capture(capture_mode) ? run.elapsed >= AUTO_PLAY_CAPTURE_SECONDS
                                                         : capture_frames >= CAPTURE_FRAME_COUNT;
     if (!due) return;
     capture_pending = true;
@@ -195,25 +200,25 @@ void Main::fixed_step(double dt) {
     if (prefs && prefs->active()) return;
     if (updater && updater->active()) return;
     if (is_auto_play_capture(capture_mode)) {
-        const Vec2 aim_point = enemies.empty() ? AUTO_PLAY_DEFAULT_AIM : enemies.front().pos;
+        const Vec2 aim_point = world.enemies.empty() ? AUTO_PLAY_DEFAULT_AIM : world.enemies.front().pos;
         mouse_position = aim_point;
         step_world(dt, Vec2{0, 0.15}, aim_point, true, false);
         return;
     }
     const InputCommand command = local_command();
-    step_world(dt, command.move, player + command.aim * AIM_REACH, command.fire, command.dash);
+    step_world(dt, command.move, ship.player + command.aim * AIM_REACH, command.fire, command.dash);
     if (command.ability && state == "playing") activate_pulse();
     if (command.rocket && state == "playing") hangar->launch();
 }
 
 InputCommand Main::local_command() {
-    if (!prefs) return InputCommand{.aim = facing};
-    InputCommand command = prefs->keyboard_command(player, facing);
+    if (!prefs) return InputCommand{.aim = ship.facing};
+    InputCommand command = prefs->keyboard_command(ship.player, ship.facing);
     const int pad = prefs->pad_for(0, false);
     if (pad >= 0 && prefs->input_kind(0) == "pad" && !web_touch->active_input()) {
-        command = prefs->pad_command(pad, facing);
+        command = prefs->pad_command(pad, ship.facing);
     } else if (web_touch->enabled() && (web_touch->active_input() || prefs->input_kind(0) == "touch")) {
-        command = web_touch->command(prefs->manual_direction(facing));
+        command = web_touch->command(prefs->manual_direction(ship.facing));
     }
     return prefs->auto_aim_command(command);
 }

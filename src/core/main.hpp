@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "core/run.hpp"
+#include "core/ship.hpp"
+#include "core/world.hpp"
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
 #include "platform/rng.hpp"
@@ -75,7 +78,6 @@ public:
     static const Color INK;
     static const Color MUTED;
     static const Color WHITE;
-    static constexpr double PLAYER_RADIUS = 15.0;
     static const std::vector<std::string> DIFFICULTIES;
     static const std::vector<std::string> ROOM_NAMES;
     static constexpr std::size_t CLOSING_RELAY_LIMIT = 8;
@@ -132,75 +134,10 @@ public:
     std::string shop_gear_filter = "all";
     std::string shop_style_filter = "all";
 
-    // ---- Run identity and progress ----
-    std::string run_mode = "endless";
-    std::string run_difficulty = "normal";
-    std::int64_t run_seed = 0;
-    std::string run_weapon = "sidearm";
-    std::string run_class = "standard";
-    std::string run_ability = "pulse";
-    Value run_loadout;
-    std::string run_achievement_id;
-    int room = 1;
-    int wave = 0;
-    int waves_total = 3;
-    double elapsed = 0.0;
-    double level_seconds = 0.0;
-    int kills = 0;
-    int score = 0;
-    int run_bosses = 0;
-    int run_shards = 0;
-    int run_secured = 0;
-    int run_rerolls = 0;
-    Value last_bonus;
-    bool level_paid = false;
-    bool clear_announced = false;
-    double wave_wait = 0.0;
-    double stalker_wave_timer = -1.0;
-    double arena_clock = 0.0;
-
-    // ---- Growth ----
-    int player_level = 1;
-    int xp = 0;
-    int pending_upgrades = 0;
-    bool upgrade_advances = true;
-    std::vector<int> offers;
-    std::vector<int> upgrades;
-    Value rig_mods;
-
-    // ---- The ship ----
-    Vec2 player{180, 380};
-    Vec2 facing{1, 0};
-    Vec2 visual_move{};
-    double hull = 100.0, max_hull = 100.0;
-    double shield = 0.0, max_shield = 0.0, shield_delay = 0.0;
-    double armor = 0.0;
-    double booster_hull_bonus = 0.0, booster_shield_bonus = 0.0;
-    double damage = 18.0, fire_interval = 0.23, fire_timer = 0.0;
-    double dash_cooldown = 1.7, dash_timer = 0.0, dash_left = 0.0;
-    Vec2 dash_direction{1, 0};
-    double invulnerable = 0.0;
-    bool split_shot = false, piercing = false, ricochet = false, siphon = false;
-    double move_speed = 245.0;
-    double pulse_cooldown = 7.0, pulse_timer = 0.0, pulse_ring = 0.0;
-    double rocket_timer = 0.0, drone_timer = 0.0;
-
-    // ---- The world of the current room ----
-    std::vector<Enemy> enemies;
-    std::vector<Bullet> bullets;
-    std::vector<Particle> particles;
-    std::vector<Pickup> pickups;
-    std::vector<Rect2> walls;
-    std::vector<Rect2> base_walls;
-    std::vector<ArenaMover> arena_movers;
-    std::vector<Hazard> hazards;
-    std::vector<Deployable> deployables;
-    std::vector<WaveSpawn> wave_spawn_queue;
-    std::vector<ShardDrop> shard_drops;
-    double shard_flash = 0.0;
-    int shard_collected = 0;
-    std::vector<TrailPoint> cosmetic_trail;
-    double trail_timer = 0.0;
+    // ---- The run, the ship and the room's records ----
+    Run run;
+    Ship ship;
+    World world;
 
     // ---- Saves and links ----
     std::string profile_root_path;
@@ -243,7 +180,7 @@ public:
     void sound(std::string_view name);
 
     // ---- Operations of the run, defined in the files of their own behaviour ----
-    bool nightmare() const { return run_difficulty == "nightmare"; }
+    bool nightmare() const { return run.run_difficulty == "nightmare"; }
     // One 60 Hz step of the world (world_step.cpp); nothing outside "playing".
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
     // Saving (local_saving.cpp).
@@ -260,9 +197,9 @@ public:
     static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
     static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
     static constexpr std::size_t HAZARD_LIMIT = 64;
-    static constexpr std::size_t PARTICLE_LIMIT = 450;  // the oldest go first
+    static constexpr std::size_t PARTICLE_LIMIT = 450;   // the oldest go first
     static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
-    static constexpr double WAVE_GAP = 1.4;  // seconds between an emptied field and the next wave
+    static constexpr double WAVE_GAP = 1.4;              // seconds between an emptied field and the next wave
     // The upgrade tables by kind 0..23, and the rig modifiers' defaults (key -> real) and
     // bounds (key -> (low, high)) (upgrades.cpp).
     static const std::vector<std::string> UPGRADE_NAMES;
@@ -307,10 +244,6 @@ public:
     bool continue_sector();
     void interact_run();
     void show_banner(std::string text, double seconds);
-    Enemy* find_enemy(RecordId id);
-    int enemy_index(RecordId id) const;  // -1 when gone
-    RecordId next_record_id = 1;         // enemies and rounds take ids from here
-    RecordId new_record_id() { return next_record_id++; }
 
     // Player fire and rounds (player_fire.cpp).
     void shoot_player();
@@ -425,9 +358,9 @@ public:
     static constexpr Rect2 HOME_SIX_RECT{610, 497, 270, 58};
     static constexpr Rect2 HOME_COOP_RECT{322, 567, 270, 54};
     static constexpr Rect2 HOME_GATES_RECT{610, 567, 270, 54};
-    static constexpr Rect2 HOME_NEW_RECT{322, 638, 270, 28};      // only while a checkpoint is held
-    static constexpr Rect2 HOME_OPTIONS_RECT{24, 638, 250, 28};   // where the settings button stands
-    static constexpr Rect2 HOME_UPDATE_RECT{930, 638, 326, 28};   // only while an update is offered
+    static constexpr Rect2 HOME_NEW_RECT{322, 638, 270, 28};     // only while a checkpoint is held
+    static constexpr Rect2 HOME_OPTIONS_RECT{24, 638, 250, 28};  // where the settings button stands
+    static constexpr Rect2 HOME_UPDATE_RECT{930, 638, 326, 28};  // only while an update is offered
     static constexpr int HOME_MODEL_COUNT = 6;
 
     // The home hub (home_hub.cpp), drawn anew every frame from the members and components.

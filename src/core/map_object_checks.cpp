@@ -33,9 +33,9 @@ constexpr double FAR_AWAY = 999.0;
 
 // An Endless run stays on its map, so room numbers can be chosen freely.
 void build_on_map(Main& g, int map, int room) {
-    g.run_loadout.set("map_origin", Value(map));
-    g.run_loadout.set("repeat_map", Value(true));
-    g.room = room;
+    g.run.run_loadout.set("map_origin", Value(map));
+    g.run.run_loadout.set("repeat_map", Value(true));
+    g.run.room = room;
     g.make_room();
 }
 
@@ -47,7 +47,7 @@ void start_on_map(Main& g, std::int64_t seed, int map, int room) {
 std::string map_label(int map) { return std::string(SpaceBackdrop::NAMES[static_cast<std::size_t>(map)]); }
 
 bool all_enemies_clear(const Main& g) {
-    return std::all_of(g.enemies.begin(), g.enemies.end(), [&](const Enemy& e) {
+    return std::all_of(g.world.enemies.begin(), g.world.enemies.end(), [&](const Enemy& e) {
         return ArenaBodies::clear_at(g, e.pos, ArenaBodies::enemy_radius(e));
     });
 }
@@ -56,11 +56,11 @@ bool all_enemies_clear(const Main& g) {
 // every enemy entered clear of cover.
 bool waves_enter_clear(Main& g) {
     bool clear = true;
-    while (g.wave < g.waves_total) {
+    while (g.run.wave < g.run.waves_total) {
         g.spawn_wave();
-        while (!g.enemies.empty()) {
+        while (!g.world.enemies.empty()) {
             clear = clear && all_enemies_clear(g);
-            g.enemies.clear();
+            g.world.enemies.clear();
             g.pump_wave_spawns();
         }
     }
@@ -70,7 +70,8 @@ bool waves_enter_clear(Main& g) {
 double distance_to_rect(Vec2 p, const Rect2& rect) { return (p - rect.clamp_point(p)).length(); }
 
 bool walls_inside_arena(const Main& g) {
-    return std::all_of(g.walls.begin(), g.walls.end(), [](const Rect2& w) { return Main::ARENA.encloses(w); });
+    return std::all_of(g.world.walls.begin(), g.world.walls.end(),
+                       [](const Rect2& w) { return Main::ARENA.encloses(w); });
 }
 
 bool walls_off(const std::vector<Rect2>& walls, const Rect2& zone) {
@@ -78,9 +79,9 @@ bool walls_off(const std::vector<Rect2>& walls, const Rect2& zone) {
 }
 
 bool base_walls_apart(const Main& g) {
-    for (std::size_t i = 0; i < g.base_walls.size(); ++i)
-        for (std::size_t j = i + 1; j < g.base_walls.size(); ++j)
-            if (g.base_walls[i].intersects(g.base_walls[j])) return false;
+    for (std::size_t i = 0; i < g.world.base_walls.size(); ++i)
+        for (std::size_t j = i + 1; j < g.world.base_walls.size(); ++j)
+            if (g.world.base_walls[i].intersects(g.world.base_walls[j])) return false;
     return true;
 }
 
@@ -98,8 +99,8 @@ bool body_reaches(const Main& g, Vec2 from, Vec2 to, double radius) {
         if (here.distance_to(to) <= CELL) return true;
         for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const std::pair<int, int> next{i + di, j + dj};
-            if (seen.count(next) || !ArenaBodies::clear_at(g, start + Vec2{next.first * CELL, next.second * CELL},
-                                                           radius))
+            if (seen.count(next) ||
+                !ArenaBodies::clear_at(g, start + Vec2{next.first * CELL, next.second * CELL}, radius))
                 continue;
             seen.insert(next);
             open.push_back(next);
@@ -117,7 +118,7 @@ struct MoverShape {
 
 std::vector<MoverShape> mover_shapes(const Main& g) {
     std::vector<MoverShape> out;
-    for (const ArenaMover& m : g.arena_movers) out.push_back({m.kind, m.period, m.phase, m.travel});
+    for (const ArenaMover& m : g.world.arena_movers) out.push_back({m.kind, m.period, m.phase, m.travel});
     return out;
 }
 
@@ -126,7 +127,7 @@ bool cover_keeps_clear_while_moving(Main& g) {
     bool clear = true;
     for (int i = 0; i < 120; ++i) {
         Machinery::advance(g, 0.1, false);
-        clear = clear && walls_off(g.walls, JumpGate::CLEARANCE) && walls_inside_arena(g);
+        clear = clear && walls_off(g.world.walls, JumpGate::CLEARANCE) && walls_inside_arena(g);
     }
     return clear;
 }
@@ -136,17 +137,20 @@ bool cover_keeps_clear_while_moving(Main& g) {
 void check_same_seed_same_cover(Main& g, Checklist& list) {
     const int battle_map = SpaceBackdrop::index_of("4-1");
     start_on_map(g, SEED, battle_map, 1);
-    const std::vector<Rect2> first = g.walls;
+    const std::vector<Rect2> first = g.world.walls;
     start_on_map(g, SEED, battle_map, 1);
-    list.check(!first.empty() && g.walls == first, "two runs with the same seed get the same cover on 4-1");
+    list.check(!first.empty() && g.world.walls == first,
+               "two runs with the same seed get the same cover on 4-1");
 }
 
 void check_coverless_rooms(Main& g, Checklist& list) {
     start_on_map(g, SEED, 0, 6);
-    list.check(g.walls.empty() && g.enemies.size() == 1, "a boss room holds its boss and no cover");
+    list.check(g.world.walls.empty() && g.world.enemies.size() == 1,
+               "a boss room holds its boss and no cover");
     start_on_map(g, SEED, SpaceBackdrop::index_of("1-6"), 1);
-    list.check(g.walls.empty() && g.enemies.size() == 1 && g.enemies.front().archetype == 20,
-               "a Hexanest room holds the mothership and no cover");
+    list.check(
+        g.world.walls.empty() && g.world.enemies.size() == 1 && g.world.enemies.front().archetype == 20,
+        "a Hexanest room holds the mothership and no cover");
 }
 
 void check_waves_enter_clear(Main& g, Checklist& list) {
@@ -154,7 +158,7 @@ void check_waves_enter_clear(Main& g, Checklist& list) {
     for (const int map : {0, 1, 3, 8, 24, 28})
         for (const int room : {1, 4, 10}) {
             start_on_map(g, SEED + map + room, map, room);
-            g.player = {170, 380};
+            g.ship.player = {170, 380};
             clear = clear && waves_enter_clear(g);
         }
     list.check(clear, "every wave enemy enters clear of cover (six maps, rooms 1, 4 and 10)");
@@ -162,9 +166,9 @@ void check_waves_enter_clear(Main& g, Checklist& list) {
 
 void check_place_spawn(Main& g, Checklist& list) {
     start_on_map(g, SEED, 0, 1);
-    g.enemies.clear();
-    g.wave_wait = FAR_AWAY;
-    const Rect2 wall = g.walls.front();
+    g.world.enemies.clear();
+    g.run.wave_wait = FAR_AWAY;
+    const Rect2 wall = g.world.walls.front();
     Enemy& stuck = g.spawn_enemy(2, wall.center());
     PveArenas::place_spawn(g, stuck);
     list.check(ArenaBodies::clear_at(g, stuck.pos, ArenaBodies::enemy_radius(stuck)),
@@ -174,12 +178,12 @@ void check_place_spawn(Main& g, Checklist& list) {
     Enemy& clear = g.spawn_enemy(0, open);
     PveArenas::place_spawn(g, clear);
     list.check(clear.pos == open, "an enemy spawned at a clear point keeps exactly that point");
-    g.enemies.clear();
+    g.world.enemies.clear();
     WaveSpawn placed;
     placed.spawn_position = wall.center();
-    g.wave_spawn_queue = {placed};
+    g.world.wave_spawn_queue = {placed};
     g.pump_wave_spawns();
-    list.check(g.enemies.size() == 1 && g.enemies.front().pos == wall.center(),
+    list.check(g.world.enemies.size() == 1 && g.world.enemies.front().pos == wall.center(),
                "a queued enemy with its own position keeps it");
 }
 
@@ -189,50 +193,56 @@ void check_reserve_in_rooms(Main& g, Checklist& list) {
     bool kept = true, stable = true, clear_of_centre = true, moving_clear = true;
     for (const int room : {1, 2, 3, 4, 6, 10, 12, 18}) {
         start_on_map(g, SEED + room, SpaceBackdrop::index_of("4-1"), room);
-        const std::size_t walls = g.base_walls.size();
+        const std::size_t walls = g.world.base_walls.size();
         const auto movers = mover_shapes(g);
-        const std::vector<Rect2> base = g.base_walls;
-        const std::vector<ArenaMover> placed = g.arena_movers;
+        const std::vector<Rect2> base = g.world.base_walls;
+        const std::vector<ArenaMover> placed = g.world.arena_movers;
         JumpGate::reserve(g);
-        kept = kept && g.base_walls.size() == walls && mover_shapes(g) == movers;
-        stable = stable && g.base_walls == base &&
-                 std::equal(placed.begin(), placed.end(), g.arena_movers.begin(), g.arena_movers.end(),
-                            [](const ArenaMover& a, const ArenaMover& b) {
+        kept = kept && g.world.base_walls.size() == walls && mover_shapes(g) == movers;
+        stable = stable && g.world.base_walls == base &&
+                 std::equal(placed.begin(), placed.end(), g.world.arena_movers.begin(),
+                            g.world.arena_movers.end(), [](const ArenaMover& a, const ArenaMover& b) {
                                 return a.base == b.base && a.pos == b.pos && a.end == b.end;
                             });
-        for (const Rect2& w : g.walls) clear_of_centre = clear_of_centre && distance_to_rect(JumpGate::CENTER, w) > 45;
+        for (const Rect2& w : g.world.walls)
+            clear_of_centre = clear_of_centre && distance_to_rect(JumpGate::CENTER, w) > 45;
         moving_clear = moving_clear && cover_keeps_clear_while_moving(g);
     }
     list.check(kept, "the reservation keeps every room's walls, movers, periods, phases and travel");
     list.check(stable, "a second reservation moves nothing");
     list.check(clear_of_centre, "after the reservation no wall lies within 45 units of the centre gate");
-    list.check(moving_clear, "over 12 s of moving cover no wall enters the centre gate's square or leaves the arena");
+    list.check(moving_clear,
+               "over 12 s of moving cover no wall enters the centre gate's square or leaves the arena");
 }
 
 void check_reserve_on_maps(Main& g, Checklist& list) {
     std::string failed;
     for (int map = 0; map < MAPS && failed.empty(); ++map) {
         start_on_map(g, SEED, map, 1);
-        const std::vector<Rect2> base = g.base_walls;
+        const std::vector<Rect2> base = g.world.base_walls;
         JumpGate::reserve(g);
         bool portals_clear = true, reachable = true;
         for (const JumpGate::Portal& portal : JumpGate::portals(g)) {
-            for (const Rect2& w : g.walls) portals_clear = portals_clear && distance_to_rect(portal.pos, w) > 26.9 + 40;
-            reachable = reachable && body_reaches(g, JumpGate::CENTER, portal.pos, ArenaBodies::PLAYER_BODY_RADIUS);
+            for (const Rect2& w : g.world.walls)
+                portals_clear = portals_clear && distance_to_rect(portal.pos, w) > 26.9 + 40;
+            reachable =
+                reachable && body_reaches(g, JumpGate::CENTER, portal.pos, ArenaBodies::PLAYER_BODY_RADIUS);
         }
-        if (!base_walls_apart(g) || g.base_walls != base || !portals_clear || !reachable) failed = map_label(map);
+        if (!base_walls_apart(g) || g.world.base_walls != base || !portals_clear || !reachable)
+            failed = map_label(map);
     }
-    list.check(failed.empty(), "on every map the cover is apart, stable, off the portals and every portal reachable" +
-                                   (failed.empty() ? std::string() : " (fails on " + failed + ")"));
+    list.check(failed.empty(),
+               "on every map the cover is apart, stable, off the portals and every portal reachable" +
+                   (failed.empty() ? std::string() : " (fails on " + failed + ")"));
 }
 
 void check_restore_reserves(Main& g, Checklist& list) {
     start_on_map(g, SEED, 0, 1);
-    g.base_walls.front() = {600, 340, 60, 60};  // an older save's cover on the centre gate
-    g.walls = g.base_walls;
+    g.world.base_walls.front() = {600, 340, 60, 60};  // an older save's cover on the centre gate
+    g.world.walls = g.world.base_walls;
     const Value saved = RunCheckpoint::snapshot(g);
     const bool restored = RunCheckpoint::restore(g, saved);
-    list.check(restored && walls_off(g.walls, JumpGate::CLEARANCE.grown(JumpGate::CLEARANCE_MARGIN)),
+    list.check(restored && walls_off(g.world.walls, JumpGate::CLEARANCE.grown(JumpGate::CLEARANCE_MARGIN)),
                "a restored checkpoint's cover is moved off the centre gate");
 }
 
@@ -247,11 +257,11 @@ void check_layout_sectors(Main& g, Checklist& list) {
                                        [&](const auto& sector) { return sector.first == name; });
         if (name.starts_with("4-") || arena || DedevizEncounter::sector_has_dedeviz(map)) continue;
         start_on_map(g, 11, map, 1);
-        const std::vector<Rect2> first = g.base_walls;
+        const std::vector<Rect2> first = g.world.base_walls;
         named = named && g.banner == SectorLayouts::name_for(map);
-        bounded = bounded && g.walls.size() <= Machinery::MAX_STATIC_COVER;
+        bounded = bounded && g.world.walls.size() <= Machinery::MAX_STATIC_COVER;
         start_on_map(g, 9001, map, 3);
-        fixed = fixed && g.base_walls == first;
+        fixed = fixed && g.world.base_walls == first;
         std::vector<std::pair<double, double>> corners;
         for (const Rect2& w : first) corners.emplace_back(w.x, w.y);
         formations.insert(corners);
@@ -267,8 +277,8 @@ void check_battle_sectors_keep_random_cover(Main& g, Checklist& list) {
     for (const char* name : {"4-1", "4-5"}) {
         const int map = SpaceBackdrop::index_of(name);
         start_on_map(g, SEED, map, 1);
-        kept = kept && !g.walls.empty() && g.base_walls != SectorLayouts::walls_for(map) &&
-               g.walls.size() <= 2;
+        kept = kept && !g.world.walls.empty() && g.world.base_walls != SectorLayouts::walls_for(map) &&
+               g.world.walls.size() <= 2;
     }
     list.check(kept, "the battle sectors 4-1 and 4-5 keep the room's random cover");
 }

@@ -73,51 +73,52 @@ enum class RoundOutcome { Kept, Removed, Expired, RunEnded };
 enum class ContactResult { Passed, Bounced, Stopped, RunEnded };
 
 void fire_pattern(Main& g, double shot) {
-    const Pattern pattern = pattern_for(g.run_weapon);
-    const Vec2 muzzle = g.player + g.facing * MUZZLE_OFFSET;
+    const Pattern pattern = pattern_for(g.run.run_weapon);
+    const Vec2 muzzle = g.ship.player + g.ship.facing * MUZZLE_OFFSET;
     std::vector<Vec2> starts;
     std::vector<Vec2> directions;
     if (pattern.twin) {
-        const Vec2 side{g.facing.y, -g.facing.x};
+        const Vec2 side{g.ship.facing.y, -g.ship.facing.x};
         starts = {muzzle - side * TWINFANG_SPREAD, muzzle + side * TWINFANG_SPREAD};
-        directions = {g.facing, g.facing};
+        directions = {g.ship.facing, g.ship.facing};
     } else {
         for (const double angle : pattern.angles) {
             starts.push_back(muzzle);
-            directions.push_back(g.facing.rotated(angle));
+            directions.push_back(g.ship.facing.rotated(angle));
         }
     }
     for (std::size_t i = 0; i < starts.size(); ++i) {
         Bullet& bullet = g.add_bullet(starts[i], directions[i], true, shot, pattern.speed);
         bullet.life = pattern.life;
         bullet.rail = pattern.rail;
-        if (pattern.pierce >= 0) bullet.pierce = g.piercing ? pattern.pierce_with_upgrade : pattern.pierce;
+        if (pattern.pierce >= 0)
+            bullet.pierce = g.ship.piercing ? pattern.pierce_with_upgrade : pattern.pierce;
     }
 }
 
 int bullet_index(const Main& g, RecordId id, std::size_t hint) {
-    if (hint < g.bullets.size() && g.bullets[hint].id == id) return static_cast<int>(hint);
-    for (std::size_t i = 0; i < g.bullets.size(); ++i)
-        if (g.bullets[i].id == id) return static_cast<int>(i);
+    if (hint < g.world.bullets.size() && g.world.bullets[hint].id == id) return static_cast<int>(hint);
+    for (std::size_t i = 0; i < g.world.bullets.size(); ++i)
+        if (g.world.bullets[i].id == id) return static_cast<int>(i);
     return -1;
 }
 
 // False when the enemy had already left the list.
 bool hit_enemy(Main& g, Bullet& b, RecordId id) {
-    Enemy* enemy = g.find_enemy(id);
+    Enemy* enemy = g.world.find_enemy(id);
     if (!enemy) return false;
     if (b.rocket) enemy->extra.set("rocket_hit", Value(true));
     if (b.shield_leech)
         g.supplies->leech(*enemy, b.damage);
     else
         g.damage_enemy(*enemy, b.damage, b.rail, hit_source(b));
-    if (!(enemy = g.find_enemy(id))) return true;
+    if (!(enemy = g.world.find_enemy(id))) return true;
     if (b.disruptor) delay_attack(*enemy);
     enemy->flash = 0.1;
-    if (g.siphon && !b.crew) g.restore_lifesteal(SIPHON_HEAL);
+    if (g.ship.siphon && !b.crew) g.restore_lifesteal(SIPHON_HEAL);
     b.hit_targets.push_back(id);
     g.emit_particles(enemy->pos, Main::ORANGE, 5, 120.0);
-    if (enemy->hp <= 0.0) g.defeat_enemy(g.enemy_index(id));
+    if (enemy->hp <= 0.0) g.defeat_enemy(g.world.enemy_index(id));
     return true;
 }
 
@@ -186,35 +187,36 @@ RoundOutcome advance_round(Main& g, Bullet& b, double dt, std::vector<SweepConta
 // ---- The trigger pull ----
 
 void Main::shoot_player() {
-    double shot = damage * Classes::stats(run_class).weapon;
-    fire_timer = fire_interval;  // the cooldown starts even when the pull is refused
-    if (run_class == "bloodrunner") {
-        if (hull <= 2.0) {
+    double shot = ship.damage * Classes::stats(run.run_class).weapon;
+    ship.fire_timer = ship.fire_interval;  // the cooldown starts even when the pull is refused
+    if (run.run_class == "bloodrunner") {
+        if (ship.hull <= 2.0) {
             show_banner("BLOODRUNNER / SHOOTING NEEDS MORE THAN 2 HP", 1.5);
             return;
         }
-        hull -= 2.0;  // once per pull; shield, armour and immunity play no part
+        ship.hull -= 2.0;  // once per pull; shield, armour and immunity play no part
     }
     const std::string ammo = supplies->take("ammo");
     shot *= Supplies::ammo_factor(ammo);
-    const std::size_t first = bullets.size();
+    const std::size_t first = world.bullets.size();
     fire_pattern(*this, shot);
-    if (split_shot)
+    if (ship.split_shot)
         for (const double angle : {-SPLIT_ANGLE, SPLIT_ANGLE})
-            add_bullet(player + facing * MUZZLE_OFFSET, facing.rotated(angle), true, shot * SPLIT_DAMAGE);
+            add_bullet(ship.player + ship.facing * MUZZLE_OFFSET, ship.facing.rotated(angle), true,
+                       shot * SPLIT_DAMAGE);
     const std::string tint(Supplies::ammo_color(ammo));
-    for (std::size_t i = first; i < bullets.size(); ++i) {
-        bullets[i].launch_origin = player;
-        bullets[i].tint = tint;
-        bullets[i].shield_leech = ammo == "sab50";
+    for (std::size_t i = first; i < world.bullets.size(); ++i) {
+        world.bullets[i].launch_origin = ship.player;
+        world.bullets[i].tint = tint;
+        world.bullets[i].shield_leech = ammo == "sab50";
     }
-    emit_particles(player + facing * FLASH_OFFSET, Color::hex(tint), 3, 65.0);
+    emit_particles(ship.player + ship.facing * FLASH_OFFSET, Color::hex(tint), 3, 65.0);
     sound("shot");
 }
 
 Bullet& Main::add_bullet(Vec2 p, Vec2 direction, bool friendly, double power, double speed) {
     Bullet bullet;
-    bullet.id = new_record_id();
+    bullet.id = world.new_record_id();
     const double crit = rig("crit");
     // The roll draws only for a friendly round with a chance above 0: the run's random
     // sequence depends on it.
@@ -224,14 +226,14 @@ Bullet& Main::add_bullet(Vec2 p, Vec2 direction, bool friendly, double power, do
     bullet.damage = critical ? power * CRITICAL_FACTOR : power;
     bullet.life = 2.8;
     bullet.radius = friendly ? FRIENDLY_RADIUS * rig("caliber") : HOSTILE_RADIUS;
-    bullet.pierce = friendly && piercing ? 1 : 0;
-    bullet.bounce = friendly && ricochet ? 1 : 0;
+    bullet.pierce = friendly && ship.piercing ? 1 : 0;
+    bullet.bounce = friendly && ship.ricochet ? 1 : 0;
     bullet.pos = bullet.old = p;
     bullet.friendly = friendly;
     bullet.critical = critical;
     if (friendly) bullet.tint = cosmetics->bullet_color();
-    bullets.push_back(std::move(bullet));
-    return bullets.back();
+    world.bullets.push_back(std::move(bullet));
+    return world.bullets.back();
 }
 
 // ---- One tick of all rounds ----
@@ -241,22 +243,22 @@ Bullet& Main::add_bullet(Vec2 p, Vec2 direction, bool friendly, double power, do
 // them all), so a round is looked up again by identity and skipped once it is gone.
 void Main::update_bullets(double dt) {
     std::vector<RecordId> order;
-    order.reserve(bullets.size());
-    for (const Bullet& bullet : bullets) order.push_back(bullet.id);
+    order.reserve(world.bullets.size());
+    for (const Bullet& bullet : world.bullets) order.push_back(bullet.id);
     std::vector<SweepContact> contacts;
     for (std::size_t i = order.size(); i-- > 0;) {
         const int index = bullet_index(*this, order[i], i);
         if (index < 0) continue;
-        Bullet bullet = bullets[static_cast<std::size_t>(index)];
+        Bullet bullet = world.bullets[static_cast<std::size_t>(index)];
         const RoundOutcome outcome = advance_round(*this, bullet, dt, contacts);
         if (outcome == RoundOutcome::RunEnded) return;
         if (outcome == RoundOutcome::Removed && bullet.rocket) explode_rocket(bullet);
         const int now = bullet_index(*this, bullet.id, static_cast<std::size_t>(index));
         if (now < 0) continue;
         if (outcome == RoundOutcome::Kept)
-            bullets[static_cast<std::size_t>(now)] = std::move(bullet);
+            world.bullets[static_cast<std::size_t>(now)] = std::move(bullet);
         else
-            bullets.erase(bullets.begin() + now);
+            world.bullets.erase(world.bullets.begin() + now);
     }
 }
 
@@ -269,18 +271,18 @@ void Main::explode_rocket(const Bullet& b) {
     emit_particles(b.pos, ORANGE, 18, 160.0);
     sound("kill");
     std::vector<RecordId> present;
-    present.reserve(enemies.size());
-    for (const Enemy& enemy : enemies) present.push_back(enemy.id);
+    present.reserve(world.enemies.size());
+    for (const Enemy& enemy : world.enemies) present.push_back(enemy.id);
     for (std::size_t i = present.size(); i-- > 0;) {
-        Enemy* enemy = find_enemy(present[i]);
+        Enemy* enemy = world.find_enemy(present[i]);
         if (!enemy || b.pos.distance_to(enemy->pos) > b.splash + enemy->radius) continue;
-        if (AimAssist::blocked(b.pos, enemy->pos, walls)) continue;
+        if (AimAssist::blocked(b.pos, enemy->pos, world.walls)) continue;
         enemy->extra.set("rocket_hit", Value(true));
         damage_enemy(*enemy, BLAST_SHARE * b.damage, false, "rocket");
-        if (!(enemy = find_enemy(present[i]))) continue;
+        if (!(enemy = world.find_enemy(present[i]))) continue;
         enemy->flash = 0.12;
         if (b.disruptor) delay_attack(*enemy);
-        if (enemy->hp <= 0.0) defeat_enemy(enemy_index(present[i]));
+        if (enemy->hp <= 0.0) defeat_enemy(world.enemy_index(present[i]));
     }
 }
 

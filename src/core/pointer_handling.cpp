@@ -15,9 +15,9 @@
 #include "online/cloud_save.hpp"
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
+#include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "progression/cosmetics.hpp"
-#include "platform/key_codes.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -26,15 +26,19 @@
 namespace {
 constexpr double MUSIC_VOLUME_STEP = 0.05;
 
-bool result_screen(const std::string& state) { return state == "dead" || state == "won" || state == "extracted"; }
+bool result_screen(const std::string& state) {
+    return state == "dead" || state == "won" || state == "extracted";
+}
 
 bool full_screen(const std::string& state) {
-    return state == "gates" || state == "hangar" || state == "leaderboard" || state == "star_map" || state == "crew";
+    return state == "gates" || state == "hangar" || state == "leaderboard" || state == "star_map" ||
+           state == "crew";
 }
 
 const MouseButtonEvent* left_press(const InputEvent& event) {
     const MouseButtonEvent* button = event.as<MouseButtonEvent>();
-    return button && button->pressed && button->button == static_cast<int>(MouseButton::Left) ? button : nullptr;
+    return button && button->pressed && button->button == static_cast<int>(MouseButton::Left) ? button
+                                                                                              : nullptr;
 }
 
 // The options panel comes with the settings subsystem; until then the player is told so.
@@ -77,35 +81,55 @@ void leave_paused_run(Main& g) {
 
 bool first_list_any_state(Main& g, int key) {
     switch (key) {
-    case 'm': g.toggle_audio(); return true;
-    case LOGICAL_F8:
-        if (g.music) g.music->toggle_music();
-        return true;
-    case '-':
-        if (g.music) g.music->change_volume(-MUSIC_VOLUME_STEP);
-        return true;
-    case '=':
-        if (g.music) g.music->change_volume(MUSIC_VOLUME_STEP);
-        return true;
-    default: return false;
+        case 'm':
+            g.toggle_audio();
+            return true;
+        case LOGICAL_F8:
+            if (g.music) g.music->toggle_music();
+            return true;
+        case '-':
+            if (g.music) g.music->change_volume(-MUSIC_VOLUME_STEP);
+            return true;
+        case '=':
+            if (g.music) g.music->change_volume(MUSIC_VOLUME_STEP);
+            return true;
+        default:
+            return false;
     }
 }
 
 bool first_list_home(Main& g, int key, InputEvent& event) {
     switch (key) {
-    case LOGICAL_TAB: g.begin_duel(); return true;
-    case 'b': g.hangar->open(); return true;
-    case 'o': g.hangar->open_missions(); return true;
-    case 'j': g.gates->open(); return true;
-    case 'g':
-        g.begin_coop();
-        event.handled = true;
-        return true;
-    case 'h': g.select_difficulty(g.selected_difficulty == "nightmare" ? "normal" : "nightmare"); return true;
-    case 'c': g.open_shop(); return true;
-    case 'i': g.open_inventory(); return true;
-    case 'l': g.open_classes(); return true;
-    default: return false;
+        case LOGICAL_TAB:
+            g.begin_duel();
+            return true;
+        case 'b':
+            g.hangar->open();
+            return true;
+        case 'o':
+            g.hangar->open_missions();
+            return true;
+        case 'j':
+            g.gates->open();
+            return true;
+        case 'g':
+            g.begin_coop();
+            event.handled = true;
+            return true;
+        case 'h':
+            g.select_difficulty(g.selected_difficulty == "nightmare" ? "normal" : "nightmare");
+            return true;
+        case 'c':
+            g.open_shop();
+            return true;
+        case 'i':
+            g.open_inventory();
+            return true;
+        case 'l':
+            g.open_classes();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -138,34 +162,54 @@ bool first_key_list(Main& g, int key, InputEvent& event) {
 
 bool second_list_home(Main& g, int key) {
     switch (key) {
-    case LOGICAL_ENTER: g.play_selected(); return true;
-    case 'n': g.start_run(-1, "endless"); return true;
-    case LOGICAL_F2: open_player(g); return true;
-    case 'k': g.star_map->open(); return true;
-    case 'p':
-        if (g.leaderboard) g.leaderboard->open();
-        return true;
-    case 'v': g.start_run(-1, "classic"); return true;
-    default: return false;
+        case LOGICAL_ENTER:
+            g.play_selected();
+            return true;
+        case 'n':
+            g.start_run(-1, "endless");
+            return true;
+        case LOGICAL_F2:
+            open_player(g);
+            return true;
+        case 'k':
+            g.star_map->open();
+            return true;
+        case 'p':
+            if (g.leaderboard) g.leaderboard->open();
+            return true;
+        case 'v':
+            g.start_run(-1, "classic");
+            return true;
+        default:
+            return false;
     }
 }
 
 bool second_list_escape(Main& g) {
-    if (g.state == "playing") g.state = "paused";
-    else if (g.state == "paused") g.state = "playing";
-    else if (result_screen(g.state)) g.return_results_home();
-    else return false;
+    if (g.state == "playing")
+        g.state = "paused";
+    else if (g.state == "paused")
+        g.state = "playing";
+    else if (result_screen(g.state))
+        g.return_results_home();
+    else
+        return false;
     return true;
 }
 
 void second_list_run(Main& g, int key, const InputEvent& event) {
     const std::string& state = g.state;
     const bool in_run = state == "playing" || state == "upgrade";
-    if (state == "upgrade" && key >= '1' && key <= '3') g.choose_upgrade(key - '1');
-    else if (state == "upgrade" && key == 'r') g.reroll_upgrades();
-    else if (in_run && key == 'x' && g.room_cleared()) g.extract_run();
-    else if (state == "playing" && matches_action(g, "vesk_interact", event)) g.interact_run();
-    else if (state == "playing" && key == 'n' && g.room_cleared()) g.continue_sector();
+    if (state == "upgrade" && key >= '1' && key <= '3')
+        g.choose_upgrade(key - '1');
+    else if (state == "upgrade" && key == 'r')
+        g.reroll_upgrades();
+    else if (in_run && key == 'x' && g.room_cleared())
+        g.extract_run();
+    else if (state == "playing" && matches_action(g, "vesk_interact", event))
+        g.interact_run();
+    else if (state == "playing" && key == 'n' && g.room_cleared())
+        g.continue_sector();
 }
 
 void second_key_list(Main& g, int key, const InputEvent& event) {
@@ -221,10 +265,14 @@ void shop_click(Main& g, Vec2 p) {
     for (std::size_t i = 0; i < Main::SHOP_PAGES.size(); ++i)
         if (Main::shop_tab_rect(static_cast<int>(i)).contains(p)) return g.switch_shop(Main::SHOP_PAGES[i]);
     const bool inventory = g.shop_page == "inventory";
-    if (Main::SHOP_HOME_RECT.contains(p)) g.state = "menu";
-    else if (Main::SHOP_SECOND_RECT.contains(p) && !inventory) g.cosmetics->reset_look();
-    else if (Main::SHOP_SETTINGS_RECT.contains(p)) toggle_options(g);
-    else if (Main::SHOP_SHORTCUT_RECT.contains(p)) inventory ? g.open_shop() : g.shop_shortcut();
+    if (Main::SHOP_HOME_RECT.contains(p))
+        g.state = "menu";
+    else if (Main::SHOP_SECOND_RECT.contains(p) && !inventory)
+        g.cosmetics->reset_look();
+    else if (Main::SHOP_SETTINGS_RECT.contains(p))
+        toggle_options(g);
+    else if (Main::SHOP_SHORTCUT_RECT.contains(p))
+        inventory ? g.open_shop() : g.shop_shortcut();
 }
 
 void run_click(Main& g, Vec2 p) {
@@ -236,7 +284,7 @@ void run_click(Main& g, Vec2 p) {
     } else if (upgrade) {
         if (Main::UPGRADE_LATER_RECT.contains(p)) return g.store_upgrades();
         if (Main::REROLL_RECT.contains(p)) return void(g.reroll_upgrades());
-        for (int i = 0; i < static_cast<int>(g.offers.size()); ++i)
+        for (int i = 0; i < static_cast<int>(g.run.offers.size()); ++i)
             if (g.upgrade_rect(i).contains(p)) return g.choose_upgrade(i);
     } else if (g.upgrades_available() && !touch && Main::UPGRADE_BANK_RECT.contains(p)) {
         g.open_upgrades(false);
@@ -332,7 +380,10 @@ void Main::switch_shop(const std::string& page) {
 }
 
 void Main::shop_shortcut() {
-    if (shop_page == "gear") switch_shop("classes");
-    else if (shop_page == "style" || shop_page == "classes") switch_shop("gear");
-    else switch_shop("style");
+    if (shop_page == "gear")
+        switch_shop("classes");
+    else if (shop_page == "style" || shop_page == "classes")
+        switch_shop("gear");
+    else
+        switch_shop("style");
 }

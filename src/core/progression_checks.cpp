@@ -25,14 +25,14 @@ bool owns(const Main& g, const std::string& id) { return g.cosmetics->owns(id); 
 void open_room(Main& g, const std::string& ability) {
     g.cosmetics->equipped["ability"] = ability;
     g.start_run(SEED, "endless", "normal");
-    g.run_loadout.set("map_origin", Value(ORDINARY_MAP));
-    g.run_loadout.set("repeat_map", Value(true));
+    g.run.run_loadout.set("map_origin", Value(ORDINARY_MAP));
+    g.run.run_loadout.set("repeat_map", Value(true));
     g.make_room();
-    g.enemies.clear();
-    g.wave_spawn_queue.clear();
-    g.walls.clear();
-    g.wave_wait = 999.0;
-    g.invulnerable = 1e9;
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.world.walls.clear();
+    g.run.wave_wait = 999.0;
+    g.ship.invulnerable = 1e9;
 }
 
 // The profile file in a scratch folder on disk while a check runs; the path and the
@@ -95,14 +95,15 @@ void check_purchase(Main& g, Checklist& list) {
     Cosmetics& profile = *g.cosmetics;
     profile.wallet = 1000;
     const bool bought = profile.acquire("carbine");
-    list.check(bought && profile.wallet == 750 && owns(g, "carbine") && profile.equipped["weapon"] == "carbine",
-               "an unlocked purchase pays the price, owns and equips the item");
+    list.check(
+        bought && profile.wallet == 750 && owns(g, "carbine") && profile.equipped["weapon"] == "carbine",
+        "an unlocked purchase pays the price, owns and equips the item");
     profile.acquire("sidearm");
     const bool again = profile.acquire("carbine");
     list.check(again && profile.wallet == 750 && profile.equipped["weapon"] == "carbine",
                "equipping an owned item again costs nothing");
     g.start_run(SEED, "endless", "normal");
-    list.check(g.run_weapon == "carbine", "the next run flies the equipped weapon");
+    list.check(g.run.run_weapon == "carbine", "the next run flies the equipped weapon");
     profile.acquire("sidearm");
 }
 
@@ -110,7 +111,7 @@ void check_levels_raise_the_unlock_level(Main& g, Checklist& list) {
     g.start_run(SEED, "endless", "normal");
     g.cosmetics->highest_level = 1;
     g.grant_xp(100 + 140 + 180 + 220);  // levels 1 to 5
-    list.check(g.player_level == 5 && g.cosmetics->highest_level == 5,
+    list.check(g.run.player_level == 5 && g.cosmetics->highest_level == 5,
                "reaching level 5 in a run raises the equipment unlock level to 5");
 }
 
@@ -120,37 +121,42 @@ void check_mines(Main& g, Checklist& list) {
     open_room(g, "mines");
     g.activate_pulse();
     g.activate_pulse();
-    list.check(g.deployables.size() == 1 && near(g.pulse_timer, g.pulse_cooldown) && g.pulse_cooldown > 0.0,
+    list.check(g.world.deployables.size() == 1 && near(g.ship.pulse_timer, g.ship.pulse_cooldown) &&
+                   g.ship.pulse_cooldown > 0.0,
                "two mine activations in a row leave one mine and the cooldown running");
     const std::int64_t wallet = g.cosmetics->wallet;
-    g.spawn_enemy(0, g.deployables.front().pos + Vec2{40, 0});
+    g.spawn_enemy(0, g.world.deployables.front().pos + Vec2{40, 0});
     g.update_deployables(0.1);
-    list.check(g.enemies.size() == 1 && g.deployables.size() == 1, "an arming mine leaves a nearby enemy alone");
+    list.check(g.world.enemies.size() == 1 && g.world.deployables.size() == 1,
+               "an arming mine leaves a nearby enemy alone");
     g.update_deployables(0.5);
-    list.check(g.enemies.empty() && g.deployables.empty() && g.cosmetics->wallet == wallet + 3,
+    list.check(g.world.enemies.empty() && g.world.deployables.empty() && g.cosmetics->wallet == wallet + 3,
                "the armed mine goes off once, destroys the chaser and pays its 3 shards");
 }
 
 void check_turret(Main& g, Checklist& list) {
     open_room(g, "turret");
     g.activate_pulse();
-    list.check(g.deployables.size() == 1 && g.deployables.front().kind == "turret", "the turret ability deploys a turret");
-    g.spawn_enemy(1, g.deployables.front().pos + Vec2{150, 0});
-    g.bullets.clear();
+    list.check(g.world.deployables.size() == 1 && g.world.deployables.front().kind == "turret",
+               "the turret ability deploys a turret");
+    g.spawn_enemy(1, g.world.deployables.front().pos + Vec2{150, 0});
+    g.world.bullets.clear();
     g.update_deployables(0.01);
-    list.check(g.bullets.size() == 1 && g.bullets.front().friendly, "a turret fires at an enemy 150 units away");
+    list.check(g.world.bullets.size() == 1 && g.world.bullets.front().friendly,
+               "a turret fires at an enemy 150 units away");
     g.state = "paused";
-    const double life = g.deployables.front().life;
+    const double life = g.world.deployables.front().life;
     g.update_deployables(3.0);
-    list.check(g.deployables.size() == 1 && g.deployables.front().life == life, "a paused run freezes its deployables");
+    list.check(g.world.deployables.size() == 1 && g.world.deployables.front().life == life,
+               "a paused run freezes its deployables");
     g.state = "playing";
-    g.enemies.clear();
+    g.world.enemies.clear();
     g.update_deployables(11.0);
-    list.check(g.deployables.empty(), "the turret is gone after its life");
-    g.pulse_timer = 0.0;
+    list.check(g.world.deployables.empty(), "the turret is gone after its life");
+    g.ship.pulse_timer = 0.0;
     g.activate_pulse();
     g.make_room();
-    list.check(g.deployables.empty(), "building the next room removes all deployables");
+    list.check(g.world.deployables.empty(), "building the next room removes all deployables");
 }
 
 // == Profile reload and backup ==
@@ -170,8 +176,9 @@ void check_reload(Main& g, Checklist& list, const ScratchProfileFile& scratch) {
     profile.highest_level = 1;
     profile.username = "";
     profile.load_profile();
-    list.check(named && profile.wallet == 321 && profile.highest_level == 7 && profile.username == "Reload Pilot",
-               "a saved profile reloads its wallet, unlock level and name");
+    list.check(
+        named && profile.wallet == 321 && profile.highest_level == 7 && profile.username == "Reload Pilot",
+        "a saved profile reloads its wallet, unlock level and name");
     list.check(fs::exists(scratch.file()), "the profile file is written beside the other files");
 }
 

@@ -111,7 +111,7 @@ void ProjectileSweep::contacts(const Main& g, const Bullet& bullet, std::vector<
 void ProjectileSweep::add_targets(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out) {
     const Vec2 a = bullet.old, b = bullet.pos;
     if (bullet.friendly) {
-        for (const Enemy& enemy : g.enemies) {
+        for (const Enemy& enemy : g.world.enemies) {
             if (in_hit_list(bullet, enemy.id)) continue;
             const double t = circle(a, b, enemy.pos, enemy.radius + bullet.radius);
             if (t >= 0.0) out.push_back({t, SweepContact::Kind::Enemy, enemy.id, -1, {}});
@@ -119,7 +119,7 @@ void ProjectileSweep::add_targets(const Main& g, const Bullet& bullet, std::vect
         return;
     }
     // The co-op guest's ship joins the targets here once co-op play shares its position.
-    const double ship = circle(a, b, g.player, SHIP_TARGET_RADIUS + bullet.radius);
+    const double ship = circle(a, b, g.ship.player, SHIP_TARGET_RADIUS + bullet.radius);
     if (ship >= 0.0) out.push_back({ship, SweepContact::Kind::Player, 0, -1, {}});
     const Value::Array units = g.crew->units();
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -134,7 +134,7 @@ void ProjectileSweep::add_targets(const Main& g, const Bullet& bullet, std::vect
 // Cover is tested against the round's centre line; its radius does not count.
 void ProjectileSweep::add_walls(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out) {
     const Vec2 a = bullet.old, b = bullet.pos;
-    for (const Rect2& wall : g.walls) {
+    for (const Rect2& wall : g.world.walls) {
         if (wall.contains(a)) {
             // Caught inside: a bounce reverses the larger component of the velocity.
             const Vec2 normal = std::abs(bullet.vel.x) > std::abs(bullet.vel.y) ? Vec2{-1, 0} : Vec2{0, -1};

@@ -69,8 +69,8 @@ double spawn_armor(int kind, int room) {
 
 void place_encounter(Main& g) {
     if (DedevizEncounter::map_has_dedeviz(g)) {
-        g.waves_total = 1;
-        g.wave = 1;
+        g.run.waves_total = 1;
+        g.run.wave = 1;
         g.spawn_enemy(BOSS_KIND, {900, 380}, HEXANEST);
         g.show_banner("HEXANEST / ATTACK TO DRAW SHARDLINGS", 4.0);
         return;
@@ -78,30 +78,31 @@ void place_encounter(Main& g) {
     if (g.gates->active() || !g.boss_level()) {
         // Always one draw, even where the sector's own cover replaces it later, so a seed
         // gives the same sequence on every map.
-        g.walls = COVER_LAYOUTS[static_cast<std::size_t>(g.rng.randi_range(0, 2))];
+        g.world.walls = COVER_LAYOUTS[static_cast<std::size_t>(g.rng.randi_range(0, 2))];
         return;
     }
-    g.waves_total = 1;
-    g.wave = 1;
+    g.run.waves_total = 1;
+    g.run.wave = 1;
     const Enemy& boss = g.spawn_enemy(BOSS_KIND, {950, 380});
-    g.banner = format("%s ONLINE / CYCLE %d", EnemyRoster::display_name(boss).c_str(), 1 + (g.room - 1) / 6);
+    g.banner =
+        format("%s ONLINE / CYCLE %d", EnemyRoster::display_name(boss).c_str(), 1 + (g.run.room - 1) / 6);
 }
 
 void queue_pilot_wave(Main& g) {
-    if (!g.enemies.empty() || !g.wave_spawn_queue.empty()) return;
-    g.wave += 1;
-    g.stalker_wave_timer = -1.0;
+    if (!g.world.enemies.empty() || !g.world.wave_spawn_queue.empty()) return;
+    g.run.wave += 1;
+    g.run.stalker_wave_timer = -1.0;
     const int pilots = g.nightmare() ? 2 : 1;
     for (int i = 0; i < pilots; ++i) {
         WaveSpawn entry;
         entry.kind = 1;
-        entry.pilot = (g.room + g.wave + i) % 3;
+        entry.pilot = (g.run.room + g.run.wave + i) % 3;
         entry.rival = true;
-        g.wave_spawn_queue.push_back(std::move(entry));
+        g.world.wave_spawn_queue.push_back(std::move(entry));
     }
     g.pump_wave_spawns();
     const std::string opening = g.nightmare() ? "NIGHTMARE / 2 BOSS PILOTS" : "PILOT DUEL / 1v1";
-    g.show_banner(opening + format(" / WAVE %d OF %d", g.wave, g.waves_total), 3.0);
+    g.show_banner(opening + format(" / WAVE %d OF %d", g.run.wave, g.run.waves_total), 3.0);
     g.sound("spawn");
 }
 
@@ -118,7 +119,7 @@ Vec2 draw_spawn_point(Main& g) {
     for (int i = 0; i < SPAWN_TRIES; ++i) {
         const Vec2 candidate{g.rng.randf_range(350.0, 1130.0), g.rng.randf_range(180.0, 575.0)};
         if (!found) point = candidate;
-        if (!found && candidate.distance_to(g.player) > SPAWN_DISTANCE &&
+        if (!found && candidate.distance_to(g.ship.player) > SPAWN_DISTANCE &&
             !g.inside_wall(candidate, SPAWN_CLEARANCE))
             found = true;
     }
@@ -139,42 +140,43 @@ Enemy& spawn_queued(Main& g, const WaveSpawn& entry, Vec2 point) {
 
 bool Main::room_cleared() const {
     const bool run_screen = state == "playing" || state == "upgrade" || state == "paused";
-    return run_screen && enemies.empty() && wave_spawn_queue.empty() && wave >= waves_total;
+    return run_screen && world.enemies.empty() && world.wave_spawn_queue.empty() &&
+           run.wave >= run.waves_total;
 }
 
 // ---- Building a room ----
 
 void Main::make_room() {
     unit_navigation->routes.clear();
-    hazards.clear();
-    level_seconds = 0.0;
-    level_paid = false;
-    last_bonus = Value(Value::Dictionary{});
-    cosmetic_trail.clear();
-    deployables.clear();
-    visual_move = {};
-    enemies.clear();
-    bullets.clear();
-    pickups.clear();
-    walls.clear();
-    wave = 0;
-    fire_timer = dash_timer = dash_left = 0.0;
-    invulnerable = ROOM_ENTRY_IMMUNITY;
-    pulse_ring = 0.0;
-    player = ROOM_START;
-    facing = {1, 0};
-    clear_announced = false;
-    wave_wait = FIRST_WAVE_GAP;
-    stalker_wave_timer = -1.0;
-    wave_spawn_queue.clear();
-    show_banner(format("LEVEL %02d / %s", room, room_name().c_str()), 2.6);
+    world.hazards.clear();
+    run.level_seconds = 0.0;
+    run.level_paid = false;
+    run.last_bonus = Value(Value::Dictionary{});
+    world.cosmetic_trail.clear();
+    world.deployables.clear();
+    ship.visual_move = {};
+    world.enemies.clear();
+    world.bullets.clear();
+    world.pickups.clear();
+    world.walls.clear();
+    run.wave = 0;
+    ship.fire_timer = ship.dash_timer = ship.dash_left = 0.0;
+    ship.invulnerable = ROOM_ENTRY_IMMUNITY;
+    ship.pulse_ring = 0.0;
+    ship.player = ROOM_START;
+    ship.facing = {1, 0};
+    run.clear_announced = false;
+    run.wave_wait = FIRST_WAVE_GAP;
+    run.stalker_wave_timer = -1.0;
+    world.wave_spawn_queue.clear();
+    show_banner(format("LEVEL %02d / %s", run.room, room_name().c_str()), 2.6);
     place_encounter(*this);
     const bool single_wave = gates->active() || boss_level() || DedevizEncounter::map_has_dedeviz(*this);
-    waves_total = single_wave ? 1 : 3;
+    run.waves_total = single_wave ? 1 : 3;
     Machinery::configure(*this);  // also records the room's fixed cover as its base cover
     PveArenas::configure(*this);
     JumpGate::reserve(*this);
-    if (gates->active()) player = ARENA_CENTRE;
+    if (gates->active()) ship.player = ARENA_CENTRE;
 }
 
 void Main::show_banner(std::string text, double seconds) {
@@ -189,15 +191,15 @@ Enemy& Main::spawn_enemy(int kind, Vec2 position_value, int archetype) {
         kind = EnemyRoster::ENEMIES[static_cast<std::size_t>(archetype)].role;
     kind = std::clamp(kind, 0, BOSS_KIND);
     Enemy enemy;
-    enemy.id = new_record_id();
+    enemy.id = world.new_record_id();
     enemy.kind = kind;
     enemy.pos = position_value;
-    enemy.hp = enemy.max_hp = BASE_HULL[static_cast<std::size_t>(kind)] * room_factor(kind, room);
+    enemy.hp = enemy.max_hp = BASE_HULL[static_cast<std::size_t>(kind)] * room_factor(kind, run.room);
     enemy.timer = rng.randf_range(0.8, 1.6);
     enemy.radius = BASE_RADIUS[static_cast<std::size_t>(kind)];
-    enemy.shield = enemy.max_shield = spawn_shield(kind, room);
-    enemy.armor = spawn_armor(kind, room);
-    roster->configure(*this, enemy, archetype, kind == BOSS_KIND ? EnemyRoster::boss_for_room(room) : 0);
+    enemy.shield = enemy.max_shield = spawn_shield(kind, run.room);
+    enemy.armor = spawn_armor(kind, run.room);
+    roster->configure(*this, enemy, archetype, kind == BOSS_KIND ? EnemyRoster::boss_for_room(run.room) : 0);
     if (nightmare()) {
         enemy.hp *= kind == BOSS_KIND ? 1.5 : 1.65;
         enemy.max_hp = enemy.hp;
@@ -212,20 +214,8 @@ Enemy& Main::spawn_enemy(int kind, Vec2 position_value, int archetype) {
         enemy.shield *= factor;
         enemy.max_shield = enemy.shield;
     }
-    enemies.push_back(std::move(enemy));
-    return enemies.back();
-}
-
-Enemy* Main::find_enemy(RecordId id) {
-    const auto found =
-        std::find_if(enemies.begin(), enemies.end(), [id](const Enemy& e) { return e.id == id; });
-    return found != enemies.end() ? &*found : nullptr;
-}
-
-int Main::enemy_index(RecordId id) const {
-    for (std::size_t i = 0; i < enemies.size(); ++i)
-        if (enemies[i].id == id) return static_cast<int>(i);
-    return -1;
+    world.enemies.push_back(std::move(enemy));
+    return world.enemies.back();
 }
 
 // ---- Waves ----
@@ -236,34 +226,36 @@ void Main::spawn_wave() {
         queue_pilot_wave(*this);
         return;
     }
-    wave += 1;
-    const int count =
-        std::min(static_cast<int>(ENEMY_LIMIT), 4 + room + (wave == 3 ? 2 : 0) + (nightmare() ? 2 : 0));
-    const int pool = std::min(static_cast<int>(NORMAL_ARCHETYPES), room - 1 + (nightmare() ? 5 : 0));
+    run.wave += 1;
+    const int count = std::min(static_cast<int>(ENEMY_LIMIT),
+                               4 + run.room + (run.wave == 3 ? 2 : 0) + (nightmare() ? 2 : 0));
+    const int pool = std::min(static_cast<int>(NORMAL_ARCHETYPES), run.room - 1 + (nightmare() ? 5 : 0));
     bool stalker = false;
     for (int i = 0; i < count; ++i) {
         WaveSpawn entry;
-        if (room >= 2 && i % 3 == 1) entry.kind = 1;
-        if (room >= 3 && i % 4 == 2) entry.kind = 2;
-        entry.archetype = pool > 0 && i % 2 == 0 ? (i + 3 * wave + room) % pool : -1;
+        if (run.room >= 2 && i % 3 == 1) entry.kind = 1;
+        if (run.room >= 3 && i % 4 == 2) entry.kind = 2;
+        entry.archetype = pool > 0 && i % 2 == 0 ? (i + 3 * run.wave + run.room) % pool : -1;
         stalker = stalker || entry.archetype == STALKER;
-        wave_spawn_queue.push_back(std::move(entry));
+        world.wave_spawn_queue.push_back(std::move(entry));
     }
-    stalker_wave_timer =
-        stalker && wave < waves_total ? (nightmare() ? NIGHTMARE_STALKER_SECONDS : STALKER_SECONDS) : -1.0;
-    wave_wait = WAVE_GAP;
+    run.stalker_wave_timer = stalker && run.wave < run.waves_total
+                                 ? (nightmare() ? NIGHTMARE_STALKER_SECONDS : STALKER_SECONDS)
+                                 : -1.0;
+    run.wave_wait = WAVE_GAP;
     pump_wave_spawns();
-    if (stalker_wave_timer >= 0.0)
-        show_banner(format("STALKER PRESSURE / NEXT WAVE IN %dS", static_cast<int>(stalker_wave_timer)), 2.4);
+    if (run.stalker_wave_timer >= 0.0)
+        show_banner(format("STALKER PRESSURE / NEXT WAVE IN %dS", static_cast<int>(run.stalker_wave_timer)),
+                    2.4);
     else
-        show_banner(format("WAVE %d / %d", wave, waves_total), 1.6);
+        show_banner(format("WAVE %d / %d", run.wave, run.waves_total), 1.6);
     sound("spawn");
 }
 
 void Main::pump_wave_spawns() {
-    while (!wave_spawn_queue.empty() && enemies.size() < field_limit(*this)) {
-        const WaveSpawn entry = std::move(wave_spawn_queue.front());
-        wave_spawn_queue.erase(wave_spawn_queue.begin());
+    while (!world.wave_spawn_queue.empty() && world.enemies.size() < field_limit(*this)) {
+        const WaveSpawn entry = std::move(world.wave_spawn_queue.front());
+        world.wave_spawn_queue.erase(world.wave_spawn_queue.begin());
         const Vec2 drawn = draw_spawn_point(*this);
         const Vec2 point = entry.spawn_position.value_or(drawn);
         Enemy& enemy = spawn_queued(*this, entry, point);
@@ -274,32 +266,32 @@ void Main::pump_wave_spawns() {
 void Main::update_wave_pressure(double dt) {
     if (state != "playing") return;
     pump_wave_spawns();
-    if (stalker_wave_timer < 0.0 || wave >= waves_total) return;
-    if (enemies.empty() && wave_spawn_queue.empty()) {
-        stalker_wave_timer = -1.0;  // the empty field starts the ordinary gap instead
+    if (run.stalker_wave_timer < 0.0 || run.wave >= run.waves_total) return;
+    if (world.enemies.empty() && world.wave_spawn_queue.empty()) {
+        run.stalker_wave_timer = -1.0;  // the empty field starts the ordinary gap instead
         return;
     }
-    stalker_wave_timer = std::max(0.0, stalker_wave_timer - dt);
-    if (stalker_wave_timer <= 0.0) spawn_wave();
+    run.stalker_wave_timer = std::max(0.0, run.stalker_wave_timer - dt);
+    if (run.stalker_wave_timer <= 0.0) spawn_wave();
 }
 
 // ---- The clear and moving on ----
 
 void Main::announce_level_clear() {
-    clear_announced = true;
+    run.clear_announced = true;
     settle_level();
     // A galaxy gate's tenth room completes the gate here, once gate runs are playable.
     if (final_room_of_run()) {
         state = "won";
         record_model_progress(true);
-        bullets.clear();
+        world.bullets.clear();
         clear_checkpoint();
         return;
     }
     heal(8.0);
-    score += 100;
-    bullets.clear();
-    const Value* paid = last_bonus.get("paid");
+    run.score += 100;
+    world.bullets.clear();
+    const Value* paid = run.last_bonus.get("paid");
     show_banner(
         format("LEVEL CLEAR / +%d SHARDS / CONTINUE WHEN READY", static_cast<int>(paid ? paid->as_int() : 0)),
         999.0);
@@ -312,7 +304,7 @@ bool Main::continue_sector() {
     settle_level();
     if (final_room_of_run()) return false;
     // In co-op the co-op checkpoint is cleared first, once co-op runs exist.
-    room += 1;
+    run.room += 1;
     make_room();
     save_checkpoint();
     return true;
@@ -321,7 +313,7 @@ bool Main::continue_sector() {
 void Main::interact_run() {
     if (state != "playing" || coop_guest()) return;
     if (room_cleared()) settle_level();
-    if (pending_upgrades > 0)
+    if (run.pending_upgrades > 0)
         open_upgrades(false);
     else if (room_cleared())
         continue_sector();

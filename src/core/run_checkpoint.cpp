@@ -1,6 +1,6 @@
 // == Index ==
 // == World record tables ==   enemies, queued spawns, pickups, hazards, deployables, movers
-// == Game table ==            the run members of the game object, in the order they are written
+// == Checkpoint tables ==     the run's, the ship's and the room's rows
 // == Rules across fields ==   what one row alone cannot check
 // == Shape guard ==
 // == Snapshot, check, restore ==
@@ -194,7 +194,7 @@ bool deployable_rules(const Value& record) {
     return key(record, "fire") && key(record, "aim");
 }
 
-// == Game table ==
+// == Checkpoint tables ==
 
 bool one_of_room_wave_totals(const Value& value) {
     const double total = value.as_float();
@@ -224,144 +224,152 @@ Value bosses_by_room(const Value& record) {
     return Value(std::min(kills, (room - 1) / BOSS_ROOM_EVERY));
 }
 
-using GameTable = FieldTable<Main, Enemy, Pickup, Hazard, Deployable, WaveSpawn, ArenaMover>;
+using WorldTable = FieldTable<World, Enemy, Pickup, Hazard, Deployable, WaveSpawn, ArenaMover>;
 
-bool game_rules(const Value& record);
+// The checkpoint is one flat record holding three tables' rows: the run's, the ship's and the
+// room's. Rows with a fallback may be missing from checkpoints of earlier builds.
+const FieldTable<Run> RUN_TABLE({
+    {"room", &Run::room, {.min = 1, .max = MAX_ROOM}},
+    {"wave", &Run::wave, {.min = 0, .max = 3}},
+    {"waves_total", &Run::waves_total, {.rule = one_of_room_wave_totals}},
+    {"run_seed", &Run::run_seed},
+    {"elapsed", &Run::elapsed, {.min = 0}},
+    {"level_seconds", &Run::level_seconds, {.min = 0}},
+    {"kills", &Run::kills},
+    {"score", &Run::score},
+    {"wave_wait", &Run::wave_wait},
+    {"clear_announced", &Run::clear_announced},
+    {"level_paid", &Run::level_paid},
+    {"run_shards", &Run::run_shards},
+    {"run_weapon", &Run::run_weapon, {.choices = WEAPONS}},
+    {"run_ability", &Run::run_ability, {.choices = ABILITIES}},
+    {"player_level", &Run::player_level, {.min = 1, .exact = true}},
+    {"xp", &Run::xp, {.min = 0, .exact = true}},
+    {"pending_upgrades", &Run::pending_upgrades, {.min = 0, .exact = true}},
+    {"upgrade_advances", &Run::upgrade_advances},
+    {"run_mode", &Run::run_mode, {.choices = RUN_MODES}},
+    {"run_difficulty",
+     &Run::run_difficulty,
+     {.rule = known_difficulty},
+     false,
+     [](const Value&) { return Value("normal"); }},
+    {"run_class",
+     &Run::run_class,
+     {.rule = known_class},
+     false,
+     [](const Value&) { return Value("standard"); }},
+    {"run_loadout", &Run::run_loadout, {.rule = known_loadout}, false, default_loadout},
+    {"arena_clock", &Run::arena_clock, {}, false, [](const Value&) { return Value(0.0); }},
+    {"stalker_wave_timer",
+     &Run::stalker_wave_timer,
+     {.min = -1, .max = MAX_STALKER_TIMER},
+     false,
+     [](const Value&) { return Value(-1.0); }},
+    {"rig_mods", &Run::rig_mods, {.rule = is_record}, false, [](const Value&) { return Main::RIG_DEFAULTS; }},
+    {"run_rerolls",
+     &Run::run_rerolls,
+     {.min = 0, .max = MAX_REROLLS, .exact = true},
+     false,
+     [](const Value&) { return Value(0); }},
+    {"run_secured",
+     &Run::run_secured,
+     {.min = 0, .exact = true},
+     false,
+     [](const Value&) { return Value(0); }},
+    {"run_achievement_id",
+     &Run::run_achievement_id,
+     {.rule = run_key_text},
+     false,
+     [](const Value& record) { return Value(RunCheckpoint::legacy_key(record)); }},
+    {"run_bosses", &Run::run_bosses, {.min = 0, .exact = true}, false, bosses_by_room},
+    {"offers",
+     &Run::offers,
+     {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_OFFERS}},
+    {"upgrades",
+     &Run::upgrades,
+     {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_UPGRADES}},
+    {"last_bonus", &Run::last_bonus, {.rule = is_record}},
+});
 
-// Rows in the order `snapshot` writes them: the 38 copied members, the 5 growth members
-// (exactly their own kind of value), then the further keys. Rows with a fallback may be
-// missing from checkpoints of earlier builds.
-const GameTable GAME_TABLE(
-    {
-        {"room", &Main::room, {.min = 1, .max = MAX_ROOM}},
-        {"wave", &Main::wave, {.min = 0, .max = 3}},
-        {"waves_total", &Main::waves_total, {.rule = one_of_room_wave_totals}},
-        {"run_seed", &Main::run_seed},
-        {"elapsed", &Main::elapsed, {.min = 0}},
-        {"level_seconds", &Main::level_seconds, {.min = 0}},
-        {"kills", &Main::kills},
-        {"score", &Main::score},
-        {"player", &Main::player, {.inside = SHIP_AREA}},
-        {"facing", &Main::facing},
-        {"hull", &Main::hull, {.min = 0, .above_min = true}},
-        {"max_hull", &Main::max_hull, {.max = MAX_MAX_HULL}},
-        {"damage", &Main::damage, {.min = 0, .above_min = true}},
-        {"fire_interval", &Main::fire_interval, {.min = 0.01}},
-        {"fire_timer", &Main::fire_timer},
-        {"dash_cooldown", &Main::dash_cooldown},
-        {"dash_timer", &Main::dash_timer},
-        {"dash_left", &Main::dash_left},
-        {"dash_direction", &Main::dash_direction},
-        {"invulnerable", &Main::invulnerable},
-        {"split_shot", &Main::split_shot},
-        {"piercing", &Main::piercing},
-        {"ricochet", &Main::ricochet},
-        {"siphon", &Main::siphon},
-        {"move_speed", &Main::move_speed, {.max = 1000}},
-        {"pulse_cooldown", &Main::pulse_cooldown},
-        {"pulse_timer", &Main::pulse_timer},
-        {"pulse_ring", &Main::pulse_ring},
-        {"wave_wait", &Main::wave_wait},
-        {"clear_announced", &Main::clear_announced},
-        {"level_paid", &Main::level_paid},
-        {"run_shards", &Main::run_shards},
-        {"run_weapon", &Main::run_weapon, {.choices = WEAPONS}},
-        {"run_ability", &Main::run_ability, {.choices = ABILITIES}},
-        {"shield", &Main::shield, {.min = 0}},
-        {"max_shield", &Main::max_shield},
-        {"armor", &Main::armor, {.min = 0, .max = 0.4}},
-        {"shield_delay", &Main::shield_delay},
+const FieldTable<Ship> SHIP_TABLE({
+    {"player", &Ship::player, {.inside = SHIP_AREA}},
+    {"facing", &Ship::facing},
+    {"hull", &Ship::hull, {.min = 0, .above_min = true}},
+    {"max_hull", &Ship::max_hull, {.max = MAX_MAX_HULL}},
+    {"damage", &Ship::damage, {.min = 0, .above_min = true}},
+    {"fire_interval", &Ship::fire_interval, {.min = 0.01}},
+    {"fire_timer", &Ship::fire_timer},
+    {"dash_cooldown", &Ship::dash_cooldown},
+    {"dash_timer", &Ship::dash_timer},
+    {"dash_left", &Ship::dash_left},
+    {"dash_direction", &Ship::dash_direction},
+    {"invulnerable", &Ship::invulnerable},
+    {"split_shot", &Ship::split_shot},
+    {"piercing", &Ship::piercing},
+    {"ricochet", &Ship::ricochet},
+    {"siphon", &Ship::siphon},
+    {"move_speed", &Ship::move_speed, {.max = 1000}},
+    {"pulse_cooldown", &Ship::pulse_cooldown},
+    {"pulse_timer", &Ship::pulse_timer},
+    {"pulse_ring", &Ship::pulse_ring},
+    {"shield", &Ship::shield, {.min = 0}},
+    {"max_shield", &Ship::max_shield},
+    {"armor", &Ship::armor, {.min = 0, .max = 0.4}},
+    {"shield_delay", &Ship::shield_delay},
+    {"booster_hull_bonus",
+     &Ship::booster_hull_bonus,
+     {.min = 0},
+     false,
+     [](const Value&) { return Value(0.0); }},
+    {"booster_shield_bonus",
+     &Ship::booster_shield_bonus,
+     {.min = 0},
+     false,
+     [](const Value&) { return Value(0.0); }},
+    {"rocket_timer",
+     &Ship::rocket_timer,
+     {.min = 0, .max = MAX_TIMER},
+     false,
+     [](const Value&) { return Value(0.0); }},
+    {"drone_timer",
+     &Ship::drone_timer,
+     {.min = 0, .max = MAX_TIMER},
+     false,
+     [](const Value&) { return Value(0.0); }},
+});
 
-        {"player_level", &Main::player_level, {.min = 1, .exact = true}},
-        {"xp", &Main::xp, {.min = 0, .exact = true}},
-        {"pending_upgrades", &Main::pending_upgrades, {.min = 0, .exact = true}},
-        {"upgrade_advances", &Main::upgrade_advances},
-        {"run_mode", &Main::run_mode, {.choices = RUN_MODES}},
+const WorldTable WORLD_TABLE({
+    {"base_walls", &World::base_walls, {.max_count = Machinery::MAX_STATIC_COVER}, false, stored_walls},
+    {"arena_movers",
+     &World::arena_movers,
+     {.max_count = Machinery::MAX_MOVERS},
+     false,
+     [](const Value&) { return Value(Value::Array{}); }},
+    {"wave_spawn_queue",
+     &World::wave_spawn_queue,
+     {.max_count = RunCheckpoint::MAX_QUEUED_SPAWNS},
+     false,
+     [](const Value&) { return Value(Value::Array{}); }},
+    {"enemies", &World::enemies, {.max_count = RunCheckpoint::MAX_ENEMIES}},
+    {"walls", &World::walls, {.max_count = RunCheckpoint::MAX_WALLS}},
+    {"pickups", &World::pickups, {.max_count = RunCheckpoint::MAX_PICKUPS}},
+    {"deployables", &World::deployables, {.max_count = RunCheckpoint::MAX_DEPLOYABLES}},
+    {"hazards", &World::hazards, {.max_count = RunCheckpoint::MAX_HAZARDS}},
+});
 
-        {"run_difficulty",
-         &Main::run_difficulty,
-         {.rule = known_difficulty},
-         false,
-         [](const Value&) { return Value("normal"); }},
-        {"booster_hull_bonus",
-         &Main::booster_hull_bonus,
-         {.min = 0},
-         false,
-         [](const Value&) { return Value(0.0); }},
-        {"booster_shield_bonus",
-         &Main::booster_shield_bonus,
-         {.min = 0},
-         false,
-         [](const Value&) { return Value(0.0); }},
-        {"run_class",
-         &Main::run_class,
-         {.rule = known_class},
-         false,
-         [](const Value&) { return Value("standard"); }},
-        {"run_loadout", &Main::run_loadout, {.rule = known_loadout}, false, default_loadout},
-        {"rocket_timer",
-         &Main::rocket_timer,
-         {.min = 0, .max = MAX_TIMER},
-         false,
-         [](const Value&) { return Value(0.0); }},
-        {"drone_timer",
-         &Main::drone_timer,
-         {.min = 0, .max = MAX_TIMER},
-         false,
-         [](const Value&) { return Value(0.0); }},
-        {"arena_clock", &Main::arena_clock, {}, false, [](const Value&) { return Value(0.0); }},
-        {"base_walls", &Main::base_walls, {.max_count = Machinery::MAX_STATIC_COVER}, false, stored_walls},
-        {"arena_movers",
-         &Main::arena_movers,
-         {.max_count = Machinery::MAX_MOVERS},
-         false,
-         [](const Value&) { return Value(Value::Array{}); }},
-        {"stalker_wave_timer",
-         &Main::stalker_wave_timer,
-         {.min = -1, .max = MAX_STALKER_TIMER},
-         false,
-         [](const Value&) { return Value(-1.0); }},
-        {"wave_spawn_queue",
-         &Main::wave_spawn_queue,
-         {.max_count = RunCheckpoint::MAX_QUEUED_SPAWNS},
-         false,
-         [](const Value&) { return Value(Value::Array{}); }},
-        {"rig_mods",
-         &Main::rig_mods,
-         {.rule = is_record},
-         false,
-         [](const Value&) { return Main::RIG_DEFAULTS; }},
-        {"run_rerolls",
-         &Main::run_rerolls,
-         {.min = 0, .max = MAX_REROLLS, .exact = true},
-         false,
-         [](const Value&) { return Value(0); }},
-        {"run_secured",
-         &Main::run_secured,
-         {.min = 0, .exact = true},
-         false,
-         [](const Value&) { return Value(0); }},
-        {"run_achievement_id",
-         &Main::run_achievement_id,
-         {.rule = run_key_text},
-         false,
-         [](const Value& record) { return Value(RunCheckpoint::legacy_key(record)); }},
-        {"run_bosses", &Main::run_bosses, {.min = 0, .exact = true}, false, bosses_by_room},
-
-        {"enemies", &Main::enemies, {.max_count = RunCheckpoint::MAX_ENEMIES}},
-        {"walls", &Main::walls, {.max_count = RunCheckpoint::MAX_WALLS}},
-        {"pickups", &Main::pickups, {.max_count = RunCheckpoint::MAX_PICKUPS}},
-        {"offers",
-         &Main::offers,
-         {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_OFFERS}},
-        {"upgrades",
-         &Main::upgrades,
-         {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_UPGRADES}},
-        {"last_bonus", &Main::last_bonus, {.rule = is_record}},
-        {"deployables", &Main::deployables, {.max_count = RunCheckpoint::MAX_DEPLOYABLES}},
-        {"hazards", &Main::hazards, {.max_count = RunCheckpoint::MAX_HAZARDS}},
-    },
-    game_rules);
+// The keys stand in the order checkpoints have always had, which interleaves the three
+// tables: each step writes the next `rows` rows of one table.
+enum class Table { Run, Ship, World };
+struct WriteStep {
+    Table table;
+    std::size_t rows;
+};
+constexpr WriteStep WRITE_ORDER[] = {
+    {Table::Run, 8}, {Table::Ship, 20}, {Table::Run, 6}, {Table::Ship, 4},
+    {Table::Run, 6}, {Table::Ship, 2},  {Table::Run, 2}, {Table::Ship, 2},
+    {Table::Run, 1}, {Table::World, 2}, {Table::Run, 1}, {Table::World, 1},
+    {Table::Run, 5}, {Table::World, 3}, {Table::Run, 3}, {Table::World, 2},
+};
 
 // == Rules across fields ==
 
@@ -427,51 +435,51 @@ std::size_t characters(const std::string& utf8) {
 // == Snapshot, check, restore ==
 
 void restore_loadout(Main& g) {
-    if (!g.run_loadout.get("ship")) g.run_loadout.set("ship", Value(Hangar::DEFAULT_SHIP));
-    g.rocket_timer = std::min(g.rocket_timer, g.hangar->rocket_cooldown());
+    if (!g.run.run_loadout.get("ship")) g.run.run_loadout.set("ship", Value(Hangar::DEFAULT_SHIP));
+    g.ship.rocket_timer = std::min(g.ship.rocket_timer, g.hangar->rocket_cooldown());
 }
 
 void cap_kill_heal(Main& g) {
-    const Value* kill_heal = g.rig_mods.get("kill_heal");
+    const Value* kill_heal = g.run.rig_mods.get("kill_heal");
     if (kill_heal && kill_heal->as_float() > RunCheckpoint::KILL_HEAL_CAP)
-        g.rig_mods.set("kill_heal", Value(RunCheckpoint::KILL_HEAL_CAP));
+        g.run.rig_mods.set("kill_heal", Value(RunCheckpoint::KILL_HEAL_CAP));
 }
 
 // A run saved before runs carried keys may already have credited its sectors and bosses.
 void prime_legacy_run(Main& g) {
-    const std::int64_t sectors = std::max(g.room - 1, 0) + (g.level_paid ? 1 : 0);
-    g.cosmetics->prime_legacy_run(g.run_achievement_id, sectors, g.run_bosses);
+    const std::int64_t sectors = std::max(g.run.room - 1, 0) + (g.run.level_paid ? 1 : 0);
+    g.cosmetics->prime_legacy_run(g.run.run_achievement_id, sectors, g.run.run_bosses);
 }
 
 // Records matched by identity take fresh ids: ids of the saving process mean nothing here.
 void renew_ids(Main& g) {
-    for (Enemy& enemy : g.enemies) enemy.id = g.new_record_id();
+    for (Enemy& enemy : g.world.enemies) enemy.id = g.world.new_record_id();
 }
 
 // Older saves: mothership hull revisions, battle-map fields of other enemies, and cover laid
 // before the portals kept their clearance.
 void migrate_room(Main& g) {
-    for (Enemy& enemy : g.enemies) DedevizEncounter::migrate_health(enemy, g);
+    for (Enemy& enemy : g.world.enemies) DedevizEncounter::migrate_health(enemy, g);
     PilotRivals::migrate(g);
     JumpGate::reserve(g);
 }
 
 // Builds before the upgrade bank held a paid room's pick in the checkpoint.
 void bank_legacy_pick(Main& g) {
-    const bool final_room = g.run_mode == "classic" && g.room == CLASSIC_ROOMS;
-    if (g.level_paid && !final_room) g.pending_upgrades += 1;
+    const bool final_room = g.run.run_mode == "classic" && g.run.room == CLASSIC_ROOMS;
+    if (g.run.level_paid && !final_room) g.run.pending_upgrades += 1;
 }
 
 void resume_presentation(Main& g) {
     g.state = "playing";
-    g.bullets.clear();
-    g.particles.clear();
-    g.cosmetic_trail.clear();
+    g.world.bullets.clear();
+    g.world.particles.clear();
+    g.world.cosmetic_trail.clear();
     g.shake = 0.0;
     g.hit_flash = 0.0;
-    g.invulnerable = std::max(g.invulnerable, RunCheckpoint::RESUME_IMMUNITY);
+    g.ship.invulnerable = std::max(g.ship.invulnerable, RunCheckpoint::RESUME_IMMUNITY);
     char banner[48];
-    std::snprintf(banner, sizeof banner, "VAULT RESUMED / LEVEL %d", g.room);
+    std::snprintf(banner, sizeof banner, "VAULT RESUMED / LEVEL %d", g.run.room);
     g.banner = banner;
     g.banner_time = RunCheckpoint::RESUME_BANNER_SECONDS;
 }
@@ -533,7 +541,8 @@ bool RunCheckpoint::valid_tree(const Value& value, int depth) {
 bool RunCheckpoint::valid(const Value& data) {
     const Value* version = data.get("version");
     return data.is_dictionary() && version && version->is_number() && version->as_float() == VERSION &&
-           valid_tree(data) && GAME_TABLE.valid(data);
+           valid_tree(data) && RUN_TABLE.valid(data) && SHIP_TABLE.valid(data) && WORLD_TABLE.valid(data) &&
+           game_rules(data);
 }
 
 Value RunCheckpoint::snapshot(const Main& g) {
@@ -543,23 +552,32 @@ Value RunCheckpoint::snapshot(const Main& g) {
     record.set("version", Value(VERSION));
     record.set("state", Value(g.state == "upgrade" ? "upgrade" : "playing"));
     record.set("rng_state", Value(g.rng.state_text()));
-    GAME_TABLE.write(g, record);
+    std::size_t next_row[3] = {0, 0, 0};
+    for (const WriteStep& step : WRITE_ORDER) {
+        std::size_t& first = next_row[static_cast<int>(step.table)];
+        if (step.table == Table::Run) RUN_TABLE.write_rows(g.run, record, first, step.rows);
+        if (step.table == Table::Ship) SHIP_TABLE.write_rows(g.ship, record, first, step.rows);
+        if (step.table == Table::World) WORLD_TABLE.write_rows(g.world, record, first, step.rows);
+        first += step.rows;
+    }
     return Value(std::move(record));
 }
 
 bool RunCheckpoint::restore(Main& g, const Value& data) {
     if (!valid(data)) return false;
-    GAME_TABLE.read(data, g);
+    RUN_TABLE.read(data, g.run);
+    SHIP_TABLE.read(data, g.ship);
+    WORLD_TABLE.read(data, g.world);
     restore_loadout(g);
     cap_kill_heal(g);
     g.set_reroll_notice("");
-    g.shard_drops.clear();
-    g.shard_flash = 0.0;
+    g.world.shard_drops.clear();
+    g.world.shard_flash = 0.0;
     if (!data.get("run_achievement_id")) prime_legacy_run(g);
     renew_ids(g);
     migrate_room(g);
     if (!data.get("upgrade_bank_version")) bank_legacy_pick(g);
-    g.upgrade_advances = false;
+    g.run.upgrade_advances = false;
     g.supplies->sync_defense_boosters();
     g.rng.set_state_text(data.get("rng_state")->as_string());
     resume_presentation(g);

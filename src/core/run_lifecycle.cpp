@@ -63,31 +63,31 @@ bool stash_saved_run(Main& g) {
 }
 
 void reset_run_fields(Main& g) {
-    g.room = 1;
-    g.wave = 0;
-    g.elapsed = 0.0;
-    g.kills = g.score = 0;
-    g.player_level = 1;
-    g.xp = g.pending_upgrades = 0;
-    g.upgrade_advances = true;
-    g.offers.clear();
-    g.upgrades.clear();
-    g.rig_mods = Main::RIG_DEFAULTS;
-    g.run_rerolls = g.run_secured = g.run_shards = 0;
+    g.run.room = 1;
+    g.run.wave = 0;
+    g.run.elapsed = 0.0;
+    g.run.kills = g.run.score = 0;
+    g.run.player_level = 1;
+    g.run.xp = g.run.pending_upgrades = 0;
+    g.run.upgrade_advances = true;
+    g.run.offers.clear();
+    g.run.upgrades.clear();
+    g.run.rig_mods = Main::RIG_DEFAULTS;
+    g.run.run_rerolls = g.run.run_secured = g.run.run_shards = 0;
     g.set_reroll_notice("");
-    g.shard_drops.clear();
-    g.shard_flash = 0.0;
-    g.shard_collected = 0;
-    g.booster_hull_bonus = g.booster_shield_bonus = 0.0;
-    g.max_hull = g.hull = 100.0;
-    g.shield = g.max_shield = g.armor = g.shield_delay = 0.0;
-    const WeaponStats weapon = CombatItemDefs::weapon(g.run_weapon);
-    g.damage = weapon.damage;
-    g.fire_interval = weapon.interval;
-    g.dash_cooldown = 1.7;
-    g.split_shot = g.piercing = g.ricochet = g.siphon = false;
-    g.move_speed = 245.0;
-    g.pulse_cooldown = CombatItemDefs::ability_wait(g.run_ability);
+    g.world.shard_drops.clear();
+    g.world.shard_flash = 0.0;
+    g.world.shard_collected = 0;
+    g.ship.booster_hull_bonus = g.ship.booster_shield_bonus = 0.0;
+    g.ship.max_hull = g.ship.hull = 100.0;
+    g.ship.shield = g.ship.max_shield = g.ship.armor = g.ship.shield_delay = 0.0;
+    const WeaponStats weapon = CombatItemDefs::weapon(g.run.run_weapon);
+    g.ship.damage = weapon.damage;
+    g.ship.fire_interval = weapon.interval;
+    g.ship.dash_cooldown = 1.7;
+    g.ship.split_shot = g.ship.piercing = g.ship.ricochet = g.ship.siphon = false;
+    g.ship.move_speed = 245.0;
+    g.ship.pulse_cooldown = CombatItemDefs::ability_wait(g.run.run_ability);
 }
 
 }  // namespace
@@ -97,8 +97,8 @@ void reset_run_fields(Main& g) {
 bool Main::coop_guest() const { return coop_active() && duel->mode == "client"; }
 
 bool Main::boss_level() const {
-    if (gates->active()) return room == GATE_BOSS_ROOM;
-    return room % 6 == 0 && !crew->battle_map();
+    if (gates->active()) return run.room == GATE_BOSS_ROOM;
+    return run.room % 6 == 0 && !crew->battle_map();
 }
 
 std::string Main::room_name() const {
@@ -106,16 +106,16 @@ std::string Main::room_name() const {
         char text[64];
         std::snprintf(text, sizeof text, "%s GATE / WAVE %d",
                       std::string(GalaxyGates::definition(text_or(gates->saved, "id", "")).name).c_str(),
-                      room);
+                      run.room);
         return text;
     }
     if (boss_level())
         return std::string(
-            EnemyRoster::BOSSES[static_cast<std::size_t>(EnemyRoster::boss_for_room(room))].name);
-    return ROOM_NAMES[static_cast<std::size_t>((room - 1) % static_cast<int>(ROOM_NAMES.size()))];
+            EnemyRoster::BOSSES[static_cast<std::size_t>(EnemyRoster::boss_for_room(run.room))].name);
+    return ROOM_NAMES[static_cast<std::size_t>((run.room - 1) % static_cast<int>(ROOM_NAMES.size()))];
 }
 
-int Main::map_index() const { return StarMap::map_for(run_mode, room, run_loadout); }
+int Main::map_index() const { return StarMap::map_for(run.run_mode, run.room, run.run_loadout); }
 
 double Main::option_value(std::string_view name, double fallback) const {
     return prefs ? prefs->value(name) : fallback;
@@ -173,22 +173,23 @@ std::string Main::home_run_detail() const {
 void Main::start_run(std::int64_t seed_value, const std::string& mode, const std::string& difficulty) {
     const bool from_home = state == "menu" || state == "star_map" || state == "gates";
     if (from_home && !coop_active() && has_entries(resume_data) && !stash_saved_run(*this)) return;
-    run_difficulty = is_difficulty(difficulty) ? difficulty : selected_difficulty;
-    run_achievement_id = new_run_key();
-    run_bosses = 0;
-    if (!mode.empty()) run_mode = mode;
+    run.run_difficulty = is_difficulty(difficulty) ? difficulty : selected_difficulty;
+    run.run_achievement_id = new_run_key();
+    run.run_bosses = 0;
+    if (!mode.empty()) run.run_mode = mode;
     clear_checkpoint(true);
-    run_weapon = cosmetics->equipped.contains("weapon") ? cosmetics->equipped.at("weapon") : "sidearm";
-    run_ability = cosmetics->equipped.contains("ability") ? cosmetics->equipped.at("ability") : "pulse";
-    run_class = cosmetics->selected_class();
-    run_seed = seed_value >= 0 ? seed_value : static_cast<std::int64_t>(std::time(nullptr)) % SEED_MODULUS;
-    rng.seed(static_cast<std::uint64_t>(run_seed));
+    run.run_weapon = cosmetics->equipped.contains("weapon") ? cosmetics->equipped.at("weapon") : "sidearm";
+    run.run_ability = cosmetics->equipped.contains("ability") ? cosmetics->equipped.at("ability") : "pulse";
+    run.run_class = cosmetics->selected_class();
+    run.run_seed =
+        seed_value >= 0 ? seed_value : static_cast<std::int64_t>(std::time(nullptr)) % SEED_MODULUS;
+    rng.seed(static_cast<std::uint64_t>(run.run_seed));
     reset_run_fields(*this);
     Classes::apply_vault(*this);
     hangar->apply();
-    pulse_timer = pulse_ring = 0.0;
-    upgrades.clear();
-    particles.clear();
+    ship.pulse_timer = ship.pulse_ring = 0.0;
+    run.upgrades.clear();
+    world.particles.clear();
     shake = 0.0;
     state = "playing";
     make_room();
@@ -203,7 +204,7 @@ void Main::retry_run() {
         enter_vault();
         return;
     }
-    start_run(-1, run_mode, run_difficulty);
+    start_run(-1, run.run_mode, run.run_difficulty);
 }
 
 void Main::return_results_home() {
@@ -220,7 +221,7 @@ void Main::resume_coop_bank() {
     if (!coop_active() || coop_guest() || state != "extracted") return;
     state = "playing";
     duel->screen = "fight";
-    clear_announced = true;  // the cleared room is neither settled nor announced again
+    run.clear_announced = true;  // the cleared room is neither settled nor announced again
     reset_focus();
     show_banner("TEAM RUN RESUMED / CONTINUE WHEN READY", 999.0);
     // The full snapshot to the guest goes out here once co-op runs exist.
@@ -231,7 +232,7 @@ void Main::resume_coop_bank() {
 bool Main::extract_run() {
     if ((state != "playing" && state != "upgrade") || !room_cleared() || coop_guest()) return false;
     settle_level();
-    clear_announced = true;
+    run.clear_announced = true;
     const std::string previous = state;
     state = "playing";  // a run banked from the upgrade screen is saved as a playing run
     const bool written = coop_active() ? coop_run_save->save(*this) : run_save->bank(*this);
@@ -244,7 +245,7 @@ bool Main::extract_run() {
     (coop_active() ? coop_resume_data : resume_data) = RunSave::snapshot(*this);
     state = "extracted";
     record_model_progress(true);
-    bullets.clear();
+    world.bullets.clear();
     // A co-op bank ends the match for both and sends the guest a full snapshot, once co-op
     // runs exist.
     return true;

@@ -71,7 +71,7 @@ Value RunSave::envelope(const Value& active) const {
 }
 
 bool RunSave::save(Main& g) {
-    if (!run_state(g.state) || g.hull <= 0.0) return false;
+    if (!run_state(g.state) || g.ship.hull <= 0.0) return false;
     return write_data(snapshot(g));
 }
 
@@ -136,8 +136,8 @@ Value RunSave::load_data(Main& /*g*/) {
 
 bool RunSave::bank(Main& g) {
     notice.clear();
-    if (!g.room_cleared() || !g.level_paid) return false;
-    const std::string key = g.run_achievement_id;
+    if (!g.room_cleared() || !g.run.level_paid) return false;
+    const std::string key = g.run.run_achievement_id;
     const Value kept = banked;
     if (banked.size() >= LIBRARY_LIMIT && !banked.get(key)) {
         notice = BANK_FULL;

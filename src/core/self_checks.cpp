@@ -82,49 +82,100 @@ const std::vector<SelfCheckSwitch> SWITCHES = {
 };
 
 const std::vector<std::string_view> CAPTURE_SWITCHES = {
-    "--capture", "--capture-menu", "--capture-upgrade", "--capture-boss", "--capture-dead", "--capture-won",
-    "--capture-paused", "--capture-cloud-settings", "--capture-capped-upgrades", "--capture-gate-slots",
-    "--capture-native-touch", "--capture-mobile-clear", "--capture-mobile-editor", "--capture-mobile-custom",
-    "--capture-bloodrunner", "--capture-model-hover", "--capture-model", "--capture-hangar",
-    "--capture-mission-filter", "--capture-mission-page", "--capture-gates", "--capture-nightmare",
-    "--capture-stalker-wave", "--capture-backgrounds", "--capture-coop", "--capture-classes",
-    "--capture-bullet-shop", "--capture-shop", "--shop-sheet", "--capture-rewards", "--capture-banked",
-    "--capture-levelup", "--capture-modules", "--capture-upgrade-gallery", "--capture-shards",
-    "--capture-roster", "--capture-new-boss", "--capture-crosshair-shape", "--capture-crosshair-color",
-    "--capture-options", "--capture-name", "--capture-options-tab", "--capture-loadout", "--gear-filter",
-    "--capture-inventory", "--capture-custom", "--capture-resume", "--capture-leaderboard",
-    "--capture-star-map", "--capture-map", "--capture-network-quality-duel", "--capture-network-quality",
-    "--capture-new-style", "--capture-new-attachments", "--capture-collision", "--capture-crew",
-    "--capture-heavy-home", "--capture-flames", "--capture-rank-formula", "--capture-sector-recap",
+    "--capture",
+    "--capture-menu",
+    "--capture-upgrade",
+    "--capture-boss",
+    "--capture-dead",
+    "--capture-won",
+    "--capture-paused",
+    "--capture-cloud-settings",
+    "--capture-capped-upgrades",
+    "--capture-gate-slots",
+    "--capture-native-touch",
+    "--capture-mobile-clear",
+    "--capture-mobile-editor",
+    "--capture-mobile-custom",
+    "--capture-bloodrunner",
+    "--capture-model-hover",
+    "--capture-model",
+    "--capture-hangar",
+    "--capture-mission-filter",
+    "--capture-mission-page",
+    "--capture-gates",
+    "--capture-nightmare",
+    "--capture-stalker-wave",
+    "--capture-backgrounds",
+    "--capture-coop",
+    "--capture-classes",
+    "--capture-bullet-shop",
+    "--capture-shop",
+    "--shop-sheet",
+    "--capture-rewards",
+    "--capture-banked",
+    "--capture-levelup",
+    "--capture-modules",
+    "--capture-upgrade-gallery",
+    "--capture-shards",
+    "--capture-roster",
+    "--capture-new-boss",
+    "--capture-crosshair-shape",
+    "--capture-crosshair-color",
+    "--capture-options",
+    "--capture-name",
+    "--capture-options-tab",
+    "--capture-loadout",
+    "--gear-filter",
+    "--capture-inventory",
+    "--capture-custom",
+    "--capture-resume",
+    "--capture-leaderboard",
+    "--capture-star-map",
+    "--capture-map",
+    "--capture-network-quality-duel",
+    "--capture-network-quality",
+    "--capture-new-style",
+    "--capture-new-attachments",
+    "--capture-collision",
+    "--capture-crew",
+    "--capture-heavy-home",
+    "--capture-flames",
+    "--capture-rank-formula",
+    "--capture-sector-recap",
 };
 
 // Switches that only adjust another capture; they stage nothing of their own.
 const std::vector<std::string_view> CAPTURE_ADJUSTERS = {
-    "--capture-model-hover", "--capture-model", "--capture-mission-filter", "--capture-mission-page",
-    "--shop-sheet", "--capture-crosshair-shape", "--capture-crosshair-color", "--capture-options-tab",
-    "--gear-filter",
+    "--capture-model-hover",     "--capture-model",       "--capture-mission-filter",
+    "--capture-mission-page",    "--shop-sheet",          "--capture-crosshair-shape",
+    "--capture-crosshair-color", "--capture-options-tab", "--gear-filter",
 };
 
 const std::vector<std::string_view> BASIC_CAPTURES = {
-    "--capture", "--capture-menu", "--capture-upgrade", "--capture-boss",
-    "--capture-dead", "--capture-won", "--capture-paused",
+    "--capture",      "--capture-menu", "--capture-upgrade", "--capture-boss",
+    "--capture-dead", "--capture-won",  "--capture-paused",
 };
 
 // Handled once the update checker exists.
 const std::vector<std::string_view> SECOND_BLOCK_CAPTURES = {
-    "--capture-leaderboard", "--capture-star-map", "--capture-map", "--capture-network-quality-duel",
-    "--capture-network-quality", "--capture-new-style", "--capture-new-attachments", "--capture-collision",
-    "--capture-crew", "--capture-heavy-home", "--capture-flames", "--capture-rank-formula",
+    "--capture-leaderboard",          "--capture-star-map",        "--capture-map",
+    "--capture-network-quality-duel", "--capture-network-quality", "--capture-new-style",
+    "--capture-new-attachments",      "--capture-collision",       "--capture-crew",
+    "--capture-heavy-home",           "--capture-flames",          "--capture-rank-formula",
     "--capture-sector-recap",
 };
 
 const std::vector<std::string_view> CAPTURES_WITH_VALUE = {"--capture-hangar", "--capture-map"};
 
 const std::vector<std::pair<std::string_view, std::string_view>> REPORT_KEY_EXCEPTIONS = {
-    {"--self-test", "VESK_KORVEX_TEST_REPORT="},   {"--duel-self-test", "DUEL_UNIT_REPORT="},
-    {"--audio-test", "MUSIC_TEST_REPORT="},        {"--memory-leak-test", "MEMORY_CLEANUP_REPORT="},
-    {"--coop-input-test", "COOP_INPUT_TEST_REPORT="}, {"--supplies-test", "SUPPLIES_MAPS_REPORT="},
-    {"--crew-test", "CREW_TEST_REPORT="},          {"--tracklist-audio-test", "TRACKLIST_AUDIO_REPORT="},
+    {"--self-test", "VESK_KORVEX_TEST_REPORT="},
+    {"--duel-self-test", "DUEL_UNIT_REPORT="},
+    {"--audio-test", "MUSIC_TEST_REPORT="},
+    {"--memory-leak-test", "MEMORY_CLEANUP_REPORT="},
+    {"--coop-input-test", "COOP_INPUT_TEST_REPORT="},
+    {"--supplies-test", "SUPPLIES_MAPS_REPORT="},
+    {"--crew-test", "CREW_TEST_REPORT="},
+    {"--tracklist-audio-test", "TRACKLIST_AUDIO_REPORT="},
 };
 
 bool contains(const std::vector<std::string_view>& list, std::string_view name) {
@@ -161,7 +212,8 @@ std::string SelfChecks::report_key(std::string_view switch_name) {
     if (middle.starts_with("--")) middle.remove_prefix(2);
     if (middle.ends_with("-test")) middle.remove_suffix(5);
     std::string key;
-    for (char c : middle) key += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : middle)
+        key += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return key + "_REPORT=";
 }
 
@@ -171,7 +223,8 @@ Value SelfChecks::verified_report(const Value& report, std::string_view label) {
     if (!failures || !failures->is_array() || !checks || !checks->is_int() || checks->as_int() <= 0)
         return one_failure_report(std::string(label) + " test did not finish; inspect the SCRIPT ERROR log.");
     for (const Value& failure : *failures->as_array())
-        if (!failure.is_string()) return one_failure_report(std::string(label) + " returned an invalid failure report.");
+        if (!failure.is_string())
+            return one_failure_report(std::string(label) + " returned an invalid failure report.");
     return report;
 }
 
@@ -188,7 +241,10 @@ std::string SelfChecks::report_line(std::string_view switch_name, const Value& r
     std::string error;
     const std::optional<Json::Document> document = Json::from_value(report, error);
     // Reports are made of plain kinds; one that is not is a scenario bug worth seeing.
-    if (!document) return report_key(switch_name) + Json::dump(Json::Document{{"checks", 1}, {"passed", 0}, {"failures", {"report could not be written: " + error}}});
+    if (!document)
+        return report_key(switch_name) +
+               Json::dump(Json::Document{
+                   {"checks", 1}, {"passed", 0}, {"failures", {"report could not be written: " + error}}});
     return report_key(switch_name) + Json::dump(*document);
 }
 
@@ -210,22 +266,22 @@ bool SelfChecks::run_block(SwitchBlock block) {
 
 bool SelfChecks::handle_switch(const SelfCheckSwitch& entry) {
     switch (entry.kind) {
-    case RunnerKind::Deferred:
-        g.testing = true;
-        g.muted = true;
-        [[fallthrough]];
-    case RunnerKind::DeferredSoundOn:
-        if (g.tree()) g.tree()->call_deferred([this, &entry] { run_deferred(entry); });
-        return false;
-    case RunnerKind::AtOnce: {
-        const Value report = run_scenario(entry);
-        std::cout << report_line(entry.name, report) << std::endl;
-        if (g.tree()) g.tree()->quit(exit_code_for(entry, report));
-        return true;
-    }
-    case RunnerKind::Direct:
-        run_deferred(entry);
-        return true;
+        case RunnerKind::Deferred:
+            g.testing = true;
+            g.muted = true;
+            [[fallthrough]];
+        case RunnerKind::DeferredSoundOn:
+            if (g.tree()) g.tree()->call_deferred([this, &entry] { run_deferred(entry); });
+            return false;
+        case RunnerKind::AtOnce: {
+            const Value report = run_scenario(entry);
+            std::cout << report_line(entry.name, report) << std::endl;
+            if (g.tree()) g.tree()->quit(exit_code_for(entry, report));
+            return true;
+        }
+        case RunnerKind::Direct:
+            run_deferred(entry);
+            return true;
     }
     return false;
 }
@@ -320,7 +376,7 @@ void SelfChecks::apply_adjusters() {
 bool SelfChecks::stage_captures(CaptureBlock block) {
     for (std::string_view name : CAPTURE_SWITCHES) {
         if (contains(CAPTURE_ADJUSTERS, name) || !Os::has_argument(std::string(name))) continue;
-        const CaptureBlock own = contains(BASIC_CAPTURES, name)         ? CaptureBlock::Basic
+        const CaptureBlock own = contains(BASIC_CAPTURES, name)          ? CaptureBlock::Basic
                                  : contains(SECOND_BLOCK_CAPTURES, name) ? CaptureBlock::Second
                                                                          : CaptureBlock::First;
         if (own == block && stage_capture(name)) return true;
@@ -333,7 +389,7 @@ void SelfChecks::capture_frame() {
     Display* display = g.services().display;
     const int result = display ? display->save_png(g.capture_path) : ENODEV;
     std::cout << "CAPTURE_RESULT=" << result << " PATH=" << g.capture_path << std::endl;
-    std::cout << "RENDER_STATS fps=" << (display ? display->fps() : 0.0) << " elapsed=" << g.elapsed
-              << " enemies=" << g.enemies.size() << std::endl;
+    std::cout << "RENDER_STATS fps=" << (display ? display->fps() : 0.0) << " elapsed=" << g.run.elapsed
+              << " enemies=" << g.world.enemies.size() << std::endl;
     g.finish_verification(result == 0 ? 0 : 1);
 }

@@ -23,7 +23,8 @@ void check_start_state(Main& g, Checklist& list) {
 }
 
 void check_nodes(Main& g, Checklist& list) {
-    list.check(g.prefs && g.music && g.leaderboard && g.updater, "options, music, leaderboard and updater exist");
+    list.check(g.prefs && g.music && g.leaderboard && g.updater,
+               "options, music, leaderboard and updater exist");
     list.check(g.cloud && g.account && g.public_crews, "the online nodes exist");
     list.check(g.music && g.music->name() == "Music", "the music node is named Music");
     list.check(g.duel == nullptr, "no duel node without a duel switch");
@@ -37,7 +38,8 @@ void check_sound(Main& g, Checklist& list) {
 }
 
 void check_world_is_empty(Main& g, Checklist& list) {
-    list.check(g.enemies.empty() && g.bullets.empty() && g.particles.empty() && g.wave_spawn_queue.empty(),
+    list.check(g.world.enemies.empty() && g.world.bullets.empty() && g.world.particles.empty() &&
+                   g.world.wave_spawn_queue.empty(),
                "no run is in progress at home");
     list.check(SpaceBackdrop::NAMES.size() == 32, "32 sectors are named");
 }

@@ -51,7 +51,7 @@ bool outside_by_more_than(Vec2 p, const Rect2& area, double slack) {
 std::vector<Vec2> route_nodes(const Main& g, Vec2 origin, Vec2 goal, double radius) {
     std::vector<Vec2> nodes{origin, goal};
     const Rect2 inner = Main::ARENA.grown(-(radius + UnitNavigation::CORNER_INSET));
-    for (const Rect2& wall : g.walls)
+    for (const Rect2& wall : g.world.walls)
         for (const Vec2 corner : corners(wall.grown(radius + UnitNavigation::CORNER_MARGIN))) {
             const Vec2 placed = inner.clamp_point(corner);
             if (ArenaBodies::clear_at(g, placed, radius)) nodes.push_back(placed);
@@ -117,7 +117,7 @@ bool UnitNavigation::clear(const Main& g, Vec2 a, Vec2 b, double radius) {
     const Rect2 sweep =
         Rect2{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}.grown(radius);
     const double reach = std::max(0.0, radius - SWEEP_SLACK);
-    for (const Rect2& wall : g.walls) {
+    for (const Rect2& wall : g.world.walls) {
         if (!touches(wall, sweep)) continue;
         if (wall.contains(a) || wall.contains(b)) return false;
         const std::array<Vec2, 4> c = corners(wall);
@@ -163,11 +163,11 @@ RouteEntry& UnitNavigation::route_for(const Main& g, const NavUnit& unit, Vec2 o
                                       double radius) {
     auto found =
         std::find_if(routes.begin(), routes.end(), [&](const RouteEntry& e) { return e.unit == unit; });
-    const bool usable = found != routes.end() && found->until >= g.elapsed &&
+    const bool usable = found != routes.end() && found->until >= g.run.elapsed &&
                         found->target.distance_to(target) <= REPLAN_DISTANCE && found->radius == radius;
     if (usable) return *found;
     if (found != routes.end()) routes.erase(found);
-    routes.push_back({unit, target, radius, g.elapsed + ROUTE_LIFETIME, path(g, origin, target, radius)});
+    routes.push_back({unit, target, radius, g.run.elapsed + ROUTE_LIFETIME, path(g, origin, target, radius)});
     while (routes.size() > MAX_ROUTES) routes.erase(routes.begin());
     return routes.back();
 }

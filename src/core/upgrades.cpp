@@ -75,7 +75,7 @@ void draw_into(Rng& rng, std::vector<int>& chosen, std::vector<int> pool, std::s
 
 double dash_cooldown_floor(const Main& g) {
     const double slipstream = PilotSkills::bonus(PilotSkills::run_ranks(g), "slipstream");
-    return DASH_FLOOR_FACTOR * Classes::stats(g.run_class).dash * (1.0 - slipstream / 100.0);
+    return DASH_FLOOR_FACTOR * Classes::stats(g.run.run_class).dash * (1.0 - slipstream / 100.0);
 }
 
 std::string format_count(const char* pattern, int count) {
@@ -110,7 +110,7 @@ Rect2 Upgrades::offer_card(int index, int count) {
 }
 
 double Main::rig(std::string_view key) const {
-    const Value* value = rig_mods.get(key);
+    const Value* value = run.rig_mods.get(key);
     if (value && value->is_number()) return value->as_float();
     const RigKey* row = Upgrades::rig_key(key);
     return row ? row->default_value : 0.0;
@@ -119,29 +119,29 @@ double Main::rig(std::string_view key) const {
 // ---- What each kind does and whether it still would ----
 
 bool Main::upgrade_has_effect(int kind) const {
-    if (kind < 0 || kind >= Upgrades::COUNT || UPGRADE_LEVELS[kind] > player_level) return false;
+    if (kind < 0 || kind >= Upgrades::COUNT || UPGRADE_LEVELS[kind] > run.player_level) return false;
     constexpr double E = Upgrades::EPSILON;
     switch (kind) {
         case 0:
-            return fire_interval > FIRE_INTERVAL_FLOOR + E;
+            return ship.fire_interval > FIRE_INTERVAL_FLOOR + E;
         case 3:
-            return dash_cooldown > dash_cooldown_floor(*this) + E;
+            return ship.dash_cooldown > dash_cooldown_floor(*this) + E;
         case 4:
-            return !split_shot;
+            return !ship.split_shot;
         case 5:
-            return !piercing;
+            return !ship.piercing;
         case 6:
-            return !ricochet;
+            return !ship.ricochet;
         case 7:
-            return !siphon;
+            return !ship.siphon;
         case 8:
-            return move_speed < hangar->speed_limit() - E;
+            return ship.move_speed < hangar->speed_limit() - E;
         case 9:
-            return pulse_cooldown > PULSE_FLOOR_FACTOR * Classes::stats(run_class).cooldown + E;
+            return ship.pulse_cooldown > PULSE_FLOOR_FACTOR * Classes::stats(run.run_class).cooldown + E;
         case 10:
-            return max_shield - booster_shield_bonus < SHIELD_MATRIX_CAP - E;
+            return ship.max_shield - ship.booster_shield_bonus < SHIELD_MATRIX_CAP - E;
         case 11:
-            return armor < ARMOR_CAP - E;
+            return ship.armor < ARMOR_CAP - E;
         default:
             break;
     }
@@ -153,13 +153,13 @@ bool Main::upgrade_has_effect(int kind) const {
     switch (kind) {
         case 15:
         case 16:
-            return max_shield > 0.0;
+            return ship.max_shield > 0.0;
         case 20:
-            return run_ability != "scrambler";
+            return run.run_ability != "scrambler";
         case 21:
-            return run_ability != "nanites" && run_ability != "shardfan";
+            return run.run_ability != "nanites" && run.run_ability != "shardfan";
         case 22:
-            return run_ability == "mines" || run_ability == "turret";
+            return run.run_ability == "mines" || run.run_ability == "turret";
         default:
             return true;
     }
@@ -168,60 +168,62 @@ bool Main::upgrade_has_effect(int kind) const {
 void Main::apply_upgrade(int kind) {
     switch (kind) {
         case 0:
-            fire_interval = std::max(FIRE_INTERVAL_FLOOR, fire_interval * 0.78);
+            ship.fire_interval = std::max(FIRE_INTERVAL_FLOOR, ship.fire_interval * 0.78);
             break;
         case 1:
-            damage += 7.0;
+            ship.damage += 7.0;
             break;
         case 2: {
             const double gain = 25.0 * supplies->booster_factor("hp_b01");
-            max_hull += gain;
-            booster_hull_bonus += gain - 25.0;
+            ship.max_hull += gain;
+            ship.booster_hull_bonus += gain - 25.0;
             heal(40.0);
             break;
         }
         case 3:
-            dash_cooldown = std::max(dash_cooldown_floor(*this), dash_cooldown * 0.75);
+            ship.dash_cooldown = std::max(dash_cooldown_floor(*this), ship.dash_cooldown * 0.75);
             break;
         case 4:
-            split_shot = true;
+            ship.split_shot = true;
             break;
         case 5:
-            piercing = true;
+            ship.piercing = true;
             break;
         case 6:
-            ricochet = true;
+            ship.ricochet = true;
             break;
         case 7:
-            siphon = true;
+            ship.siphon = true;
             break;
         case 8:
-            move_speed = std::min(hangar->speed_limit(), move_speed * 1.15);
+            ship.move_speed = std::min(hangar->speed_limit(), ship.move_speed * 1.15);
             break;
         case 9:
-            pulse_cooldown =
-                std::max(PULSE_FLOOR_FACTOR * Classes::stats(run_class).cooldown, pulse_cooldown * 0.75);
+            ship.pulse_cooldown = std::max(PULSE_FLOOR_FACTOR * Classes::stats(run.run_class).cooldown,
+                                           ship.pulse_cooldown * 0.75);
             break;
         case 10: {
-            const double base = std::min(SHIELD_MATRIX_CAP, max_shield - booster_shield_bonus + 30.0);
-            booster_shield_bonus = base * (supplies->booster_factor("shield_b01") - 1.0);
-            max_shield = base + booster_shield_bonus;
-            shield = max_shield;
+            const double base =
+                std::min(SHIELD_MATRIX_CAP, ship.max_shield - ship.booster_shield_bonus + 30.0);
+            ship.booster_shield_bonus = base * (supplies->booster_factor("shield_b01") - 1.0);
+            ship.max_shield = base + ship.booster_shield_bonus;
+            ship.shield = ship.max_shield;
             break;
         }
         case 11:
-            armor = std::min(ARMOR_CAP, armor + 0.08);
+            ship.armor = std::min(ARMOR_CAP, ship.armor + 0.08);
             break;
         default:
             if (kind < Upgrades::FIRST_RIG_KIND || kind >= Upgrades::COUNT) return;
             const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
-            rig_mods.set(std::string(row.key), Value(std::clamp(rig(row.key) + row.step, row.low, row.high)));
+            run.rig_mods.set(std::string(row.key),
+                             Value(std::clamp(rig(row.key) + row.step, row.low, row.high)));
             break;
     }
-    upgrades.push_back(kind);
-    if (upgrades.size() > Upgrades::INSTALLED_LIMIT)
-        upgrades.erase(upgrades.begin(),
-                       upgrades.end() - static_cast<std::ptrdiff_t>(Upgrades::INSTALLED_LIMIT));
+    run.upgrades.push_back(kind);
+    if (run.upgrades.size() > Upgrades::INSTALLED_LIMIT)
+        run.upgrades.erase(run.upgrades.begin(),
+                           run.upgrades.end() - static_cast<std::ptrdiff_t>(Upgrades::INSTALLED_LIMIT));
 }
 
 std::vector<int> Main::upgrade_pool() const {
@@ -236,19 +238,19 @@ std::vector<int> Main::upgrade_pool() const {
 void Main::refresh_offers() {
     std::vector<int> pool = upgrade_pool();
     std::vector<int> kept;
-    for (int kind : offers)
+    for (int kind : run.offers)
         if (contains(pool, kind) && !contains(kept, kind)) kept.push_back(kind);
     // Reopening the screen never gives a free new set: a full, still valid set stays.
-    if (kept == offers && kept.size() == std::min(Upgrades::OFFER_COUNT, pool.size())) return;
+    if (kept == run.offers && kept.size() == std::min(Upgrades::OFFER_COUNT, pool.size())) return;
     if (contains(pool, Upgrades::FIELD_REPAIR) && !contains(kept, Upgrades::FIELD_REPAIR))
         kept.insert(kept.begin(), Upgrades::FIELD_REPAIR);
     for (int kind : kept) remove_kind(pool, kind);
     draw_into(rng, kept, std::move(pool), Upgrades::OFFER_COUNT);
-    offers = std::move(kept);
+    run.offers = std::move(kept);
 }
 
 void Main::roll_offers(const std::vector<int>& previous) {
-    offers = {Upgrades::FIELD_REPAIR};
+    run.offers = {Upgrades::FIELD_REPAIR};
     std::vector<int> pool = upgrade_pool();
     remove_kind(pool, Upgrades::FIELD_REPAIR);
     std::vector<int> unseen;
@@ -256,17 +258,17 @@ void Main::roll_offers(const std::vector<int>& previous) {
         if (!contains(previous, kind)) unseen.push_back(kind);
     if (unseen.size() >= 2) pool = std::move(unseen);
     const std::size_t wanted = 1 + std::min<std::size_t>(2, pool.size());
-    draw_into(rng, offers, std::move(pool), wanted);
+    draw_into(rng, run.offers, std::move(pool), wanted);
 }
 
 int Main::reroll_cost() const {
-    return Upgrades::REROLL_BASE_PRICE + Upgrades::REROLL_PRICE_STEP * run_rerolls;
+    return Upgrades::REROLL_BASE_PRICE + Upgrades::REROLL_PRICE_STEP * run.run_rerolls;
 }
 
 bool Main::reroll_upgrades() {
     if (state != "upgrade" || coop_guest()) return false;
     const std::vector<int> pool = upgrade_pool();
-    if (std::all_of(pool.begin(), pool.end(), [&](int kind) { return contains(offers, kind); })) {
+    if (std::all_of(pool.begin(), pool.end(), [&](int kind) { return contains(run.offers, kind); })) {
         set_reroll_notice("All remaining upgrades are already shown");
         return false;
     }
@@ -275,7 +277,7 @@ bool Main::reroll_upgrades() {
         set_reroll_notice(format_count("Need %d more shards", cost - static_cast<int>(cosmetics->wallet)));
         return false;
     }
-    const std::vector<int> old_offers = offers;
+    const std::vector<int> old_offers = run.offers;
     const std::uint64_t old_rng = rng.state();
     const std::int64_t old_at_risk = cosmetics->run_at_risk;
     if (!cosmetics->spend(cost)) {
@@ -283,10 +285,10 @@ bool Main::reroll_upgrades() {
         return false;
     }
     roll_offers(old_offers);
-    run_rerolls += 1;
+    run.run_rerolls += 1;
     if (!run_save->save(*this)) {
-        run_rerolls -= 1;
-        offers = old_offers;
+        run.run_rerolls -= 1;
+        run.offers = old_offers;
         rng.set_state(old_rng);
         cosmetics->wallet += cost;
         cosmetics->run_at_risk = old_at_risk;
@@ -301,14 +303,16 @@ bool Main::reroll_upgrades() {
 
 // ---- The screen ----
 
-bool Main::upgrades_available() const { return state == "playing" && pending_upgrades > 0 && !coop_guest(); }
+bool Main::upgrades_available() const {
+    return state == "playing" && run.pending_upgrades > 0 && !coop_guest();
+}
 
 void Main::open_upgrades(bool /*advance_sector*/) {
     if (state != "playing" || coop_guest()) return;
     settle_level();
-    if (pending_upgrades <= 0) return;
+    if (run.pending_upgrades <= 0) return;
     state = "upgrade";
-    upgrade_advances = false;
+    run.upgrade_advances = false;
     reset_focus();
     set_reroll_notice("");
     refresh_offers();
@@ -323,9 +327,9 @@ void Main::store_upgrades() {
 }
 
 void Main::choose_upgrade(int index) {
-    if (state != "upgrade" || pending_upgrades <= 0 || coop_guest()) return;
-    if (index < 0 || index >= static_cast<int>(offers.size())) return;
-    const int kind = offers[static_cast<std::size_t>(index)];
+    if (state != "upgrade" || run.pending_upgrades <= 0 || coop_guest()) return;
+    if (index < 0 || index >= static_cast<int>(run.offers.size())) return;
+    const int kind = run.offers[static_cast<std::size_t>(index)];
     if (!upgrade_has_effect(kind)) {
         refresh_offers();
         save_checkpoint();
@@ -333,8 +337,8 @@ void Main::choose_upgrade(int index) {
     }
     apply_upgrade(kind);
     state = "playing";
-    pending_upgrades = std::max(0, pending_upgrades - 1);
-    offers.clear();
+    run.pending_upgrades = std::max(0, run.pending_upgrades - 1);
+    run.offers.clear();
     reset_focus();
     sound("upgrade");
     save_checkpoint();
@@ -342,7 +346,7 @@ void Main::choose_upgrade(int index) {
 
 std::vector<Rect2> Main::upgrade_targets() const {
     std::vector<Rect2> targets;
-    const int count = static_cast<int>(offers.size());
+    const int count = static_cast<int>(run.offers.size());
     for (int i = 0; i < count; ++i) targets.push_back(Upgrades::offer_card(i, count));
     targets.push_back(REROLL_RECT);
     targets.push_back(UPGRADE_LATER_RECT);
@@ -351,7 +355,7 @@ std::vector<Rect2> Main::upgrade_targets() const {
 }
 
 void Main::activate_upgrade_target(int index) {
-    const int count = static_cast<int>(offers.size());
+    const int count = static_cast<int>(run.offers.size());
     if (index < 0) return;
     if (index < count)
         choose_upgrade(index);

@@ -30,40 +30,40 @@ constexpr double GATE_EXIT_Y = 380.0;
 void count_down(double& timer, double amount) { timer = std::max(0.0, timer - amount); }
 
 void regenerate_shield(Main& g, double dt) {
-    count_down(g.shield_delay, dt);
-    if (g.shield_delay > 0.0) return;
+    count_down(g.ship.shield_delay, dt);
+    if (g.ship.shield_delay > 0.0) return;
     const double rate = SHIELD_REGEN * g.rig("recharge") * g.supplies->booster_factor("shd_b01");
-    g.shield = std::min(g.max_shield, g.shield + rate * dt);
+    g.ship.shield = std::min(g.ship.max_shield, g.ship.shield + rate * dt);
 }
 
 void count_down_ship_timers(Main& g, double dt) {
-    count_down(g.invulnerable, dt);
-    count_down(g.fire_timer, dt);
-    count_down(g.dash_timer, dt);
+    count_down(g.ship.invulnerable, dt);
+    count_down(g.ship.fire_timer, dt);
+    count_down(g.ship.dash_timer, dt);
     count_down(g.shake, SHAKE_DECAY * dt);
     count_down(g.hit_flash, dt);
-    count_down(g.pulse_timer, dt);
-    count_down(g.pulse_ring, dt);
+    count_down(g.ship.pulse_timer, dt);
+    count_down(g.ship.pulse_ring, dt);
     count_down(g.banner_time, dt);
 }
 
 void start_dash(Main& g, Vec2 direction) {
-    g.dash_direction = direction.length_squared() > 0.0 ? direction.normalized() : g.facing;
-    g.dash_left = DASH_SECONDS;
-    g.dash_timer = g.dash_cooldown;
-    g.invulnerable = std::max(g.invulnerable, DASH_IMMUNITY);
+    g.ship.dash_direction = direction.length_squared() > 0.0 ? direction.normalized() : g.ship.facing;
+    g.ship.dash_left = DASH_SECONDS;
+    g.ship.dash_timer = g.ship.dash_cooldown;
+    g.ship.invulnerable = std::max(g.ship.invulnerable, DASH_IMMUNITY);
     g.sound("dash");
 }
 
 // Both moves slide along cover in small steps, so a dash cannot pass through it.
 void move_ship(Main& g, Vec2 direction, double dt) {
-    if (g.dash_left > 0.0) {
-        g.player = ArenaBodies::move_player(g, g.player, g.dash_direction * DASH_SPEED * dt);
-        count_down(g.dash_left, dt);
-        g.emit_particles(g.player, Main::CYAN, 2, 25.0);
+    if (g.ship.dash_left > 0.0) {
+        g.ship.player = ArenaBodies::move_player(g, g.ship.player, g.ship.dash_direction * DASH_SPEED * dt);
+        count_down(g.ship.dash_left, dt);
+        g.emit_particles(g.ship.player, Main::CYAN, 2, 25.0);
         return;
     }
-    g.player = ArenaBodies::move_player(g, g.player, direction * g.move_speed * dt);
+    g.ship.player = ArenaBodies::move_player(g, g.ship.player, direction * g.ship.move_speed * dt);
     // The cosmetic trail follows the ship here once the ship art keeps it.
 }
 
@@ -95,16 +95,16 @@ bool step_combat(Main& g, double dt, bool shooting) {
 // Tops up the waves once the field and the queue are empty, or announces the clear; false
 // when the clear ended the run (a Six Sectors victory).
 bool drive_waves(Main& g, double dt) {
-    if (!g.enemies.empty() || !g.wave_spawn_queue.empty()) return true;
-    if (g.wave < g.waves_total) {
-        g.wave_wait -= dt;
-        if (g.wave_wait <= 0.0) {
+    if (!g.world.enemies.empty() || !g.world.wave_spawn_queue.empty()) return true;
+    if (g.run.wave < g.run.waves_total) {
+        g.run.wave_wait -= dt;
+        if (g.run.wave_wait <= 0.0) {
             g.spawn_wave();
-            g.wave_wait = Main::WAVE_GAP;
+            g.run.wave_wait = Main::WAVE_GAP;
         }
         return true;
     }
-    if (!g.clear_announced) g.announce_level_clear();
+    if (!g.run.clear_announced) g.announce_level_clear();
     return in_play(g);
 }
 
@@ -112,26 +112,27 @@ bool drive_waves(Main& g, double dt) {
 // exist yet, so it never holds it.
 void leave_through_gate_exit(Main& g) {
     if (!g.gates->active() || !g.room_cleared()) return;
-    if (g.player.x > GATE_EXIT_X && std::abs(g.player.y - GATE_EXIT_Y) <= GATE_EXIT_HALF_HEIGHT)
+    if (g.ship.player.x > GATE_EXIT_X && std::abs(g.ship.player.y - GATE_EXIT_Y) <= GATE_EXIT_HALF_HEIGHT)
         g.continue_sector();
 }
 }  // namespace
 
 void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
     if (state != "playing") return;
-    elapsed += dt;
+    run.elapsed += dt;
     Machinery::advance(*this, dt);  // sliders push bodies; a live energy gate can end the run
     if (!in_play(*this)) return;
     regenerate_shield(*this, dt);
-    if (!level_paid) level_seconds += dt;
+    if (!run.level_paid) run.level_seconds += dt;
     count_down_ship_timers(*this, dt);
-    if ((aim_point - player).length() > FACING_DEAD_ZONE) facing = (aim_point - player).normalized();
+    if ((aim_point - ship.player).length() > FACING_DEAD_ZONE)
+        ship.facing = (aim_point - ship.player).normalized();
     const Vec2 direction = move.limit_length(1.0);
-    const Vec2 start = player;
-    if (dash && dash_timer <= 0.0) start_dash(*this, direction);
+    const Vec2 start = ship.player;
+    if (dash && ship.dash_timer <= 0.0) start_dash(*this, direction);
     move_ship(*this, direction, dt);
-    visual_move = (player - start) / std::max(dt, 0.001);
-    if (fire && fire_timer <= 0.0) shoot_player();
+    ship.visual_move = (ship.player - start) / std::max(dt, 0.001);
+    if (fire && ship.fire_timer <= 0.0) shoot_player();
     if (!step_combat(*this, dt, fire)) return;
     update_wave_pressure(dt);
     if (!drive_waves(*this, dt)) return;

@@ -181,7 +181,7 @@ double BossEncounter::bar_width(int bosses) {
 
 void BossEncounter::draw_hud(Main& g, Canvas& canvas) {
     std::vector<const Enemy*> bosses;
-    for (const Enemy& enemy : g.enemies)
+    for (const Enemy& enemy : g.world.enemies)
         if (enemy.kind == BOSS_KIND) bosses.push_back(&enemy);
     if (bosses.empty()) return;
     const int n = static_cast<int>(bosses.size());

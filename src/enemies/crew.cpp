@@ -191,7 +191,8 @@ const Crew::Pilot* Crew::item(std::string_view id) {
 bool Crew::is_battle_map(int map) { return map >= FIRST_BATTLE_MAP && map <= LAST_BATTLE_MAP; }
 
 bool Crew::battle_map() const {
-    return !g->gates->active() && is_battle_map(StarMap::map_for(g->run_mode, g->room, g->run_loadout));
+    return !g->gates->active() &&
+           is_battle_map(StarMap::map_for(g->run.run_mode, g->run.room, g->run.run_loadout));
 }
 
 Enemy& Crew::spawn_hostile(Vec2 position, int variant) {
@@ -240,7 +241,7 @@ void Crew::fire_volley(Vec2 from, Vec2 direction, int rounds, double turn, doubl
 
 void Crew::draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) const {
     if (PilotRivals::is_rival(enemy)) draw_rival_marks(*g, canvas, enemy, p);
-    const Vec2 to_player = g->player - enemy.pos;
+    const Vec2 to_player = g->ship.player - enemy.pos;
     const Vec2 facing = to_player.length_squared() > 0.0 ? to_player.normalized() : Vec2{1, 0};
     ShipArt::draw(canvas, p, facing, 1.0, color, text_key(enemy, "pilot_ship"),
                   ShipArt::thrust(enemy.velocity));

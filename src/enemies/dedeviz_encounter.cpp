@@ -63,7 +63,7 @@ bool engaged(const Enemy& mothership) {
 
 void draw_escort(const Main& g, Canvas& canvas, const Enemy& escort, Vec2 p, Color color) {
     const bool moving = escort.velocity.length() >= ESCORT_STILL_SPEED;
-    const Vec2 d = moving ? escort.velocity.normalized() : (g.player - p).normalized();
+    const Vec2 d = moving ? escort.velocity.normalized() : (g.ship.player - p).normalized();
     const Vec2 s{d.y, -d.x};
     const std::array<Vec2, 4> arrow = {p + d * 14, p - d * 9 + s * 10, p - d * 5, p - d * 9 - s * 10};
     canvas.draw_polygon(arrow, color.darkened(0.78f));
@@ -101,7 +101,8 @@ bool DedevizEncounter::sector_has_dedeviz(int map) {
 }
 
 bool DedevizEncounter::map_has_dedeviz(const Main& g) {
-    return !g.gates->active() && sector_has_dedeviz(StarMap::map_for(g.run_mode, g.room, g.run_loadout));
+    return !g.gates->active() &&
+           sector_has_dedeviz(StarMap::map_for(g.run.run_mode, g.run.room, g.run.run_loadout));
 }
 
 void DedevizEncounter::configure(const Main& g, Enemy& enemy) {
@@ -114,7 +115,7 @@ void DedevizEncounter::configure(const Main& g, Enemy& enemy) {
         enemy.armor = 0.0;
         return;
     }
-    enemy.extra.set("brood_id", brood_id_for(g.run_achievement_id, g.room));
+    enemy.extra.set("brood_id", brood_id_for(g.run.run_achievement_id, g.run.room));
     enemy.extra.set("dedeviz_hp_revision", HP_REVISION);
     if (g.nightmare()) {
         enemy.hp *= NIGHTMARE_HULL_RATIO;

@@ -65,7 +65,7 @@ void EnemyRoster::configure(Main& g, Enemy& enemy, int archetype, int boss_varia
     enemy.boss_variant = boss_variant;
     enemy.cast = 0.0;
     enemy.locked_aim = {1, 0};
-    enemy.locked_pos = g.player;
+    enemy.locked_pos = g.ship.player;
     enemy.pattern_step = 0;
     enemy.attack_name.clear();
     enemy.summons = 0;
@@ -88,7 +88,7 @@ Vec2 EnemyRoster::movement(Main& /*g*/, Enemy& /*enemy*/, double /*dt*/, Vec2 /*
 }
 
 std::vector<double> EnemyRoster::update_hazards(Main& g, double dt) {
-    return update_hazards(g.hazards, g.player, dt);
+    return update_hazards(g.world.hazards, g.ship.player, dt);
 }
 
 // Last to first, so removing one never skips another. A hazard never hurts in the step in
@@ -109,13 +109,13 @@ std::vector<double> EnemyRoster::update_hazards(std::vector<Hazard>& hazards, Ve
 }
 
 bool EnemyRoster::touches(const Hazard& hazard, Vec2 target) {
-    const double reach = hazard.radius + Main::PLAYER_RADIUS;
+    const double reach = hazard.radius + Ship::RADIUS;
     if (hazard.kind == "line") return distance_to_segment(target, hazard.pos, hazard.end) < reach;
     return target.distance_to(hazard.pos) < reach;
 }
 
 std::vector<WaveSpawn> EnemyRoster::on_death(const Main& g, const Enemy& enemy) const {
-    if (enemy.archetype != SLIME || g.enemies.size() >= SPLIT_ENEMY_LIMIT) return {};
+    if (enemy.archetype != SLIME || g.world.enemies.size() >= SPLIT_ENEMY_LIMIT) return {};
     std::vector<WaveSpawn> pieces;
     for (const Vec2 offset : {Vec2{35, 20}, Vec2{-35, 20}}) {
         WaveSpawn scout;
@@ -155,6 +155,6 @@ Vec2 EnemyRoster::render_offset(double clock_time, const Enemy& enemy) {
 }
 
 void EnemyRoster::draw_hazards(Main& g, Canvas& canvas) {
-    for (const Hazard& hazard : g.hazards) draw_hazard(canvas, hazard);
-    for (const Enemy& enemy : g.enemies) draw_enemy_warnings(canvas, enemy);
+    for (const Hazard& hazard : g.world.hazards) draw_hazard(canvas, hazard);
+    for (const Enemy& enemy : g.world.enemies) draw_enemy_warnings(canvas, enemy);
 }

@@ -57,15 +57,15 @@ void set_clock(Enemy& enemy, std::string_view key, double seconds) {
 
 // Past the hazard budget a disk is skipped.
 void lay_disk(Main& g, Vec2 pos, double radius, double delay, double damage) {
-    if (g.hazards.size() >= Main::HAZARD_LIMIT) return;
-    g.hazards.push_back({"disk", pos, pos, radius, delay, DISK_LIFE, damage});
+    if (g.world.hazards.size() >= Main::HAZARD_LIMIT) return;
+    g.world.hazards.push_back({"disk", pos, pos, radius, delay, DISK_LIFE, damage});
 }
 }  // namespace
 
 void PilotRivals::configure(const Main& g, Enemy& enemy) {
     const int v = Crew::pilot_variant(enemy);
-    const double factor =
-        (g.nightmare() ? NIGHTMARE_FACTOR : 1.0) * std::min(MAX_ROOM_FACTOR, 1.0 + (g.room - 1) * ROOM_STEP);
+    const double factor = (g.nightmare() ? NIGHTMARE_FACTOR : 1.0) *
+                          std::min(MAX_ROOM_FACTOR, 1.0 + (g.run.room - 1) * ROOM_STEP);
     enemy.extra.set("rival", true);
     enemy.extra.set("pilot_name", std::string(NAMES[static_cast<std::size_t>(v)]) + " / AI PILOT");
     enemy.hp = enemy.max_hp = (BASE_HULL + HULL_PER_VARIANT * v) * factor;
@@ -139,7 +139,7 @@ void PilotRivals::begin_special_when_due(const Main& g, Enemy& enemy) {
     if (rival_clock(enemy, "rival_ability") > 0.0) return;
     set_clock(enemy, "rival_ability", g.nightmare() ? NIGHTMARE_SPECIAL_EVERY : SPECIAL_EVERY);
     enemy.cast = g.nightmare() ? NIGHTMARE_CHARGE_SECONDS : CHARGE_SECONDS;
-    enemy.locked_pos = g.player;
+    enemy.locked_pos = g.ship.player;
     enemy.attack_name = SPECIALS[static_cast<std::size_t>(Crew::pilot_variant(enemy))];
 }
 
@@ -195,20 +195,20 @@ Vec2 PilotRivals::rival_spot(Main& g, Vec2 anchor, int index) {
 
 void PilotRivals::migrate(Main& g) {
     if (!g.crew->battle_map()) return;
-    g.waves_total = 3;
-    g.stalker_wave_timer = -1.0;
-    if (g.enemies.empty() && g.wave_spawn_queue.empty()) return;
-    g.wave_spawn_queue.clear();
+    g.run.waves_total = 3;
+    g.run.stalker_wave_timer = -1.0;
+    if (g.world.enemies.empty() && g.world.wave_spawn_queue.empty()) return;
+    g.world.wave_spawn_queue.clear();
     const std::size_t rivals = g.nightmare() ? 2 : 1;
     // A queue with an empty field still gets its rivals now, at the default anchor.
-    const bool only_rivals = std::all_of(g.enemies.begin(), g.enemies.end(), is_rival);
-    if (!g.enemies.empty() && only_rivals && g.enemies.size() <= rivals) return;
-    const Vec2 anchor = g.enemies.empty() ? DEFAULT_ANCHOR : g.enemies.front().pos;
-    g.enemies.clear();
-    g.wave = std::clamp(g.wave, 1, 3);
+    const bool only_rivals = std::all_of(g.world.enemies.begin(), g.world.enemies.end(), is_rival);
+    if (!g.world.enemies.empty() && only_rivals && g.world.enemies.size() <= rivals) return;
+    const Vec2 anchor = g.world.enemies.empty() ? DEFAULT_ANCHOR : g.world.enemies.front().pos;
+    g.world.enemies.clear();
+    g.run.wave = std::clamp(g.run.wave, 1, 3);
     for (std::size_t i = 0; i < rivals; ++i) {
         const int index = static_cast<int>(i);
         const Vec2 spot = rival_spot(g, anchor, index);
-        configure(g, g.crew->spawn_hostile(spot, (g.room + g.wave + index) % 3));
+        configure(g, g.crew->spawn_hostile(spot, (g.run.room + g.run.wave + index) % 3));
     }
 }

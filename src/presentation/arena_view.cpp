@@ -111,7 +111,7 @@ void draw_chaser(Canvas& canvas, Vec2 p, Color color) {
 void draw_gunner(const Main& g, Canvas& canvas, Vec2 p, Color color) {
     canvas.draw_circle(p, 17, color.darkened(0.7f));
     ring(canvas, p, 17, 24, color, 2);
-    canvas.draw_line(p, p + (g.player - p).normalized() * 26, color, 5);
+    canvas.draw_line(p, p + (g.ship.player - p).normalized() * 26, color, 5);
 }
 
 void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
@@ -185,17 +185,18 @@ void draw_particle(Canvas& canvas, const Particle& particle) {
 
 // An invulnerable ship blinks nine times a second.
 Color ship_color(const Main& g) {
-    const bool blink = g.invulnerable > 0 && static_cast<long long>(std::floor(g.clock_time * 18)) % 2 == 0;
+    const bool blink =
+        g.ship.invulnerable > 0 && static_cast<long long>(std::floor(g.clock_time * 18)) % 2 == 0;
     return blink ? Main::WHITE : palette_color(g);
 }
 
 void draw_dash(const Main& g, Canvas& canvas) {
-    if (g.dash_left <= 0) return;
-    ring(canvas, g.player, 23, 30, Main::CYAN, 2);
+    if (g.ship.dash_left <= 0) return;
+    ring(canvas, g.ship.player, 23, 30, Main::CYAN, 2);
     const Color palette = palette_color(g);
-    const Vec2 along = g.dash_direction.normalized();
+    const Vec2 along = g.ship.dash_direction.normalized();
     for (int i = 1; i <= 3; ++i) {
-        const Vec2 echo = g.player - g.dash_direction * (16.0 * i);
+        const Vec2 echo = g.ship.player - g.ship.dash_direction * (16.0 * i);
         const Color faded = palette.with_alpha(static_cast<float>(0.18 / i));
         canvas.draw_circle(echo, 16, faded);
         canvas.draw_line(echo - along * 9, echo + along * 9, faded, 8);
@@ -204,17 +205,19 @@ void draw_dash(const Main& g, Canvas& canvas) {
 
 // The pulse ring lives 0.4 s of play, growing from 25 to 123 units times the range factor.
 void draw_pulse(const Main& g, Canvas& canvas) {
-    if (g.pulse_ring <= 0) return;
-    ring(canvas, g.player, (25 + (0.4 - g.pulse_ring) * 245) * g.rig("range"), 50, Main::CYAN, 3);
+    if (g.ship.pulse_ring <= 0) return;
+    ring(canvas, g.ship.player, (25 + (0.4 - g.ship.pulse_ring) * 245) * g.rig("range"), 50, Main::CYAN, 3);
 }
 
 void draw_player(Main& g, Canvas& canvas) {
-    g.draw_agent(canvas, g.player, g.facing, 1, ship_color(g));
-    g.draw_cosmetic_attachment(canvas, g.player);
-    g.draw_pilot_health(canvas, g.player, g.hull, g.max_hull, Main::CYAN, g.gates->bonus_health());
+    g.draw_agent(canvas, g.ship.player, g.ship.facing, 1, ship_color(g));
+    g.draw_cosmetic_attachment(canvas, g.ship.player);
+    g.draw_pilot_health(canvas, g.ship.player, g.ship.hull, g.ship.max_hull, Main::CYAN,
+                        g.gates->bonus_health());
     if (!g.coop_active())
-        g.draw_pilot_identity(canvas, g.player, g.cosmetics->username, static_cast<int>(g.pilot->last_rank),
-                              Main::CYAN, -1, g.public_crews ? g.public_crews->local_tag() : std::string());
+        g.draw_pilot_identity(canvas, g.ship.player, g.cosmetics->username,
+                              static_cast<int>(g.pilot->last_rank), Main::CYAN, -1,
+                              g.public_crews ? g.public_crews->local_tag() : std::string());
     draw_dash(g, canvas);
     draw_pulse(g, canvas);
 }
@@ -225,7 +228,7 @@ void draw_player(Main& g, Canvas& canvas) {
 // build, so the one crosshair is slot 0's, aimed from the ship.
 void draw_crosshair(const Main& g, Canvas& canvas) {
     if (g.state != "playing" || !g.prefs || g.prefs->active()) return;
-    g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(g.player, g.facing));
+    g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(g.ship.player, g.ship.facing));
 }
 }  // namespace
 
@@ -235,14 +238,14 @@ void Main::draw_arena(Canvas& canvas) {
     panel(canvas, outer_frame(), ARENA_FILL, ARENA_EDGE);
     space_backdrop->draw(canvas, ARENA, map_index());
     draw_edge_ticks(canvas);
-    for (const Rect2& wall : walls) draw_cover(*this, canvas, wall);
+    for (const Rect2& wall : world.walls) draw_cover(*this, canvas, wall);
     draw_exit_door(*this, canvas);
     draw_sector_marker(canvas);
 }
 
 void Main::draw_sector_marker(Canvas& canvas) {
     txt(canvas, "SECTOR", MARKER + Vec2{1, 20}, 11, CYAN.with_alpha(0.75f));
-    const std::string number = NumberFormat::ui(ScreenText::format("%02d", room));
+    const std::string number = NumberFormat::ui(ScreenText::format("%02d", run.room));
     const double width = UiFont::width(canvas, number, MARKER_SIZE);
     const int size = width > MARKER_WIDTH
                          ? std::max(16, static_cast<int>(std::floor(MARKER_SIZE * MARKER_WIDTH / width)))
@@ -258,10 +261,10 @@ void Main::draw_entities(Canvas& canvas) {
     EnemyRoster::draw_hazards(*this, canvas);
     draw_cosmetic_trail(canvas);
     draw_deployables(canvas);
-    for (const Pickup& pickup : pickups) draw_pickup(*this, canvas, pickup);
-    for (const Enemy& enemy : enemies) draw_enemy(*this, canvas, enemy);
-    for (const Bullet& b : bullets) draw_bullet(*this, canvas, b);
-    for (const Particle& particle : particles) draw_particle(canvas, particle);
+    for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
+    for (const Enemy& enemy : world.enemies) draw_enemy(*this, canvas, enemy);
+    for (const Bullet& b : world.bullets) draw_bullet(*this, canvas, b);
+    for (const Particle& particle : world.particles) draw_particle(canvas, particle);
     draw_player(*this, canvas);
     draw_crosshair(*this, canvas);
 }

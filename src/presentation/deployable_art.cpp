@@ -42,7 +42,7 @@ void draw_turret(Main& g, Canvas& canvas, const Deployable& turret, Color c) {
 void Main::draw_deployables(Canvas& canvas) {
     const Color c = Color::parse_hex(cosmetics->color()).value_or(CYAN);
     const Color glow = c.with_alpha(static_cast<float>(GLOW_OPACITY * glow_option()));
-    for (const Deployable& deployable : deployables) {
+    for (const Deployable& deployable : world.deployables) {
         canvas.draw_circle(deployable.pos, GLOW_RADIUS, glow);
         if (deployable.kind == "turret")
             draw_turret(*this, canvas, deployable, c);

@@ -71,7 +71,7 @@ void draw_level_clear_buttons(Main& g, Canvas& canvas) {
 
 bool shows_banner(const Main& g) {
     if (g.state != "playing" || g.banner_time <= 0) return false;
-    return !g.boss_level() || g.banner_time < BOSS_BANNER_HOLD || g.level_paid;
+    return !g.boss_level() || g.banner_time < BOSS_BANNER_HOLD || g.run.level_paid;
 }
 
 void draw_banner(Main& g, Canvas& canvas) {
@@ -98,7 +98,7 @@ void draw_footer_hints(Main& g, Canvas& canvas) {
 // == The game object's HUD ==
 
 void Main::draw_hud(Canvas& canvas) {
-    Hud::panels(*this, canvas, pulse_timer, dash_timer);
+    Hud::panels(*this, canvas, ship.pulse_timer, ship.dash_timer);
     draw_level_clear_buttons(*this, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
     BossEncounter::draw_hud(*this, canvas);
@@ -117,43 +117,45 @@ void Hud::panels(Main& g, Canvas& canvas, double ability_time, double dash_time)
         ship_lines(g, canvas);
     hull_panel(g, canvas);
     wave_lines(g, canvas);
-    if (g.state == "playing" && g.pending_upgrades > 0) saved_upgrades(g, canvas);
+    if (g.state == "playing" && g.run.pending_upgrades > 0) saved_upgrades(g, canvas);
     bottom_panels(g, canvas, ability_time, dash_time);
 }
 
 void Hud::top_bar(Main& g, Canvas& canvas) {
     g.panel(canvas, TOP_BAR, BAR_FILL, EDGE);
     g.txt(canvas, g.nightmare() ? "VESK KORVEX / NIGHTMARE" : "VESK KORVEX", {75, 31}, 15, Main::CYAN);
-    const std::string sector = g.gates->active()
-                                   ? ScreenText::format("%s / WAVE %d / %d LIVES",
-                                                        std::string(GalaxyGates::definition().name).c_str(),
-                                                        g.room, g.gates->lives())
-                                   : ScreenText::format("SECTOR %02d / %s", g.room, g.room_name().c_str());
+    const std::string sector =
+        g.gates->active() ? ScreenText::format("%s / WAVE %d / %d LIVES",
+                                               std::string(GalaxyGates::definition().name).c_str(),
+                                               g.run.room, g.gates->lives())
+                          : ScreenText::format("SECTOR %02d / %s", g.run.room, g.room_name().c_str());
     CommandUi::fit(g, canvas, sector, {383, 30}, 365, 14, Main::WHITE);
     const int needed = std::max(100, g.xp_needed());
-    CommandUi::fit(g, canvas, ScreenText::format("RUN LV %d / XP %d : %d", g.player_level, g.xp, needed),
+    CommandUi::fit(g, canvas,
+                   ScreenText::format("RUN LV %d / XP %d : %d", g.run.player_level, g.run.xp, needed),
                    {790, 28}, 260, 12, UiTheme::SECONDARY);
     canvas.draw_rect({790, 35, 265, 3}, UiTheme::EDGE);
-    const double share = std::clamp(static_cast<double>(g.xp) / needed, 0.0, 1.0);
+    const double share = std::clamp(static_cast<double>(g.run.xp) / needed, 0.0, 1.0);
     if (share > 0) canvas.draw_rect({790, 35, 265 * share, 3}, Main::CYAN);
-    g.txt(canvas, ScreenText::clock(g.elapsed), {1135, 31}, 17, Main::WHITE);
+    g.txt(canvas, ScreenText::clock(g.run.elapsed), {1135, 31}, 17, Main::WHITE);
 }
 
 void Hud::ship_lines(Main& g, Canvas& canvas) {
-    const Value* ship = g.run_loadout.get("ship");
+    const Value* ship = g.run.run_loadout.get("ship");
     const HangarEntry* entry =
         Hangar::item(ship ? ship->as_string(Hangar::DEFAULT_SHIP) : Hangar::DEFAULT_SHIP);
     const std::string name = entry ? std::string(entry->name) : std::string(Hangar::DEFAULT_SHIP);
     CommandUi::fit(g, canvas, ScreenText::upper(name), {181, 69}, 244, 15, Main::WHITE);
-    const std::string line = Classes::hud(g.run_class) +
-                             ScreenText::format(" / ARMOR %d%%", static_cast<int>(std::floor(g.armor * 100)));
+    const std::string line =
+        Classes::hud(g.run.run_class) +
+        ScreenText::format(" / ARMOR %d%%", static_cast<int>(std::floor(g.ship.armor * 100)));
     CommandUi::fit(g, canvas, line, {181, 91}, 244, 11, Main::MUTED);
 }
 
 void Hud::hull_panel(Main& g, Canvas& canvas) {
     g.panel(canvas, HULL_PANEL, HULL_FILL, EDGE);
-    hull_row(g, canvas, 0, g.hull, g.max_hull, g.gates->bonus_health());
-    hull_row(g, canvas, 1, g.shield, g.max_shield, 0);
+    hull_row(g, canvas, 0, g.ship.hull, g.ship.max_hull, g.gates->bonus_health());
+    hull_row(g, canvas, 1, g.ship.shield, g.ship.max_shield, 0);
 }
 
 void Hud::hull_row(Main& g, Canvas& canvas, int row, double amount, double maximum, double bonus) {
@@ -182,16 +184,17 @@ void Hud::hull_row(Main& g, Canvas& canvas, int row, double amount, double maxim
 
 void Hud::wave_lines(Main& g, Canvas& canvas) {
     CommandUi::fit(g, canvas,
-                   ScreenText::format("WAVE %d / %d   HOSTILES %02d", g.wave, g.waves_total,
-                                      static_cast<int>(g.enemies.size())),
+                   ScreenText::format("WAVE %d / %d   HOSTILES %02d", g.run.wave, g.run.waves_total,
+                                      static_cast<int>(g.world.enemies.size())),
                    {790, 65}, 232, 13, Main::WHITE);
-    if (g.stalker_wave_timer >= 0) {
+    if (g.run.stalker_wave_timer >= 0) {
         g.txt(canvas,
-              ScreenText::format("NEXT WAVE / %02dS", static_cast<int>(std::ceil(g.stalker_wave_timer))),
+              ScreenText::format("NEXT WAVE / %02dS", static_cast<int>(std::ceil(g.run.stalker_wave_timer))),
               {790, 87}, 12, Main::ORANGE);
-    } else if (!g.wave_spawn_queue.empty()) {
+    } else if (!g.world.wave_spawn_queue.empty()) {
         g.txt(canvas,
-              ScreenText::format("REINFORCEMENTS / %02d QUEUED", static_cast<int>(g.wave_spawn_queue.size())),
+              ScreenText::format("REINFORCEMENTS / %02d QUEUED",
+                                 static_cast<int>(g.world.wave_spawn_queue.size())),
               {790, 87}, 12, Main::ORANGE);
     } else {
         g.txt(canvas, ScreenText::format("MISSIONS / %d READY", MissionBoard::ready_count(*g.hangar)),
@@ -203,7 +206,7 @@ std::string Hud::rocket_line(const Main& g) {
     const std::string feedback = g.hangar->rocket_feedback();
     if (!feedback.empty()) return feedback;
     const std::int64_t stock = g.supplies->ammo_stock(g.supplies->combat_ammo());
-    return "ROCKET [" + key_label(g, "rocket") + "] / " + cooldown_text(g.rocket_timer) + " / AMMO " +
+    return "ROCKET [" + key_label(g, "rocket") + "] / " + cooldown_text(g.ship.rocket_timer) + " / AMMO " +
            (stock < 0 ? std::string("INF") : std::to_string(stock));
 }
 
@@ -217,15 +220,15 @@ void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double das
         ScreenText::format("PILOT LV %lld / HONOR %lld", static_cast<long long>(g.pilot->level()),
                            static_cast<long long>(honor == g.pilot->stats.end() ? 0 : honor->second)),
         {435, 670}, 370, 12, PILOT_GOLD);
-    CommandUi::fit(
-        g, canvas,
-        ScreenText::format("RUN %d / WALLET %lld", g.run_shards, static_cast<long long>(g.cosmetics->wallet)),
-        {435, 688}, 370, 12, palette_color(g));
-    CommandUi::fit(g, canvas, ScreenText::upper(g.run_ability), {842, 670}, 91, 10, Main::MUTED);
-    UiTheme::meter(canvas, {944, 659, 155, 12}, readiness(ability_time, g.pulse_cooldown), ABILITY);
+    CommandUi::fit(g, canvas,
+                   ScreenText::format("RUN %d / WALLET %lld", g.run.run_shards,
+                                      static_cast<long long>(g.cosmetics->wallet)),
+                   {435, 688}, 370, 12, palette_color(g));
+    CommandUi::fit(g, canvas, ScreenText::upper(g.run.run_ability), {842, 670}, 91, 10, Main::MUTED);
+    UiTheme::meter(canvas, {944, 659, 155, 12}, readiness(ability_time, g.ship.pulse_cooldown), ABILITY);
     CommandUi::fit(g, canvas, cooldown_text(ability_time), {1111, 670}, 89, 10, ABILITY);
     g.txt(canvas, "DASH", {842, 688}, 10, Main::MUTED);
-    UiTheme::meter(canvas, {944, 678, 155, 12}, readiness(dash_time, g.dash_cooldown), Main::CYAN);
+    UiTheme::meter(canvas, {944, 678, 155, 12}, readiness(dash_time, g.ship.dash_cooldown), Main::CYAN);
     CommandUi::fit(g, canvas, cooldown_text(dash_time), {1111, 688}, 89, 10, Main::CYAN);
     HomeHub::save_status(g, canvas, {600, 711}, 370);
 }
@@ -245,10 +248,10 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
         return;
     }
     TacticalFeedback::radar_portals(g, canvas, inner);
-    const std::size_t shown = std::min<std::size_t>(g.enemies.size(), MINIMAP_ENEMY_LIMIT);
+    const std::size_t shown = std::min<std::size_t>(g.world.enemies.size(), MINIMAP_ENEMY_LIMIT);
     for (std::size_t i = 0; i < shown; ++i)
-        canvas.draw_circle(TacticalFeedback::radar_point(inner, g.enemies[i].pos), 1.5, Main::ORANGE);
-    canvas.draw_circle(TacticalFeedback::radar_point(inner, g.player), 2.5, Main::CYAN);
+        canvas.draw_circle(TacticalFeedback::radar_point(inner, g.world.enemies[i].pos), 1.5, Main::ORANGE);
+    canvas.draw_circle(TacticalFeedback::radar_point(inner, g.ship.player), 2.5, Main::CYAN);
 }
 
 // == Saved upgrades ==
@@ -274,7 +277,7 @@ void Hud::saved_upgrades(Main& g, Canvas& canvas) {
         upgrade_beacon(canvas, rect, g.clock_time);
     else if (guest)
         g.panel(canvas, rect, GUEST_PLATE, Main::CYAN);
-    CommandUi::fit(g, canvas, saved_count_text(g.pending_upgrades), {rect.x + 9, rect.y + 25}, 158, 14,
+    CommandUi::fit(g, canvas, saved_count_text(g.run.pending_upgrades), {rect.x + 9, rect.y + 25}, 158, 14,
                    Main::WHITE);
     const std::string hint =
         guest ? std::string("TEAM / HOST CHOOSES") : "OPEN ANY TIME [" + key_label(g, "interact") + "]";

@@ -29,7 +29,7 @@ constexpr Color BONUS_STRIP = opaque_rgb(0xffdc87);
 constexpr Color NAME_OUTLINE = opaque_rgb(0x030a12);
 
 double ship_radius(const Main& g) {
-    const Value* ship = g.run_loadout.get("ship");
+    const Value* ship = g.run.run_loadout.get("ship");
     return ShipArt::body_radius(ship && ship->is_string() ? ship->as_string()
                                                           : std::string(ShipArt::FALLBACK_HULL));
 }

@@ -37,12 +37,12 @@ bool valid_kind(int kind) { return kind >= 0 && kind < Upgrades::COUNT; }
 // Some useful kind is not on the table, so a reroll can show something new.
 bool more_choices(const Main& g) {
     for (int kind : g.upgrade_pool())
-        if (std::find(g.offers.begin(), g.offers.end(), kind) == g.offers.end()) return true;
+        if (std::find(g.run.offers.begin(), g.run.offers.end(), kind) == g.run.offers.end()) return true;
     return false;
 }
 
 long bonus_number(const Main& g, std::string_view key) {
-    const Value* value = g.last_bonus.get(key);
+    const Value* value = g.run.last_bonus.get(key);
     return value ? std::lround(value->as_float()) : 0;
 }
 
@@ -72,8 +72,8 @@ void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
 }
 
 void draw_clear_recap(Main& g, Canvas& canvas) {
-    if (g.last_bonus.size() == 0) return;
-    const Value* seconds = g.last_bonus.get("seconds");
+    if (g.run.last_bonus.size() == 0) return;
+    const Value* seconds = g.run.last_bonus.get("seconds");
     const std::string line = ScreenText::format(
         "CLEAR +%ld / HEALTH %ld%% +%ld / SPEED %.1fs +%ld / TOTAL +%ld SHARDS", bonus_number(g, "clear"),
         bonus_number(g, "health_percent"), bonus_number(g, "health"), seconds ? seconds->as_float() : 0.0,
@@ -118,10 +118,11 @@ void draw_gate_results(Main& g, Canvas& canvas) {
     const std::string gate(GalaxyGates::definition().name);
     g.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
                Main::CYAN);
-    g.centered(canvas, ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", g.room, g.gates->lives()),
-               295, 23, Main::MUTED);
-    g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run_shards, wallet(g)), 350,
-               20, palette_color(g));
+    g.centered(canvas,
+               ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", g.run.room, g.gates->lives()), 295,
+               23, Main::MUTED);
+    g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run.run_shards, wallet(g)),
+               350, 20, palette_color(g));
     const bool go_on = g.gates->lives() > 0 && g.state != "won";
     g.button(canvas, Main::RESULT_AGAIN_RECT, go_on ? "CONTINUE GATE" : "BACK TO GATES");
     g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
@@ -145,23 +146,23 @@ void draw_run_results(Main& g, Canvas& canvas) {
                        : won  ? "The Warden is down. You made it out."
                               : "Your run ended. A new route is one restart away.";
     g.centered(canvas, line, 287, 20, Main::MUTED);
-    draw_summary_card(g, canvas, 0, "SECTOR", ScreenText::format("%02d", g.room));
-    draw_summary_card(g, canvas, 1, "HOSTILES DOWN", ScreenText::format("%02d", g.kills));
-    draw_summary_card(g, canvas, 2, "FLIGHT TIME", ScreenText::clock(g.elapsed));
-    g.centered(canvas, ScreenText::format("SCORE / %05d", g.score), 403, 28, Main::CYAN);
-    g.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run_shards, wallet(g)),
+    draw_summary_card(g, canvas, 0, "SECTOR", ScreenText::format("%02d", g.run.room));
+    draw_summary_card(g, canvas, 1, "HOSTILES DOWN", ScreenText::format("%02d", g.run.kills));
+    draw_summary_card(g, canvas, 2, "FLIGHT TIME", ScreenText::clock(g.run.elapsed));
+    g.centered(canvas, ScreenText::format("SCORE / %05d", g.run.score), 403, 28, Main::CYAN);
+    g.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run.run_shards, wallet(g)),
                433, 17, palette_color(g));
     g.button(canvas, Main::RESULT_AGAIN_RECT, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
     g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
     g.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605,
                16, Main::MUTED);
-    g.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run_seed)), 654, 13,
-               Main::MUTED);
+    g.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run.run_seed)), 654,
+               13, Main::MUTED);
 }
 }  // namespace
 
 Rect2 Main::upgrade_rect(int index) const {
-    return Upgrades::offer_card(index, static_cast<int>(offers.size()));
+    return Upgrades::offer_card(index, static_cast<int>(run.offers.size()));
 }
 
 void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::draw(*this, canvas, p, kind); }
@@ -169,18 +170,18 @@ void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::dra
 void Main::draw_upgrades(Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
     centered(canvas,
-             ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(pending_upgrades).c_str(),
-                                player_level),
+             ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(run.pending_upgrades).c_str(),
+                                run.player_level),
              163, 17, CYAN);
     centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, WHITE);
     centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18,
              MUTED);
-    for (std::size_t i = 0; i < offers.size(); ++i)
-        if (valid_kind(offers[i])) draw_offer_card(*this, canvas, static_cast<int>(i), offers[i]);
+    for (std::size_t i = 0; i < run.offers.size(); ++i)
+        if (valid_kind(run.offers[i])) draw_offer_card(*this, canvas, static_cast<int>(i), run.offers[i]);
     draw_clear_recap(*this, canvas);
     centered(canvas,
              ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
-                                card_numbers(offers.size()).c_str(), wallet(*this)),
+                                card_numbers(run.offers.size()).c_str(), wallet(*this)),
              612, 14, MUTED);
     button(canvas, UPGRADE_LATER_RECT, "LATER / KEEP CHOICES [ESC]");
     const bool more = more_choices(*this);

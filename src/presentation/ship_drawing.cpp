@@ -28,7 +28,7 @@ std::string_view equipped(const Main& g, std::string_view kind) {
 }
 
 std::string run_ship(const Main& g) {
-    const Value* ship = g.run_loadout.get("ship");
+    const Value* ship = g.run.run_loadout.get("ship");
     return ship ? ship->as_string(ShipArt::FALLBACK_HULL) : std::string(ShipArt::FALLBACK_HULL);
 }
 
@@ -36,7 +36,7 @@ Color player_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()
 
 double figure_power(const Main& g, double engine_power) {
     if (engine_power >= 0) return engine_power;
-    return preview_state(g) ? 0 : ShipArt::thrust(g.visual_move, g.dash_left > 0);
+    return preview_state(g) ? 0 : ShipArt::thrust(g.ship.visual_move, g.ship.dash_left > 0);
 }
 
 void draw_model_polygon(Canvas& canvas, std::span<const Vec2> points, Color color, double s) {
@@ -117,7 +117,7 @@ void Main::draw_agent(Canvas& canvas, Vec2 p, Vec2 d, double s, Color c, std::st
     canvas.draw_circle(p + Vec2{0, 6 * s}, 17 * s, SHADOW);
 
     if (model == "runner") {
-        const bool striding = visual_move.length() > STRIDE_SPEED && !preview;
+        const bool striding = ship.visual_move.length() > STRIDE_SPEED && !preview;
         const double stride = striding ? 3 * std::sin(18 * clock_time) : 0;
         for (const double sigma : {-1.0, 1.0})
             canvas.draw_line(p - d * (6 * s) + side * (sigma * 6 * s),
@@ -135,40 +135,41 @@ void Main::draw_agent(Canvas& canvas, Vec2 p, Vec2 d, double s, Color c, std::st
 
     canvas.draw_line(p, p + d * (24 * s), GUN_METAL, 6 * s);
     canvas.draw_line(p + d * (18 * s), p + d * (29 * s), c, 3 * s);
-    draw_weapon_accent(canvas, preview ? equipped(*this, "weapon") : std::string_view(run_weapon), p, d, side,
-                       s, c);
+    draw_weapon_accent(canvas, preview ? equipped(*this, "weapon") : std::string_view(run.run_weapon), p, d,
+                       side, s, c);
     canvas.draw_line(p + d * (7 * s) - side * (7 * s), p + d * (7 * s) + side * (7 * s), WHITE, 2 * s);
 }
 
 void Main::draw_cosmetic_attachment(Canvas& canvas, Vec2 position, double scale, Vec2 direction) const {
-    const Vec2 d = direction == Vec2{} ? facing : direction;
+    const Vec2 d = direction == Vec2{} ? ship.facing : direction;
     ShipCosmetics::attachment(canvas, position, scale, d, equipped(*this, "halo"), player_color(*this),
                               clock_time);
 }
 
 void Main::update_cosmetic_trail(double dt) {
-    for (TrailPoint& point : cosmetic_trail) point.age += dt;
-    std::erase_if(cosmetic_trail,
+    for (TrailPoint& point : world.cosmetic_trail) point.age += dt;
+    std::erase_if(world.cosmetic_trail,
                   [](const TrailPoint& point) { return ShipCosmetics::life_left(point) <= 0; });
-    trail_timer -= dt;
+    world.trail_timer -= dt;
     if (equipped(*this, "trail") == "none") {
-        cosmetic_trail.clear();
+        world.cosmetic_trail.clear();
         return;
     }
-    const Vec2 anchor = ShipCosmetics::rear_anchor(player, facing, run_ship(*this));
-    cosmetic_trail = ShipCosmetics::rear_echoes(cosmetic_trail, anchor, facing);
-    const bool far_from_last = cosmetic_trail.empty() ||
-                               cosmetic_trail.back().pos.distance_to(anchor) > ShipCosmetics::TRAIL_SPACING;
-    if (visual_move.length() > TRAIL_MOVE_SPEED && trail_timer <= 0 && far_from_last) {
-        cosmetic_trail.push_back(TrailPoint{anchor, 0.0});
-        trail_timer = ShipCosmetics::TRAIL_INTERVAL;
+    const Vec2 anchor = ShipCosmetics::rear_anchor(ship.player, ship.facing, run_ship(*this));
+    world.cosmetic_trail = ShipCosmetics::rear_echoes(world.cosmetic_trail, anchor, ship.facing);
+    const bool far_from_last = world.cosmetic_trail.empty() || world.cosmetic_trail.back().pos.distance_to(
+                                                                   anchor) > ShipCosmetics::TRAIL_SPACING;
+    if (ship.visual_move.length() > TRAIL_MOVE_SPEED && world.trail_timer <= 0 && far_from_last) {
+        world.cosmetic_trail.push_back(TrailPoint{anchor, 0.0});
+        world.trail_timer = ShipCosmetics::TRAIL_INTERVAL;
     }
-    while (cosmetic_trail.size() > ShipCosmetics::TRAIL_LIMIT) cosmetic_trail.erase(cosmetic_trail.begin());
+    while (world.cosmetic_trail.size() > ShipCosmetics::TRAIL_LIMIT)
+        world.cosmetic_trail.erase(world.cosmetic_trail.begin());
 }
 
 void Main::draw_cosmetic_trail(Canvas& canvas) const {
-    const Vec2 anchor = ShipCosmetics::rear_anchor(player, facing, run_ship(*this));
-    ShipCosmetics::trail(canvas, ShipCosmetics::rear_echoes(cosmetic_trail, anchor, facing),
+    const Vec2 anchor = ShipCosmetics::rear_anchor(ship.player, ship.facing, run_ship(*this));
+    ShipCosmetics::trail(canvas, ShipCosmetics::rear_echoes(world.cosmetic_trail, anchor, ship.facing),
                          equipped(*this, "trail"), player_color(*this), clock_time);
 }
 

@@ -42,9 +42,9 @@ const Enemy* TacticalFeedback::target(const Main& g) {
 
 const Enemy* TacticalFeedback::target_of(const Main& g, std::optional<RecordId> tracked, Vec2 origin) {
     if (!tracked) return nullptr;
-    for (const Enemy& enemy : g.enemies) {
+    for (const Enemy& enemy : g.world.enemies) {
         if (enemy.id != *tracked || enemy.hp <= 0.0 || marked_friendly(enemy)) continue;
-        if (enemy.pos.distance_to(origin) > RANGE || AimAssist::blocked(origin, enemy.pos, g.walls))
+        if (enemy.pos.distance_to(origin) > RANGE || AimAssist::blocked(origin, enemy.pos, g.world.walls))
             return nullptr;
         return &enemy;
     }
@@ -52,8 +52,8 @@ const Enemy* TacticalFeedback::target_of(const Main& g, std::optional<RecordId> 
 }
 
 std::string TacticalFeedback::shield_status(const Main& g) {
-    if (g.max_shield <= 0.0 || g.shield >= g.max_shield - SHIELD_FULL_MARGIN) return {};
-    if (g.shield_delay > 0.0) return ScreenText::format("RECHARGE IN %.1fs", g.shield_delay);
+    if (g.ship.max_shield <= 0.0 || g.ship.shield >= g.ship.max_shield - SHIELD_FULL_MARGIN) return {};
+    if (g.ship.shield_delay > 0.0) return ScreenText::format("RECHARGE IN %.1fs", g.ship.shield_delay);
     return "RECHARGING";
 }
 
@@ -64,7 +64,7 @@ void TacticalFeedback::scanner(Main& g, Canvas& canvas, const Enemy& enemy) {
         "HULL %d / %d  SHIELD %d", static_cast<int>(std::ceil(enemy.hp)),
         static_cast<int>(std::ceil(enemy.max_hp)), static_cast<int>(std::ceil(enemy.shield)));
     CommandUi::fit(g, canvas, hull, {183, 81}, 236, 10, Main::WHITE);
-    const long distance = std::lround(enemy.pos.distance_to(g.player));
+    const long distance = std::lround(enemy.pos.distance_to(g.ship.player));
     g.txt(canvas, ScreenText::format("DIST %ld / CLEAR AIM", distance), {183, 97}, 9, Main::MUTED);
 }
 

@@ -27,13 +27,13 @@ const ClassStats& Classes::stats(std::string_view id) {
 }
 
 void Classes::apply_vault(Main& g) {
-    const ClassStats& chosen = stats(g.run_class);
-    g.max_hull = chosen.hull;
-    g.hull = g.max_hull;
-    g.armor = chosen.armor;
-    g.move_speed *= chosen.speed;
-    g.dash_cooldown *= chosen.dash;
-    g.pulse_cooldown *= chosen.cooldown;
+    const ClassStats& chosen = stats(g.run.run_class);
+    g.ship.max_hull = chosen.hull;
+    g.ship.hull = g.ship.max_hull;
+    g.ship.armor = chosen.armor;
+    g.ship.move_speed *= chosen.speed;
+    g.ship.dash_cooldown *= chosen.dash;
+    g.ship.pulse_cooldown *= chosen.cooldown;
 }
 
 std::string Classes::hud(std::string_view id) {

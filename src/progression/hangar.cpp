@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "core/main.hpp"
-#include "sectors/star_map.hpp"
 #include "platform/json_file.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
@@ -13,6 +12,7 @@
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
 #include "progression/whole_number.hpp"
+#include "sectors/star_map.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "hangar.json";
@@ -89,7 +89,7 @@ Value counts_value(const MissionBoard::Counters& counts, std::span<const std::st
 }
 
 double rig(const Main& g, std::string_view key, double fallback) {
-    const Value* value = g.rig_mods.get(key);
+    const Value* value = g.run.rig_mods.get(key);
     return value ? value->as_float(fallback) : fallback;
 }
 }  // namespace
@@ -219,57 +219,58 @@ Value Hangar::loadout() const {
     // from the wingmen, which do not fly yet; both keys are optional.
     const int origin = g->star_map->selected;
     record.set("map_origin", Value(origin));
-    record.set("repeat_map", Value(g->run_mode == "endless"));
+    record.set("repeat_map", Value(g->run.run_mode == "endless"));
     record.set("gate_visits", Value(Value::Array{Value(origin)}));
     for (const auto& [category, choice] : g->supplies->selected) record.set(category, Value(choice));
     return Value(std::move(record));
 }
 
 void Hangar::apply() {
-    g->run_loadout = loadout();
+    g->run.run_loadout = loadout();
     apply_ship_and_equipment();
     PilotSkills::apply(*g);
     g->supplies->sync_defense_boosters();
-    g->hull = g->max_hull;
-    g->shield = g->max_shield;
-    g->rocket_timer = 0;
-    g->drone_timer = 0;
+    g->ship.hull = g->ship.max_hull;
+    g->ship.shield = g->ship.max_shield;
+    g->ship.rocket_timer = 0;
+    g->ship.drone_timer = 0;
 }
 
 void Hangar::apply_ship_and_equipment() {
-    Main& run = *g;
+    Main& game = *g;
+    Ship& ship = game.ship;
     const HangarEntry& hull = *find_in(SHIPS, loadout_text("ship", DEFAULT_SHIP));
-    run.max_hull += hull.hp - 100;
-    run.max_shield = std::min(SHIELD_CAP, run.max_shield + hull.shield);
-    run.move_speed *= hull.speed;
-    run.damage *= hull.damage;
+    ship.max_hull += hull.hp - 100;
+    ship.max_shield = std::min(SHIELD_CAP, ship.max_shield + hull.shield);
+    ship.move_speed *= hull.speed;
+    ship.damage *= hull.damage;
 
     const std::string laser = loadout_text("laser", "laser_stock");
     if (laser == "laser_focus") {
-        run.damage *= 1.12;
-        run.fire_interval *= 1.06;
+        ship.damage *= 1.12;
+        ship.fire_interval *= 1.06;
     } else if (laser == "laser_burst") {
-        run.damage *= 0.94;
-        run.fire_interval *= 0.88;
+        ship.damage *= 0.94;
+        ship.fire_interval *= 0.88;
     }
     const std::string generator = loadout_text("generator", "gen_stock");
     if (generator == "gen_shield") {
-        run.max_shield = std::min(SHIELD_CAP, run.max_shield + 25);
-        run.move_speed *= 0.96;
+        ship.max_shield = std::min(SHIELD_CAP, ship.max_shield + 25);
+        ship.move_speed *= 0.96;
     } else if (generator == "gen_engine") {
-        run.move_speed *= 1.1;
-        run.max_hull -= 10;
+        ship.move_speed *= 1.1;
+        ship.max_hull -= 10;
     }
     const std::string cpu = loadout_text("cpu", "cpu_none");
     if (cpu == "cpu_recharge") {
-        run.rig_mods.set("recharge", Value(std::min(2.0, rig(run, "recharge", 1.0) + 0.25)));
+        game.run.rig_mods.set("recharge", Value(std::min(2.0, rig(game, "recharge", 1.0) + 0.25)));
     } else if (cpu == "cpu_target") {
-        run.rig_mods.set("crit", Value(std::min(0.5, rig(run, "crit", 0.0) + 0.05)));
-        run.move_speed *= 0.97;
+        game.run.rig_mods.set("crit", Value(std::min(0.5, rig(game, "crit", 0.0) + 0.05)));
+        ship.move_speed *= 0.97;
     }
     const std::string drones = loadout_text("drones", "drone_none");
     if (drones == "drone_iris" || drones == "drone_iris_quad")
-        run.max_shield = std::min(SHIELD_CAP, run.max_shield + 5.0 * drone_count(drones));
+        ship.max_shield = std::min(SHIELD_CAP, ship.max_shield + 5.0 * drone_count(drones));
 }
 
 bool Hangar::valid_loadout(const Value& value) {
@@ -303,12 +304,12 @@ bool Hangar::valid_loadout(const Value& value) {
 
 double Hangar::speed_limit() const {
     const double ship_factor = loadout_text("ship", DEFAULT_SHIP) == "vengeance" ? 1.3 : 1.0;
-    return SPEED_CAP * Classes::stats(g->run_class).speed * PilotSkills::factor(*g, "vector_thrusters") *
+    return SPEED_CAP * Classes::stats(g->run.run_class).speed * PilotSkills::factor(*g, "vector_thrusters") *
            ship_factor;
 }
 
 std::string Hangar::loadout_text(std::string_view key, std::string_view fallback) const {
-    const Value* stored = g->run_loadout.get(key);
+    const Value* stored = g->run.run_loadout.get(key);
     return stored && stored->is_string() ? stored->as_string() : std::string(fallback);
 }
 
@@ -317,8 +318,8 @@ std::string Hangar::loadout_text(std::string_view key, std::string_view fallback
 // Rockets, drone rounds, the repair chip and the rocket chip need the game object's bullets,
 // healing and line of sight, which are not built yet; until then only the timers run.
 void Hangar::tick(double dt, [[maybe_unused]] bool shooting) {
-    g->rocket_timer = std::max(0.0, g->rocket_timer - dt);
-    g->drone_timer = std::max(0.0, g->drone_timer - dt);
+    g->ship.rocket_timer = std::max(0.0, g->ship.rocket_timer - dt);
+    g->ship.drone_timer = std::max(0.0, g->ship.drone_timer - dt);
 }
 
 // No volley can leave before the game object can make rocket rounds.

@@ -19,7 +19,7 @@ std::int64_t count_in(const MissionBoard::Counters& counts, std::string_view nam
 }
 
 std::string run_event_key(const Main& g, std::string_view event, int number) {
-    return g.run_achievement_id + std::string(event) + std::to_string(number);
+    return g.run.run_achievement_id + std::string(event) + std::to_string(number);
 }
 }  // namespace
 
@@ -87,25 +87,25 @@ bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy) {
     const Value* last_hit = enemy.extra.get("last_hit_source");
     if (last_hit && last_hit->as_string() == "drone") changes["drone_kills"] = 1;
     if (g.coop_active()) changes["coop_kills"] = 1;
-    return hangar.record_many(changes, run_event_key(g, "/kill/", g.kills));
+    return hangar.record_many(changes, run_event_key(g, "/kill/", g.run.kills));
 }
 
 // Galaxy gate runs do not exist yet, so every clear counts as one outside a gate.
 bool MissionBoard::record_clear(Hangar& hangar) {
     const Main& g = hangar.game();
     Counters changes{{"sectors", 1}};
-    if (g.hull >= HEALTHY_SHARE * g.max_hull) changes["healthy_clears"] = 1;
-    if (g.level_seconds <= FAST_SECONDS) changes["fast_clears"] = 1;
+    if (g.ship.hull >= HEALTHY_SHARE * g.ship.max_hull) changes["healthy_clears"] = 1;
+    if (g.run.level_seconds <= FAST_SECONDS) changes["fast_clears"] = 1;
     if (g.nightmare()) changes["nightmare_clears"] = 1;
-    if (g.run_mode == "endless") changes["endless_clears"] = 1;
-    if (g.run_mode == "classic" && g.room == SIX_SECTORS_LAST_ROOM) changes["classic_finishes"] = 1;
-    return hangar.record_many(changes, run_event_key(g, "/sector/", g.room));
+    if (g.run.run_mode == "endless") changes["endless_clears"] = 1;
+    if (g.run.run_mode == "classic" && g.run.room == SIX_SECTORS_LAST_ROOM) changes["classic_finishes"] = 1;
+    return hangar.record_many(changes, run_event_key(g, "/sector/", g.run.room));
 }
 
 bool MissionBoard::record_bank(Hangar& hangar) {
     const Main& g = hangar.game();
     if (!g.room_cleared()) return false;
-    return hangar.record_many({{"banks", 1}}, run_event_key(g, "/bank/", g.room));
+    return hangar.record_many({{"banks", 1}}, run_event_key(g, "/bank/", g.run.room));
 }
 
 // == Claims ==

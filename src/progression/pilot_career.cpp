@@ -206,10 +206,10 @@ Value PilotCareer::boosted_rewards(const Value& changes) const {
 
 bool PilotCareer::record_enemy(const Enemy& enemy) {
     return event(PilotRules::enemy_rewards(*g, enemy),
-                 g->run_achievement_id + "/kill/" + std::to_string(g->kills));
+                 g->run.run_achievement_id + "/kill/" + std::to_string(g->run.kills));
 }
 
 // Galaxy gate runs, whose deaths are counted once per life, do not exist yet.
 bool PilotCareer::record_death() {
-    return event(Value(Value::Dictionary{{"deaths", Value(1)}}), g->run_achievement_id + "/death");
+    return event(Value(Value::Dictionary{{"deaths", Value(1)}}), g->run.run_achievement_id + "/death");
 }

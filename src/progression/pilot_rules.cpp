@@ -78,7 +78,7 @@ std::int64_t PilotRules::level_for_xp(std::int64_t xp) {
 Value PilotRules::enemy_rewards(const Main& g, const Enemy& enemy) {
     const BaseReward base = base_reward(enemy);
     // No galaxy gate run exists yet, so the gate factor is always 1.
-    const double multiplier = (g.nightmare() ? 1.5 : 1.0) * std::min(3.0, 1 + (g.room - 1) * 0.04);
+    const double multiplier = (g.nightmare() ? 1.5 : 1.0) * std::min(3.0, 1 + (g.run.room - 1) * 0.04);
     const double honor = base.honor * multiplier;
     Value::Dictionary reward;
     reward.set("xp", Value(round_half_away(base.xp * multiplier)));

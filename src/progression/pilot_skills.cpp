@@ -18,7 +18,7 @@ constexpr double CRIT_CAP = 0.5;
 constexpr double FOCAL_CALIBER = 1.15;  // at the top rank of "focal_array"
 
 double rig(const Main& g, std::string_view key, double fallback) {
-    const Value* value = g.rig_mods.get(key);
+    const Value* value = g.run.rig_mods.get(key);
     return value ? value->as_float(fallback) : fallback;
 }
 
@@ -106,7 +106,7 @@ double PilotSkills::bonus(const Value& ranks, std::string_view id) {
 }
 
 Value PilotSkills::run_ranks(const Main& g) {
-    const Value* ranks = g.run_loadout.get("pilot_skills");
+    const Value* ranks = g.run.run_loadout.get("pilot_skills");
     return ranks && ranks->is_dictionary() ? *ranks : Value(Value::Dictionary{});
 }
 
@@ -115,15 +115,15 @@ double PilotSkills::factor(const Main& g, std::string_view id) { return 1 + bonu
 void PilotSkills::apply(Main& g) {
     const Value ranks = run_ranks(g);
     const auto percent = [&](std::string_view id) { return bonus(ranks, id) / 100; };
-    g.max_hull += bonus(ranks, "hull_weave") + bonus(ranks, "reinforced_hull");
-    g.max_shield = std::min(SHIELD_CAP, g.max_shield * (1 + percent("phase_capacitors")));
-    g.move_speed *= 1 + percent("vector_thrusters");
-    g.dash_cooldown *= 1 - percent("slipstream");
-    g.rig_mods.set("healing",
-                   Value(std::min(HEALING_CAP, rig(g, "healing", 1.0) * (1 + percent("field_mending")))));
-    g.rig_mods.set("magnet",
-                   Value(std::min(MAGNET_CAP, rig(g, "magnet", 28.0) * (1 + percent("salvage_optics")))));
-    g.rig_mods.set("crit", Value(std::min(CRIT_CAP, rig(g, "crit", 0.0) + percent("focal_array"))));
+    g.ship.max_hull += bonus(ranks, "hull_weave") + bonus(ranks, "reinforced_hull");
+    g.ship.max_shield = std::min(SHIELD_CAP, g.ship.max_shield * (1 + percent("phase_capacitors")));
+    g.ship.move_speed *= 1 + percent("vector_thrusters");
+    g.ship.dash_cooldown *= 1 - percent("slipstream");
+    g.run.rig_mods.set("healing",
+                       Value(std::min(HEALING_CAP, rig(g, "healing", 1.0) * (1 + percent("field_mending")))));
+    g.run.rig_mods.set("magnet",
+                       Value(std::min(MAGNET_CAP, rig(g, "magnet", 28.0) * (1 + percent("salvage_optics")))));
+    g.run.rig_mods.set("crit", Value(std::min(CRIT_CAP, rig(g, "crit", 0.0) + percent("focal_array"))));
     if (rank(ranks, "focal_array") >= NODES[index_of("focal_array")].max)
-        g.rig_mods.set("caliber", Value(std::max(FOCAL_CALIBER, rig(g, "caliber", 1.0))));
+        g.run.rig_mods.set("caliber", Value(std::max(FOCAL_CALIBER, rig(g, "caliber", 1.0))));
 }

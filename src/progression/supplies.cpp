@@ -155,12 +155,12 @@ bool Supplies::is_stock_id(std::string_view id) {
 
 std::string Supplies::take(std::string_view category) {
     const std::string fallback = category == "rocket" ? "rocket_basic" : "lcb10";
-    const Value* choice = g->run_loadout.get(category);
+    const Value* choice = g->run.run_loadout.get(category);
     const std::string id = choice && choice->is_string() ? choice->as_string() : fallback;
     if (!is_stock_id(id)) return id;
     std::int64_t& count = stock[id];
     if (count <= 0) {
-        g->run_loadout.set(std::string(category), Value(fallback));
+        g->run.run_loadout.set(std::string(category), Value(fallback));
         return fallback;
     }
     --count;
@@ -186,13 +186,13 @@ std::string_view Supplies::ammo_color(std::string_view id) {
 void Supplies::leech(Enemy& enemy, double amount) {
     const double drained = std::min(std::max(0.0, enemy.shield), std::max(0.0, amount));
     enemy.shield -= drained;
-    g->shield = std::min(g->max_shield, g->shield + drained * LEECH_RETURN);
+    g->ship.shield = std::min(g->ship.max_shield, g->ship.shield + drained * LEECH_RETURN);
 }
 
 // The co-op guest's own ammunition and the stock the host shares belong to co-op play,
 // which does not exist yet; the local ship's loadout and stock are the only ones.
 std::string Supplies::combat_ammo() const {
-    const Value* ammo = g->run_loadout.get("ammo");
+    const Value* ammo = g->run.run_loadout.get("ammo");
     return ammo && ammo->is_string() ? ammo->as_string() : "lcb10";
 }
 
@@ -219,15 +219,15 @@ double Supplies::booster_factor(std::string_view id) const {
 void Supplies::sync_defense_boosters() {
     // The host owns a co-op run's hull and shield.
     if (g->coop_active() && g->duel && g->duel->mode == "client") return;
-    Main& run = *g;
-    const double base_hull = std::max(1.0, run.max_hull - run.booster_hull_bonus);
-    const double base_shield = std::max(0.0, run.max_shield - run.booster_shield_bonus);
-    run.booster_hull_bonus = base_hull * (booster_factor("hp_b01") - 1);
-    run.booster_shield_bonus = base_shield * (booster_factor("shield_b01") - 1);
-    run.max_hull = base_hull + run.booster_hull_bonus;
-    run.max_shield = base_shield + run.booster_shield_bonus;
-    run.hull = std::min(run.hull, run.max_hull);
-    run.shield = std::min(run.shield, run.max_shield);
+    Ship& ship = g->ship;
+    const double base_hull = std::max(1.0, ship.max_hull - ship.booster_hull_bonus);
+    const double base_shield = std::max(0.0, ship.max_shield - ship.booster_shield_bonus);
+    ship.booster_hull_bonus = base_hull * (booster_factor("hp_b01") - 1);
+    ship.booster_shield_bonus = base_shield * (booster_factor("shield_b01") - 1);
+    ship.max_hull = base_hull + ship.booster_hull_bonus;
+    ship.max_shield = base_shield + ship.booster_shield_bonus;
+    ship.hull = std::min(ship.hull, ship.max_hull);
+    ship.shield = std::min(ship.shield, ship.max_shield);
 }
 
 void Supplies::tick_boosters(double dt) {

@@ -209,7 +209,7 @@ void GalaxyGates::notice(std::string text) {
 // During a run the cap is the run's maximum hull. Outside a run it comes from the hangar's
 // ship and equipment, which this build cannot read yet, so nothing is capped there.
 double GalaxyGates::hp_limit() const {
-    if (g && in_run_state(g->state)) return g->max_hull;
+    if (g && in_run_state(g->state)) return g->ship.max_hull;
     return std::numeric_limits<double>::infinity();
 }
 
@@ -244,7 +244,7 @@ bool GalaxyGates::escort_shield_holds(const Enemy& enemy, const std::vector<Enem
 }
 
 bool GalaxyGates::protected_enemy(const Enemy& enemy) const {
-    return active() && escort_shield_holds(enemy, g->enemies, g->wave_spawn_queue);
+    return active() && escort_shield_holds(enemy, g->world.enemies, g->world.wave_spawn_queue);
 }
 
 // ---- Validation and normalisation ----

@@ -169,18 +169,18 @@ Rect2 gate_box(const ArenaMover& gate) {
 }
 
 void reserve_static_cover(Main& g, const Rect2& bounds, const std::vector<Rect2>& clearances) {
-    for (std::size_t i = 0; i < g.base_walls.size(); ++i) {
+    for (std::size_t i = 0; i < g.world.base_walls.size(); ++i) {
         std::vector<Rect2> zones = clearances;
-        for (std::size_t j = 0; j < g.base_walls.size(); ++j)
-            if (j != i) zones.push_back(g.base_walls[j]);
-        Rect2& wall = g.base_walls[i];
+        for (std::size_t j = 0; j < g.world.base_walls.size(); ++j)
+            if (j != i) zones.push_back(g.world.base_walls[j]);
+        Rect2& wall = g.world.base_walls[i];
         const Vec2 shift = JumpGate::clear_shift(wall, bounds, zones);
         wall = {wall.position() + shift, wall.size()};
     }
 }
 
 void reserve_movers(Main& g, const Rect2& bounds, const std::vector<Rect2>& clearances) {
-    for (ArenaMover& mover : g.arena_movers) {
+    for (ArenaMover& mover : g.world.arena_movers) {
         if (mover.kind == "slider") {
             const Vec2 shift = JumpGate::clear_shift(slider_sweep(mover), bounds, clearances);
             mover.base = {mover.base.position() + shift, mover.base.size()};
@@ -197,7 +197,7 @@ bool JumpGate::visible(const Main& g) { return visible_during(g.gates->active())
 
 std::vector<int> JumpGate::visits(const Main& g) {
     std::vector<int> out;
-    const Value* stored = g.run_loadout.get("gate_visits");
+    const Value* stored = g.run.run_loadout.get("gate_visits");
     if (const Value::Array* entries = stored ? stored->as_array() : nullptr)
         for (const Value& entry : *entries) {
             const std::optional<int> map = map_entry(entry);
@@ -229,7 +229,7 @@ int JumpGate::destination(const Main& g) {
 }
 
 std::vector<JumpGate::Portal> JumpGate::portals(const Main& g) {
-    return portals_of(StarMap::map_for(g.run_mode, g.room, g.run_loadout));
+    return portals_of(StarMap::map_for(g.run.run_mode, g.run.room, g.run.run_loadout));
 }
 
 // No map has more than 7 links, so the 12 slots always suffice.
@@ -279,7 +279,7 @@ void JumpGate::reserve(Main& g) {
     const std::vector<Rect2> zones = clearances(g);
     reserve_static_cover(g, bounds, zones);
     reserve_movers(g, bounds, zones);
-    g.walls = g.base_walls;
+    g.world.walls = g.world.base_walls;
     Machinery::advance(g, 0.0, false);
 }
 

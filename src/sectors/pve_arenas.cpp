@@ -15,11 +15,13 @@ namespace {
 constexpr int BOSS_ROOM_EVERY = 6;
 }
 
-int PveArenas::current_map(const Main& g) { return StarMap::map_for(g.run_mode, g.room, g.run_loadout); }
+int PveArenas::current_map(const Main& g) {
+    return StarMap::map_for(g.run.run_mode, g.run.room, g.run.run_loadout);
+}
 
 // Every sixth room holds a boss, except on the pilot battle maps, whose sixth room is a pilot wave.
 bool PveArenas::boss_room(const Main& g) {
-    return g.room % BOSS_ROOM_EVERY == 0 && !Crew::is_battle_map(current_map(g));
+    return g.run.room % BOSS_ROOM_EVERY == 0 && !Crew::is_battle_map(current_map(g));
 }
 
 int PveArenas::selected(const Main& g) {
@@ -36,8 +38,8 @@ void PveArenas::configure(Main& g) {
     const int map = current_map(g);
     // The battle maps "4-1" and "4-5" keep the room builder's cover.
     if (SpaceBackdrop::NAMES[SpaceBackdrop::wrap(map)].starts_with("4-")) return;
-    g.base_walls = SectorLayouts::walls_for(map);
-    g.walls = g.base_walls;
+    g.world.base_walls = SectorLayouts::walls_for(map);
+    g.world.walls = g.world.base_walls;
     g.banner = std::string(SectorLayouts::name_for(map));
 }
 

@@ -42,18 +42,18 @@ protected:
         Main& g = game();
         g.state = "playing";  // a start from a run screen files nothing in the library
         g.start_run(seed, mode);
-        g.room = room;
+        g.run.room = room;
         g.make_room();
-        g.wave_wait = 999.0;
+        g.run.wave_wait = 999.0;
         return g;
     }
 
     // Empties the field and spawns out every wave, so the room counts as cleared.
     void clear_room() {
         Main& g = game();
-        g.enemies.clear();
-        g.wave_spawn_queue.clear();
-        g.wave = g.waves_total;
+        g.world.enemies.clear();
+        g.world.wave_spawn_queue.clear();
+        g.run.wave = g.run.waves_total;
     }
 
     static Bytes file_bytes(const std::filesystem::path& path) {

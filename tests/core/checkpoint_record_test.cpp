@@ -93,8 +93,8 @@ TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
     Main& g = run_in_room(2);
     g.spawn_enemy(0, {700, 380});
     const Value data = RunCheckpoint::snapshot(g);
-    g.enemies.front().hp = 1.0;
-    g.run_loadout.set("ship", Value("changed"));
+    g.world.enemies.front().hp = 1.0;
+    g.run.run_loadout.set("ship", Value("changed"));
     EXPECT_NE(data.get("enemies")->as_array()->front().get("hp")->as_float(), 1.0);
     EXPECT_NE(data.get("run_loadout")->get("ship")->as_string(), "changed");
 }
@@ -102,7 +102,7 @@ TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
 TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
     Main& g = run_in_room(3);
     g.spawn_enemy(0, {700, 380});
-    g.offers = {2, 0, 1};
+    g.run.offers = {2, 0, 1};
     const Value good = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::valid(good));
     Value rig = *good.get("rig_mods");
@@ -206,30 +206,30 @@ TEST_F(CheckpointRecord, RefusedCheckpointLeavesTheGameUntouched) {
 
 TEST_F(CheckpointRecord, RestoreBringsTheRunBackAndResumesPlaying) {
     Main& g = run_in_room(12);
-    g.hull = 67.0;
-    g.player = {290, 410};
-    g.elapsed = 400.0;
-    g.enemies.clear();  // room 12 meets a boss
+    g.ship.hull = 67.0;
+    g.ship.player = {290, 410};
+    g.run.elapsed = 400.0;
+    g.world.enemies.clear();  // room 12 meets a boss
     g.spawn_enemy(0, {700, 380}).hp = 40.0;
-    g.offers = {12, 20, 22};
+    g.run.offers = {12, 20, 22};
     const Value data = RunCheckpoint::snapshot(g);
 
     start({"--unit-test"});
     Main& fresh = game();
-    fresh.bullets.push_back(Bullet{});
+    fresh.world.bullets.push_back(Bullet{});
     ASSERT_TRUE(RunCheckpoint::restore(fresh, data));
     EXPECT_EQ(fresh.state, "playing");
-    EXPECT_EQ(fresh.room, 12);
-    EXPECT_DOUBLE_EQ(fresh.hull, 67.0);
-    EXPECT_EQ(fresh.player, (Vec2{290, 410}));
-    EXPECT_EQ(fresh.offers, (std::vector<int>{12, 20, 22}));
-    ASSERT_EQ(fresh.enemies.size(), 1u);
-    EXPECT_DOUBLE_EQ(fresh.enemies.front().hp, 40.0);
-    EXPECT_NE(fresh.enemies.front().id, 0u) << "restored enemies take ids of this process";
-    EXPECT_TRUE(fresh.bullets.empty());
-    EXPECT_GE(fresh.invulnerable, 1.0);
+    EXPECT_EQ(fresh.run.room, 12);
+    EXPECT_DOUBLE_EQ(fresh.ship.hull, 67.0);
+    EXPECT_EQ(fresh.ship.player, (Vec2{290, 410}));
+    EXPECT_EQ(fresh.run.offers, (std::vector<int>{12, 20, 22}));
+    ASSERT_EQ(fresh.world.enemies.size(), 1u);
+    EXPECT_DOUBLE_EQ(fresh.world.enemies.front().hp, 40.0);
+    EXPECT_NE(fresh.world.enemies.front().id, 0u) << "restored enemies take ids of this process";
+    EXPECT_TRUE(fresh.world.bullets.empty());
+    EXPECT_GE(fresh.ship.invulnerable, 1.0);
     EXPECT_EQ(fresh.banner, "VAULT RESUMED / LEVEL 12");
-    EXPECT_FALSE(fresh.upgrade_advances);
+    EXPECT_FALSE(fresh.run.upgrade_advances);
     EXPECT_EQ(fresh.rng.state_text(), data.get("rng_state")->as_string());
 }
 
@@ -237,8 +237,8 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
     Main& g = run_in_room(2);
     clear_room();
     g.settle_level();
-    ASSERT_TRUE(g.level_paid);
-    g.offers = {2, 0, 1};
+    ASSERT_TRUE(g.run.level_paid);
+    g.run.offers = {2, 0, 1};
     g.state = "upgrade";
     const Value first = RunCheckpoint::snapshot(g);
     const Value second = RunCheckpoint::snapshot(g);
@@ -246,51 +246,51 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
 
     ASSERT_TRUE(RunCheckpoint::restore(g, second));
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.offers.size(), 3u);
-    EXPECT_TRUE(g.level_paid);
+    EXPECT_EQ(g.run.offers.size(), 3u);
+    EXPECT_TRUE(g.run.level_paid);
     const std::int64_t wallet = g.cosmetics->wallet;
-    const int pending = g.pending_upgrades;
+    const int pending = g.run.pending_upgrades;
     g.settle_level();
     EXPECT_EQ(g.cosmetics->wallet, wallet);
-    EXPECT_EQ(g.pending_upgrades, pending);
+    EXPECT_EQ(g.run.pending_upgrades, pending);
 }
 
 TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
     Main& g = run_in_room(5);
-    g.offers = {2, 0, 1};
+    g.run.offers = {2, 0, 1};
     g.state = "upgrade";
-    g.pending_upgrades = 3;
-    g.level_paid = true;
-    g.run_rerolls = 4;
-    g.stalker_wave_timer = 12.0;
-    g.rig_mods.set("power", Value(1.5));
+    g.run.pending_upgrades = 3;
+    g.run.level_paid = true;
+    g.run.run_rerolls = 4;
+    g.run.stalker_wave_timer = 12.0;
+    g.run.rig_mods.set("power", Value(1.5));
     Value legacy = RunCheckpoint::snapshot(g);
     for (const char* key :
          {"upgrade_bank_version", "run_class", "run_difficulty", "stalker_wave_timer", "wave_spawn_queue",
           "rig_mods", "run_rerolls", "run_achievement_id", "run_loadout"})
         legacy.erase(key);
-    g.run_difficulty = "nightmare";
-    g.run_class = "bulwark";
+    g.run.run_difficulty = "nightmare";
+    g.run.run_class = "bulwark";
 
     ASSERT_TRUE(RunCheckpoint::restore(g, legacy));
-    EXPECT_EQ(g.pending_upgrades, 4) << "a paid room of an older build banks its pick";
+    EXPECT_EQ(g.run.pending_upgrades, 4) << "a paid room of an older build banks its pick";
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.run_class, "standard");
-    EXPECT_EQ(g.run_difficulty, "normal");
-    EXPECT_DOUBLE_EQ(g.stalker_wave_timer, -1.0);
-    EXPECT_TRUE(g.wave_spawn_queue.empty());
-    EXPECT_EQ(g.rig_mods, Main::RIG_DEFAULTS);
-    EXPECT_EQ(g.run_rerolls, 0);
+    EXPECT_EQ(g.run.run_class, "standard");
+    EXPECT_EQ(g.run.run_difficulty, "normal");
+    EXPECT_DOUBLE_EQ(g.run.stalker_wave_timer, -1.0);
+    EXPECT_TRUE(g.world.wave_spawn_queue.empty());
+    EXPECT_EQ(g.run.rig_mods, Main::RIG_DEFAULTS);
+    EXPECT_EQ(g.run.run_rerolls, 0);
     EXPECT_EQ(g.reroll_cost(), 5);
-    EXPECT_EQ(g.run_achievement_id, RunCheckpoint::legacy_key(legacy));
-    EXPECT_TRUE(Cosmetics::valid_run_key(g.run_achievement_id));
-    EXPECT_EQ(g.run_loadout.get("ship")->as_string(), "phoenix");
-    EXPECT_EQ(g.run_loadout.get("laser")->as_string(), "laser_stock");
+    EXPECT_EQ(g.run.run_achievement_id, RunCheckpoint::legacy_key(legacy));
+    EXPECT_TRUE(Cosmetics::valid_run_key(g.run.run_achievement_id));
+    EXPECT_EQ(g.run.run_loadout.get("ship")->as_string(), "phoenix");
+    EXPECT_EQ(g.run.run_loadout.get("laser")->as_string(), "laser_stock");
 }
 
 TEST_F(CheckpointRecord, RestoreCapsWhatEarlierRulesAllowed) {
     Main& g = run_in_room(3);
-    g.run_rerolls = 2;
+    g.run.run_rerolls = 2;
     Value data = RunCheckpoint::snapshot(g);
     data.set("rocket_timer", Value(6.0));
     data.erase("lifesteal_balance");
@@ -299,9 +299,9 @@ TEST_F(CheckpointRecord, RestoreCapsWhatEarlierRulesAllowed) {
     data.set("rig_mods", rig);
 
     ASSERT_TRUE(RunCheckpoint::restore(g, data));
-    EXPECT_DOUBLE_EQ(g.rig_mods.get("kill_heal")->as_float(), 1.5);
-    EXPECT_DOUBLE_EQ(g.rocket_timer, g.hangar->rocket_cooldown());
-    EXPECT_LT(g.rocket_timer, 6.0);
+    EXPECT_DOUBLE_EQ(g.run.rig_mods.get("kill_heal")->as_float(), 1.5);
+    EXPECT_DOUBLE_EQ(g.ship.rocket_timer, g.hangar->rocket_cooldown());
+    EXPECT_LT(g.ship.rocket_timer, 6.0);
     EXPECT_EQ(g.reroll_cost(), 65);
 }
 
@@ -324,13 +324,13 @@ TEST_F(CheckpointRecord, RestoringTheSameCheckpointThreeTimesGivesTheSameRun) {
 TEST_F(CheckpointRecord, BoostedMaximumHullRestoresUnchanged) {
     Main& g = run_in_room(2);
     g.supplies->boosters["hp_b01"] = 600.0;
-    g.max_hull = 125.0;
-    g.booster_hull_bonus = 0.0;
+    g.ship.max_hull = 125.0;
+    g.ship.booster_hull_bonus = 0.0;
     g.supplies->sync_defense_boosters();
-    ASSERT_DOUBLE_EQ(g.max_hull, 156.25);
+    ASSERT_DOUBLE_EQ(g.ship.max_hull, 156.25);
     const Value data = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::restore(g, data));
-    EXPECT_DOUBLE_EQ(g.max_hull, 156.25);
+    EXPECT_DOUBLE_EQ(g.ship.max_hull, 156.25);
 }
 
 TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
@@ -344,23 +344,23 @@ TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     turret.fire = 0.2;
     turret.aim = {0, 1};
     turret.tint = "ff00aa";
-    g.deployables.push_back(turret);
-    g.pickups.push_back(Pickup{{500, 500}, 9.0});
+    g.world.deployables.push_back(turret);
+    g.world.pickups.push_back(Pickup{{500, 500}, 9.0});
     WaveSpawn spawn;
     spawn.kind = 1;
     spawn.archetype = 3;
     spawn.spawn_position = Vec2{300, 300};
     spawn.pilot = 1;
-    g.wave_spawn_queue.push_back(spawn);
-    g.upgrade_advances = false;  // what any restore leaves
-    g.invulnerable = 2.0;
+    g.world.wave_spawn_queue.push_back(spawn);
+    g.run.upgrade_advances = false;  // what any restore leaves
+    g.ship.invulnerable = 2.0;
     const Value data = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::valid(data));
 
     start({"--unit-test"});
     ASSERT_TRUE(RunCheckpoint::restore(game(), data));
     EXPECT_EQ(RunCheckpoint::snapshot(game()), data);
-    EXPECT_EQ(game().enemies.front().extra.get("alien_name")->as_string(), "Marker");
-    EXPECT_EQ(game().deployables.front().tint, "ff00aa");
-    EXPECT_EQ(game().wave_spawn_queue.front().pilot, 1);
+    EXPECT_EQ(game().world.enemies.front().extra.get("alien_name")->as_string(), "Marker");
+    EXPECT_EQ(game().world.deployables.front().tint, "ff00aa");
+    EXPECT_EQ(game().world.wave_spawn_queue.front().pilot, 1);
 }

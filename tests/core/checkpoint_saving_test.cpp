@@ -24,7 +24,7 @@ void join_coop(Main& g, const std::string& role) {
 TEST_F(CheckpointSaving, CheckpointOfARunInPlayBecomesTheSavedRun) {
     Main& g = run_in_room(3);
     on_disk(solo());
-    g.hull = 42.0;
+    g.ship.hull = 42.0;
     ASSERT_TRUE(g.save_checkpoint());
     EXPECT_DOUBLE_EQ(g.resume_data.get("hull")->as_float(), 42.0);
     EXPECT_EQ(g.resume_data, solo().memory_data);
@@ -35,7 +35,7 @@ TEST_F(CheckpointSaving, CheckpointOfARunInPlayBecomesTheSavedRun) {
         EXPECT_TRUE(g.save_checkpoint()) << screen;
     }
     g.state = "playing";
-    g.hull = 0.0;
+    g.ship.hull = 0.0;
     EXPECT_TRUE(g.save_checkpoint()) << "a destroyed ship writes nothing";
     EXPECT_EQ(file_bytes(solo().path), on_file);
 }
@@ -83,7 +83,7 @@ TEST_F(CheckpointSaving, CoopHostReplacesItsCheckpointOnlyOnceTheNewOneIsWritten
     ASSERT_EQ(g.coop_resume_data.get("room")->as_int(), 3);
     const Bytes room_three = file_bytes(coop.path);
 
-    g.room = 4;  // the next sector, whose write fails
+    g.run.room = 4;  // the next sector, whose write fails
     g.make_room();
     fs::create_directory(coop.path + ".tmp");
     EXPECT_FALSE(g.save_checkpoint());
@@ -112,21 +112,21 @@ TEST_F(CheckpointSaving, EnterVaultResumesTheSavedRunOrStartsANewOne) {
     Main& g = game();
     g.enter_vault();
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.room, 1) << "no saved run: a new Endless run";
-    EXPECT_EQ(g.run_mode, "endless");
+    EXPECT_EQ(g.run.room, 1) << "no saved run: a new Endless run";
+    EXPECT_EQ(g.run.run_mode, "endless");
 
     run_in_room(5);
-    g.hull = 33.0;
+    g.ship.hull = 33.0;
     ASSERT_TRUE(g.save_checkpoint());
-    const std::string key = g.run_achievement_id;
+    const std::string key = g.run.run_achievement_id;
     g.state = "menu";  // left to home
-    g.hull = 100.0;
-    g.room = 1;
+    g.ship.hull = 100.0;
+    g.run.room = 1;
     g.enter_vault();
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.room, 5);
-    EXPECT_DOUBLE_EQ(g.hull, 33.0);
-    EXPECT_EQ(g.run_achievement_id, key);
+    EXPECT_EQ(g.run.room, 5);
+    EXPECT_DOUBLE_EQ(g.ship.hull, 33.0);
+    EXPECT_EQ(g.run.run_achievement_id, key);
 }
 
 TEST_F(CheckpointSaving, BankingAndResumingFiveTimesPaysNothingTwice) {
@@ -135,8 +135,8 @@ TEST_F(CheckpointSaving, BankingAndResumingFiveTimesPaysNothingTwice) {
     clear_room();
     g.settle_level();
     const std::int64_t wallet = g.cosmetics->wallet;
-    const int shards = g.run_shards, pending = g.pending_upgrades;
-    const double hull = g.hull;
+    const int shards = g.run.run_shards, pending = g.run.pending_upgrades;
+    const double hull = g.ship.hull;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(solo().bank(g)) << i;
         g.resume_data = solo().memory_data;
@@ -144,13 +144,13 @@ TEST_F(CheckpointSaving, BankingAndResumingFiveTimesPaysNothingTwice) {
         g.enter_vault();
         ASSERT_EQ(g.state, "playing") << i;
         g.settle_level();
-        EXPECT_EQ(g.room, 4);
+        EXPECT_EQ(g.run.room, 4);
         EXPECT_TRUE(g.room_cleared());
         EXPECT_EQ(g.cosmetics->wallet, wallet) << i;
-        EXPECT_EQ(g.run_shards, shards) << i;
-        EXPECT_EQ(g.pending_upgrades, pending) << i;
-        EXPECT_DOUBLE_EQ(g.hull, hull) << i;
-        EXPECT_FALSE(solo().banked.get(g.run_achievement_id)) << "a resumed run leaves the library";
+        EXPECT_EQ(g.run.run_shards, shards) << i;
+        EXPECT_EQ(g.run.pending_upgrades, pending) << i;
+        EXPECT_DOUBLE_EQ(g.ship.hull, hull) << i;
+        EXPECT_FALSE(solo().banked.get(g.run.run_achievement_id)) << "a resumed run leaves the library";
     }
 }
 

@@ -29,23 +29,23 @@ Value with(Value record, const std::string& key, Value value) {
 
 TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {
     Main& g = run_in_room(12);
-    g.enemies.clear();
-    g.run_weapon = "rail";
-    g.run_ability = "mines";
-    g.hull = 67.0;
-    g.player = {290, 410};
-    g.elapsed = 400.0;
-    g.level_seconds = 24.0;
+    g.world.enemies.clear();
+    g.run.run_weapon = "rail";
+    g.run.run_ability = "mines";
+    g.ship.hull = 67.0;
+    g.ship.player = {290, 410};
+    g.run.elapsed = 400.0;
+    g.run.level_seconds = 24.0;
     g.apply_upgrade(SHIELD_MATRIX);
     g.apply_upgrade(LAYERED_ARMOR);
     g.grant_xp(300);
     g.spawn_enemy(3, {900, 380}).hp = 1900.0;
-    g.deployables.push_back(Deployable{});
-    g.deployables.back().life = 4.0;
-    g.rig_mods.set("crit", Value(0.3));
-    g.offers = {12, 20, 22};
+    g.world.deployables.push_back(Deployable{});
+    g.world.deployables.back().life = 4.0;
+    g.run.rig_mods.set("crit", Value(0.3));
+    g.run.offers = {12, 20, 22};
     const std::int64_t wallet = g.cosmetics->wallet;
-    const double max_shield = g.max_shield, armor = g.armor;
+    const double max_shield = g.ship.max_shield, armor = g.ship.armor;
     ASSERT_TRUE(on_disk(solo()).save(g));
 
     start({"--unit-test"});
@@ -53,34 +53,34 @@ TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {
     on_disk(reader);
     const Value data = reader.load_data(game());
     Main& fresh = game();
-    fresh.bullets.push_back(Bullet{});
+    fresh.world.bullets.push_back(Bullet{});
     ASSERT_TRUE(RunCheckpoint::restore(fresh, data));
-    EXPECT_EQ(fresh.room, 12);
-    EXPECT_DOUBLE_EQ(fresh.hull, 67.0);
-    EXPECT_EQ(fresh.player, (Vec2{290, 410}));
-    EXPECT_DOUBLE_EQ(fresh.elapsed, 400.0);
-    EXPECT_DOUBLE_EQ(fresh.level_seconds, 24.0);
-    EXPECT_EQ(fresh.run_weapon, "rail");
-    EXPECT_EQ(fresh.run_ability, "mines");
-    ASSERT_EQ(fresh.enemies.size(), 1u);
-    EXPECT_DOUBLE_EQ(fresh.enemies.front().hp, 1900.0);
-    EXPECT_EQ(fresh.deployables.size(), 1u);
-    EXPECT_DOUBLE_EQ(fresh.max_shield, max_shield);
-    EXPECT_DOUBLE_EQ(fresh.armor, armor);
-    EXPECT_EQ(fresh.player_level, 3);
-    EXPECT_EQ(fresh.xp, 60);
-    EXPECT_EQ(fresh.pending_upgrades, 2);
-    EXPECT_EQ(fresh.offers, (std::vector<int>{12, 20, 22}));
-    EXPECT_DOUBLE_EQ(fresh.rig_mods.get("crit")->as_float(), 0.3);
+    EXPECT_EQ(fresh.run.room, 12);
+    EXPECT_DOUBLE_EQ(fresh.ship.hull, 67.0);
+    EXPECT_EQ(fresh.ship.player, (Vec2{290, 410}));
+    EXPECT_DOUBLE_EQ(fresh.run.elapsed, 400.0);
+    EXPECT_DOUBLE_EQ(fresh.run.level_seconds, 24.0);
+    EXPECT_EQ(fresh.run.run_weapon, "rail");
+    EXPECT_EQ(fresh.run.run_ability, "mines");
+    ASSERT_EQ(fresh.world.enemies.size(), 1u);
+    EXPECT_DOUBLE_EQ(fresh.world.enemies.front().hp, 1900.0);
+    EXPECT_EQ(fresh.world.deployables.size(), 1u);
+    EXPECT_DOUBLE_EQ(fresh.ship.max_shield, max_shield);
+    EXPECT_DOUBLE_EQ(fresh.ship.armor, armor);
+    EXPECT_EQ(fresh.run.player_level, 3);
+    EXPECT_EQ(fresh.run.xp, 60);
+    EXPECT_EQ(fresh.run.pending_upgrades, 2);
+    EXPECT_EQ(fresh.run.offers, (std::vector<int>{12, 20, 22}));
+    EXPECT_DOUBLE_EQ(fresh.run.rig_mods.get("crit")->as_float(), 0.3);
     EXPECT_EQ(fresh.cosmetics->wallet, wallet);
-    EXPECT_TRUE(fresh.bullets.empty());
-    EXPECT_GE(fresh.invulnerable, 1.0);
+    EXPECT_TRUE(fresh.world.bullets.empty());
+    EXPECT_GE(fresh.ship.invulnerable, 1.0);
 }
 
 TEST_F(CheckpointStore, RunAtEveryBudgetSavesAndReadsBackWhole) {
     Main& g = game();
     scenes::full_checkpoint(g);
-    g.upgrade_advances = false;
+    g.run.upgrade_advances = false;
     ASSERT_TRUE(on_disk(solo()).save(g));
     RunSave reader;
     on_disk(reader);
@@ -95,7 +95,7 @@ TEST_F(CheckpointStore, DamagedOrOddSizedFileIsPassedOverForItsBackup) {
     Main& g = run_in_room(3);
     RunSave& store = on_disk(solo());
     ASSERT_TRUE(store.save(g));
-    g.room = 4;
+    g.run.room = 4;
     ASSERT_TRUE(store.save(g));  // the room-3 file is now the ".bak"
     const fs::path file = store.path;
     const Bytes good = file_bytes(file);
@@ -148,7 +148,7 @@ TEST_F(CheckpointStore, UnwritableFolderLeavesTheOldFileByteForByte) {
 
     write_bytes(folder / "blocker", byte_view("a plain file where a folder belongs"));
     store.path = (folder / "blocker" / "vault-run.save").string();
-    g.hull = 10.0;
+    g.ship.hull = 10.0;
     EXPECT_FALSE(store.save(g));
     EXPECT_EQ(store.memory_data, held);
 
@@ -183,7 +183,7 @@ TEST_F(CheckpointStore, SavesOnlyARunInPlay) {
     g.state = "menu";
     EXPECT_FALSE(store.save(g));
     g.state = "playing";
-    g.hull = 0.0;
+    g.ship.hull = 0.0;
     EXPECT_FALSE(store.save(g));
     EXPECT_EQ(file_bytes(store.path), before);
 }
@@ -220,7 +220,7 @@ TEST_F(CheckpointStore, EnvelopeCheckRefusesABadLibraryWhole) {
     ASSERT_TRUE(store.bank(g));
     const Value good = store.envelope(store.memory_data);
     ASSERT_TRUE(RunSave::valid_envelope(good));
-    const std::string key = g.run_achievement_id;
+    const std::string key = g.run.run_achievement_id;
     const Value entry = *good.get("banked")->get(key);
     const auto library = [&](Value entries) { return with(good, "banked", std::move(entries)); };
     const auto one_entry = [&](const std::string& name, Value value) {
@@ -255,7 +255,7 @@ TEST_F(CheckpointStore, BankedRunIsActiveAndInTheLibraryAfterARead) {
     Main& g = run_in_room(4);
     clear_room();
     g.settle_level();
-    g.clear_announced = true;
+    g.run.clear_announced = true;
     ASSERT_TRUE(on_disk(solo()).bank(g));
     RunSave reader;
     on_disk(reader);
@@ -263,7 +263,7 @@ TEST_F(CheckpointStore, BankedRunIsActiveAndInTheLibraryAfterARead) {
     EXPECT_EQ(data.get("room")->as_int(), 4);
     EXPECT_TRUE(data.get("level_paid")->as_bool());
     EXPECT_TRUE(data.get("clear_announced")->as_bool());
-    EXPECT_TRUE(reader.banked.get(g.run_achievement_id));
+    EXPECT_TRUE(reader.banked.get(g.run.run_achievement_id));
 }
 
 TEST_F(CheckpointStore, BankingRefusesARoomNotClearedOrNotPaid) {
@@ -295,7 +295,7 @@ TEST_F(CheckpointStore, TheThirtyThirdRunIsRefusedAndTheLibraryKeepsThirtyTwo) {
     EXPECT_EQ(store.notice, RunSave::STASH_FULL);
     EXPECT_EQ(store.banked.size(), 32u);
 
-    g.run_achievement_id = "0000000000000105";  // already banked: replaces its entry
+    g.run.run_achievement_id = "0000000000000105";  // already banked: replaces its entry
     EXPECT_TRUE(store.bank(g));
     EXPECT_EQ(store.banked.size(), 32u);
     RunSave reader;
@@ -324,15 +324,15 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     g.settle_level();
     RunSave& store = on_disk(solo());
     ASSERT_TRUE(store.bank(g));
-    const std::string first = g.run_achievement_id;
+    const std::string first = g.run.run_achievement_id;
     g.resume_data = store.memory_data;
 
     run_in_room(5, 222, "classic");
-    g.run_loadout.set("map_origin", Value(9));
+    g.run.run_loadout.set("map_origin", Value(9));
     clear_room();
     g.settle_level();
     ASSERT_TRUE(store.bank(g));
-    const std::string second = g.run_achievement_id;
+    const std::string second = g.run.run_achievement_id;
     g.resume_data = store.memory_data;
 
     start({"--unit-test"});
@@ -346,17 +346,17 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     const std::int64_t wallet = fresh.cosmetics->wallet;
 
     ASSERT_TRUE(reader.resume_bank(fresh, first));
-    EXPECT_EQ(fresh.room, 3);
-    EXPECT_EQ(fresh.run_mode, "endless");
-    EXPECT_EQ(fresh.run_achievement_id, first);
+    EXPECT_EQ(fresh.run.room, 3);
+    EXPECT_EQ(fresh.run.run_mode, "endless");
+    EXPECT_EQ(fresh.run.run_achievement_id, first);
     EXPECT_EQ(fresh.cosmetics->wallet, wallet);
     EXPECT_FALSE(reader.banked.get(first));
     EXPECT_TRUE(reader.banked.get(second));
     EXPECT_FALSE(reader.resume_bank(fresh, first)) << "its key left the library";
 
     ASSERT_TRUE(reader.resume_bank(fresh, second)) << "switching back";
-    EXPECT_EQ(fresh.room, 5);
-    EXPECT_EQ(fresh.run_mode, "classic");
+    EXPECT_EQ(fresh.run.room, 5);
+    EXPECT_EQ(fresh.run.run_mode, "classic");
     EXPECT_TRUE(reader.banked.get(first)) << "the run left behind is filed again";
 
     fresh.state = "dead";
@@ -375,7 +375,7 @@ TEST_F(CheckpointStore, FailedResumePutsTheLibraryBack) {
     g.settle_level();
     RunSave& store = on_disk(solo());
     ASSERT_TRUE(store.bank(g));
-    const std::string banked_key = g.run_achievement_id;
+    const std::string banked_key = g.run.run_achievement_id;
     run_in_room(2);
     g.resume_data = RunCheckpoint::snapshot(g);
     const Value library = store.banked;
@@ -383,7 +383,7 @@ TEST_F(CheckpointStore, FailedResumePutsTheLibraryBack) {
     fs::create_directory(store.path + ".tmp");
     EXPECT_FALSE(store.resume_bank(g, banked_key));
     EXPECT_EQ(store.banked, library);
-    EXPECT_EQ(g.room, 2) << "the game is left as it was";
+    EXPECT_EQ(g.run.room, 2) << "the game is left as it was";
 }
 
 TEST_F(CheckpointStore, FailedClearStaysPendingUntilTheNextSaveFinishesIt) {
@@ -394,7 +394,7 @@ TEST_F(CheckpointStore, FailedClearStaysPendingUntilTheNextSaveFinishesIt) {
     ASSERT_TRUE(store.bank(g));  // the library keeps the file alive
     run_in_room(2);
     ASSERT_TRUE(store.save(g));
-    const std::string dead_key = g.run_achievement_id;
+    const std::string dead_key = g.run.run_achievement_id;
 
     fs::create_directory(store.path + ".tmp");
     g.state = "dead";

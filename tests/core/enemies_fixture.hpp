@@ -22,30 +22,30 @@ protected:
     Main& open_run(const std::string& difficulty = "normal", int room = 1) {
         Main& g = game();
         g.start_run(74192, "endless", difficulty);
-        g.room = room;
+        g.run.room = room;
         open_arena();
         return g;
     }
 
     void open_arena() {
         Main& g = game();
-        g.enemies.clear();
-        g.wave_spawn_queue.clear();
-        g.bullets.clear();
-        g.deployables.clear();
-        g.walls.clear();
-        g.base_walls.clear();
-        g.arena_movers.clear();
+        g.world.enemies.clear();
+        g.world.wave_spawn_queue.clear();
+        g.world.bullets.clear();
+        g.world.deployables.clear();
+        g.world.walls.clear();
+        g.world.base_walls.clear();
+        g.world.arena_movers.clear();
         g.unit_navigation->routes.clear();
-        g.wave_wait = 999.0;
-        g.invulnerable = 0.0;
+        g.run.wave_wait = 999.0;
+        g.ship.invulnerable = 0.0;
     }
 
     RecordId place(int kind, Vec2 pos, int archetype = -1) {
         return game().spawn_enemy(kind, pos, archetype).id;
     }
     Enemy& enemy(RecordId id) {
-        Enemy* found = game().find_enemy(id);
+        Enemy* found = game().world.find_enemy(id);
         EXPECT_NE(found, nullptr) << "enemy " << id << " is gone";
         return found ? *found : missing;
     }

@@ -59,8 +59,8 @@ class MovingCover : public EnemiesFixture {
 protected:
     Main& room(int number, std::vector<Rect2> cover = {}) {
         Main& g = game();
-        g.room = number;
-        g.walls = std::move(cover);
+        g.run.room = number;
+        g.world.walls = std::move(cover);
         Machinery::configure(g);
         return g;
     }
@@ -68,11 +68,11 @@ protected:
     // Hurt by an advance of dt from the clock, with the ship where it stands.
     bool burned(double clock, double dt) {
         Main& g = game();
-        g.arena_clock = clock;
-        g.invulnerable = 0.0;
-        const double before = g.hull + g.shield;
+        g.run.arena_clock = clock;
+        g.ship.invulnerable = 0.0;
+        const double before = g.ship.hull + g.ship.shield;
         Machinery::advance(g, dt);
-        return g.hull + g.shield < before;
+        return g.ship.hull + g.ship.shield < before;
     }
 };
 
@@ -82,36 +82,36 @@ TEST_F(MovingCover, EachRoomGetsItsMovers) {
                                                  {12, "SSGG"}, {18, "SSGG"}};
     for (const auto& [number, kinds] : cases) {
         SCOPED_TRACE(number);
-        EXPECT_EQ(kinds_of(room(number).arena_movers), kinds);
+        EXPECT_EQ(kinds_of(room(number).world.arena_movers), kinds);
     }
 }
 
 TEST_F(MovingCover, VerticalRoomsSwingTheFirstSliderUpAndDown) {
-    EXPECT_EQ(room(3).arena_movers[0].travel, (Vec2{0, 150}));
-    EXPECT_EQ(room(4).arena_movers[0].travel, (Vec2{185, 0}));
-    EXPECT_EQ(room(9).arena_movers[1].travel, (Vec2{-120, 0}));
-    EXPECT_EQ(room(9).arena_movers[2].pos, (Vec2{460, 540}));
-    EXPECT_DOUBLE_EQ(room(7).arena_movers[0].phase, 2.8);
+    EXPECT_EQ(room(3).world.arena_movers[0].travel, (Vec2{0, 150}));
+    EXPECT_EQ(room(4).world.arena_movers[0].travel, (Vec2{185, 0}));
+    EXPECT_EQ(room(9).world.arena_movers[1].travel, (Vec2{-120, 0}));
+    EXPECT_EQ(room(9).world.arena_movers[2].pos, (Vec2{460, 540}));
+    EXPECT_DOUBLE_EQ(room(7).world.arena_movers[0].phase, 2.8);
 }
 
 TEST_F(MovingCover, ConfigureKeepsTheStaticCoverAndAppendsSliderBoxes) {
     const std::vector<Rect2> cover = {{430, 260, 100, 60}, {760, 460, 100, 60}};
     Main& g = room(4, cover);
-    EXPECT_EQ(g.base_walls, cover);
-    ASSERT_EQ(g.walls.size(), 4u);
-    EXPECT_EQ(g.walls[2], Machinery::slider_rect(g, g.arena_movers[0]));
-    EXPECT_EQ(g.walls[3], Machinery::slider_rect(g, g.arena_movers[1]));
-    EXPECT_DOUBLE_EQ(g.arena_clock, 0.0);
+    EXPECT_EQ(g.world.base_walls, cover);
+    ASSERT_EQ(g.world.walls.size(), 4u);
+    EXPECT_EQ(g.world.walls[2], Machinery::slider_rect(g, g.world.arena_movers[0]));
+    EXPECT_EQ(g.world.walls[3], Machinery::slider_rect(g, g.world.arena_movers[1]));
+    EXPECT_DOUBLE_EQ(g.run.arena_clock, 0.0);
 }
 
 TEST_F(MovingCover, SliderSwingsAlongItsTrack) {
     Main& g = room(2);
-    const ArenaMover& slider = g.arena_movers[0];
+    const ArenaMover& slider = g.world.arena_movers[0];
     const double quarter = slider.period / 4.0;
     const std::pair<double, Vec2> cases[] = {
         {0.0, {620, 260}}, {quarter, {805, 260}}, {3 * quarter, {435, 260}}};
     for (const auto& [since_base, expected] : cases) {
-        g.arena_clock = since_base - slider.phase;
+        g.run.arena_clock = since_base - slider.phase;
         const Rect2 box = Machinery::slider_rect(g, slider);
         EXPECT_NEAR(box.x, expected.x, 1e-9);
         EXPECT_NEAR(box.y, expected.y, 1e-9);
@@ -121,64 +121,64 @@ TEST_F(MovingCover, SliderSwingsAlongItsTrack) {
 
 TEST_F(MovingCover, HalfASecondMovesTheFirstSlider) {
     Main& g = room(4);
-    const Rect2 before = g.walls.at(0);  // no static cover: the first slider's box comes first
+    const Rect2 before = g.world.walls.at(0);  // no static cover: the first slider's box comes first
     Machinery::advance(g, 0.5, false);
-    EXPECT_NE(g.walls.at(0), before);
-    EXPECT_EQ(g.walls.at(0), Machinery::slider_rect(g, g.arena_movers[0]));
-    EXPECT_DOUBLE_EQ(g.arena_clock, 0.5);
+    EXPECT_NE(g.world.walls.at(0), before);
+    EXPECT_EQ(g.world.walls.at(0), Machinery::slider_rect(g, g.world.arena_movers[0]));
+    EXPECT_DOUBLE_EQ(g.run.arena_clock, 0.5);
 }
 
 TEST_F(MovingCover, NoMoversMeansNoClockAndUntouchedCover) {
     Main& g = room(1, {{430, 260, 100, 60}});
-    g.walls.push_back({10, 10, 20, 20});  // something else set the cover
+    g.world.walls.push_back({10, 10, 20, 20});  // something else set the cover
     Machinery::advance(g, 1.0);
-    EXPECT_DOUBLE_EQ(g.arena_clock, 0.0);
-    EXPECT_EQ(g.walls.size(), 2u);
+    EXPECT_DOUBLE_EQ(g.run.arena_clock, 0.0);
+    EXPECT_EQ(g.world.walls.size(), 2u);
 }
 
 TEST_F(MovingCover, GateCyclePhases) {
     Main& g = room(3);
-    const ArenaMover& gate = g.arena_movers[1];
+    const ArenaMover& gate = g.world.arena_movers[1];
     const std::pair<double, Machinery::GateState> cases[] = {
         {0.0, Machinery::GateState::Arming}, {1.19, Machinery::GateState::Arming},
         {1.2, Machinery::GateState::Live},   {2.19, Machinery::GateState::Live},
         {2.2, Machinery::GateState::Idle},   {7.5, Machinery::GateState::Arming},
         {8.5, Machinery::GateState::Live}};
     for (const auto& [clock, state] : cases) {
-        g.arena_clock = clock;
+        g.run.arena_clock = clock;
         EXPECT_EQ(Machinery::gate_state(Machinery::gate_phase(g, gate)), state) << clock;
     }
 }
 
 TEST_F(MovingCover, GateBurnsOnlyWhileLiveAndOnlyNearItsSegment) {
     Main& g = room(3);
-    const ArenaMover gate = g.arena_movers[1];
-    g.player = (gate.pos + gate.end) * 0.5;
+    const ArenaMover gate = g.world.arena_movers[1];
+    g.ship.player = (gate.pos + gate.end) * 0.5;
     EXPECT_FALSE(burned(0.0, 0.5)) << "arming";
     EXPECT_TRUE(burned(1.3, 0.0)) << "live";
     EXPECT_FALSE(burned(3.0, 0.0)) << "idle";
-    g.player = (gate.pos + gate.end) * 0.5 + Vec2{0, -20.9};
+    g.ship.player = (gate.pos + gate.end) * 0.5 + Vec2{0, -20.9};
     EXPECT_TRUE(burned(1.3, 0.0)) << "within 21 of the segment";
-    g.player = (gate.pos + gate.end) * 0.5 + Vec2{0, -21};
+    g.ship.player = (gate.pos + gate.end) * 0.5 + Vec2{0, -21};
     EXPECT_FALSE(burned(1.3, 0.0)) << "21 away";
-    g.player = (gate.pos + gate.end) * 0.5;
+    g.ship.player = (gate.pos + gate.end) * 0.5;
     EXPECT_FALSE([&] {
-        const double before = g.hull + g.shield;
-        g.arena_clock = 1.3;
-        g.invulnerable = 0.0;
+        const double before = g.ship.hull + g.ship.shield;
+        g.run.arena_clock = 1.3;
+        g.ship.invulnerable = 0.0;
         Machinery::advance(g, 0.0, false);
-        return g.hull + g.shield < before;
+        return g.ship.hull + g.ship.shield < before;
     }()) << "without authority nothing burns";
 }
 
 TEST_F(MovingCover, SliderPushesTheShipAndEnemiesOutOfItsBox) {
     Main& g = room(2);
-    const Rect2 box = Machinery::slider_rect(g, g.arena_movers[0]);
-    g.player = box.center();
+    const Rect2 box = Machinery::slider_rect(g, g.world.arena_movers[0]);
+    g.ship.player = box.center();
     const RecordId id = place(0, box.center() + Vec2{0, 5});
-    g.invulnerable = 999.0;
+    g.ship.invulnerable = 999.0;
     Machinery::advance(g, 0.0);
-    EXPECT_FALSE(box.grown(15).contains(g.player));
+    EXPECT_FALSE(box.grown(15).contains(g.ship.player));
     EXPECT_FALSE(ArenaBodies::inside_wall(g, enemy(id).pos, ArenaBodies::enemy_radius(enemy(id))));
 }
 

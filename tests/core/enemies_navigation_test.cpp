@@ -31,7 +31,7 @@ protected:
 
 TEST_F(UnitNavigationTest, StraightReach) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     const struct {
         const char* label;
         Vec2 a, b;
@@ -53,13 +53,13 @@ TEST_F(UnitNavigationTest, StraightReach) {
 
 TEST_F(UnitNavigationTest, PathInStraightReachIsTheGoalAlone) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     EXPECT_EQ(UnitNavigation::path(g, {200, 200}, {1000, 200}, 20), (std::vector<Vec2>{{1000, 200}}));
 }
 
 TEST_F(UnitNavigationTest, TargetInsideCoverIsReplacedByItsLegalPlace) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     const Vec2 inside{620, 400};
     const Vec2 legal = ArenaBodies::recover(g, inside, 20);
     const std::vector<Vec2> route = UnitNavigation::path(g, {400, 400}, inside, 20);
@@ -68,7 +68,7 @@ TEST_F(UnitNavigationTest, TargetInsideCoverIsReplacedByItsLegalPlace) {
 
 TEST_F(UnitNavigationTest, RouteGoesRoundTheColumn) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     const std::vector<Vec2> route = UnitNavigation::path(g, {560, 400}, {700, 400}, 20);
     EXPECT_GT(route.size(), 1u);
     EXPECT_TRUE(route_holds(g, {560, 400}, route, {700, 400}, 20));
@@ -76,7 +76,7 @@ TEST_F(UnitNavigationTest, RouteGoesRoundTheColumn) {
 
 TEST_F(UnitNavigationTest, NoRouteThroughAWallAcrossTheArena) {
     Main& g = game();
-    g.walls = {{600, 120, 40, 520}};
+    g.world.walls = {{600, 120, 40, 520}};
     EXPECT_TRUE(UnitNavigation::path(g, {300, 380}, {900, 380}, 20).empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(UnitNavigationTest, SteerKeepsAFreeMotionAndATinyOne) {
 
 TEST_F(UnitNavigationTest, SteerFollowsTheRouteAtTheWishedSpeed) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     const Vec2 from{560, 400};
     const Vec2 turned = nav().steer(g, NavUnit{1, {}}, from, {700, 400}, {100, 0}, 20);
     EXPECT_NEAR(turned.length(), 100.0, 1e-9);
@@ -101,13 +101,13 @@ TEST_F(UnitNavigationTest, SteerFollowsTheRouteAtTheWishedSpeed) {
 
 TEST_F(UnitNavigationTest, RoutesAreCachedPerUnitUntilStaleOrMoved) {
     Main& g = game();
-    g.walls = {COLUMN};
-    g.elapsed = 10.0;
+    g.world.walls = {COLUMN};
+    g.run.elapsed = 10.0;
     const NavUnit unit{7, {}};
     nav().steer(g, unit, {560, 400}, {700, 400}, {100, 0}, 20);
     ASSERT_EQ(nav().routes.size(), 1u);
     EXPECT_DOUBLE_EQ(nav().routes[0].until, 10.4);
-    g.elapsed = 10.3;
+    g.run.elapsed = 10.3;
     nav().steer(g, unit, {560, 400}, {720, 400}, {100, 0}, 20);
     EXPECT_DOUBLE_EQ(nav().routes[0].until, 10.4) << "within its lifetime and 64 units the route holds";
     nav().steer(g, unit, {560, 400}, {700, 480}, {100, 0}, 20);
@@ -115,14 +115,14 @@ TEST_F(UnitNavigationTest, RoutesAreCachedPerUnitUntilStaleOrMoved) {
     nav().steer(g, unit, {560, 400}, {700, 480}, {100, 0}, 13);
     EXPECT_EQ(nav().routes.size(), 1u);
     EXPECT_DOUBLE_EQ(nav().routes[0].radius, 13.0) << "another radius is planned anew";
-    g.elapsed = 11.0;
+    g.run.elapsed = 11.0;
     nav().steer(g, unit, {560, 400}, {700, 480}, {100, 0}, 13);
     EXPECT_DOUBLE_EQ(nav().routes[0].until, 11.4) << "a stale route is planned anew";
 }
 
 TEST_F(UnitNavigationTest, EnemiesAndWingUnitsHaveTheirOwnRoutes) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     nav().steer(g, NavUnit{1, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
     nav().steer(g, NavUnit::wing_unit("vex"), {560, 400}, {700, 400}, {100, 0}, 20);
     nav().steer(g, NavUnit{1, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
@@ -131,7 +131,7 @@ TEST_F(UnitNavigationTest, EnemiesAndWingUnitsHaveTheirOwnRoutes) {
 
 TEST_F(UnitNavigationTest, TheThirtyThirdRoutePushesOutTheOldest) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     for (RecordId id = 1; id <= 33; ++id)
         nav().steer(g, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
     ASSERT_EQ(nav().routes.size(), UnitNavigation::MAX_ROUTES);
@@ -141,13 +141,13 @@ TEST_F(UnitNavigationTest, TheThirtyThirdRoutePushesOutTheOldest) {
 
 TEST_F(UnitNavigationTest, BoxedInUnitGetsNoMotion) {
     Main& g = game();
-    g.walls = {{540, 300, 120, 40}, {540, 420, 120, 40}, {540, 340, 20, 80}, {640, 340, 20, 80}};
+    g.world.walls = {{540, 300, 120, 40}, {540, 420, 120, 40}, {540, 340, 20, 80}, {640, 340, 20, 80}};
     EXPECT_EQ(nav().steer(g, NavUnit{1, {}}, {600, 380}, {900, 380}, {100, 0}, 20), Vec2{});
 }
 
 TEST_F(UnitNavigationTest, WingUnitGetsPastAColumn) {
     Main& g = game();
-    g.walls = {COLUMN};
+    g.world.walls = {COLUMN};
     const Vec2 ship{800, 380};
     Vec2 unit{580, 340};
     for (int i = 0; i < 300; ++i) {
@@ -161,11 +161,11 @@ TEST_F(UnitNavigationTest, WingUnitGetsPastAColumn) {
 
 TEST_F(UnitNavigationTest, EnemyBehindAColumnReachesTheShip) {
     Main& g = game();
-    g.walls = {COLUMN};
-    g.player = {800, 380};
+    g.world.walls = {COLUMN};
+    g.ship.player = {800, 380};
     const RecordId id = place(0, {580, 340});
     for (int i = 0; i < 300; ++i) {
-        g.invulnerable = 999.0;
+        g.ship.invulnerable = 999.0;
         g.update_enemies(TICK);
     }
     EXPECT_GT(enemy(id).pos.x, 640.0);

@@ -12,7 +12,7 @@ bool points_along(Vec2 v, Vec2 direction, double cosine) {
 
 std::size_t hostile_rounds(const Main& g) {
     std::size_t count = 0;
-    for (const Bullet& b : g.bullets) count += !b.friendly;
+    for (const Bullet& b : g.world.bullets) count += !b.friendly;
     return count;
 }
 }  // namespace
@@ -21,14 +21,14 @@ class EnemyTick : public EnemiesFixture {};
 
 TEST_F(EnemyTick, ChargerWarnsThenChargesAlongTheLockedLineThenPursuesAgain) {
     Main& g = game();
-    g.player = {400, 380};
+    g.ship.player = {400, 380};
     const RecordId id = place(2, {650, 380});
     enemy(id).timer = 0.0;
     g.update_enemies(TICK);
     EXPECT_NEAR(enemy(id).windup, 0.65, 1e-12);
     EXPECT_TRUE(points_along(enemy(id).locked_aim, {-1, 0}, 0.999999));
 
-    g.player = enemy(id).pos + Vec2{0, -200};  // the ship dodges upward during the warning
+    g.ship.player = enemy(id).pos + Vec2{0, -200};  // the ship dodges upward during the warning
     enemy_ticks(0.66);
     EXPECT_TRUE(points_along(enemy(id).charge, {-1, 0}, 0.999999))
         << "the target's move does not bend the charge";
@@ -39,7 +39,7 @@ TEST_F(EnemyTick, ChargerWarnsThenChargesAlongTheLockedLineThenPursuesAgain) {
     EXPECT_NEAR(enemy(id).timer, 2.3, 0.05);
 
     enemy_ticks(0.2);
-    EXPECT_TRUE(points_along(enemy(id).velocity, g.player - enemy(id).pos, 0.5));
+    EXPECT_TRUE(points_along(enemy(id).velocity, g.ship.player - enemy(id).pos, 0.5));
 }
 
 TEST_F(EnemyTick, ChargerTimelineFromItsSpawnTimer) {
@@ -56,7 +56,7 @@ TEST_F(EnemyTick, CommittedMovesIgnoreNeighboursInBothDifficulties) {
     for (const char* difficulty : {"normal", "nightmare"}) {
         SCOPED_TRACE(difficulty);
         Main& g = open_run(difficulty);
-        g.player = {300, 200};
+        g.ship.player = {300, 200};
         const RecordId charger = place(2, {600, 380});
         place(0, {600, 400});
         enemy(charger).charge = {1, 0};
@@ -70,7 +70,7 @@ TEST_F(EnemyTick, CommittedMovesIgnoreNeighboursInBothDifficulties) {
         g.update_enemies(TICK);
         EXPECT_EQ(enemy(charger).velocity.y, 0.0);
         EXPECT_GT(enemy(charger).velocity.x, 0.0);
-        const Vec2 wanted = (g.player - Vec2{600, 500}).normalized();
+        const Vec2 wanted = (g.ship.player - Vec2{600, 500}).normalized();
         EXPECT_NEAR(enemy(dodger).velocity.normalized().cross(wanted), 0.0, 1e-12);
     }
 }
@@ -78,8 +78,8 @@ TEST_F(EnemyTick, CommittedMovesIgnoreNeighboursInBothDifficulties) {
 TEST_F(EnemyTick, ChargeStopsAtCover) {
     Main& g = game();
     const Rect2 column{600, 300, 40, 160};
-    g.walls = {column};
-    g.player = {200, 200};
+    g.world.walls = {column};
+    g.ship.player = {200, 200};
     const RecordId id = place(2, {450, 380});
     enemy(id).charge = {1, 0};
     enemy(id).timer = 5.0;
@@ -92,41 +92,41 @@ TEST_F(EnemyTick, ChargeStopsAtCover) {
 
 TEST_F(EnemyTick, ChaserClosesIn) {
     Main& g = game();
-    g.player = {400, 380};
+    g.ship.player = {400, 380};
     const RecordId id = place(0, {800, 380});
-    const double before = enemy(id).pos.distance_to(g.player);
+    const double before = enemy(id).pos.distance_to(g.ship.player);
     g.update_enemies(0.1);
-    EXPECT_LT(enemy(id).pos.distance_to(g.player), before);
+    EXPECT_LT(enemy(id).pos.distance_to(g.ship.player), before);
 }
 
 TEST_F(EnemyTick, GunnerAttacksSingleThenSpreadThenPair) {
     Main& g = game();
-    g.player = {300, 380};
+    g.ship.player = {300, 380};
     const RecordId id = place(1, {800, 380});
     const std::size_t expected[] = {1, 3, 2, 1};
     for (const std::size_t rounds : expected) {
-        g.bullets.clear();
+        g.world.bullets.clear();
         enemy(id).timer = 0.0;
         g.update_enemies(TICK);
         EXPECT_EQ(hostile_rounds(g), rounds);
-        EXPECT_NEAR(enemy(id).timer, std::max(0.65, 1.7 - 0.08 * g.room), 1e-12);
+        EXPECT_NEAR(enemy(id).timer, std::max(0.65, 1.7 - 0.08 * g.run.room), 1e-12);
     }
     EXPECT_EQ(enemy(id).pattern_step, 4);
 }
 
 TEST_F(EnemyTick, GunnerThatWantsToBackOffStillApproachesAtThatSpeed) {
     Main& g = game();
-    g.player = {600, 380};
+    g.ship.player = {600, 380};
     const RecordId id = place(1, {700, 380});  // 100 units: it would back off at 70
     enemy(id).timer = 10.0;
     enemy_ticks(0.5);
-    EXPECT_TRUE(points_along(enemy(id).velocity, g.player - enemy(id).pos, 0.99));
+    EXPECT_TRUE(points_along(enemy(id).velocity, g.ship.player - enemy(id).pos, 0.99));
     EXPECT_NEAR(enemy(id).velocity.length(), 70.0, 1.0);
 }
 
 TEST_F(EnemyTick, NightmareHastensTimersAndMotion) {
     Main& g = open_run("nightmare");
-    g.player = {300, 380};
+    g.ship.player = {300, 380};
     const RecordId id = place(0, {800, 380});
     enemy(id).timer = 10.0;
     const Vec2 start = enemy(id).pos;
@@ -139,19 +139,19 @@ TEST_F(EnemyTick, NightmareHastensTimersAndMotion) {
 
 TEST_F(EnemyTick, CoincidentEnemiesDoNotPushEachOther) {
     Main& g = game();
-    g.player = {640, 380};  // both sit on the ship: no pursuit direction either
-    g.invulnerable = 999.0;
-    const RecordId a = place(0, g.player);
-    const RecordId b = place(0, g.player);
+    g.ship.player = {640, 380};  // both sit on the ship: no pursuit direction either
+    g.ship.invulnerable = 999.0;
+    const RecordId a = place(0, g.ship.player);
+    const RecordId b = place(0, g.ship.player);
     g.update_enemies(TICK);
-    EXPECT_EQ(enemy(a).pos, g.player);
-    EXPECT_EQ(enemy(b).pos, g.player);
+    EXPECT_EQ(enemy(a).pos, g.ship.player);
+    EXPECT_EQ(enemy(b).pos, g.ship.player);
 }
 
 TEST_F(EnemyTick, NeighboursPushApart) {
     Main& g = game();
-    g.player = {640, 160};
-    g.invulnerable = 999.0;
+    g.ship.player = {640, 160};
+    g.ship.invulnerable = 999.0;
     const RecordId left = place(0, {630, 500});
     const RecordId right = place(0, {650, 500});
     enemy_ticks(0.5);
@@ -160,16 +160,16 @@ TEST_F(EnemyTick, NeighboursPushApart) {
 
 TEST_F(EnemyTick, ContactHurtsOnceThenGraceHolds) {
     Main& g = game();
-    g.player = {640, 380};
-    g.shield = 0.0;
-    g.armor = 0.0;
-    const double hull = g.hull;
-    place(0, g.player + Vec2{30, 0});
+    g.ship.player = {640, 380};
+    g.ship.shield = 0.0;
+    g.ship.armor = 0.0;
+    const double hull = g.ship.hull;
+    place(0, g.ship.player + Vec2{30, 0});
     g.update_enemies(TICK);
-    EXPECT_DOUBLE_EQ(g.hull, hull - 12.0);
+    EXPECT_DOUBLE_EQ(g.ship.hull, hull - 12.0);
     g.update_enemies(TICK);
-    EXPECT_DOUBLE_EQ(g.hull, hull - 12.0);
-    EXPECT_EQ(g.player, (Vec2{640, 380})) << "the borrowed target position is given back";
+    EXPECT_DOUBLE_EQ(g.ship.hull, hull - 12.0);
+    EXPECT_EQ(g.ship.player, (Vec2{640, 380})) << "the borrowed target position is given back";
 }
 
 TEST_F(EnemyTick, ContactDamageByKind) {
@@ -177,22 +177,22 @@ TEST_F(EnemyTick, ContactDamageByKind) {
     for (const auto& [kind, damage] : cases) {
         SCOPED_TRACE(kind);
         Main& g = open_run();
-        g.player = {640, 380};
-        g.shield = 0.0;
-        g.armor = 0.0;
-        const double hull = g.hull;
-        place(kind, g.player + Vec2{20, 0});
-        enemy(g.enemies[0].id).timer = 10.0;
+        g.ship.player = {640, 380};
+        g.ship.shield = 0.0;
+        g.ship.armor = 0.0;
+        const double hull = g.ship.hull;
+        place(kind, g.ship.player + Vec2{20, 0});
+        enemy(g.world.enemies[0].id).timer = 10.0;
         g.update_enemies(TICK);
-        EXPECT_DOUBLE_EQ(g.hull, hull - damage);
+        EXPECT_DOUBLE_EQ(g.ship.hull, hull - damage);
     }
 }
 
 TEST_F(EnemyTick, HexanestNeverTouches) {
     Main& g = game();
-    g.player = {640, 380};
-    const double hull = g.hull + g.shield;
-    place(3, g.player, 20);
+    g.ship.player = {640, 380};
+    const double hull = g.ship.hull + g.ship.shield;
+    place(3, g.ship.player, 20);
     enemy_ticks(0.5);
-    EXPECT_EQ(g.hull + g.shield, hull);
+    EXPECT_EQ(g.ship.hull + g.ship.shield, hull);
 }

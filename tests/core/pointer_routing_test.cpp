@@ -35,7 +35,7 @@ protected:
     void die() {
         Main& g = stage_room(1);
         hold_waves();
-        g.invulnerable = 0.0;
+        g.ship.invulnerable = 0.0;
         g.take_damage(10000.0);
         ASSERT_EQ(g.state, "dead");
     }
@@ -73,7 +73,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
             EXPECT_EQ(g.shop_page, c.detail) << c.label;
         }
         if (c.state == "playing") {
-            EXPECT_EQ(g.run_mode, c.detail) << c.label;
+            EXPECT_EQ(g.run.run_mode, c.detail) << c.label;
         }
     }
 }
@@ -107,12 +107,18 @@ struct KeyCase {
 
 TEST_F(PointerRouting, HomeKeysOpenTheirSections) {
     const std::vector<KeyCase> cases = {
-        {"Enter plays", ENTER, "playing", "endless"}, {"N starts Endless", 'n', "playing", "endless"},
-        {"V starts Six Sectors", 'v', "playing", "classic"}, {"B hangar", 'b', "hangar", ""},
-        {"O missions", 'o', "hangar", ""},          {"J gates", 'j', "gates", ""},
-        {"K star map", 'k', "star_map", ""},        {"Tab duel", TAB, "duel", ""},
-        {"C shop", 'c', "shop", "style"},           {"I inventory", 'i', "shop", "inventory"},
-        {"L classes", 'l', "shop", "classes"},      {"F2 stays home", F2, "menu", ""},
+        {"Enter plays", ENTER, "playing", "endless"},
+        {"N starts Endless", 'n', "playing", "endless"},
+        {"V starts Six Sectors", 'v', "playing", "classic"},
+        {"B hangar", 'b', "hangar", ""},
+        {"O missions", 'o', "hangar", ""},
+        {"J gates", 'j', "gates", ""},
+        {"K star map", 'k', "star_map", ""},
+        {"Tab duel", TAB, "duel", ""},
+        {"C shop", 'c', "shop", "style"},
+        {"I inventory", 'i', "shop", "inventory"},
+        {"L classes", 'l', "shop", "classes"},
+        {"F2 stays home", F2, "menu", ""},
     };
     for (const KeyCase& c : cases) {
         SetUp();
@@ -123,7 +129,7 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSections) {
             EXPECT_EQ(game().shop_page, c.detail) << c.label;
         }
         if (c.state == "playing") {
-            EXPECT_EQ(game().run_mode, c.detail) << c.label;
+            EXPECT_EQ(game().run.run_mode, c.detail) << c.label;
         }
     }
 }
@@ -134,7 +140,7 @@ TEST_F(PointerRouting, EnterPlaysInTheSelectedDifficulty) {
     g.select_difficulty("nightmare");
     key(ENTER);
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.run_difficulty, "nightmare");
+    EXPECT_EQ(g.run.run_difficulty, "nightmare");
 }
 
 TEST_F(PointerRouting, RepeatedKeysDoNothing) {
@@ -188,16 +194,16 @@ TEST_F(PointerRouting, ResultScreensGoHomeOrRunAgain) {
 TEST_F(PointerRouting, NumberKeysChooseAnOfferedUpgrade) {
     Main& g = stage_room(1);
     hold_waves();
-    g.pending_upgrades = 1;
+    g.run.pending_upgrades = 1;
     g.open_upgrades(false);
     ASSERT_EQ(g.state, "upgrade");
-    ASSERT_FALSE(g.offers.empty());
-    const int chosen = g.offers.front();
+    ASSERT_FALSE(g.run.offers.empty());
+    const int chosen = g.run.offers.front();
     key('1');
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.pending_upgrades, 0);
-    ASSERT_FALSE(g.upgrades.empty());
-    EXPECT_EQ(g.upgrades.back(), chosen);
+    EXPECT_EQ(g.run.pending_upgrades, 0);
+    ASSERT_FALSE(g.run.upgrades.empty());
+    EXPECT_EQ(g.run.upgrades.back(), chosen);
 }
 
 TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {

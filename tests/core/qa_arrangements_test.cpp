@@ -71,10 +71,10 @@ TEST_F(QaArrangementsTest, ClearedEndsWithAndWithoutTheRecapBanner) {
         Main& g = game();
         EXPECT_EQ(g.state, c.state);
         EXPECT_TRUE(g.room_cleared());
-        EXPECT_TRUE(g.clear_announced);
-        EXPECT_TRUE(g.level_paid);
-        EXPECT_EQ(g.player_level, 7);
-        EXPECT_EQ(g.pending_upgrades, 3);
+        EXPECT_TRUE(g.run.clear_announced);
+        EXPECT_TRUE(g.run.level_paid);
+        EXPECT_EQ(g.run.player_level, 7);
+        EXPECT_EQ(g.run.pending_upgrades, 3);
         EXPECT_EQ(g.banner_time > 0.0 ? g.banner : "", c.banner);
     }
 }

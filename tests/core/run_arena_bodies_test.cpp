@@ -26,7 +26,7 @@ TEST_F(ArenaBodiesRules, BodyRadiiFollowTheKind) {
     const double expected[] = {21, 32, 34, 51};
     for (int kind = 0; kind < 4; ++kind)
         EXPECT_EQ(Bodies::enemy_radius(g.spawn_enemy(kind, {700, 380})), expected[kind]) << kind;
-    Enemy core = g.enemies.back();
+    Enemy core = g.world.enemies.back();
     core.radius = 26.0;
     core.extra.set("boss_fragment", Value(1));
     EXPECT_EQ(Bodies::enemy_radius(core), 40.0);
@@ -46,14 +46,14 @@ TEST_F(ArenaBodiesRules, BodiesPassThroughEachOther) {
     const Vec2 passed = Bodies::move_player(g, {400, 380}, {400, 0});
     EXPECT_NEAR(passed.x, 800.0, 1e-9);
     EXPECT_EQ(passed.y, 380.0);
-    Enemy& enemy = g.enemies.back();
-    enemy.pos = g.player;
-    EXPECT_EQ(Bodies::move_enemy(g, enemy, {}), g.player);
+    Enemy& enemy = g.world.enemies.back();
+    enemy.pos = g.ship.player;
+    EXPECT_EQ(Bodies::move_enemy(g, enemy, {}), g.ship.player);
 }
 
 TEST_F(ArenaBodiesRules, AMoveIntoCoverSlidesAlongIt) {
     Main& g = game();
-    g.walls = {{500, 240, 60, 280}};
+    g.world.walls = {{500, 240, 60, 280}};
     const Vec2 end = Bodies::move_player(g, {400, 380}, {300, 120});
     EXPECT_NEAR(end.y, 500.0, 1e-9);
     EXPECT_LE(end.x, 460.0);
@@ -66,15 +66,15 @@ TEST_F(ArenaBodiesRules, PushOutPicksTheNearestFreeSide) {
     EXPECT_EQ(Bodies::push_out(g, {640, 380}, box, 20), (Vec2{578, 380})) << "equal sides: left first";
     EXPECT_EQ(Bodies::push_out(g, {675, 380}, box, 20), (Vec2{702, 380}));
     EXPECT_EQ(Bodies::push_out(g, {300, 380}, box, 20), (Vec2{300, 380})) << "far from the box";
-    g.walls = {box, {540, 300, 40, 200}};
+    g.world.walls = {box, {540, 300, 40, 200}};
     EXPECT_EQ(Bodies::push_out(g, {640, 380}, box, 20), (Vec2{702, 380})) << "left blocked by other cover";
 }
 
 TEST_F(ArenaBodiesRules, ASpawnOnTheShipInTheCornerStaysInsideAndNear) {
     Main& g = game();
-    g.player = {110, 160};
-    Enemy& enemy = g.spawn_enemy(0, g.player);
+    g.ship.player = {110, 160};
+    Enemy& enemy = g.spawn_enemy(0, g.ship.player);
     const Vec2 settled = Bodies::recover(g, enemy.pos, Bodies::enemy_radius(enemy));
-    EXPECT_LE(settled.distance_to(g.player), 5.0);
+    EXPECT_LE(settled.distance_to(g.ship.player), 5.0);
     EXPECT_TRUE(Bodies::clear_at(g, settled, Bodies::enemy_radius(enemy)));
 }

@@ -16,9 +16,9 @@ protected:
                      std::int64_t seed = 74192, int map = 0) {
         Main& g = game();
         g.start_run(seed, mode, difficulty);
-        g.run_loadout.set("map_origin", Value(map));
-        g.run_loadout.set("repeat_map", Value(mode == "endless"));
-        g.room = room;
+        g.run.run_loadout.set("map_origin", Value(map));
+        g.run.run_loadout.set("repeat_map", Value(mode == "endless"));
+        g.run.room = room;
         g.make_room();
         return g;
     }
@@ -26,20 +26,20 @@ protected:
     // No enemy, nothing queued, no next wave for a long while.
     void hold_waves() {
         Main& g = game();
-        g.enemies.clear();
-        g.wave_spawn_queue.clear();
-        g.wave_wait = 999.0;
+        g.world.enemies.clear();
+        g.world.wave_spawn_queue.clear();
+        g.run.wave_wait = 999.0;
     }
 
     // An open arena: no cover, no enemies, no waves coming.
     void open_arena() {
         hold_waves();
-        game().walls.clear();
+        game().world.walls.clear();
     }
 
     // Enemies now chase and shoot; checks that let time pass with enemies alive keep the ship
     // out of the fight.
-    void keep_ship_alive() { game().invulnerable = 1e9; }
+    void keep_ship_alive() { game().ship.invulnerable = 1e9; }
 
     // The solo checkpoint store writes to a place the device refuses, as a full or broken
     // storage would.
@@ -50,6 +50,7 @@ protected:
 
     void steps(int count, double dt = TICK, Vec2 move = {}, bool fire = false, bool dash = false) {
         Main& g = game();
-        for (int i = 0; i < count; ++i) g.step_world(dt, move, g.player + g.facing * 300.0, fire, dash);
+        for (int i = 0; i < count; ++i)
+            g.step_world(dt, move, g.ship.player + g.ship.facing * 300.0, fire, dash);
     }
 };

@@ -21,18 +21,18 @@ TEST_F(LevelSettlement, TheClearBonusReadsHullTimeAndBossRoom) {
     for (const Case& c : cases) {
         Main& g = stage_room(c.room);
         hold_waves();
-        g.wave = g.waves_total;
-        g.hull = c.hull;
-        g.level_seconds = c.seconds;
+        g.run.wave = g.run.waves_total;
+        g.ship.hull = c.hull;
+        g.run.level_seconds = c.seconds;
         const std::int64_t wallet = g.cosmetics->wallet;
         g.settle_level();
-        EXPECT_EQ(g.last_bonus.get("health")->as_int(), c.health) << c.label;
-        EXPECT_EQ(g.last_bonus.get("speed")->as_int(), c.speed) << c.label;
-        EXPECT_EQ(g.last_bonus.get("clear")->as_int(), c.clear) << c.label;
-        EXPECT_EQ(g.last_bonus.get("total")->as_int(), c.total) << c.label;
-        EXPECT_EQ(g.last_bonus.get("paid")->as_int(), c.total) << c.label;
+        EXPECT_EQ(g.run.last_bonus.get("health")->as_int(), c.health) << c.label;
+        EXPECT_EQ(g.run.last_bonus.get("speed")->as_int(), c.speed) << c.label;
+        EXPECT_EQ(g.run.last_bonus.get("clear")->as_int(), c.clear) << c.label;
+        EXPECT_EQ(g.run.last_bonus.get("total")->as_int(), c.total) << c.label;
+        EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), c.total) << c.label;
         EXPECT_EQ(g.cosmetics->wallet - wallet, c.total) << c.label;
-        EXPECT_DOUBLE_EQ(g.hull, c.hull) << "settling does not heal: " << c.label;
+        EXPECT_DOUBLE_EQ(g.ship.hull, c.hull) << "settling does not heal: " << c.label;
     }
 }
 
@@ -41,12 +41,12 @@ TEST_F(LevelSettlement, ARoomIsPaidOnceHoweverOftenItIsAsked) {
     hold_waves();
     g.spawn_enemy(0, {700, 380});
     g.defeat_enemy(0);
-    g.wave = g.waves_total;
+    g.run.wave = g.run.waves_total;
     g.settle_level();
     const std::int64_t wallet = g.cosmetics->wallet;
-    const int pending = g.pending_upgrades;
+    const int pending = g.run.pending_upgrades;
     EXPECT_EQ(pending, 1);
-    EXPECT_EQ(g.run_secured, g.run_shards);
+    EXPECT_EQ(g.run.run_secured, g.run.run_shards);
     EXPECT_EQ(g.cosmetics->run_at_risk, 0) << "the kill's shards are safe now";
     for (int i = 0; i < 3; ++i) {
         g.settle_level();
@@ -54,24 +54,24 @@ TEST_F(LevelSettlement, ARoomIsPaidOnceHoweverOftenItIsAsked) {
         g.store_upgrades();
     }
     EXPECT_EQ(g.cosmetics->wallet, wallet);
-    EXPECT_EQ(g.pending_upgrades, pending);
+    EXPECT_EQ(g.run.pending_upgrades, pending);
 }
 
 TEST_F(LevelSettlement, NothingIsPaidBeforeTheRoomIsCleared) {
     Main& g = stage_room(1);
     hold_waves();
     g.settle_level();
-    EXPECT_FALSE(g.level_paid) << "waves remain";
-    g.wave = g.waves_total;
+    EXPECT_FALSE(g.run.level_paid) << "waves remain";
+    g.run.wave = g.run.waves_total;
     g.spawn_enemy(0, {700, 380});
     g.settle_level();
-    EXPECT_FALSE(g.level_paid) << "an enemy lives";
+    EXPECT_FALSE(g.run.level_paid) << "an enemy lives";
 }
 
 TEST_F(LevelSettlement, TheLastSixSectorsRoomBanksNoChoice) {
     Main& g = stage_room(6, "normal", "classic", 74192, 10);
-    g.enemies.clear();
+    g.world.enemies.clear();
     g.settle_level();
-    EXPECT_TRUE(g.level_paid);
-    EXPECT_EQ(g.pending_upgrades, 0);
+    EXPECT_TRUE(g.run.level_paid);
+    EXPECT_EQ(g.run.pending_upgrades, 0);
 }

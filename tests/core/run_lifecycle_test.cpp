@@ -24,13 +24,13 @@ TEST_F(RunLifecycle, NewRunStartsPlayingInRoomOneWithEveryFieldReset) {
     Main& g = game();
     g.start_run(333);
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.room, 1);
-    EXPECT_DOUBLE_EQ(g.hull, 100.0);
-    EXPECT_EQ(g.run_seed, 333);
-    EXPECT_EQ(g.player_level, 1);
-    EXPECT_TRUE(g.upgrade_advances);
-    EXPECT_EQ(g.rig_mods, Main::RIG_DEFAULTS);
-    EXPECT_TRUE(Cosmetics::valid_run_key(g.run_achievement_id));
+    EXPECT_EQ(g.run.room, 1);
+    EXPECT_DOUBLE_EQ(g.ship.hull, 100.0);
+    EXPECT_EQ(g.run.run_seed, 333);
+    EXPECT_EQ(g.run.player_level, 1);
+    EXPECT_TRUE(g.run.upgrade_advances);
+    EXPECT_EQ(g.run.rig_mods, Main::RIG_DEFAULTS);
+    EXPECT_TRUE(Cosmetics::valid_run_key(g.run.run_achievement_id));
 }
 
 TEST_F(RunLifecycle, RestartAfterDeathResetsTheRunAndKeepsTheShards) {
@@ -40,25 +40,27 @@ TEST_F(RunLifecycle, RestartAfterDeathResetsTheRunAndKeepsTheShards) {
     g.defeat_enemy(0);
     g.apply_upgrade(1);
     const std::int64_t wallet = g.cosmetics->wallet;
-    const std::string old_key = g.run_achievement_id;
-    g.invulnerable = 0.0;
+    const std::string old_key = g.run.run_achievement_id;
+    g.ship.invulnerable = 0.0;
     g.take_damage(1000.0);
     ASSERT_EQ(g.state, "dead");
     EXPECT_EQ(g.cosmetics->run_at_risk, 0) << "death secures what was earned";
     g.retry_run();
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.kills, 0);
-    EXPECT_TRUE(g.upgrades.empty());
+    EXPECT_EQ(g.run.kills, 0);
+    EXPECT_TRUE(g.run.upgrades.empty());
     EXPECT_EQ(g.cosmetics->wallet, wallet);
-    EXPECT_NE(g.run_achievement_id, old_key);
+    EXPECT_NE(g.run.run_achievement_id, old_key);
 }
 
 TEST_F(RunLifecycle, TheSameSeedBuildsTheSameCover) {
     std::set<std::vector<double>> layouts;
     for (const std::int64_t seed : {333, 334, 335, 336, 337, 338}) {
-        const std::vector<Rect2> first = stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).walls;
+        const std::vector<Rect2> first =
+            stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).world.walls;
         game().state = "menu";
-        const std::vector<Rect2> second = stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).walls;
+        const std::vector<Rect2> second =
+            stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).world.walls;
         EXPECT_EQ(first, second) << "seed " << seed;
         std::vector<double> flat;
         for (const Rect2& wall : first) flat.insert(flat.end(), {wall.x, wall.y, wall.w, wall.h});
@@ -112,54 +114,54 @@ TEST_F(RunLifecycle, ARunThatCannotBeFiledAwayIsNeverReplaced) {
     ASSERT_GT(g.resume_data.size(), 0u);
     g.state = "menu";
     const Value held = g.resume_data;
-    const std::string key = g.run_achievement_id;
+    const std::string key = g.run.run_achievement_id;
     refuse_checkpoint_writes();
     g.start_run(-1, "endless");
     EXPECT_EQ(g.state, "menu");
     EXPECT_EQ(g.resume_data, held);
-    EXPECT_EQ(g.run_achievement_id, key);
+    EXPECT_EQ(g.run.run_achievement_id, key);
     EXPECT_NE(g.prefs->notice(), "");
 }
 
 TEST_F(RunLifecycle, PlayResumesOnlyARunOfTheSelectedDifficulty) {
     Main& g = game();
     g.start_run(-1, "endless", "normal");
-    const std::string normal_key = g.run_achievement_id;
+    const std::string normal_key = g.run.run_achievement_id;
     g.state = "menu";
     g.select_difficulty("nightmare");
     EXPECT_TRUE(g.home_run_title().starts_with("PLAY"));
     g.play_selected();
-    EXPECT_EQ(g.run_difficulty, "nightmare");
-    EXPECT_NE(g.run_achievement_id, normal_key);
+    EXPECT_EQ(g.run.run_difficulty, "nightmare");
+    EXPECT_NE(g.run.run_achievement_id, normal_key);
     EXPECT_NE(g.run_save->banked.get(normal_key), nullptr) << "the normal run waits in the library";
-    const std::string nightmare_key = g.run_achievement_id;
+    const std::string nightmare_key = g.run.run_achievement_id;
     g.state = "menu";
     EXPECT_TRUE(g.home_run_title().starts_with("RESUME"));
     g.play_selected();
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.run_achievement_id, nightmare_key);
+    EXPECT_EQ(g.run.run_achievement_id, nightmare_key);
 }
 
 TEST_F(RunLifecycle, RetryRepeatsTheFinishedRunsModeAndDifficulty) {
     Main& g = game();
     g.start_run(-1, "classic", "nightmare");
-    const std::string first_key = g.run_achievement_id;
+    const std::string first_key = g.run.run_achievement_id;
     g.state = "dead";
     g.selected_difficulty = "normal";
     g.retry_run();
-    EXPECT_EQ(g.run_mode, "classic");
-    EXPECT_EQ(g.run_difficulty, "nightmare");
-    EXPECT_NE(g.run_achievement_id, first_key);
+    EXPECT_EQ(g.run.run_mode, "classic");
+    EXPECT_EQ(g.run.run_difficulty, "nightmare");
+    EXPECT_NE(g.run.run_achievement_id, first_key);
 }
 
 TEST_F(RunLifecycle, EverySixthRoomHoldsOneBossAndTheNextRoomNone) {
     for (const int room : {6, 12, 18, 60}) {
         Main& g = stage_room(room);
         ASSERT_TRUE(g.boss_level()) << room;
-        ASSERT_EQ(g.enemies.size(), 1u) << room;
-        EXPECT_EQ(g.enemies[0].kind, 3) << room;
+        ASSERT_EQ(g.world.enemies.size(), 1u) << room;
+        EXPECT_EQ(g.world.enemies[0].kind, 3) << room;
         EXPECT_EQ(g.room_name(), EnemyRoster::BOSSES[static_cast<std::size_t>((room / 6 - 1) % 16)].name);
-        g.room = room + 1;
+        g.run.room = room + 1;
         EXPECT_FALSE(g.boss_level()) << room + 1;
     }
 }
@@ -169,7 +171,7 @@ TEST_F(RunLifecycle, RoomNamesCycleAndFarRoomsKeepTheFieldLimit) {
     EXPECT_EQ(g.room_name(), "ARCHIVE");
     hold_waves();
     g.spawn_wave();
-    EXPECT_LE(g.enemies.size() + g.wave_spawn_queue.size(), 22u);
+    EXPECT_LE(g.world.enemies.size() + g.world.wave_spawn_queue.size(), 22u);
 }
 
 TEST_F(RunLifecycle, MapIndexFollowsTheRunsMapKeys) {
@@ -191,11 +193,11 @@ TEST_F(RunLifecycle, MapIndexFollowsTheRunsMapKeys) {
     };
     Main& g = game();
     for (const Case& c : cases) {
-        g.run_mode = c.mode;
-        g.room = c.room;
-        g.run_loadout = Value(Value::Dictionary{});
-        if (c.has_origin) g.run_loadout.set("map_origin", Value(7));
-        g.run_loadout.set("repeat_map", Value(c.repeat));
+        g.run.run_mode = c.mode;
+        g.run.room = c.room;
+        g.run.run_loadout = Value(Value::Dictionary{});
+        if (c.has_origin) g.run.run_loadout.set("map_origin", Value(7));
+        g.run.run_loadout.set("repeat_map", Value(c.repeat));
         EXPECT_EQ(g.map_index(), c.map) << c.label;
     }
 }
@@ -203,28 +205,28 @@ TEST_F(RunLifecycle, MapIndexFollowsTheRunsMapKeys) {
 TEST_F(RunLifecycle, ClearingTheSixthSixSectorsRoomWinsWithoutABankedPick) {
     Main& g = stage_room(6, "normal", "classic", 74192, 10);
     ASSERT_TRUE(g.boss_level());
-    g.enemies.clear();
-    const int pending = g.pending_upgrades;
+    g.world.enemies.clear();
+    const int pending = g.run.pending_upgrades;
     const std::int64_t wallet = g.cosmetics->wallet;
     steps(1, 0.01);
     EXPECT_EQ(g.state, "won");
-    EXPECT_TRUE(g.level_paid);
+    EXPECT_TRUE(g.run.level_paid);
     EXPECT_GT(g.cosmetics->wallet, wallet);
-    EXPECT_EQ(g.pending_upgrades, pending);
+    EXPECT_EQ(g.run.pending_upgrades, pending);
     EXPECT_EQ(g.resume_data.size(), 0u);
     EXPECT_FALSE(g.continue_sector());
 }
 
 TEST_F(RunLifecycle, ClearingTheSixthEndlessRoomBanksAPickAndLeadsOn) {
     Main& g = stage_room(6);
-    g.enemies.clear();
+    g.world.enemies.clear();
     steps(1, 0.01);
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.pending_upgrades, 1);
+    EXPECT_EQ(g.run.pending_upgrades, 1);
     EXPECT_TRUE(g.banner.starts_with("LEVEL CLEAR / +"));
     ASSERT_TRUE(g.continue_sector());
-    EXPECT_EQ(g.room, 7);
-    EXPECT_EQ(g.pending_upgrades, 1);
+    EXPECT_EQ(g.run.room, 7);
+    EXPECT_EQ(g.run.pending_upgrades, 1);
 }
 
 TEST_F(RunLifecycle, BankingACleanRoomKeepsTheRunAsTheSavedRun) {
@@ -232,39 +234,39 @@ TEST_F(RunLifecycle, BankingACleanRoomKeepsTheRunAsTheSavedRun) {
     g.spawn_enemy(0, {700, 380});
     EXPECT_FALSE(g.extract_run()) << "not in an uncleared room";
     hold_waves();
-    g.wave = g.waves_total;
+    g.run.wave = g.run.waves_total;
     ASSERT_TRUE(g.extract_run());
     EXPECT_EQ(g.state, "extracted");
-    EXPECT_TRUE(g.bullets.empty());
-    EXPECT_EQ(g.resume_data.get("run_achievement_id")->as_string(), g.run_achievement_id);
-    EXPECT_NE(g.run_save->banked.get(g.run_achievement_id), nullptr);
+    EXPECT_TRUE(g.world.bullets.empty());
+    EXPECT_EQ(g.resume_data.get("run_achievement_id")->as_string(), g.run.run_achievement_id);
+    EXPECT_NE(g.run_save->banked.get(g.run.run_achievement_id), nullptr);
     g.retry_run();
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.room, 1);
-    EXPECT_TRUE(g.level_paid) << "the banked room was already paid";
+    EXPECT_EQ(g.run.room, 1);
+    EXPECT_TRUE(g.run.level_paid) << "the banked room was already paid";
 }
 
 TEST_F(RunLifecycle, ABankThatCannotBeWrittenKeepsThePlayerInTheRun) {
     Main& g = stage_room(1);
     hold_waves();
-    g.wave = g.waves_total;
+    g.run.wave = g.run.waves_total;
     g.state = "upgrade";
     refuse_checkpoint_writes();
     EXPECT_FALSE(g.extract_run());
     EXPECT_EQ(g.state, "upgrade");
     EXPECT_EQ(g.cosmetics->notice(), "Could not save the banked run. Please retry.");
-    EXPECT_TRUE(g.level_paid && g.clear_announced) << "the room is settled before the write";
+    EXPECT_TRUE(g.run.level_paid && g.run.clear_announced) << "the room is settled before the write";
 }
 
 TEST_F(RunLifecycle, RepeatedBankRetrySettleAndStepPayNothingTwice) {
     Main& g = stage_room(1);
     hold_waves();
-    g.wave = g.waves_total;
+    g.run.wave = g.run.waves_total;
     steps(1, 0.01);
     const std::int64_t wallet = g.cosmetics->wallet;
-    const int shards = g.run_shards;
-    const int pending = g.pending_upgrades;
-    const double hull = g.hull;
+    const int shards = g.run.run_shards;
+    const int pending = g.run.pending_upgrades;
+    const double hull = g.ship.hull;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(g.extract_run()) << i;
         g.retry_run();
@@ -273,15 +275,15 @@ TEST_F(RunLifecycle, RepeatedBankRetrySettleAndStepPayNothingTwice) {
         steps(1, TICK);
     }
     EXPECT_EQ(g.cosmetics->wallet, wallet);
-    EXPECT_EQ(g.run_shards, shards);
-    EXPECT_EQ(g.pending_upgrades, pending);
-    EXPECT_DOUBLE_EQ(g.hull, hull);
+    EXPECT_EQ(g.run.run_shards, shards);
+    EXPECT_EQ(g.run.pending_upgrades, pending);
+    EXPECT_DOUBLE_EQ(g.ship.hull, hull);
 }
 
 TEST_F(RunLifecycle, DeathForgetsTheSavedRun) {
     Main& g = stage_room(1);
     ASSERT_GT(g.resume_data.size(), 0u);
-    g.invulnerable = 0.0;
+    g.ship.invulnerable = 0.0;
     g.take_damage(1000.0);
     EXPECT_EQ(g.state, "dead");
     EXPECT_EQ(g.resume_data.size(), 0u);

@@ -15,8 +15,8 @@ protected:
         RunFixture::SetUp();
         stage_room(1);
         open_arena();
-        game().player = {150, 380};
-        game().invulnerable = 0.0;
+        game().ship.player = {150, 380};
+        game().ship.invulnerable = 0.0;
     }
 
     Enemy& enemy_at(Vec2 pos, double hull = 100.0) {
@@ -27,7 +27,7 @@ protected:
     }
 
     double hp_of(RecordId id) {
-        const Enemy* enemy = game().find_enemy(id);
+        const Enemy* enemy = game().world.find_enemy(id);
         return enemy ? enemy->hp : -1.0;
     }
 
@@ -140,7 +140,7 @@ TEST(ProjectileSweepGeometry, ContactOrderIsTheSameWhateverTheInputOrder) {
 
 TEST_F(Sweep, AShotThatCannotPierceHitsOnlyTheNearerOfTwoEnemies) {
     for (const bool far_first : {false, true}) {
-        game().enemies.clear();
+        game().world.enemies.clear();
         const Vec2 near_pos{400, 380}, far_pos{500, 380};
         const RecordId a = enemy_at(far_first ? far_pos : near_pos).id;
         const RecordId b = enemy_at(far_first ? near_pos : far_pos).id;
@@ -149,26 +149,26 @@ TEST_F(Sweep, AShotThatCannotPierceHitsOnlyTheNearerOfTwoEnemies) {
         game().update_bullets(TICK);
         EXPECT_EQ(hp_of(near_id), 90.0) << far_first;
         EXPECT_EQ(hp_of(far_id), 100.0) << far_first;
-        EXPECT_TRUE(game().bullets.empty());
+        EXPECT_TRUE(game().world.bullets.empty());
     }
 }
 
 TEST_F(Sweep, CoverAbsorbsWhatLiesBehindIt) {
-    game().walls = {{450, 300, 40, 160}};
+    game().world.walls = {{450, 300, 40, 160}};
     const RecordId in_front = enemy_at({420, 380}).id;
     shot({300, 380}, 12000);
     game().update_bullets(TICK);
     EXPECT_EQ(hp_of(in_front), 90.0);
-    game().enemies.clear();
+    game().world.enemies.clear();
     const RecordId behind = enemy_at({560, 380}).id;
     shot({300, 380}, 12000);
     game().update_bullets(TICK);
     EXPECT_EQ(hp_of(behind), 100.0);
-    EXPECT_TRUE(game().bullets.empty());
+    EXPECT_TRUE(game().world.bullets.empty());
 }
 
 TEST_F(Sweep, APiercingShotHitsBothEnemiesInOneTickThenStopsAtCover) {
-    game().walls = {{650, 300, 40, 160}};
+    game().world.walls = {{650, 300, 40, 160}};
     const RecordId a = enemy_at({400, 380}).id;
     const RecordId b = enemy_at({500, 380}).id;
     const RecordId c = enemy_at({760, 380}).id;
@@ -177,7 +177,7 @@ TEST_F(Sweep, APiercingShotHitsBothEnemiesInOneTickThenStopsAtCover) {
     EXPECT_EQ(hp_of(a), 90.0);
     EXPECT_EQ(hp_of(b), 90.0);
     EXPECT_EQ(hp_of(c), 100.0);
-    EXPECT_TRUE(game().bullets.empty());
+    EXPECT_TRUE(game().world.bullets.empty());
 }
 
 TEST_F(Sweep, APiercingShotNeverHitsTheSameEnemyTwice) {
@@ -191,16 +191,16 @@ TEST_F(Sweep, APiercingShotNeverHitsTheSameEnemyTwice) {
 
 TEST_F(Sweep, HostileRoundsHitTheShipBeforeCoverBehindItButNotThroughCover) {
     Main& g = game();
-    g.walls = {{100, 300, 20, 160}};
+    g.world.walls = {{100, 300, 20, 160}};
     g.add_bullet({400, 380}, {-1, 0}, false, 10.0, 18000);
     g.update_bullets(TICK);
-    EXPECT_DOUBLE_EQ(g.hull, 90.0);
-    g.invulnerable = 0.0;
-    g.walls = {{250, 300, 20, 160}};
+    EXPECT_DOUBLE_EQ(g.ship.hull, 90.0);
+    g.ship.invulnerable = 0.0;
+    g.world.walls = {{250, 300, 20, 160}};
     g.add_bullet({400, 380}, {-1, 0}, false, 10.0, 18000);
     g.update_bullets(TICK);
-    EXPECT_DOUBLE_EQ(g.hull, 90.0);
-    EXPECT_TRUE(g.bullets.empty());
+    EXPECT_DOUBLE_EQ(g.ship.hull, 90.0);
+    EXPECT_TRUE(g.world.bullets.empty());
 }
 
 TEST_F(Sweep, ABouncingShotSurvivesCoverAndFliesBack) {
@@ -216,14 +216,14 @@ TEST_F(Sweep, ABouncingShotSurvivesCoverAndFliesBack) {
     };
     for (const Case& c : cases) {
         Main& g = game();
-        g.bullets.clear();
-        g.walls = {c.cover};
+        g.world.bullets.clear();
+        g.world.walls = {c.cover};
         shot(c.from, c.speed).bounce = 1;
         g.update_bullets(TICK);
-        ASSERT_EQ(g.bullets.size(), 1u) << c.label;
-        EXPECT_LT(g.bullets[0].vel.x, 0.0) << c.label;
-        EXPECT_EQ(g.bullets[0].bounce, 0) << c.label;
-        EXPECT_EQ(g.bullets[0].pos, c.from) << c.label;
+        ASSERT_EQ(g.world.bullets.size(), 1u) << c.label;
+        EXPECT_LT(g.world.bullets[0].vel.x, 0.0) << c.label;
+        EXPECT_EQ(g.world.bullets[0].bounce, 0) << c.label;
+        EXPECT_EQ(g.world.bullets[0].pos, c.from) << c.label;
     }
 }
 
@@ -251,14 +251,14 @@ TEST_F(Sweep, ARoundRunningOutMidTickHitsTheSameAsInSmallTicks) {
         for (const int ticks : {1, 10}) {
             Main& g = stage_room(1);
             open_arena();
-            g.invulnerable = 0.0;
-            g.player = c.friendly ? Vec2{150, 380} : c.from + c.direction * c.target_distance;
+            g.ship.invulnerable = 0.0;
+            g.ship.player = c.friendly ? Vec2{150, 380} : c.from + c.direction * c.target_distance;
             RecordId target = 0;
             if (c.friendly) target = enemy_at(c.from + c.direction * c.target_distance).id;
             Bullet& b = g.add_bullet(c.from, c.direction, c.friendly, 10.0, 1000);
             b.life = c.life;
             for (int i = 0; i < ticks; ++i) g.update_bullets(0.1 / ticks);
-            dealt[ticks == 10] = c.friendly ? 100.0 - hp_of(target) : g.max_hull - g.hull;
+            dealt[ticks == 10] = c.friendly ? 100.0 - hp_of(target) : g.ship.max_hull - g.ship.hull;
         }
         EXPECT_EQ(dealt[0], c.dealt) << c.label;
         EXPECT_EQ(dealt[1], c.dealt) << c.label;
@@ -270,15 +270,15 @@ TEST_F(Sweep, LifeDecidesWhatTheLastTickReaches) {
     shot({500, 380}, 1000).life = 0.0;
     game().update_bullets(TICK);
     EXPECT_EQ(hp_of(overlapping), 100.0) << "a round with no life hits nothing";
-    EXPECT_TRUE(game().bullets.empty());
+    EXPECT_TRUE(game().world.bullets.empty());
 
-    game().enemies.clear();
+    game().world.enemies.clear();
     const RecordId at_the_end = enemy_at({601, 380}).id;
     shot({500, 380}, 1000).life = 0.08;
     game().update_bullets(0.1);
     EXPECT_EQ(hp_of(at_the_end), 90.0) << "a contact exactly at the end of the live path counts";
 
-    game().enemies.clear();
+    game().world.enemies.clear();
     const RecordId a = enemy_at({540, 380}).id;
     const RecordId b = enemy_at({700, 380}).id;
     Bullet& piercing = shot({500, 380}, 1000);
@@ -287,7 +287,7 @@ TEST_F(Sweep, LifeDecidesWhatTheLastTickReaches) {
     game().update_bullets(0.1);
     EXPECT_EQ(hp_of(a), 90.0);
     EXPECT_EQ(hp_of(b), 100.0);
-    EXPECT_TRUE(game().bullets.empty());
+    EXPECT_TRUE(game().world.bullets.empty());
 }
 
 TEST_F(Sweep, ARocketExplodesWhereItsLifeEndsAndBlastsWhatItMissed) {
@@ -297,14 +297,14 @@ TEST_F(Sweep, ARocketExplodesWhereItsLifeEndsAndBlastsWhatItMissed) {
     rocket.splash = 60.0;
     rocket.life = 0.08;
     game().update_bullets(0.1);
-    EXPECT_TRUE(game().bullets.empty());
+    EXPECT_TRUE(game().world.bullets.empty());
     EXPECT_NEAR(hp_of(beside), 96.0, 1e-9);
-    const Value* hit = game().find_enemy(beside)->extra.get("rocket_hit");
+    const Value* hit = game().world.find_enemy(beside)->extra.get("rocket_hit");
     EXPECT_TRUE(hit && hit->as_bool());
 }
 
 TEST_F(Sweep, ADirectRocketHitAlsoTakesTheBlastAndCoverShieldsOthers) {
-    game().walls = {{560, 300, 20, 160}};
+    game().world.walls = {{560, 300, 20, 160}};
     const RecordId struck = enemy_at({500, 380}).id;
     const RecordId sheltered = enemy_at({600, 380}).id;
     Bullet& rocket = shot({400, 380}, 6000);
@@ -319,10 +319,10 @@ TEST_F(Sweep, VeryFastShotsStillHitAndStop) {
     const RecordId ahead = enemy_at({470, 380}, 10.0).id;
     shot({300, 380}, 12000, 18.0);
     game().update_bullets(TICK);
-    EXPECT_EQ(game().find_enemy(ahead), nullptr) << "defeated within one tick";
-    EXPECT_EQ(game().kills, 1);
+    EXPECT_EQ(game().world.find_enemy(ahead), nullptr) << "defeated within one tick";
+    EXPECT_EQ(game().run.kills, 1);
 
-    game().walls = {{400, 300, 40, 160}};
+    game().world.walls = {{400, 300, 40, 160}};
     const RecordId behind = enemy_at({470, 380}).id;
     shot({300, 380}, 12000);
     game().update_bullets(TICK);
@@ -333,18 +333,18 @@ TEST_F(Sweep, VeryFastShotsStillHitAndStop) {
 // an index that no longer exists, and never act on a finished run.
 TEST_F(Sweep, AHitThatKillsTheShipEndsTheTickSafely) {
     Main& g = game();
-    g.hull = 5.0;
+    g.ship.hull = 5.0;
     for (int i = 0; i < 6; ++i) g.add_bullet({200.0 + 10.0 * i, 380}, {-1, 0}, false, 10.0, 3000);
     shot({600, 380}, 600);
     g.update_bullets(TICK);
     EXPECT_EQ(g.state, "dead");
-    EXPECT_TRUE(g.bullets.empty());
-    EXPECT_EQ(g.hull, 0.0);
+    EXPECT_TRUE(g.world.bullets.empty());
+    EXPECT_EQ(g.ship.hull, 0.0);
 }
 
 TEST_F(Sweep, NewRoundsTakeTheRigAndTheDifficulty) {
     Main& g = game();
-    g.rig_mods.set("crit", Value(1.0));
+    g.run.rig_mods.set("crit", Value(1.0));
     g.apply_upgrade(13);
     g.apply_upgrade(14);
     const Bullet critical = g.add_bullet({600, 380}, {1, 0}, true, 20.0, 500.0);
@@ -372,8 +372,8 @@ TEST_F(Sweep, NoCriticalRollWithoutAChance) {
 TEST_F(Sweep, ColourRulesKeepStylesApartFromAmmunition) {
     Main& g = game();
     g.shoot_player();
-    ASSERT_FALSE(g.bullets.empty());
-    const Bullet own = g.bullets.back();
+    ASSERT_FALSE(g.world.bullets.empty());
+    const Bullet own = g.world.bullets.back();
     EXPECT_EQ(own.tint, "ff4949") << "the standard ammunition's colour";
     EXPECT_EQ(g.projectile_color(own), Color::hex("ff4949"));
     EXPECT_TRUE(g.styled_projectile(own));
@@ -407,22 +407,22 @@ TEST_F(Sweep, EveryWeaponFiresItsPattern) {
     };
     Main& g = game();
     for (const Case& c : cases) {
-        g.run_weapon = c.weapon;
-        g.bullets.clear();
+        g.run.run_weapon = c.weapon;
+        g.world.bullets.clear();
         g.shoot_player();
-        ASSERT_EQ(g.bullets.size(), c.bullets) << c.weapon;
-        for (const Bullet& b : g.bullets) {
+        ASSERT_EQ(g.world.bullets.size(), c.bullets) << c.weapon;
+        for (const Bullet& b : g.world.bullets) {
             EXPECT_NEAR(b.vel.length(), c.speed, 1e-9) << c.weapon;
             EXPECT_DOUBLE_EQ(b.life, c.life) << c.weapon;
             EXPECT_EQ(b.pierce, c.pierce) << c.weapon;
             EXPECT_EQ(b.rail, c.rail) << c.weapon;
-            EXPECT_EQ(b.launch_origin, g.player) << c.weapon;
+            EXPECT_EQ(b.launch_origin, g.ship.player) << c.weapon;
         }
     }
-    g.split_shot = true;
-    g.run_weapon = "sidearm";
-    g.bullets.clear();
+    g.ship.split_shot = true;
+    g.run.run_weapon = "sidearm";
+    g.world.bullets.clear();
     g.shoot_player();
-    ASSERT_EQ(g.bullets.size(), 3u);
-    EXPECT_DOUBLE_EQ(g.bullets[1].damage, 18.0 * 0.65);
+    ASSERT_EQ(g.world.bullets.size(), 3u);
+    EXPECT_DOUBLE_EQ(g.world.bullets[1].damage, 18.0 * 0.65);
 }

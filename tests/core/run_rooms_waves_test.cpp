@@ -6,7 +6,7 @@
 namespace {
 using RoomsAndWaves = RunFixture;
 
-int wave_size(Main& g) { return static_cast<int>(g.enemies.size() + g.wave_spawn_queue.size()); }
+int wave_size(Main& g) { return static_cast<int>(g.world.enemies.size() + g.world.wave_spawn_queue.size()); }
 }  // namespace
 
 TEST_F(RoomsAndWaves, SpawnedEnemiesTakeTheirRoomAndDifficultyNumbers) {
@@ -93,15 +93,15 @@ TEST_F(RoomsAndWaves, AStalkerWaveForcesTheNextWaveWithTheSurvivorsStillThere) {
         hold_waves();
         keep_ship_alive();
         g.spawn_wave();
-        EXPECT_EQ(g.stalker_wave_timer, c.seconds) << c.difficulty;
+        EXPECT_EQ(g.run.stalker_wave_timer, c.seconds) << c.difficulty;
         EXPECT_TRUE(g.banner.starts_with("STALKER PRESSURE / NEXT WAVE IN ")) << c.difficulty;
         steps(static_cast<int>((c.seconds - 1.0) / QUARTER), QUARTER);
-        EXPECT_EQ(g.wave, 1) << c.difficulty;
-        EXPECT_DOUBLE_EQ(g.stalker_wave_timer, 1.0) << c.difficulty;
+        EXPECT_EQ(g.run.wave, 1) << c.difficulty;
+        EXPECT_DOUBLE_EQ(g.run.stalker_wave_timer, 1.0) << c.difficulty;
         steps(4, QUARTER);
-        EXPECT_EQ(g.wave, 2) << c.difficulty;
-        EXPECT_EQ(g.enemies.size(), c.field) << c.difficulty;
-        EXPECT_TRUE(g.wave_spawn_queue.empty()) << c.difficulty;
+        EXPECT_EQ(g.run.wave, 2) << c.difficulty;
+        EXPECT_EQ(g.world.enemies.size(), c.field) << c.difficulty;
+        EXPECT_TRUE(g.world.wave_spawn_queue.empty()) << c.difficulty;
     }
 }
 
@@ -110,37 +110,37 @@ TEST_F(RoomsAndWaves, WithoutAStalkerTheNextWaveWaitsForAnEmptyField) {
     hold_waves();
     keep_ship_alive();
     g.spawn_wave();
-    EXPECT_LT(g.stalker_wave_timer, 0.0);
+    EXPECT_LT(g.run.stalker_wave_timer, 0.0);
     EXPECT_EQ(g.banner, "WAVE 1 / 3");
     steps(400, QUARTER);
-    EXPECT_EQ(g.wave, 1);
-    g.enemies.clear();
+    EXPECT_EQ(g.run.wave, 1);
+    g.world.enemies.clear();
     steps(5, QUARTER);
-    EXPECT_EQ(g.wave, 1);
+    EXPECT_EQ(g.run.wave, 1);
     steps(1, QUARTER);
-    EXPECT_EQ(g.wave, 2);
+    EXPECT_EQ(g.run.wave, 2);
 }
 
 TEST_F(RoomsAndWaves, ClearingAStalkerWaveEarlyTurnsItsCountdownOff) {
     Main& g = stage_room(4);
     hold_waves();
     g.spawn_wave();
-    g.enemies.clear();
+    g.world.enemies.clear();
     steps(1, QUARTER);
-    EXPECT_EQ(g.stalker_wave_timer, -1.0);
+    EXPECT_EQ(g.run.stalker_wave_timer, -1.0);
     steps(5, QUARTER);
-    EXPECT_EQ(g.wave, 2);
+    EXPECT_EQ(g.run.wave, 2);
 }
 
 TEST_F(RoomsAndWaves, TheLastWaveNeverArmsTheCountdown) {
     Main& g = stage_room(4);
     hold_waves();
-    g.wave = 2;
+    g.run.wave = 2;
     g.spawn_wave();
     bool stalker = false;
-    for (const Enemy& enemy : g.enemies) stalker = stalker || enemy.archetype == 1;
+    for (const Enemy& enemy : g.world.enemies) stalker = stalker || enemy.archetype == 1;
     EXPECT_TRUE(stalker) << "room 4's third wave holds a stalker";
-    EXPECT_EQ(g.stalker_wave_timer, -1.0);
+    EXPECT_EQ(g.run.stalker_wave_timer, -1.0);
 }
 
 TEST_F(RoomsAndWaves, AFullFieldKeepsTheWaveQueuedAndLetsOneInPerFreeSlot) {
@@ -148,13 +148,13 @@ TEST_F(RoomsAndWaves, AFullFieldKeepsTheWaveQueuedAndLetsOneInPerFreeSlot) {
     hold_waves();
     for (int i = 0; i < 22; ++i) g.spawn_enemy(0, {400.0 + 30.0 * (i % 11), 250.0 + 200.0 * (i / 11)});
     g.spawn_wave();
-    EXPECT_EQ(g.enemies.size(), 22u);
-    EXPECT_EQ(g.wave_spawn_queue.size(), 14u);
+    EXPECT_EQ(g.world.enemies.size(), 22u);
+    EXPECT_EQ(g.world.wave_spawn_queue.size(), 14u);
     EXPECT_FALSE(g.room_cleared());
     g.defeat_enemy(0);
     steps(1);
-    EXPECT_EQ(g.enemies.size(), 22u);
-    EXPECT_EQ(g.wave_spawn_queue.size(), 13u);
+    EXPECT_EQ(g.world.enemies.size(), 22u);
+    EXPECT_EQ(g.world.wave_spawn_queue.size(), 13u);
 }
 
 TEST_F(RoomsAndWaves, APausedRunKeepsItsCountdownAndRoomClock) {
@@ -162,19 +162,19 @@ TEST_F(RoomsAndWaves, APausedRunKeepsItsCountdownAndRoomClock) {
     hold_waves();
     g.spawn_wave();
     g.state = "paused";
-    const double clock = g.level_seconds;
+    const double clock = g.run.level_seconds;
     steps(1, 10.0);
-    EXPECT_EQ(g.stalker_wave_timer, 18.0);
-    EXPECT_EQ(g.level_seconds, clock);
+    EXPECT_EQ(g.run.stalker_wave_timer, 18.0);
+    EXPECT_EQ(g.run.level_seconds, clock);
 }
 
 TEST_F(RoomsAndWaves, SpawnPointsKeepAwayFromTheShipAndCover) {
     Main& g = stage_room(1);
     hold_waves();
-    ASSERT_FALSE(g.walls.empty());
+    ASSERT_FALSE(g.world.walls.empty());
     g.spawn_wave();
-    for (const Enemy& enemy : g.enemies) {
-        EXPECT_GT(enemy.pos.distance_to(g.player), 230.0);
+    for (const Enemy& enemy : g.world.enemies) {
+        EXPECT_GT(enemy.pos.distance_to(g.ship.player), 230.0);
         EXPECT_FALSE(g.inside_wall(enemy.pos, 26.0));
     }
 }
@@ -187,11 +187,11 @@ TEST_F(RoomsAndWaves, EveryQueuedEntryDrawsItsFortySpawnPoints) {
         hold_waves();
         WaveSpawn entry;
         if (fixed) entry.spawn_position = Vec2{900, 300};
-        g.wave_spawn_queue.push_back(entry);
+        g.world.wave_spawn_queue.push_back(entry);
         g.pump_wave_spawns();
-        ASSERT_EQ(g.enemies.size(), 1u);
+        ASSERT_EQ(g.world.enemies.size(), 1u);
         if (fixed) {
-            EXPECT_EQ(g.enemies[0].pos, (Vec2{900, 300}));
+            EXPECT_EQ(g.world.enemies[0].pos, (Vec2{900, 300}));
         }
         after[fixed] = g.rng.state();
     }
@@ -200,39 +200,39 @@ TEST_F(RoomsAndWaves, EveryQueuedEntryDrawsItsFortySpawnPoints) {
 
 TEST_F(RoomsAndWaves, AHexanestMapOpensWithTheMothershipAndNoCover) {
     Main& g = stage_room(1, "normal", "endless", 74192, 5);
-    EXPECT_EQ(g.waves_total, 1);
-    EXPECT_EQ(g.wave, 1);
-    ASSERT_EQ(g.enemies.size(), 1u);
-    EXPECT_EQ(g.enemies[0].archetype, 20);
-    EXPECT_EQ(g.enemies[0].pos, (Vec2{900, 380}));
+    EXPECT_EQ(g.run.waves_total, 1);
+    EXPECT_EQ(g.run.wave, 1);
+    ASSERT_EQ(g.world.enemies.size(), 1u);
+    EXPECT_EQ(g.world.enemies[0].archetype, 20);
+    EXPECT_EQ(g.world.enemies[0].pos, (Vec2{900, 380}));
     EXPECT_EQ(g.banner, "HEXANEST / ATTACK TO DRAW SHARDLINGS");
-    EXPECT_TRUE(g.walls.empty());
+    EXPECT_TRUE(g.world.walls.empty());
 }
 
 TEST_F(RoomsAndWaves, ContinuingBuildsAFreshRoomAndKeepsThePicks) {
     Main& g = stage_room(1);
     hold_waves();
-    g.wave = g.waves_total;
-    g.pending_upgrades = 2;
-    g.deployables.push_back(Deployable{});
+    g.run.wave = g.run.waves_total;
+    g.run.pending_upgrades = 2;
+    g.world.deployables.push_back(Deployable{});
     steps(60, TICK, {1, 0});
-    ASSERT_TRUE(g.level_paid);
+    ASSERT_TRUE(g.run.level_paid);
     ASSERT_TRUE(g.continue_sector());
-    EXPECT_EQ(g.room, 2);
-    EXPECT_EQ(g.level_seconds, 0.0);
-    EXPECT_FALSE(g.level_paid);
-    EXPECT_EQ(g.pending_upgrades, 3) << "the two held picks and the cleared room's";
-    EXPECT_EQ(g.player, (Vec2{170, 380}));
-    EXPECT_TRUE(g.deployables.empty());
+    EXPECT_EQ(g.run.room, 2);
+    EXPECT_EQ(g.run.level_seconds, 0.0);
+    EXPECT_FALSE(g.run.level_paid);
+    EXPECT_EQ(g.run.pending_upgrades, 3) << "the two held picks and the cleared room's";
+    EXPECT_EQ(g.ship.player, (Vec2{170, 380}));
+    EXPECT_TRUE(g.world.deployables.empty());
 }
 
 TEST_F(RoomsAndWaves, InteractOpensWaitingPicksBeforeMovingOn) {
     Main& g = stage_room(1);
     hold_waves();
-    g.wave = g.waves_total;
+    g.run.wave = g.run.waves_total;
     g.interact_run();
     EXPECT_EQ(g.state, "upgrade") << "the cleared room's pick waits first";
     g.choose_upgrade(0);
     g.interact_run();
-    EXPECT_EQ(g.room, 2);
+    EXPECT_EQ(g.run.room, 2);
 }

@@ -18,11 +18,11 @@ protected:
     bool offered_ever(int openings, const std::vector<int>& kinds) {
         Main& g = game();
         for (int i = 0; i < openings; ++i) {
-            g.offers.clear();
-            g.pending_upgrades = 1;
+            g.run.offers.clear();
+            g.run.pending_upgrades = 1;
             g.state = "playing";
             g.open_upgrades();
-            for (int kind : g.offers)
+            for (int kind : g.run.offers)
                 if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return true;
             g.store_upgrades();
         }
@@ -52,7 +52,7 @@ TEST_F(UpgradeRules, RigInstallsChangeTheirKeyAndStayInsideTheLimits) {
     Main& g = game();
     for (int kind = Upgrades::FIRST_RIG_KIND; kind < Upgrades::COUNT; ++kind) {
         const RigKey& row = Upgrades::RIG[static_cast<std::size_t>(kind - Upgrades::FIRST_RIG_KIND)];
-        g.rig_mods = Main::RIG_DEFAULTS;
+        g.run.rig_mods = Main::RIG_DEFAULTS;
         g.apply_upgrade(kind);
         EXPECT_NE(g.rig(row.key), row.default_value) << row.key;
         for (int i = 0; i < 30; ++i) g.apply_upgrade(kind);
@@ -60,21 +60,21 @@ TEST_F(UpgradeRules, RigInstallsChangeTheirKeyAndStayInsideTheLimits) {
         EXPECT_GE(g.rig(row.key), limits.x) << row.key;
         EXPECT_LE(g.rig(row.key), limits.y) << row.key;
     }
-    EXPECT_EQ(g.upgrades.size(), 80u) << "only the newest 80 installs are kept";
+    EXPECT_EQ(g.run.upgrades.size(), 80u) << "only the newest 80 installs are kept";
 }
 
 TEST_F(UpgradeRules, FiveInstallsAtHalfHullChangeTheShip) {
     Main& g = game();
-    g.hull = 50.0;
+    g.ship.hull = 50.0;
     for (int kind : {0, 1, 2, 3, 4}) g.apply_upgrade(kind);
-    EXPECT_LT(g.fire_interval, 0.23);
-    EXPECT_DOUBLE_EQ(g.damage, 25.0);
-    EXPECT_DOUBLE_EQ(g.max_hull, 125.0);
-    EXPECT_DOUBLE_EQ(g.hull, 90.0);
-    EXPECT_LT(g.dash_cooldown, 1.7);
-    g.bullets.clear();
+    EXPECT_LT(g.ship.fire_interval, 0.23);
+    EXPECT_DOUBLE_EQ(g.ship.damage, 25.0);
+    EXPECT_DOUBLE_EQ(g.ship.max_hull, 125.0);
+    EXPECT_DOUBLE_EQ(g.ship.hull, 90.0);
+    EXPECT_LT(g.ship.dash_cooldown, 1.7);
+    g.world.bullets.clear();
     g.shoot_player();
-    EXPECT_EQ(g.bullets.size(), 3u);
+    EXPECT_EQ(g.world.bullets.size(), 3u);
 }
 
 TEST_F(UpgradeRules, KindsLeaveThePoolAtTheirFloorOrCap) {
@@ -84,13 +84,13 @@ TEST_F(UpgradeRules, KindsLeaveThePoolAtTheirFloorOrCap) {
         void (*set_near_limit)(Main&);
     };
     const Case cases[] = {
-        {"Overclock", 0, [](Main& g) { g.fire_interval = 0.071; }},
-        {"Runner boots", 8, [](Main& g) { g.move_speed = g.hangar->speed_limit() - 1.0; }},
-        {"Ghost drive", 3, [](Main& g) { g.dash_cooldown = 0.451; }},
-        {"Ability capacitor", 9, [](Main& g) { g.pulse_cooldown = 2.501; }},
+        {"Overclock", 0, [](Main& g) { g.ship.fire_interval = 0.071; }},
+        {"Runner boots", 8, [](Main& g) { g.ship.move_speed = g.hangar->speed_limit() - 1.0; }},
+        {"Ghost drive", 3, [](Main& g) { g.ship.dash_cooldown = 0.451; }},
+        {"Ability capacitor", 9, [](Main& g) { g.ship.pulse_cooldown = 2.501; }},
     };
     Main& g = game();
-    g.player_level = 20;
+    g.run.player_level = 20;
     for (const Case& c : cases) {
         c.set_near_limit(g);
         EXPECT_TRUE(g.upgrade_has_effect(c.kind)) << c.label;
@@ -111,9 +111,9 @@ TEST_F(UpgradeRules, TheAbilityDecidesWhichAbilityUpgradesAreOffered) {
                           {"turret", true, true, true},
                           {"pulse", true, true, false}};
     Main& g = game();
-    g.player_level = 20;
+    g.run.player_level = 20;
     for (const Case& c : cases) {
-        g.run_ability = c.ability;
+        g.run.run_ability = c.ability;
         EXPECT_EQ(g.upgrade_has_effect(20), c.power) << c.ability;
         EXPECT_EQ(g.upgrade_has_effect(21), c.range) << c.ability;
         EXPECT_EQ(g.upgrade_has_effect(22), c.deploy) << c.ability;
@@ -122,26 +122,26 @@ TEST_F(UpgradeRules, TheAbilityDecidesWhichAbilityUpgradesAreOffered) {
 
 TEST_F(UpgradeRules, UnavailableKindsAreNeverOffered) {
     Main& g = game();
-    g.player_level = 8;
+    g.run.player_level = 8;
     EXPECT_FALSE(offered_ever(25, {15, 16, 22})) << "no shield, and the pulse deploys nothing";
-    g.run_ability = "mines";
+    g.run.run_ability = "mines";
     g.apply_upgrade(10);
     for (const RigKey& row : Upgrades::RIG)
-        g.rig_mods.set(std::string(row.key), Value(row.step > 0 ? row.high : row.low));
+        g.run.rig_mods.set(std::string(row.key), Value(row.step > 0 ? row.high : row.low));
     EXPECT_FALSE(offered_ever(15, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
 }
 
 TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     for (const char* run_class : {"standard", "bloodrunner", "bulwark", "ghostrunner", "artificer"}) {
         Main& g = stage_room(1);
-        g.run_class = run_class;
-        g.player_level = 20;
+        g.run.run_class = run_class;
+        g.run.player_level = 20;
         max_out_every_kind();
         EXPECT_EQ(g.upgrade_pool(), (std::vector<int>{1, 2})) << run_class;
     }
     Main& g = game();
     g.roll_offers();
-    EXPECT_EQ(g.offers, (std::vector<int>{2, 1}));
+    EXPECT_EQ(g.run.offers, (std::vector<int>{2, 1}));
 
     g.cosmetics->award(500);
     g.state = "upgrade";
@@ -153,81 +153,82 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     EXPECT_EQ(g.rng.state(), draws);
 
     g.state = "playing";
-    g.offers = {0, 3, 8};
-    g.pending_upgrades = 2;
+    g.run.offers = {0, 3, 8};
+    g.run.pending_upgrades = 2;
     g.open_upgrades();
-    EXPECT_EQ(g.offers, (std::vector<int>{2, 1}));
-    EXPECT_EQ(g.pending_upgrades, 2);
+    EXPECT_EQ(g.run.offers, (std::vector<int>{2, 1}));
+    EXPECT_EQ(g.run.pending_upgrades, 2);
     ASSERT_EQ(g.upgrade_targets().size(), 4u);
     EXPECT_EQ(g.upgrade_targets()[3], Main::UPGRADE_LATER_RECT);
     g.activate_upgrade_target(3);
     EXPECT_EQ(g.state, "playing") << "focus index 3 keeps the choices for later";
-    EXPECT_EQ(g.pending_upgrades, 2);
+    EXPECT_EQ(g.run.pending_upgrades, 2);
 }
 
 TEST_F(UpgradeRules, OffersSurviveKeepingForLaterAndInstallingSpendsOneChoice) {
     Main& g = game();
-    g.player_level = 8;
+    g.run.player_level = 8;
     g.spawn_enemy(0, {900, 380});
     g.grant_xp(0);
-    g.pending_upgrades = 2;
+    g.run.pending_upgrades = 2;
     EXPECT_EQ(g.state, "playing");
     g.open_upgrades();
     ASSERT_EQ(g.state, "upgrade");
-    EXPECT_EQ(g.enemies.size(), 1u);
-    ASSERT_EQ(g.offers.size(), 3u);
-    EXPECT_EQ(g.offers.front(), 2);
-    for (int kind : g.offers) EXPECT_LE(Main::UPGRADE_LEVELS[static_cast<std::size_t>(kind)], g.player_level);
-    const std::vector<int> shown = g.offers;
-    const Vec2 at = g.player;
+    EXPECT_EQ(g.world.enemies.size(), 1u);
+    ASSERT_EQ(g.run.offers.size(), 3u);
+    EXPECT_EQ(g.run.offers.front(), 2);
+    for (int kind : g.run.offers)
+        EXPECT_LE(Main::UPGRADE_LEVELS[static_cast<std::size_t>(kind)], g.run.player_level);
+    const std::vector<int> shown = g.run.offers;
+    const Vec2 at = g.ship.player;
     steps(10, TICK, {1, 0}, true);
-    EXPECT_EQ(g.player, at);
+    EXPECT_EQ(g.ship.player, at);
     g.store_upgrades();
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.pending_upgrades, 2);
+    EXPECT_EQ(g.run.pending_upgrades, 2);
     g.open_upgrades();
-    EXPECT_EQ(g.offers, shown) << "reopening gives no free new set";
+    EXPECT_EQ(g.run.offers, shown) << "reopening gives no free new set";
     g.choose_upgrade(1);
     EXPECT_EQ(g.state, "playing");
-    EXPECT_EQ(g.pending_upgrades, 1);
-    EXPECT_TRUE(g.offers.empty());
-    EXPECT_EQ(g.room, 1);
+    EXPECT_EQ(g.run.pending_upgrades, 1);
+    EXPECT_TRUE(g.run.offers.empty());
+    EXPECT_EQ(g.run.room, 1);
 }
 
 TEST_F(UpgradeRules, AChoiceThatLostItsEffectRefreshesInsteadOfInstalling) {
     Main& g = game();
-    g.player_level = 8;
-    g.pending_upgrades = 1;
-    g.offers = {2, 4, 1};
+    g.run.player_level = 8;
+    g.run.pending_upgrades = 1;
+    g.run.offers = {2, 4, 1};
     g.open_upgrades();
-    g.split_shot = true;
+    g.ship.split_shot = true;
     g.choose_upgrade(1);
     EXPECT_EQ(g.state, "upgrade");
-    EXPECT_EQ(g.pending_upgrades, 1);
-    EXPECT_EQ(std::count(g.offers.begin(), g.offers.end(), 4), 0);
-    EXPECT_TRUE(g.upgrades.empty());
+    EXPECT_EQ(g.run.pending_upgrades, 1);
+    EXPECT_EQ(std::count(g.run.offers.begin(), g.run.offers.end(), 4), 0);
+    EXPECT_TRUE(g.run.upgrades.empty());
 }
 
 TEST_F(UpgradeRules, RerollPricesRiseAndRefusalsChangeNothing) {
     Main& g = game();
     const int prices[] = {5, 35, 65, 95};
     for (int bought = 0; bought < 4; ++bought) {
-        g.run_rerolls = bought;
+        g.run.run_rerolls = bought;
         EXPECT_EQ(g.reroll_cost(), prices[bought]);
     }
-    g.player_level = 8;
-    g.pending_upgrades = 1;
+    g.run.player_level = 8;
+    g.run.pending_upgrades = 1;
     g.open_upgrades();
     ASSERT_EQ(g.state, "upgrade");
 
-    g.run_rerolls = 2;
+    g.run.run_rerolls = 2;
     g.cosmetics->wallet = 4;
-    const std::vector<int> offers = g.offers;
+    const std::vector<int> offers = g.run.offers;
     const std::uint64_t draws = g.rng.state();
     EXPECT_FALSE(g.reroll_upgrades());
     EXPECT_EQ(g.reroll_notice(), "Need 61 more shards");
     EXPECT_EQ(g.cosmetics->wallet, 4);
-    EXPECT_EQ(g.offers, offers);
+    EXPECT_EQ(g.run.offers, offers);
     EXPECT_EQ(g.rng.state(), draws);
     EXPECT_EQ(g.reroll_cost(), 65);
 
@@ -240,22 +241,22 @@ TEST_F(UpgradeRules, RerollPricesRiseAndRefusalsChangeNothing) {
 
 TEST_F(UpgradeRules, PaidRerollsShowNewOffersAtARisingPrice) {
     Main& g = game();
-    g.player_level = 8;
-    g.pending_upgrades = 1;
+    g.run.player_level = 8;
+    g.run.pending_upgrades = 1;
     g.open_upgrades();
     g.cosmetics->wallet = 150;
-    const std::vector<int> first = g.offers;
+    const std::vector<int> first = g.run.offers;
     ASSERT_TRUE(g.reroll_upgrades());
     EXPECT_EQ(g.cosmetics->wallet, 145);
     EXPECT_EQ(g.reroll_notice(), "Rerolled for 5 shards");
-    EXPECT_NE(g.offers, first);
+    EXPECT_NE(g.run.offers, first);
     EXPECT_EQ(g.state, "upgrade");
-    EXPECT_EQ(g.pending_upgrades, 1);
+    EXPECT_EQ(g.run.pending_upgrades, 1);
     EXPECT_EQ(g.reroll_cost(), 35);
-    ASSERT_EQ(g.offers.size(), 3u);
+    ASSERT_EQ(g.run.offers.size(), 3u);
     g.activate_upgrade_target(3);
     EXPECT_EQ(g.cosmetics->wallet, 110);
-    EXPECT_EQ(g.run_rerolls, 2);
+    EXPECT_EQ(g.run.run_rerolls, 2);
     ASSERT_TRUE(RunSave::restore(g, RunSave::snapshot(g)));
     EXPECT_EQ(g.reroll_cost(), 65) << "the price survives a checkpoint";
 }
@@ -264,33 +265,33 @@ TEST_F(UpgradeRules, PaidRerollsShowNewOffersAtARisingPrice) {
 // the offers, price and random state are as before.
 TEST_F(UpgradeRules, ARerollThatCannotBeSavedIsRefundedWhole) {
     Main& g = game();
-    g.player_level = 8;
-    g.pending_upgrades = 1;
+    g.run.player_level = 8;
+    g.run.pending_upgrades = 1;
     g.open_upgrades();
     refuse_checkpoint_writes();
     g.cosmetics->award_run(150);
     const std::int64_t wallet = g.cosmetics->wallet;
     const std::int64_t at_risk = g.cosmetics->run_at_risk;
-    const std::vector<int> offers = g.offers;
+    const std::vector<int> offers = g.run.offers;
     const std::uint64_t draws = g.rng.state();
     EXPECT_FALSE(g.reroll_upgrades());
     EXPECT_EQ(g.reroll_notice(), "Could not save reroll. Shards refunded.");
     EXPECT_EQ(g.cosmetics->wallet, wallet);
     EXPECT_EQ(g.cosmetics->run_at_risk, at_risk);
-    EXPECT_EQ(g.offers, offers);
+    EXPECT_EQ(g.run.offers, offers);
     EXPECT_EQ(g.rng.state(), draws);
-    EXPECT_EQ(g.run_rerolls, 0);
+    EXPECT_EQ(g.run.run_rerolls, 0);
     EXPECT_EQ(g.state, "upgrade");
 }
 
 TEST_F(UpgradeRules, ANewSetOfOffersShowsTwoUnseenKindsAfterFieldRepair) {
     Main& g = game();
-    g.player_level = 8;
+    g.run.player_level = 8;
     const std::vector<int> previous = {2, 0, 1};
     g.roll_offers(previous);
-    ASSERT_EQ(g.offers.size(), 3u);
-    EXPECT_EQ(g.offers[0], 2);
+    ASSERT_EQ(g.run.offers.size(), 3u);
+    EXPECT_EQ(g.run.offers[0], 2);
     for (std::size_t i = 1; i < 3; ++i)
-        EXPECT_EQ(std::count(previous.begin(), previous.end(), g.offers[i]), 0) << g.offers[i];
-    EXPECT_NE(g.offers[1], g.offers[2]);
+        EXPECT_EQ(std::count(previous.begin(), previous.end(), g.run.offers[i]), 0) << g.run.offers[i];
+    EXPECT_NE(g.run.offers[1], g.run.offers[2]);
 }

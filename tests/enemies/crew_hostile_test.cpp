@@ -28,8 +28,8 @@ protected:
     // A plain pilot 400 units right of the ship, its timer far off.
     Enemy& pilot(int variant) {
         Main& g = open_run();
-        g.player = {400, 380};
-        g.bullets.clear();
+        g.ship.player = {400, 380};
+        g.world.bullets.clear();
         Enemy& enemy = g.crew->spawn_hostile({800, 380}, variant);
         enemy.timer = 10.0;
         return enemy;
@@ -83,19 +83,19 @@ TEST_F(HostilePilots, FiresItsVolleyWhenItsTimerRunsOut) {
         Enemy& enemy = pilot(c.variant);
         enemy.timer = 0.0;
         g.crew->hostile_motion(enemy, 0.01, {-1, 0}, 400);
-        ASSERT_EQ(g.bullets.size(), c.rounds);
+        ASSERT_EQ(g.world.bullets.size(), c.rounds);
         EXPECT_EQ(enemy.timer, c.reload);
         for (std::size_t i = 0; i < c.rounds; ++i) {
-            const Bullet& round = g.bullets[i];
+            const Bullet& round = g.world.bullets[i];
             const double turn = c.rounds == 1 ? 0.0 : (i == 0 ? -0.07 : 0.07);
             EXPECT_EQ(round.pos, (Vec2{776, 380})) << "24 units out towards the ship";
             EXPECT_NEAR(round.vel.distance_to(Vec2{-1, 0}.rotated(turn) * c.speed), 0.0, 1e-9);
             EXPECT_EQ(round.damage, c.damage);
             EXPECT_FALSE(round.friendly);
         }
-        g.bullets.clear();
+        g.world.bullets.clear();
         g.crew->hostile_motion(enemy, 0.01, {-1, 0}, 400);
-        EXPECT_TRUE(g.bullets.empty()) << "nothing more before the reload";
+        EXPECT_TRUE(g.world.bullets.empty()) << "nothing more before the reload";
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(HostilePilots, ARipeVariantTwoFiresTwoRoundsInATickAndMoves) {
     enemy(id).timer = 0.0;
     g.update_enemies(0.1);
     std::size_t hostile = 0;
-    for (const Bullet& round : g.bullets) hostile += !round.friendly;
+    for (const Bullet& round : g.world.bullets) hostile += !round.friendly;
     EXPECT_EQ(hostile, 2u);
     EXPECT_GT(enemy(id).velocity.length(), 0.0);
     EXPECT_NE(enemy(id).pos, (Vec2{800, 380}));
@@ -157,23 +157,23 @@ TEST_F(BattleMapWaves, EachWaveIsADuelOfRivals) {
         Main& g = stage_room(c.room, c.difficulty, "endless", 74192, BATTLE_MAP);
         ASSERT_TRUE(g.crew->battle_map());
         EXPECT_FALSE(g.boss_level()) << "a battle map has no boss room";
-        EXPECT_EQ(g.waves_total, 3);
+        EXPECT_EQ(g.run.waves_total, 3);
         hold_waves();
         g.spawn_wave();
         EXPECT_EQ(g.banner, c.banner);
-        EXPECT_EQ(g.wave, 1);
-        EXPECT_TRUE(g.wave_spawn_queue.empty());
-        ASSERT_EQ(g.enemies.size(), c.rivals);
+        EXPECT_EQ(g.run.wave, 1);
+        EXPECT_TRUE(g.world.wave_spawn_queue.empty());
+        ASSERT_EQ(g.world.enemies.size(), c.rivals);
         for (std::size_t i = 0; i < c.rivals; ++i) {
-            const Enemy& rival = g.enemies[i];
+            const Enemy& rival = g.world.enemies[i];
             EXPECT_TRUE(is_rival(rival)) << "no alien on a battle map";
             EXPECT_EQ(rival.archetype, -1);
             EXPECT_EQ(rival.extra.get("pilot_variant")->as_int(), (c.room + 1 + static_cast<int>(i)) % 3)
                 << i;
         }
         g.spawn_wave();
-        EXPECT_EQ(g.wave, 1) << "no new wave while a rival lives";
-        EXPECT_EQ(g.enemies.size(), c.rivals);
+        EXPECT_EQ(g.run.wave, 1) << "no new wave while a rival lives";
+        EXPECT_EQ(g.world.enemies.size(), c.rivals);
     }
 }
 
@@ -184,10 +184,10 @@ TEST_F(BattleMapWaves, TheFieldHoldsOneRivalAtATime) {
     entry.kind = 1;
     entry.pilot = 0;
     entry.rival = true;
-    g.wave_spawn_queue.assign(3, entry);
+    g.world.wave_spawn_queue.assign(3, entry);
     g.pump_wave_spawns();
-    EXPECT_EQ(g.enemies.size(), 1u);
-    EXPECT_EQ(g.wave_spawn_queue.size(), 2u);
+    EXPECT_EQ(g.world.enemies.size(), 1u);
+    EXPECT_EQ(g.world.wave_spawn_queue.size(), 2u);
 }
 
 // ---- Drawing ----
@@ -199,7 +199,7 @@ protected:
     // The pilot drawn alone at P, the ship to its left or right.
     Picture drawn_pilot(const Enemy& enemy, Vec2 ship) {
         Main& g = game();
-        g.player = ship;
+        g.ship.player = ship;
         return drawn([&](Canvas& canvas) { g.crew->draw_hostile(canvas, enemy, P, Main::ORANGE); });
     }
     Enemy& placed(int variant, bool rival) {
@@ -272,17 +272,17 @@ TEST_F(HostileDrawing, AQuietRivalShowsOnlyItsHull) {
 // the whole frame.
 TEST_F(HostileDrawing, TheArenaViewDrawsTheRivalOfABattleWave) {
     Main& g = quiet_run();
-    g.run_loadout.set("map_origin", Value(24));
-    g.run_loadout.set("repeat_map", Value(true));
+    g.run.run_loadout.set("map_origin", Value(24));
+    g.run.run_loadout.set("repeat_map", Value(true));
     g.make_room();
-    g.enemies.clear();
-    g.wave_spawn_queue.clear();
-    g.walls.clear();
-    g.base_walls.clear();
-    g.arena_movers.clear();
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.world.walls.clear();
+    g.world.base_walls.clear();
+    g.world.arena_movers.clear();
     g.spawn_wave();
-    ASSERT_EQ(g.enemies.size(), 1u);
-    Enemy& rival = g.enemies.front();
+    ASSERT_EQ(g.world.enemies.size(), 1u);
+    Enemy& rival = g.world.enemies.front();
     rival.pos = {900, 300};
     rival.hp = rival.max_hp / 2;
     g.banner_time = 0;

@@ -32,7 +32,6 @@ protected:
         g.clock_time = clock;
         return drawn([&](Canvas& canvas) { DedevizEncounter::draw(g, canvas, enemy, P); });
     }
-
 };
 
 TEST_F(DedevizDrawing, ColoursByArchetypeAndWhiteWhileFlashing) {
@@ -102,7 +101,7 @@ TEST_F(DedevizDrawing, EscortPointsAlongItsHeading) {
     for (const auto& c : cases) {
         Enemy enemy = record(DedevizEncounter::VEZOVADI);
         enemy.velocity = c.velocity;
-        game().player = c.player;
+        game().ship.player = c.player;
         const Picture picture = drawing(enemy);
         const Color halo = over(ESCORT.with_alpha(0.08f));
         EXPECT_TRUE(lit(picture, P + c.heading * 12, ESCORT)) << c.label << ": the nose";
@@ -133,7 +132,7 @@ TEST_F(DedevizDrawing, TheArenaDrawsTheMothershipAndItsEscorts) {
         Enemy& escort = g.spawn_enemy(0, {900, 500}, DedevizEncounter::VEZOVADI);
         escort.velocity = {};  // standing still, it points at the player
         escort.flash = flashing ? 0.1 : 0.0;
-        const Vec2 towards_player = (g.player - escort.pos).normalized();
+        const Vec2 towards_player = (g.ship.player - escort.pos).normalized();
         const Picture picture = frame();
         EXPECT_TRUE(near(picture, {900, 300}, flashing ? Main::WHITE : MOTHERSHIP, 12)) << flashing;
         EXPECT_TRUE(near(picture, escort.pos + towards_player * 3, flashing ? Main::WHITE : ESCORT, 16))

@@ -92,15 +92,21 @@ TEST_F(DedevizMigration, WalksTheHullThroughTheMissingRevisions) {
         const char* difficulty;
         double factor;
     } cases[] = {
-        {std::nullopt, "normal", 1.0 / 20.0}, {1, "normal", 1.0 / 20.0}, {2, "normal", 2.5},
-        {3, "normal", 1.0 / 20.0},            {4, "normal", 1.0},        {4, "nightmare", ratio},
-        {5, "nightmare", 1.0},                {1, "nightmare", ratio / 20.0},
+        {std::nullopt, "normal", 1.0 / 20.0},
+        {1, "normal", 1.0 / 20.0},
+        {2, "normal", 2.5},
+        {3, "normal", 1.0 / 20.0},
+        {4, "normal", 1.0},
+        {4, "nightmare", ratio},
+        {5, "nightmare", 1.0},
+        {1, "nightmare", ratio / 20.0},
     };
     for (const auto& c : cases) {
         Main& g = stage_room(1, c.difficulty);
         Enemy enemy = mothership(c.revision);
         DedevizEncounter::migrate_health(enemy, g);
-        const std::string label = std::string(c.difficulty) + " from revision " + std::to_string(c.revision.value_or(0));
+        const std::string label =
+            std::string(c.difficulty) + " from revision " + std::to_string(c.revision.value_or(0));
         EXPECT_NEAR(enemy.hp, 500.0 * c.factor, 1e-6) << label;
         EXPECT_NEAR(enemy.max_hp, 1000.0 * c.factor, 1e-6) << label << ": the fraction of hull left stays";
         EXPECT_EQ(enemy.extra.get("dedeviz_hp_revision")->as_int(), DedevizEncounter::HP_REVISION) << label;
@@ -134,9 +140,9 @@ TEST_F(DedevizMigration, RestoreMigratesSavedMotherships) {
     ship.extra.set("dedeviz_hp_revision", 4);
     const double hull = ship.hp;
     ASSERT_TRUE(RunCheckpoint::restore(g, RunCheckpoint::snapshot(g)));
-    ASSERT_EQ(g.enemies.size(), 1u);
-    EXPECT_EQ(g.enemies.front().extra.get("dedeviz_hp_revision")->as_int(), 5);
-    EXPECT_DOUBLE_EQ(g.enemies.front().hp, hull) << "revision 4 to 5 changes nothing on Normal";
+    ASSERT_EQ(g.world.enemies.size(), 1u);
+    EXPECT_EQ(g.world.enemies.front().extra.get("dedeviz_hp_revision")->as_int(), 5);
+    EXPECT_DOUBLE_EQ(g.world.enemies.front().hp, hull) << "revision 4 to 5 changes nothing on Normal";
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
     Main& battle_room(int room, const char* difficulty = "normal") {
         Main& g = stage_room(room, difficulty, "endless", 74192, BATTLE_MAP);
         hold_waves();
-        g.walls.clear();
+        g.world.walls.clear();
         return g;
     }
 
@@ -93,17 +93,17 @@ TEST_F(PilotRivalsInRun, MigrateReplacesAnOlderBattleField) {
     Main& g = battle_room(3);
     g.spawn_enemy(0, {900, 300});
     g.spawn_enemy(1, {400, 300});
-    g.wave = 7;
-    g.waves_total = 1;
-    g.stalker_wave_timer = 10.0;
-    g.wave_spawn_queue.push_back(WaveSpawn{});
+    g.run.wave = 7;
+    g.run.waves_total = 1;
+    g.run.stalker_wave_timer = 10.0;
+    g.world.wave_spawn_queue.push_back(WaveSpawn{});
     PilotRivals::migrate(g);
-    EXPECT_EQ(g.waves_total, 3);
-    EXPECT_EQ(g.stalker_wave_timer, -1.0);
-    EXPECT_TRUE(g.wave_spawn_queue.empty());
-    EXPECT_EQ(g.wave, 3) << "the wave is clamped into 1 to 3";
-    ASSERT_EQ(g.enemies.size(), 1u);
-    const Enemy& rival = g.enemies.front();
+    EXPECT_EQ(g.run.waves_total, 3);
+    EXPECT_EQ(g.run.stalker_wave_timer, -1.0);
+    EXPECT_TRUE(g.world.wave_spawn_queue.empty());
+    EXPECT_EQ(g.run.wave, 3) << "the wave is clamped into 1 to 3";
+    ASSERT_EQ(g.world.enemies.size(), 1u);
+    const Enemy& rival = g.world.enemies.front();
     EXPECT_TRUE(is_rival(rival));
     EXPECT_EQ(rival.pos, (Vec2{900, 300})) << "the rival takes the first enemy's place";
     EXPECT_EQ(rival.extra.get("pilot_variant")->as_int(), (3 + 3 + 0) % 3);
@@ -112,29 +112,30 @@ TEST_F(PilotRivalsInRun, MigrateReplacesAnOlderBattleField) {
 TEST_F(PilotRivalsInRun, MigrateKeepsAFieldOfRivalsAndLeavesOtherMapsAlone) {
     Main& g = battle_room(2, "nightmare");
     for (int i = 0; i < 2; ++i) PilotRivals::configure(g, g.crew->spawn_hostile({700, 300.0 + 100 * i}, i));
-    const std::vector<Vec2> before = {g.enemies[0].pos, g.enemies[1].pos};
+    const std::vector<Vec2> before = {g.world.enemies[0].pos, g.world.enemies[1].pos};
     PilotRivals::migrate(g);
-    ASSERT_EQ(g.enemies.size(), 2u) << "two rivals stay in Nightmare";
-    EXPECT_EQ(g.enemies[0].pos, before[0]);
+    ASSERT_EQ(g.world.enemies.size(), 2u) << "two rivals stay in Nightmare";
+    EXPECT_EQ(g.world.enemies[0].pos, before[0]);
 
     Main& plain = stage_room(2);
     hold_waves();
     plain.spawn_enemy(0, {900, 300});
-    plain.waves_total = 3;
+    plain.run.waves_total = 3;
     PilotRivals::migrate(plain);
-    ASSERT_EQ(plain.enemies.size(), 1u);
-    EXPECT_FALSE(is_rival(plain.enemies.front())) << "not a battle map";
+    ASSERT_EQ(plain.world.enemies.size(), 1u);
+    EXPECT_FALSE(is_rival(plain.world.enemies.front())) << "not a battle map";
 }
 
 TEST_F(PilotRivalsInRun, AQueueAloneBringsRivalsAtTheDefaultAnchorClearOfCover) {
     Main& g = battle_room(1, "nightmare");
-    g.walls = {{980, 360, 40, 40}};  // on the default anchor
-    g.wave_spawn_queue.push_back(WaveSpawn{});
+    g.world.walls = {{980, 360, 40, 40}};  // on the default anchor
+    g.world.wave_spawn_queue.push_back(WaveSpawn{});
     PilotRivals::migrate(g);
-    ASSERT_EQ(g.enemies.size(), 2u);
-    EXPECT_TRUE(std::all_of(g.enemies.begin(), g.enemies.end(), is_rival));
-    for (const Enemy& enemy : g.enemies) EXPECT_FALSE(g.inside_wall(enemy.pos, PilotRivals::WALL_CLEARANCE));
-    EXPECT_EQ(g.enemies[1].pos, (PilotRivals::DEFAULT_ANCHOR + Vec2{0, 60}));
+    ASSERT_EQ(g.world.enemies.size(), 2u);
+    EXPECT_TRUE(std::all_of(g.world.enemies.begin(), g.world.enemies.end(), is_rival));
+    for (const Enemy& enemy : g.world.enemies)
+        EXPECT_FALSE(g.inside_wall(enemy.pos, PilotRivals::WALL_CLEARANCE));
+    EXPECT_EQ(g.world.enemies[1].pos, (PilotRivals::DEFAULT_ANCHOR + Vec2{0, 60}));
 }
 
 // ---- The rival's turn, driven through the wing's hostile brain ----
@@ -145,9 +146,9 @@ protected:
     // test starts the one clock it looks at.
     Enemy& rival(int variant, const char* difficulty = "normal") {
         Main& g = open_run(difficulty);
-        g.player = {400, 380};
-        g.bullets.clear();
-        g.hazards.clear();
+        g.ship.player = {400, 380};
+        g.world.bullets.clear();
+        g.world.hazards.clear();
         Enemy& enemy = g.crew->spawn_hostile({800, 380}, variant);
         PilotRivals::configure(g, enemy);
         enemy.extra.set("rival_ability", 10.0);
@@ -156,7 +157,7 @@ protected:
         return enemy;
     }
     Vec2 step(Enemy& enemy, double dt) {
-        const Vec2 offset = game().player - enemy.pos;
+        const Vec2 offset = game().ship.player - enemy.pos;
         return game().crew->hostile_motion(enemy, dt, offset.normalized(), offset.length());
     }
     static double clock(const Enemy& enemy, const char* key) { return enemy.extra.get(key)->as_float(); }
@@ -227,33 +228,33 @@ TEST_F(RivalBrain, TheSpecialChargesOnItsCooldownThenStrikes) {
         EXPECT_EQ(enemy.attack_name, "MINES");
         EXPECT_DOUBLE_EQ(enemy.cast, c.charge);
         EXPECT_DOUBLE_EQ(clock(enemy, "rival_ability"), c.every);
-        EXPECT_EQ(enemy.locked_pos, g.player);
+        EXPECT_EQ(enemy.locked_pos, g.ship.player);
 
-        enemy.timer = 0.0;      // a shot due while charging waits
-        g.player = {400, 200};  // the mines stay where the ship was
+        enemy.timer = 0.0;           // a shot due while charging waits
+        g.ship.player = {400, 200};  // the mines stay where the ship was
         Vec2 motion;
         double charged = 0.0;
         while (enemy.cast > 0.0) {
             motion = step(enemy, 0.05);
             charged += 0.05;
             if (enemy.cast > 0.0) {
-                EXPECT_TRUE(g.hazards.empty());
+                EXPECT_TRUE(g.world.hazards.empty());
             }
         }
         EXPECT_NEAR(charged, c.charge, 0.05 + 1e-9);
         EXPECT_NEAR(motion.length(), 60.0, 1e-9) << "it creeps while charging";
-        EXPECT_TRUE(g.bullets.empty());
+        EXPECT_TRUE(g.world.bullets.empty());
         EXPECT_EQ(enemy.pattern_step, 1);
-        ASSERT_EQ(g.hazards.size(), 3u);
+        ASSERT_EQ(g.world.hazards.size(), 3u);
         const Vec2 mines[] = {{335, 380}, {465, 380}, {400, 445}};
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(g.hazards[i].pos, mines[i]) << i;
-            EXPECT_EQ(g.hazards[i].radius, 43.0);
-            EXPECT_EQ(g.hazards[i].delay, 0.8);
-            EXPECT_EQ(g.hazards[i].damage, 20.0);
+            EXPECT_EQ(g.world.hazards[i].pos, mines[i]) << i;
+            EXPECT_EQ(g.world.hazards[i].radius, 43.0);
+            EXPECT_EQ(g.world.hazards[i].delay, 0.8);
+            EXPECT_EQ(g.world.hazards[i].damage, 20.0);
         }
         step(enemy, 0.01);
-        EXPECT_EQ(g.bullets.size(), 2u) << "the waiting shot goes once the special is spent";
+        EXPECT_EQ(g.world.bullets.size(), 2u) << "the waiting shot goes once the special is spent";
     }
 }
 
@@ -262,20 +263,20 @@ TEST_F(RivalBrain, ThePulseRingsTheRival) {
     Enemy& enemy = rival(0);
     enemy.cast = 0.01;
     step(enemy, 0.02);
-    ASSERT_EQ(g.bullets.size(), 14u);
+    ASSERT_EQ(g.world.bullets.size(), 14u);
     for (std::size_t i = 0; i < 14; ++i) {
-        const Bullet& round = g.bullets[i];
+        const Bullet& round = g.world.bullets[i];
         EXPECT_EQ(round.pos, enemy.pos);
         EXPECT_NEAR(round.vel.distance_to(Vec2::from_angle(i * 2 * std::numbers::pi / 14) * 290.0), 0.0,
                     1e-9);
         EXPECT_EQ(round.damage, 12.0);
         EXPECT_FALSE(round.friendly);
     }
-    ASSERT_EQ(g.hazards.size(), 1u);
-    EXPECT_EQ(g.hazards[0].pos, enemy.pos);
-    EXPECT_EQ(g.hazards[0].radius, 110.0);
-    EXPECT_EQ(g.hazards[0].delay, 0.45);
-    EXPECT_EQ(g.hazards[0].damage, 18.0);
+    ASSERT_EQ(g.world.hazards.size(), 1u);
+    EXPECT_EQ(g.world.hazards[0].pos, enemy.pos);
+    EXPECT_EQ(g.world.hazards[0].radius, 110.0);
+    EXPECT_EQ(g.world.hazards[0].delay, 0.45);
+    EXPECT_EQ(g.world.hazards[0].damage, 18.0);
 }
 
 TEST_F(RivalBrain, RepairStopsAtTheMaxima) {
@@ -305,10 +306,10 @@ TEST_F(RivalBrain, RepairStopsAtTheMaxima) {
 TEST_F(RivalBrain, DisksPastTheHazardBudgetAreSkipped) {
     Main& g = game();
     Enemy& enemy = rival(1);
-    g.hazards.assign(Main::HAZARD_LIMIT - 1, Hazard{});
+    g.world.hazards.assign(Main::HAZARD_LIMIT - 1, Hazard{});
     enemy.cast = 0.01;
     step(enemy, 0.02);
-    EXPECT_EQ(g.hazards.size(), Main::HAZARD_LIMIT) << "the first mine fits, the other two do not";
+    EXPECT_EQ(g.world.hazards.size(), Main::HAZARD_LIMIT) << "the first mine fits, the other two do not";
     EXPECT_EQ(enemy.pattern_step, 1);
 }
 
@@ -328,11 +329,11 @@ TEST_F(RivalBrain, AimedFireByVariant) {
         Enemy& enemy = rival(c.variant, c.difficulty);
         enemy.timer = 0.0;
         step(enemy, 0.01);
-        ASSERT_EQ(g.bullets.size(), c.rounds);
+        ASSERT_EQ(g.world.bullets.size(), c.rounds);
         EXPECT_NEAR(enemy.timer, c.reload, 1e-12);
         const double speed = 390.0 * (g.nightmare() ? 1.15 : 1.0);
         for (std::size_t i = 0; i < c.rounds; ++i) {
-            const Bullet& round = g.bullets[i];
+            const Bullet& round = g.world.bullets[i];
             const double turn = c.rounds == 1 ? 0.0 : (i == 0 ? -0.08 : 0.08);
             EXPECT_EQ(round.pos, (Vec2{772, 380})) << "28 units out towards the ship";
             EXPECT_NEAR(round.vel.distance_to(Vec2{-1, 0}.rotated(turn) * speed), 0.0, 1e-9);
@@ -383,7 +384,7 @@ TEST_F(RivalBrain, AMidDashRivalKeepsItsLineThenTurnsToTheShip) {
             EXPECT_GT(enemy(id).velocity.dot(sidestep), 0.0);
             for (int i = 0; i < 20; ++i) g.update_enemies(0.016);
             EXPECT_EQ(clock(enemy(id), "rival_dash_left"), 0.0);
-            const Vec2 to_ship = (g.player - enemy(id).pos).normalized();
+            const Vec2 to_ship = (g.ship.player - enemy(id).pos).normalized();
             EXPECT_GT(enemy(id).velocity.normalized().dot(to_ship), std::cos(std::numbers::pi / 8));
         }
 }

@@ -20,7 +20,7 @@ constexpr double EPSILON = 1e-9;
 TEST_F(PlayerCommands, KeysAndTheLeftButtonMakeTheKeyboardCommand) {
     EXPECT_FALSE(send(key(KEY_W)));
     EXPECT_FALSE(send(key(KEY_D))) << "the options node leaves events to later handlers";
-    InputCommand command = prefs().keyboard_command(game().player, {1, 0});
+    InputCommand command = prefs().keyboard_command(game().ship.player, {1, 0});
     EXPECT_NEAR(command.move.length(), 1.0, EPSILON);
     EXPECT_NEAR(command.move.x, std::sqrt(0.5), EPSILON);
     EXPECT_NEAR(command.move.y, -std::sqrt(0.5), EPSILON);
@@ -29,7 +29,7 @@ TEST_F(PlayerCommands, KeysAndTheLeftButtonMakeTheKeyboardCommand) {
     EXPECT_FALSE(send(mouse_button(MOUSE_LEFT)));
     send(key(KEY_SHIFT));
     send(key(KEY_D, false));
-    command = prefs().keyboard_command(game().player, {1, 0});
+    command = prefs().keyboard_command(game().ship.player, {1, 0});
     EXPECT_TRUE(command.fire);
     EXPECT_TRUE(command.dash);
     EXPECT_FALSE(command.rocket);

@@ -237,9 +237,9 @@ TEST_F(ShipFigure, HomeShowsTheHangarShipWithoutFlame) {
     const std::uint64_t phoenix = figure();
     g.hangar->ship = "goliath";
     EXPECT_NE(figure(), phoenix);
-    g.visual_move = {300, 0};
+    g.ship.visual_move = {300, 0};
     const std::uint64_t moving = figure();
-    g.visual_move = {};
+    g.ship.visual_move = {};
     EXPECT_EQ(figure(), moving);             // no stride, no flame in a preview
     EXPECT_NE(figure({1, 0}, 1.0), moving);  // a given engine power still shows
 }
@@ -247,12 +247,12 @@ TEST_F(ShipFigure, HomeShowsTheHangarShipWithoutFlame) {
 TEST_F(ShipFigure, InPlayTheRunShipAndItsFlameShow) {
     Main& g = game();
     g.state = "playing";
-    g.run_loadout.set("ship", Value("radavu"));
-    g.visual_move = {};
+    g.run.run_loadout.set("ship", Value("radavu"));
+    g.ship.visual_move = {};
     const std::uint64_t standing = figure();
-    g.run_loadout.set("ship", Value("vadovu"));
+    g.run.run_loadout.set("ship", Value("vadovu"));
     EXPECT_NE(figure(), standing);
-    g.visual_move = {300, 0};
+    g.ship.visual_move = {300, 0};
     EXPECT_NE(figure(), figure({1, 0}, 0));  // the flame, taken from the last step
 }
 
@@ -261,13 +261,13 @@ TEST_F(ShipFigure, WeaponAccentFollowsTheRunWeapon) {
     g.state = "playing";
     std::set<std::uint64_t> hashes;
     for (const char* weapon : {"sidearm", "scatter", "rail", "carbine"}) {
-        g.run_weapon = weapon;
+        g.run.run_weapon = weapon;
         hashes.insert(figure());
     }
     EXPECT_EQ(hashes.size(), 4u);
-    g.run_weapon = "viper";
+    g.run.run_weapon = "viper";
     const std::uint64_t viper = figure();
-    g.run_weapon = "sidearm";
+    g.run.run_weapon = "sidearm";
     EXPECT_EQ(figure(), viper);  // weapons without an accent look alike
 }
 
@@ -279,7 +279,7 @@ TEST_F(ShipFigure, AttachmentUsesTheEquippedHaloAndFacing) {
     g.cosmetics->equipped["halo"] = "none";
     EXPECT_EQ(attachment({}), picture_hash([](Canvas&) {}));
     g.cosmetics->equipped["halo"] = "wings";
-    g.facing = {0, 1};
+    g.ship.facing = {0, 1};
     EXPECT_EQ(attachment({}), attachment({0, 1}));
     EXPECT_NE(attachment({}), attachment({1, 0}));
 }
@@ -290,17 +290,17 @@ protected:
         GameFixture::SetUp();
         Main& g = game();
         g.cosmetics->equipped["trail"] = "comet";
-        g.run_loadout.set("ship", Value("phoenix"));
-        g.cosmetic_trail.clear();
-        g.trail_timer = 0;
-        g.facing = {1, 0};
-        g.player = {700, 360};
+        g.run.run_loadout.set("ship", Value("phoenix"));
+        g.world.cosmetic_trail.clear();
+        g.world.trail_timer = 0;
+        g.ship.facing = {1, 0};
+        g.ship.player = {700, 360};
     }
     // One tick of play moving the ship at that velocity.
     void tick(Vec2 velocity, double dt = 1.0 / 60) {
         Main& g = game();
-        g.visual_move = velocity;
-        g.player += velocity * dt;
+        g.ship.visual_move = velocity;
+        g.ship.player += velocity * dt;
         g.update_cosmetic_trail(dt);
     }
 };
@@ -308,48 +308,49 @@ protected:
 TEST_F(ShipTrail, MovingShipLeavesSpacedPointsUpToTheLimit) {
     Main& g = game();
     tick({240, 0});
-    ASSERT_EQ(g.cosmetic_trail.size(), 1u);
-    EXPECT_EQ(g.cosmetic_trail[0].pos, ShipCosmetics::rear_anchor(g.player, g.facing, "phoenix"));
+    ASSERT_EQ(g.world.cosmetic_trail.size(), 1u);
+    EXPECT_EQ(g.world.cosmetic_trail[0].pos,
+              ShipCosmetics::rear_anchor(g.ship.player, g.ship.facing, "phoenix"));
     tick({240, 0});  // 1/60 s later: the interval of 0.03 s has not passed
-    EXPECT_EQ(g.cosmetic_trail.size(), 1u);
+    EXPECT_EQ(g.world.cosmetic_trail.size(), 1u);
     tick({240, 0});
-    EXPECT_EQ(g.cosmetic_trail.size(), 2u);
+    EXPECT_EQ(g.world.cosmetic_trail.size(), 2u);
     for (int i = 0; i < 200; ++i) tick({240, 0}, 0.031);
-    EXPECT_LE(g.cosmetic_trail.size(), ShipCosmetics::TRAIL_LIMIT);
-    EXPECT_GE(g.cosmetic_trail.size(), 20u);
-    for (std::size_t i = 1; i < g.cosmetic_trail.size(); ++i)
-        EXPECT_LT(g.cosmetic_trail[i - 1].pos.x, g.cosmetic_trail[i].pos.x);  // oldest first
+    EXPECT_LE(g.world.cosmetic_trail.size(), ShipCosmetics::TRAIL_LIMIT);
+    EXPECT_GE(g.world.cosmetic_trail.size(), 20u);
+    for (std::size_t i = 1; i < g.world.cosmetic_trail.size(); ++i)
+        EXPECT_LT(g.world.cosmetic_trail[i - 1].pos.x, g.world.cosmetic_trail[i].pos.x);  // oldest first
 }
 
 TEST_F(ShipTrail, StandingShipAddsNothingAndOldPointsExpire) {
     Main& g = game();
     for (int i = 0; i < 30; ++i) tick({});
-    EXPECT_TRUE(g.cosmetic_trail.empty());
+    EXPECT_TRUE(g.world.cosmetic_trail.empty());
     tick({240, 0});
-    ASSERT_EQ(g.cosmetic_trail.size(), 1u);
+    ASSERT_EQ(g.world.cosmetic_trail.size(), 1u);
     for (int i = 0; i < 38; ++i) tick({});  // 0.633 s
-    EXPECT_EQ(g.cosmetic_trail.size(), 1u);
+    EXPECT_EQ(g.world.cosmetic_trail.size(), 1u);
     tick({});
     tick({});
-    EXPECT_TRUE(g.cosmetic_trail.empty());
+    EXPECT_TRUE(g.world.cosmetic_trail.empty());
 }
 
 TEST_F(ShipTrail, TurningAroundDropsThePointsNowAhead) {
     Main& g = game();
     for (int i = 0; i < 10; ++i) tick({240, 0}, 0.031);
-    ASSERT_GE(g.cosmetic_trail.size(), 5u);
-    g.facing = {-1, 0};
+    ASSERT_GE(g.world.cosmetic_trail.size(), 5u);
+    g.ship.facing = {-1, 0};
     tick({}, 0.001);
-    EXPECT_TRUE(g.cosmetic_trail.empty());
+    EXPECT_TRUE(g.world.cosmetic_trail.empty());
 }
 
 TEST_F(ShipTrail, NoneEmptiesTheTrailOnTheNextTick) {
     Main& g = game();
     for (int i = 0; i < 5; ++i) tick({240, 0}, 0.031);
-    ASSERT_FALSE(g.cosmetic_trail.empty());
+    ASSERT_FALSE(g.world.cosmetic_trail.empty());
     g.cosmetics->equipped["trail"] = "none";
     tick({240, 0});
-    EXPECT_TRUE(g.cosmetic_trail.empty());
+    EXPECT_TRUE(g.world.cosmetic_trail.empty());
 }
 
 TEST_F(ShipTrail, DrawnTrailSkipsPointsAheadOfTheShip) {
@@ -358,6 +359,6 @@ TEST_F(ShipTrail, DrawnTrailSkipsPointsAheadOfTheShip) {
     const auto drawn = [&] { return picture_hash([&](Canvas& c) { g.draw_cosmetic_trail(c); }); };
     const std::uint64_t before = drawn();
     EXPECT_NE(before, picture_hash([](Canvas&) {}));
-    g.facing = {-1, 0};  // every point now lies ahead; the list is not updated yet
+    g.ship.facing = {-1, 0};  // every point now lies ahead; the list is not updated yet
     EXPECT_EQ(drawn(), picture_hash([](Canvas&) {}));
 }

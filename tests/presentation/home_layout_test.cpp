@@ -6,29 +6,29 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_fixture.hpp"
 #include "core/main.hpp"
 #include "input/settings_cog.hpp"
 #include "presentation/home_hub.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
-#include "core/game_fixture.hpp"
 
 namespace {
 using HomeLayout = GameFixture;
 
 std::vector<std::pair<std::string, Rect2>> every_hub_control(const Main& g) {
     std::vector<std::pair<std::string, Rect2>> controls = {
-        {"hangar", Main::HOME_HANGAR_RECT},     {"star map", Main::HOME_STAR_MAP_RECT},
-        {"duel", Main::HOME_DUEL_RECT},         {"crew", Main::HOME_CREW_RECT},
-        {"missions", Main::HOME_MISSIONS_RECT}, {"shop", Main::HOME_SHOP_RECT},
+        {"hangar", Main::HOME_HANGAR_RECT},       {"star map", Main::HOME_STAR_MAP_RECT},
+        {"duel", Main::HOME_DUEL_RECT},           {"crew", Main::HOME_CREW_RECT},
+        {"missions", Main::HOME_MISSIONS_RECT},   {"shop", Main::HOME_SHOP_RECT},
         {"inventory", Main::HOME_INVENTORY_RECT}, {"profile", Main::HOME_PROFILE_RECT},
-        {"pilot card", Main::HOME_PILOT_RECT},  {"class", Main::HOME_CLASS_RECT},
-        {"name", Main::HOME_NAME_RECT},         {"play header", Main::HOME_PLAY_HEADER_RECT},
-        {"normal", Main::HOME_NORMAL_RECT},     {"nightmare", Main::HOME_NIGHTMARE_RECT},
-        {"play card", Main::HOME_VAULT_RECT},   {"six sectors", Main::HOME_SIX_RECT},
-        {"co-op", Main::HOME_COOP_RECT},        {"gates", Main::HOME_GATES_RECT},
-        {"new endless", Main::HOME_NEW_RECT},   {"settings", Main::HOME_OPTIONS_RECT},
-        {"update", Main::HOME_UPDATE_RECT},     {"chart", HomeHub::CHART},
+        {"pilot card", Main::HOME_PILOT_RECT},    {"class", Main::HOME_CLASS_RECT},
+        {"name", Main::HOME_NAME_RECT},           {"play header", Main::HOME_PLAY_HEADER_RECT},
+        {"normal", Main::HOME_NORMAL_RECT},       {"nightmare", Main::HOME_NIGHTMARE_RECT},
+        {"play card", Main::HOME_VAULT_RECT},     {"six sectors", Main::HOME_SIX_RECT},
+        {"co-op", Main::HOME_COOP_RECT},          {"gates", Main::HOME_GATES_RECT},
+        {"new endless", Main::HOME_NEW_RECT},     {"settings", Main::HOME_OPTIONS_RECT},
+        {"update", Main::HOME_UPDATE_RECT},       {"chart", HomeHub::CHART},
         {"claim all", HomeHub::FEED_ALL},
     };
     for (int i = 0; i < Main::HOME_MODEL_COUNT; ++i)
@@ -53,7 +53,8 @@ TEST_F(HomeLayout, NoTwoControlsOverlapAndAllLieInsideTheCanvas) {
             EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
                 << controls[i].first << " overlaps " << controls[j].first;
     }
-    EXPECT_EQ(Main::HOME_OPTIONS_RECT, SettingsCog::HOME_OPTIONS_RECT) << "the settings button stands in its place";
+    EXPECT_EQ(Main::HOME_OPTIONS_RECT, SettingsCog::HOME_OPTIONS_RECT)
+        << "the settings button stands in its place";
 }
 
 TEST_F(HomeLayout, ModelTilesFormThreeColumnsAndTwoRows) {
@@ -80,7 +81,8 @@ TEST_F(HomeLayout, FocusListGrowsWithClaimsAndACheckpoint) {
     g.resume_data = Value(Value::Dictionary{{"room", Value(std::int64_t{3})}});
     const std::vector<Rect2> targets = g.home_targets();
     ASSERT_EQ(targets.size(), 31u);
-    for (int row = 0; row < HomeHub::FEED_ROWS; ++row) EXPECT_EQ(targets[23 + row], HomeHub::feed_claim_rect(row));
+    for (int row = 0; row < HomeHub::FEED_ROWS; ++row)
+        EXPECT_EQ(targets[23 + row], HomeHub::feed_claim_rect(row));
     EXPECT_EQ(targets[26], HomeHub::FEED_ALL);
     EXPECT_EQ(targets[27], Main::HOME_OPTIONS_RECT) << "settings follows the feed";
     EXPECT_EQ(targets.back(), Main::HOME_NEW_RECT);
@@ -119,13 +121,13 @@ TEST_F(HomeLayout, ClaimPulseBreathesOverItsPeriod) {
 TEST_F(HomeLayout, SelectingModelsChangesNeitherWalletNorShip) {
     Main& g = game();
     const std::int64_t wallet = g.cosmetics->wallet;
-    const double speed = g.move_speed;
+    const double speed = g.ship.move_speed;
     for (int i = 0; i < Main::HOME_MODEL_COUNT; ++i) {
         g.select_home_model(i);
         EXPECT_EQ(g.cosmetics->wallet, wallet) << "model " << i;
-        EXPECT_DOUBLE_EQ(g.move_speed, speed) << "model " << i;
+        EXPECT_DOUBLE_EQ(g.ship.move_speed, speed) << "model " << i;
     }
-    EXPECT_DOUBLE_EQ(Main::PLAYER_RADIUS, 15.0);
+    EXPECT_DOUBLE_EQ(Ship::RADIUS, 15.0);
     EXPECT_EQ(g.cosmetics->model_id, "diamond") << "the last unlocked model stays selected";
 }
 

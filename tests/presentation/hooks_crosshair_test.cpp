@@ -73,9 +73,9 @@ TEST_F(HookCrosshair, TheOptionsDrawTheStoredReticle) {
 
 TEST_F(HookCrosshair, TheArenaViewPlacesItInPlayOnly) {
     Main& g = quiet_run();
-    g.invulnerable = 0;
-    g.player = {300, 400};
-    g.facing = {1, 0};
+    g.ship.invulnerable = 0;
+    g.ship.player = {300, 400};
+    g.ship.facing = {1, 0};
     const Rect2 at_pointer{860, 210, 80, 80};
     const Rect2 ahead{370, 360, 80, 80};  // around the ship + 110 along its facing
     const auto with_pointer = [&](Vec2 pointer) {

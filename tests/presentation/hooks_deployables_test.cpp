@@ -12,7 +12,7 @@ protected:
     Color glow() { return palette().with_alpha(static_cast<float>(0.14 * game().glow_option())); }
     Picture with(const Deployable& deployable) {
         Main& g = game();
-        g.deployables = {deployable};
+        g.world.deployables = {deployable};
         return drawn([&](Canvas& canvas) { g.draw_deployables(canvas); });
     }
     static Deployable mine(double arm) {

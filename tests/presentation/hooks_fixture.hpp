@@ -15,15 +15,15 @@ protected:
     Main& quiet_run() {
         Main& g = game();
         g.start_run(5150);
-        g.enemies.clear();
-        g.wave_spawn_queue.clear();
-        g.walls.clear();
-        g.base_walls.clear();
-        g.arena_movers.clear();
-        g.hazards.clear();
-        g.deployables.clear();
-        g.shard_drops.clear();
-        g.pickups.clear();
+        g.world.enemies.clear();
+        g.world.wave_spawn_queue.clear();
+        g.world.walls.clear();
+        g.world.base_walls.clear();
+        g.world.arena_movers.clear();
+        g.world.hazards.clear();
+        g.world.deployables.clear();
+        g.world.shard_drops.clear();
+        g.world.pickups.clear();
         g.banner_time = 0;
         return g;
     }

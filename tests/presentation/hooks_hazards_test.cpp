@@ -34,8 +34,8 @@ protected:
 
 TEST_F(HookHazards, DiscsAndLinesWarnThenBrighten) {
     Main& g = quiet_run();
-    g.hazards = {disk({300, 250}, 0.8), disk({600, 250}, 0), line({200, 500}, {500, 500}, 0.8),
-                 line({700, 500}, {1000, 500}, 0)};
+    g.world.hazards = {disk({300, 250}, 0.8), disk({600, 250}, 0), line({200, 500}, {500, 500}, 0.8),
+                       line({700, 500}, {1000, 500}, 0)};
     const Picture picture = hazards();
     EXPECT_TRUE(near(picture, {300, 250}, ARMING.with_alpha(0.1f), 6)) << "faint fill while arming";
     EXPECT_TRUE(near(picture, {339, 250}, ARMING)) << "the ring in the full colour";
@@ -54,14 +54,14 @@ TEST_F(HookHazards, CastsShowARingAndAimedAttacksALine) {
         bool aimed;
     } cases[] = {{"pounce", true}, {"beam", true}, {"sniper", true}, {"burst", false}};
     for (const auto& c : cases) {
-        g.enemies.clear();
+        g.world.enemies.clear();
         const Enemy& enemy = caster({300, 300}, c.attack);
         const Picture picture = hazards();
         EXPECT_TRUE(near(picture, {300, 300 - enemy.radius - 11}, CAST_RING)) << c.attack;
         EXPECT_EQ(near(picture, {900, 300}, AIM_LINE, 10), c.aimed) << c.attack;
         EXPECT_TRUE(blank(picture, {300, 400, 900, 200})) << c.attack;
     }
-    g.enemies.clear();
+    g.world.enemies.clear();
     caster({300, 300}, "beam").cast = 0;
     EXPECT_TRUE(blank(hazards(), {0, 0, 1280, 720})) << "no cast, no warning";
 }

@@ -18,12 +18,12 @@ protected:
     // An Endless run held on `map`, having visited `visited`.
     Main& on_map(int map, const std::vector<int>& visited) {
         Main& g = quiet_run();
-        g.run_mode = "endless";
-        g.run_loadout.set("map_origin", map);
-        g.run_loadout.set("repeat_map", true);
+        g.run.run_mode = "endless";
+        g.run.run_loadout.set("map_origin", map);
+        g.run.run_loadout.set("repeat_map", true);
         Value::Array entries;
         for (const int v : visited) entries.emplace_back(v);
-        g.run_loadout.set("gate_visits", Value(entries));
+        g.run.run_loadout.set("gate_visits", Value(entries));
         return g;
     }
     Picture gate() {
@@ -48,14 +48,14 @@ TEST_F(HookJumpGate, VisibleInAnOrdinaryRun) {
 
 TEST_F(HookJumpGate, DimUntilTheRoomIsCleared) {
     Main& g = on_map(0, {0});
-    g.wave = 0;  // a wave still to come
+    g.run.wave = 0;  // a wave still to come
     ASSERT_FALSE(g.room_cleared());
     const Picture waiting = gate();
     const Vec2 portal = JumpGate::SLOTS[6];  // "1-1" links only to "1-2", on the right
     EXPECT_TRUE(near(waiting, inner_ring(), GATE_DIM, 40)) << "the centre";
     EXPECT_TRUE(near(waiting, portal + Vec2{-26, 0}, PORTAL_DIM, 40)) << "the portal";
 
-    g.wave = g.waves_total;
+    g.run.wave = g.run.waves_total;
     ASSERT_TRUE(g.room_cleared());
     const Picture ready = gate();
     EXPECT_TRUE(near(ready, inner_ring(), GATE_LIT, 40));

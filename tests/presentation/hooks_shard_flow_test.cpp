@@ -15,8 +15,8 @@ protected:
 
 TEST_F(HookShardFlow, ADropTrailsItsTailAgainstItsVelocity) {
     Main& g = quiet_run();
-    g.shard_flash = 0;
-    g.shard_drops = {ShardDrop{{400, 300}, {110, 0}, 0.0, 3}};
+    g.world.shard_flash = 0;
+    g.world.shard_drops = {ShardDrop{{400, 300}, {110, 0}, 0.0, 3}};
     const Picture picture = flow();
     EXPECT_TRUE(near(picture, {402, 300}, Main::CYAN)) << "the diamond";
     EXPECT_TRUE(near(picture, {392, 300}, Main::CYAN.darkened(0.4f))) << "the tail behind";
@@ -26,15 +26,15 @@ TEST_F(HookShardFlow, ADropTrailsItsTailAgainstItsVelocity) {
 
 TEST_F(HookShardFlow, TheCollectionTextRisesAsItFades) {
     Main& g = quiet_run();
-    g.player = {640, 380};
-    g.shard_collected = 12;
+    g.ship.player = {640, 380};
+    g.world.shard_collected = 12;
     const Rect2 above_ship{560, 300, 200, 60};
-    g.shard_flash = 0;
+    g.world.shard_flash = 0;
     EXPECT_TRUE(blank(flow(), above_ship)) << "no text without a flash";
 
-    g.shard_flash = Main::SHARD_FLASH_SECONDS;
+    g.world.shard_flash = Main::SHARD_FLASH_SECONDS;
     const Rect2 fresh = flow().ink_bounds(above_ship);
-    g.shard_flash = Main::SHARD_FLASH_SECONDS / 2;
+    g.world.shard_flash = Main::SHARD_FLASH_SECONDS / 2;
     const Rect2 faded = flow().ink_bounds(above_ship);
     ASSERT_GT(fresh.w, 40) << "the text starts 30 left of the ship";
     EXPECT_NEAR(fresh.x, 610, 3);

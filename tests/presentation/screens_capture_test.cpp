@@ -21,7 +21,7 @@ struct CaptureCase {
 };
 
 bool has_boss(const Main& g) {
-    for (const Enemy& enemy : g.enemies)
+    for (const Enemy& enemy : g.world.enemies)
         if (enemy.kind == 3) return true;
     return false;
 }
@@ -31,13 +31,16 @@ using Screens = ScreensFixture;
 TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
     const CaptureCase cases[] = {
         {"capture", arrange_capture, true,
-         [](const Main& g) { return g.state == "playing" && g.run_seed == 74192; }},
+         [](const Main& g) { return g.state == "playing" && g.run.run_seed == 74192; }},
         {"boss", arrange_capture_boss, true,
-         [](const Main& g) { return g.room == 6 && g.boss_level() && has_boss(g); }},
+         [](const Main& g) { return g.run.room == 6 && g.boss_level() && has_boss(g); }},
         {"upgrade", arrange_capture_upgrade, false,
-         [](const Main& g) { return g.state == "upgrade" && !g.offers.empty() && g.pending_upgrades >= 1; }},
+         [](const Main& g) {
+             return g.state == "upgrade" && !g.run.offers.empty() && g.run.pending_upgrades >= 1;
+         }},
         {"dead", arrange_capture_dead, false, [](const Main& g) { return g.state == "dead"; }},
-        {"won", arrange_capture_won, false, [](const Main& g) { return g.state == "won" && g.room == 6; }},
+        {"won", arrange_capture_won, false,
+         [](const Main& g) { return g.state == "won" && g.run.room == 6; }},
         {"paused", arrange_capture_paused, false, [](const Main& g) { return g.state == "paused"; }},
         {"backgrounds", arrange_capture_backgrounds, false,
          [](const Main& g) { return g.state == "background_gallery"; }},
@@ -45,43 +48,45 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
          [](const Main& g) { return g.state == "upgrade_gallery"; }},
         {"capped_upgrades", arrange_capture_capped_upgrades, false,
          [](const Main& g) {
-             return g.state == "upgrade" && g.pending_upgrades == 3 && g.player_level == 20 &&
-                    g.enemies.empty();
+             return g.state == "upgrade" && g.run.pending_upgrades == 3 && g.run.player_level == 20 &&
+                    g.world.enemies.empty();
          }},
         {"roster", arrange_capture_roster, true,
-         [](const Main& g) { return g.room == 21 && g.walls.empty() && g.player_level >= 15; }},
+         [](const Main& g) { return g.run.room == 21 && g.world.walls.empty() && g.run.player_level >= 15; }},
         {"new_boss", arrange_capture_new_boss, true,
-         [](const Main& g) { return g.room == 24 && has_boss(g); }},
+         [](const Main& g) { return g.run.room == 24 && has_boss(g); }},
         {"shards", arrange_capture_shards, false,
-         [](const Main& g) { return g.kills == 1 && g.run_shards > 0 && g.enemies.empty(); }},
+         [](const Main& g) { return g.run.kills == 1 && g.run.run_shards > 0 && g.world.enemies.empty(); }},
         {"levelup", arrange_capture_levelup, false,
          [](const Main& g) {
-             return g.player_level == 2 && g.pending_upgrades == 1 && g.state == "playing";
+             return g.run.player_level == 2 && g.run.pending_upgrades == 1 && g.state == "playing";
          }},
         {"stalker_wave", arrange_capture_stalker_wave, false,
-         [](const Main& g) { return g.room == 4 && g.stalker_wave_timer > 0; }},
+         [](const Main& g) { return g.run.room == 4 && g.run.stalker_wave_timer > 0; }},
         {"collision", arrange_capture_collision, false,
          [](const Main& g) {
-             const Value* ship = g.run_loadout.get("ship");
-             return g.testing && g.player == Vec2{110, 160} && ship && ship->as_string() == "goliath" &&
-                    g.enemies.size() == 1 && g.enemies[0].pos == Vec2{215, 190};
+             const Value* ship = g.run.run_loadout.get("ship");
+             return g.testing && g.ship.player == Vec2{110, 160} && ship && ship->as_string() == "goliath" &&
+                    g.world.enemies.size() == 1 && g.world.enemies[0].pos == Vec2{215, 190};
          }},
         {"flames", arrange_capture_flames, false,
          [](const Main& g) {
-             return g.testing && g.player == Vec2{640, 380} && g.dash_left == 0.1;
+             return g.testing && g.ship.player == Vec2{640, 380} && g.ship.dash_left == 0.1;
          }},
         {"custom", arrange_capture_custom, true,
          [](const Main& g) { return g.cosmetics->equipped.at("palette") == "violet"; }},
         {"sector_recap", [](Main& g) { arrange_capture_sector_recap(g); }, false,
          [](const Main& g) {
-             return g.room_cleared() && g.level_paid && g.pending_upgrades == 3 &&
+             return g.room_cleared() && g.run.level_paid && g.run.pending_upgrades == 3 &&
                     g.banner == "LEVEL CLEAR / +148 SHARDS / CONTINUE WHEN READY";
          }},
         {"sector_recap_upgrades", [](Main& g) { arrange_capture_sector_recap(g, true); }, false,
-         [](const Main& g) { return g.state == "upgrade" && g.last_bonus.size() > 0 && g.room_cleared(); }},
+         [](const Main& g) {
+             return g.state == "upgrade" && g.run.last_bonus.size() > 0 && g.room_cleared();
+         }},
         {"banked", arrange_capture_banked, false, [](const Main& g) { return g.state == "extracted"; }},
         {"map", [](Main& g) { arrange_capture_map(g, 40); }, false,
-         [](const Main& g) { return g.map_index() == 31 && g.run_seed == 802; }},
+         [](const Main& g) { return g.map_index() == 31 && g.run.run_seed == 802; }},
     };
     for (const CaptureCase& c : cases) {
         start({"--unit-test"});
@@ -89,7 +94,7 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
         c.arrange(g);
         if (c.auto_play) {
             g.capture_mode = "--capture";  // auto-plays without a capture path to save to
-            while (g.elapsed < AUTO_PLAY_SECONDS && g.state == "playing") frames(1);
+            while (g.run.elapsed < AUTO_PLAY_SECONDS && g.state == "playing") frames(1);
         } else {
             frames(STILL_CAPTURE_FRAMES);
         }

@@ -24,9 +24,9 @@ protected:
     Main& still_run() {
         Main& g = game();
         g.start_run(74192);
-        g.enemies.clear();
-        g.wave_spawn_queue.clear();
-        g.invulnerable = 0;
+        g.world.enemies.clear();
+        g.world.wave_spawn_queue.clear();
+        g.ship.invulnerable = 0;
         g.banner_time = 0;
         return g;
     }
@@ -106,7 +106,7 @@ TEST_F(ScreenDrawing, OnlyDamagedEnemiesBelowBossesShowTheSmallHealthBar) {
     const Vec2 at{640, 380};
     for (const Case& c : cases) {
         Main& g = still_run();
-        g.walls.clear();
+        g.world.walls.clear();
         Enemy& enemy = g.spawn_enemy(c.kind, at);
         enemy.shield = enemy.armor = 0;
         enemy.radius = 17;
@@ -129,7 +129,7 @@ TEST_F(ScreenDrawing, SavedUpgradesPlateCallsOnlyWhileUpgradesWaitInPlay) {
         {"playing", 0, false}, {"playing", 1, true}, {"playing", 3, true}, {"paused", 2, false}};
     for (const Case& c : cases) {
         Main& g = still_run();
-        g.pending_upgrades = c.pending;
+        g.run.pending_upgrades = c.pending;
         g.state = c.state;
         g.clock_time = 0.3;  // red leads
         const Picture picture = frame();

@@ -25,7 +25,7 @@ TEST_F(ScreenLayout, OfferCardsAreCentredThreeHundredWideWithTwentyPixelGaps) {
     const Case cases[] = {{{2, 1, 0}, {170, 490, 810}}, {{2}, {490}}, {{2, 1}, {330, 650}}};
     Main& g = game();
     for (const Case& c : cases) {
-        g.offers = c.offers;
+        g.run.offers = c.offers;
         for (std::size_t i = 0; i < c.lefts.size(); ++i) {
             EXPECT_EQ(g.upgrade_rect(static_cast<int>(i)), (Rect2{c.lefts[i], 285, 300, 280}))
                 << c.offers.size() << " offers, card " << i;
@@ -35,7 +35,7 @@ TEST_F(ScreenLayout, OfferCardsAreCentredThreeHundredWideWithTwentyPixelGaps) {
 
 TEST_F(ScreenLayout, UpgradeFooterButtonsShareTheirRowBelowTheRecapLine) {
     const Rect2 footer[] = {Main::UPGRADE_LATER_RECT, Main::REROLL_RECT, Main::UPGRADE_EXTRACT_RECT};
-    game().offers = {2, 1, 0};
+    game().run.offers = {2, 1, 0};
     constexpr double RECAP_BASELINE = 587;
     for (const Rect2& button : footer) {
         EXPECT_GE(button.y, 618);
@@ -88,7 +88,7 @@ TEST_F(ScreenLayout, PilotPlatesStayInsideTheArenaAtEveryWall) {
         arena.position(), {right(arena), arena.y}, {arena.x, bottom(arena)}, arena.end(), arena.center()};
     Canvas& canvas = art_canvas::display().begin_frame(art_canvas::BACKGROUND);
     for (const ShipArt::Hull& hull : ShipArt::hulls()) {
-        g.run_loadout.set("ship", Value(std::string(hull.id)));
+        g.run.run_loadout.set("ship", Value(std::string(hull.id)));
         for (const Vec2 corner : corners) {
             // A ship's body keeps 40 units inside the arena; also try one pressed right into the wall.
             for (const double inset : {0.0, 40.0}) {
@@ -130,9 +130,9 @@ TEST_F(ScreenLayout, ShieldStatusCountsDownThenRecharges) {
     };
     Main& g = game();
     for (const Case& c : cases) {
-        g.shield = c.shield;
-        g.max_shield = c.max_shield;
-        g.shield_delay = c.delay;
+        g.ship.shield = c.shield;
+        g.ship.max_shield = c.max_shield;
+        g.ship.shield_delay = c.delay;
         EXPECT_EQ(TacticalFeedback::shield_status(g), c.text) << c.shield << " of " << c.max_shield;
     }
 }
@@ -155,9 +155,9 @@ TEST(UpgradeBeacon, RedLeadsForSixTenthsThenBlue) {
 TEST_F(ScreenLayout, TrackedTargetNeedsSightAndRange) {
     Main& g = game();
     g.start_run(74192);
-    g.enemies.clear();
-    g.walls = {{400, 420, 40, 120}};
-    g.player = {200, 380};
+    g.world.enemies.clear();
+    g.world.walls = {{400, 420, 40, 120}};
+    g.ship.player = {200, 380};
     const RecordId in_view = g.spawn_enemy(0, {300, 250}).id;
     const RecordId behind_cover = g.spawn_enemy(0, {600, 480}).id;
     const RecordId far_away = g.spawn_enemy(0, {880, 160}).id;  // 714 away, in clear sight
@@ -176,7 +176,7 @@ TEST_F(ScreenLayout, TrackedTargetNeedsSightAndRange) {
                           {"beyond 650", far_away, false},         {"destroyed", dead_id, false},
                           {"marked friendly", friendly_id, false}, {"nothing tracked", std::nullopt, false}};
     for (const Case& c : cases) {
-        const Enemy* target = TacticalFeedback::target_of(g, c.tracked, g.player);
+        const Enemy* target = TacticalFeedback::target_of(g, c.tracked, g.ship.player);
         EXPECT_EQ(target != nullptr, c.shown) << c.label;
         if (target) {
             EXPECT_EQ(target->id, *c.tracked) << c.label;

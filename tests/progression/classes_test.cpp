@@ -17,18 +17,18 @@ TEST(PilotClasses, ApplyVaultSetsHullArmorAndScalesTheWaits) {
     };
     for (const Case& c : cases) {
         Main g{GameServices{}};
-        g.run_class = c.id;
-        g.move_speed = 245;
-        g.dash_cooldown = 1.7;
-        g.pulse_cooldown = CombatItemDefs::ability_wait("pulse");
-        g.hull = 10;
+        g.run.run_class = c.id;
+        g.ship.move_speed = 245;
+        g.ship.dash_cooldown = 1.7;
+        g.ship.pulse_cooldown = CombatItemDefs::ability_wait("pulse");
+        g.ship.hull = 10;
         Classes::apply_vault(g);
-        EXPECT_DOUBLE_EQ(g.max_hull, c.max_hull) << c.id;
-        EXPECT_DOUBLE_EQ(g.hull, c.max_hull) << c.id;
-        EXPECT_DOUBLE_EQ(g.armor, c.armor) << c.id;
-        EXPECT_NEAR(g.move_speed, c.speed, 1e-9) << c.id;
-        EXPECT_NEAR(g.dash_cooldown, c.dash, 1e-9) << c.id;
-        EXPECT_NEAR(g.pulse_cooldown, c.pulse, 1e-9) << c.id;
+        EXPECT_DOUBLE_EQ(g.ship.max_hull, c.max_hull) << c.id;
+        EXPECT_DOUBLE_EQ(g.ship.hull, c.max_hull) << c.id;
+        EXPECT_DOUBLE_EQ(g.ship.armor, c.armor) << c.id;
+        EXPECT_NEAR(g.ship.move_speed, c.speed, 1e-9) << c.id;
+        EXPECT_NEAR(g.ship.dash_cooldown, c.dash, 1e-9) << c.id;
+        EXPECT_NEAR(g.ship.pulse_cooldown, c.pulse, 1e-9) << c.id;
     }
 }
 

@@ -156,12 +156,12 @@ TEST_F(HangarFile, RunStartAppliesShipAndEquipment) {
     hangar.equipped["generator"] = "gen_shield";
     hangar.equipped["drones"] = "drone_iris";
     hangar.apply();
-    EXPECT_EQ(g.run_loadout.get("ship")->as_string(), "goliath");
-    EXPECT_DOUBLE_EQ(g.max_hull, 145);
-    EXPECT_DOUBLE_EQ(g.hull, 145);
-    EXPECT_DOUBLE_EQ(g.max_shield, 60);
-    EXPECT_DOUBLE_EQ(g.shield, 60);
-    EXPECT_TRUE(Hangar::valid_loadout(g.run_loadout));
+    EXPECT_EQ(g.run.run_loadout.get("ship")->as_string(), "goliath");
+    EXPECT_DOUBLE_EQ(g.ship.max_hull, 145);
+    EXPECT_DOUBLE_EQ(g.ship.hull, 145);
+    EXPECT_DOUBLE_EQ(g.ship.max_shield, 60);
+    EXPECT_DOUBLE_EQ(g.ship.shield, 60);
+    EXPECT_TRUE(Hangar::valid_loadout(g.run.run_loadout));
 }
 
 TEST_F(HangarFile, RocketCooldownDependsOnLauncherAndCpu) {
@@ -177,25 +177,25 @@ TEST_F(HangarFile, RocketCooldownDependsOnLauncherAndCpu) {
         {"launcher_homing", "cpu_rocket", 2.0}, {"launcher_homing", "cpu_turbo", 1.6},
     };
     for (const Case& c : cases) {
-        g.run_loadout.set("launcher", Value(c.launcher));
-        g.run_loadout.set("cpu", Value(c.cpu));
+        g.run.run_loadout.set("launcher", Value(c.launcher));
+        g.run.run_loadout.set("cpu", Value(c.cpu));
         EXPECT_NEAR(g.hangar->rocket_cooldown(), c.seconds, 1e-9) << c.launcher << " + " << c.cpu;
     }
 }
 
 TEST_F(HangarFile, SpeedLimitFollowsClassSkillAndShip) {
     EXPECT_NEAR(g.hangar->speed_limit(), 380, 1e-9);
-    g.run_loadout.set("ship", Value("vengeance"));
+    g.run.run_loadout.set("ship", Value("vengeance"));
     EXPECT_NEAR(g.hangar->speed_limit(), 494, 1e-9);
-    g.run_class = "ghostrunner";
-    g.run_loadout.set("ship", Value("phoenix"));
-    g.run_loadout.set("pilot_skills", Value(Value::Dictionary{{"vector_thrusters", Value(5)}}));
+    g.run.run_class = "ghostrunner";
+    g.run.run_loadout.set("ship", Value("phoenix"));
+    g.run.run_loadout.set("pilot_skills", Value(Value::Dictionary{{"vector_thrusters", Value(5)}}));
     EXPECT_NEAR(g.hangar->speed_limit(), 380 * 1.35 * 1.06, 1e-9);
 }
 
 TEST_F(HangarFile, ValidLoadoutRefusesBadRecords) {
     g.hangar->apply();
-    const Value good = g.run_loadout;
+    const Value good = g.run.run_loadout;
     ASSERT_TRUE(Hangar::valid_loadout(good));
     const auto with = [&](const char* key, Value value) {
         Value record = good;

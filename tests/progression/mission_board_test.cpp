@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
         g.hangar->setup(g);
-        g.run_achievement_id = "0123456789abcdef";
+        g.run.run_achievement_id = "0123456789abcdef";
     }
     Hangar& hangar() { return *g.hangar; }
 
@@ -131,7 +131,7 @@ TEST_F(Missions, DefeatsCountOncePerKillKey) {
     boss.archetype = 7;
     boss.extra.set("rocket_hit", Value(true));
     boss.extra.set("last_hit_source", Value("drone"));
-    g.kills = 1;
+    g.run.kills = 1;
     ASSERT_TRUE(hangar().record_defeat(boss));
     EXPECT_FALSE(hangar().record_defeat(boss)) << "the same kill replayed";
     for (const char* counter : {"kills", "ruzuvazovi_kills", "boss_kills", "rocket_kills", "drone_kills"})
@@ -140,7 +140,7 @@ TEST_F(Missions, DefeatsCountOncePerKillKey) {
 
     Enemy plain;
     plain.archetype = 5;  // no bounty
-    g.kills = 2;
+    g.run.kills = 2;
     ASSERT_TRUE(hangar().record_defeat(plain));
     EXPECT_EQ(hangar().counters.at("kills"), 2);
     EXPECT_EQ(hangar().counters.at("boss_kills"), 1);
@@ -169,12 +169,12 @@ TEST_F(Missions, ClearsCountTheirKindsOncePerRoom) {
     };
     for (const Case& c : cases) {
         const MissionBoard::Counters before = hangar().counters;
-        g.max_hull = 100;
-        g.hull = c.hull;
-        g.level_seconds = c.seconds;
-        g.run_difficulty = c.difficulty;
-        g.run_mode = c.mode;
-        g.room = c.room;
+        g.ship.max_hull = 100;
+        g.ship.hull = c.hull;
+        g.run.level_seconds = c.seconds;
+        g.run.run_difficulty = c.difficulty;
+        g.run.run_mode = c.mode;
+        g.run.room = c.room;
         ASSERT_TRUE(hangar().record_clear()) << c.label;
         EXPECT_FALSE(hangar().record_clear()) << c.label << ": settling the same room again";
         for (const auto& [counter, count] : hangar().counters)

@@ -33,7 +33,7 @@ protected:
         g.cosmetics->highest_level = 7;
         g.supplies->setup(g);
         g.pilot->setup(g);
-        g.run_achievement_id = "0123456789abcdef";
+        g.run.run_achievement_id = "0123456789abcdef";
     }
     void TearDown() override { fs::remove_all(folder); }
     PilotCareer loaded() {
@@ -103,8 +103,8 @@ TEST_F(CareerFile, BoostersRaiseExperienceAndHonour) {
 
 TEST_F(CareerFile, KillRewardsFollowTheEnemy) {
     Enemy chaser;
-    g.room = 1;
-    g.kills = 1;
+    g.run.room = 1;
+    g.run.kills = 1;
     ASSERT_TRUE(career().record_enemy(chaser));
     EXPECT_FALSE(career().record_enemy(chaser)) << "the same kill key again";
     EXPECT_EQ(career().stats.at("honor"), 4);

@@ -23,7 +23,7 @@ TEST(PilotSkillRules, BonusReadsTheValueAtTheRank) {
 TEST(PilotSkillRules, FactorUsesTheRanksFrozenIntoTheRun) {
     Main g{GameServices{}};
     EXPECT_DOUBLE_EQ(PilotSkills::factor(g, "vector_thrusters"), 1.0);
-    g.run_loadout.set("pilot_skills", ranks({{"kavo_dynamics", Value(3)}}));
+    g.run.run_loadout.set("pilot_skills", ranks({{"kavo_dynamics", Value(3)}}));
     EXPECT_DOUBLE_EQ(PilotSkills::factor(g, "kavo_dynamics"), 1.06);
     EXPECT_EQ(PilotSkills::run_ranks(g), ranks({{"kavo_dynamics", Value(3)}}));
 }

@@ -49,17 +49,18 @@ protected:
 TEST_F(SuppliesInRun, TakeDrawsStockAndFallsBackToTheFreeKind) {
     supplies().stock["mcb25"] = 1;
     supplies().stock["pld8"] = 0;
-    g.run_loadout.set("ammo", Value("mcb25"));
-    g.run_loadout.set("rocket", Value("pld8"));
+    g.run.run_loadout.set("ammo", Value("mcb25"));
+    g.run.run_loadout.set("rocket", Value("pld8"));
     EXPECT_EQ(supplies().take("ammo"), "mcb25");
     EXPECT_EQ(supplies().stock.at("mcb25"), 0);
     EXPECT_TRUE(supplies().dirty);
     EXPECT_EQ(supplies().take("ammo"), "lcb10");
-    EXPECT_EQ(g.run_loadout.get("ammo")->as_string(), "lcb10") << "the rest of the run uses the free kind";
+    EXPECT_EQ(g.run.run_loadout.get("ammo")->as_string(), "lcb10")
+        << "the rest of the run uses the free kind";
     EXPECT_EQ(supplies().take("rocket"), "rocket_basic");
-    EXPECT_EQ(g.run_loadout.get("rocket")->as_string(), "rocket_basic");
+    EXPECT_EQ(g.run.run_loadout.get("rocket")->as_string(), "rocket_basic");
     EXPECT_EQ(supplies().take("ammo"), "lcb10");
-    g.run_loadout.erase("ammo");
+    g.run.run_loadout.erase("ammo");
     EXPECT_EQ(supplies().take("ammo"), "lcb10");
     EXPECT_EQ(supplies().ammo_stock("lcb10"), -1);
 }
@@ -67,26 +68,26 @@ TEST_F(SuppliesInRun, TakeDrawsStockAndFallsBackToTheFreeKind) {
 TEST_F(SuppliesInRun, DefenceBoostersNeverStack) {
     supplies().boosters["hp_b01"] = 600;
     supplies().boosters["shield_b01"] = 600;
-    g.max_hull = 100;
-    g.max_shield = 20;
-    g.hull = 50;
-    g.shield = 5;
+    g.ship.max_hull = 100;
+    g.ship.max_shield = 20;
+    g.ship.hull = 50;
+    g.ship.shield = 5;
     supplies().sync_defense_boosters();
-    EXPECT_DOUBLE_EQ(g.max_hull, 125);
-    EXPECT_DOUBLE_EQ(g.max_shield, 25);
+    EXPECT_DOUBLE_EQ(g.ship.max_hull, 125);
+    EXPECT_DOUBLE_EQ(g.ship.max_shield, 25);
     supplies().sync_defense_boosters();
     supplies().sync_defense_boosters();
-    EXPECT_DOUBLE_EQ(g.max_hull, 125);
-    EXPECT_DOUBLE_EQ(g.max_shield, 25);
-    EXPECT_DOUBLE_EQ(g.hull, 50);
-    EXPECT_DOUBLE_EQ(g.shield, 5);
+    EXPECT_DOUBLE_EQ(g.ship.max_hull, 125);
+    EXPECT_DOUBLE_EQ(g.ship.max_shield, 25);
+    EXPECT_DOUBLE_EQ(g.ship.hull, 50);
+    EXPECT_DOUBLE_EQ(g.ship.shield, 5);
 
-    g.hull = 125;
+    g.ship.hull = 125;
     supplies().tick(1200);
     EXPECT_DOUBLE_EQ(supplies().booster_factor("hp_b01"), 1.0);
-    EXPECT_DOUBLE_EQ(g.max_hull, 100);
-    EXPECT_DOUBLE_EQ(g.max_shield, 20);
-    EXPECT_DOUBLE_EQ(g.hull, 100) << "hull is lowered to fit, never raised";
+    EXPECT_DOUBLE_EQ(g.ship.max_hull, 100);
+    EXPECT_DOUBLE_EQ(g.ship.max_shield, 20);
+    EXPECT_DOUBLE_EQ(g.ship.hull, 100) << "hull is lowered to fit, never raised";
 }
 
 TEST_F(SuppliesInRun, BoostersCountDownAndStopAtZero) {
@@ -104,17 +105,17 @@ TEST_F(SuppliesInRun, LeechDrainsShieldOnlyAndReturnsHalf) {
     Enemy enemy;
     enemy.hp = 40;
     enemy.shield = 10;
-    g.shield = 4;
-    g.max_shield = 8;
+    g.ship.shield = 4;
+    g.ship.max_shield = 8;
     supplies().leech(enemy, 6);
     EXPECT_DOUBLE_EQ(enemy.shield, 4);
     EXPECT_DOUBLE_EQ(enemy.hp, 40);
-    EXPECT_DOUBLE_EQ(g.shield, 7);
+    EXPECT_DOUBLE_EQ(g.ship.shield, 7);
     supplies().leech(enemy, 100);
     EXPECT_DOUBLE_EQ(enemy.shield, 0);
-    EXPECT_DOUBLE_EQ(g.shield, 8) << "capped at the maximum";
+    EXPECT_DOUBLE_EQ(g.ship.shield, 8) << "capped at the maximum";
     supplies().leech(enemy, -5);
-    EXPECT_DOUBLE_EQ(g.shield, 8);
+    EXPECT_DOUBLE_EQ(g.ship.shield, 8);
 }
 
 TEST(SupplyTables, AmmoFactorsAndColours) {

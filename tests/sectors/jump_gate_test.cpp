@@ -66,28 +66,28 @@ class JumpGateReserve : public RunFixture {};
 
 bool clear_of_clearances(const Main& g) {
     for (const Rect2& zone : JumpGate::clearances(g))
-        for (const Rect2& wall : g.walls)
+        for (const Rect2& wall : g.world.walls)
             if (wall.intersects(zone)) return false;
     return true;
 }
 
 TEST_F(JumpGateReserve, MovesCoverOffTheGateAndThePortalsOnce) {
     Main& g = stage_room(1);
-    g.arena_movers.clear();
+    g.world.arena_movers.clear();
     const Vec2 portal = JumpGate::portals(g).front().pos;
-    g.base_walls = {{600, 340, 60, 60}, {portal.x - 20, portal.y - 20, 40, 40}, {200, 200, 40, 40}};
+    g.world.base_walls = {{600, 340, 60, 60}, {portal.x - 20, portal.y - 20, 40, 40}, {200, 200, 40, 40}};
     JumpGate::reserve(g);
-    EXPECT_EQ(g.walls, g.base_walls) << "walls are rebuilt from the base cover";
-    EXPECT_EQ(g.base_walls[2], (Rect2{200, 200, 40, 40})) << "cover already clear stays";
+    EXPECT_EQ(g.world.walls, g.world.base_walls) << "walls are rebuilt from the base cover";
+    EXPECT_EQ(g.world.base_walls[2], (Rect2{200, 200, 40, 40})) << "cover already clear stays";
     EXPECT_TRUE(clear_of_clearances(g));
-    const std::vector<Rect2> once = g.base_walls;
+    const std::vector<Rect2> once = g.world.base_walls;
     JumpGate::reserve(g);
-    EXPECT_EQ(g.base_walls, once) << "a second reservation moves nothing";
+    EXPECT_EQ(g.world.base_walls, once) << "a second reservation moves nothing";
 }
 
 TEST_F(JumpGateReserve, JudgesSlidersBySweepAndGatesBySegment) {
     Main& g = stage_room(4);
-    g.base_walls.clear();
+    g.world.base_walls.clear();
     ArenaMover slider;
     slider.kind = "slider";
     slider.base = {500, 360, 30, 30};
@@ -96,24 +96,24 @@ TEST_F(JumpGateReserve, JudgesSlidersBySweepAndGatesBySegment) {
     gate.kind = "gate";
     gate.pos = {620, 250};
     gate.end = {660, 300};
-    g.arena_movers = {slider, gate};
+    g.world.arena_movers = {slider, gate};
     JumpGate::reserve(g);
     const Rect2 zone = JumpGate::CLEARANCE.grown(JumpGate::CLEARANCE_MARGIN);
-    const ArenaMover& moved = g.arena_movers[0];
+    const ArenaMover& moved = g.world.arena_movers[0];
     const Rect2 sweep = Rect2{moved.base.position() - moved.travel, moved.base.size()}.merged(
         Rect2{moved.base.position() + moved.travel, moved.base.size()});
     EXPECT_FALSE(sweep.intersects(zone));
     EXPECT_EQ(moved.travel, slider.travel) << "the travel is kept";
-    const ArenaMover& burning = g.arena_movers[1];
+    const ArenaMover& burning = g.world.arena_movers[1];
     EXPECT_EQ(burning.end - burning.pos, gate.end - gate.pos) << "both ends move together";
     EXPECT_FALSE(Rect2(burning.pos, {}).merged(Rect2(burning.end, {})).grown(12).intersects(zone));
-    EXPECT_EQ(g.walls.size(), 1u) << "the slider's box stands in the walls again";
+    EXPECT_EQ(g.world.walls.size(), 1u) << "the slider's box stands in the walls again";
 }
 
 TEST_F(JumpGateReserve, RestoredRoomsAreReservedAgain) {
     Main& g = stage_room(1);
-    g.base_walls = {{600, 340, 60, 60}};
-    g.walls = g.base_walls;
+    g.world.base_walls = {{600, 340, 60, 60}};
+    g.world.walls = g.world.base_walls;
     ASSERT_TRUE(RunCheckpoint::restore(g, RunCheckpoint::snapshot(g)));
     EXPECT_TRUE(clear_of_clearances(g));
 }

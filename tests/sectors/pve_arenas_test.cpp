@@ -12,7 +12,7 @@ class PveArenasPlaceSpawn : public RunFixture {};
 TEST_F(PveArenasPlaceSpawn, MovesOnlyEnemiesThatAreNotClear) {
     Main& g = stage_room(1);
     hold_waves();
-    g.walls = {{600, 300, 80, 80}};
+    g.world.walls = {{600, 300, 80, 80}};
     const struct {
         const char* label;
         Vec2 pos;
@@ -35,8 +35,8 @@ TEST_F(PveArenasPlaceSpawn, MovesOnlyEnemiesThatAreNotClear) {
 TEST_F(PveArenasPlaceSpawn, RandomWaveEnemiesEnterClearOfCover) {
     Main& g = stage_room(10, "normal", "endless", 74192, 1);  // "1-2", Split Lanes
     g.spawn_wave();
-    ASSERT_FALSE(g.enemies.empty());
-    for (const Enemy& enemy : g.enemies)
+    ASSERT_FALSE(g.world.enemies.empty());
+    for (const Enemy& enemy : g.world.enemies)
         EXPECT_TRUE(ArenaBodies::clear_at(g, enemy.pos, ArenaBodies::enemy_radius(enemy)));
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// The current run: its identity (mode, difficulty, seed, loadout), its progress through the
+// rooms and waves, and the growth the run has earned. Field names are the checkpoint's keys.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/value.hpp"
+
+struct Run {
+    // Identity.
+    std::string run_mode = "endless";
+    std::string run_difficulty = "normal";
+    std::int64_t run_seed = 0;
+    std::string run_weapon = "sidearm";
+    std::string run_class = "standard";
+    std::string run_ability = "pulse";
+    Value run_loadout;
+    std::string run_achievement_id;
+
+    // Progress.
+    int room = 1;
+    int wave = 0;
+    int waves_total = 3;
+    double elapsed = 0.0;
+    double level_seconds = 0.0;
+    int kills = 0;
+    int score = 0;
+    int run_bosses = 0;
+    int run_shards = 0;
+    int run_secured = 0;
+    int run_rerolls = 0;
+    Value last_bonus;
+    bool level_paid = false;
+    bool clear_announced = false;
+    double wave_wait = 0.0;
+    double stalker_wave_timer = -1.0;
+    double arena_clock = 0.0;
+
+    // Growth.
+    int player_level = 1;
+    int xp = 0;
+    int pending_upgrades = 0;
+    bool upgrade_advances = true;
+    std::vector<int> offers;
+    std::vector<int> upgrades;
+    Value rig_mods;
+};
