@@ -214,7 +214,7 @@ void run_turret(Main& g, Deployable& turret, double dt) {
 double Main::ability_power() const { return rig("power") * Classes::stats(run.run_class).power; }
 
 void Main::activate_pulse() {
-    if (state != "playing" || ship.pulse_timer > 0.0) return;
+    if (state != Screen::playing || ship.pulse_timer > 0.0) return;
     if (!use_ability(*this, run.run_ability)) return;
     ship.pulse_timer = ship.pulse_cooldown;
     sound("upgrade");
@@ -222,7 +222,7 @@ void Main::activate_pulse() {
 
 // A paused run freezes its deployables.
 void Main::update_deployables(double dt) {
-    if (state != "playing") return;
+    if (state != Screen::playing) return;
     for (std::size_t i = world.deployables.size(); i-- > 0;) {
         Deployable& deployable = world.deployables[i];
         deployable.life -= dt;

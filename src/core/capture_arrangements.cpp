@@ -58,25 +58,25 @@ void arrange_capture_upgrade(Main& g) {
 
 void arrange_capture_dead(Main& g) {
     g.start_run(CAPTURE_SEED);
-    g.state = "dead";
+    g.state = Screen::dead;
 }
 
 void arrange_capture_won(Main& g) {
     g.start_run(CAPTURE_SEED);
     g.run.room = 6;
-    g.state = "won";
+    g.state = Screen::won;
 }
 
 void arrange_capture_paused(Main& g) {
     g.start_run(CAPTURE_SEED);
-    g.state = "paused";
+    g.state = Screen::paused;
 }
 
 // == Galleries ==
 
-void arrange_capture_backgrounds(Main& g) { g.state = "background_gallery"; }
+void arrange_capture_backgrounds(Main& g) { g.state = Screen::background_gallery; }
 
-void arrange_capture_upgrade_gallery(Main& g) { g.state = "upgrade_gallery"; }
+void arrange_capture_upgrade_gallery(Main& g) { g.state = Screen::upgrade_gallery; }
 
 // == Staged runs ==
 

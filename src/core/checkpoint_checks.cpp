@@ -118,7 +118,7 @@ double hull_on_disk(Main& g, const std::string& path) {
 }
 
 Main& start_check_run(Main& g, int room) {
-    g.state = "playing";  // a start from a run screen files nothing in the library
+    g.state = Screen::playing;  // a start from a run screen files nothing in the library
     g.start_run(CHECK_SEED, "endless");
     g.run.room = room;
     g.make_room();
@@ -142,7 +142,7 @@ void join_coop(Main& g, const std::string& role) {
     if (!g.duel) g.begin_duel();
     g.duel->mode = role;
     g.duel->coop.active = true;
-    g.state = "playing";
+    g.state = Screen::playing;
 }
 
 void leave_coop(Main& g) {
@@ -221,7 +221,7 @@ void check_failure_and_retry(Main& g, Checklist& list, const ScratchProfile& scr
 
 void check_home_screen(Main& g, Checklist& list) {
     const Bytes before = file_bytes(g.run_save_store->path);
-    g.state = "menu";
+    g.state = Screen::menu;
     list.check(g.autosave->save_now() && file_bytes(g.run_save_store->path) == before,
                "at home a full save leaves the resumable checkpoint as it was");
 }
@@ -242,7 +242,7 @@ void check_coop(Main& g, Checklist& list) {
 }
 
 void check_suspension(Main& g, Checklist& list) {
-    g.state = "playing";
+    g.state = Screen::playing;
     g.ship.hull = 33.0;
     g.autosave->suspended = true;
     for (int second = 0; second < 30; ++second) g.autosave->tick(1.0);
@@ -262,14 +262,14 @@ void check_resume_from_file(Main& g, Checklist& list) {
     const std::string key = g.run.run_achievement_id;
     const Value disk = checkpoint_on_disk(g, g.run_save_store->path);
     list.check(disk == g.resume_data, "the checkpoint read back equals the saved run");
-    g.state = "menu";
+    g.state = Screen::menu;
     g.ship.hull = 100.0;
     g.world.enemies.clear();
     g.resume_data = disk;
     g.enter_vault();
-    list.check(
-        g.state == "playing" && g.run.room == 6 && g.ship.hull == 64.0 && g.run.run_achievement_id == key,
-        "resuming from home returns to the saved run");
+    list.check(g.state == Screen::playing && g.run.room == 6 && g.ship.hull == 64.0 &&
+                   g.run.run_achievement_id == key,
+               "resuming from home returns to the saved run");
     list.check(
         g.world.enemies.size() == 1 && g.world.enemies.front().hp == 55.0 && g.run.upgrades.size() == 1,
         "the resumed run keeps its enemies and upgrades");
@@ -297,9 +297,9 @@ void check_solo_bank(Main& g, Checklist& list) {
     for (int round = 0; round < 5; ++round) {
         every_bank = g.run_save->bank(g) && every_bank;
         g.resume_data = g.run_save->memory_data;
-        g.state = "menu";
+        g.state = Screen::menu;
         g.enter_vault();
-        every_resume = g.state == "playing" && g.run.room == 3 && g.room_cleared() &&
+        every_resume = g.state == Screen::playing && g.run.room == 3 && g.room_cleared() &&
                        g.run.run_achievement_id == key && every_resume;
         g.settle_level();
         nothing_twice = g.cosmetics->wallet == wallet && g.run.run_shards == shards &&
@@ -423,5 +423,5 @@ void CheckpointChecks::arrange_capture_resume(Main& g) {
     g.run.elapsed = 285.0;
     g.run.level_seconds = 38.0;
     g.save_checkpoint();
-    g.state = "menu";
+    g.state = Screen::menu;
 }

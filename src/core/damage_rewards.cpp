@@ -148,7 +148,7 @@ void Main::take_damage(double amount) {
     if (crew->redirect_contact(nightmare() ? amount * NIGHTMARE_DAMAGE : amount)) return;
     amount *= gate_factor();
     if (nightmare()) amount *= NIGHTMARE_DAMAGE;
-    if (ship.invulnerable > 0.0 || state != "playing") return;
+    if (ship.invulnerable > 0.0 || state != Screen::playing) return;
     amount *= std::min(2.6, 1.0 + 0.08 * std::floor((run.room - 1) / 5.0));
     const double resilience =
         1.0 - PilotSkills::bonus(PilotSkills::run_ranks(*this), "barrier_weave") / 100.0;
@@ -171,7 +171,7 @@ void Main::take_damage(double amount) {
     supplies->save();
     // A gate run takes a life through the galaxy gates instead, once gate runs are playable.
     cosmetics->secure_run();
-    state = "dead";
+    state = Screen::dead;
     world.bullets.clear();
     clear_checkpoint();
 }

@@ -41,7 +41,7 @@ void open_arena(Main& g) {
     g.unit_navigation->routes.clear();
     g.run.wave_wait = FAR_AWAY;
     g.ship.invulnerable = 0.0;
-    g.state = "playing";
+    g.state = Screen::playing;
 }
 
 void start_open_run(Main& g, const std::string& difficulty = "normal") {

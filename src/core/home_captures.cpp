@@ -20,27 +20,28 @@ constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
 struct Section {
     const char* name;
     Rect2 control;
-    const char* state;
+    Screen state;
     const char* shop_page;  // "" outside the shop
 };
 
 // Every home control that leaves the hub for a section, with where it must lead.
 const std::array<Section, 11> SECTIONS = {{
-    {"hangar", Main::HOME_HANGAR_RECT, "hangar", ""},
-    {"missions", Main::HOME_MISSIONS_RECT, "hangar", ""},
-    {"star map button", Main::HOME_STAR_MAP_RECT, "star_map", ""},
-    {"star chart", HomeHub::CHART, "star_map", ""},
-    {"galaxy gates", Main::HOME_GATES_RECT, "gates", ""},
-    {"crews", Main::HOME_CREW_RECT, "crew", ""},
-    {"pilot card", Main::HOME_PILOT_RECT, "leaderboard", ""},
-    {"pilot profile", Main::HOME_PROFILE_RECT, "leaderboard", ""},
-    {"shop", Main::HOME_SHOP_RECT, "shop", "style"},
-    {"inventory", Main::HOME_INVENTORY_RECT, "shop", "inventory"},
-    {"class", Main::HOME_CLASS_RECT, "shop", "classes"},
+    {"hangar", Main::HOME_HANGAR_RECT, Screen::hangar, ""},
+    {"missions", Main::HOME_MISSIONS_RECT, Screen::hangar, ""},
+    {"star map button", Main::HOME_STAR_MAP_RECT, Screen::star_map, ""},
+    {"star chart", HomeHub::CHART, Screen::star_map, ""},
+    {"galaxy gates", Main::HOME_GATES_RECT, Screen::gates, ""},
+    {"crews", Main::HOME_CREW_RECT, Screen::crew, ""},
+    {"pilot card", Main::HOME_PILOT_RECT, Screen::leaderboard, ""},
+    {"pilot profile", Main::HOME_PROFILE_RECT, Screen::leaderboard, ""},
+    {"shop", Main::HOME_SHOP_RECT, Screen::shop, "style"},
+    {"inventory", Main::HOME_INVENTORY_RECT, Screen::shop, "inventory"},
+    {"class", Main::HOME_CLASS_RECT, Screen::shop, "classes"},
 }};
 
 void click(Main& g, Vec2 p) {
-    InputEvent event{MouseButtonEvent{.button = static_cast<int>(MouseButton::Left), .pressed = true, .position = p}};
+    InputEvent event{
+        MouseButtonEvent{.button = static_cast<int>(MouseButton::Left), .pressed = true, .position = p}};
     g.unhandled_input(event);
 }
 
@@ -57,17 +58,20 @@ bool controls_distinct(const std::vector<Rect2>& targets) {
 }
 
 bool controls_inside(const std::vector<Rect2>& targets) {
-    return std::all_of(targets.begin(), targets.end(), [](const Rect2& rect) { return CANVAS.encloses(rect); });
+    return std::all_of(targets.begin(), targets.end(),
+                       [](const Rect2& rect) { return CANVAS.encloses(rect); });
 }
 
 void check_section(Main& g, Checklist& list, const Section& section) {
-    g.state = "menu";
+    g.state = Screen::menu;
     click(g, section.control.center());
-    const bool opened = g.state == section.state && (*section.shop_page == '\0' || g.shop_page == section.shop_page);
+    const bool opened =
+        g.state == section.state && (*section.shop_page == '\0' || g.shop_page == section.shop_page);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
     if (!opened) return;
     press_escape(g);
-    list.check(g.state == "menu", std::string("Back from ") + section.name + " returns to the home hub");
+    list.check(g.state == Screen::menu,
+               std::string("Back from ") + section.name + " returns to the home hub");
 }
 }  // namespace
 
@@ -82,7 +86,7 @@ void HomeCaptures::heavy_home(Main& g) {
         std::int64_t& counter = g.hangar->counters[std::string(mission.counter)];
         counter = std::max(counter, mission.goal);
     }
-    g.state = "menu";
+    g.state = Screen::menu;
 }
 
 void HomeCaptures::hangar(Main& g, int page) {
@@ -104,12 +108,13 @@ void HomeCaptures::loadout(Main& g, std::string_view filter) {
 
 Value HomeCaptures::cockpit_focus(Main& g) {
     Checklist list;
-    g.state = "menu";
+    g.state = Screen::menu;
     const std::vector<Rect2> targets = g.home_targets();
-    list.check(!targets.empty() && targets.front() == Main::HOME_VAULT_RECT, "Home focus starts on the Play card");
+    list.check(!targets.empty() && targets.front() == Main::HOME_VAULT_RECT,
+               "Home focus starts on the Play card");
     list.check(controls_distinct(targets), "Home controls are distinct and never overlap");
     list.check(controls_inside(targets), "Home controls lie inside the canvas");
     for (const Section& section : SECTIONS) check_section(g, list, section);
-    g.state = "menu";
+    g.state = Screen::menu;
     return list.report();
 }

@@ -16,9 +16,6 @@
 namespace {
 constexpr const char* BANK_RESUME_FAILED = "Could not resume the banked run. Check storage and retry.";
 
-bool run_state(const std::string& state) {
-    return state == "playing" || state == "upgrade" || state == "paused";
-}
 }  // namespace
 
 // A clear the device refused is finished here, on every screen, before anything else is
@@ -27,7 +24,7 @@ bool Main::save_checkpoint() {
     if (autosave->suspended) return true;
     bool saved = run_save_store->retry_clear();
     saved = coop_run_save->retry_clear() && saved;
-    if (!run_state(state) || ship.hull <= 0.0) return saved;
+    if (!holds_run(state) || ship.hull <= 0.0) return saved;
     if (coop_active()) {
         if (duel->mode == "client") return saved;
         // The atomic write replaces the co-op file; the held copy changes only once it has.
@@ -63,7 +60,7 @@ int Main::apply_run_exit() {
         gates->persist();
         return 0;
     }
-    if (!run_state(state)) return 0;
+    if (!holds_run(state)) return 0;
     if (room_cleared()) {
         settle_level();
         cosmetics->secure_run();

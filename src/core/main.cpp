@@ -152,8 +152,8 @@ void Main::frame_step(double delta) {
     poll_closing_relays();
     update_notifications(delta);
     update_cursor();
-    if (state == "playing" && !(prefs && prefs->active())) update_shard_flow(delta);
-    if (home_logo) set_home_logo_visible(state == "menu");
+    if (state == Screen::playing && !(prefs && prefs->active())) update_shard_flow(delta);
+    if (home_logo) set_home_logo_visible(state == Screen::menu);
     gates->message_time = std::max(0.0, gates->message_time - delta);
     hangar->notice_time = std::max(0.0, hangar->notice_time - delta);
     clock_time += delta;
@@ -166,7 +166,7 @@ void Main::frame_step(double delta) {
 }
 
 void Main::turn_home_ship_toward_pointer() {
-    if (state != "menu" || (prefs && prefs->active())) return;
+    if (state != Screen::menu || (prefs && prefs->active())) return;
     if (platform.display && !platform.display->pointer_in_canvas()) return;
     const Vec2 to_pointer = mouse_position - HOME_SHIP_CENTER;
     if (to_pointer.length_squared() > 16.0) home_facing = to_pointer.normalized();
@@ -207,8 +207,8 @@ void Main::fixed_step(double dt) {
     }
     const InputCommand command = local_command();
     step_world(dt, command.move, ship.player + command.aim * AIM_REACH, command.fire, command.dash);
-    if (command.ability && state == "playing") activate_pulse();
-    if (command.rocket && state == "playing") hangar->launch();
+    if (command.ability && state == Screen::playing) activate_pulse();
+    if (command.rocket && state == Screen::playing) hangar->launch();
 }
 
 InputCommand Main::local_command() {
@@ -238,9 +238,9 @@ void Main::update_notifications(double dt) {
 
 bool Main::gameplay_cursor_hidden() const {
     if (!prefs || prefs->active()) return false;
-    if (coop_active() && state != "playing") return false;
+    if (coop_active() && state != Screen::playing) return false;
     if (duel) return duel->screen == "fight" && !duel->overlay && !duel->chat_open();
-    return state == "playing";
+    return state == Screen::playing;
 }
 
 void Main::update_cursor() {
@@ -270,7 +270,7 @@ void Main::toggle_audio() {
 
 void Main::begin_duel() {
     if (duel) return;
-    state = "duel";
+    state = Screen::duel;
     Duel& node = add<Duel>();
     duel = &node;
     node.connect_leave_requested([this] { end_duel(); });
@@ -292,7 +292,7 @@ void Main::end_duel() {
     if (duel->coop.active) duel->coop.stop(*this);
     duel->queue_free();
     duel = nullptr;
-    state = "menu";
+    state = Screen::menu;
 }
 
 // ---- Closing relay connections ----

@@ -13,6 +13,7 @@
 
 #include "core/records.hpp"
 #include "core/run.hpp"
+#include "core/screen.hpp"
 #include "core/ship.hpp"
 #include "core/world.hpp"
 #include "input/input_command.hpp"
@@ -117,7 +118,7 @@ public:
     Duel* duel = nullptr;
 
     // ---- Screen, home and presentation ----
-    std::string state = "menu";
+    Screen state = Screen::menu;
     std::string selected_difficulty = "normal";
     Vec2 mouse_position{800, 360};
     Vec2 home_facing = Vec2{0.8, -0.3}.normalized();

@@ -139,7 +139,7 @@ ContactResult resolve_contact(Main& g, Bullet& b, const SweepContact& contact, V
             return ContactResult::Passed;
         case SweepContact::Kind::Player:
             g.take_damage(b.damage);
-            return g.state == "playing" ? ContactResult::Stopped : ContactResult::RunEnded;
+            return g.state == Screen::playing ? ContactResult::Stopped : ContactResult::RunEnded;
         case SweepContact::Kind::Crew:
             // The wing unit takes the hit through the wingmen once they fly.
             return ContactResult::Stopped;

@@ -26,13 +26,9 @@
 namespace {
 constexpr double MUSIC_VOLUME_STEP = 0.05;
 
-bool result_screen(const std::string& state) {
-    return state == "dead" || state == "won" || state == "extracted";
-}
-
-bool full_screen(const std::string& state) {
-    return state == "gates" || state == "hangar" || state == "leaderboard" || state == "star_map" ||
-           state == "crew";
+bool full_screen(Screen state) {
+    return state == Screen::gates || state == Screen::hangar || state == Screen::leaderboard ||
+           state == Screen::star_map || state == Screen::crew;
 }
 
 const MouseButtonEvent* left_press(const InputEvent& event) {
@@ -61,7 +57,7 @@ void run_again(Main& g) {
         return;
     }
     // Outside a banked co-op run the rematch is the duel node's, which this build does not offer.
-    if (g.state == "extracted") g.resume_coop_bank();
+    if (g.state == Screen::extracted) g.resume_coop_bank();
 }
 
 void leave_paused_run(Main& g) {
@@ -74,7 +70,7 @@ void leave_paused_run(Main& g) {
     if (g.gates->active())
         g.gates->leave();
     else
-        g.state = "menu";
+        g.state = Screen::menu;
 }
 
 // == Keys ==
@@ -137,7 +133,7 @@ bool first_list_home(Main& g, int key, InputEvent& event) {
 // act on the shop's cards and sheets, which come with the shop screen.
 void shop_key(Main& g, int key) {
     if (key == LOGICAL_ESCAPE) {
-        g.state = "menu";
+        g.state = Screen::menu;
     } else if (key == LOGICAL_TAB) {
         const auto& pages = Main::SHOP_PAGES;
         std::size_t next = 0;
@@ -152,8 +148,8 @@ void shop_key(Main& g, int key) {
 // True when the key acted, so that the shop can end the handling.
 bool first_key_list(Main& g, int key, InputEvent& event) {
     if (first_list_any_state(g, key)) return true;
-    if (g.state == "menu" && first_list_home(g, key, event)) return true;
-    if (g.state == "playing" && !g.coop_active() && matches_action(g, "vesk_ability", event)) {
+    if (g.state == Screen::menu && first_list_home(g, key, event)) return true;
+    if (g.state == Screen::playing && !g.coop_active() && matches_action(g, "vesk_ability", event)) {
         g.activate_pulse();
         return true;
     }
@@ -186,11 +182,11 @@ bool second_list_home(Main& g, int key) {
 }
 
 bool second_list_escape(Main& g) {
-    if (g.state == "playing")
-        g.state = "paused";
-    else if (g.state == "paused")
-        g.state = "playing";
-    else if (result_screen(g.state))
+    if (g.state == Screen::playing)
+        g.state = Screen::paused;
+    else if (g.state == Screen::paused)
+        g.state = Screen::playing;
+    else if (is_result_screen(g.state))
         g.return_results_home();
     else
         return false;
@@ -198,30 +194,30 @@ bool second_list_escape(Main& g) {
 }
 
 void second_list_run(Main& g, int key, const InputEvent& event) {
-    const std::string& state = g.state;
-    const bool in_run = state == "playing" || state == "upgrade";
-    if (state == "upgrade" && key >= '1' && key <= '3')
+    const Screen state = g.state;
+    const bool in_run = state == Screen::playing || state == Screen::upgrade;
+    if (state == Screen::upgrade && key >= '1' && key <= '3')
         g.choose_upgrade(key - '1');
-    else if (state == "upgrade" && key == 'r')
+    else if (state == Screen::upgrade && key == 'r')
         g.reroll_upgrades();
     else if (in_run && key == 'x' && g.room_cleared())
         g.extract_run();
-    else if (state == "playing" && matches_action(g, "vesk_interact", event))
+    else if (state == Screen::playing && matches_action(g, "vesk_interact", event))
         g.interact_run();
-    else if (state == "playing" && key == 'n' && g.room_cleared())
+    else if (state == Screen::playing && key == 'n' && g.room_cleared())
         g.continue_sector();
 }
 
 void second_key_list(Main& g, int key, const InputEvent& event) {
-    if (g.state == "menu" && second_list_home(g, key)) return;
-    if (result_screen(g.state) && (key == 'r' || key == LOGICAL_ENTER)) return run_again(g);
+    if (g.state == Screen::menu && second_list_home(g, key)) return;
+    if (is_result_screen(g.state) && (key == 'r' || key == LOGICAL_ENTER)) return run_again(g);
     if (key == LOGICAL_ESCAPE && second_list_escape(g)) return;
-    if (g.state == "paused" && key == 'q') return leave_paused_run(g);
+    if (g.state == Screen::paused && key == 'q') return leave_paused_run(g);
     second_list_run(g, key, event);
 }
 
 void handle_key(Main& g, InputEvent& event, int key) {
-    if (!first_key_list(g, key, event) && g.state == "shop") return shop_key(g, key);
+    if (!first_key_list(g, key, event) && g.state == Screen::shop) return shop_key(g, key);
     second_key_list(g, key, event);
 }
 
@@ -266,7 +262,7 @@ void shop_click(Main& g, Vec2 p) {
         if (Main::shop_tab_rect(static_cast<int>(i)).contains(p)) return g.switch_shop(Main::SHOP_PAGES[i]);
     const bool inventory = g.shop_page == "inventory";
     if (Main::SHOP_HOME_RECT.contains(p))
-        g.state = "menu";
+        g.state = Screen::menu;
     else if (Main::SHOP_SECOND_RECT.contains(p) && !inventory)
         g.cosmetics->reset_look();
     else if (Main::SHOP_SETTINGS_RECT.contains(p))
@@ -276,7 +272,7 @@ void shop_click(Main& g, Vec2 p) {
 }
 
 void run_click(Main& g, Vec2 p) {
-    const bool upgrade = g.state == "upgrade";
+    const bool upgrade = g.state == Screen::upgrade;
     const bool touch = g.native_touch_layout();
     const Rect2& extract = upgrade ? Main::UPGRADE_EXTRACT_RECT : Main::EXTRACT_RECT;
     if (g.room_cleared() && (upgrade || !touch) && extract.contains(p)) {
@@ -294,26 +290,26 @@ void run_click(Main& g, Vec2 p) {
 }
 
 void handle_click(Main& g, Vec2 p) {
-    const std::string& state = g.state;
-    if (state == "menu") return home_click(g, p);
-    if (state == "shop") return shop_click(g, p);
-    if (state == "playing" || state == "upgrade") return run_click(g, p);
-    if (result_screen(state) && Main::RESULT_HOME_RECT.contains(p)) return g.return_results_home();
-    if (result_screen(state) && Main::RESULT_AGAIN_RECT.contains(p)) return run_again(g);
-    if (state == "paused" && Main::PAUSE_RESUME_RECT.contains(p)) g.state = "playing";
+    const Screen state = g.state;
+    if (state == Screen::menu) return home_click(g, p);
+    if (state == Screen::shop) return shop_click(g, p);
+    if (state == Screen::playing || state == Screen::upgrade) return run_click(g, p);
+    if (is_result_screen(state) && Main::RESULT_HOME_RECT.contains(p)) return g.return_results_home();
+    if (is_result_screen(state) && Main::RESULT_AGAIN_RECT.contains(p)) return run_again(g);
+    if (state == Screen::paused && Main::PAUSE_RESUME_RECT.contains(p)) g.state = Screen::playing;
 }
 
 // The co-op guest only leaves the results for home; everything else is the host's.
 void guest_input(Main& g, const InputEvent& event) {
     const MouseButtonEvent* press = left_press(event);
-    if (!press || !result_screen(g.state) || (g.prefs && g.prefs->active())) return;
+    if (!press || !is_result_screen(g.state) || (g.prefs && g.prefs->active())) return;
     if (Main::RESULT_HOME_RECT.contains(press->position)) g.return_results_home();
 }
 
 // The full screens take Escape here; their clicks go to their own focus targets.
 void full_screen_input(Main& g, const InputEvent& event) {
     const KeyEvent* key = event.as<KeyEvent>();
-    if (key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE) g.state = "menu";
+    if (key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE) g.state = Screen::menu;
 }
 }  // namespace
 
@@ -326,10 +322,11 @@ void Main::unhandled_input(InputEvent& event) {
         return;
     }
     if (coop_guest()) return guest_input(*this, event);
-    if (state == "duel") return;
+    if (state == Screen::duel) return;
     if ((prefs && prefs->active()) || (updater && updater->active())) return;
     const MouseButtonEvent* button = event.as<MouseButtonEvent>();
-    if (state == "playing" && button && button->pressed && matches_action(*this, "vesk_interact", event)) {
+    if (state == Screen::playing && button && button->pressed &&
+        matches_action(*this, "vesk_interact", event)) {
         interact_run();
         event.handled = true;
         return;
@@ -354,17 +351,17 @@ bool Main::command_feed_click(Vec2 point) {
 Rect2 Main::shop_tab_rect(int index) { return {75.0 + 150 * index, 116, 140, 36}; }
 
 void Main::open_shop() {
-    state = "shop";
+    state = Screen::shop;
     switch_shop("style");
 }
 
 void Main::open_inventory() {
-    state = "shop";
+    state = Screen::shop;
     switch_shop("inventory");
 }
 
 void Main::open_classes() {
-    state = "shop";
+    state = Screen::shop;
     switch_shop("classes");
 }
 

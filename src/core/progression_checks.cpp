@@ -144,12 +144,12 @@ void check_turret(Main& g, Checklist& list) {
     g.update_deployables(0.01);
     list.check(g.world.bullets.size() == 1 && g.world.bullets.front().friendly,
                "a turret fires at an enemy 150 units away");
-    g.state = "paused";
+    g.state = Screen::paused;
     const double life = g.world.deployables.front().life;
     g.update_deployables(3.0);
     list.check(g.world.deployables.size() == 1 && g.world.deployables.front().life == life,
                "a paused run freezes its deployables");
-    g.state = "playing";
+    g.state = Screen::playing;
     g.world.enemies.clear();
     g.update_deployables(11.0);
     list.check(g.world.deployables.empty(), "the turret is gone after its life");

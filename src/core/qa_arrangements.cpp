@@ -22,7 +22,7 @@ constexpr int BANK_CHART_SELECTED_MAP = 2;
 
 void QaArrangements::bank_chart(Main& g) {
     for (const int map : BANK_CHART_MAPS) arrange_banked_run(g, BANK_CHART_SEED_BASE + map, map);
-    g.state = "menu";
+    g.state = Screen::menu;
     g.hangar->counters["kills"] += QA_KILLS;
     g.star_map->selected = BANK_CHART_SELECTED_MAP;
 }
@@ -53,5 +53,5 @@ void QaArrangements::empty_home(Main& g) {
     g.run_save_store->memory_data = Value(Value::Dictionary{});
     g.run_save_store->banked = Value(Value::Dictionary{});
     g.resume_data = Value(Value::Dictionary{});
-    g.state = "menu";
+    g.state = Screen::menu;
 }

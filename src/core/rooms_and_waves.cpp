@@ -139,7 +139,7 @@ Enemy& spawn_queued(Main& g, const WaveSpawn& entry, Vec2 point) {
 }  // namespace
 
 bool Main::room_cleared() const {
-    const bool run_screen = state == "playing" || state == "upgrade" || state == "paused";
+    const bool run_screen = state == Screen::playing || state == Screen::upgrade || state == Screen::paused;
     return run_screen && world.enemies.empty() && world.wave_spawn_queue.empty() &&
            run.wave >= run.waves_total;
 }
@@ -264,7 +264,7 @@ void Main::pump_wave_spawns() {
 }
 
 void Main::update_wave_pressure(double dt) {
-    if (state != "playing") return;
+    if (state != Screen::playing) return;
     pump_wave_spawns();
     if (run.stalker_wave_timer < 0.0 || run.wave >= run.waves_total) return;
     if (world.enemies.empty() && world.wave_spawn_queue.empty()) {
@@ -282,7 +282,7 @@ void Main::announce_level_clear() {
     settle_level();
     // A galaxy gate's tenth room completes the gate here, once gate runs are playable.
     if (final_room_of_run()) {
-        state = "won";
+        state = Screen::won;
         record_model_progress(true);
         world.bullets.clear();
         clear_checkpoint();
@@ -300,7 +300,7 @@ void Main::announce_level_clear() {
 }
 
 bool Main::continue_sector() {
-    if (coop_guest() || state != "playing" || !room_cleared()) return false;
+    if (coop_guest() || state != Screen::playing || !room_cleared()) return false;
     settle_level();
     if (final_room_of_run()) return false;
     // In co-op the co-op checkpoint is cleared first, once co-op runs exist.
@@ -311,7 +311,7 @@ bool Main::continue_sector() {
 }
 
 void Main::interact_run() {
-    if (state != "playing" || coop_guest()) return;
+    if (state != Screen::playing || coop_guest()) return;
     if (room_cleared()) settle_level();
     if (run.pending_upgrades > 0)
         open_upgrades(false);

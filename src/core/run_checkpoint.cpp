@@ -471,7 +471,7 @@ void bank_legacy_pick(Main& g) {
 }
 
 void resume_presentation(Main& g) {
-    g.state = "playing";
+    g.state = Screen::playing;
     g.world.bullets.clear();
     g.world.particles.clear();
     g.world.cosmetic_trail.clear();
@@ -550,7 +550,7 @@ Value RunCheckpoint::snapshot(const Main& g) {
     record.set("lifesteal_balance", Value(1));
     record.set("upgrade_bank_version", Value(1));
     record.set("version", Value(VERSION));
-    record.set("state", Value(g.state == "upgrade" ? "upgrade" : "playing"));
+    record.set("state", Value(g.state == Screen::upgrade ? "upgrade" : "playing"));
     record.set("rng_state", Value(g.rng.state_text()));
     std::size_t next_row[3] = {0, 0, 0};
     for (const WriteStep& step : WRITE_ORDER) {

@@ -132,7 +132,7 @@ void Main::show_notice(const std::string& text) {
 // ---- The home hub ----
 
 void Main::select_difficulty(const std::string& value) {
-    if (state != "menu" || !is_difficulty(value)) return;
+    if (state != Screen::menu || !is_difficulty(value)) return;
     selected_difficulty = value;
     if (!prefs) return;
     prefs->set_value("difficulty", value == "nightmare" ? 1.0 : 0.0);
@@ -145,7 +145,7 @@ bool Main::home_resume_selected() const {
 }
 
 void Main::play_selected() {
-    if (state != "menu") return;
+    if (state != Screen::menu) return;
     if (home_resume_selected())
         enter_vault();
     else
@@ -171,7 +171,7 @@ std::string Main::home_run_detail() const {
 // ---- Starting a run ----
 
 void Main::start_run(std::int64_t seed_value, const std::string& mode, const std::string& difficulty) {
-    const bool from_home = state == "menu" || state == "star_map" || state == "gates";
+    const bool from_home = state == Screen::menu || state == Screen::star_map || state == Screen::gates;
     if (from_home && !coop_active() && has_entries(resume_data) && !stash_saved_run(*this)) return;
     run.run_difficulty = is_difficulty(difficulty) ? difficulty : selected_difficulty;
     run.run_achievement_id = new_run_key();
@@ -191,7 +191,7 @@ void Main::start_run(std::int64_t seed_value, const std::string& mode, const std
     run.upgrades.clear();
     world.particles.clear();
     shake = 0.0;
-    state = "playing";
+    state = Screen::playing;
     make_room();
     save_checkpoint();
 }
@@ -200,7 +200,7 @@ void Main::start_run(std::int64_t seed_value, const std::string& mode, const std
 
 void Main::retry_run() {
     // A galaxy gate run retries through its gate, once gate runs are playable.
-    if (state == "extracted" && has_entries(resume_data)) {
+    if (state == Screen::extracted && has_entries(resume_data)) {
         enter_vault();
         return;
     }
@@ -212,14 +212,14 @@ void Main::return_results_home() {
         gates->leave();
         return;
     }
-    if (state != "dead" && state != "won" && state != "extracted") return;
+    if (state != Screen::dead && state != Screen::won && state != Screen::extracted) return;
     // In a co-op game the duel node's leave takes over here once co-op runs exist.
-    state = "menu";
+    state = Screen::menu;
 }
 
 void Main::resume_coop_bank() {
-    if (!coop_active() || coop_guest() || state != "extracted") return;
-    state = "playing";
+    if (!coop_active() || coop_guest() || state != Screen::extracted) return;
+    state = Screen::playing;
     duel->screen = "fight";
     run.clear_announced = true;  // the cleared room is neither settled nor announced again
     reset_focus();
@@ -230,11 +230,12 @@ void Main::resume_coop_bank() {
 // ---- Banking ----
 
 bool Main::extract_run() {
-    if ((state != "playing" && state != "upgrade") || !room_cleared() || coop_guest()) return false;
+    if ((state != Screen::playing && state != Screen::upgrade) || !room_cleared() || coop_guest())
+        return false;
     settle_level();
     run.clear_announced = true;
-    const std::string previous = state;
-    state = "playing";  // a run banked from the upgrade screen is saved as a playing run
+    const Screen previous = state;
+    state = Screen::playing;  // a run banked from the upgrade screen is saved as a playing run
     const bool written = coop_active() ? coop_run_save->save(*this) : run_save->bank(*this);
     if (!written) {
         state = previous;
@@ -243,7 +244,7 @@ bool Main::extract_run() {
     }
     hangar->record_bank();
     (coop_active() ? coop_resume_data : resume_data) = RunSave::snapshot(*this);
-    state = "extracted";
+    state = Screen::extracted;
     record_model_progress(true);
     world.bullets.clear();
     // A co-op bank ends the match for both and sends the guest a full snapshot, once co-op

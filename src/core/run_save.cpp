@@ -11,9 +11,6 @@
 #include "sectors/star_map.hpp"
 
 namespace {
-bool run_state(const std::string& state) {
-    return state == "playing" || state == "upgrade" || state == "paused";
-}
 
 bool empty_record(const Value& value) { return value.size() == 0; }
 
@@ -71,7 +68,7 @@ Value RunSave::envelope(const Value& active) const {
 }
 
 bool RunSave::save(Main& g) {
-    if (!run_state(g.state) || g.ship.hull <= 0.0) return false;
+    if (!holds_run(g.state) || g.ship.hull <= 0.0) return false;
     return write_data(snapshot(g));
 }
 

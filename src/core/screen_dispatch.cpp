@@ -1,17 +1,18 @@
 // The drawing pass: the whole canvas is repainted every frame from the game object's state,
 // so nothing drawn survives into the next frame.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
 
 #include "core/machinery.hpp"
 #include "core/main.hpp"
-#include "presentation/hangar_equipment_page.hpp"
-#include "progression/hangar.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/hangar_equipment_page.hpp"
 #include "presentation/tactical_feedback.hpp"
+#include "progression/hangar.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/star_map.hpp"
 
@@ -20,13 +21,11 @@ constexpr Rect2 WHOLE_CANVAS{0, 0, Main::W, Main::H};
 constexpr Color HIT_FLASH{1.0f, 0.2f, 0.1f, 1.0f};
 constexpr double HIT_FLASH_OPACITY = 0.45;  // per second of flash left: 0.18 s gives 0.081
 constexpr double SHAKE_OPTION_DEFAULT = 0.65;
-constexpr std::array<std::string_view, 6> FULL_SCREENS = {"shop",        "gates",    "hangar",
-                                                          "leaderboard", "star_map", "crew"};
+constexpr std::array<Screen, 6> FULL_SCREENS = {Screen::shop,        Screen::gates,    Screen::hangar,
+                                                Screen::leaderboard, Screen::star_map, Screen::crew};
 
-bool is_full_screen(const std::string& state) {
-    for (std::string_view screen : FULL_SCREENS)
-        if (state == screen) return true;
-    return false;
+bool is_full_screen(Screen state) {
+    return std::find(FULL_SCREENS.begin(), FULL_SCREENS.end(), state) != FULL_SCREENS.end();
 }
 
 // The arena and everything in it move together; the two frequencies keep the path from
@@ -48,8 +47,8 @@ int inspected_equipment_card(const Main& g) {
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
-    if (g.state == "star_map") g.star_map->draw();
-    if (g.state == "hangar" && g.hangar->page == HangarEquipmentPage::PAGE)
+    if (g.state == Screen::star_map) g.star_map->draw();
+    if (g.state == Screen::hangar && g.hangar->page == HangarEquipmentPage::PAGE)
         HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
 }
 
@@ -70,14 +69,14 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
 }
 
 void draw_overlay(Main& g, Canvas& canvas) {
-    if (g.state == "upgrade") {
+    if (g.state == Screen::upgrade) {
         g.draw_upgrades(canvas);
         if (g.coop_active())
             g.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
                        Main::ORANGE);
-    } else if (g.state == "paused") {
+    } else if (g.state == Screen::paused) {
         g.draw_pause(canvas);
-    } else if (g.state == "dead" || g.state == "won" || g.state == "extracted") {
+    } else if (g.state == Screen::dead || g.state == Screen::won || g.state == Screen::extracted) {
         g.draw_results(canvas);
     }
 }
@@ -96,11 +95,11 @@ void draw_run_view(Main& g, Canvas& canvas) {
 }  // namespace
 
 void Main::draw_frame(Canvas& canvas) {
-    if (state == "background_gallery") return draw_background_gallery(canvas);
-    if (state == "upgrade_gallery") return draw_upgrade_gallery(canvas);
+    if (state == Screen::background_gallery) return draw_background_gallery(canvas);
+    if (state == Screen::upgrade_gallery) return draw_upgrade_gallery(canvas);
     // The duel node paints its own screens, background included.
-    if (state == "duel") return;
-    if (state == "menu") {
+    if (state == Screen::duel) return;
+    if (state == Screen::menu) {
         canvas.draw_rect(WHOLE_CANVAS, INK);
         return draw_menu(canvas);
     }

@@ -102,13 +102,13 @@ void check_upgrades(Main& g, Checklist& list) {
     const int pending = g.run.pending_upgrades;
     const double elapsed = g.run.elapsed;
     g.open_upgrades();
-    list.check(g.state == "upgrade" && !g.run.offers.empty() && g.run.offers.front() == 2,
+    list.check(g.state == Screen::upgrade && !g.run.offers.empty() && g.run.offers.front() == 2,
                "the upgrade screen opens with Field repair first");
     steps(g, 5, TICK, {1, 0}, true);
     list.check(g.run.elapsed == elapsed, "the world stands still on the upgrade screen");
     const double max_hull = g.ship.max_hull;
     g.choose_upgrade(0);
-    list.check(g.state == "playing" && g.run.pending_upgrades == pending - 1 &&
+    list.check(g.state == Screen::playing && g.run.pending_upgrades == pending - 1 &&
                    near(g.ship.max_hull, max_hull + 25.0),
                "installing Field repair raises the hull and spends one choice");
 }
@@ -192,10 +192,10 @@ void check_paused_countdown(Main& g, Checklist& list) {
     stage_room(g, 4);
     hold_waves(g);
     g.spawn_wave();
-    g.state = "paused";
+    g.state = Screen::paused;
     steps(g, 1, 10.0);
     list.check(g.run.stalker_wave_timer == 18.0, "a paused run keeps its countdown");
-    g.state = "playing";
+    g.state = Screen::playing;
 }
 
 // ---- Nightmare ----
@@ -353,15 +353,15 @@ void press_key(Main& g, int logical_key) {
 void check_pause(Main& g, Checklist& list) {
     g.start_run(74192, "endless");
     press_key(g, LOGICAL_ESCAPE);
-    const bool paused = g.state == "paused";
+    const bool paused = g.state == Screen::paused;
     const double clock = g.run.elapsed;
     g.step_world(SceneTree::PHYSICS_DT, Vec2{1, 0}, g.ship.player + Vec2{300, 0}, true, false);
     list.check(paused && g.run.elapsed == clock, "Escape pauses the run and the world stands still");
     press_key(g, LOGICAL_ESCAPE);
-    list.check(g.state == "playing", "Escape again resumes the run");
+    list.check(g.state == Screen::playing, "Escape again resumes the run");
     press_key(g, LOGICAL_ESCAPE);
     press_key(g, 'q');
-    list.check(g.state == "menu" && g.home_resume_selected(),
+    list.check(g.state == Screen::menu && g.home_resume_selected(),
                "Q on the pause screen goes home and keeps the run");
 }
 }  // namespace

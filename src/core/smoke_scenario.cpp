@@ -13,7 +13,7 @@
 
 namespace {
 void check_start_state(Main& g, Checklist& list) {
-    list.check(g.state == "menu", "the game starts on the home hub");
+    list.check(g.state == Screen::menu, "the game starts on the home hub");
     list.check(g.cosmetics->memory_only, "a self-check keeps the profile in memory");
     list.check(g.testing && g.muted, "a deferred self-check holds the world and silences effects");
     list.check(g.selected_difficulty == "normal", "switches start on Normal");

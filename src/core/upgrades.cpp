@@ -266,7 +266,7 @@ int Main::reroll_cost() const {
 }
 
 bool Main::reroll_upgrades() {
-    if (state != "upgrade" || coop_guest()) return false;
+    if (state != Screen::upgrade || coop_guest()) return false;
     const std::vector<int> pool = upgrade_pool();
     if (std::all_of(pool.begin(), pool.end(), [&](int kind) { return contains(run.offers, kind); })) {
         set_reroll_notice("All remaining upgrades are already shown");
@@ -304,14 +304,14 @@ bool Main::reroll_upgrades() {
 // ---- The screen ----
 
 bool Main::upgrades_available() const {
-    return state == "playing" && run.pending_upgrades > 0 && !coop_guest();
+    return state == Screen::playing && run.pending_upgrades > 0 && !coop_guest();
 }
 
 void Main::open_upgrades(bool /*advance_sector*/) {
-    if (state != "playing" || coop_guest()) return;
+    if (state != Screen::playing || coop_guest()) return;
     settle_level();
     if (run.pending_upgrades <= 0) return;
-    state = "upgrade";
+    state = Screen::upgrade;
     run.upgrade_advances = false;
     reset_focus();
     set_reroll_notice("");
@@ -320,14 +320,14 @@ void Main::open_upgrades(bool /*advance_sector*/) {
 }
 
 void Main::store_upgrades() {
-    if (state != "upgrade" || coop_guest()) return;
-    state = "playing";
+    if (state != Screen::upgrade || coop_guest()) return;
+    state = Screen::playing;
     reset_focus();
     save_checkpoint();
 }
 
 void Main::choose_upgrade(int index) {
-    if (state != "upgrade" || run.pending_upgrades <= 0 || coop_guest()) return;
+    if (state != Screen::upgrade || run.pending_upgrades <= 0 || coop_guest()) return;
     if (index < 0 || index >= static_cast<int>(run.offers.size())) return;
     const int kind = run.offers[static_cast<std::size_t>(index)];
     if (!upgrade_has_effect(kind)) {
@@ -336,7 +336,7 @@ void Main::choose_upgrade(int index) {
         return;
     }
     apply_upgrade(kind);
-    state = "playing";
+    state = Screen::playing;
     run.pending_upgrades = std::max(0, run.pending_upgrades - 1);
     run.offers.clear();
     reset_focus();

@@ -67,7 +67,7 @@ void move_ship(Main& g, Vec2 direction, double dt) {
     // The cosmetic trail follows the ship here once the ship art keeps it.
 }
 
-bool in_play(const Main& g) { return g.state == "playing"; }
+bool in_play(const Main& g) { return g.state == Screen::playing; }
 
 // Equipment, supplies, wingmen, enemies, hazards, deployables, rounds, particles and
 // pickups, in that order; false as soon as one of them ended the run.
@@ -118,7 +118,7 @@ void leave_through_gate_exit(Main& g) {
 }  // namespace
 
 void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
-    if (state != "playing") return;
+    if (state != Screen::playing) return;
     run.elapsed += dt;
     Machinery::advance(*this, dt);  // sliders push bodies; a live energy gate can end the run
     if (!in_play(*this)) return;

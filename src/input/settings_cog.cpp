@@ -46,7 +46,7 @@ bool SettingsCog::wanted() const {
 
 void SettingsCog::sync() {
     set_visible(wanted());
-    const bool home = g && g->state == "menu";
+    const bool home = g && g->state == Screen::menu;
     set_rect(home ? HOME_OPTIONS_RECT : CORNER_RECT);
     set_text(home ? HOME_TEXT : "");
 }

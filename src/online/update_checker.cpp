@@ -49,7 +49,7 @@ bool UpdateChecker::outdated() const { return status == "verified" && latest > B
 bool UpdateChecker::active() const { return false; }
 
 void UpdateChecker::open_download() {
-    if (g && g->state != "menu") {
+    if (g && g->state != Screen::menu) {
         show_notice(RETURN_HOME_NOTICE);
         return;
     }

@@ -227,7 +227,7 @@ void draw_player(Main& g, Canvas& canvas) {
 // The co-op run, whose second local player would get a crosshair of its own, is not in this
 // build, so the one crosshair is slot 0's, aimed from the ship.
 void draw_crosshair(const Main& g, Canvas& canvas) {
-    if (g.state != "playing" || !g.prefs || g.prefs->active()) return;
+    if (g.state != Screen::playing || !g.prefs || g.prefs->active()) return;
     g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(g.ship.player, g.ship.facing));
 }
 }  // namespace

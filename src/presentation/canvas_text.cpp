@@ -20,7 +20,7 @@ int shrunk_size(const Canvas& canvas, const std::string& text, int largest, doub
 }  // namespace
 
 Color Main::text_color(Color color, int size) const {
-    const bool in_menu = state != "playing" && state != "duel";
+    const bool in_menu = state != Screen::playing && state != Screen::duel;
     return UiTheme::ui_text_color(color, MUTED, CYAN, size, in_menu);
 }
 

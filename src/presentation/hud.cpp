@@ -60,7 +60,7 @@ std::string cooldown_text(double time_left) {
 }
 
 bool shows_level_clear_row(const Main& g) {
-    return g.state == "playing" && g.room_cleared() && !g.native_touch_layout() && !g.coop_guest();
+    return g.state == Screen::playing && g.room_cleared() && !g.native_touch_layout() && !g.coop_guest();
 }
 
 void draw_level_clear_buttons(Main& g, Canvas& canvas) {
@@ -70,7 +70,7 @@ void draw_level_clear_buttons(Main& g, Canvas& canvas) {
 }
 
 bool shows_banner(const Main& g) {
-    if (g.state != "playing" || g.banner_time <= 0) return false;
+    if (g.state != Screen::playing || g.banner_time <= 0) return false;
     return !g.boss_level() || g.banner_time < BOSS_BANNER_HOLD || g.run.level_paid;
 }
 
@@ -117,7 +117,7 @@ void Hud::panels(Main& g, Canvas& canvas, double ability_time, double dash_time)
         ship_lines(g, canvas);
     hull_panel(g, canvas);
     wave_lines(g, canvas);
-    if (g.state == "playing" && g.run.pending_upgrades > 0) saved_upgrades(g, canvas);
+    if (g.state == Screen::playing && g.run.pending_upgrades > 0) saved_upgrades(g, canvas);
     bottom_panels(g, canvas, ability_time, dash_time);
 }
 

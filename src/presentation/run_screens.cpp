@@ -109,12 +109,12 @@ void draw_note_line(Main& g, Canvas& canvas, bool more) {
 
 // == Results ==
 
-Color outcome_color(const Main& g) { return g.state == "dead" ? Main::ORANGE : Main::CYAN; }
+Color outcome_color(const Main& g) { return g.state == Screen::dead ? Main::ORANGE : Main::CYAN; }
 
 void draw_gate_results(Main& g, Canvas& canvas) {
-    const std::string outcome = g.state == "won"         ? "COMPLETE"
-                                : g.state == "extracted" ? "CHECKPOINT SAVED"
-                                                         : "LIFE LOST";
+    const std::string outcome = g.state == Screen::won         ? "COMPLETE"
+                                : g.state == Screen::extracted ? "CHECKPOINT SAVED"
+                                                               : "LIFE LOST";
     const std::string gate(GalaxyGates::definition().name);
     g.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
                Main::CYAN);
@@ -123,7 +123,7 @@ void draw_gate_results(Main& g, Canvas& canvas) {
                23, Main::MUTED);
     g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run.run_shards, wallet(g)),
                350, 20, palette_color(g));
-    const bool go_on = g.gates->lives() > 0 && g.state != "won";
+    const bool go_on = g.gates->lives() > 0 && g.state != Screen::won;
     g.button(canvas, Main::RESULT_AGAIN_RECT, go_on ? "CONTINUE GATE" : "BACK TO GATES");
     g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
     g.centered(canvas, "Defeated enemies stay defeated / leaving between waves keeps your progress", 625, 16,
@@ -139,7 +139,7 @@ void draw_summary_card(Main& g, Canvas& canvas, int index, std::string_view labe
 }
 
 void draw_run_results(Main& g, Canvas& canvas) {
-    const bool banked = g.state == "extracted", won = g.state == "won";
+    const bool banked = g.state == Screen::extracted, won = g.state == Screen::won;
     const char* title = banked ? "RUN BANKED" : won ? "VAULT OPEN" : "SIGNAL LOST";
     g.centered(canvas, title, 241, 58, banked || won ? UiTheme::ACCENT : Main::ORANGE);
     const char* line = banked ? "Shards secured. Your build is saved / continue now or from Home."

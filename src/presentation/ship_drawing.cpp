@@ -20,7 +20,7 @@ const Color GUN_METAL = Color::hex("d7eeed");
 const Color SHADOW{0, 0, 0, 0.5f};
 
 // The home hub and the hangar show the hangar's choice, not the run's.
-bool preview_state(const Main& g) { return g.state == "menu" || g.state == "hangar"; }
+bool preview_state(const Main& g) { return g.state == Screen::menu || g.state == Screen::hangar; }
 
 std::string_view equipped(const Main& g, std::string_view kind) {
     const auto found = g.cosmetics->equipped.find(kind);

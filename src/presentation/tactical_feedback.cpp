@@ -34,7 +34,7 @@ std::string scanner_name(const Enemy& enemy) {
 }  // namespace
 
 const Enemy* TacticalFeedback::target(const Main& g) {
-    if (g.state != "playing" || g.option_value("auto_aim", 0.0) <= 0.0) return nullptr;
+    if (g.state != Screen::playing || g.option_value("auto_aim", 0.0) <= 0.0) return nullptr;
     // The options node keeps no aim tracker per player slot in this build (its auto aim
     // leaves the aim as it is), so no enemy is followed and there is nothing to show.
     return nullptr;

@@ -376,7 +376,7 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
 void Hangar::open() {
     page = 0;
     sheet = 0;
-    g->state = "hangar";
+    g->state = Screen::hangar;
 }
 
 void Hangar::open_missions() {

@@ -189,7 +189,7 @@ bool PilotCareer::event(const Value& changes, std::string_view key) {
 
 Value PilotCareer::boosted_rewards(const Value& changes) const {
     Value boosted = changes;
-    const bool skills_apply = g->state != "duel";
+    const bool skills_apply = g->state != Screen::duel;
     const auto boost = [&](std::string_view stat, std::string_view booster, std::string_view skill) {
         const Value* amount = changes.get(stat);
         if (!amount || !amount->is_number()) return;

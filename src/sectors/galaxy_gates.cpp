@@ -101,9 +101,7 @@ std::optional<Value> gates_record(ByteView file) {
     return decoded.value;
 }
 
-bool in_run_state(const std::string& state) {
-    return state == "playing" || state == "upgrade" || state == "paused" || state == "dead" || state == "won";
-}
+bool in_run_state(Screen state) { return holds_run(state) || state == Screen::dead || state == Screen::won; }
 }  // namespace
 
 // ---- Setup, loading and saving ----
@@ -196,7 +194,7 @@ bool GalaxyGates::enter(std::string_view id) {
 
 void GalaxyGates::open() {
     if (!leave()) return;
-    g->state = "gates";
+    g->state = Screen::gates;
 }
 
 void GalaxyGates::notice(std::string text) {

@@ -75,7 +75,7 @@ Value StarMap::entries(int map) const {
 }
 
 void StarMap::open() {
-    g->state = "star_map";
+    g->state = Screen::star_map;
     sheet = 0;
     layer = layer_for(selected);
 }

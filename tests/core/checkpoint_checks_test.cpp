@@ -38,7 +38,7 @@ TEST_F(CheckpointChecksScenario, SavesScenarioPassesItsCheckpointPart) {
 TEST_F(CheckpointChecksScenario, ResumeCaptureLeavesARunToResumeAtHome) {
     Main& g = game();
     CheckpointChecks::arrange_capture_resume(g);
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_TRUE(g.home_resume_selected());
     EXPECT_EQ(g.home_run_title(), "RESUME / SECTOR 8");
     EXPECT_EQ(g.resume_data.get("room")->as_int(), 8);

@@ -40,7 +40,7 @@ protected:
     // A run of this seed in this room, playing, with its first wave held off.
     Main& run_in_room(int room, std::int64_t seed = 74192, const std::string& mode = "endless") {
         Main& g = game();
-        g.state = "playing";  // a start from a run screen files nothing in the library
+        g.state = Screen::playing;  // a start from a run screen files nothing in the library
         g.start_run(seed, mode);
         g.run.room = room;
         g.make_room();

@@ -218,7 +218,7 @@ TEST_F(CheckpointRecord, RestoreBringsTheRunBackAndResumesPlaying) {
     Main& fresh = game();
     fresh.world.bullets.push_back(Bullet{});
     ASSERT_TRUE(RunCheckpoint::restore(fresh, data));
-    EXPECT_EQ(fresh.state, "playing");
+    EXPECT_EQ(fresh.state, Screen::playing);
     EXPECT_EQ(fresh.run.room, 12);
     EXPECT_DOUBLE_EQ(fresh.ship.hull, 67.0);
     EXPECT_EQ(fresh.ship.player, (Vec2{290, 410}));
@@ -239,13 +239,13 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
     g.settle_level();
     ASSERT_TRUE(g.run.level_paid);
     g.run.offers = {2, 0, 1};
-    g.state = "upgrade";
+    g.state = Screen::upgrade;
     const Value first = RunCheckpoint::snapshot(g);
     const Value second = RunCheckpoint::snapshot(g);
     ASSERT_EQ(first.get("state")->as_string(), "upgrade");
 
     ASSERT_TRUE(RunCheckpoint::restore(g, second));
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.offers.size(), 3u);
     EXPECT_TRUE(g.run.level_paid);
     const std::int64_t wallet = g.cosmetics->wallet;
@@ -258,7 +258,7 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
 TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
     Main& g = run_in_room(5);
     g.run.offers = {2, 0, 1};
-    g.state = "upgrade";
+    g.state = Screen::upgrade;
     g.run.pending_upgrades = 3;
     g.run.level_paid = true;
     g.run.run_rerolls = 4;
@@ -274,7 +274,7 @@ TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
 
     ASSERT_TRUE(RunCheckpoint::restore(g, legacy));
     EXPECT_EQ(g.run.pending_upgrades, 4) << "a paid room of an older build banks its pick";
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.run_class, "standard");
     EXPECT_EQ(g.run.run_difficulty, "normal");
     EXPECT_DOUBLE_EQ(g.run.stalker_wave_timer, -1.0);

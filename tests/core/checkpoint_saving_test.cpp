@@ -17,7 +17,7 @@ void join_coop(Main& g, const std::string& role) {
     g.begin_duel();
     g.duel->mode = role;
     g.duel->coop.active = true;
-    g.state = "playing";
+    g.state = Screen::playing;
 }
 }  // namespace
 
@@ -31,10 +31,10 @@ TEST_F(CheckpointSaving, CheckpointOfARunInPlayBecomesTheSavedRun) {
 
     const Bytes on_file = file_bytes(solo().path);
     for (const char* screen : {"menu", "dead", "shop"}) {
-        g.state = screen;
+        g.state = *screen_named(screen);
         EXPECT_TRUE(g.save_checkpoint()) << screen;
     }
-    g.state = "playing";
+    g.state = Screen::playing;
     g.ship.hull = 0.0;
     EXPECT_TRUE(g.save_checkpoint()) << "a destroyed ship writes nothing";
     EXPECT_EQ(file_bytes(solo().path), on_file);
@@ -58,7 +58,7 @@ TEST_F(CheckpointSaving, FinishedRunThatCouldNotBeClearedIsClearedByTheNextSave)
     ASSERT_TRUE(g.save_checkpoint());
 
     fs::create_directory(solo().path + ".tmp");
-    g.state = "dead";
+    g.state = Screen::dead;
     EXPECT_FALSE(g.clear_checkpoint());
     EXPECT_EQ(g.prefs->notice(), RunSave::CLEAR_FAILED);
     EXPECT_EQ(g.resume_data.size(), 0u);
@@ -111,7 +111,7 @@ TEST_F(CheckpointSaving, CoopGuestWritesNothing) {
 TEST_F(CheckpointSaving, EnterVaultResumesTheSavedRunOrStartsANewOne) {
     Main& g = game();
     g.enter_vault();
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.room, 1) << "no saved run: a new Endless run";
     EXPECT_EQ(g.run.run_mode, "endless");
 
@@ -119,11 +119,11 @@ TEST_F(CheckpointSaving, EnterVaultResumesTheSavedRunOrStartsANewOne) {
     g.ship.hull = 33.0;
     ASSERT_TRUE(g.save_checkpoint());
     const std::string key = g.run.run_achievement_id;
-    g.state = "menu";  // left to home
+    g.state = Screen::menu;  // left to home
     g.ship.hull = 100.0;
     g.run.room = 1;
     g.enter_vault();
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.room, 5);
     EXPECT_DOUBLE_EQ(g.ship.hull, 33.0);
     EXPECT_EQ(g.run.run_achievement_id, key);
@@ -140,9 +140,9 @@ TEST_F(CheckpointSaving, BankingAndResumingFiveTimesPaysNothingTwice) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(solo().bank(g)) << i;
         g.resume_data = solo().memory_data;
-        g.state = "menu";
+        g.state = Screen::menu;
         g.enter_vault();
-        ASSERT_EQ(g.state, "playing") << i;
+        ASSERT_EQ(g.state, Screen::playing) << i;
         g.settle_level();
         EXPECT_EQ(g.run.room, 4);
         EXPECT_TRUE(g.room_cleared());
@@ -161,10 +161,10 @@ TEST_F(CheckpointSaving, FailedBankedResumeSaysSoAndStartsNothing) {
     g.settle_level();
     ASSERT_TRUE(solo().bank(g));
     g.resume_data = solo().memory_data;
-    g.state = "menu";
+    g.state = Screen::menu;
     fs::create_directory(solo().path + ".tmp");
     g.enter_vault();
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.prefs->notice(), "Could not resume the banked run. Check storage and retry.");
     EXPECT_TRUE(solo().banked.get(g.resume_data.get("run_achievement_id")->as_string()));
 }

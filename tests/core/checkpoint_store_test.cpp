@@ -180,9 +180,9 @@ TEST_F(CheckpointStore, SavesOnlyARunInPlay) {
     RunSave& store = on_disk(solo());
     ASSERT_TRUE(store.save(g));
     const Bytes before = file_bytes(store.path);
-    g.state = "menu";
+    g.state = Screen::menu;
     EXPECT_FALSE(store.save(g));
-    g.state = "playing";
+    g.state = Screen::playing;
     g.ship.hull = 0.0;
     EXPECT_FALSE(store.save(g));
     EXPECT_EQ(file_bytes(store.path), before);
@@ -359,7 +359,7 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     EXPECT_EQ(fresh.run.run_mode, "classic");
     EXPECT_TRUE(reader.banked.get(first)) << "the run left behind is filed again";
 
-    fresh.state = "dead";
+    fresh.state = Screen::dead;
     EXPECT_TRUE(reader.clear());
     EXPECT_FALSE(reader.banked.get(second));
     EXPECT_TRUE(reader.banked.get(first)) << "another run's death leaves this entry";
@@ -397,7 +397,7 @@ TEST_F(CheckpointStore, FailedClearStaysPendingUntilTheNextSaveFinishesIt) {
     const std::string dead_key = g.run.run_achievement_id;
 
     fs::create_directory(store.path + ".tmp");
-    g.state = "dead";
+    g.state = Screen::dead;
     EXPECT_FALSE(store.clear());
     EXPECT_TRUE(store.clear_pending);
     EXPECT_EQ(store.notice, RunSave::CLEAR_FAILED);

@@ -37,9 +37,9 @@ TEST_F(AbilityPulse, MinesTwiceInARowDropOneMineAndWaitTheCooldown) {
 
 TEST_F(AbilityPulse, NothingOutsidePlayOrWhileCoolingDown) {
     Main& g = with_ability("mines");
-    g.state = "paused";
+    g.state = Screen::paused;
     g.activate_pulse();
-    g.state = "playing";
+    g.state = Screen::playing;
     g.ship.pulse_timer = 0.5;
     g.activate_pulse();
     EXPECT_TRUE(g.world.deployables.empty());
@@ -184,7 +184,7 @@ TEST_F(AbilityPulse, PausedRunFreezesDeployables) {
     Main& g = with_ability("mines");
     g.activate_pulse();
     const double life = g.world.deployables[0].life;
-    g.state = "paused";
+    g.state = Screen::paused;
     g.update_deployables(3.0);
     EXPECT_DOUBLE_EQ(g.world.deployables[0].life, life);
 }

@@ -99,7 +99,7 @@ TEST_F(GameObject, CoopModeFollowsTheHomeDifficultyAndTheSavedRunsLength) {
     g.end_duel();
     frames(1);
     EXPECT_EQ(g.duel, nullptr);
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.find_child("Duel"), nullptr);
 
     g.selected_difficulty = "normal";
@@ -111,10 +111,10 @@ TEST_F(GameObject, CoopModeFollowsTheHomeDifficultyAndTheSavedRunsLength) {
 TEST_F(GameObject, PointerIsHiddenOnlyInSoloPlay) {
     Main& g = game();
     for (const char* state : {"menu", "shop", "upgrade", "paused", "dead", "won"}) {
-        g.state = state;
+        g.state = *screen_named(state);
         EXPECT_FALSE(g.gameplay_cursor_hidden()) << state;
     }
-    g.state = "playing";
+    g.state = Screen::playing;
     EXPECT_TRUE(g.gameplay_cursor_hidden());
 }
 

@@ -28,7 +28,7 @@ protected:
         game().unhandled_input(event);
     }
     void at_home() {
-        game().state = "menu";
+        game().state = Screen::menu;
         game().resume_data = Value(Value::Dictionary{});
     }
     // The run state reached through the game's own operations, as a player reaches it.
@@ -37,31 +37,31 @@ protected:
         hold_waves();
         g.ship.invulnerable = 0.0;
         g.take_damage(10000.0);
-        ASSERT_EQ(g.state, "dead");
+        ASSERT_EQ(g.state, Screen::dead);
     }
 };
 
 struct HomeCase {
     const char* label;
     Vec2 point;
-    std::string state;
+    Screen state;
     std::string detail;  // the shop page, the run mode or the difficulty, as the case says
 };
 
 TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
     const std::vector<HomeCase> cases = {
-        {"Play card starts Endless", Main::HOME_VAULT_RECT.center(), "playing", "endless"},
-        {"Play header starts Endless", Main::HOME_PLAY_HEADER_RECT.center(), "playing", "endless"},
-        {"Six Sectors", Main::HOME_SIX_RECT.center(), "playing", "classic"},
-        {"hangar", Main::HOME_HANGAR_RECT.center(), "hangar", ""},
-        {"star map button", Main::HOME_STAR_MAP_RECT.center(), "star_map", ""},
-        {"star chart", HomeHub::CHART.center(), "star_map", ""},
-        {"galaxy gates", Main::HOME_GATES_RECT.center(), "gates", ""},
-        {"duel", Main::HOME_DUEL_RECT.center(), "duel", ""},
-        {"shop", Main::HOME_SHOP_RECT.center(), "shop", "style"},
-        {"inventory", Main::HOME_INVENTORY_RECT.center(), "shop", "inventory"},
-        {"class", Main::HOME_CLASS_RECT.center(), "shop", "classes"},
-        {"empty backdrop", {290, 700}, "menu", ""},
+        {"Play card starts Endless", Main::HOME_VAULT_RECT.center(), Screen::playing, "endless"},
+        {"Play header starts Endless", Main::HOME_PLAY_HEADER_RECT.center(), Screen::playing, "endless"},
+        {"Six Sectors", Main::HOME_SIX_RECT.center(), Screen::playing, "classic"},
+        {"hangar", Main::HOME_HANGAR_RECT.center(), Screen::hangar, ""},
+        {"star map button", Main::HOME_STAR_MAP_RECT.center(), Screen::star_map, ""},
+        {"star chart", HomeHub::CHART.center(), Screen::star_map, ""},
+        {"galaxy gates", Main::HOME_GATES_RECT.center(), Screen::gates, ""},
+        {"duel", Main::HOME_DUEL_RECT.center(), Screen::duel, ""},
+        {"shop", Main::HOME_SHOP_RECT.center(), Screen::shop, "style"},
+        {"inventory", Main::HOME_INVENTORY_RECT.center(), Screen::shop, "inventory"},
+        {"class", Main::HOME_CLASS_RECT.center(), Screen::shop, "classes"},
+        {"empty backdrop", {290, 700}, Screen::menu, ""},
     };
     for (const HomeCase& c : cases) {
         SetUp();
@@ -69,10 +69,10 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
         click(c.point);
         Main& g = game();
         EXPECT_EQ(g.state, c.state) << c.label;
-        if (c.state == "shop") {
+        if (c.state == Screen::shop) {
             EXPECT_EQ(g.shop_page, c.detail) << c.label;
         }
-        if (c.state == "playing") {
+        if (c.state == Screen::playing) {
             EXPECT_EQ(g.run.run_mode, c.detail) << c.label;
         }
     }
@@ -81,7 +81,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
 TEST_F(PointerRouting, MissionsOpenTheHangarOnItsMissionPage) {
     at_home();
     click(Main::HOME_MISSIONS_RECT.center());
-    EXPECT_EQ(game().state, "hangar");
+    EXPECT_EQ(game().state, Screen::hangar);
     EXPECT_EQ(game().hangar->page, 2);
 }
 
@@ -101,34 +101,34 @@ TEST_F(PointerRouting, DifficultyButtonsAndTheHKeySelect) {
 struct KeyCase {
     const char* label;
     int logical;
-    std::string state;
+    Screen state;
     std::string detail;
 };
 
 TEST_F(PointerRouting, HomeKeysOpenTheirSections) {
     const std::vector<KeyCase> cases = {
-        {"Enter plays", ENTER, "playing", "endless"},
-        {"N starts Endless", 'n', "playing", "endless"},
-        {"V starts Six Sectors", 'v', "playing", "classic"},
-        {"B hangar", 'b', "hangar", ""},
-        {"O missions", 'o', "hangar", ""},
-        {"J gates", 'j', "gates", ""},
-        {"K star map", 'k', "star_map", ""},
-        {"Tab duel", TAB, "duel", ""},
-        {"C shop", 'c', "shop", "style"},
-        {"I inventory", 'i', "shop", "inventory"},
-        {"L classes", 'l', "shop", "classes"},
-        {"F2 stays home", F2, "menu", ""},
+        {"Enter plays", ENTER, Screen::playing, "endless"},
+        {"N starts Endless", 'n', Screen::playing, "endless"},
+        {"V starts Six Sectors", 'v', Screen::playing, "classic"},
+        {"B hangar", 'b', Screen::hangar, ""},
+        {"O missions", 'o', Screen::hangar, ""},
+        {"J gates", 'j', Screen::gates, ""},
+        {"K star map", 'k', Screen::star_map, ""},
+        {"Tab duel", TAB, Screen::duel, ""},
+        {"C shop", 'c', Screen::shop, "style"},
+        {"I inventory", 'i', Screen::shop, "inventory"},
+        {"L classes", 'l', Screen::shop, "classes"},
+        {"F2 stays home", F2, Screen::menu, ""},
     };
     for (const KeyCase& c : cases) {
         SetUp();
         at_home();
         key(c.logical);
         EXPECT_EQ(game().state, c.state) << c.label;
-        if (c.state == "shop") {
+        if (c.state == Screen::shop) {
             EXPECT_EQ(game().shop_page, c.detail) << c.label;
         }
-        if (c.state == "playing") {
+        if (c.state == Screen::playing) {
             EXPECT_EQ(game().run.run_mode, c.detail) << c.label;
         }
     }
@@ -139,28 +139,28 @@ TEST_F(PointerRouting, EnterPlaysInTheSelectedDifficulty) {
     at_home();
     g.select_difficulty("nightmare");
     key(ENTER);
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.run_difficulty, "nightmare");
 }
 
 TEST_F(PointerRouting, RepeatedKeysDoNothing) {
     at_home();
     key(ENTER, true);
-    EXPECT_EQ(game().state, "menu");
+    EXPECT_EQ(game().state, Screen::menu);
 }
 
 TEST_F(PointerRouting, EscapePausesAndResumesAndQLeavesForHome) {
     Main& g = stage_room(1);
     key(ESCAPE);
-    EXPECT_EQ(g.state, "paused");
+    EXPECT_EQ(g.state, Screen::paused);
     key(ESCAPE);
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     key(ESCAPE);
     click(Main::PAUSE_RESUME_RECT.center());
-    EXPECT_EQ(g.state, "playing") << "the RESUME button";
+    EXPECT_EQ(g.state, Screen::playing) << "the RESUME button";
     key(ESCAPE);
     key('q');
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_GT(g.resume_data.size(), 0u) << "the run left by Q can be resumed";
 }
 
@@ -187,7 +187,7 @@ TEST_F(PointerRouting, ResultScreensGoHomeOrRunAgain) {
             key(c.logical);
         else
             click(c.point);
-        EXPECT_EQ(game().state, c.state) << c.label;
+        EXPECT_EQ(screen_name(game().state), c.state) << c.label;
     }
 }
 
@@ -196,11 +196,11 @@ TEST_F(PointerRouting, NumberKeysChooseAnOfferedUpgrade) {
     hold_waves();
     g.run.pending_upgrades = 1;
     g.open_upgrades(false);
-    ASSERT_EQ(g.state, "upgrade");
+    ASSERT_EQ(g.state, Screen::upgrade);
     ASSERT_FALSE(g.run.offers.empty());
     const int chosen = g.run.offers.front();
     key('1');
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.pending_upgrades, 0);
     ASSERT_FALSE(g.run.upgrades.empty());
     EXPECT_EQ(g.run.upgrades.back(), chosen);
@@ -210,7 +210,7 @@ TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     Main& g = game();
     at_home();
     key('c');
-    ASSERT_EQ(g.state, "shop");
+    ASSERT_EQ(g.state, Screen::shop);
     const std::vector<std::string> tab_order = {"bullets", "gear", "classes", "inventory", "style"};
     for (const std::string& page : tab_order) {
         key(TAB);
@@ -226,25 +226,25 @@ TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     click(Main::SHOP_SHORTCUT_RECT.center());
     EXPECT_EQ(g.shop_page, "style") << "the inventory's SHOP button";
     click(Main::SHOP_HOME_RECT.center());
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     key('i');
     key(ESCAPE);
-    EXPECT_EQ(g.state, "menu") << "Escape leaves the shop";
+    EXPECT_EQ(g.state, Screen::menu) << "Escape leaves the shop";
 }
 
 TEST_F(PointerRouting, EscapeLeavesEveryFullScreen) {
     for (const char* screen : {"gates", "hangar", "leaderboard", "star_map", "crew"}) {
-        game().state = screen;
+        game().state = *screen_named(screen);
         key(ESCAPE);
-        EXPECT_EQ(game().state, "menu") << screen;
+        EXPECT_EQ(game().state, Screen::menu) << screen;
     }
 }
 
 TEST_F(PointerRouting, FullScreensTakeNoHomeKeys) {
-    game().state = "hangar";
+    game().state = Screen::hangar;
     key(ENTER);
     key('k');
-    EXPECT_EQ(game().state, "hangar");
+    EXPECT_EQ(game().state, Screen::hangar);
 }
 
 TEST_F(PointerRouting, ModelTileClickSelectsThatModel) {
@@ -274,21 +274,21 @@ TEST_F(PointerRouting, NewEndlessOnlyWhileACheckpointIsHeld) {
     Main& g = game();
     at_home();
     click(Main::HOME_NEW_RECT.center());
-    EXPECT_EQ(g.state, "menu") << "no checkpoint, no button";
+    EXPECT_EQ(g.state, Screen::menu) << "no checkpoint, no button";
     stage_room(1);
     key(ESCAPE);
     key('q');
-    ASSERT_EQ(g.state, "menu");
+    ASSERT_EQ(g.state, Screen::menu);
     ASSERT_GT(g.resume_data.size(), 0u);
     click(Main::HOME_NEW_RECT.center());
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run_save->banked.size(), 1u) << "the held run went to the library";
 }
 
 TEST_F(PointerRouting, DuelStateIgnoresEverything) {
-    game().state = "duel";
+    game().state = Screen::duel;
     key(ESCAPE);
     key(ENTER);
-    EXPECT_EQ(game().state, "duel");
+    EXPECT_EQ(game().state, Screen::duel);
 }
 }  // namespace

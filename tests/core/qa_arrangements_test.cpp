@@ -16,7 +16,7 @@ using QaArrangementsTest = GameFixture;
 TEST_F(QaArrangementsTest, BankChartBanksFourRunsAndGoesHome) {
     start({"--bank-chart-ui-qa"});
     Main& g = game();
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.run_save->banked.size(), 4u);
     EXPECT_EQ(g.star_map->selected, 2);
     EXPECT_EQ(g.hangar->counters["kills"], 95);
@@ -25,7 +25,7 @@ TEST_F(QaArrangementsTest, BankChartBanksFourRunsAndGoesHome) {
 TEST_F(QaArrangementsTest, HomeDropsTheSavedAndBankedRuns) {
     start({"--bank-chart-ui-qa", "--home-ui-qa"});
     Main& g = game();
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.run_save->banked.size(), 0u);
     EXPECT_EQ(g.resume_data.size(), 0u);
     EXPECT_EQ(g.run_save->memory_data.size(), 0u);
@@ -34,7 +34,7 @@ TEST_F(QaArrangementsTest, HomeDropsTheSavedAndBankedRuns) {
 TEST_F(QaArrangementsTest, MissionsPageOnlyUnderTheWebSwitch) {
     start({"--web-qa", "--mission-ui-qa"});
     Main& g = game();
-    EXPECT_EQ(g.state, "hangar");
+    EXPECT_EQ(g.state, Screen::hangar);
     EXPECT_EQ(g.hangar->page, MISSIONS_PAGE);
     EXPECT_EQ(g.cosmetics->wallet, 1000);
     EXPECT_EQ(g.cosmetics->lifetime, 1000);
@@ -44,13 +44,13 @@ TEST_F(QaArrangementsTest, MissionsPageOnlyUnderTheWebSwitch) {
     EXPECT_EQ(g.selected_difficulty, "normal");
 
     start({"--mission-ui-qa"});
-    EXPECT_EQ(game().state, "menu");
+    EXPECT_EQ(game().state, Screen::menu);
     EXPECT_EQ(game().cosmetics->wallet, 0);
 }
 
 TEST_F(QaArrangementsTest, NightmareHome) {
     start({"--nightmare-qa"});
-    EXPECT_EQ(game().state, "menu");
+    EXPECT_EQ(game().state, Screen::menu);
     EXPECT_EQ(game().selected_difficulty, "nightmare");
 }
 
@@ -69,7 +69,7 @@ TEST_F(QaArrangementsTest, ClearedEndsWithAndWithoutTheRecapBanner) {
         SCOPED_TRACE(c.switches.back());
         start(c.switches);
         Main& g = game();
-        EXPECT_EQ(g.state, c.state);
+        EXPECT_EQ(screen_name(g.state), c.state);
         EXPECT_TRUE(g.room_cleared());
         EXPECT_TRUE(g.run.clear_announced);
         EXPECT_TRUE(g.run.level_paid);

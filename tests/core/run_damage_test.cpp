@@ -157,7 +157,7 @@ TEST_F(Damage, ExperienceBanksOneChoicePerLevel) {
     EXPECT_EQ(g.run.player_level, 3);
     EXPECT_EQ(g.run.xp, 60);
     EXPECT_EQ(g.run.pending_upgrades, 2);
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     g.grant_xp(20'080'000);
     EXPECT_GT(g.run.player_level, 1000);
     EXPECT_LT(g.run.xp, g.xp_needed());
@@ -269,7 +269,7 @@ TEST_F(Damage, ALethalHitEndsTheRunAndNothingRepairsTheWreck) {
     Main& g = game();
     g.take_damage(1000.0);
     EXPECT_EQ(g.ship.hull, 0.0);
-    EXPECT_EQ(g.state, "dead");
+    EXPECT_EQ(g.state, Screen::dead);
     EXPECT_TRUE(g.world.bullets.empty());
     g.heal(16.0);
     g.restore_lifesteal(6.0);

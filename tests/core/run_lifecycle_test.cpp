@@ -23,7 +23,7 @@ Value saved_run(const std::string& difficulty, std::int64_t room, const std::str
 TEST_F(RunLifecycle, NewRunStartsPlayingInRoomOneWithEveryFieldReset) {
     Main& g = game();
     g.start_run(333);
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.room, 1);
     EXPECT_DOUBLE_EQ(g.ship.hull, 100.0);
     EXPECT_EQ(g.run.run_seed, 333);
@@ -43,10 +43,10 @@ TEST_F(RunLifecycle, RestartAfterDeathResetsTheRunAndKeepsTheShards) {
     const std::string old_key = g.run.run_achievement_id;
     g.ship.invulnerable = 0.0;
     g.take_damage(1000.0);
-    ASSERT_EQ(g.state, "dead");
+    ASSERT_EQ(g.state, Screen::dead);
     EXPECT_EQ(g.cosmetics->run_at_risk, 0) << "death secures what was earned";
     g.retry_run();
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.kills, 0);
     EXPECT_TRUE(g.run.upgrades.empty());
     EXPECT_EQ(g.cosmetics->wallet, wallet);
@@ -58,7 +58,7 @@ TEST_F(RunLifecycle, TheSameSeedBuildsTheSameCover) {
     for (const std::int64_t seed : {333, 334, 335, 336, 337, 338}) {
         const std::vector<Rect2> first =
             stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).world.walls;
-        game().state = "menu";
+        game().state = Screen::menu;
         const std::vector<Rect2> second =
             stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).world.walls;
         EXPECT_EQ(first, second) << "seed " << seed;
@@ -79,7 +79,7 @@ TEST_F(RunLifecycle, SelectingNightmareStoresTheOptionAndRetitlesPlay) {
     EXPECT_EQ(g.home_run_detail(), "Start Endless / Nightmare");
     g.select_difficulty("hard");
     EXPECT_EQ(g.selected_difficulty, "nightmare");
-    g.state = "playing";
+    g.state = Screen::playing;
     g.select_difficulty("normal");
     EXPECT_EQ(g.selected_difficulty, "nightmare") << "only the home hub changes the choice";
 }
@@ -112,12 +112,12 @@ TEST_F(RunLifecycle, ARunThatCannotBeFiledAwayIsNeverReplaced) {
     Main& g = game();
     g.start_run(333);
     ASSERT_GT(g.resume_data.size(), 0u);
-    g.state = "menu";
+    g.state = Screen::menu;
     const Value held = g.resume_data;
     const std::string key = g.run.run_achievement_id;
     refuse_checkpoint_writes();
     g.start_run(-1, "endless");
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.resume_data, held);
     EXPECT_EQ(g.run.run_achievement_id, key);
     EXPECT_NE(g.prefs->notice(), "");
@@ -127,7 +127,7 @@ TEST_F(RunLifecycle, PlayResumesOnlyARunOfTheSelectedDifficulty) {
     Main& g = game();
     g.start_run(-1, "endless", "normal");
     const std::string normal_key = g.run.run_achievement_id;
-    g.state = "menu";
+    g.state = Screen::menu;
     g.select_difficulty("nightmare");
     EXPECT_TRUE(g.home_run_title().starts_with("PLAY"));
     g.play_selected();
@@ -135,10 +135,10 @@ TEST_F(RunLifecycle, PlayResumesOnlyARunOfTheSelectedDifficulty) {
     EXPECT_NE(g.run.run_achievement_id, normal_key);
     EXPECT_NE(g.run_save->banked.get(normal_key), nullptr) << "the normal run waits in the library";
     const std::string nightmare_key = g.run.run_achievement_id;
-    g.state = "menu";
+    g.state = Screen::menu;
     EXPECT_TRUE(g.home_run_title().starts_with("RESUME"));
     g.play_selected();
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.run_achievement_id, nightmare_key);
 }
 
@@ -146,7 +146,7 @@ TEST_F(RunLifecycle, RetryRepeatsTheFinishedRunsModeAndDifficulty) {
     Main& g = game();
     g.start_run(-1, "classic", "nightmare");
     const std::string first_key = g.run.run_achievement_id;
-    g.state = "dead";
+    g.state = Screen::dead;
     g.selected_difficulty = "normal";
     g.retry_run();
     EXPECT_EQ(g.run.run_mode, "classic");
@@ -209,7 +209,7 @@ TEST_F(RunLifecycle, ClearingTheSixthSixSectorsRoomWinsWithoutABankedPick) {
     const int pending = g.run.pending_upgrades;
     const std::int64_t wallet = g.cosmetics->wallet;
     steps(1, 0.01);
-    EXPECT_EQ(g.state, "won");
+    EXPECT_EQ(g.state, Screen::won);
     EXPECT_TRUE(g.run.level_paid);
     EXPECT_GT(g.cosmetics->wallet, wallet);
     EXPECT_EQ(g.run.pending_upgrades, pending);
@@ -221,7 +221,7 @@ TEST_F(RunLifecycle, ClearingTheSixthEndlessRoomBanksAPickAndLeadsOn) {
     Main& g = stage_room(6);
     g.world.enemies.clear();
     steps(1, 0.01);
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.pending_upgrades, 1);
     EXPECT_TRUE(g.banner.starts_with("LEVEL CLEAR / +"));
     ASSERT_TRUE(g.continue_sector());
@@ -236,12 +236,12 @@ TEST_F(RunLifecycle, BankingACleanRoomKeepsTheRunAsTheSavedRun) {
     hold_waves();
     g.run.wave = g.run.waves_total;
     ASSERT_TRUE(g.extract_run());
-    EXPECT_EQ(g.state, "extracted");
+    EXPECT_EQ(g.state, Screen::extracted);
     EXPECT_TRUE(g.world.bullets.empty());
     EXPECT_EQ(g.resume_data.get("run_achievement_id")->as_string(), g.run.run_achievement_id);
     EXPECT_NE(g.run_save->banked.get(g.run.run_achievement_id), nullptr);
     g.retry_run();
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.room, 1);
     EXPECT_TRUE(g.run.level_paid) << "the banked room was already paid";
 }
@@ -250,10 +250,10 @@ TEST_F(RunLifecycle, ABankThatCannotBeWrittenKeepsThePlayerInTheRun) {
     Main& g = stage_room(1);
     hold_waves();
     g.run.wave = g.run.waves_total;
-    g.state = "upgrade";
+    g.state = Screen::upgrade;
     refuse_checkpoint_writes();
     EXPECT_FALSE(g.extract_run());
-    EXPECT_EQ(g.state, "upgrade");
+    EXPECT_EQ(g.state, Screen::upgrade);
     EXPECT_EQ(g.cosmetics->notice(), "Could not save the banked run. Please retry.");
     EXPECT_TRUE(g.run.level_paid && g.run.clear_announced) << "the room is settled before the write";
 }
@@ -270,7 +270,7 @@ TEST_F(RunLifecycle, RepeatedBankRetrySettleAndStepPayNothingTwice) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(g.extract_run()) << i;
         g.retry_run();
-        ASSERT_EQ(g.state, "playing") << i;
+        ASSERT_EQ(g.state, Screen::playing) << i;
         g.settle_level();
         steps(1, TICK);
     }
@@ -285,7 +285,7 @@ TEST_F(RunLifecycle, DeathForgetsTheSavedRun) {
     ASSERT_GT(g.resume_data.size(), 0u);
     g.ship.invulnerable = 0.0;
     g.take_damage(1000.0);
-    EXPECT_EQ(g.state, "dead");
+    EXPECT_EQ(g.state, Screen::dead);
     EXPECT_EQ(g.resume_data.size(), 0u);
     EXPECT_EQ(g.run_save->memory_data.size(), 0u);
 }
@@ -293,10 +293,10 @@ TEST_F(RunLifecycle, DeathForgetsTheSavedRun) {
 TEST_F(RunLifecycle, ResultsLeadHomeOnlyFromAFinishedRun) {
     Main& g = stage_room(1);
     g.return_results_home();
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     for (const char* finished : {"dead", "won", "extracted"}) {
-        g.state = finished;
+        g.state = *screen_named(finished);
         g.return_results_home();
-        EXPECT_EQ(g.state, "menu") << finished;
+        EXPECT_EQ(g.state, Screen::menu) << finished;
     }
 }

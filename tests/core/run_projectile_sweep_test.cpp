@@ -337,7 +337,7 @@ TEST_F(Sweep, AHitThatKillsTheShipEndsTheTickSafely) {
     for (int i = 0; i < 6; ++i) g.add_bullet({200.0 + 10.0 * i, 380}, {-1, 0}, false, 10.0, 3000);
     shot({600, 380}, 600);
     g.update_bullets(TICK);
-    EXPECT_EQ(g.state, "dead");
+    EXPECT_EQ(g.state, Screen::dead);
     EXPECT_TRUE(g.world.bullets.empty());
     EXPECT_EQ(g.ship.hull, 0.0);
 }

@@ -161,7 +161,7 @@ TEST_F(RoomsAndWaves, APausedRunKeepsItsCountdownAndRoomClock) {
     Main& g = stage_room(4);
     hold_waves();
     g.spawn_wave();
-    g.state = "paused";
+    g.state = Screen::paused;
     const double clock = g.run.level_seconds;
     steps(1, 10.0);
     EXPECT_EQ(g.run.stalker_wave_timer, 18.0);
@@ -231,7 +231,7 @@ TEST_F(RoomsAndWaves, InteractOpensWaitingPicksBeforeMovingOn) {
     hold_waves();
     g.run.wave = g.run.waves_total;
     g.interact_run();
-    EXPECT_EQ(g.state, "upgrade") << "the cleared room's pick waits first";
+    EXPECT_EQ(g.state, Screen::upgrade) << "the cleared room's pick waits first";
     g.choose_upgrade(0);
     g.interact_run();
     EXPECT_EQ(g.run.room, 2);

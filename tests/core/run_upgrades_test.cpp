@@ -20,7 +20,7 @@ protected:
         for (int i = 0; i < openings; ++i) {
             g.run.offers.clear();
             g.run.pending_upgrades = 1;
-            g.state = "playing";
+            g.state = Screen::playing;
             g.open_upgrades();
             for (int kind : g.run.offers)
                 if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return true;
@@ -144,7 +144,7 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     EXPECT_EQ(g.run.offers, (std::vector<int>{2, 1}));
 
     g.cosmetics->award(500);
-    g.state = "upgrade";
+    g.state = Screen::upgrade;
     const std::int64_t wallet = g.cosmetics->wallet;
     const std::uint64_t draws = g.rng.state();
     EXPECT_FALSE(g.reroll_upgrades());
@@ -152,7 +152,7 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     EXPECT_EQ(g.cosmetics->wallet, wallet);
     EXPECT_EQ(g.rng.state(), draws);
 
-    g.state = "playing";
+    g.state = Screen::playing;
     g.run.offers = {0, 3, 8};
     g.run.pending_upgrades = 2;
     g.open_upgrades();
@@ -161,7 +161,7 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     ASSERT_EQ(g.upgrade_targets().size(), 4u);
     EXPECT_EQ(g.upgrade_targets()[3], Main::UPGRADE_LATER_RECT);
     g.activate_upgrade_target(3);
-    EXPECT_EQ(g.state, "playing") << "focus index 3 keeps the choices for later";
+    EXPECT_EQ(g.state, Screen::playing) << "focus index 3 keeps the choices for later";
     EXPECT_EQ(g.run.pending_upgrades, 2);
 }
 
@@ -171,9 +171,9 @@ TEST_F(UpgradeRules, OffersSurviveKeepingForLaterAndInstallingSpendsOneChoice) {
     g.spawn_enemy(0, {900, 380});
     g.grant_xp(0);
     g.run.pending_upgrades = 2;
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     g.open_upgrades();
-    ASSERT_EQ(g.state, "upgrade");
+    ASSERT_EQ(g.state, Screen::upgrade);
     EXPECT_EQ(g.world.enemies.size(), 1u);
     ASSERT_EQ(g.run.offers.size(), 3u);
     EXPECT_EQ(g.run.offers.front(), 2);
@@ -184,12 +184,12 @@ TEST_F(UpgradeRules, OffersSurviveKeepingForLaterAndInstallingSpendsOneChoice) {
     steps(10, TICK, {1, 0}, true);
     EXPECT_EQ(g.ship.player, at);
     g.store_upgrades();
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.pending_upgrades, 2);
     g.open_upgrades();
     EXPECT_EQ(g.run.offers, shown) << "reopening gives no free new set";
     g.choose_upgrade(1);
-    EXPECT_EQ(g.state, "playing");
+    EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.pending_upgrades, 1);
     EXPECT_TRUE(g.run.offers.empty());
     EXPECT_EQ(g.run.room, 1);
@@ -203,7 +203,7 @@ TEST_F(UpgradeRules, AChoiceThatLostItsEffectRefreshesInsteadOfInstalling) {
     g.open_upgrades();
     g.ship.split_shot = true;
     g.choose_upgrade(1);
-    EXPECT_EQ(g.state, "upgrade");
+    EXPECT_EQ(g.state, Screen::upgrade);
     EXPECT_EQ(g.run.pending_upgrades, 1);
     EXPECT_EQ(std::count(g.run.offers.begin(), g.run.offers.end(), 4), 0);
     EXPECT_TRUE(g.run.upgrades.empty());
@@ -219,7 +219,7 @@ TEST_F(UpgradeRules, RerollPricesRiseAndRefusalsChangeNothing) {
     g.run.player_level = 8;
     g.run.pending_upgrades = 1;
     g.open_upgrades();
-    ASSERT_EQ(g.state, "upgrade");
+    ASSERT_EQ(g.state, Screen::upgrade);
 
     g.run.run_rerolls = 2;
     g.cosmetics->wallet = 4;
@@ -232,9 +232,9 @@ TEST_F(UpgradeRules, RerollPricesRiseAndRefusalsChangeNothing) {
     EXPECT_EQ(g.rng.state(), draws);
     EXPECT_EQ(g.reroll_cost(), 65);
 
-    g.state = "playing";
+    g.state = Screen::playing;
     EXPECT_FALSE(g.reroll_upgrades()) << "only on the upgrade screen";
-    g.state = "menu";
+    g.state = Screen::menu;
     g.start_run(74192);
     EXPECT_EQ(g.reroll_cost(), 5) << "a new run starts the price over";
 }
@@ -250,7 +250,7 @@ TEST_F(UpgradeRules, PaidRerollsShowNewOffersAtARisingPrice) {
     EXPECT_EQ(g.cosmetics->wallet, 145);
     EXPECT_EQ(g.reroll_notice(), "Rerolled for 5 shards");
     EXPECT_NE(g.run.offers, first);
-    EXPECT_EQ(g.state, "upgrade");
+    EXPECT_EQ(g.state, Screen::upgrade);
     EXPECT_EQ(g.run.pending_upgrades, 1);
     EXPECT_EQ(g.reroll_cost(), 35);
     ASSERT_EQ(g.run.offers.size(), 3u);
@@ -281,7 +281,7 @@ TEST_F(UpgradeRules, ARerollThatCannotBeSavedIsRefundedWhole) {
     EXPECT_EQ(g.run.offers, offers);
     EXPECT_EQ(g.rng.state(), draws);
     EXPECT_EQ(g.run.run_rerolls, 0);
-    EXPECT_EQ(g.state, "upgrade");
+    EXPECT_EQ(g.state, Screen::upgrade);
 }
 
 TEST_F(UpgradeRules, ANewSetOfOffersShowsTwoUnseenKindsAfterFieldRepair) {

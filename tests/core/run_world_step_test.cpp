@@ -70,7 +70,7 @@ TEST_F(WorldStep, EveryStateButPlayingFreezesTheRun) {
         Main& g = stage_room(4);
         hold_waves();
         g.spawn_wave();
-        g.state = frozen;
+        g.state = *screen_named(frozen);
         const Vec2 at = g.ship.player;
         const double elapsed = g.run.elapsed, room_clock = g.run.level_seconds,
                      countdown = g.run.stalker_wave_timer;
@@ -139,7 +139,7 @@ TEST_F(WorldStep, NothingActsOnTheRunAfterTheShipDies) {
     g.world.pickups = {Pickup{g.ship.player, 14.0}};
     g.add_bullet({430, 380}, {-1, 0}, false, 10.0, 600);
     steps(1, TICK);
-    EXPECT_EQ(g.state, "dead");
+    EXPECT_EQ(g.state, Screen::dead);
     EXPECT_EQ(g.ship.hull, 0.0);
     EXPECT_EQ(g.world.pickups.size(), 1u) << "the repair was not collected by a wreck";
     EXPECT_EQ(g.run.wave, 0) << "no wave started after the death";
@@ -155,7 +155,7 @@ TEST_F(WorldStep, StepsAtEveryBudgetKeepTheWorldWithinItsBudgets) {
     ASSERT_EQ(g.world.hazards.size(), Main::HAZARD_LIMIT);
     for (int i = 0; i < 60; ++i) {
         g.step_world(TICK, {0.3, 0.2}, {900, 380}, true, false);
-        ASSERT_EQ(g.state, "playing");
+        ASSERT_EQ(g.state, Screen::playing);
         ASSERT_LE(g.world.particles.size(), Main::PARTICLE_LIMIT);
     }
     EXPECT_EQ(g.world.enemies.size(), Main::ENEMY_LIMIT);

@@ -93,7 +93,7 @@ TEST_F(SettingsButton, SitsOnTheHubWithTextAndInTheCornerElsewhere) {
     EXPECT_TRUE(button.visible());
     EXPECT_EQ(button.focus_mode(), FocusMode::None);
     EXPECT_EQ(button.tooltip(), "Open Settings / Esc");
-    game().state = "playing";
+    game().state = Screen::playing;
     button.sync();
     EXPECT_EQ(button.rect(), Rect2(1228, 8, 40, 36));
     EXPECT_EQ(button.text(), "");

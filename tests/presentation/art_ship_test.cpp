@@ -232,7 +232,7 @@ protected:
 
 TEST_F(ShipFigure, HomeShowsTheHangarShipWithoutFlame) {
     Main& g = game();
-    g.state = "menu";
+    g.state = Screen::menu;
     g.hangar->ship = "phoenix";
     const std::uint64_t phoenix = figure();
     g.hangar->ship = "goliath";
@@ -246,7 +246,7 @@ TEST_F(ShipFigure, HomeShowsTheHangarShipWithoutFlame) {
 
 TEST_F(ShipFigure, InPlayTheRunShipAndItsFlameShow) {
     Main& g = game();
-    g.state = "playing";
+    g.state = Screen::playing;
     g.run.run_loadout.set("ship", Value("radavu"));
     g.ship.visual_move = {};
     const std::uint64_t standing = figure();
@@ -258,7 +258,7 @@ TEST_F(ShipFigure, InPlayTheRunShipAndItsFlameShow) {
 
 TEST_F(ShipFigure, WeaponAccentFollowsTheRunWeapon) {
     Main& g = game();
-    g.state = "playing";
+    g.state = Screen::playing;
     std::set<std::uint64_t> hashes;
     for (const char* weapon : {"sidearm", "scatter", "rail", "carbine"}) {
         g.run.run_weapon = weapon;

@@ -137,7 +137,7 @@ TEST_F(CanvasText, TextColourFollowsTheScreen) {
         {"menu", Main::CYAN, 27, Main::CYAN},      {"playing", Main::WHITE, 40, Main::WHITE},
     };
     for (const Case& c : cases) {
-        g.state = c.state;
+        g.state = *screen_named(c.state);
         const Color drawn = g.text_color(c.color, c.size);
         EXPECT_TRUE(UiTheme::same_rgb(drawn, c.drawn)) << c.state << " " << c.color.to_hex() << " " << c.size;
     }

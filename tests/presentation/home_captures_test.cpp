@@ -1,12 +1,13 @@
 // The home, hangar and shop capture arrangements and the cockpit focus self-check.
 
+#include "core/home_captures.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "core/game_fixture.hpp"
-#include "core/home_captures.hpp"
 #include "presentation/home_hub.hpp"
 #include "progression/hangar.hpp"
 
@@ -23,7 +24,7 @@ TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
     const std::pair<int, int> pages[] = {{-1, 0}, {1, 1}, {7, 4}};
     for (const auto& [given, shown] : pages) {
         HomeCaptures::hangar(g, given);
-        EXPECT_EQ(g.state, "hangar");
+        EXPECT_EQ(g.state, Screen::hangar);
         EXPECT_EQ(g.hangar->page, shown) << given;
     }
 }
@@ -31,7 +32,7 @@ TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
 TEST_F(HomeCapture, LoadoutIsTheGearPageWithItsFilter) {
     Main& g = game();
     HomeCaptures::loadout(g, "ability");
-    EXPECT_EQ(g.state, "shop");
+    EXPECT_EQ(g.state, Screen::shop);
     EXPECT_EQ(g.shop_page, "gear");
     EXPECT_EQ(g.shop_gear_filter, "ability");
     HomeCaptures::loadout(g, "palette");
@@ -44,7 +45,7 @@ TEST_F(HomeCapture, LoadoutIsTheGearPageWithItsFilter) {
 TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
     Main& g = game();
     HomeCaptures::heavy_home(g);
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.hangar->ship, "radavu");
     EXPECT_EQ(HomeHub::feed_targets(g).size(), 4u) << "three claim buttons and CLAIM ALL";
 }
@@ -59,11 +60,12 @@ TEST_F(HomeCapture, CockpitFocusPassesForEverySectionThatOpens) {
         return std::any_of(failures.begin(), failures.end(),
                            [&](const Value& failure) { return failure.as_string() == label; });
     };
-    for (const char* label : {"Home focus starts on the Play card", "Home controls are distinct and never overlap",
-                              "Home controls lie inside the canvas", "Home hangar opens its section",
-                              "Back from missions returns to the home hub", "Home star chart opens its section",
-                              "Home class opens its section", "Back from inventory returns to the home hub"})
+    for (const char* label :
+         {"Home focus starts on the Play card", "Home controls are distinct and never overlap",
+          "Home controls lie inside the canvas", "Home hangar opens its section",
+          "Back from missions returns to the home hub", "Home star chart opens its section",
+          "Home class opens its section", "Back from inventory returns to the home hub"})
         EXPECT_FALSE(failed(label)) << label;
-    EXPECT_EQ(g.state, "menu");
+    EXPECT_EQ(g.state, Screen::menu);
 }
 }  // namespace

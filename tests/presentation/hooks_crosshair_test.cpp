@@ -94,7 +94,7 @@ TEST_F(HookCrosshair, TheArenaViewPlacesItInPlayOnly) {
         << "a pad player's crosshair leaves the pointer";
     EXPECT_NE(pad.hash(ahead), mouse_here.hash(ahead)) << "and sits ahead of the ship";
 
-    g.state = "paused";
+    g.state = Screen::paused;
     prefs().input_kinds = {{0, "keyboard"}};
     EXPECT_EQ(with_pointer({1100, 560}).hash(at_pointer), with_pointer({900, 250}).hash(at_pointer))
         << "no crosshair outside play";

@@ -31,24 +31,24 @@ using Screens = ScreensFixture;
 TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
     const CaptureCase cases[] = {
         {"capture", arrange_capture, true,
-         [](const Main& g) { return g.state == "playing" && g.run.run_seed == 74192; }},
+         [](const Main& g) { return g.state == Screen::playing && g.run.run_seed == 74192; }},
         {"boss", arrange_capture_boss, true,
          [](const Main& g) { return g.run.room == 6 && g.boss_level() && has_boss(g); }},
         {"upgrade", arrange_capture_upgrade, false,
          [](const Main& g) {
-             return g.state == "upgrade" && !g.run.offers.empty() && g.run.pending_upgrades >= 1;
+             return g.state == Screen::upgrade && !g.run.offers.empty() && g.run.pending_upgrades >= 1;
          }},
-        {"dead", arrange_capture_dead, false, [](const Main& g) { return g.state == "dead"; }},
+        {"dead", arrange_capture_dead, false, [](const Main& g) { return g.state == Screen::dead; }},
         {"won", arrange_capture_won, false,
-         [](const Main& g) { return g.state == "won" && g.run.room == 6; }},
-        {"paused", arrange_capture_paused, false, [](const Main& g) { return g.state == "paused"; }},
+         [](const Main& g) { return g.state == Screen::won && g.run.room == 6; }},
+        {"paused", arrange_capture_paused, false, [](const Main& g) { return g.state == Screen::paused; }},
         {"backgrounds", arrange_capture_backgrounds, false,
-         [](const Main& g) { return g.state == "background_gallery"; }},
+         [](const Main& g) { return g.state == Screen::background_gallery; }},
         {"upgrade_gallery", arrange_capture_upgrade_gallery, false,
-         [](const Main& g) { return g.state == "upgrade_gallery"; }},
+         [](const Main& g) { return g.state == Screen::upgrade_gallery; }},
         {"capped_upgrades", arrange_capture_capped_upgrades, false,
          [](const Main& g) {
-             return g.state == "upgrade" && g.run.pending_upgrades == 3 && g.run.player_level == 20 &&
+             return g.state == Screen::upgrade && g.run.pending_upgrades == 3 && g.run.player_level == 20 &&
                     g.world.enemies.empty();
          }},
         {"roster", arrange_capture_roster, true,
@@ -59,7 +59,7 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
          [](const Main& g) { return g.run.kills == 1 && g.run.run_shards > 0 && g.world.enemies.empty(); }},
         {"levelup", arrange_capture_levelup, false,
          [](const Main& g) {
-             return g.run.player_level == 2 && g.run.pending_upgrades == 1 && g.state == "playing";
+             return g.run.player_level == 2 && g.run.pending_upgrades == 1 && g.state == Screen::playing;
          }},
         {"stalker_wave", arrange_capture_stalker_wave, false,
          [](const Main& g) { return g.run.room == 4 && g.run.stalker_wave_timer > 0; }},
@@ -82,9 +82,9 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
          }},
         {"sector_recap_upgrades", [](Main& g) { arrange_capture_sector_recap(g, true); }, false,
          [](const Main& g) {
-             return g.state == "upgrade" && g.run.last_bonus.size() > 0 && g.room_cleared();
+             return g.state == Screen::upgrade && g.run.last_bonus.size() > 0 && g.room_cleared();
          }},
-        {"banked", arrange_capture_banked, false, [](const Main& g) { return g.state == "extracted"; }},
+        {"banked", arrange_capture_banked, false, [](const Main& g) { return g.state == Screen::extracted; }},
         {"map", [](Main& g) { arrange_capture_map(g, 40); }, false,
          [](const Main& g) { return g.map_index() == 31 && g.run.run_seed == 802; }},
     };
@@ -94,11 +94,11 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
         c.arrange(g);
         if (c.auto_play) {
             g.capture_mode = "--capture";  // auto-plays without a capture path to save to
-            while (g.run.elapsed < AUTO_PLAY_SECONDS && g.state == "playing") frames(1);
+            while (g.run.elapsed < AUTO_PLAY_SECONDS && g.state == Screen::playing) frames(1);
         } else {
             frames(STILL_CAPTURE_FRAMES);
         }
-        EXPECT_TRUE(c.staged(g)) << c.name << " state " << g.state;
+        EXPECT_TRUE(c.staged(g)) << c.name << " state " << screen_name(g.state);
         const art_canvas::Picture picture = frame();
         EXPECT_NE(picture.ink_bounds({0, 0, 1280, 720}).w, 0.0) << c.name << " drew nothing";
         EXPECT_EQ(save_last_frame(c.name), 0) << c.name;

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ScreenDrawing, TheDuelStatePaintsNothingAtAll) {
     Main& g = still_run();
-    g.state = "duel";
+    g.state = Screen::duel;
     const Color clear = Color::hex("ff00ff");
     const Picture picture = frame(clear);
     for (const Vec2 p : {Vec2{5, 5}, Vec2{640, 380}, Vec2{100, 24}, Vec2{1270, 710}})
@@ -130,7 +130,7 @@ TEST_F(ScreenDrawing, SavedUpgradesPlateCallsOnlyWhileUpgradesWaitInPlay) {
     for (const Case& c : cases) {
         Main& g = still_run();
         g.run.pending_upgrades = c.pending;
-        g.state = c.state;
+        g.state = *screen_named(c.state);
         g.clock_time = 0.3;  // red leads
         const Picture picture = frame();
         // The first light bar runs from the plate's corner + (9, 5), 4 high.
