@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/fixtures/full_arena.hpp"
+#include "checks/self_check_registry.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
@@ -21,7 +22,7 @@ class Game {
 public:
     Game() {
         Os::set_arguments(static_cast<int>(argv.size()), argv.data());
-        tree.set_root(std::make_unique<Main>(GameServices{}));
+        tree.set_root(std::make_unique<Main>(GameServices{.add_checks = register_built_in_checks}));
         DisplaySettings settings;
         settings.headless = true;
         // Benchmarks live in build/bench; the build copies the font beside the game in build/.

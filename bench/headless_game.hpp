@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
@@ -17,7 +18,7 @@ public:
         std::string flag = "--bench";
         std::vector<char*> argv{program.data(), flag.data()};
         Os::set_arguments(static_cast<int>(argv.size()), argv.data());  // copies the texts
-        tree.set_root(std::make_unique<Main>(GameServices{}));
+        tree.set_root(std::make_unique<Main>(GameServices{.add_checks = register_built_in_checks}));
     }
     Main& main() { return static_cast<Main&>(*tree.root()); }
 

@@ -8,10 +8,11 @@
 #include <iostream>
 #include <thread>
 
+#include "checks/self_check_registry.hpp"
+#include "checks/ui_theme_self_check.hpp"
 #include "core/build_info.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
-#include "presentation/ui_theme.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
@@ -74,7 +75,10 @@ int main(int argc, char** argv) {
     if (!audio.open(status)) std::cerr << "Sound is off: " << status << std::endl;
 
     SceneTree tree;
-    tree.set_scene_factory([&] { return std::make_unique<Main>(GameServices{&display, &audio, display.headless()}); });
+    tree.set_scene_factory([&] {
+        return std::make_unique<Main>(
+            GameServices{&display, &audio, display.headless(), register_built_in_checks});
+    });
     FrameClock clock(display.headless());
     while (!tree.quit_requested()) {
         deliver_polled_events(display, tree);

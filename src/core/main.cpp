@@ -45,8 +45,6 @@ const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE",  "RELAY",   "FOUNDR
 namespace {
 constexpr double REROLL_NOTICE_SECONDS = 4.0;
 constexpr double AIM_REACH = 300.0;
-constexpr int CAPTURE_FRAME_COUNT = 24;
-constexpr double AUTO_PLAY_CAPTURE_SECONDS = 4.5;
 const Vec2 HOME_SHIP_CENTER{600, 277};
 const Vec2 AUTO_PLAY_DEFAULT_AIM{900, 380};
 
@@ -61,7 +59,6 @@ Value default_run_loadout() {
     return loadout;
 }
 
-bool is_auto_play_capture(const std::string& mode) { return mode == "--capture" || mode == "--capture-boss"; }
 }  // namespace
 
 Main::Main(GameServices services) : Node("Main"), platform(services) {
@@ -84,6 +81,7 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     autosave = std::make_unique<Autosave>();
     sound_effects = std::make_unique<SoundEffects>();
     checks = std::make_unique<SelfChecks>(*this);
+    if (platform.add_checks) platform.add_checks(*checks);
     run.run_loadout = default_run_loadout();
     run.last_bonus = Value(Value::Dictionary{});
     run.rig_mods = RIG_DEFAULTS;
@@ -158,8 +156,8 @@ void Main::frame_step(double delta) {
     hangar->notice_time = std::max(0.0, hangar->notice_time - delta);
     clock_time += delta;
     mouse_position = platform.display ? platform.display->pointer_position() : mouse_position;
-    if (capture_model_hover >= 0 && !capture_path.empty())
-        mouse_position = home_model_rect(capture_model_hover).center();
+    if (verification.capture_model_hover >= 0 && verification.capturing())
+        mouse_position = home_model_rect(verification.capture_model_hover).center();
     turn_home_ship_toward_pointer();
     autosave->tick(delta);
     count_capture_frame();
@@ -173,13 +171,7 @@ void Main::turn_home_ship_toward_pointer() {
 }
 
 void Main::count_capture_frame() {
-    if (capture_path.empty() || capture_pending) return;
-    capture_frames += 1;
-    const bool due = is_auto_play_capture(capture_mode) ? run.elapsed >= AUTO_PLAY_CAPTURE_SECONDS
-                                                        : capture_frames >= CAPTURE_FRAME_COUNT;
-    if (!due) return;
-    capture_pending = true;
-    after_frame_shown([this] { checks->capture_frame(); });
+    if (verification.capture_falls_due(run.elapsed)) after_frame_shown([this] { checks->capture_frame(); });
 }
 
 void Main::after_frame_shown(std::function<void()> work) { after_shown.push_back(std::move(work)); }
@@ -196,10 +188,10 @@ void Main::fixed_step(double dt) {
     if (checks->relay_server_mode()) return;
     if (cloud && cloud->active()) return;
     if (coop_active()) return;
-    if (testing) return;
+    if (verification.testing) return;
     if (prefs && prefs->active()) return;
     if (updater && updater->active()) return;
-    if (is_auto_play_capture(capture_mode)) {
+    if (verification.auto_plays()) {
         const Vec2 aim_point = world.enemies.empty() ? AUTO_PLAY_DEFAULT_AIM : world.enemies.front().pos;
         mouse_position = aim_point;
         step_world(dt, Vec2{0, 0.15}, aim_point, true, false);
@@ -252,7 +244,7 @@ void Main::update_cursor() {
 }
 
 void Main::sound(std::string_view name) {
-    sound_effects->sound(name, SoundConditions{muted, testing, platform.headless});
+    sound_effects->sound(name, SoundConditions{muted, verification.testing, platform.headless});
 }
 
 void Main::set_home_logo_visible(bool visible) { home_logo->set_visible(visible); }

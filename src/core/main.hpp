@@ -15,6 +15,7 @@
 #include "core/run.hpp"
 #include "core/screen.hpp"
 #include "core/ship.hpp"
+#include "core/verification.hpp"
 #include "core/world.hpp"
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
@@ -57,6 +58,9 @@ struct GameServices {
     Display* display = nullptr;
     AudioServer* audio = nullptr;
     bool headless = true;
+    // Adds the self-check scenarios and capture stagings; without it every switch reports
+    // that its scenario is not in this build.
+    void (*add_checks)(SelfChecks&) = nullptr;
 };
 
 // A relay connection that is being closed in the background (closing relay entry).
@@ -146,14 +150,9 @@ public:
     Value coop_resume_data;
     std::vector<ClosingRelay> closing_relay_sockets;
 
-    // ---- Sound, capture and self-check flags ----
+    // ---- Sound, and what a self-check or capture asks of the game ----
     bool muted = false;
-    bool testing = false;
-    std::string capture_path;
-    std::string capture_mode;
-    int capture_frames = 0;
-    bool capture_pending = false;
-    int capture_model_hover = -1;
+    Verification verification;
 
     // ---- Operations of the game object itself ----
     void update_notifications(double dt);

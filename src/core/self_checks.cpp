@@ -193,7 +193,16 @@ Value one_failure_report(std::string failure) {
 }
 }  // namespace
 
-SelfChecks::SelfChecks(Main& game) : g(game) { register_built_in(); }
+SelfChecks::SelfChecks(Main& game) : g(game) {}
+
+void SelfChecks::register_staging(StagingPoint point, Staging stage) {
+    stagings.emplace_back(point, std::move(stage));
+}
+
+void SelfChecks::run_staging(StagingPoint point) {
+    for (const auto& [at, stage] : stagings)
+        if (at == point) stage(g);
+}
 
 const std::vector<SelfCheckSwitch>& SelfChecks::switches() { return SWITCHES; }
 
@@ -267,7 +276,7 @@ bool SelfChecks::run_block(SwitchBlock block) {
 bool SelfChecks::handle_switch(const SelfCheckSwitch& entry) {
     switch (entry.kind) {
         case RunnerKind::Deferred:
-            g.testing = true;
+            g.verification.testing = true;
             g.muted = true;
             [[fallthrough]];
         case RunnerKind::DeferredSoundOn:
@@ -349,17 +358,17 @@ bool SelfChecks::stage_capture(std::string_view name) {
         refuse_capture(name, *path);
         return true;
     }
-    g.capture_mode = entry->label;
-    g.capture_path = *path;
+    g.verification.capture_mode = entry->label;
+    g.verification.capture_path = *path;
     g.muted = true;
     entry->arrange(g);
-    return g.capture_path.empty();
+    return g.verification.capture_path.empty();
 }
 
 void SelfChecks::refuse_capture(std::string_view name, const std::string& path) {
     std::cout << "CAPTURE_RESULT=" << ENOSYS << " PATH=" << path << std::endl;
     std::cerr << "Capture " << name << ": this screen is not built in this version." << std::endl;
-    g.capture_path.clear();
+    g.verification.capture_path.clear();
     if (g.tree()) g.tree()->call_deferred([this] { g.finish_verification(1); });
 }
 
@@ -368,7 +377,7 @@ void SelfChecks::register_adjuster(std::string name, CaptureAdjuster adjust) {
 }
 
 void SelfChecks::apply_adjusters() {
-    if (g.capture_path.empty()) return;
+    if (g.verification.capture_path.empty()) return;
     for (const auto& [name, adjust] : adjusters)
         if (const std::optional<std::string> value = Os::argument_value(name)) adjust(g, *value);
 }
@@ -387,8 +396,8 @@ bool SelfChecks::stage_captures(CaptureBlock block) {
 
 void SelfChecks::capture_frame() {
     Display* display = g.services().display;
-    const int result = display ? display->save_png(g.capture_path) : ENODEV;
-    std::cout << "CAPTURE_RESULT=" << result << " PATH=" << g.capture_path << std::endl;
+    const int result = display ? display->save_png(g.verification.capture_path) : ENODEV;
+    std::cout << "CAPTURE_RESULT=" << result << " PATH=" << g.verification.capture_path << std::endl;
     std::cout << "RENDER_STATS fps=" << (display ? display->fps() : 0.0) << " elapsed=" << g.run.elapsed
               << " enemies=" << g.world.enemies.size() << std::endl;
     g.finish_verification(result == 0 ? 0 : 1);

@@ -42,6 +42,9 @@ using CaptureArrangement = std::function<void(Main&)>;
 using CaptureAdjuster = std::function<void(Main&, const std::string& value)>;
 // Captures are staged in three places of start-up.
 enum class CaptureBlock { First, Basic, Second };
+// Arranged screens (no capture of their own) are staged at these points of start-up.
+enum class StagingPoint { AfterBasicCaptures, Last };
+using Staging = std::function<void(Main&)>;
 
 class SelfChecks {
 public:
@@ -70,6 +73,9 @@ public:
     // `label` becomes the capture mode ("--capture-menu" for most arranged screens).
     void register_capture(std::string name, std::string label, CaptureArrangement arrange);
     void register_adjuster(std::string name, CaptureAdjuster adjust);
+    // Each staging decides from the switches itself whether it applies.
+    void register_staging(StagingPoint point, Staging stage);
+    void run_staging(StagingPoint point);
     // Ends the process with the capture lines of a screen this version cannot stage.
     void refuse_capture(std::string_view name, const std::string& path);
     bool relay_server_mode() const { return relay_mode; }
@@ -89,12 +95,12 @@ private:
     const CaptureEntry* find_capture(std::string_view name) const;
     static std::optional<std::string> capture_path_of(std::string_view name);
     bool stage_capture(std::string_view name);
-    void register_built_in();
     void apply_adjusters();
 
     Main& g;
     std::vector<std::pair<std::string, Scenario>> scenarios;
     std::vector<CaptureEntry> captures;
     std::vector<std::pair<std::string, CaptureAdjuster>> adjusters;
+    std::vector<std::pair<StagingPoint, Staging>> stagings;
     bool relay_mode = false;
 };

@@ -5,7 +5,6 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "core/qa_arrangements.hpp"
 #include "core/run_save.hpp"
 #include "core/self_checks.hpp"
 #include "enemies/crew.hpp"
@@ -36,8 +35,8 @@
 namespace {
 const std::vector<std::string> WEB_QA_SCREENS = {"--mission-ui-qa", "--bank-chart-ui-qa", "--recap-ui-qa",
                                                  "--home-ui-qa"};
-const std::vector<std::string> NATIVE_TOUCH_SWITCHES = {"--native-touch-test",   "--capture-native-touch",
-                                                        "--capture-mobile-clear", "--mobile-layout-test",
+const std::vector<std::string> NATIVE_TOUCH_SWITCHES = {"--native-touch-test",     "--capture-native-touch",
+                                                        "--capture-mobile-clear",  "--mobile-layout-test",
                                                         "--capture-mobile-editor", "--capture-mobile-custom"};
 
 bool has_any(const std::vector<std::string>& arguments, const std::vector<std::string>& names) {
@@ -47,7 +46,9 @@ bool has_any(const std::vector<std::string>& arguments, const std::vector<std::s
     return false;
 }
 
-bool has(const std::vector<std::string>& arguments, const std::string& name) { return has_any(arguments, {name}); }
+bool has(const std::vector<std::string>& arguments, const std::string& name) {
+    return has_any(arguments, {name});
+}
 
 // The duel node reads these switches itself once it exists.
 bool wants_duel_node(const std::vector<std::string>& arguments) {
@@ -67,7 +68,9 @@ bool Startup::memory_only_profile(const std::vector<std::string>& arguments) {
     return !arguments.empty() && !web_qa;
 }
 
-std::string Startup::profile_root_path() { return (Os::executable_dir() / "user-data" / "vesk-profile.json").string(); }
+std::string Startup::profile_root_path() {
+    return (Os::executable_dir() / "user-data" / "vesk-profile.json").string();
+}
 
 void Startup::fail_start(const char* error_line) {
     std::cerr << error_line << std::endl;
@@ -77,7 +80,7 @@ void Startup::fail_start(const char* error_line) {
 void Startup::run() {
     const std::vector<std::string>& arguments = Os::user_arguments();
     if (has(arguments, "--relay-server")) {
-        g.testing = true;
+        g.verification.testing = true;
         g.set_process(false);
         g.set_physics_process(false);
         g.self_checks().set_relay_server_mode(true);
@@ -130,7 +133,8 @@ bool Startup::open_profile() {
 
 void Startup::load_stores() {
     const std::filesystem::path folder = std::filesystem::path(g.cosmetics->path).parent_path();
-    for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()}) store->memory_only = g.cosmetics->memory_only;
+    for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()})
+        store->memory_only = g.cosmetics->memory_only;
     g.run_save_store->path = (folder / "vault-run.save").string();
     g.coop_run_save->path = (folder / "coop-run.save").string();
     g.hangar->setup(g);
@@ -192,10 +196,10 @@ bool Startup::run_switch_blocks() {
     if (checks.run_block(SwitchBlock::Late)) return true;
     if (wants_duel_node(arguments)) g.begin_duel();
     if (checks.stage_captures(CaptureBlock::Basic)) return true;
-    if (has(arguments, "--bank-chart-ui-qa")) QaArrangements::bank_chart(g);
+    checks.run_staging(StagingPoint::AfterBasicCaptures);
     g.updater = &g.add<UpdateChecker>();
     if (checks.run_block(SwitchBlock::Second)) return true;
-    QaArrangements::run_late(g);
+    checks.run_staging(StagingPoint::Last);
     return false;
 }
 

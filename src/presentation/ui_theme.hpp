@@ -9,7 +9,7 @@
 // elsewhere lives on unchanged.
 //
 // Files: ui_theme.cpp (styles, surfaces, plates, text colours), ui_theme_widgets.cpp (the
-// widget theme), ui_theme_self_check.cpp (the stand-alone style check).
+// widget theme); the stand-alone style check is checks/ui_theme_self_check.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -109,9 +109,3 @@ private:
     static void add_window_frames(Theme& theme);
     static void add_matched_button_looks(Theme& theme);
 };
-
-// The stand-alone style check: prints "UI_VISUAL_CONTRACT_REPORT=" and the JSON report (or
-// "UI_VISUAL_CONTRACT_INVALID_THEME" when the font does not load) and returns the exit code,
-// 0 when no check failed. After 10 seconds a watchdog prints "UI_VISUAL_CONTRACT_ABORTED"
-// and ends the process with 1.
-int run_style_self_check();

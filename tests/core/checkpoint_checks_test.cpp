@@ -1,4 +1,4 @@
-#include "core/checkpoint_checks.hpp"
+#include "checks/checkpoint_checks.hpp"
 
 #include <string>
 #include <vector>

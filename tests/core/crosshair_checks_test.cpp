@@ -2,7 +2,7 @@
 // controls this build does not have, and an options file that cannot be written or a game
 // object without a display shows up as named failures instead of passing unseen.
 
-#include "core/crosshair_checks.hpp"
+#include "checks/crosshair_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
-#include "fixtures/temp_folder.hpp"
 #include "core/report_labels.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "game_fixture.hpp"
 #include "input/preferences.hpp"
 #include "presentation/art_canvas.hpp"
@@ -31,7 +32,8 @@ protected:
     // The game object drawing on the shared headless display.
     Main& game_with_display() {
         tree.set_root(nullptr);
-        tree.set_root(std::make_unique<Main>(GameServices{&art_canvas::display(), nullptr, true}));
+        tree.set_root(std::make_unique<Main>(
+            GameServices{&art_canvas::display(), nullptr, true, register_built_in_checks}));
         return game();
     }
     // Parallel test processes would share the verification options file; each test keeps its own.

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/enemy_checks.hpp"
+#include "checks/enemy_checks.hpp"
 #include "core/report_labels.hpp"
 #include "game_fixture.hpp"
-
 
 class EnemyChecksTest : public GameFixture {};
 

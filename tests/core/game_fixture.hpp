@@ -2,12 +2,13 @@
 // A game object started the way a self-check starts it: a user argument makes the profile
 // memory-only, so no test reads or writes progress files. No window, no sound device.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
@@ -24,7 +25,7 @@ protected:
         argv.clear();
         for (std::string& argument : argument_text) argv.push_back(argument.data());
         Os::set_arguments(static_cast<int>(argv.size()), argv.data());
-        tree.set_root(std::make_unique<Main>(GameServices{}));
+        tree.set_root(std::make_unique<Main>(GameServices{.add_checks = register_built_in_checks}));
     }
 
     Main& game() { return static_cast<Main&>(*tree.root()); }

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/checklist.hpp"
-#include "core/smoke_run_checks.hpp"
+#include "checks/checklist.hpp"
+#include "checks/smoke_run_checks.hpp"
 #include "core/report_labels.hpp"
 #include "run_fixture.hpp"
 

@@ -1,6 +1,6 @@
 // The home, hangar and shop capture arrangements and the cockpit focus self-check.
 
-#include "core/home_captures.hpp"
+#include "checks/home_captures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
     const std::pair<int, int> slots[] = {{-2, 0}, {3, 3}, {7, 5}};
     for (const auto& [given, shown] : slots) {
         HomeCaptures::model_hover(g, given);
-        EXPECT_EQ(g.capture_model_hover, shown) << given;
+        EXPECT_EQ(g.verification.capture_model_hover, shown) << given;
     }
     const std::pair<int, int> pages[] = {{-1, 0}, {1, 1}, {7, 4}};
     for (const auto& [given, shown] : pages) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/capture_arrangements.hpp"
+#include "checks/capture_arrangements.hpp"
 #include "core/main.hpp"
 #include "progression/cosmetics.hpp"
 #include "screens_fixture.hpp"
@@ -66,12 +66,13 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
         {"collision", arrange_capture_collision, false,
          [](const Main& g) {
              const Value* ship = g.run.run_loadout.get("ship");
-             return g.testing && g.ship.player == Vec2{110, 160} && ship && ship->as_string() == "goliath" &&
-                    g.world.enemies.size() == 1 && g.world.enemies[0].pos == Vec2{215, 190};
+             return g.verification.testing && g.ship.player == Vec2{110, 160} && ship &&
+                    ship->as_string() == "goliath" && g.world.enemies.size() == 1 &&
+                    g.world.enemies[0].pos == Vec2{215, 190};
          }},
         {"flames", arrange_capture_flames, false,
          [](const Main& g) {
-             return g.testing && g.ship.player == Vec2{640, 380} && g.ship.dash_left == 0.1;
+             return g.verification.testing && g.ship.player == Vec2{640, 380} && g.ship.dash_left == 0.1;
          }},
         {"custom", arrange_capture_custom, true,
          [](const Main& g) { return g.cosmetics->equipped.at("palette") == "violet"; }},
@@ -93,7 +94,7 @@ TEST_F(Screens, EveryCaptureArrangementStagesItsScreenAndSavesAFrame) {
         Main& g = game();
         c.arrange(g);
         if (c.auto_play) {
-            g.capture_mode = "--capture";  // auto-plays without a capture path to save to
+            g.verification.capture_mode = "--capture";  // auto-plays without a capture path to save to
             while (g.run.elapsed < AUTO_PLAY_SECONDS && g.state == Screen::playing) frames(1);
         } else {
             frames(STILL_CAPTURE_FRAMES);

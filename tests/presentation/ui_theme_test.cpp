@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "checks/ui_theme_self_check.hpp"
 #include "platform/ui/accept_dialog.hpp"
 
 namespace {

@@ -9,8 +9,10 @@ class Checklist {
 public:
     bool check(bool held, const std::string& label) {
         ++checks;
-        if (held) ++passed;
-        else failures.push_back(Value(label));
+        if (held)
+            ++passed;
+        else
+            failures.push_back(Value(label));
         return held;
     }
     // A check of behaviour this version does not have: it fails, and says so.

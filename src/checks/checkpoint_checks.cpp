@@ -1,4 +1,4 @@
-#include "core/checkpoint_checks.hpp"
+#include "checks/checkpoint_checks.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "checks/checklist.hpp"
+#include "checks/defense_checks.hpp"
 #include "core/autosave.hpp"
-#include "core/checklist.hpp"
-#include "core/defense_checks.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "enemies/crew.hpp"

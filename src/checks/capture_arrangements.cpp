@@ -1,4 +1,4 @@
-#include "core/capture_arrangements.hpp"
+#include "checks/capture_arrangements.hpp"
 
 #include <algorithm>
 
@@ -139,7 +139,7 @@ void arrange_capture_collision(Main& g) {
     g.start_run(CAPTURE_SEED);
     empty_room(g);
     remove_cover(g);
-    g.testing = true;
+    g.verification.testing = true;
     constexpr double BODY_RADIUS = 40.0;  // every hull keeps this far inside the arena
     g.ship.player = Main::ARENA.position() + Vec2{BODY_RADIUS, BODY_RADIUS};
     g.spawn_enemy(0, g.ship.player + Vec2{105, 30});
@@ -149,7 +149,7 @@ void arrange_capture_flames(Main& g) {
     g.start_run(CAPTURE_SEED);
     empty_room(g);
     remove_cover(g);
-    g.testing = true;
+    g.verification.testing = true;
     g.ship.player = {640, 380};
     g.ship.facing = g.ship.dash_direction = {1, 0};
     g.ship.visual_move = {245, 0};

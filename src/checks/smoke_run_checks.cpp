@@ -1,13 +1,13 @@
-#include "core/smoke_run_checks.hpp"
+#include "checks/smoke_run_checks.hpp"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "checks/checklist.hpp"
+#include "checks/progression_checks.hpp"
 #include "core/build_info.hpp"
-#include "core/checklist.hpp"
 #include "core/main.hpp"
-#include "core/progression_checks.hpp"
 #include "core/run_save.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/input_event.hpp"

@@ -1,8 +1,8 @@
-#include "core/qa_arrangements.hpp"
+#include "checks/qa_arrangements.hpp"
 
 #include <array>
 
-#include "core/capture_arrangements.hpp"
+#include "checks/capture_arrangements.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "platform/os.hpp"
@@ -21,6 +21,7 @@ constexpr int BANK_CHART_SELECTED_MAP = 2;
 }  // namespace
 
 void QaArrangements::bank_chart(Main& g) {
+    if (!Os::has_argument("--bank-chart-ui-qa")) return;
     for (const int map : BANK_CHART_MAPS) arrange_banked_run(g, BANK_CHART_SEED_BASE + map, map);
     g.state = Screen::menu;
     g.hangar->counters["kills"] += QA_KILLS;

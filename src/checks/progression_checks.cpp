@@ -1,4 +1,4 @@
-#include "core/progression_checks.hpp"
+#include "checks/progression_checks.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/checklist.hpp"
+#include "checks/checklist.hpp"
 #include "core/main.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"

@@ -7,7 +7,8 @@ class Main;
 
 class QaArrangements {
 public:
-    // "--bank-chart-ui-qa": four banked runs on the star chart (maps 2, 2, 2 and 16), then home.
+    // "--bank-chart-ui-qa": four banked runs on the star chart (maps 2, 2, 2 and 16), then home;
+    // nothing without the switch.
     static void bank_chart(Main& g);
     // The arrangements made last at start-up: missions page, sector recap, empty home,
     // Nightmare home and a cleared run ready to bank, each under its own switch.

@@ -1,7 +1,7 @@
 // The crosshair scenario. Each picture is drawn alone on the game's display over white paper,
 // where the dark outline shows as clearly as the colour, and read back as pixels.
 
-#include "core/crosshair_checks.hpp"
+#include "checks/crosshair_checks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/checklist.hpp"
+#include "checks/checklist.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "platform/display.hpp"

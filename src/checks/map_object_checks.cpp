@@ -4,7 +4,7 @@
 // Jump gate      clearances kept in every room and on every map, restores reserve again
 // Formations     the six sector layouts, the battle sectors that keep their random cover
 
-#include "core/map_object_checks.hpp"
+#include "checks/map_object_checks.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "checks/checklist.hpp"
 #include "core/arena_bodies.hpp"
-#include "core/checklist.hpp"
 #include "core/machinery.hpp"
 #include "core/main.hpp"
 #include "core/run_checkpoint.hpp"

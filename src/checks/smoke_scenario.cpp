@@ -1,9 +1,9 @@
-#include "core/smoke_scenario.hpp"
+#include "checks/smoke_scenario.hpp"
 
+#include "checks/checklist.hpp"
+#include "checks/smoke_run_checks.hpp"
 #include "core/autosave.hpp"
-#include "core/checklist.hpp"
 #include "core/main.hpp"
-#include "core/smoke_run_checks.hpp"
 #include "input/music.hpp"
 #include "platform/audio.hpp"
 #include "presentation/sound_effects.hpp"
@@ -15,7 +15,8 @@ namespace {
 void check_start_state(Main& g, Checklist& list) {
     list.check(g.state == Screen::menu, "the game starts on the home hub");
     list.check(g.cosmetics->memory_only, "a self-check keeps the profile in memory");
-    list.check(g.testing && g.muted, "a deferred self-check holds the world and silences effects");
+    list.check(g.verification.testing && g.muted,
+               "a deferred self-check holds the world and silences effects");
     list.check(g.selected_difficulty == "normal", "switches start on Normal");
     list.check(g.star_map->selected == 0, "the star map starts on the first map");
     list.check(g.autosave->ready() && g.autosave->text() == "AUTOSAVE ON / EVERY 10s",

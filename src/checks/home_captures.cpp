@@ -1,10 +1,10 @@
-#include "core/home_captures.hpp"
+#include "checks/home_captures.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "core/checklist.hpp"
+#include "checks/checklist.hpp"
 #include "core/main.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
@@ -76,7 +76,7 @@ void check_section(Main& g, Checklist& list, const Section& section) {
 }  // namespace
 
 void HomeCaptures::model_hover(Main& g, int slot) {
-    g.capture_model_hover = std::clamp(slot, 0, Main::HOME_MODEL_COUNT - 1);
+    g.verification.capture_model_hover = std::clamp(slot, 0, Main::HOME_MODEL_COUNT - 1);
 }
 
 // The heaviest hub to draw: a large hull on the display and three claim buttons in the feed.

@@ -1,6 +1,8 @@
 // The stand-alone style check: it needs neither the game object nor a display, only the
 // font file and the kit itself.
 
+#include "checks/ui_theme_self_check.hpp"
+
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -10,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "core/checklist.hpp"
+#include "checks/checklist.hpp"
 #include "platform/json.hpp"
 #include "platform/ui/accept_dialog.hpp"
 #include "presentation/ui_font.hpp"

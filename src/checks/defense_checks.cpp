@@ -1,10 +1,10 @@
-#include "core/defense_checks.hpp"
+#include "checks/defense_checks.hpp"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "core/checklist.hpp"
+#include "checks/checklist.hpp"
 #include "core/main.hpp"
 #include "progression/cosmetics.hpp"
 

@@ -6,19 +6,19 @@
 // Navigation     energy gates, slider pushes, steering, the route cache
 // Map objects    the movers of each room and their checkpoint state
 
-#include "core/enemy_checks.hpp"
+#include "checks/enemy_checks.hpp"
 
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "checks/checklist.hpp"
+#include "checks/map_object_checks.hpp"
 #include "core/aim_tracker.hpp"
 #include "core/arena_bodies.hpp"
-#include "core/checklist.hpp"
 #include "core/machinery.hpp"
 #include "core/main.hpp"
-#include "core/map_object_checks.hpp"
 #include "core/unit_navigation.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/pilot_rivals.hpp"

@@ -1,0 +1,104 @@
+// Which scenario and which staging each self-check and capture switch runs.
+
+#include "checks/self_check_registry.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "checks/capture_arrangements.hpp"
+#include "checks/checkpoint_checks.hpp"
+#include "checks/crosshair_checks.hpp"
+#include "checks/enemy_checks.hpp"
+#include "checks/home_captures.hpp"
+#include "checks/qa_arrangements.hpp"
+#include "checks/smoke_run_checks.hpp"
+#include "checks/smoke_scenario.hpp"
+#include "core/main.hpp"
+#include "core/self_checks.hpp"
+#include "platform/os.hpp"
+
+namespace {
+void as_start_up_left_it(Main&) {}
+
+long whole_number_or_zero(const std::string& text) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() ? number : 0;
+}
+
+// "--capture-map <map> <path>": the map is clamped; a value that is no number reads as 0.
+void capture_selected_map(Main& g) {
+    const long map = whole_number_or_zero(Os::argument_value("--capture-map").value_or("0"));
+    arrange_capture_map(g, static_cast<int>(std::clamp(map, 0L, 31L)));
+}
+
+// Only the equipment page of the hangar is drawn in this version.
+void capture_hangar_page(Main& g) {
+    constexpr int EQUIPMENT_PAGE = 1;
+    const long page = std::clamp(whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0")),
+                                 0L, static_cast<long>(HomeCaptures::HANGAR_PAGE_LIMIT));
+    if (page != EQUIPMENT_PAGE) {
+        g.self_checks().refuse_capture("--capture-hangar", g.verification.capture_path);
+        return;
+    }
+    HomeCaptures::hangar(g, static_cast<int>(page));
+}
+
+void capture_sector_recap(Main& g) { arrange_capture_sector_recap(g, Os::has_argument("--recap-upgrades")); }
+
+// A still capture: the staged scene stands still while it waits for its frame.
+CaptureArrangement held_still(void (*arrange)(Main&)) {
+    return [arrange](Main& g) {
+        arrange(g);
+        g.verification.testing = true;
+    };
+}
+}  // namespace
+
+void register_built_in_checks(SelfChecks& checks) {
+    checks.register_scenario("smoke", SmokeScenario::run);
+    checks.register_scenario("stalker_waves", SmokeRunChecks::stalker_waves);
+    checks.register_scenario("nightmare", SmokeRunChecks::nightmare);
+    checks.register_scenario("progression", SmokeRunChecks::progression);
+    checks.register_scenario("enemy_combat", EnemyChecks::enemy_combat);
+    checks.register_scenario("actor_collision", EnemyChecks::actor_collision);
+    checks.register_scenario("auto_aim", EnemyChecks::auto_aim);
+    checks.register_scenario("world_navigation", EnemyChecks::world_navigation);
+    checks.register_scenario("map_objects", EnemyChecks::map_objects);
+    checks.register_scenario("autosave", CheckpointChecks::autosave);
+    checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
+    checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
+    checks.register_scenario("crosshair", CrosshairChecks::crosshair);
+
+    checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
+    checks.register_capture("--capture", "--capture", arrange_capture);
+    checks.register_capture("--capture-boss", "--capture-boss", arrange_capture_boss);
+    checks.register_capture("--capture-upgrade", "--capture-upgrade", arrange_capture_upgrade);
+    checks.register_capture("--capture-dead", "--capture-dead", arrange_capture_dead);
+    checks.register_capture("--capture-won", "--capture-won", arrange_capture_won);
+    checks.register_capture("--capture-paused", "--capture-paused", arrange_capture_paused);
+    checks.register_capture("--capture-backgrounds", "--capture-gallery", arrange_capture_backgrounds);
+    checks.register_capture("--capture-upgrade-gallery", "--capture-gallery",
+                            arrange_capture_upgrade_gallery);
+    checks.register_capture("--capture-capped-upgrades", "--capture-menu", arrange_capture_capped_upgrades);
+    checks.register_capture("--capture-levelup", "--capture-levelup", arrange_capture_levelup);
+    checks.register_capture("--capture-shards", "--capture-shards", arrange_capture_shards);
+    checks.register_capture("--capture-roster", "--capture", arrange_capture_roster);
+    checks.register_capture("--capture-new-boss", "--capture", arrange_capture_new_boss);
+    checks.register_capture("--capture-custom", "--capture", arrange_capture_custom);
+    checks.register_capture("--capture-stalker-wave", "--capture-menu", arrange_capture_stalker_wave);
+    checks.register_capture("--capture-banked", "--capture-menu", arrange_capture_banked);
+    checks.register_capture("--capture-collision", "--capture-menu", held_still(arrange_capture_collision));
+    checks.register_capture("--capture-flames", "--capture-menu", held_still(arrange_capture_flames));
+    checks.register_capture("--capture-sector-recap", "--capture-menu", capture_sector_recap);
+    checks.register_capture("--capture-map", "--capture-menu", capture_selected_map);
+    checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
+    checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
+    checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
+    checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
+    checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
+        HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
+    });
+    checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
+    checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
+}
