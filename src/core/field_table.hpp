@@ -8,9 +8,14 @@
 // members are written only when set. A list of plain values applies the row's limits to each
 // element and `max_count` to the list; a list of records takes each element through that
 // record's own table, `table_for<Element>()`, defined beside the record's table.
+//
+// A refused record says why: `refusal` (or `valid(value, reason)`) names the key path that
+// failed, such as "enemies[3].hp", and a short reason, such as "missing" or "above its limit".
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <span>
@@ -32,6 +37,29 @@ struct Limits {
     std::optional<Rect2> inside{};                // vectors: x in [left, left + width), y likewise
     std::size_t max_count = std::numeric_limits<std::size_t>::max();  // lists
     bool (*rule)(const Value&) = nullptr;                             // a further rule the value must pass
+    std::string_view rule_fails = "refused by its rule";              // the reason when `rule` refuses
+    bool integral = false;  // a real passes only without a fraction (a whole number stored as 7.0)
+    bool distinct = false;  // lists: no element twice
+};
+
+// Why a record was refused: the key path that failed (empty for the record as a whole) and
+// a short reason. `text()` is the form notices and logs carry: "hull: above its limit".
+struct Refusal {
+    std::string key;
+    std::string why;
+    std::string text() const { return key.empty() ? why : key + ": " + why; }
+};
+
+// Stores that refuse a file say so on stderr, the game's log, naming the file and the reason;
+// the notices the player sees keep their own texts.
+inline void log_refusal(std::string_view what, std::string_view reason) {
+    std::cerr << what << " refused: " << reason << std::endl;
+}
+
+// A row that holds no member: the key is written with this whole number and checked
+// against the row's limits (a file's version).
+struct Fixed {
+    std::int64_t number = 0;
 };
 
 template <class Record, class... Nested>
@@ -52,32 +80,50 @@ inline constexpr bool is_plain =
 
 inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-inline bool number_fits(const Value& value, const Limits& limits, bool whole_member) {
-    if (!value.is_number() || (limits.exact && value.is_int() != whole_member)) return false;
+// Each `*_refusal` gives the reason a value does not fit, or null when it fits.
+inline const char* number_refusal(const Value& value, const Limits& limits, bool whole_member) {
+    if (!value.is_number()) return "not a number";
+    if (limits.exact && value.is_int() != whole_member)
+        return whole_member ? "not a whole number" : "not a real";
     const double number = value.as_float();
-    if (!std::isfinite(number)) return false;
-    return (limits.above_min ? number > limits.min : number >= limits.min) && number <= limits.max;
+    if (!std::isfinite(number)) return "not finite";
+    if (limits.integral && std::floor(number) != number) return "not a whole number";
+    if (limits.above_min ? !(number > limits.min) : !(number >= limits.min)) return "below its limit";
+    if (!(number <= limits.max)) return "above its limit";
+    return nullptr;
 }
 
-inline bool text_fits(const Value& value, const Limits& limits) {
-    if (!value.is_string()) return false;
-    if (limits.choices.empty()) return true;
+inline bool number_fits(const Value& value, const Limits& limits, bool whole_member) {
+    return !number_refusal(value, limits, whole_member);
+}
+
+inline const char* text_refusal(const Value& value, const Limits& limits) {
+    if (!value.is_string()) return "not a text";
+    if (limits.choices.empty()) return nullptr;
     const std::string text = value.as_string();
     for (std::string_view choice : limits.choices)
-        if (choice == text) return true;
-    return false;
+        if (choice == text) return nullptr;
+    return "not among its choices";
 }
 
-inline bool vector_fits(const Value& value, const Limits& limits) {
-    if (!value.is_vec2() || !finite(value.as_vec2())) return false;
-    return !limits.inside || limits.inside->contains(value.as_vec2());
+inline bool text_fits(const Value& value, const Limits& limits) { return !text_refusal(value, limits); }
+
+inline const char* vector_refusal(const Value& value, const Limits& limits) {
+    if (!value.is_vec2()) return "not a vector";
+    if (!finite(value.as_vec2())) return "not finite";
+    return !limits.inside || limits.inside->contains(value.as_vec2()) ? nullptr : "outside its area";
 }
 
-inline bool rect_fits(const Value& value) {
-    if (!value.is_rect2()) return false;
+inline bool vector_fits(const Value& value, const Limits& limits) { return !vector_refusal(value, limits); }
+
+inline const char* rect_refusal(const Value& value) {
+    if (!value.is_rect2()) return "not a rectangle";
     const Rect2 rect = value.as_rect2();
-    return finite(rect.position()) && finite(rect.size()) && rect.w >= 0.0 && rect.h >= 0.0;
+    if (!finite(rect.position()) || !finite(rect.size())) return "not finite";
+    return rect.w >= 0.0 && rect.h >= 0.0 ? nullptr : "negative size";
 }
+
+inline bool rect_fits(const Value& value) { return !rect_refusal(value); }
 
 // A stored number into a whole-number member: the fraction dropped, clamped to the type.
 template <class Int>
@@ -94,23 +140,28 @@ Int whole_from(const Value& value) {
 }
 
 template <class T>
-bool plain_fits(const Value& value, const Limits& limits) {
-    bool fits = false;
+const char* plain_refusal(const Value& value, const Limits& limits) {
+    const char* why = nullptr;
     if constexpr (is_whole<T>)
-        fits = number_fits(value, limits, true);
+        why = number_refusal(value, limits, true);
     else if constexpr (std::is_same_v<T, double>)
-        fits = number_fits(value, limits, false);
+        why = number_refusal(value, limits, false);
     else if constexpr (std::is_same_v<T, bool>)
-        fits = value.is_bool();
+        why = value.is_bool() ? nullptr : "not true or false";
     else if constexpr (std::is_same_v<T, std::string>)
-        fits = text_fits(value, limits);
+        why = text_refusal(value, limits);
     else if constexpr (std::is_same_v<T, Vec2>)
-        fits = vector_fits(value, limits);
+        why = vector_refusal(value, limits);
     else if constexpr (std::is_same_v<T, Rect2>)
-        fits = rect_fits(value);
-    else
-        fits = true;  // a Value member keeps any value; its rule says more
-    return fits && (!limits.rule || limits.rule(value));
+        why = rect_refusal(value);
+    // a Value member keeps any value; its rule says more
+    if (why) return why;
+    return !limits.rule || limits.rule(value) ? nullptr : limits.rule_fails.data();
+}
+
+template <class T>
+bool plain_fits(const Value& value, const Limits& limits) {
+    return !plain_refusal<T>(value, limits);
 }
 
 template <class T>
@@ -139,12 +190,17 @@ Value element_value(const T& element) {
         return Value(table_for<T>().to_dictionary(element));
 }
 
+// An element's refusal, its key path relative to the element ("" or ".hp").
 template <class T>
-bool element_fits(const Value& value, const Limits& limits) {
-    if constexpr (is_plain<T>)
-        return plain_fits<T>(value, limits);
-    else
-        return table_for<T>().valid(value);
+std::optional<Refusal> element_refusal(const Value& value, const Limits& limits) {
+    if constexpr (is_plain<T>) {
+        if (const char* why = plain_refusal<T>(value, limits)) return Refusal{"", why};
+        return std::nullopt;
+    } else {
+        std::optional<Refusal> refused = table_for<T>().refusal(value);
+        if (refused && !refused->key.empty()) refused->key.insert(0, ".");
+        return refused;
+    }
 }
 
 template <class T>
@@ -163,11 +219,12 @@ T element_from(const Value& value) {
 template <class Record, class... Nested>
 class FieldTable {
 public:
-    using Member = std::variant<
-        int Record::*, std::int64_t Record::*, double Record::*, bool Record::*, std::string Record::*,
-        Vec2 Record::*, Rect2 Record::*, Value Record::*, std::optional<int> Record::*,
-        std::optional<bool> Record::*, std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
-        std::vector<int> Record::*, std::vector<Rect2> Record::*, std::vector<Nested> Record::*...>;
+    using Member = std::variant<int Record::*, std::int64_t Record::*, double Record::*, bool Record::*,
+                                std::string Record::*, Vec2 Record::*, Rect2 Record::*, Value Record::*,
+                                std::optional<int> Record::*, std::optional<bool> Record::*,
+                                std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
+                                std::vector<int> Record::*, std::vector<std::string> Record::*,
+                                std::vector<Rect2> Record::*, Fixed, std::vector<Nested> Record::*...>;
 
     struct Field {
         std::string_view key;
@@ -179,9 +236,13 @@ public:
         Value (*fallback)(const Value& record) = nullptr;
     };
 
-    // `whole_rule` checks what the rows cannot see alone: rules across fields, component checks.
+    // The whole rule checks what the rows cannot see alone: rules across fields, component
+    // checks. One that can say why fills the refusal; a plain one is "refused by the record's rule".
+    using ReasonedRule = bool (*)(const Value& record, Refusal& refused);
     FieldTable(std::vector<Field> rows, bool (*whole_rule)(const Value& record) = nullptr)
         : fields(std::move(rows)), rule(whole_rule) {}
+    FieldTable(std::vector<Field> rows, ReasonedRule whole_rule)
+        : fields(std::move(rows)), reasoned_rule(whole_rule) {}
 
     const std::vector<Field>& rows() const { return fields; }
 
@@ -191,7 +252,14 @@ public:
                     std::size_t count) const {
         for (std::size_t i = first; i < first + count && i < fields.size(); ++i) {
             const Field& field = fields[i];
-            std::visit([&](auto member) { write_member(record.*member, field.key, out); }, field.member);
+            std::visit(
+                [&](auto member) {
+                    if constexpr (std::is_same_v<decltype(member), Fixed>)
+                        out.set(std::string(field.key), Value(member.number));
+                    else
+                        write_member(record.*member, field.key, out);
+                },
+                field.member);
         }
     }
 
@@ -212,19 +280,40 @@ public:
     }
 
     // Every row holds (a required key is present, a present key fits), then the whole rule.
-    bool valid(const Value& value) const {
-        if (!value.is_dictionary()) return false;
+    // The first row that fails, in table order, is the one named.
+    std::optional<Refusal> refusal(const Value& value) const {
+        if (!value.is_dictionary()) return Refusal{"", "not a record"};
         for (const Field& field : fields) {
             const Value* stored = value.get(field.key);
             if (!stored) {
-                if (field.required) return false;
+                if (field.required) return Refusal{std::string(field.key), "missing"};
                 continue;
             }
-            const bool fits = std::visit(
-                [&](auto member) { return member_fits(member, *stored, field.limits); }, field.member);
-            if (!fits) return false;
+            std::optional<Refusal> refused = std::visit(
+                [&](auto member) { return member_refusal(member, *stored, field.limits); }, field.member);
+            if (refused) {
+                refused->key.insert(0, field.key);
+                return refused;
+            }
         }
-        return !rule || rule(value);
+        if (rule && !rule(value)) return Refusal{"", "refused by the record's rule"};
+        if (reasoned_rule) {
+            Refusal refused;
+            if (!reasoned_rule(value, refused)) {
+                if (refused.why.empty()) refused.why = "refused by the record's rule";
+                return refused;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool valid(const Value& value) const { return !refusal(value); }
+
+    // As `valid`; a refused record leaves its reason in `reason` ("enemies[3].hp: missing").
+    bool valid(const Value& value, std::string& reason) const {
+        const std::optional<Refusal> refused = refusal(value);
+        if (refused) reason = refused->text();
+        return !refused;
     }
 
     // Takes a record that passed `valid`. Keys the table does not name go to `extra`.
@@ -233,7 +322,12 @@ public:
             const Value* stored = value.get(field.key);
             const Value fallback = !stored && field.fallback ? field.fallback(value) : Value();
             if (!stored && field.fallback) stored = &fallback;
-            std::visit([&](auto member) { read_member(record.*member, stored); }, field.member);
+            std::visit(
+                [&](auto member) {
+                    if constexpr (!std::is_same_v<decltype(member), Fixed>)
+                        read_member(record.*member, stored);
+                },
+                field.member);
         }
         if constexpr (requires { record.extra; }) {
             Value::Dictionary extra;
@@ -266,20 +360,36 @@ private:
         }
     }
 
+    static std::optional<Refusal> member_refusal(Fixed, const Value& stored, const Limits& limits) {
+        return member_refusal(static_cast<std::int64_t Record::*>(nullptr), stored, limits);
+    }
+
+    // The refusal's key is relative to the row's ("" or "[3].hp").
     template <class T>
-    static bool member_fits(T Record::*, const Value& stored, const Limits& limits) {
+    static std::optional<Refusal> member_refusal(T Record::*, const Value& stored, const Limits& limits) {
         using namespace field_kinds;
+        const char* why = nullptr;
         if constexpr (is_plain<T>) {
-            return plain_fits<T>(stored, limits);
+            why = plain_refusal<T>(stored, limits);
         } else if constexpr (requires(T t) { t.has_value(); }) {
-            return plain_fits<typename T::value_type>(stored, limits);
+            why = plain_refusal<typename T::value_type>(stored, limits);
         } else {
             const Value::Array* list = stored.as_array();
-            if (!list || list->size() > limits.max_count) return false;
-            for (const Value& element : *list)
-                if (!element_fits<typename T::value_type>(element, limits)) return false;
-            return true;
+            if (!list) return Refusal{"", "not a list"};
+            if (list->size() > limits.max_count) return Refusal{"", "too many entries"};
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                std::optional<Refusal> refused = element_refusal<typename T::value_type>((*list)[i], limits);
+                if (!refused && limits.distinct &&
+                    std::find(list->begin(), list->begin() + i, (*list)[i]) != list->begin() + i)
+                    refused = Refusal{"", "repeated"};
+                if (refused) {
+                    refused->key.insert(0, "[" + std::to_string(i) + "]");
+                    return refused;
+                }
+            }
         }
+        if (why) return Refusal{"", why};
+        return std::nullopt;
     }
 
     template <class T>
@@ -301,4 +411,5 @@ private:
 
     std::vector<Field> fields;
     bool (*rule)(const Value&) = nullptr;
+    ReasonedRule reasoned_rule = nullptr;
 };

@@ -76,13 +76,19 @@ std::string text(const Value& record, std::string_view name) {
     const Value* stored = record.get(name);
     return stored ? stored->as_string() : std::string();
 }
+// Each reasoned rule fills `refused` with the key and the reason when it refuses.
+bool refuse(Refusal& refused, std::string_view key, std::string_view why) {
+    refused = Refusal{std::string(key), std::string(why)};
+    return false;
+}
+
 bool whole_in(const Value* value, double low, double high) {
     return value && value->is_int() && value->as_float() >= low && value->as_float() <= high;
 }
 
 // == World record tables ==
 
-bool enemy_rules(const Value& record);
+bool enemy_rules(const Value& record, Refusal& refused);
 bool spawn_rules(const Value& record);
 bool deployable_rules(const Value& record);
 
@@ -173,16 +179,19 @@ bool pilot_keys_fit(const Value& record) {
            field_kinds::text_fits(*ship, {.choices = PILOT_SHIPS}) && name && name->is_string();
 }
 
-bool enemy_rules(const Value& record) {
-    if (number(record, "max_hp") < number(record, "hp")) return false;
-    if (const Value* guarded = key(record, "delta_guarded"); guarded && !guarded->is_bool()) return false;
-    if (!pilot_keys_fit(record)) return false;
+bool enemy_rules(const Value& record, Refusal& refused) {
+    if (number(record, "max_hp") < number(record, "hp")) return refuse(refused, "hp", "above max_hp");
+    if (const Value* guarded = key(record, "delta_guarded"); guarded && !guarded->is_bool())
+        return refuse(refused, "delta_guarded", "not true or false");
+    if (!pilot_keys_fit(record)) return refuse(refused, "enemy_pilot", "without sound pilot keys");
     Enemy enemy;
     ENEMY_TABLE.read(record, enemy);
     const bool hexanest =
         enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI;
-    return PilotRivals::valid(enemy) && BossEncounter::valid(enemy) &&
-           (!hexanest || DedevizEncounter::valid(enemy));
+    if (!PilotRivals::valid(enemy)) return refuse(refused, "", "not a sound rival");
+    if (!BossEncounter::valid(enemy)) return refuse(refused, "", "not a sound boss");
+    if (hexanest && !DedevizEncounter::valid(enemy)) return refuse(refused, "", "not a sound Hexanest enemy");
+    return true;
 }
 
 bool spawn_rules(const Value& record) {
@@ -373,56 +382,79 @@ constexpr WriteStep WRITE_ORDER[] = {
 
 // == Rules across fields ==
 
-bool head_fits(const Value& record) {
+bool head_fits(const Value& record, Refusal& refused) {
     if (const Value* balance = key(record, "lifesteal_balance");
         balance && !(balance->is_number() && balance->as_float() == 1))
-        return false;
+        return refuse(refused, "lifesteal_balance", "not 1");
     const Value* state = key(record, "state");
-    if (!state || !field_kinds::text_fits(*state, {.choices = SAVED_STATES})) return false;
+    if (!state) return refuse(refused, "state", "missing");
+    if (const char* why = field_kinds::text_refusal(*state, {.choices = SAVED_STATES}))
+        return refuse(refused, "state", why);
     const Value* offers = key(record, "offers");
-    if (state->as_string() == "upgrade" && (!offers || offers->size() == 0)) return false;
+    if (state->as_string() == "upgrade" && (!offers || offers->size() == 0))
+        return refuse(refused, "offers", "empty on the upgrade screen");
     const Value* rng_state = key(record, "rng_state");
     Rng scratch;  // the generator's own parser decides, so a state that passes can be set
-    return rng_state && rng_state->is_string() && scratch.set_state_text(rng_state->as_string());
+    if (!rng_state) return refuse(refused, "rng_state", "missing");
+    if (!rng_state->is_string() || !scratch.set_state_text(rng_state->as_string()))
+        return refuse(refused, "rng_state", "not a generator state");
+    return true;
 }
 
-bool rig_mods_fit(const Value& rig, bool legacy_kill_heal) {
+bool rig_mods_fit(const Value& rig, bool legacy_kill_heal, Refusal& refused) {
     const Value::Dictionary* mods = rig.as_dictionary();
-    if (!mods || mods->size() != Upgrades::RIG.size()) return false;
+    if (!mods || mods->size() != Upgrades::RIG.size())
+        return refuse(refused, "rig_mods", "not one entry per rig key");
     for (const RigKey& row : Upgrades::RIG) {
         const Value* stored = mods->get(row.key);
         const double high =
             row.key == "kill_heal" && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
-        if (!stored || !stored->is_number() || stored->as_float() < row.low - RIG_SLACK ||
-            stored->as_float() > high + RIG_SLACK)
-            return false;
+        const std::string name = "rig_mods." + std::string(row.key);
+        if (!stored) return refuse(refused, name, "missing");
+        if (!stored->is_number()) return refuse(refused, name, "not a number");
+        if (stored->as_float() < row.low - RIG_SLACK) return refuse(refused, name, "below its limit");
+        if (stored->as_float() > high + RIG_SLACK) return refuse(refused, name, "above its limit");
     }
     return true;
 }
 
-bool ship_fits(const Value& record) {
+bool ship_fits(const Value& record, Refusal& refused) {
     const double max_hull = number(record, "max_hull"), max_shield = number(record, "max_shield");
     const double hull_bonus = number(record, "booster_hull_bonus"),
                  shield_bonus = number(record, "booster_shield_bonus");
-    return number(record, "hull") <= max_hull && number(record, "shield") <= max_shield &&
-           max_shield - shield_bonus <= MAX_BASE_SHIELD && hull_bonus <= max_hull * BOOSTER_SHARE &&
-           shield_bonus <= max_shield * BOOSTER_SHARE;
+    if (!(number(record, "hull") <= max_hull)) return refuse(refused, "hull", "above max_hull");
+    if (!(number(record, "shield") <= max_shield)) return refuse(refused, "shield", "above max_shield");
+    if (!(max_shield - shield_bonus <= MAX_BASE_SHIELD))
+        return refuse(refused, "max_shield", "above its limit without the booster");
+    if (!(hull_bonus <= max_hull * BOOSTER_SHARE))
+        return refuse(refused, "booster_hull_bonus", "above a fifth of max_hull");
+    if (!(shield_bonus <= max_shield * BOOSTER_SHARE))
+        return refuse(refused, "booster_shield_bonus", "above a fifth of max_shield");
+    return true;
 }
 
-bool progress_fits(const Value& record) {
+bool progress_fits(const Value& record, Refusal& refused) {
     const bool classic = text(record, "run_mode") == "classic";
     const std::int64_t level = key(record, "player_level")->as_int();
     // Levels past the bound below make no sense; the comparison is kept in reals so no level overflows it.
     const double xp_bound = 100.0 + 40.0 * (static_cast<double>(level) - 1.0);
-    return (!classic || number(record, "room") <= CLASSIC_ROOMS) && number(record, "xp") < xp_bound &&
-           number(record, "run_secured") <= number(record, "run_shards") &&
-           number(record, "run_bosses") <= number(record, "kills");
+    if (classic && !(number(record, "room") <= CLASSIC_ROOMS))
+        return refuse(refused, "room", "past the last classic room");
+    if (!(number(record, "xp") < xp_bound)) return refuse(refused, "xp", "not below the next level");
+    if (!(number(record, "run_secured") <= number(record, "run_shards")))
+        return refuse(refused, "run_secured", "above run_shards");
+    if (!(number(record, "run_bosses") <= number(record, "kills")))
+        return refuse(refused, "run_bosses", "above kills");
+    return true;
 }
 
-bool game_rules(const Value& record) {
+bool game_rules(const Value& record, Refusal& refused) {
     const Value* rig = key(record, "rig_mods");
-    return head_fits(record) && ship_fits(record) && progress_fits(record) &&
-           (!rig || rig_mods_fit(*rig, !key(record, "lifesteal_balance"))) && Machinery::valid_state(record);
+    if (!head_fits(record, refused) || !ship_fits(record, refused) || !progress_fits(record, refused))
+        return false;
+    if (rig && !rig_mods_fit(*rig, !key(record, "lifesteal_balance"), refused)) return false;
+    if (!Machinery::valid_state(record)) return refuse(refused, "", "arena cover refused");
+    return true;
 }
 
 // == Shape guard ==
@@ -539,10 +571,31 @@ bool RunCheckpoint::valid_tree(const Value& value, int depth) {
 }
 
 bool RunCheckpoint::valid(const Value& data) {
+    std::string reason;
+    return valid(data, reason);
+}
+
+// Cheap checks first: the version and the shape guard before any row is read.
+bool RunCheckpoint::valid(const Value& data, std::string& reason) {
+    if (!data.is_dictionary()) {
+        reason = "not a record";
+        return false;
+    }
     const Value* version = data.get("version");
-    return data.is_dictionary() && version && version->is_number() && version->as_float() == VERSION &&
-           valid_tree(data) && RUN_TABLE.valid(data) && SHIP_TABLE.valid(data) && WORLD_TABLE.valid(data) &&
-           game_rules(data);
+    if (!version || !version->is_number() || version->as_float() != VERSION) {
+        reason = version ? "version: not this build's" : "version: missing";
+        return false;
+    }
+    if (!valid_tree(data)) {
+        reason = "too deep, too long or not storable";
+        return false;
+    }
+    if (!RUN_TABLE.valid(data, reason) || !SHIP_TABLE.valid(data, reason) || !WORLD_TABLE.valid(data, reason))
+        return false;
+    Refusal refused;
+    if (game_rules(data, refused)) return true;
+    reason = refused.text();
+    return false;
 }
 
 Value RunCheckpoint::snapshot(const Main& g) {

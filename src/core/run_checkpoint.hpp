@@ -44,6 +44,8 @@ public:
     static bool valid_tree(const Value& value, int depth = 0);
     // The whole check of one run checkpoint; never fails on odd input and changes nothing.
     static bool valid(const Value& data);
+    // As `valid`; a refused checkpoint leaves the key and the reason in `reason`.
+    static bool valid(const Value& data, std::string& reason);
     // Applies a valid checkpoint to the game; false, with the game untouched, for any other.
     static bool restore(Main& g, const Value& data);
 

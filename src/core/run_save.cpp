@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/field_table.hpp"
 #include "core/main.hpp"
 #include "core/run_checkpoint.hpp"
 #include "platform/value_codec.hpp"
@@ -19,12 +20,25 @@ std::string text_or_empty(const Value& record, std::string_view key) {
     return stored && stored->is_string() ? stored->as_string() : std::string();
 }
 
-bool library_entry_fits(const std::string& key, const Value& entry) {
+bool refuse(std::string& reason, std::string text) {
+    reason = std::move(text);
+    return false;
+}
+
+bool library_entry_fits(const std::string& key, const Value& entry, std::string& reason) {
+    const std::string name = "banked." + key;
+    if (!Cosmetics::valid_run_key(key)) return refuse(reason, name + ": not a run key");
+    if (!entry.is_dictionary()) return refuse(reason, name + ": not a record");
     const Value* map = entry.get("map");
+    if (!map || !map->is_int() || map->as_int() < 0 || map->as_int() >= RunSave::MAP_COUNT)
+        return refuse(reason, name + ".map: " + (map ? "not a map index" : "missing"));
     const Value* run = entry.get("run");
-    return Cosmetics::valid_run_key(key) && entry.is_dictionary() && map && map->is_int() &&
-           map->as_int() >= 0 && map->as_int() < RunSave::MAP_COUNT && run && RunCheckpoint::valid(*run) &&
-           text_or_empty(*run, "run_achievement_id") == key;
+    if (!run) return refuse(reason, name + ".run: missing");
+    std::string run_reason;
+    if (!RunCheckpoint::valid(*run, run_reason)) return refuse(reason, name + ".run: " + run_reason);
+    if (text_or_empty(*run, "run_achievement_id") != key)
+        return refuse(reason, name + ".run.run_achievement_id: not the entry's key");
+    return true;
 }
 }  // namespace
 
@@ -33,6 +47,7 @@ bool library_entry_fits(const std::string& key, const Value& entry) {
 Value RunSave::snapshot(const Main& g) { return RunCheckpoint::snapshot(g); }
 bool RunSave::valid_tree(const Value& value, int depth) { return RunCheckpoint::valid_tree(value, depth); }
 bool RunSave::valid(const Value& data) { return RunCheckpoint::valid(data); }
+bool RunSave::valid(const Value& data, std::string& reason) { return RunCheckpoint::valid(data, reason); }
 bool RunSave::restore(Main& g, const Value& data) { return RunCheckpoint::restore(g, data); }
 
 // == File form ==
@@ -97,26 +112,42 @@ bool RunSave::write_file(const Bytes& bytes) {
 // == Reading ==
 
 bool RunSave::valid_envelope(const Value& data) {
-    if (!data.is_dictionary()) return false;
+    std::string reason;
+    return valid_envelope(data, reason);
+}
+
+bool RunSave::valid_envelope(const Value& data, std::string& reason) {
+    if (!data.is_dictionary()) return refuse(reason, "not a record");
     const Value* version = data.get("bank_version");
-    if (!version) return valid(data);
+    if (!version) return valid(data, reason);
     const Value* active = data.get("active");
     const Value* library = data.get("banked");
-    if (!version->is_number() || version->as_float() != BANK_VERSION || !active || !active->is_dictionary() ||
-        !library || !library->is_dictionary() || library->size() > LIBRARY_LIMIT)
-        return false;
-    if (!empty_record(*active) && !valid(*active)) return false;
+    if (!version->is_number() || version->as_float() != BANK_VERSION)
+        return refuse(reason, "bank_version: not this build's");
+    if (!active || !active->is_dictionary())
+        return refuse(reason, active ? "active: not a record" : "active: missing");
+    if (!library || !library->is_dictionary())
+        return refuse(reason, library ? "banked: not a record" : "banked: missing");
+    if (library->size() > LIBRARY_LIMIT) return refuse(reason, "banked: too many entries");
+    std::string active_reason;
+    if (!empty_record(*active) && !valid(*active, active_reason))
+        return refuse(reason, "active." + active_reason);
     for (const auto& [key, entry] : *library->as_dictionary())
-        if (!library_entry_fits(key, entry)) return false;
+        if (!library_entry_fits(key, entry, reason)) return false;
     return true;
 }
 
 Value RunSave::load_data(Main& /*g*/) {
     if (memory_only) return valid(memory_data) ? memory_data : Value(Value::Dictionary{});
     std::optional<Value> accepted;
+    // A refused candidate is logged with its reason; the notice keeps its own text.
     const auto usable = [&](ByteView bytes) {
         std::optional<Value> value = unframed(bytes);
-        if (!value || !valid_envelope(*value)) return false;
+        std::string reason = "not a checkpoint file";
+        if (!value || !valid_envelope(*value, reason)) {
+            log_refusal(std::filesystem::path(path).filename().string(), reason);
+            return false;
+        }
         accepted = std::move(value);
         return true;
     };
@@ -174,7 +205,11 @@ bool RunSave::resume_bank(Main& g, const std::string& key) {
     const Value* entry = banked.get(key);
     if (!entry) return false;
     const Value* stored = entry->get("run");
-    if (!stored || !valid(*stored)) return false;
+    std::string reason = "run: missing";
+    if (!stored || !valid(*stored, reason)) {
+        log_refusal("banked run " + key, reason);
+        return false;
+    }
     const Value kept = banked;
     const Value run = *stored;
     banked.erase(key);

@@ -57,6 +57,7 @@ public:
     static Value snapshot(const Main& g);
     static bool valid_tree(const Value& value, int depth = 0);
     static bool valid(const Value& data);
+    static bool valid(const Value& data, std::string& reason);  // the refused key and why
     static bool restore(Main& g, const Value& data);
 
     // == The store ==
@@ -67,6 +68,7 @@ public:
     Value envelope(const Value& active) const;
     // Whatever was read from the file or carried in a cloud slot.
     static bool valid_envelope(const Value& data);
+    static bool valid_envelope(const Value& data, std::string& reason);
     bool write_data(const Value& data);
     bool bank(Main& g);
     bool resume_bank(Main& g, const std::string& key);

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "core/field_table.hpp"
 #include "core/main.hpp"
 #include "enemies/pilot_rivals.hpp"
 #include "platform/canvas.hpp"
@@ -17,37 +18,32 @@
 #include "sectors/star_map.hpp"
 
 namespace {
-// A list of distinct texts, at most `limit` of them, each accepted by `known`.
-template <class Known>
-std::optional<std::vector<std::string>> id_list(const Value* value, std::size_t limit, Known known) {
-    const Value::Array* list = value ? value->as_array() : nullptr;
-    if (!list || list->size() > limit) return std::nullopt;
-    std::vector<std::string> ids;
-    for (const Value& entry : *list) {
-        if (!entry.is_string() || !known(entry.as_string())) return std::nullopt;
-        if (std::find(ids.begin(), ids.end(), entry.as_string()) != ids.end()) return std::nullopt;
-        ids.push_back(entry.as_string());
-    }
-    return ids;
+bool known_pilot(const Value& id) { return Crew::item(id.as_string()) != nullptr; }
+bool short_name(const Value& name) { return utf8_length(name.as_string()) <= Crew::MAX_NAME_CHARS; }
+
+bool deployed_owned(const Value& record, Refusal& refused) {
+    const Value::Array& owned = *record.get("owned")->as_array();
+    const Value::Array& deployed = *record.get("deployed")->as_array();
+    for (std::size_t i = 0; i < deployed.size(); ++i)
+        if (std::find(owned.begin(), owned.end(), deployed[i]) == owned.end()) {
+            refused = Refusal{"deployed[" + std::to_string(i) + "]", "not owned"};
+            return false;
+        }
+    return true;
 }
 
-std::optional<std::vector<std::string>> owned_ids(const Value& record) {
-    return id_list(record.get("owned"), Crew::MAX_OWNED,
-                   [](const std::string& id) { return Crew::item(id) != nullptr; });
-}
-
-std::optional<std::vector<std::string>> deployed_ids(const Value& record,
-                                                     const std::vector<std::string>& owned) {
-    return id_list(record.get("deployed"), Crew::MAX_DEPLOYED, [&](const std::string& id) {
-        return std::find(owned.begin(), owned.end(), id) != owned.end();
-    });
-}
-
-Value text_list(const std::vector<std::string>& ids) {
-    Value::Array out;
-    for (const std::string& id : ids) out.emplace_back(id);
-    return out;
-}
+// The fleet file, in its written key order. Only a whole-number 1 is this version.
+const FieldTable<Crew> FLEET_TABLE(
+    {
+        {"version", Fixed{1}, {.min = 1, .max = 1, .exact = true}},
+        {"name", &Crew::crew_name, {.rule = short_name, .rule_fails = "too long"}},
+        {"owned",
+         &Crew::owned,
+         {.max_count = Crew::MAX_OWNED, .rule = known_pilot, .rule_fails = "not a pilot", .distinct = true}},
+        {"deployed", &Crew::deployed, {.max_count = Crew::MAX_DEPLOYED, .distinct = true}},
+        {"all_pve", &Crew::all_pve},
+    },
+    deployed_owned);
 
 bool finite_number_in(const Value* value, double low, double high) {
     return value && value->is_number() && std::isfinite(value->as_float()) && value->as_float() >= low &&
@@ -141,18 +137,19 @@ void Crew::setup(Main& game) {
 }
 
 bool Crew::load() {
-    const auto file = JsonFile::load(store, path, MAX_FILE_BYTES, valid_profile);
+    const auto accepted = [](const Value& record) {
+        std::string reason;
+        if (valid_profile(record, reason)) return true;
+        log_refusal(FILE_NAME, reason);
+        return false;
+    };
+    const auto file = JsonFile::load(store, path, MAX_FILE_BYTES, accepted);
     if (!file) return false;
     apply(file->record);
     return true;
 }
 
-void Crew::apply(const Value& record) {
-    crew_name = record.get("name")->as_string();
-    owned = *owned_ids(record);
-    deployed = *deployed_ids(record, owned);
-    all_pve = record.get("all_pve")->as_bool();
-}
+void Crew::apply(const Value& record) { FLEET_TABLE.read(record, *this); }
 
 bool Crew::save() {
     if (memory_only) return true;
@@ -160,24 +157,11 @@ bool Crew::save() {
     return JsonFile::save(store, path, profile_data(), error);
 }
 
-Value Crew::profile_data() const {
-    return Value::Dictionary{{"version", 1},
-                             {"name", crew_name},
-                             {"owned", text_list(owned)},
-                             {"deployed", text_list(deployed)},
-                             {"all_pve", all_pve}};
-}
+Value Crew::profile_data() const { return Value(FLEET_TABLE.to_dictionary(*this)); }
 
-bool Crew::valid_profile(const Value& record) {
-    if (!record.is_dictionary()) return false;
-    const Value* version = record.get("version");
-    const Value* name = record.get("name");
-    const Value* policy = record.get("all_pve");
-    if (!version || !version->is_int() || version->as_int() != 1) return false;
-    if (!name || !name->is_string() || utf8_length(name->as_string()) > MAX_NAME_CHARS) return false;
-    if (!policy || !policy->is_bool()) return false;
-    const std::optional<std::vector<std::string>> owned = owned_ids(record);
-    return owned && deployed_ids(record, *owned);
+bool Crew::valid_profile(const Value& record) { return FLEET_TABLE.valid(record); }
+bool Crew::valid_profile(const Value& record, std::string& reason) {
+    return FLEET_TABLE.valid(record, reason);
 }
 
 // ---- Pilots, maps and wing units ----

@@ -71,6 +71,8 @@ public:
     bool save();
     Value profile_data() const;
     static bool valid_profile(const Value& record);
+    // As `valid_profile`; a refused record leaves the key and why in `reason`.
+    static bool valid_profile(const Value& record, std::string& reason);
 
     // The pilot of `id`, or null.
     static const Pilot* item(std::string_view id);
