@@ -17,11 +17,13 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -40,6 +42,13 @@ struct Limits {
     std::string_view rule_fails = "refused by its rule";              // the reason when `rule` refuses
     bool integral = false;  // a real passes only without a fraction (a whole number stored as 7.0)
     bool distinct = false;  // lists: no element twice
+    // Keyed members (a map of fixed names): the names, in written order; the first
+    // `keys_required` must be stored (a missing later one reads as zero or empty), and with
+    // `only_keys` no other entry may be.
+    std::span<const std::string_view> keys{};
+    std::size_t keys_required = std::numeric_limits<std::size_t>::max();
+    bool only_keys = false;
+    std::size_t max_key_chars = std::numeric_limits<std::size_t>::max();  // ledgers: bytes of a key
 };
 
 // Why a record was refused: the key path that failed (empty for the record as a whole) and
@@ -77,6 +86,16 @@ template <class T>
 inline constexpr bool is_plain =
     is_whole<T> || std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
     std::is_same_v<T, Vec2> || std::is_same_v<T, Rect2> || std::is_same_v<T, Value>;
+
+// A map of fixed names (`Limits::keys`) to plain values, stored as a record.
+template <class T>
+inline constexpr bool is_keyed = false;
+template <class T>
+inline constexpr bool is_keyed<std::map<std::string, T, std::less<>>> = true;
+
+// A ledger: (key, count) pairs in order, stored as a record of any keys.
+template <class T>
+inline constexpr bool is_ledger = std::is_same_v<T, std::vector<std::pair<std::string, std::int64_t>>>;
 
 inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -219,12 +238,15 @@ T element_from(const Value& value) {
 template <class Record, class... Nested>
 class FieldTable {
 public:
-    using Member = std::variant<int Record::*, std::int64_t Record::*, double Record::*, bool Record::*,
-                                std::string Record::*, Vec2 Record::*, Rect2 Record::*, Value Record::*,
-                                std::optional<int> Record::*, std::optional<bool> Record::*,
-                                std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
-                                std::vector<int> Record::*, std::vector<std::string> Record::*,
-                                std::vector<Rect2> Record::*, Fixed, std::vector<Nested> Record::*...>;
+    using Member = std::variant<
+        int Record::*, std::int64_t Record::*, double Record::*, bool Record::*, std::string Record::*,
+        Vec2 Record::*, Rect2 Record::*, Value Record::*, std::optional<int> Record::*,
+        std::optional<bool> Record::*, std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
+        std::vector<int> Record::*, std::vector<std::string> Record::*, std::vector<Rect2> Record::*,
+        std::map<std::string, std::int64_t, std::less<>> Record::*,
+        std::map<std::string, double, std::less<>> Record::*,
+        std::map<std::string, std::string, std::less<>> Record::*,
+        std::vector<std::pair<std::string, std::int64_t>> Record::*, Fixed, std::vector<Nested> Record::*...>;
 
     struct Field {
         std::string_view key;
@@ -257,7 +279,7 @@ public:
                     if constexpr (std::is_same_v<decltype(member), Fixed>)
                         out.set(std::string(field.key), Value(member.number));
                     else
-                        write_member(record.*member, field.key, out);
+                        write_member(record.*member, field.key, field.limits, out);
                 },
                 field.member);
         }
@@ -325,7 +347,7 @@ public:
             std::visit(
                 [&](auto member) {
                     if constexpr (!std::is_same_v<decltype(member), Fixed>)
-                        read_member(record.*member, stored);
+                        read_member(record.*member, stored, field.limits);
                 },
                 field.member);
         }
@@ -346,12 +368,25 @@ public:
 
 private:
     template <class T>
-    static void write_member(const T& member, std::string_view key, Value::Dictionary& out) {
+    static void write_member(const T& member, std::string_view key, const Limits& limits,
+                             Value::Dictionary& out) {
         using namespace field_kinds;
         if constexpr (is_plain<T>) {
             out.set(std::string(key), Value(member));
         } else if constexpr (requires { member.has_value(); }) {
             if (member) out.set(std::string(key), Value(*member));
+        } else if constexpr (is_keyed<T>) {
+            Value::Dictionary entries;
+            for (std::string_view name : limits.keys) {
+                const auto found = member.find(name);
+                entries.set(std::string(name),
+                            Value(found != member.end() ? found->second : typename T::mapped_type{}));
+            }
+            out.set(std::string(key), Value(std::move(entries)));
+        } else if constexpr (is_ledger<T>) {
+            Value::Dictionary entries;
+            for (const auto& [name, count] : member) entries.set(name, Value(count));
+            out.set(std::string(key), Value(std::move(entries)));
         } else {
             Value::Array list;
             list.reserve(member.size());
@@ -373,6 +408,10 @@ private:
             why = plain_refusal<T>(stored, limits);
         } else if constexpr (requires(T t) { t.has_value(); }) {
             why = plain_refusal<typename T::value_type>(stored, limits);
+        } else if constexpr (is_keyed<T>) {
+            return keyed_refusal<typename T::mapped_type>(stored, limits);
+        } else if constexpr (is_ledger<T>) {
+            return ledger_refusal(stored, limits);
         } else {
             const Value::Array* list = stored.as_array();
             if (!list) return Refusal{"", "not a list"};
@@ -393,7 +432,35 @@ private:
     }
 
     template <class T>
-    static void read_member(T& member, const Value* stored) {
+    static std::optional<Refusal> keyed_refusal(const Value& stored, const Limits& limits) {
+        const Value::Dictionary* entries = stored.as_dictionary();
+        if (!entries) return Refusal{"", "not a record"};
+        for (std::size_t i = 0; i < limits.keys.size(); ++i) {
+            const Value* entry = entries->get(limits.keys[i]);
+            const std::string name = "." + std::string(limits.keys[i]);
+            if (!entry && i < limits.keys_required) return Refusal{name, "missing"};
+            if (!entry) continue;
+            if (const char* why = field_kinds::plain_refusal<T>(*entry, limits)) return Refusal{name, why};
+        }
+        if (limits.only_keys && entries->size() != limits.keys.size())
+            return Refusal{"", "holds other entries"};
+        return std::nullopt;
+    }
+
+    static std::optional<Refusal> ledger_refusal(const Value& stored, const Limits& limits) {
+        const Value::Dictionary* entries = stored.as_dictionary();
+        if (!entries) return Refusal{"", "not a record"};
+        if (entries->size() > limits.max_count) return Refusal{"", "too many entries"};
+        for (const auto& [name, count] : *entries) {
+            if (name.size() > limits.max_key_chars) return Refusal{"." + name, "too long a key"};
+            if (const char* why = field_kinds::plain_refusal<std::int64_t>(count, limits))
+                return Refusal{"." + name, why};
+        }
+        return std::nullopt;
+    }
+
+    template <class T>
+    static void read_member(T& member, const Value* stored, const Limits& limits) {
         using namespace field_kinds;
         if constexpr (requires { member.has_value(); }) {
             if (stored)
@@ -402,6 +469,18 @@ private:
                 member.reset();
         } else if constexpr (is_plain<T>) {
             if (stored) member = plain_from<T>(*stored);
+        } else if constexpr (is_keyed<T>) {
+            if (!stored) return;
+            for (std::string_view name : limits.keys) {
+                const Value* entry = stored->get(name);
+                member[std::string(name)] =
+                    entry ? plain_from<typename T::mapped_type>(*entry) : typename T::mapped_type{};
+            }
+        } else if constexpr (is_ledger<T>) {
+            if (!stored) return;
+            member.clear();
+            for (const auto& [name, count] : *stored->as_dictionary())
+                member.emplace_back(name, whole_from<std::int64_t>(count));
         } else if (stored) {
             member.clear();
             for (const Value& element : *stored->as_array())

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/field_table.hpp"
 #include "core/main.hpp"
 #include "platform/bytes.hpp"
 #include "platform/crypto.hpp"
@@ -19,24 +20,71 @@
 namespace {
 constexpr std::string_view FILE_NAME = "pilot-career.json";
 
-bool lower_hex(const Value* value, std::size_t length) {
-    if (!value || !value->is_string()) return false;
-    const std::string text = value->as_string();
+bool lower_hex(const Value& value, std::size_t length) {
+    const std::string text = value.as_string();
     return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
 }
 
+bool pilot_id_text(const Value& value) { return lower_hex(value, 2 * PilotCareer::PILOT_ID_BYTES); }
+bool auth_key_text(const Value& value) { return lower_hex(value, 2 * PilotCareer::AUTH_KEY_BYTES); }
+bool skills_record(const Value& value) { return PilotSkills::valid_data(value); }
+
 std::int64_t whole(const Value& value) {
     return WholeNumber::read(value, 0, static_cast<double>(PilotRules::LIMIT)).value_or(0);
 }
 
-bool valid_ledger(const Value* value) {
-    const Value::Dictionary* entries = value ? value->as_dictionary() : nullptr;
-    if (!entries || entries->size() > PilotCareer::LEDGER_LIMIT) return false;
-    return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
-        return entry.first.size() <= PilotCareer::KEY_LENGTH && PilotRules::number(entry.second);
-    });
+constexpr double COUNT_LIMIT = static_cast<double>(PilotRules::LIMIT);
+
+// The career file, in its written key order. Counts are whole numbers, stored as 7 or 7.0.
+const FieldTable<PilotCareer> CAREER_TABLE({
+    {"version",
+     Fixed{PilotCareer::FILE_VERSION},
+     {.min = PilotCareer::FILE_VERSION, .max = PilotCareer::FILE_VERSION, .integral = true}},
+    {"stats",
+     &PilotCareer::stats,
+     {.min = 0, .max = COUNT_LIMIT, .integral = true, .keys = PilotRules::STATS, .only_keys = true}},
+    {"ledger",
+     &PilotCareer::ledger,
+     {.min = 0,
+      .max = COUNT_LIMIT,
+      .max_count = PilotCareer::LEDGER_LIMIT,
+      .integral = true,
+      .max_key_chars = PilotCareer::KEY_LENGTH}},
+    {"pilot_id",
+     &PilotCareer::pilot_id,
+     {.rule = pilot_id_text, .rule_fails = "not 32 lower-case hex digits"}},
+    {"auth_key",
+     &PilotCareer::auth_key,
+     {.rule = auth_key_text, .rule_fails = "not 64 lower-case hex digits"}},
+    {"created_at", &PilotCareer::created_at, {.min = 0, .max = COUNT_LIMIT, .integral = true}},
+    {"sharing", &PilotCareer::sharing},
+    {"last_rank",
+     &PilotCareer::last_rank,
+     {.min = 0, .max = PilotCareer::LAST_RANK, .integral = true},
+     false,
+     [](const Value&) { return Value(0); }},
+    {"skills",
+     &PilotCareer::skills,
+     {.rule = skills_record, .rule_fails = "not a skills record"},
+     false,
+     [](const Value&) { return PilotSkills::defaults(); }},
+});
+
+// A stored skills record over the defaults, its counts and ranks as whole numbers.
+Value whole_skills(const Value& stored) {
+    Value skills = PilotSkills::defaults();
+    for (const auto& [key, value] : *stored.as_dictionary()) {
+        if (key != "ranks") {
+            skills.set(key, Value(whole(value)));
+            continue;
+        }
+        Value::Dictionary ranks;
+        for (const auto& [skill, rank] : *value.as_dictionary()) ranks.set(skill, Value(whole(rank)));
+        skills.set("ranks", Value(std::move(ranks)));
+    }
+    return skills;
 }
 
 std::optional<std::string> random_hex(std::size_t bytes) {
@@ -61,8 +109,14 @@ PilotCareer::PilotCareer() : skills(PilotSkills::defaults()) {
 void PilotCareer::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
+    const auto accepted = [](const Value& record) {
+        std::string reason;
+        if (valid(record, reason)) return true;
+        log_refusal(FILE_NAME, reason);
+        return false;
+    };
     if (!g->cosmetics->memory_only) {
-        if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, valid)) {
+        if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted)) {
             take_file(file->record);
             return;
         }
@@ -71,28 +125,8 @@ void PilotCareer::setup(Main& game) {
 }
 
 void PilotCareer::take_file(const Value& record) {
-    for (auto& [stat, value] : stats) value = whole(*record.get("stats")->get(stat));
-    ledger.clear();
-    for (const auto& [key, count] : *record.get("ledger")->as_dictionary())
-        ledger.emplace_back(key, whole(count));
-    pilot_id = record.get("pilot_id")->as_string();
-    auth_key = record.get("auth_key")->as_string();
-    created_at = whole(*record.get("created_at"));
-    sharing = record.get("sharing")->as_bool();
-    const Value* rank = record.get("last_rank");
-    last_rank = rank ? whole(*rank) : 0;
-    skills = PilotSkills::defaults();
-    const Value* stored = record.get("skills");
-    if (!stored) return;
-    for (const auto& [key, value] : *stored->as_dictionary()) {
-        if (key != "ranks") {
-            skills.set(key, Value(whole(value)));
-            continue;
-        }
-        Value::Dictionary ranks;
-        for (const auto& [skill, rank] : *value.as_dictionary()) ranks.set(skill, Value(whole(rank)));
-        skills.set("ranks", Value(std::move(ranks)));
-    }
+    CAREER_TABLE.read(record, *this);
+    skills = whole_skills(skills);
 }
 
 // The best level already reached becomes the starting Pilot Level.
@@ -121,37 +155,11 @@ bool PilotCareer::save() {
     return JsonFile::save(files, path, profile_data(), error);
 }
 
-Value PilotCareer::profile_data() const {
-    Value::Dictionary totals;
-    for (std::string_view stat : PilotRules::STATS)
-        totals.set(std::string(stat), Value(stats.find(stat)->second));
-    Value::Dictionary events;
-    for (const auto& [key, count] : ledger) events.set(key, Value(count));
-    return Value(Value::Dictionary{{"version", Value(FILE_VERSION)},
-                                   {"stats", Value(std::move(totals))},
-                                   {"ledger", Value(std::move(events))},
-                                   {"pilot_id", Value(pilot_id)},
-                                   {"auth_key", Value(auth_key)},
-                                   {"created_at", Value(created_at)},
-                                   {"sharing", Value(sharing)},
-                                   {"last_rank", Value(last_rank)},
-                                   {"skills", skills}});
-}
+Value PilotCareer::profile_data() const { return Value(CAREER_TABLE.to_dictionary(*this)); }
 
-bool PilotCareer::valid(const Value& record) {
-    if (!record.is_dictionary()) return false;
-    const Value* version = record.get("version");
-    if (!version || WholeNumber::read(*version, 0, FILE_VERSION) != FILE_VERSION) return false;
-    const Value* stats_value = record.get("stats");
-    const Value* created = record.get("created_at");
-    const Value* sharing_value = record.get("sharing");
-    const Value* rank = record.get("last_rank");
-    const Value* skills_value = record.get("skills");
-    return stats_value && PilotRules::valid_stats(*stats_value) && valid_ledger(record.get("ledger")) &&
-           lower_hex(record.get("pilot_id"), 2 * PILOT_ID_BYTES) &&
-           lower_hex(record.get("auth_key"), 2 * AUTH_KEY_BYTES) && created && PilotRules::number(*created) &&
-           sharing_value && sharing_value->is_bool() && (!rank || WholeNumber::check(*rank, 0, LAST_RANK)) &&
-           (!skills_value || PilotSkills::valid_data(*skills_value));
+bool PilotCareer::valid(const Value& record) { return CAREER_TABLE.valid(record); }
+bool PilotCareer::valid(const Value& record, std::string& reason) {
+    return CAREER_TABLE.valid(record, reason);
 }
 
 std::int64_t PilotCareer::level() const { return PilotRules::level_for_xp(stats.find("xp")->second); }

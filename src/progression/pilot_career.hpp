@@ -46,6 +46,8 @@ public:
     bool save();
     Value profile_data() const;
     static bool valid(const Value& record);
+    // As `valid`; a refused record leaves the key and why in `reason`.
+    static bool valid(const Value& record, std::string& reason);
 
     std::int64_t level() const;
     // Applies the changes (stat to positive whole amount) and ledger entries as one step.
