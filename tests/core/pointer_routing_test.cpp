@@ -167,6 +167,48 @@ TEST_F(PointerRouting, EscapePausesAndResumesAndQLeavesForHome) {
     EXPECT_GT(g.resume_data.size(), 0u) << "the run left by Q can be resumed";
 }
 
+TEST_F(PointerRouting, LevelClearKeysWaitForAClearedRoom) {
+    struct Case {
+        const char* label;
+        int logical;
+        bool cleared;
+        int room;
+        std::string state;
+    };
+    const Case cases[] = {
+        {"N while enemies remain", 'n', false, 1, "playing"},
+        {"X while enemies remain", 'x', false, 1, "playing"},
+        {"N goes on to the next sector", 'n', true, 2, "playing"},
+        {"X banks the run", 'x', true, 1, "extracted"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Main& g = stage_room(1);
+        hold_waves();
+        if (c.cleared) {
+            g.world.enemies.clear();
+            g.world.wave_spawn_queue.clear();
+            g.run.wave = g.run.waves_total;
+        }
+        ASSERT_EQ(g.room_cleared(), c.cleared) << c.label;
+        key(c.logical);
+        EXPECT_EQ(g.run.room, c.room) << c.label;
+        EXPECT_EQ(screen_name(g.state), c.state) << c.label;
+    }
+}
+
+// Only co-op's G ends the event's way through the tree: the duel node it opens must not see it.
+TEST_F(PointerRouting, OnlyTheCoopKeyMarksItsPressHandled) {
+    const std::pair<int, bool> cases[] = {{'g', true}, {'b', false}, {TAB, false}, {'h', false}};
+    for (const auto& [logical, handled] : cases) {
+        SetUp();
+        at_home();
+        InputEvent event{KeyEvent{.logical = logical, .pressed = true}};
+        game().unhandled_input(event);
+        EXPECT_EQ(event.handled, handled) << static_cast<char>(logical);
+    }
+}
+
 TEST_F(PointerRouting, ResultScreensGoHomeOrRunAgain) {
     struct Case {
         const char* label;
