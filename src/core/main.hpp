@@ -406,6 +406,7 @@ public:
     void panel(Canvas& canvas, const Rect2& rect, Color fill, Color border = PANEL_BORDER);
     // Drawn, never stored: the screen hit-tests the same rectangle itself.
     void button(Canvas& canvas, const Rect2& rect, std::string_view label, Color color = CYAN);
+    // A launch card of the hub; the Play card's rectangle gets the primary plate.
     void home_action(Canvas& canvas, const Rect2& rect, std::string_view label, std::string_view detail,
                      Color color = CYAN);
     // The colour `txt` draws `color` in at that size on the current screen.
