@@ -17,26 +17,28 @@ constexpr std::string_view HEAVY_SHIP = "radavu";
 constexpr std::array<std::string_view, 3> GEAR_FILTERS = {"all", "weapon", "ability"};
 constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
 
+using Home = HomeHub::Id;
+
 struct Section {
     const char* name;
-    Rect2 control;
+    Home control;
     Screen state;
     const char* shop_page;  // "" outside the shop
 };
 
 // Every home control that leaves the hub for a section, with where it must lead.
 const std::array<Section, 11> SECTIONS = {{
-    {"hangar", Main::HOME_HANGAR_RECT, Screen::hangar, ""},
-    {"missions", Main::HOME_MISSIONS_RECT, Screen::hangar, ""},
-    {"star map button", Main::HOME_STAR_MAP_RECT, Screen::star_map, ""},
-    {"star chart", HomeHub::CHART, Screen::star_map, ""},
-    {"galaxy gates", Main::HOME_GATES_RECT, Screen::gates, ""},
-    {"crews", Main::HOME_CREW_RECT, Screen::crew, ""},
-    {"pilot card", Main::HOME_PILOT_RECT, Screen::leaderboard, ""},
-    {"pilot profile", Main::HOME_PROFILE_RECT, Screen::leaderboard, ""},
-    {"shop", Main::HOME_SHOP_RECT, Screen::shop, "style"},
-    {"inventory", Main::HOME_INVENTORY_RECT, Screen::shop, "inventory"},
-    {"class", Main::HOME_CLASS_RECT, Screen::shop, "classes"},
+    {"hangar", Home::hangar, Screen::hangar, ""},
+    {"missions", Home::missions, Screen::hangar, ""},
+    {"star map button", Home::star_map, Screen::star_map, ""},
+    {"star chart", Home::chart, Screen::star_map, ""},
+    {"galaxy gates", Home::gates, Screen::gates, ""},
+    {"crews", Home::crew, Screen::crew, ""},
+    {"pilot card", Home::pilot, Screen::leaderboard, ""},
+    {"pilot profile", Home::profile, Screen::leaderboard, ""},
+    {"shop", Home::shop, Screen::shop, "style"},
+    {"inventory", Home::inventory, Screen::shop, "inventory"},
+    {"class", Home::class_choice, Screen::shop, "classes"},
 }};
 
 void click(Main& g, Vec2 p) {
@@ -64,7 +66,7 @@ bool controls_inside(const std::vector<Rect2>& targets) {
 
 void check_section(Main& g, Checklist& list, const Section& section) {
     g.state = Screen::menu;
-    click(g, section.control.center());
+    click(g, HomeHub::rect(section.control).center());
     const bool opened =
         g.state == section.state && (*section.shop_page == '\0' || g.shop_page == section.shop_page);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
@@ -76,7 +78,7 @@ void check_section(Main& g, Checklist& list, const Section& section) {
 }  // namespace
 
 void HomeCaptures::model_hover(Main& g, int slot) {
-    g.verification.capture_model_hover = std::clamp(slot, 0, Main::HOME_MODEL_COUNT - 1);
+    g.verification.capture_model_hover = std::clamp(slot, 0, HomeHub::MODEL_COUNT - 1);
 }
 
 // The heaviest hub to draw: a large hull on the display and three claim buttons in the feed.
@@ -110,7 +112,7 @@ Value HomeCaptures::cockpit_focus(Main& g) {
     Checklist list;
     g.state = Screen::menu;
     const std::vector<Rect2> targets = g.home_targets();
-    list.check(!targets.empty() && targets.front() == Main::HOME_VAULT_RECT,
+    list.check(!targets.empty() && targets.front() == HomeHub::rect(Home::play_card),
                "Home focus starts on the Play card");
     list.check(controls_distinct(targets), "Home controls are distinct and never overlap");
     list.check(controls_inside(targets), "Home controls lie inside the canvas");

@@ -22,6 +22,7 @@
 #include "platform/display.hpp"
 #include "platform/os.hpp"
 #include "platform/websocket.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/home_logo.hpp"
 #include "presentation/sound_effects.hpp"
 #include "progression/cosmetics.hpp"
@@ -157,7 +158,7 @@ void Main::frame_step(double delta) {
     clock_time += delta;
     mouse_position = platform.display ? platform.display->pointer_position() : mouse_position;
     if (verification.capture_model_hover >= 0 && verification.capturing())
-        mouse_position = home_model_rect(verification.capture_model_hover).center();
+        mouse_position = HomeHub::model_rect(verification.capture_model_hover).center();
     turn_home_ship_toward_pointer();
     autosave->tick(delta);
     count_capture_frame();

@@ -207,9 +207,6 @@ public:
     static const std::vector<std::string> UPGRADE_DETAILS;
     static const Value RIG_DEFAULTS;
     static const Value RIG_LIMITS;
-    static constexpr Rect2 REROLL_RECT{465, 624, 350, 46};
-    static constexpr Rect2 UPGRADE_LATER_RECT{90, 624, 270, 46};
-    static constexpr Rect2 UPGRADE_EXTRACT_RECT{875, 624, 315, 46};
 
     // Run lifecycle (run_lifecycle.cpp).
     void select_difficulty(const std::string& value);
@@ -338,41 +335,14 @@ public:
     // ==== end art ====
 
     // ==== home hub and pointer handling (helper region: home) ====
-    // The home hub's controls (the Play card HOME_VAULT_RECT is with the drawing kit). They are
-    // fixed so that clicks, keys and the pad focus all reach the same control; none overlaps
-    // another and all lie inside the canvas.
-    static constexpr Rect2 HOME_HANGAR_RECT{24, 14, 150, 34};
-    static constexpr Rect2 HOME_STAR_MAP_RECT{178, 14, 150, 34};
-    static constexpr Rect2 HOME_DUEL_RECT{332, 14, 150, 34};
-    static constexpr Rect2 HOME_CREW_RECT{486, 14, 150, 34};
-    static constexpr Rect2 HOME_MISSIONS_RECT{640, 14, 150, 34};
-    static constexpr Rect2 HOME_SHOP_RECT{794, 14, 138, 34};
-    static constexpr Rect2 HOME_INVENTORY_RECT{936, 14, 148, 34};
-    static constexpr Rect2 HOME_PROFILE_RECT{1088, 14, 168, 34};
-    static constexpr Rect2 HOME_PILOT_RECT{944, 120, 312, 62};
-    static constexpr Rect2 HOME_CLASS_RECT{944, 214, 312, 34};
-    static constexpr Rect2 HOME_NAME_RECT{966, 568, 268, 34};
-    static constexpr Rect2 HOME_PLAY_HEADER_RECT{318, 423, 220, 25};
-    static constexpr Rect2 HOME_NORMAL_RECT{322, 451, 270, 36};
-    static constexpr Rect2 HOME_NIGHTMARE_RECT{610, 451, 270, 36};
-    static constexpr Rect2 HOME_SIX_RECT{610, 497, 270, 58};
-    static constexpr Rect2 HOME_COOP_RECT{322, 567, 270, 54};
-    static constexpr Rect2 HOME_GATES_RECT{610, 567, 270, 54};
-    static constexpr Rect2 HOME_NEW_RECT{322, 638, 270, 28};     // only while a checkpoint is held
-    static constexpr Rect2 HOME_OPTIONS_RECT{24, 638, 250, 28};  // where the settings button stands
-    static constexpr Rect2 HOME_UPDATE_RECT{930, 638, 326, 28};  // only while an update is offered
-    static constexpr int HOME_MODEL_COUNT = 6;
-
     // The home hub (home_hub.cpp), drawn anew every frame from the members and components.
     void draw_menu(Canvas& canvas);
-    // Tile `slot` (0..5) of the model picker: three columns, two rows.
-    Rect2 home_model_rect(int slot) const;
-    void draw_home_models(Canvas& canvas);
     // Selects that body model through the profile; a locked model is refused with a notice.
     void select_home_model(int index);
     bool home_update_available() const;
-    // The home controls in pad focus order: 23 fixed positions, then the feed's claim
-    // buttons, settings, the Play header, the star chart, new Endless and update while shown.
+    // The home controls (HomeHub::CONTROLS) in pad focus order: 23 fixed positions, then the
+    // feed's claim buttons, settings, the Play header, the star chart, new Endless and update
+    // while shown.
     std::vector<Rect2> home_targets() const;
 
     // Pointer and key handling (pointer_handling.cpp): what the options node, the touch
@@ -381,8 +351,6 @@ public:
     void open_classes();
     // The shop's shortcut button: gear -> classes, style or classes -> gear, else style.
     void shop_shortcut();
-    // A click on the home mission feed; true when it hit a claim button.
-    bool command_feed_click(Vec2 point);
 
     // Entering the shop and turning its pages. The shop's cards and sheets come with the shop
     // screen; these only choose the page.
@@ -398,16 +366,7 @@ public:
     // ==== end home ====
 
     // ==== screen dispatch, arena view, HUD and run screens (helper region: screens) ====
-    // Controls of the HUD over a cleared room and of the run screens; the pointer handling
-    // hit-tests the same rectangles.
-    static constexpr Rect2 UPGRADE_BANK_RECT{1034, 48, 176, 54};
-    static constexpr Rect2 CONTINUE_RECT{490, 590, 300, 40};
-    static constexpr Rect2 EXTRACT_RECT{830, 590, 300, 40};
-    static constexpr Rect2 CLEAR_RECAP_RECT{140, 530, 1000, 40};
-    static constexpr Rect2 CLEAR_HINT_RECT{140, 634, 1000, 18};
-    static constexpr Rect2 RESULT_AGAIN_RECT{490, 452, 300, 60};
-    static constexpr Rect2 RESULT_HOME_RECT{490, 528, 300, 48};
-    static constexpr Rect2 PAUSE_RESUME_RECT{490, 377, 300, 60};
+    // The controls of the HUD and of the run screens are Hud::CONTROLS and RunScreens' tables.
     // True while the native touch controls are in use (hides keyboard hints and clickable rows).
     bool native_touch_layout() const;
     // The layers of the arena view (arena_view.cpp), each at the current drawing offset.
@@ -431,15 +390,11 @@ public:
     void draw_results(Canvas& canvas);
     void draw_background_gallery(Canvas& canvas);
     void draw_upgrade_gallery(Canvas& canvas);
-    // Offer card `index` of the current offers.
-    Rect2 upgrade_rect(int index) const;
     // The icon of upgrade kind 0..23 centred at p.
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
 
     // ==== drawing kit operations (helper region: presentation) ====
-    // The home hub's Play card, the one primary action card.
-    static constexpr Rect2 HOME_VAULT_RECT{322, 497, 270, 58};
     static constexpr Color PANEL_BORDER{0x23 / 255.0f, 0x3a / 255.0f, 0x4c / 255.0f, 1.0f};  // "233a4c"
     // Canvas primitives (canvas_text.cpp): each draws once on the canvas of the drawing pass
     // and keeps nothing. All interface text goes through `txt`: its colour passes the style
@@ -451,6 +406,7 @@ public:
     void panel(Canvas& canvas, const Rect2& rect, Color fill, Color border = PANEL_BORDER);
     // Drawn, never stored: the screen hit-tests the same rectangle itself.
     void button(Canvas& canvas, const Rect2& rect, std::string_view label, Color color = CYAN);
+    // A launch card of the hub; the Play card's rectangle gets the primary plate.
     void home_action(Canvas& canvas, const Rect2& rect, std::string_view label, std::string_view detail,
                      Color color = CYAN);
     // The colour `txt` draws `color` in at that size on the current screen.

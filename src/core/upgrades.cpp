@@ -9,6 +9,7 @@
 
 #include "core/main.hpp"
 #include "core/run_save.hpp"
+#include "presentation/run_screens.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -345,24 +346,11 @@ void Main::choose_upgrade(int index) {
 }
 
 std::vector<Rect2> Main::upgrade_targets() const {
-    std::vector<Rect2> targets;
-    const int count = static_cast<int>(run.offers.size());
-    for (int i = 0; i < count; ++i) targets.push_back(Upgrades::offer_card(i, count));
-    targets.push_back(REROLL_RECT);
-    targets.push_back(UPGRADE_LATER_RECT);
-    if (room_cleared()) targets.push_back(UPGRADE_EXTRACT_RECT);
-    return targets;
+    return RunScreens::UpgradeControl::targets(RunScreens::UPGRADE, *this);
 }
 
 void Main::activate_upgrade_target(int index) {
-    const int count = static_cast<int>(run.offers.size());
-    if (index < 0) return;
-    if (index < count)
-        choose_upgrade(index);
-    else if (index == count)
-        reroll_upgrades();
-    else if (index == count + 1)
-        store_upgrades();
-    else if (index == count + 2 && room_cleared())
-        extract_run();
+    const auto order = RunScreens::UpgradeControl::focus_order(RunScreens::UPGRADE, *this);
+    if (index >= 0 && index < static_cast<int>(order.size()))
+        order[static_cast<std::size_t>(index)]->action(*this);
 }

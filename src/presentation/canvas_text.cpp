@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
@@ -56,7 +57,7 @@ void Main::home_action(Canvas& canvas, const Rect2& rect, std::string_view label
                        Color color) {
     const std::string title = NumberFormat::ui(label), line = NumberFormat::ui(detail);
     const bool hover = rect.contains(mouse_position);
-    const bool primary = rect == HOME_VAULT_RECT;
+    const bool primary = rect == HomeHub::rect(HomeHub::Id::play_card);
     const double room = rect.w - (primary ? 32 : 28);
     const int title_size = shrunk_size(canvas, title, primary ? 22 : 18, room);
     const int line_size = shrunk_size(canvas, line, primary ? 12 : 13, room);

@@ -1,6 +1,6 @@
 // The home hub: the first screen and the screen of the state "menu". Everything is drawn
-// again each frame from the game object and its components; the controls are the fixed
-// HOME_ rectangles that the pointer handling and the pad focus use as well.
+// again each frame from the game object and its components; the controls are the rows of
+// CONTROLS, which the pointer handling and the pad focus walk as well.
 
 #include "presentation/home_hub.hpp"
 
@@ -14,13 +14,17 @@
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "input/music.hpp"
+#include "input/preferences.hpp"
+#include "online/leaderboard.hpp"
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
+#include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/number_format.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
 
@@ -82,15 +86,211 @@ std::int64_t honor(const Main& g) {
 }
 
 bool checkpoint_held(const Main& g) { return g.resume_data.is_dictionary() && g.resume_data.size() > 0; }
+
+// The options panel comes with the settings subsystem; until then the player is told so.
+void open_player(Main& g) {
+    if (g.prefs) g.prefs->show_notice(Preferences::PANEL_UNAVAILABLE_NOTICE);
+}
+
+void open_rankings(Main& g) {
+    if (g.leaderboard) g.leaderboard->open();
+}
+
+void open_profile(Main& g) {
+    if (g.leaderboard) g.leaderboard->open_profile();
+}
+
+// A claim pays out, then the focus returns to the Play card.
+void claim_all(Main& g) {
+    g.hangar->claim_all();
+    g.reset_focus();
+}
+
+template <int ROW>
+void claim_row(Main& g) {
+    const std::vector<int> missions = HomeHub::feed_missions(g);
+    const int mission = missions[static_cast<std::size_t>(ROW)];
+    if (HomeHub::row_complete(g, mission)) g.hangar->claim(mission);
+    g.reset_focus();
+}
+
+template <int ROW>
+bool row_ready(const Main& g) {
+    return HomeHub::row_complete(g, HomeHub::feed_missions(g)[static_cast<std::size_t>(ROW)]);
+}
+
+template <int SLOT>
+void select_model(Main& g) {
+    g.select_home_model(SLOT);
+}
+
+using Id = HomeHub::Id;
+using Control = HomeHub::Control;
+
+template <int ROW>
+constexpr Control feed_claim(Id id) {
+    return {.id = id,
+            .rect = HomeHub::feed_claim_rect(ROW),
+            .label = "CLAIM",
+            .focus = 23 + ROW,
+            .shown = &row_ready<ROW>,
+            .action = &claim_row<ROW>};
+}
+
+template <int SLOT>
+constexpr Control model_tile(Id id) {
+    return {.id = id, .rect = HomeHub::model_rect(SLOT), .focus = 8 + SLOT, .action = &select_model<SLOT>};
+}
 }  // namespace
+
+// The focus order is the pad's walk over the hub: the launch cards, the top bar's shop side,
+// the identity column, the difficulty, the rest of the top bar, the feed, then settings, the
+// Play header, the chart and the two controls that come and go.
+constexpr HomeHub::Controls HomeHub::CONTROLS = {{
+    {.id = Id::hangar,
+     .rect = {24, 14, 150, 34},
+     .label = "HANGAR [B]",
+     .keys = {'b'},
+     .focus = 18,
+     .action = [](Main& g) { g.hangar->open(); }},
+    {.id = Id::star_map,
+     .rect = {178, 14, 150, 34},
+     .label = "MAP [K]",
+     .keys = {'k'},
+     .focus = 20,
+     .action = [](Main& g) { g.star_map->open(); }},
+    {.id = Id::duel,
+     .rect = {332, 14, 150, 34},
+     .label = "DUEL [TAB]",
+     .keys = {LOGICAL_TAB},
+     .focus = 2,
+     .action = [](Main& g) { g.begin_duel(); }},
+    // Opens the crews screen once the crew component offers one.
+    {.id = Id::crew, .rect = {486, 14, 150, 34}, .label = "CREW", .focus = 21},
+    {.id = Id::missions,
+     .rect = {640, 14, 150, 34},
+     .label = "MISSIONS [O]",
+     .keys = {'o'},
+     .focus = 22,
+     .action = [](Main& g) { g.hangar->open_missions(); }},
+    {.id = Id::shop,
+     .rect = {794, 14, 138, 34},
+     .label = "SHOP [C]",
+     .keys = {'c'},
+     .focus = 4,
+     .action = [](Main& g) { g.open_shop(); }},
+    {.id = Id::inventory,
+     .rect = {936, 14, 148, 34},
+     .label = "INVENTORY [I]",
+     .keys = {'i'},
+     .focus = 5,
+     .action = [](Main& g) { g.open_inventory(); }},
+    {.id = Id::profile,
+     .rect = {1088, 14, 168, 34},
+     .label = "PILOT PROFILE",
+     .focus = 6,
+     .action = &open_profile},
+    feed_claim<0>(Id::claim_0),
+    feed_claim<1>(Id::claim_1),
+    feed_claim<2>(Id::claim_2),
+    {.id = Id::claim_all,
+     .rect = {38, 375, 222, 26},
+     .label = "CLAIM ALL",
+     .focus = 26,
+     .shown = [](const Main& g) { return g.hangar->claim_summary().count > 0; },
+     .action = &claim_all},
+    {.id = Id::chart,
+     .rect = {38, 471, 222, 119},
+     .focus = 29,
+     .action = [](Main& g) { g.star_map->open(); }},
+    {.id = Id::play_header,
+     .rect = {318, 423, 220, 25},
+     .label = "PLAY",
+     .focus = 28,
+     .action = [](Main& g) { g.play_selected(); }},
+    // H has no button: the line above the two difficulty buttons names it.
+    {.id = Id::difficulty,
+     .label = "DIFFICULTY [H]",
+     .keys = {'h'},
+     .action =
+         [](Main& g) { g.select_difficulty(g.selected_difficulty == "nightmare" ? "normal" : "nightmare"); }},
+    {.id = Id::normal,
+     .rect = {322, 451, 270, 36},
+     .label = "NORMAL",
+     .focus = 14,
+     .action = [](Main& g) { g.select_difficulty("normal"); }},
+    {.id = Id::nightmare,
+     .rect = {610, 451, 270, 36},
+     .label = "NIGHTMARE",
+     .focus = 15,
+     .action = [](Main& g) { g.select_difficulty("nightmare"); }},
+    // The one primary action card; its title and detail come from the held run.
+    {.id = Id::play_card,
+     .rect = {322, 497, 270, 58},
+     .keys = {LOGICAL_ENTER},
+     .focus = 0,
+     .action = [](Main& g) { g.play_selected(); }},
+    {.id = Id::six_sectors,
+     .rect = {610, 497, 270, 58},
+     .label = "SIX SECTORS [V]",
+     .keys = {'v'},
+     .focus = 1,
+     .action = [](Main& g) { g.start_run(-1, "classic"); }},
+    // Co-op opens the duel node, which must not see the same G press.
+    {.id = Id::coop,
+     .rect = {322, 567, 270, 54},
+     .label = "CO-OP [G]",
+     .keys = {'g'},
+     .focus = 3,
+     .action = [](Main& g) { g.begin_coop(); },
+     .marks_handled = true},
+    {.id = Id::gates,
+     .rect = {610, 567, 270, 54},
+     .label = "GALAXY GATES [J]",
+     .keys = {'j'},
+     .focus = 17,
+     .action = [](Main& g) { g.gates->open(); }},
+    // N starts a new Endless run also with no checkpoint held, when the button is not there.
+    {.id = Id::new_endless,
+     .rect = {322, 638, 270, 28},
+     .label = "NEW ENDLESS [N]",
+     .keys = {'n'},
+     .focus = 30,
+     .shown = &checkpoint_held,
+     .action = [](Main& g) { g.start_run(-1, "endless"); }},
+    // The pilot card belongs to the leaderboard, which draws it itself.
+    {.id = Id::pilot, .rect = {944, 120, 312, 62}, .keys = {'p'}, .focus = 19, .action = &open_rankings},
+    {.id = Id::class_choice,
+     .rect = {944, 214, 312, 34},
+     .label = "CLASS",
+     .keys = {'l'},
+     .focus = 16,
+     .action = [](Main& g) { g.open_classes(); }},
+    model_tile<0>(Id::model_0),
+    model_tile<1>(Id::model_1),
+    model_tile<2>(Id::model_2),
+    model_tile<3>(Id::model_3),
+    model_tile<4>(Id::model_4),
+    model_tile<5>(Id::model_5),
+    {.id = Id::name,
+     .rect = {966, 568, 268, 34},
+     .label = "CHANGE NAME [F2]",
+     .keys = {LOGICAL_F2},
+     .focus = 7,
+     .action = &open_player},
+    {.id = Id::update,
+     .rect = {930, 638, 326, 28},
+     .label = "UPDATE TO CURRENT VERSION",
+     .focus = 31,
+     .shown = [](const Main& g) { return g.home_update_available(); },
+     .action = [](Main& g) { g.updater->open_download(); }},
+    {.id = Id::options, .rect = {24, 638, 250, 28}, .focus = 27},
+}};
+static_assert(HomeHub::Control::in_id_order(HomeHub::CONTROLS));
 
 // == The game object's part of the hub ==
 
 void Main::draw_menu(Canvas& canvas) { HomeHub::home(*this, canvas); }
-
-Rect2 Main::home_model_rect(int slot) const {
-    return {946.0 + (slot % 3) * 104.0, 304.0 + (slot / 3) * 66.0, 98, 58};
-}
 
 bool Main::home_update_available() const { return updater && updater->outdated(); }
 
@@ -99,49 +299,7 @@ void Main::select_home_model(int index) {
     cosmetics->select_model(Cosmetics::MODELS[static_cast<std::size_t>(index)].id);
 }
 
-void Main::draw_home_models(Canvas& canvas) {
-    canvas.draw_line({944, 266}, {1256, 266}, CommandUi::EDGE);
-    int hovered = -1;
-    for (int i = 0; i < HOME_MODEL_COUNT && hovered < 0; ++i)
-        if (home_model_rect(i).contains(mouse_position)) hovered = i;
-    const std::string caption =
-        hovered >= 0 ? cosmetics->model_requirement(Cosmetics::MODELS[static_cast<std::size_t>(hovered)].id)
-                     : "MODEL / HOVER FOR UNLOCK DETAILS";
-    CommandUi::fit(*this, canvas, caption, {946, 286}, 308, 11, MUTED);
-    for (int i = 0; i < HOME_MODEL_COUNT; ++i) {
-        const ModelEntry& model = Cosmetics::MODELS[static_cast<std::size_t>(i)];
-        const Rect2 tile = home_model_rect(i);
-        const bool selected = cosmetics->model_id == model.id;
-        const bool locked = !cosmetics->model_unlocked(model.id);
-        panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK, selected ? CYAN : TILE_EDGE);
-        const Color body = locked ? LOCKED_BODY : selected ? CYAN : MUTED;
-        draw_model_body(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
-        if (locked) {
-            const Vec2 lock = tile.position() + Vec2{85, 13};
-            canvas.draw_arc(lock - Vec2{0, 2}, 3, std::numbers::pi, 2 * std::numbers::pi, 12, ORANGE, 1);
-            canvas.draw_rect({lock.x - 4, lock.y, 8, 6}, ORANGE);
-        }
-        const double width = canvas.measure_text(model.name, 11).x;
-        txt(canvas, model.name, {tile.x + (tile.w - width) / 2, tile.y + 49}, 11, selected ? WHITE : MUTED);
-    }
-}
-
-std::vector<Rect2> Main::home_targets() const {
-    std::vector<Rect2> targets = {HOME_VAULT_RECT, HOME_SIX_RECT, HOME_DUEL_RECT, HOME_COOP_RECT,
-                                  HOME_SHOP_RECT,  HOME_INVENTORY_RECT, HOME_PROFILE_RECT, HOME_NAME_RECT};
-    for (int i = 0; i < HOME_MODEL_COUNT; ++i) targets.push_back(home_model_rect(i));
-    for (const Rect2& rect : {HOME_NORMAL_RECT, HOME_NIGHTMARE_RECT, HOME_CLASS_RECT, HOME_GATES_RECT,
-                              HOME_HANGAR_RECT, HOME_PILOT_RECT, HOME_STAR_MAP_RECT, HOME_CREW_RECT,
-                              HOME_MISSIONS_RECT})
-        targets.push_back(rect);
-    for (const Rect2& rect : HomeHub::feed_targets(*this)) targets.push_back(rect);
-    targets.push_back(HOME_OPTIONS_RECT);
-    targets.push_back(HOME_PLAY_HEADER_RECT);
-    targets.push_back(HomeHub::CHART);
-    if (checkpoint_held(*this)) targets.push_back(HOME_NEW_RECT);
-    if (home_update_available()) targets.push_back(HOME_UPDATE_RECT);
-    return targets;
-}
+std::vector<Rect2> Main::home_targets() const { return HomeHub::Control::targets(HomeHub::CONTROLS, *this); }
 
 // == The hub in painting order ==
 
@@ -160,13 +318,9 @@ void HomeHub::home(Main& g, Canvas& canvas) {
 
 void HomeHub::top_bar(Main& g, Canvas& canvas) {
     g.panel(canvas, {14, 6, 1252, 49}, TOP_BAR_FILL, CommandUi::EDGE);
-    const std::pair<Rect2, const char*> buttons[] = {
-        {Main::HOME_HANGAR_RECT, "HANGAR [B]"},        {Main::HOME_STAR_MAP_RECT, "MAP [K]"},
-        {Main::HOME_DUEL_RECT, "DUEL [TAB]"},          {Main::HOME_CREW_RECT, "CREW"},
-        {Main::HOME_MISSIONS_RECT, "MISSIONS [O]"},    {Main::HOME_SHOP_RECT, "SHOP [C]"},
-        {Main::HOME_INVENTORY_RECT, "INVENTORY [I]"}, {Main::HOME_PROFILE_RECT, "PILOT PROFILE"},
-    };
-    for (const auto& [rect, label] : buttons) g.button(canvas, rect, label, CommandUi::BLUE);
+    const auto first = static_cast<std::size_t>(Id::hangar), last = static_cast<std::size_t>(Id::profile);
+    for (const Control& button : std::span(CONTROLS).subspan(first, last - first + 1))
+        g.button(canvas, button.rect, button.label, CommandUi::BLUE);
 }
 
 void HomeHub::status_strip(Main& g, Canvas& canvas) {
@@ -174,7 +328,8 @@ void HomeHub::status_strip(Main& g, Canvas& canvas) {
     CommandUi::fit(g, canvas, std::string("VESK KORVEX v") + Main::BUILD_VERSION, {26, 82}, 340, 12,
                    UiTheme::SECONDARY, false);
     // The name stays as typed, so the level is grouped here and the line is not formatted.
-    const std::string pilot = upper(g.cosmetics->username) + " / PILOT LV " + NumberFormat::integer(g.pilot->level());
+    const std::string pilot =
+        upper(g.cosmetics->username) + " / PILOT LV " + NumberFormat::integer(g.pilot->level());
     CommandUi::fit(g, canvas, pilot, {402, 82}, 330, 13, Main::WHITE, false);
     CommandUi::fit(g, canvas, "HONOR " + std::to_string(honor(g)), {752, 82}, 180, 12, Main::MUTED);
     CommandUi::fit(g, canvas, std::to_string(g.cosmetics->wallet) + " VESK SHARDS", {1000, 82}, 244, 13,
@@ -186,10 +341,13 @@ void HomeHub::status_strip(Main& g, Canvas& canvas) {
 void HomeHub::mission_feed(Main& g, Canvas& canvas) {
     CommandUi::band(g, canvas, {24, 120, 250, 288}, "MISSION FEED");
     const std::int64_t ready = g.hangar->claim_summary().count;
-    g.txt(canvas, std::to_string(ready) + " REWARDS READY", {38, 171}, 14, ready > 0 ? CLAIM_GREEN : Main::MUTED);
+    g.txt(canvas, std::to_string(ready) + " REWARDS READY", {38, 171}, 14,
+          ready > 0 ? CLAIM_GREEN : Main::MUTED);
     const std::vector<int> missions = feed_missions(g);
-    for (int row = 0; row < FEED_ROWS; ++row) feed_row(g, canvas, row, missions[static_cast<std::size_t>(row)]);
-    claim_button(g, canvas, FEED_ALL, "CLAIM ALL / " + std::to_string(ready), ready > 0);
+    for (int row = 0; row < FEED_ROWS; ++row)
+        feed_row(g, canvas, row, missions[static_cast<std::size_t>(row)]);
+    const Control& all = control(Id::claim_all);
+    claim_button(g, canvas, all.rect, std::string(all.label) + " / " + std::to_string(ready), ready > 0);
 }
 
 void HomeHub::feed_row(Main& g, Canvas& canvas, int row, int mission) {
@@ -198,25 +356,24 @@ void HomeHub::feed_row(Main& g, Canvas& canvas, int row, int mission) {
     const double y = 207 + 62 * row;
     CommandUi::fit(g, canvas, entry.name, {38, y}, 160, 14, Main::WHITE);
     if (progress >= entry.goal) {
-        const Rect2 rect = feed_claim_rect(row);
-        claim_button(g, canvas, rect, "", true);
-        CommandUi::fit(g, canvas, "CLAIM", rect.position() + Vec2{7, 17}, 42, 11, Main::CYAN);
+        const Control& claim = control(static_cast<Id>(static_cast<int>(Id::claim_0) + row));
+        claim_button(g, canvas, claim.rect, "", true);
+        CommandUi::fit(g, canvas, claim.label, claim.rect.position() + Vec2{7, 17}, 42, 11, Main::CYAN);
     }
     canvas.draw_rect({38, y + 12, 220, 3}, UiTheme::EDGE);
     const double share = static_cast<double>(progress) / static_cast<double>(entry.goal);
     if (share > 0) canvas.draw_rect({38, y + 12, 220 * share, 3}, Main::CYAN);
     g.txt(canvas,
-          std::to_string(progress) + " / " + std::to_string(entry.goal) + "   +" + std::to_string(entry.reward) +
-              " shards",
+          std::to_string(progress) + " / " + std::to_string(entry.goal) + "   +" +
+              std::to_string(entry.reward) + " shards",
           {38, y + 33}, 11, Main::MUTED);
 }
-
-Rect2 HomeHub::feed_claim_rect(int row) { return {204, 188.0 + 62 * row, 56, 25}; }
 
 std::vector<int> HomeHub::feed_missions(const Main& g) {
     const auto share = [&](int index) {
         const MissionDefinition& mission = Hangar::MISSIONS[static_cast<std::size_t>(index)];
-        return static_cast<double>(MissionBoard::progress(*g.hangar, mission)) / static_cast<double>(mission.goal);
+        return static_cast<double>(MissionBoard::progress(*g.hangar, mission)) /
+               static_cast<double>(mission.goal);
     };
     std::vector<int> order(Hangar::MISSIONS.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
@@ -229,36 +386,15 @@ bool HomeHub::row_complete(const Main& g, int mission) {
     return MissionBoard::progress(*g.hangar, entry) >= entry.goal;
 }
 
-std::vector<Rect2> HomeHub::feed_targets(const Main& g) {
-    std::vector<Rect2> targets;
-    const std::vector<int> missions = feed_missions(g);
-    for (int row = 0; row < FEED_ROWS; ++row)
-        if (row_complete(g, missions[static_cast<std::size_t>(row)])) targets.push_back(feed_claim_rect(row));
-    if (g.hangar->claim_summary().count > 0) targets.push_back(FEED_ALL);
-    return targets;
-}
-
-void HomeHub::feed_activate(Main& g, const Rect2& target) {
-    if (target == FEED_ALL) {
-        g.hangar->claim_all();
-    } else {
-        const std::vector<int> missions = feed_missions(g);
-        for (int row = 0; row < FEED_ROWS; ++row) {
-            const int mission = missions[static_cast<std::size_t>(row)];
-            if (target == feed_claim_rect(row) && row_complete(g, mission)) g.hangar->claim(mission);
-        }
-    }
-    g.reset_focus();
-}
-
 // == The hub's own controls ==
 
 void HomeHub::play_header(Main& g, Canvas& canvas) {
     const double pulse = 0.5 + 0.5 * std::sin(2.4 * g.clock_time);
-    const Vec2 p = Main::HOME_PLAY_HEADER_RECT.position() + Vec2{10, 21};
+    const Control& header = control(Id::play_header);
+    const Vec2 p = header.rect.position() + Vec2{10, 21};
     const Color glow = Main::CYAN.with_alpha(static_cast<float>(0.12 + 0.2 * pulse));
-    for (const int width : {8, 5, 2}) canvas.draw_text(p, "PLAY", 22, CLEAR, width, glow);
-    g.txt(canvas, "PLAY", p, 22, Main::WHITE);
+    for (const int width : {8, 5, 2}) canvas.draw_text(p, header.label, 22, CLEAR, width, glow);
+    g.txt(canvas, header.label, p, 22, Main::WHITE);
 }
 
 void HomeHub::difficulty_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label,
@@ -266,10 +402,13 @@ void HomeHub::difficulty_button(Main& g, Canvas& canvas, const Rect2& rect, std:
     g.button(canvas, rect, (selected ? "[X] " : "SELECT ") + std::string(label), color);
     if (!selected) return;
     UiTheme::variant(color.with_alpha(0.14f), CLEAR, 7, 0, false)->draw(canvas, rect.grown(-2));
-    canvas.draw_line({rect.x + 12, rect.y + rect.h - 3}, {rect.x + rect.w - 12, rect.y + rect.h - 3}, color, 2);
+    canvas.draw_line({rect.x + 12, rect.y + rect.h - 3}, {rect.x + rect.w - 12, rect.y + rect.h - 3}, color,
+                     2);
 }
 
-double HomeHub::claim_pulse(double time) { return 0.5 - 0.5 * std::cos(2 * std::numbers::pi * time / CLAIM_PERIOD); }
+double HomeHub::claim_pulse(double time) {
+    return 0.5 - 0.5 * std::cos(2 * std::numbers::pi * time / CLAIM_PERIOD);
+}
 
 void HomeHub::claim_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, bool ready) {
     if (!ready) {
@@ -278,7 +417,8 @@ void HomeHub::claim_button(Main& g, Canvas& canvas, const Rect2& rect, std::stri
     }
     const double breath = claim_pulse(g.clock_time);
     const Color ring = CLAIM_GREEN.with_alpha(static_cast<float>(0.05 + 0.2 * breath));
-    for (const double grow : {4.0, 2.0}) UiTheme::variant(CLEAR, ring, 12, 0, false)->draw(canvas, rect.grown(grow));
+    for (const double grow : {4.0, 2.0})
+        UiTheme::variant(CLEAR, ring, 12, 0, false)->draw(canvas, rect.grown(grow));
     g.button(canvas, rect, label, CLAIM_GREEN.lightened(static_cast<float>(0.3 * breath)));
 }
 
@@ -292,13 +432,14 @@ void HomeHub::save_status(Main& g, Canvas& canvas, Vec2 point, double width) {
 void HomeHub::star_chart(Main& g, Canvas& canvas) {
     const std::string_view map = SpaceBackdrop::NAMES[static_cast<std::size_t>(g.star_map->selected)];
     CommandUi::band(g, canvas, {24, 430, 250, 198}, "STAR CHART / " + std::string(map));
-    g.panel(canvas, CHART, CHART_FILL, CommandUi::EDGE);
+    const Rect2& chart = rect(Id::chart);
+    g.panel(canvas, chart, CHART_FILL, CommandUi::EDGE);
     for (int i = 1; i <= 3; ++i) {
-        const double x = CHART.x + CHART.w * i / 4, y = CHART.y + CHART.h * i / 4;
-        canvas.draw_line({x, CHART.y}, {x, CHART.y + CHART.h}, CHART_GRID);
-        canvas.draw_line({CHART.x, y}, {CHART.x + CHART.w, y}, CHART_GRID);
+        const double x = chart.x + chart.w * i / 4, y = chart.y + chart.h * i / 4;
+        canvas.draw_line({x, chart.y}, {x, chart.y + chart.h}, CHART_GRID);
+        canvas.draw_line({chart.x, y}, {chart.x + chart.w, y}, CHART_GRID);
     }
-    g.star_map->draw_chart(CHART.grown(-5), true);
+    g.star_map->draw_chart(chart.grown(-5), true);
     const std::size_t saved = g.run_save->banked.size();
     g.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
           saved > 0 ? Main::CYAN : Main::MUTED);
@@ -311,7 +452,8 @@ void HomeHub::flight_deck(Main& g, Canvas& canvas) {
     ship_display(g, canvas);
     ship_plates(g, canvas);
     const HangarEntry* ship = selected_ship(g);
-    CommandUi::fit(g, canvas, upper(ship->name) + " / " + class_name(g), {462, 392}, 288, 13, UiTheme::SECONDARY);
+    CommandUi::fit(g, canvas, upper(ship->name) + " / " + class_name(g), {462, 392}, 288, 13,
+                   UiTheme::SECONDARY);
 }
 
 void HomeHub::ship_display(Main& g, Canvas& canvas) {
@@ -352,21 +494,27 @@ void HomeHub::ship_plates(Main& g, Canvas& canvas) {
 void HomeHub::launch_band(Main& g, Canvas& canvas) {
     CommandUi::band(g, canvas, {304, 420, 610, 216}, "");
     play_header(g, canvas);
-    g.txt(canvas, "DIFFICULTY [H]", {756, 441}, 12, UiTheme::SECONDARY);
-    difficulty_button(g, canvas, Main::HOME_NORMAL_RECT, "NORMAL", g.selected_difficulty == "normal", Main::CYAN);
-    difficulty_button(g, canvas, Main::HOME_NIGHTMARE_RECT, "NIGHTMARE", g.selected_difficulty == "nightmare",
+    g.txt(canvas, control(Id::difficulty).label, {756, 441}, 12, UiTheme::SECONDARY);
+    const Control& normal = control(Id::normal);
+    const Control& nightmare = control(Id::nightmare);
+    difficulty_button(g, canvas, normal.rect, normal.label, g.selected_difficulty == "normal", Main::CYAN);
+    difficulty_button(g, canvas, nightmare.rect, nightmare.label, g.selected_difficulty == "nightmare",
                       Main::ORANGE);
     play_card(g, canvas);
     const std::string difficulty = capitalised(g.selected_difficulty);
-    g.home_action(canvas, Main::HOME_SIX_RECT, "SIX SECTORS [V]", difficulty + " / final boss");
-    g.home_action(canvas, Main::HOME_COOP_RECT, "CO-OP [G]", difficulty + " / Team PvE");
-    g.home_action(canvas, Main::HOME_GATES_RECT, "GALAXY GATES [J]", "Alpha / Beta / Gamma / Delta", GATES_VIOLET);
-    if (checkpoint_held(g)) g.button(canvas, Main::HOME_NEW_RECT, "NEW ENDLESS [N]", Main::ORANGE);
+    const Control& six = control(Id::six_sectors);
+    const Control& coop = control(Id::coop);
+    const Control& gates = control(Id::gates);
+    const Control& fresh = control(Id::new_endless);
+    g.home_action(canvas, six.rect, six.label, difficulty + " / final boss");
+    g.home_action(canvas, coop.rect, coop.label, difficulty + " / Team PvE");
+    g.home_action(canvas, gates.rect, gates.label, "Alpha / Beta / Gamma / Delta", GATES_VIOLET);
+    if (fresh.present(g)) g.button(canvas, fresh.rect, fresh.label, Main::ORANGE);
 }
 
 // Only the Resume card lights up under the pointer; a fresh Play card stays a flat plate.
 void HomeHub::play_card(Main& g, Canvas& canvas) {
-    const Rect2& card = Main::HOME_VAULT_RECT;
+    const Rect2& card = rect(Id::play_card);
     if (g.home_resume_selected()) {
         g.home_action(canvas, card, g.home_run_title(), g.home_run_detail());
         return;
@@ -379,14 +527,49 @@ void HomeHub::play_card(Main& g, Canvas& canvas) {
 // == Right column, footer and notice ==
 
 void HomeHub::right_column(Main& g, Canvas& canvas) {
-    // The pilot card in HOME_PILOT_RECT belongs to the leaderboard, which draws it itself.
-    if (g.public_crews) CommandUi::fit(g, canvas, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
-    g.button(canvas, Main::HOME_CLASS_RECT, "CLASS / " + upper(class_name(g)) + " [L]", CommandUi::BLUE);
-    g.draw_home_models(canvas);
+    // The pilot card belongs to the leaderboard, which draws it itself.
+    if (g.public_crews)
+        CommandUi::fit(g, canvas, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
+    const Control& choice = control(Id::class_choice);
+    g.button(canvas, choice.rect, std::string(choice.label) + " / " + upper(class_name(g)) + " [L]",
+             CommandUi::BLUE);
+    models(g, canvas);
     CommandUi::band(g, canvas, {944, 452, 312, 172}, "PILOT IDENTITY");
     CommandUi::fit(g, canvas, g.cosmetics->username, {960, 512}, 278, 24, Main::WHITE, false);
     g.txt(canvas, "Name shown in co-op, Duel + rankings", {960, 540}, 12, Main::MUTED);
-    g.button(canvas, Main::HOME_NAME_RECT, "CHANGE NAME [F2]", CommandUi::BLUE);
+    const Control& name = control(Id::name);
+    g.button(canvas, name.rect, name.label, CommandUi::BLUE);
+}
+
+void HomeHub::models(Main& g, Canvas& canvas) {
+    canvas.draw_line({944, 266}, {1256, 266}, CommandUi::EDGE);
+    const auto tile_of = [](int i) { return rect(static_cast<Id>(static_cast<int>(Id::model_0) + i)); };
+    int hovered = -1;
+    for (int i = 0; i < MODEL_COUNT && hovered < 0; ++i)
+        if (tile_of(i).contains(g.mouse_position)) hovered = i;
+    const std::string caption =
+        hovered >= 0 ? g.cosmetics->model_requirement(Cosmetics::MODELS[static_cast<std::size_t>(hovered)].id)
+                     : "MODEL / HOVER FOR UNLOCK DETAILS";
+    CommandUi::fit(g, canvas, caption, {946, 286}, 308, 11, Main::MUTED);
+    for (int i = 0; i < MODEL_COUNT; ++i) {
+        const ModelEntry& model = Cosmetics::MODELS[static_cast<std::size_t>(i)];
+        const Rect2& tile = tile_of(i);
+        const bool selected = g.cosmetics->model_id == model.id;
+        const bool locked = !g.cosmetics->model_unlocked(model.id);
+        g.panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK,
+                selected ? Main::CYAN : TILE_EDGE);
+        const Color body = locked ? LOCKED_BODY : selected ? Main::CYAN : Main::MUTED;
+        g.draw_model_body(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
+        if (locked) {
+            const Vec2 lock = tile.position() + Vec2{85, 13};
+            canvas.draw_arc(lock - Vec2{0, 2}, 3, std::numbers::pi, 2 * std::numbers::pi, 12, Main::ORANGE,
+                            1);
+            canvas.draw_rect({lock.x - 4, lock.y, 8, 6}, Main::ORANGE);
+        }
+        const double width = canvas.measure_text(model.name, 11).x;
+        g.txt(canvas, model.name, {tile.x + (tile.w - width) / 2, tile.y + 49}, 11,
+              selected ? Main::WHITE : Main::MUTED);
+    }
 }
 
 // The save status and the music line share the free strip between Six Sectors and the update
@@ -394,7 +577,8 @@ void HomeHub::right_column(Main& g, Canvas& canvas) {
 void HomeHub::footer(Main& g, Canvas& canvas) {
     save_status(g, canvas, {612, 652}, 300);
     if (g.music) CommandUi::fit(g, canvas, g.music->label(), {612, 666}, 300, 10, Main::MUTED);
-    if (g.home_update_available()) g.button(canvas, Main::HOME_UPDATE_RECT, "UPDATE TO CURRENT VERSION");
+    const Control& update = control(Id::update);
+    if (update.present(g)) g.button(canvas, update.rect, update.label);
 }
 
 void HomeHub::profile_notice(Main& g, Canvas& canvas) {

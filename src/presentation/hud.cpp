@@ -63,10 +63,14 @@ bool shows_level_clear_row(const Main& g) {
     return g.state == Screen::playing && g.room_cleared() && !g.native_touch_layout() && !g.coop_guest();
 }
 
+bool cleared(const Main& g) { return g.room_cleared(); }
+
 void draw_level_clear_buttons(Main& g, Canvas& canvas) {
     if (!shows_level_clear_row(g)) return;
-    g.button(canvas, Main::CONTINUE_RECT, "NEXT SECTOR [N]");
-    g.button(canvas, Main::EXTRACT_RECT, "BANK + SAVE RUN [X]");
+    for (const Hud::Id id : {Hud::Id::next_sector, Hud::Id::extract}) {
+        const Hud::Control& button = Hud::control(id);
+        g.button(canvas, button.rect, button.label);
+    }
 }
 
 bool shows_banner(const Main& g) {
@@ -78,7 +82,7 @@ void draw_banner(Main& g, Canvas& canvas) {
     if (!shows_banner(g)) return;
     const std::string text = NumberFormat::ui(g.banner);
     const double w = std::min(BANNER_MAX_WIDTH, UiFont::width(canvas, text, 18));
-    const double top = g.native_touch_layout() ? 260 : g.room_cleared() ? Main::CLEAR_RECAP_RECT.y : 585;
+    const double top = g.native_touch_layout() ? 260 : g.room_cleared() ? Hud::CLEAR_RECAP.y : 585;
     const double left = (Main::W - w) / 2;
     g.panel(canvas, {left - 20, top, w + 40, 37}, BANNER_FILL, Main::CYAN.darkened(0.55f));
     CommandUi::fit(g, canvas, text, {left, top + 25}, w, 18, Main::CYAN, false);
@@ -94,6 +98,30 @@ void draw_footer_hints(Main& g, Canvas& canvas) {
     g.txt(canvas, "ESC / SETTINGS", {1090, 711}, 10, Main::MUTED);
 }
 }  // namespace
+
+// The touch layout has its own buttons for these, so the drawn ones take no clicks there.
+constexpr Hud::Controls Hud::CONTROLS = {{
+    {.id = Id::upgrades,
+     .rect = {1034, 48, 176, 54},
+     .shown = [](const Main& g) { return g.upgrades_available() && !g.native_touch_layout(); },
+     .action = [](Main& g) { g.open_upgrades(false); }},
+    {.id = Id::extract,
+     .rect = {830, 590, 300, 40},
+     .label = "BANK + SAVE RUN [X]",
+     .keys = {'x'},
+     .shown = &shows_level_clear_row,
+     .keys_live = &cleared,
+     .action = [](Main& g) { g.extract_run(); }},
+    {.id = Id::interact, .binding = "vesk_interact", .action = [](Main& g) { g.interact_run(); }},
+    {.id = Id::next_sector,
+     .rect = {490, 590, 300, 40},
+     .label = "NEXT SECTOR [N]",
+     .keys = {'n'},
+     .shown = &shows_level_clear_row,
+     .keys_live = &cleared,
+     .action = [](Main& g) { g.continue_sector(); }},
+}};
+static_assert(Hud::Control::in_id_order(Hud::CONTROLS));
 
 // == The game object's HUD ==
 
@@ -271,7 +299,7 @@ std::string Hud::key_label(const Main& g, std::string_view action) {
 }
 
 void Hud::saved_upgrades(Main& g, Canvas& canvas) {
-    const Rect2& rect = Main::UPGRADE_BANK_RECT;
+    const Rect2& rect = control(Id::upgrades).rect;
     const bool guest = g.coop_guest();
     if (g.upgrades_available())
         upgrade_beacon(canvas, rect, g.clock_time);

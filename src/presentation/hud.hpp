@@ -2,14 +2,18 @@
 // The in-run HUD: the top bar and the row under it, the three bottom panels, the minimap and
 // the saved-upgrades plate with its beacon. Drawn every frame in the run states, after the
 // arena frame and without the shake; keeps nothing. The game object's `draw_hud` adds the
-// parts over the arena (level-clear buttons, banner, footer hints).
+// parts over the arena (level-clear buttons, banner, footer hints). CONTROLS are what a player
+// can press during play; the pointer handling walks them too.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
+#include "presentation/screen_control.hpp"
 #include "presentation/ui_theme.hpp"
 
 class Main;
@@ -27,6 +31,18 @@ public:
     static constexpr Color ABILITY = opaque_rgb(0xbba1fa);
     static constexpr Color BONUS = opaque_rgb(0xffdc87);  // the galaxy gates' bonus health
     static constexpr int MINIMAP_ENEMY_LIMIT = 80;
+    // Over a cleared room: the band of the clear bonus and the line of the key hints.
+    static constexpr Rect2 CLEAR_RECAP{140, 530, 1000, 40};
+    static constexpr Rect2 CLEAR_HINT{140, 634, 1000, 18};
+
+    // The saved-upgrades plate, the two level-clear buttons and the interact key. The row order
+    // is the keys' precedence: X, then the interact key, then N, so an interact key rebound
+    // onto X or N acts as it always did.
+    enum class Id { upgrades, extract, interact, next_sector, count };
+    using Control = ScreenControl<Id>;
+    using Controls = std::array<Control, static_cast<std::size_t>(Id::count)>;
+    static const Controls CONTROLS;
+    static const Control& control(Id id) { return Control::of(CONTROLS, id); }
 
     // Everything from the top bar down to the footer's save status; the ability and dash
     // times are the seconds left on each cooldown.

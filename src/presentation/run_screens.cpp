@@ -1,6 +1,8 @@
 // The overlays of a run, drawn last over the arena and the HUD while the world stands still:
-// the upgrade choice, the pause screen and the results; and the two galleries that only the
-// screen captures open.
+// the upgrade choice, the pause screen and the results with their control tables; and the two
+// galleries that only the screen captures open.
+
+#include "presentation/run_screens.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +11,8 @@
 
 #include "core/main.hpp"
 #include "core/upgrades.hpp"
+#include "multiplayer/duel.hpp"
+#include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/number_format.hpp"
@@ -41,6 +45,65 @@ bool more_choices(const Main& g) {
     return false;
 }
 
+// == Control actions ==
+
+template <int INDEX>
+Rect2 offer_place(const Main& g) {
+    return Upgrades::offer_card(INDEX, static_cast<int>(g.run.offers.size()));
+}
+
+template <int INDEX>
+bool offered(const Main& g) {
+    return INDEX < static_cast<int>(g.run.offers.size());
+}
+
+template <int INDEX>
+void install(Main& g) {
+    g.choose_upgrade(INDEX);
+}
+
+bool cleared(const Main& g) { return g.room_cleared(); }
+
+// R, Enter and the run-again button of the results.
+void run_again(Main& g) {
+    if (!g.coop_active()) {
+        g.retry_run();
+        return;
+    }
+    // Outside a banked co-op run the rematch is the duel node's, which this build does not offer.
+    if (g.state == Screen::extracted) g.resume_coop_bank();
+}
+
+void leave_paused_run(Main& g) {
+    if (g.coop_active()) {
+        g.duel->leave_duel();
+        return;
+    }
+    g.save_checkpoint();
+    g.apply_run_exit();
+    if (g.gates->active())
+        g.gates->leave();
+    else
+        g.state = Screen::menu;
+}
+
+using UpgradeId = RunScreens::UpgradeId;
+using UpgradeControl = RunScreens::UpgradeControl;
+using PauseId = RunScreens::PauseId;
+using PauseControl = RunScreens::PauseControl;
+using ResultId = RunScreens::ResultId;
+
+template <int INDEX>
+constexpr UpgradeControl offer_card(UpgradeId id) {
+    return {.id = id,
+            .label = "INSTALL >",
+            .keys = {'1' + INDEX},
+            .focus = INDEX,
+            .shown = &offered<INDEX>,
+            .action = &install<INDEX>,
+            .place = &offer_place<INDEX>};
+}
+
 long bonus_number(const Main& g, std::string_view key) {
     const Value* value = g.run.last_bonus.get(key);
     return value ? std::lround(value->as_float()) : 0;
@@ -56,7 +119,8 @@ void centered_at(Main& g, Canvas& canvas, std::string_view text, double x, doubl
 // == Upgrade choice ==
 
 void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
-    const Rect2 r = g.upgrade_rect(index);
+    const RunScreens::UpgradeControl& control = RunScreens::card(index);
+    const Rect2 r = control.area(g);
     const Vec2 corner = r.position();
     UiTheme::card_plate(canvas, r, r.contains(g.mouse_position), CARD_EDGE);
     g.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Main::UPGRADE_LEVELS[kind]),
@@ -68,7 +132,8 @@ void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
         std::min(CARD_NAME_SIZE, static_cast<int>(std::floor(CARD_NAME_SIZE * CARD_NAME_WIDTH / measured)));
     g.txt(canvas, name, corner + Vec2{25, 181}, size, Main::WHITE);
     g.txt(canvas, Main::UPGRADE_DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
-    g.txt(canvas, ScreenText::format("[%d]  INSTALL >", index + 1), corner + Vec2{25, 253}, 16, Main::CYAN);
+    g.txt(canvas, ScreenText::format("[%d]  ", index + 1) + std::string(control.label),
+          corner + Vec2{25, 253}, 16, Main::CYAN);
 }
 
 void draw_clear_recap(Main& g, Canvas& canvas) {
@@ -89,10 +154,10 @@ std::string card_numbers(std::size_t count) {
 
 void draw_reroll(Main& g, Canvas& canvas, bool more) {
     const int cost = g.reroll_cost();
-    const std::string label =
-        more ? ScreenText::format("REROLL / %d SHARDS [R]", cost) : "ALL USEFUL UPGRADES SHOWN";
-    g.button(canvas, Main::REROLL_RECT, label,
-             more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
+    const UpgradeControl& reroll = RunScreens::upgrade(UpgradeId::reroll);
+    const std::string label = more ? std::string(reroll.label) + ScreenText::format(" / %d SHARDS [R]", cost)
+                                   : "ALL USEFUL UPGRADES SHOWN";
+    g.button(canvas, reroll.rect, label, more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
 }
 
 // A reroll notice shows fully, then fades over its last second.
@@ -111,6 +176,13 @@ void draw_note_line(Main& g, Canvas& canvas, bool more) {
 
 Color outcome_color(const Main& g) { return g.state == Screen::dead ? Main::ORANGE : Main::CYAN; }
 
+// The again button says what going on means here: the next gate wave, the banked run or a new run.
+void draw_result_buttons(Main& g, Canvas& canvas, std::string_view again) {
+    g.button(canvas, RunScreens::result(RunScreens::ResultId::again).rect, again);
+    const RunScreens::ResultControl& home = RunScreens::result(RunScreens::ResultId::home);
+    g.button(canvas, home.rect, home.label);
+}
+
 void draw_gate_results(Main& g, Canvas& canvas) {
     const std::string outcome = g.state == Screen::won         ? "COMPLETE"
                                 : g.state == Screen::extracted ? "CHECKPOINT SAVED"
@@ -124,8 +196,7 @@ void draw_gate_results(Main& g, Canvas& canvas) {
     g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run.run_shards, wallet(g)),
                350, 20, palette_color(g));
     const bool go_on = g.gates->lives() > 0 && g.state != Screen::won;
-    g.button(canvas, Main::RESULT_AGAIN_RECT, go_on ? "CONTINUE GATE" : "BACK TO GATES");
-    g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
+    draw_result_buttons(g, canvas, go_on ? "CONTINUE GATE" : "BACK TO GATES");
     g.centered(canvas, "Defeated enemies stay defeated / leaving between waves keeps your progress", 625, 16,
                Main::MUTED);
 }
@@ -152,8 +223,7 @@ void draw_run_results(Main& g, Canvas& canvas) {
     g.centered(canvas, ScreenText::format("SCORE / %05d", g.run.score), 403, 28, Main::CYAN);
     g.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run.run_shards, wallet(g)),
                433, 17, palette_color(g));
-    g.button(canvas, Main::RESULT_AGAIN_RECT, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
-    g.button(canvas, Main::RESULT_HOME_RECT, "RETURN HOME");
+    draw_result_buttons(g, canvas, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
     g.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605,
                16, Main::MUTED);
     g.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run.run_seed)), 654,
@@ -161,9 +231,55 @@ void draw_run_results(Main& g, Canvas& canvas) {
 }
 }  // namespace
 
-Rect2 Main::upgrade_rect(int index) const {
-    return Upgrades::offer_card(index, static_cast<int>(run.offers.size()));
-}
+// == Control tables ==
+
+// Escape on the upgrade screen is the options node's: it keeps the choices for later.
+constexpr RunScreens::UpgradeTable RunScreens::UPGRADE = {{
+    offer_card<0>(UpgradeId::card_0),
+    offer_card<1>(UpgradeId::card_1),
+    offer_card<2>(UpgradeId::card_2),
+    {.id = UpgradeId::later,
+     .rect = {90, 624, 270, 46},
+     .label = "LATER / KEEP CHOICES [ESC]",
+     .focus = 4,
+     .action = [](Main& g) { g.store_upgrades(); }},
+    {.id = UpgradeId::reroll,
+     .rect = {465, 624, 350, 46},
+     .label = "REROLL",
+     .keys = {'r'},
+     .focus = 3,
+     .action = [](Main& g) { g.reroll_upgrades(); }},
+    {.id = UpgradeId::extract,
+     .rect = {875, 624, 315, 46},
+     .label = "BANK + SAVE RUN [X]",
+     .keys = {'x'},
+     .focus = 5,
+     .shown = &cleared,
+     .keys_live = &cleared,
+     .action = [](Main& g) { g.extract_run(); }},
+}};
+static_assert(UpgradeControl::in_id_order(RunScreens::UPGRADE));
+
+constexpr RunScreens::PauseTable RunScreens::PAUSE = {{
+    {.id = PauseId::resume,
+     .rect = {490, 377, 300, 60},
+     .label = "RESUME",
+     .keys = {LOGICAL_ESCAPE},
+     .action = [](Main& g) { g.state = Screen::playing; }},
+    // Q has no button: the line under the title names it.
+    {.id = PauseId::leave, .keys = {'q'}, .action = &leave_paused_run},
+}};
+static_assert(RunScreens::PauseControl::in_id_order(RunScreens::PAUSE));
+
+constexpr RunScreens::ResultTable RunScreens::RESULTS = {{
+    {.id = ResultId::again, .rect = {490, 452, 300, 60}, .keys = {'r', LOGICAL_ENTER}, .action = &run_again},
+    {.id = ResultId::home,
+     .rect = {490, 528, 300, 48},
+     .label = "RETURN HOME",
+     .keys = {LOGICAL_ESCAPE},
+     .action = [](Main& g) { g.return_results_home(); }},
+}};
+static_assert(RunScreens::ResultControl::in_id_order(RunScreens::RESULTS));
 
 void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::draw(*this, canvas, p, kind); }
 
@@ -183,18 +299,21 @@ void Main::draw_upgrades(Canvas& canvas) {
              ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
                                 card_numbers(run.offers.size()).c_str(), wallet(*this)),
              612, 14, MUTED);
-    button(canvas, UPGRADE_LATER_RECT, "LATER / KEEP CHOICES [ESC]");
+    const UpgradeControl& later = RunScreens::upgrade(UpgradeId::later);
+    button(canvas, later.rect, later.label);
     const bool more = more_choices(*this);
     draw_reroll(*this, canvas, more);
     draw_note_line(*this, canvas, more);
-    if (room_cleared()) button(canvas, UPGRADE_EXTRACT_RECT, "BANK + SAVE RUN [X]");
+    const UpgradeControl& extract = RunScreens::upgrade(UpgradeId::extract);
+    if (extract.present(*this)) button(canvas, extract.rect, extract.label);
 }
 
 void Main::draw_pause(Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, PAUSE_VEIL);
     centered(canvas, "SYSTEM PAUSED", 282, 42, WHITE);
     centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, MUTED);
-    button(canvas, PAUSE_RESUME_RECT, "RESUME");
+    const PauseControl& resume = RunScreens::pause(PauseId::resume);
+    button(canvas, resume.rect, resume.label);
 }
 
 void Main::draw_results(Canvas& canvas) {

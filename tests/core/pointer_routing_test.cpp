@@ -6,11 +6,14 @@
 #include "core/run_save.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/run_screens.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "run_fixture.hpp"
 
 namespace {
+using Home = HomeHub::Id;
+
 // Logical codes as the platform reports them: characters as themselves, other keys flagged.
 constexpr int ENTER = '\r';
 constexpr int ESCAPE = 27;
@@ -50,17 +53,17 @@ struct HomeCase {
 
 TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
     const std::vector<HomeCase> cases = {
-        {"Play card starts Endless", Main::HOME_VAULT_RECT.center(), Screen::playing, "endless"},
-        {"Play header starts Endless", Main::HOME_PLAY_HEADER_RECT.center(), Screen::playing, "endless"},
-        {"Six Sectors", Main::HOME_SIX_RECT.center(), Screen::playing, "classic"},
-        {"hangar", Main::HOME_HANGAR_RECT.center(), Screen::hangar, ""},
-        {"star map button", Main::HOME_STAR_MAP_RECT.center(), Screen::star_map, ""},
-        {"star chart", HomeHub::CHART.center(), Screen::star_map, ""},
-        {"galaxy gates", Main::HOME_GATES_RECT.center(), Screen::gates, ""},
-        {"duel", Main::HOME_DUEL_RECT.center(), Screen::duel, ""},
-        {"shop", Main::HOME_SHOP_RECT.center(), Screen::shop, "style"},
-        {"inventory", Main::HOME_INVENTORY_RECT.center(), Screen::shop, "inventory"},
-        {"class", Main::HOME_CLASS_RECT.center(), Screen::shop, "classes"},
+        {"Play card starts Endless", HomeHub::rect(Home::play_card).center(), Screen::playing, "endless"},
+        {"Play header starts Endless", HomeHub::rect(Home::play_header).center(), Screen::playing, "endless"},
+        {"Six Sectors", HomeHub::rect(Home::six_sectors).center(), Screen::playing, "classic"},
+        {"hangar", HomeHub::rect(Home::hangar).center(), Screen::hangar, ""},
+        {"star map button", HomeHub::rect(Home::star_map).center(), Screen::star_map, ""},
+        {"star chart", HomeHub::rect(Home::chart).center(), Screen::star_map, ""},
+        {"galaxy gates", HomeHub::rect(Home::gates).center(), Screen::gates, ""},
+        {"duel", HomeHub::rect(Home::duel).center(), Screen::duel, ""},
+        {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
+        {"inventory", HomeHub::rect(Home::inventory).center(), Screen::shop, "inventory"},
+        {"class", HomeHub::rect(Home::class_choice).center(), Screen::shop, "classes"},
         {"empty backdrop", {290, 700}, Screen::menu, ""},
     };
     for (const HomeCase& c : cases) {
@@ -80,7 +83,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
 
 TEST_F(PointerRouting, MissionsOpenTheHangarOnItsMissionPage) {
     at_home();
-    click(Main::HOME_MISSIONS_RECT.center());
+    click(HomeHub::rect(Home::missions).center());
     EXPECT_EQ(game().state, Screen::hangar);
     EXPECT_EQ(game().hangar->page, 2);
 }
@@ -88,13 +91,13 @@ TEST_F(PointerRouting, MissionsOpenTheHangarOnItsMissionPage) {
 TEST_F(PointerRouting, DifficultyButtonsAndTheHKeySelect) {
     Main& g = game();
     at_home();
-    click(Main::HOME_NIGHTMARE_RECT.center());
+    click(HomeHub::rect(Home::nightmare).center());
     EXPECT_EQ(g.selected_difficulty, "nightmare");
     key('h');
     EXPECT_EQ(g.selected_difficulty, "normal");
     key('h');
     EXPECT_EQ(g.selected_difficulty, "nightmare");
-    click(Main::HOME_NORMAL_RECT.center());
+    click(HomeHub::rect(Home::normal).center());
     EXPECT_EQ(g.selected_difficulty, "normal");
 }
 
@@ -156,12 +159,54 @@ TEST_F(PointerRouting, EscapePausesAndResumesAndQLeavesForHome) {
     key(ESCAPE);
     EXPECT_EQ(g.state, Screen::playing);
     key(ESCAPE);
-    click(Main::PAUSE_RESUME_RECT.center());
+    click(RunScreens::pause(RunScreens::PauseId::resume).rect.center());
     EXPECT_EQ(g.state, Screen::playing) << "the RESUME button";
     key(ESCAPE);
     key('q');
     EXPECT_EQ(g.state, Screen::menu);
     EXPECT_GT(g.resume_data.size(), 0u) << "the run left by Q can be resumed";
+}
+
+TEST_F(PointerRouting, LevelClearKeysWaitForAClearedRoom) {
+    struct Case {
+        const char* label;
+        int logical;
+        bool cleared;
+        int room;
+        std::string state;
+    };
+    const Case cases[] = {
+        {"N while enemies remain", 'n', false, 1, "playing"},
+        {"X while enemies remain", 'x', false, 1, "playing"},
+        {"N goes on to the next sector", 'n', true, 2, "playing"},
+        {"X banks the run", 'x', true, 1, "extracted"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Main& g = stage_room(1);
+        hold_waves();
+        if (c.cleared) {
+            g.world.enemies.clear();
+            g.world.wave_spawn_queue.clear();
+            g.run.wave = g.run.waves_total;
+        }
+        ASSERT_EQ(g.room_cleared(), c.cleared) << c.label;
+        key(c.logical);
+        EXPECT_EQ(g.run.room, c.room) << c.label;
+        EXPECT_EQ(screen_name(g.state), c.state) << c.label;
+    }
+}
+
+// Only co-op's G ends the event's way through the tree: the duel node it opens must not see it.
+TEST_F(PointerRouting, OnlyTheCoopKeyMarksItsPressHandled) {
+    const std::pair<int, bool> cases[] = {{'g', true}, {'b', false}, {TAB, false}, {'h', false}};
+    for (const auto& [logical, handled] : cases) {
+        SetUp();
+        at_home();
+        InputEvent event{KeyEvent{.logical = logical, .pressed = true}};
+        game().unhandled_input(event);
+        EXPECT_EQ(event.handled, handled) << static_cast<char>(logical);
+    }
 }
 
 TEST_F(PointerRouting, ResultScreensGoHomeOrRunAgain) {
@@ -176,8 +221,8 @@ TEST_F(PointerRouting, ResultScreensGoHomeOrRunAgain) {
         {"Escape goes home", true, ESCAPE, {}, "menu"},
         {"R runs again", true, 'r', {}, "playing"},
         {"Enter runs again", true, ENTER, {}, "playing"},
-        {"home button", false, 0, Main::RESULT_HOME_RECT.center(), "menu"},
-        {"again button", false, 0, Main::RESULT_AGAIN_RECT.center(), "playing"},
+        {"home button", false, 0, RunScreens::result(RunScreens::ResultId::home).rect.center(), "menu"},
+        {"again button", false, 0, RunScreens::result(RunScreens::ResultId::again).rect.center(), "playing"},
         {"elsewhere", false, 0, {40, 40}, "dead"},
     };
     for (const Case& c : cases) {
@@ -250,9 +295,9 @@ TEST_F(PointerRouting, FullScreensTakeNoHomeKeys) {
 TEST_F(PointerRouting, ModelTileClickSelectsThatModel) {
     Main& g = game();
     at_home();
-    click(g.home_model_rect(1).center());
+    click(HomeHub::model_rect(1).center());
     EXPECT_EQ(g.cosmetics->model_id, "diamond");
-    click(g.home_model_rect(2).center());
+    click(HomeHub::model_rect(2).center());
     EXPECT_EQ(g.cosmetics->model_id, "diamond") << "the orb stays locked";
 }
 
@@ -264,23 +309,25 @@ TEST_F(PointerRouting, FeedClaimAllPaysEveryReadyReward) {
     const std::int64_t wallet = g.cosmetics->wallet;
     const std::int64_t reward = g.hangar->claim_summary().reward;
     ASSERT_GT(reward, 0);
-    EXPECT_TRUE(g.command_feed_click(HomeHub::FEED_ALL.center()));
+    click(HomeHub::rect(Home::claim_all).center());
     EXPECT_EQ(g.cosmetics->wallet, wallet + reward);
     EXPECT_EQ(g.hangar->claim_summary().count, 0);
-    EXPECT_FALSE(g.command_feed_click(HomeHub::FEED_ALL.center())) << "nothing ready: the button is muted";
+    click(HomeHub::rect(Home::claim_all).center());
+    EXPECT_EQ(g.cosmetics->wallet, wallet + reward) << "nothing ready: the button is muted";
+    EXPECT_EQ(g.state, Screen::menu);
 }
 
 TEST_F(PointerRouting, NewEndlessOnlyWhileACheckpointIsHeld) {
     Main& g = game();
     at_home();
-    click(Main::HOME_NEW_RECT.center());
+    click(HomeHub::rect(Home::new_endless).center());
     EXPECT_EQ(g.state, Screen::menu) << "no checkpoint, no button";
     stage_room(1);
     key(ESCAPE);
     key('q');
     ASSERT_EQ(g.state, Screen::menu);
     ASSERT_GT(g.resume_data.size(), 0u);
-    click(Main::HOME_NEW_RECT.center());
+    click(HomeHub::rect(Home::new_endless).center());
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run_save->banked.size(), 1u) << "the held run went to the library";
 }

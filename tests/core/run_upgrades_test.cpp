@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/upgrades.hpp"
+#include "presentation/run_screens.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "run_fixture.hpp"
@@ -159,7 +160,7 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     EXPECT_EQ(g.run.offers, (std::vector<int>{2, 1}));
     EXPECT_EQ(g.run.pending_upgrades, 2);
     ASSERT_EQ(g.upgrade_targets().size(), 4u);
-    EXPECT_EQ(g.upgrade_targets()[3], Main::UPGRADE_LATER_RECT);
+    EXPECT_EQ(g.upgrade_targets()[3], RunScreens::upgrade(RunScreens::UpgradeId::later).rect);
     g.activate_upgrade_target(3);
     EXPECT_EQ(g.state, Screen::playing) << "focus index 3 keeps the choices for later";
     EXPECT_EQ(g.run.pending_upgrades, 2);

@@ -11,6 +11,7 @@
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 
@@ -85,7 +86,7 @@ TEST_F(CanvasText, CenteredTextIsCentredOnTheCanvas) {
 
 TEST_F(CanvasText, ThePlayCardIsAlwaysTheCyanPrimaryCard) {
     Main& g = game();
-    g.home_action(canvas(), Main::HOME_VAULT_RECT, "PLAY", "ENDLESS RUN", Main::ORANGE);
+    g.home_action(canvas(), HomeHub::rect(HomeHub::Id::play_card), "PLAY", "ENDLESS RUN", Main::ORANGE);
     g.home_action(canvas(), {700, 497, 270, 58}, "SHOP", "", Main::ORANGE);
     finish();
     EXPECT_LOOKS_LIKE(pixel(580, 540), Main::CYAN);

@@ -47,7 +47,9 @@ TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
     HomeCaptures::heavy_home(g);
     EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.hangar->ship, "radavu");
-    EXPECT_EQ(HomeHub::feed_targets(g).size(), 4u) << "three claim buttons and CLAIM ALL";
+    for (const HomeHub::Id claim :
+         {HomeHub::Id::claim_0, HomeHub::Id::claim_1, HomeHub::Id::claim_2, HomeHub::Id::claim_all})
+        EXPECT_TRUE(HomeHub::control(claim).present(g)) << "three claim buttons and CLAIM ALL";
 }
 
 TEST_F(HomeCapture, CockpitFocusPassesForEverySectionThatOpens) {

@@ -14,6 +14,8 @@
 #include "progression/hangar.hpp"
 
 namespace {
+using Home = HomeHub::Id;
+
 class HomeDraw : public HeadlessCanvas {
 protected:
     void SetUp() override {
@@ -42,13 +44,13 @@ private:
 TEST_F(HomeDraw, AFreshPlayCardIsAFlatCyanPlate) {
     draw_hub();
     EXPECT_LOOKS_LIKE(at({580, 508}), Main::CYAN);
-    game().mouse_position = Main::HOME_VAULT_RECT.center();
+    game().mouse_position = HomeHub::rect(Home::play_card).center();
     draw_hub();
     EXPECT_LOOKS_LIKE(at({580, 508}), Main::CYAN) << "no hover light without a run to resume";
 }
 
 TEST_F(HomeDraw, NewEndlessShowsOnlyWhileACheckpointIsHeld) {
-    const Vec2 probe{Main::HOME_NEW_RECT.x + 40, Main::HOME_NEW_RECT.y + 6};
+    const Vec2 probe{HomeHub::rect(Home::new_endless).x + 40, HomeHub::rect(Home::new_endless).y + 6};
     draw_hub();
     const Color without = at(probe);
     game().resume_data = Value(Value::Dictionary{{"room", Value(std::int64_t{3})}});

@@ -15,26 +15,22 @@
 
 namespace {
 using HomeLayout = GameFixture;
+using Home = HomeHub::Id;
 
-std::vector<std::pair<std::string, Rect2>> every_hub_control(const Main& g) {
-    std::vector<std::pair<std::string, Rect2>> controls = {
-        {"hangar", Main::HOME_HANGAR_RECT},       {"star map", Main::HOME_STAR_MAP_RECT},
-        {"duel", Main::HOME_DUEL_RECT},           {"crew", Main::HOME_CREW_RECT},
-        {"missions", Main::HOME_MISSIONS_RECT},   {"shop", Main::HOME_SHOP_RECT},
-        {"inventory", Main::HOME_INVENTORY_RECT}, {"profile", Main::HOME_PROFILE_RECT},
-        {"pilot card", Main::HOME_PILOT_RECT},    {"class", Main::HOME_CLASS_RECT},
-        {"name", Main::HOME_NAME_RECT},           {"play header", Main::HOME_PLAY_HEADER_RECT},
-        {"normal", Main::HOME_NORMAL_RECT},       {"nightmare", Main::HOME_NIGHTMARE_RECT},
-        {"play card", Main::HOME_VAULT_RECT},     {"six sectors", Main::HOME_SIX_RECT},
-        {"co-op", Main::HOME_COOP_RECT},          {"gates", Main::HOME_GATES_RECT},
-        {"new endless", Main::HOME_NEW_RECT},     {"settings", Main::HOME_OPTIONS_RECT},
-        {"update", Main::HOME_UPDATE_RECT},       {"chart", HomeHub::CHART},
-        {"claim all", HomeHub::FEED_ALL},
-    };
-    for (int i = 0; i < Main::HOME_MODEL_COUNT; ++i)
-        controls.emplace_back("model " + std::to_string(i), g.home_model_rect(i));
-    for (int i = 0; i < HomeHub::FEED_ROWS; ++i)
-        controls.emplace_back("feed claim " + std::to_string(i), HomeHub::feed_claim_rect(i));
+// The feed's claim buttons and CLAIM ALL that are there now, in focus order.
+std::vector<Rect2> feed_targets(const Main& g) {
+    std::vector<Rect2> targets;
+    for (const Home claim : {Home::claim_0, Home::claim_1, Home::claim_2, Home::claim_all})
+        if (HomeHub::control(claim).present(g)) targets.push_back(HomeHub::rect(claim));
+    return targets;
+}
+
+// Every control of the hub's table that has a rectangle, named by its row.
+std::vector<std::pair<std::string, Rect2>> every_hub_control() {
+    std::vector<std::pair<std::string, Rect2>> controls;
+    for (const HomeHub::Control& control : HomeHub::CONTROLS)
+        if (control.rect.w > 0)
+            controls.emplace_back("row " + std::to_string(static_cast<int>(control.id)), control.rect);
     return controls;
 }
 
@@ -45,7 +41,8 @@ void complete_every_mission(Main& g) {
 }
 
 TEST_F(HomeLayout, NoTwoControlsOverlapAndAllLieInsideTheCanvas) {
-    const auto controls = every_hub_control(game());
+    const auto controls = every_hub_control();
+    ASSERT_EQ(controls.size(), 32u) << "every row but the H key has a place on the hub";
     const Rect2 canvas{0, 0, Main::W, Main::H};
     for (std::size_t i = 0; i < controls.size(); ++i) {
         EXPECT_TRUE(canvas.encloses(controls[i].second)) << controls[i].first;
@@ -53,26 +50,25 @@ TEST_F(HomeLayout, NoTwoControlsOverlapAndAllLieInsideTheCanvas) {
             EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
                 << controls[i].first << " overlaps " << controls[j].first;
     }
-    EXPECT_EQ(Main::HOME_OPTIONS_RECT, SettingsCog::HOME_OPTIONS_RECT)
+    EXPECT_EQ(HomeHub::rect(Home::options), SettingsCog::HOME_OPTIONS_RECT)
         << "the settings button stands in its place";
 }
 
 TEST_F(HomeLayout, ModelTilesFormThreeColumnsAndTwoRows) {
-    const Main& g = game();
-    EXPECT_EQ(g.home_model_rect(0), Rect2(946, 304, 98, 58));
-    EXPECT_EQ(g.home_model_rect(2), Rect2(1154, 304, 98, 58));
-    EXPECT_EQ(g.home_model_rect(4), Rect2(1050, 370, 98, 58));
+    EXPECT_EQ(HomeHub::rect(Home::model_0), Rect2(946, 304, 98, 58));
+    EXPECT_EQ(HomeHub::rect(Home::model_2), Rect2(1154, 304, 98, 58));
+    EXPECT_EQ(HomeHub::rect(Home::model_4), Rect2(1050, 370, 98, 58));
 }
 
 TEST_F(HomeLayout, FocusListOfAFreshHubStartsOnPlay) {
     const std::vector<Rect2> targets = game().home_targets();
     ASSERT_EQ(targets.size(), 26u) << "23 fixed controls, settings, Play header and chart";
-    EXPECT_EQ(targets[0], Main::HOME_VAULT_RECT);
-    EXPECT_EQ(targets[7], Main::HOME_NAME_RECT);
-    EXPECT_EQ(targets[9], game().home_model_rect(1));
-    EXPECT_EQ(targets[22], Main::HOME_MISSIONS_RECT);
-    EXPECT_EQ(targets[23], Main::HOME_OPTIONS_RECT);
-    EXPECT_EQ(targets[25], HomeHub::CHART);
+    EXPECT_EQ(targets[0], HomeHub::rect(Home::play_card));
+    EXPECT_EQ(targets[7], HomeHub::rect(Home::name));
+    EXPECT_EQ(targets[9], HomeHub::model_rect(1));
+    EXPECT_EQ(targets[22], HomeHub::rect(Home::missions));
+    EXPECT_EQ(targets[23], HomeHub::rect(Home::options));
+    EXPECT_EQ(targets[25], HomeHub::rect(Home::chart));
 }
 
 TEST_F(HomeLayout, FocusListGrowsWithClaimsAndACheckpoint) {
@@ -83,9 +79,9 @@ TEST_F(HomeLayout, FocusListGrowsWithClaimsAndACheckpoint) {
     ASSERT_EQ(targets.size(), 31u);
     for (int row = 0; row < HomeHub::FEED_ROWS; ++row)
         EXPECT_EQ(targets[23 + row], HomeHub::feed_claim_rect(row));
-    EXPECT_EQ(targets[26], HomeHub::FEED_ALL);
-    EXPECT_EQ(targets[27], Main::HOME_OPTIONS_RECT) << "settings follows the feed";
-    EXPECT_EQ(targets.back(), Main::HOME_NEW_RECT);
+    EXPECT_EQ(targets[26], HomeHub::rect(Home::claim_all));
+    EXPECT_EQ(targets[27], HomeHub::rect(Home::options)) << "settings follows the feed";
+    EXPECT_EQ(targets.back(), HomeHub::rect(Home::new_endless));
 }
 
 TEST_F(HomeLayout, FeedShowsTheMissionsClosestToAClaimFirst) {
@@ -96,7 +92,8 @@ TEST_F(HomeLayout, FeedShowsTheMissionsClosestToAClaimFirst) {
     ASSERT_EQ(feed.size(), Hangar::MISSIONS.size());
     EXPECT_EQ(Hangar::MISSIONS[static_cast<std::size_t>(feed[0])].id, "safe_extraction");
     EXPECT_EQ(Hangar::MISSIONS[static_cast<std::size_t>(feed[1])].id, "rocketeer");
-    EXPECT_EQ(HomeHub::feed_targets(g), (std::vector<Rect2>{HomeHub::feed_claim_rect(0), HomeHub::FEED_ALL}))
+    EXPECT_EQ(feed_targets(g),
+              (std::vector<Rect2>{HomeHub::feed_claim_rect(0), HomeHub::rect(Home::claim_all)}))
         << "only the complete row gets a claim button";
 }
 
@@ -106,7 +103,7 @@ TEST_F(HomeLayout, ClaimingTheFirstFeedRowPaysExactlyItsReward) {
     const int first = HomeHub::feed_missions(g).front();
     const std::int64_t wallet = g.cosmetics->wallet;
     const std::int64_t ready = g.hangar->claim_summary().count;
-    HomeHub::feed_activate(g, HomeHub::feed_claim_rect(0));
+    HomeHub::control(Home::claim_0).action(g);
     EXPECT_EQ(g.cosmetics->wallet, wallet + Hangar::MISSIONS[static_cast<std::size_t>(first)].reward);
     EXPECT_EQ(g.hangar->claim_summary().count, ready - 1);
 }
@@ -122,7 +119,7 @@ TEST_F(HomeLayout, SelectingModelsChangesNeitherWalletNorShip) {
     Main& g = game();
     const std::int64_t wallet = g.cosmetics->wallet;
     const double speed = g.ship.move_speed;
-    for (int i = 0; i < Main::HOME_MODEL_COUNT; ++i) {
+    for (int i = 0; i < HomeHub::MODEL_COUNT; ++i) {
         g.select_home_model(i);
         EXPECT_EQ(g.cosmetics->wallet, wallet) << "model " << i;
         EXPECT_DOUBLE_EQ(g.ship.move_speed, speed) << "model " << i;

@@ -6,6 +6,7 @@
 
 #include "core/main.hpp"
 #include "presentation/hud.hpp"
+#include "presentation/run_screens.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/tactical_feedback.hpp"
@@ -27,14 +28,16 @@ TEST_F(ScreenLayout, OfferCardsAreCentredThreeHundredWideWithTwentyPixelGaps) {
     for (const Case& c : cases) {
         g.run.offers = c.offers;
         for (std::size_t i = 0; i < c.lefts.size(); ++i) {
-            EXPECT_EQ(g.upgrade_rect(static_cast<int>(i)), (Rect2{c.lefts[i], 285, 300, 280}))
+            EXPECT_EQ(RunScreens::card(static_cast<int>(i)).area(g), (Rect2{c.lefts[i], 285, 300, 280}))
                 << c.offers.size() << " offers, card " << i;
         }
     }
 }
 
 TEST_F(ScreenLayout, UpgradeFooterButtonsShareTheirRowBelowTheRecapLine) {
-    const Rect2 footer[] = {Main::UPGRADE_LATER_RECT, Main::REROLL_RECT, Main::UPGRADE_EXTRACT_RECT};
+    const Rect2 footer[] = {RunScreens::upgrade(RunScreens::UpgradeId::later).rect,
+                            RunScreens::upgrade(RunScreens::UpgradeId::reroll).rect,
+                            RunScreens::upgrade(RunScreens::UpgradeId::extract).rect};
     game().run.offers = {2, 1, 0};
     constexpr double RECAP_BASELINE = 587;
     for (const Rect2& button : footer) {
@@ -46,19 +49,19 @@ TEST_F(ScreenLayout, UpgradeFooterButtonsShareTheirRowBelowTheRecapLine) {
     for (std::size_t a = 0; a < 3; ++a)
         for (std::size_t b = a + 1; b < 3; ++b)
             EXPECT_FALSE(footer[a].intersects(footer[b])) << a << " and " << b;
-    EXPECT_LT(bottom(game().upgrade_rect(0)), RECAP_BASELINE - 16);
+    EXPECT_LT(bottom(RunScreens::card(0).area(game())), RECAP_BASELINE - 16);
 }
 
 TEST_F(ScreenLayout, HudRowsNeitherOverlapNorReachIntoTheArena) {
     const Rect2 top_row[] = {Hud::MINIMAP, TacticalFeedback::SCANNER, Hud::HULL_PANEL,
-                             Main::UPGRADE_BANK_RECT};
+                             Hud::control(Hud::Id::upgrades).rect};
     for (std::size_t a = 0; a < std::size(top_row); ++a) {
         EXPECT_GT(top_row[a].y, bottom(Hud::TOP_BAR)) << a;
         EXPECT_LE(bottom(top_row[a]), Main::ARENA.y) << a;
         for (std::size_t b = a + 1; b < std::size(top_row); ++b)
             EXPECT_FALSE(top_row[a].intersects(top_row[b])) << a << " and " << b;
     }
-    EXPECT_GT(Main::UPGRADE_BANK_RECT.x, 1000);
+    EXPECT_GT(Hud::control(Hud::Id::upgrades).rect.x, 1000);
     const Rect2 footer[] = {Hud::SUPPLY_PANEL, Hud::PILOT_PANEL, Hud::COOLDOWN_PANEL};
     for (std::size_t a = 0; a < std::size(footer); ++a) {
         EXPECT_GE(footer[a].y, bottom(Main::ARENA)) << a;
@@ -69,15 +72,15 @@ TEST_F(ScreenLayout, HudRowsNeitherOverlapNorReachIntoTheArena) {
 }
 
 TEST_F(ScreenLayout, LevelClearRowSitsBetweenTheRecapBandAndTheFooter) {
-    const Rect2& next = Main::CONTINUE_RECT;
-    const Rect2& bank = Main::EXTRACT_RECT;
+    const Rect2& next = Hud::control(Hud::Id::next_sector).rect;
+    const Rect2& bank = Hud::control(Hud::Id::extract).rect;
     EXPECT_EQ(next.y, bank.y);
     EXPECT_EQ(bank.x, right(next) + 40);
     EXPECT_LE(right(bank), Main::W);
-    for (const Rect2& covered : {next, bank, Main::CLEAR_HINT_RECT, Main::UPGRADE_BANK_RECT})
-        EXPECT_FALSE(Main::CLEAR_RECAP_RECT.intersects(covered));
-    EXPECT_GE(Main::CLEAR_HINT_RECT.y, bottom(next));
-    EXPECT_LT(bottom(Main::CLEAR_HINT_RECT), Hud::COOLDOWN_PANEL.y);
+    for (const Rect2& covered : {next, bank, Hud::CLEAR_HINT, Hud::control(Hud::Id::upgrades).rect})
+        EXPECT_FALSE(Hud::CLEAR_RECAP.intersects(covered));
+    EXPECT_GE(Hud::CLEAR_HINT.y, bottom(next));
+    EXPECT_LT(bottom(Hud::CLEAR_HINT), Hud::COOLDOWN_PANEL.y);
 }
 
 TEST_F(ScreenLayout, PilotPlatesStayInsideTheArenaAtEveryWall) {
