@@ -7,11 +7,14 @@
 // == Server ==      TCP listener and the connections waiting for the owner's decision
 // == Client ==      resolve, connect and the opening handshake
 
+// clang-format off
+// Boost 1.74's asio/awaitable.hpp uses std::exchange without including <utility> itself.
+#include <utility>
+// clang-format on
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
-#include <utility>
 #include <vector>
 
 #include "platform/net/net_loop.hpp"
