@@ -44,6 +44,12 @@ vesk_capture(capture-heavy-home --capture-heavy-home)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)
 vesk_capture(capture-model-hover --capture-model-hover 3 --capture-menu)
 vesk_capture(nightmare-home --nightmare-qa --capture-menu)
+vesk_self_check(relay_protocol 0 "^RELAY_PROTOCOL_REPORT=\\{.*\"failures\":\\[\\]" --relay-protocol-test --relay-port 28562)
+vesk_self_check(relay_server 0 "^VESK_RELAY_SUMMARY forwarded=0 rejected=0 rooms=0$" --relay-server --relay-test-duration 3)
+vesk_self_check(relay_server_ready 0 "^VESK_RELAY_READY port=28561 bind=127\\.0\\.0\\.1 protocol=VESK-DUEL-8\\.9\\.6\\.6\\.0$"
+  --relay-server --relay-port 28561 --relay-test-duration 1)
+# Nothing on the standard output: the listener line goes to the error output.
+vesk_self_check(relay_server_refused_port 1 "^$" --relay-server --relay-port 80 --relay-test-duration 1)
 
 # Plays the real window on a virtual display (Xvfb, xdotool, xwd, import; tools/setup.sh installs
 # them, so a missing one fails the test). Serial: it plays in real time. It takes about 45 s.

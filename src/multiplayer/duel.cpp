@@ -1,11 +1,15 @@
 #include "multiplayer/duel.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iostream>
 #include <optional>
 
+#include "core/build_info.hpp"
 #include "core/main.hpp"
 #include "multiplayer/duel_chat.hpp"
+#include "multiplayer/net_protocol.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
 #include "platform/value_codec.hpp"
@@ -55,6 +59,70 @@ int map_from(const std::string& text) {
     return static_cast<int>(((number % Duel::MAP_COUNT) + Duel::MAP_COUNT) % Duel::MAP_COUNT);
 }
 
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Digits with an optional sign, as a number that fits.
+std::optional<long long> whole_number(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    long long number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+bool reads_as_whole_number(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The port field as a number the way a player typed it: its digits in order ("28 550" is
+// 28550), a "-" before them negative; no digits at all give 0.
+long long port_field_value(std::string_view field) {
+    std::string digits;
+    bool negative = false;
+    for (char c : field) {
+        if (c >= '0' && c <= '9') digits += c;
+        if (c == '-' && digits.empty()) negative = true;
+        if (digits.size() > 9) break;  // already far outside any port
+    }
+    if (digits.empty()) return 0;
+    const long long number = std::stoll(digits);
+    return negative ? -number : number;
+}
+
+bool direct_invite_body(std::string_view body) {
+    if (body.empty() || body.size() % 4 != 0) return false;
+    const std::size_t first_pad = body.find('=');
+    if (first_pad != std::string_view::npos && (first_pad < body.size() - 2 || body.back() != '='))
+        return false;
+    return std::all_of(body.begin(), body.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '=';
+    });
+}
+
+Value direct_target(const std::string& address, long long port) {
+    if (!Duel::valid_address(address) || port < Duel::MIN_INVITE_PORT || port > Duel::MAX_INVITE_PORT)
+        return Value::Dictionary{};
+    return Value::Dictionary{{"address", Value(address)}, {"port", Value(static_cast<std::int64_t>(port))}};
+}
+
+Value read_direct_invite(std::string_view body) {
+    if (!direct_invite_body(body)) return Value::Dictionary{};
+    const std::optional<std::string> text = NetProtocol::invite_unbase64(body);
+    if (!text) return Value::Dictionary{};
+    const std::size_t bar = text->find('|');
+    if (bar == std::string::npos || text->find('|', bar + 1) != std::string::npos) return Value::Dictionary{};
+    const std::optional<long long> port = whole_number(std::string_view(*text).substr(bar + 1));
+    if (!port) return Value::Dictionary{};
+    return direct_target(text->substr(0, bar), *port);
+}
+
 std::vector<std::uint8_t> leave_message() {
     const Value message(Value::Dictionary{{"op", Value("leave")}});
     return ValueCodec::encode(message).bytes;
@@ -62,6 +130,41 @@ std::vector<std::uint8_t> leave_message() {
 }  // namespace
 
 Duel::Duel() : Node("Duel") { chat = &add<DuelChat>(); }
+
+std::string Duel::DEFAULT_RELAY() {
+    std::string site = BuildInfo::SITE();
+    if (site.starts_with("https://")) site.erase(0, 8);
+    while (site.ends_with('/')) site.pop_back();
+    return "wss://" + site + "/relay";
+}
+
+bool Duel::valid_address(std::string_view address) {
+    if (address.empty() || address.size() > MAX_ADDRESS) return false;
+    return std::all_of(address.begin(), address.end(), [](char c) {
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '.' ||
+               lower == '-' || lower == ':';
+    });
+}
+
+std::string Duel::make_invite(const std::string& address, int port) {
+    return std::string(DIRECT_INVITE_PREFIX) +
+           NetProtocol::invite_base64(address + "|" + std::to_string(port));
+}
+
+Value Duel::parse_invite(std::string_view text, std::optional<std::string_view> port_field,
+                         const std::string& relay) {
+    const std::string_view join = trimmed(text);
+    if (NetProtocol::valid_session_code(join))
+        return Value::Dictionary{{"transport", Value("relay")}, {"url", Value(relay)}, {"code", Value(join)}};
+    // A number is never read as a host name.
+    if (reads_as_whole_number(join)) return Value::Dictionary{};
+    if (join.starts_with(NetProtocol::RELAY_INVITE_PREFIX)) return NetProtocol::parse_relay_invite(join);
+    if (join.size() > MAX_JOIN_TEXT) return Value::Dictionary{};
+    if (join.starts_with(DIRECT_INVITE_PREFIX))
+        return read_direct_invite(join.substr(DIRECT_INVITE_PREFIX.size()));
+    return direct_target(std::string(join), port_field ? port_field_value(*port_field) : DEFAULT_PORT);
+}
 
 Duel::~Duel() = default;
 

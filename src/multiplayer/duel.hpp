@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "multiplayer/coop.hpp"
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
+#include "platform/value.hpp"
 
 class DuelChat;
 class Main;
@@ -43,11 +45,29 @@ public:
     static const Color CYAN;    // slot 0
     static const Color ORANGE;  // slot 1
     static constexpr int MAP_COUNT = 4;
+    static constexpr int DEFAULT_PORT = 28550;  // the direct link's UDP port
+    static constexpr int MIN_INVITE_PORT = 1024;
+    static constexpr int MAX_INVITE_PORT = 65535;
+    static constexpr std::size_t MAX_ADDRESS = 128;
+    static constexpr std::size_t MAX_JOIN_TEXT = 320;  // longer texts that are not relay invites
+    static constexpr std::string_view DIRECT_INVITE_PREFIX = "VK1-";
     // Enough for every round of a long session of rematches without growing without bound.
     static constexpr std::size_t MAP_HISTORY_LIMIT = 120;
 
     Duel();
     ~Duel() override;
+
+    // The relay of the service host: its secure WebSocket path "/relay".
+    static std::string DEFAULT_RELAY();
+    // A host name, an IPv4 address or an unbracketed IPv6 address, 1 to 128 characters.
+    static bool valid_address(std::string_view address);
+    static std::string make_invite(const std::string& address, int port);
+    // What the join field holds, read as a session code, a relay invite, a direct invite or a
+    // bare address (whose port comes from the port field: 28550 when there is none). A join
+    // target record, or an empty record when the text is refused.
+    static Value parse_invite(std::string_view text,
+                              std::optional<std::string_view> port_field = std::nullopt,
+                              const std::string& relay = DEFAULT_RELAY());
 
     // "" before a game is set up, "local" (two seats here), "host" or "client".
     std::string mode;

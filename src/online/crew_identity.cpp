@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-bool CrewIdentity::valid_tag(std::string_view tag) {
+bool CrewIdentity::valid_tag(const Value& value) {
+    if (!value.is_string()) return false;
+    const std::string tag = value.as_string();
     if (tag.empty()) return true;
     if (tag.size() < MIN_TAG || tag.size() > MAX_TAG) return false;
     return std::all_of(tag.begin(), tag.end(),
@@ -10,6 +12,6 @@ bool CrewIdentity::valid_tag(std::string_view tag) {
 }
 
 std::string CrewIdentity::display_name(const std::string& name, std::string_view tag) {
-    if (tag.empty() || !valid_tag(tag)) return name;
+    if (tag.empty() || !valid_tag(Value(tag))) return name;
     return "[" + std::string(tag) + "] " + name;
 }

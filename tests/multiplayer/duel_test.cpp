@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "multiplayer/net_protocol.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
@@ -150,4 +151,66 @@ TEST(Duel, DriverAndCaptureSwitchesEndWithAFailedReport) {
             EXPECT_EQ(out.rfind(c.line_start, 0), 0u) << c.label << ": " << out;
         }
     }
+}
+
+TEST(Duel, DirectInvitesReadBackToTheirAddressAndPort) {
+    for (const char* address : {"127.0.0.1", "192.168.1.30", "pilot-host.example.org", "fe80::1"}) {
+        const std::string invite = Duel::make_invite(address, 28550);
+        EXPECT_TRUE(invite.starts_with("VK1-")) << address;
+        EXPECT_EQ(Duel::parse_invite(invite),
+                  Value(Value::Dictionary{{"address", Value(address)}, {"port", Value(28550)}}))
+            << address;
+    }
+}
+
+TEST(Duel, ParseInviteReadsTheJoinFieldInItsOrder) {
+    const std::string relay_invite = NetProtocol::make_relay_invite(
+        "wss://relay.example.org/relay", "abcabcabcabc", "00112233445566778899aabbccddeeff");
+    const Value empty = Value::Dictionary{};
+    const auto direct = [](const char* address, int port) {
+        return Value(Value::Dictionary{{"address", Value(address)}, {"port", Value(port)}});
+    };
+    const auto code = [](const char* digits) {
+        return Value(Value::Dictionary{{"transport", Value("relay")},
+                                       {"url", Value("wss://own.example/relay")},
+                                       {"code", Value(digits)}});
+    };
+    const struct {
+        const char* label;
+        std::string text;
+        std::optional<std::string> port_field;
+        Value target;
+    } cases[] = {
+        {"session code", "1234567", std::nullopt, code("1234567")},
+        {"session code with blanks around", " \t1234567\n", std::nullopt, code("1234567")},
+        {"six digits are refused, not a host name", "123456", std::nullopt, empty},
+        {"signed number", "-1234567", std::nullopt, empty},
+        {"seven digits from 0", "0123456", std::nullopt, empty},
+        {"relay invite", relay_invite, std::nullopt, NetProtocol::parse_relay_invite(relay_invite)},
+        {"damaged relay invite is not read as an address", relay_invite + "=", std::nullopt, empty},
+        {"bare address takes the default port", "192.168.1.30", std::nullopt, direct("192.168.1.30", 28550)},
+        {"bare address with a port field", "192.168.1.30", "30000", direct("192.168.1.30", 30000)},
+        {"empty port field", "192.168.1.30", "", empty},
+        {"port field below 1024", "192.168.1.30", "80", empty},
+        {"port field above 65535", "192.168.1.30", "70000", empty},
+        {"web address", "https://example.org/join", std::nullopt, empty},
+        {"longer than 320", std::string(321, 'a'), std::nullopt, empty},
+        {"VK1 outside the alphabet", "VK1-ab*d", std::nullopt, empty},
+        {"VK1 with = in the middle", "VK1-ab=dabcd", std::nullopt, empty},
+        {"VK1 without a port", "VK1-" + NetProtocol::invite_base64("127.0.0.1"), std::nullopt, empty},
+        {"VK1 with a low port", Duel::make_invite("127.0.0.1", 80), std::nullopt, empty},
+        {"VK1 with two bars", "VK1-" + NetProtocol::invite_base64("a|1|2"), std::nullopt, empty},
+        {"empty", "", std::nullopt, empty},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string_view> field =
+            c.port_field ? std::optional<std::string_view>(*c.port_field) : std::nullopt;
+        EXPECT_EQ(Duel::parse_invite(c.text, field, "wss://own.example/relay"), c.target) << c.label;
+    }
+}
+
+TEST(Duel, TheDefaultRelayIsTheServiceHostsSecureRelayPath) {
+    EXPECT_TRUE(NetProtocol::valid_relay_url(Duel::DEFAULT_RELAY())) << Duel::DEFAULT_RELAY();
+    EXPECT_TRUE(Duel::DEFAULT_RELAY().starts_with("wss://"));
+    EXPECT_TRUE(Duel::DEFAULT_RELAY().ends_with("/relay"));
 }

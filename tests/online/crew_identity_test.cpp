@@ -26,3 +26,15 @@ TEST(CrewIdentity, DisplayNameJoinsOnlyAValidTag) {
     for (const auto& c : cases) EXPECT_EQ(CrewIdentity::display_name("Runner", c.tag), c.shown) << c.label;
     EXPECT_EQ(CrewIdentity::display_name("Runner"), "Runner");
 }
+
+TEST(CrewIdentity, ValidTagRefusesEveryValueThatIsNotAText) {
+    const std::pair<const char*, Value> cases[] = {
+        {"nil", Value()},
+        {"number", Value(7)},
+        {"list", Value(Value::Array{Value("ACE")})},
+        {"bool", Value(true)},
+    };
+    for (const auto& [label, value] : cases) EXPECT_FALSE(CrewIdentity::valid_tag(value)) << label;
+    EXPECT_TRUE(CrewIdentity::valid_tag(Value(""))) << "the empty text is no crew, and valid";
+    EXPECT_TRUE(CrewIdentity::valid_tag(Value("A1")));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The network event loop that WebSocket servers and clients run on. Nothing runs on a
+// thread of its own: the owner polls it from its frame loop, so every completion happens
+// on the caller's thread. One loop serves any number of servers and connections; a thread
+// that needs its own network work (a benchmark's load generator) makes its own loop.
+
+#include <chrono>
+#include <memory>
+
+struct NetLoopState;
+
+class NetLoop {
+public:
+    NetLoop();
+    // Ends every connection and listener still made on it, so nothing outlives the loop.
+    ~NetLoop();
+    NetLoop(const NetLoop&) = delete;
+    NetLoop& operator=(const NetLoop&) = delete;
+
+    // Runs whatever is ready; never waits.
+    void poll();
+    // Waits at most `limit` for network work, then runs what is ready. Only for a program
+    // whose whole frame is network service (the relay alone, a benchmark's driver).
+    void wait(std::chrono::microseconds limit);
+
+    const std::shared_ptr<NetLoopState>& state() const { return shared; }
+
+private:
+    std::shared_ptr<NetLoopState> shared;
+};
