@@ -255,7 +255,7 @@ void check_suspension(Main& g, Checklist& list) {
 void check_resume_from_file(Main& g, Checklist& list) {
     start_check_run(g, 6);
     g.world.enemies.clear();
-    g.spawn_enemy(1, {800, 300}).hp = 55.0;
+    g.spawn_enemy(EnemyKind::gunner, {800, 300}).hp = 55.0;
     g.apply_upgrade(SHIELD_MATRIX);
     g.ship.hull = 64.0;
     list.check(g.save_checkpoint(), "a run in play writes its checkpoint");

@@ -19,6 +19,7 @@
 #include "core/main.hpp"
 #include "core/run_checkpoint.hpp"
 #include "enemies/dedeviz_encounter.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/pve_arenas.hpp"
 #include "sectors/sector_layouts.hpp"
@@ -148,9 +149,9 @@ void check_coverless_rooms(Main& g, Checklist& list) {
     list.check(g.world.walls.empty() && g.world.enemies.size() == 1,
                "a boss room holds its boss and no cover");
     start_on_map(g, SEED, SpaceBackdrop::index_of("1-6"), 1);
-    list.check(
-        g.world.walls.empty() && g.world.enemies.size() == 1 && g.world.enemies.front().archetype == 20,
-        "a Hexanest room holds the mothership and no cover");
+    list.check(g.world.walls.empty() && g.world.enemies.size() == 1 &&
+                   g.world.enemies.front().archetype == EnemyRoster::HEXANEST,
+               "a Hexanest room holds the mothership and no cover");
 }
 
 void check_waves_enter_clear(Main& g, Checklist& list) {
@@ -169,13 +170,13 @@ void check_place_spawn(Main& g, Checklist& list) {
     g.world.enemies.clear();
     g.run.wave_wait = FAR_AWAY;
     const Rect2 wall = g.world.walls.front();
-    Enemy& stuck = g.spawn_enemy(2, wall.center());
+    Enemy& stuck = g.spawn_enemy(EnemyKind::charger, wall.center());
     PveArenas::place_spawn(g, stuck);
     list.check(ArenaBodies::clear_at(g, stuck.pos, ArenaBodies::enemy_radius(stuck)),
                "an enemy spawned inside cover moves to a clear place");
     list.check(stuck.pos.distance_to(wall.center()) < 120.0, "it moves to a place near where it spawned");
     const Vec2 open{640, 600};
-    Enemy& clear = g.spawn_enemy(0, open);
+    Enemy& clear = g.spawn_enemy(EnemyKind::chaser, open);
     PveArenas::place_spawn(g, clear);
     list.check(clear.pos == open, "an enemy spawned at a clear point keeps exactly that point");
     g.world.enemies.clear();

@@ -236,7 +236,7 @@ public:
     // Rooms and waves (rooms_and_waves.cpp).
     void make_room();
     // The record stays valid until `enemies` next changes.
-    Enemy& spawn_enemy(int kind, Vec2 position_value, int archetype = -1);
+    Enemy& spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype = -1);
     void spawn_wave();
     void pump_wave_spawns();
     void update_wave_pressure(double dt);

@@ -27,7 +27,6 @@ constexpr double BLAST_SHARE = 0.4;
 constexpr double BOSS_DISRUPT_SECONDS = 0.6;
 constexpr double DISRUPT_SECONDS = 1.2;
 constexpr double SIPHON_HEAL = 0.25;
-constexpr int BOSS_KIND = 3;
 
 // One weapon's trigger pattern: bullets along `facing` rotated by each angle.
 struct Pattern {
@@ -66,7 +65,8 @@ bool marked_as(const Value& extra, std::string_view marker) {
 }
 
 void delay_attack(Enemy& enemy) {
-    enemy.timer = std::max(enemy.timer, enemy.kind == BOSS_KIND ? BOSS_DISRUPT_SECONDS : DISRUPT_SECONDS);
+    enemy.timer =
+        std::max(enemy.timer, enemy.kind == EnemyKind::boss ? BOSS_DISRUPT_SECONDS : DISRUPT_SECONDS);
 }
 
 enum class RoundOutcome { Kept, Removed, Expired, RunEnded };

@@ -44,6 +44,7 @@ constexpr std::array<std::string_view, 2> HAZARD_KINDS = {"disk", "line"};
 constexpr std::array<std::string_view, 2> DEPLOYABLE_KINDS = {"mine", "turret"};
 constexpr std::array<std::string_view, 2> MOVER_KINDS = {"slider", "gate"};
 
+constexpr double LAST_KIND = static_cast<double>(ENEMY_KIND_COUNT) - 1;
 constexpr double LAST_ARCHETYPE = static_cast<double>(EnemyRoster::ENEMIES.size()) - 1;
 constexpr double LAST_BOSS_VARIANT = static_cast<double>(EnemyRoster::BOSSES.size()) - 1;
 constexpr double LAST_UPGRADE = Upgrades::COUNT - 1;
@@ -88,7 +89,7 @@ bool deployable_rules(const Value& record);
 
 const FieldTable<Enemy> ENEMY_TABLE(
     {
-        {"kind", &Enemy::kind, {.min = 0, .max = 3, .exact = true}},
+        {"kind", &Enemy::kind, {.min = 0, .max = LAST_KIND, .exact = true}},
         {"pos", &Enemy::pos, {.inside = ENEMY_AREA}},
         {"hp", &Enemy::hp, {.min = 0, .above_min = true}},
         {"max_hp", &Enemy::max_hp},
@@ -115,7 +116,7 @@ const FieldTable<Enemy> ENEMY_TABLE(
 
 const FieldTable<WaveSpawn> SPAWN_TABLE(
     {
-        {"kind", &WaveSpawn::kind, {.min = 0, .max = 3, .exact = true}},
+        {"kind", &WaveSpawn::kind, {.min = 0, .max = LAST_KIND, .exact = true}},
         {"archetype", &WaveSpawn::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
         {"spawn_position", &WaveSpawn::spawn_position, {.inside = SPAWN_AREA}, false},
         {"pilot", &WaveSpawn::pilot, {.min = 0, .max = PILOT_VARIANTS - 1, .exact = true}, false},
@@ -180,7 +181,7 @@ bool enemy_rules(const Value& record) {
     Enemy enemy;
     ENEMY_TABLE.read(record, enemy);
     const bool hexanest =
-        enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI;
+        enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING;
     return PilotRivals::valid(enemy) && BossEncounter::valid(enemy) &&
            (!hexanest || DedevizEncounter::valid(enemy));
 }

@@ -91,7 +91,7 @@ TEST_F(CheckpointRecord, SnapshotWritesTheSeventyThreeKeysInOrder) {
 
 TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
     Main& g = run_in_room(2);
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     const Value data = RunCheckpoint::snapshot(g);
     g.world.enemies.front().hp = 1.0;
     g.run.run_loadout.set("ship", Value("changed"));
@@ -101,7 +101,7 @@ TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
 
 TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
     Main& g = run_in_room(3);
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     g.run.offers = {2, 0, 1};
     const Value good = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::valid(good));
@@ -210,7 +210,7 @@ TEST_F(CheckpointRecord, RestoreBringsTheRunBackAndResumesPlaying) {
     g.ship.player = {290, 410};
     g.run.elapsed = 400.0;
     g.world.enemies.clear();  // room 12 meets a boss
-    g.spawn_enemy(0, {700, 380}).hp = 40.0;
+    g.spawn_enemy(EnemyKind::chaser, {700, 380}).hp = 40.0;
     g.run.offers = {12, 20, 22};
     const Value data = RunCheckpoint::snapshot(g);
 
@@ -309,7 +309,7 @@ TEST_F(CheckpointRecord, RestoringTheSameCheckpointThreeTimesGivesTheSameRun) {
     Main& g = run_in_room(7);
     g.supplies->boosters["hp_b01"] = 600.0;
     g.supplies->sync_defense_boosters();
-    g.spawn_enemy(1, {800, 300});
+    g.spawn_enemy(EnemyKind::gunner, {800, 300});
     const Value data = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::restore(g, data));
     const Value after_first = RunCheckpoint::snapshot(g);
@@ -335,7 +335,7 @@ TEST_F(CheckpointRecord, BoostedMaximumHullRestoresUnchanged) {
 
 TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     Main& g = run_in_room(2);
-    Enemy& enemy = g.spawn_enemy(0, {700, 380});
+    Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, {700, 380});
     enemy.extra.set("alien_name", Value("Marker"));
     Deployable turret;
     turret.kind = "turret";
@@ -347,7 +347,7 @@ TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     g.world.deployables.push_back(turret);
     g.world.pickups.push_back(Pickup{{500, 500}, 9.0});
     WaveSpawn spawn;
-    spawn.kind = 1;
+    spawn.kind = EnemyKind::gunner;
     spawn.archetype = 3;
     spawn.spawn_position = Vec2{300, 300};
     spawn.pilot = 1;

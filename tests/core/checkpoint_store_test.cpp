@@ -39,7 +39,7 @@ TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {
     g.apply_upgrade(SHIELD_MATRIX);
     g.apply_upgrade(LAYERED_ARMOR);
     g.grant_xp(300);
-    g.spawn_enemy(3, {900, 380}).hp = 1900.0;
+    g.spawn_enemy(EnemyKind::boss, {900, 380}).hp = 1900.0;
     g.world.deployables.push_back(Deployable{});
     g.world.deployables.back().life = 4.0;
     g.run.rig_mods.set("crit", Value(0.3));
@@ -269,7 +269,7 @@ TEST_F(CheckpointStore, BankedRunIsActiveAndInTheLibraryAfterARead) {
 TEST_F(CheckpointStore, BankingRefusesARoomNotClearedOrNotPaid) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     EXPECT_FALSE(store.bank(g)) << "enemies left";
     clear_room();
     EXPECT_FALSE(store.bank(g)) << "not paid";

@@ -36,7 +36,7 @@ TEST_F(RunLifecycle, NewRunStartsPlayingInRoomOneWithEveryFieldReset) {
 TEST_F(RunLifecycle, RestartAfterDeathResetsTheRunAndKeepsTheShards) {
     Main& g = stage_room(1);
     hold_waves();
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     g.defeat_enemy(0);
     g.apply_upgrade(1);
     const std::int64_t wallet = g.cosmetics->wallet;
@@ -159,7 +159,7 @@ TEST_F(RunLifecycle, EverySixthRoomHoldsOneBossAndTheNextRoomNone) {
         Main& g = stage_room(room);
         ASSERT_TRUE(g.boss_level()) << room;
         ASSERT_EQ(g.world.enemies.size(), 1u) << room;
-        EXPECT_EQ(g.world.enemies[0].kind, 3) << room;
+        EXPECT_EQ(g.world.enemies[0].kind, EnemyKind::boss) << room;
         EXPECT_EQ(g.room_name(), EnemyRoster::BOSSES[static_cast<std::size_t>((room / 6 - 1) % 16)].name);
         g.run.room = room + 1;
         EXPECT_FALSE(g.boss_level()) << room + 1;
@@ -231,7 +231,7 @@ TEST_F(RunLifecycle, ClearingTheSixthEndlessRoomBanksAPickAndLeadsOn) {
 
 TEST_F(RunLifecycle, BankingACleanRoomKeepsTheRunAsTheSavedRun) {
     Main& g = stage_room(1, "normal", "classic", 74192, 10);
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     EXPECT_FALSE(g.extract_run()) << "not in an uncleared room";
     hold_waves();
     g.run.wave = g.run.waves_total;

@@ -20,7 +20,7 @@ protected:
     }
 
     Enemy& enemy_at(Vec2 pos, double hull = 100.0) {
-        Enemy& enemy = game().spawn_enemy(0, pos);
+        Enemy& enemy = game().spawn_enemy(EnemyKind::chaser, pos);
         enemy.hp = enemy.max_hp = hull;
         enemy.shield = enemy.armor = 0.0;
         return enemy;

@@ -168,7 +168,7 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
 TEST_F(UpgradeRules, OffersSurviveKeepingForLaterAndInstallingSpendsOneChoice) {
     Main& g = game();
     g.run.player_level = 8;
-    g.spawn_enemy(0, {900, 380});
+    g.spawn_enemy(EnemyKind::chaser, {900, 380});
     g.grant_xp(0);
     g.run.pending_upgrades = 2;
     EXPECT_EQ(g.state, Screen::playing);

@@ -158,13 +158,13 @@ TEST_F(ScreenLayout, TrackedTargetNeedsSightAndRange) {
     g.world.enemies.clear();
     g.world.walls = {{400, 420, 40, 120}};
     g.ship.player = {200, 380};
-    const RecordId in_view = g.spawn_enemy(0, {300, 250}).id;
-    const RecordId behind_cover = g.spawn_enemy(0, {600, 480}).id;
-    const RecordId far_away = g.spawn_enemy(0, {880, 160}).id;  // 714 away, in clear sight
-    Enemy& dead = g.spawn_enemy(0, {300, 500});
+    const RecordId in_view = g.spawn_enemy(EnemyKind::chaser, {300, 250}).id;
+    const RecordId behind_cover = g.spawn_enemy(EnemyKind::chaser, {600, 480}).id;
+    const RecordId far_away = g.spawn_enemy(EnemyKind::chaser, {880, 160}).id;  // 714 away, in clear sight
+    Enemy& dead = g.spawn_enemy(EnemyKind::chaser, {300, 500});
     dead.hp = 0;
     const RecordId dead_id = dead.id;
-    Enemy& friendly = g.spawn_enemy(0, {250, 500});
+    Enemy& friendly = g.spawn_enemy(EnemyKind::chaser, {250, 500});
     friendly.extra.set("friendly", Value(true));
     const RecordId friendly_id = friendly.id;
     struct Case {
