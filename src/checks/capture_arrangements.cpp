@@ -161,8 +161,8 @@ void arrange_capture_custom(Main& g) {
     g.cosmetics->award(2000);
     for (const char* item : {"violet", "orbit", "prism", "turret"}) g.cosmetics->acquire(item);
     g.start_run(CAPTURE_SEED);
-    g.apply_upgrade(10);
-    g.apply_upgrade(11);
+    g.apply_upgrade(Upgrades::SHIELD_MATRIX);
+    g.apply_upgrade(Upgrades::LAYERED_ARMOR);
 }
 
 void arrange_cleared_end(Main& g, std::int64_t seed) {

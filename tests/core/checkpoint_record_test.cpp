@@ -6,6 +6,7 @@
 
 #include "checkpoint_fixture.hpp"
 #include "core/run_checkpoint.hpp"
+#include "core/upgrades.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -102,7 +103,7 @@ TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
 TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
-    g.run.offers = {2, 0, 1};
+    g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     const Value good = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::valid(good));
     Value rig = *good.get("rig_mods");
@@ -211,7 +212,7 @@ TEST_F(CheckpointRecord, RestoreBringsTheRunBackAndResumesPlaying) {
     g.run.elapsed = 400.0;
     g.world.enemies.clear();  // room 12 meets a boss
     g.spawn_enemy(EnemyKind::chaser, {700, 380}).hp = 40.0;
-    g.run.offers = {12, 20, 22};
+    g.run.offers = {Upgrades::CRITICAL_CORE, Upgrades::POWER_AMPLIFIER, Upgrades::DEPLOY_EXTENDER};
     const Value data = RunCheckpoint::snapshot(g);
 
     start({"--unit-test"});
@@ -238,7 +239,7 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
     clear_room();
     g.settle_level();
     ASSERT_TRUE(g.run.level_paid);
-    g.run.offers = {2, 0, 1};
+    g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     g.state = Screen::upgrade;
     const Value first = RunCheckpoint::snapshot(g);
     const Value second = RunCheckpoint::snapshot(g);
@@ -257,7 +258,7 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
 
 TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
     Main& g = run_in_room(5);
-    g.run.offers = {2, 0, 1};
+    g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     g.state = Screen::upgrade;
     g.run.pending_upgrades = 3;
     g.run.level_paid = true;

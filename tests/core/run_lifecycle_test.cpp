@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/upgrades.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
 #include "progression/cosmetics.hpp"
@@ -38,7 +39,7 @@ TEST_F(RunLifecycle, RestartAfterDeathResetsTheRunAndKeepsTheShards) {
     hold_waves();
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
     g.defeat_enemy(0);
-    g.apply_upgrade(1);
+    g.apply_upgrade(Upgrades::HEAVY_ROUNDS);
     const std::int64_t wallet = g.cosmetics->wallet;
     const std::string old_key = g.run.run_achievement_id;
     g.ship.invulnerable = 0.0;

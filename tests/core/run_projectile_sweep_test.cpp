@@ -3,6 +3,7 @@
 
 #include "core/aim_assist.hpp"
 #include "core/projectile_sweep.hpp"
+#include "core/upgrades.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
 
@@ -345,8 +346,8 @@ TEST_F(Sweep, AHitThatKillsTheShipEndsTheTickSafely) {
 TEST_F(Sweep, NewRoundsTakeTheRigAndTheDifficulty) {
     Main& g = game();
     g.run.rig_mods.set("crit", Value(1.0));
-    g.apply_upgrade(13);
-    g.apply_upgrade(14);
+    g.apply_upgrade(Upgrades::RAIL_ACCELERATOR);
+    g.apply_upgrade(Upgrades::PLASMA_CALIBER);
     const Bullet critical = g.add_bullet({600, 380}, {1, 0}, true, 20.0, 500.0);
     EXPECT_TRUE(critical.critical);
     EXPECT_DOUBLE_EQ(critical.damage, 35.0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/main.hpp"
+#include "core/upgrades.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/ship_art.hpp"
@@ -35,7 +36,7 @@ TEST_F(ScreenLayout, OfferCardsAreCentredThreeHundredWideWithTwentyPixelGaps) {
 
 TEST_F(ScreenLayout, UpgradeFooterButtonsShareTheirRowBelowTheRecapLine) {
     const Rect2 footer[] = {Main::UPGRADE_LATER_RECT, Main::REROLL_RECT, Main::UPGRADE_EXTRACT_RECT};
-    game().run.offers = {2, 1, 0};
+    game().run.offers = {Upgrades::FIELD_REPAIR, Upgrades::HEAVY_ROUNDS, Upgrades::OVERCLOCK};
     constexpr double RECAP_BASELINE = 587;
     for (const Rect2& button : footer) {
         EXPECT_GE(button.y, 618);
