@@ -27,7 +27,6 @@
 
 namespace {
 constexpr std::int64_t SEED = 74192;
-constexpr int MAPS = 32;
 constexpr double FAR_AWAY = 999.0;
 
 // == Staging ==
@@ -218,7 +217,7 @@ void check_reserve_in_rooms(Main& g, Checklist& list) {
 
 void check_reserve_on_maps(Main& g, Checklist& list) {
     std::string failed;
-    for (int map = 0; map < MAPS && failed.empty(); ++map) {
+    for (int map = 0; map < SpaceBackdrop::COUNT && failed.empty(); ++map) {
         start_on_map(g, SEED, map, 1);
         const std::vector<Rect2> base = g.world.base_walls;
         JumpGate::reserve(g);
@@ -252,7 +251,7 @@ void check_restore_reserves(Main& g, Checklist& list) {
 void check_layout_sectors(Main& g, Checklist& list) {
     std::set<std::vector<std::pair<double, double>>> formations;
     bool fixed = true, named = true, bounded = true;
-    for (int map = 0; map < MAPS; ++map) {
+    for (int map = 0; map < SpaceBackdrop::COUNT; ++map) {
         const std::string name = map_label(map);
         const bool arena = std::any_of(PveArenas::SECTORS.begin(), PveArenas::SECTORS.end(),
                                        [&](const auto& sector) { return sector.first == name; });

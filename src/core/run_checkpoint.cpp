@@ -24,6 +24,7 @@
 #include "enemies/pilot_rivals.hpp"
 #include "platform/crypto.hpp"
 #include "platform/rng.hpp"
+#include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -33,10 +34,6 @@
 namespace {
 using field_kinds::whole_from;
 
-constexpr std::array<std::string_view, 7> WEAPONS = {"sidearm", "carbine",  "scatter", "rail",
-                                                     "viper",   "twinfang", "lance"};
-constexpr std::array<std::string_view, 6> ABILITIES = {"pulse",   "mines",     "turret",
-                                                       "nanites", "scrambler", "shardfan"};
 constexpr std::array<std::string_view, 2> RUN_MODES = {"endless", "classic"};
 constexpr std::array<std::string_view, 2> SAVED_STATES = {"playing", "upgrade"};
 constexpr std::array<std::string_view, 3> PILOT_SHIPS = {"vadovu", "rezuze", "goliath"};
@@ -52,8 +49,8 @@ constexpr int PILOT_VARIANTS = 3;
 constexpr int CLASSIC_ROOMS = 6;
 constexpr double MAX_ROOM = 2'000'000;
 constexpr double MAX_MAX_HULL = 100'000'000;
-constexpr double MAX_BASE_SHIELD = 120.00001;  // max shield without the booster share
-constexpr double BOOSTER_SHARE = 0.200001;     // a booster adds at most a fifth
+constexpr double MAX_BASE_SHIELD = Hangar::SHIELD_CAP + 0.00001;  // max shield without the booster share
+constexpr double BOOSTER_SHARE = 0.200001;                        // a booster adds at most a fifth
 constexpr double RIG_SLACK = 0.000001;
 constexpr double MAX_TIMER = 20.0;
 constexpr double MAX_STALKER_TIMER = 18.0;
@@ -242,8 +239,8 @@ const FieldTable<Run> RUN_TABLE({
     {"clear_announced", &Run::clear_announced},
     {"level_paid", &Run::level_paid},
     {"run_shards", &Run::run_shards},
-    {"run_weapon", &Run::run_weapon, {.choices = WEAPONS}},
-    {"run_ability", &Run::run_ability, {.choices = ABILITIES}},
+    {"run_weapon", &Run::run_weapon, {.choices = CombatItemDefs::WEAPON_IDS}},
+    {"run_ability", &Run::run_ability, {.choices = CombatItemDefs::ABILITY_IDS}},
     {"player_level", &Run::player_level, {.min = 1, .exact = true}},
     {"xp", &Run::xp, {.min = 0, .exact = true}},
     {"pending_upgrades", &Run::pending_upgrades, {.min = 0, .exact = true}},

@@ -8,6 +8,7 @@
 #include "core/run_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
+#include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ bool library_entry_fits(const std::string& key, const Value& entry) {
     const Value* map = entry.get("map");
     const Value* run = entry.get("run");
     return Cosmetics::valid_run_key(key) && entry.is_dictionary() && map && map->is_int() &&
-           map->as_int() >= 0 && map->as_int() < RunSave::MAP_COUNT && run && RunCheckpoint::valid(*run) &&
+           map->as_int() >= 0 && map->as_int() < SpaceBackdrop::COUNT && run && RunCheckpoint::valid(*run) &&
            text_or_empty(*run, "run_achievement_id") == key;
 }
 }  // namespace

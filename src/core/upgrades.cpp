@@ -54,7 +54,6 @@ namespace {
 constexpr double FIRE_INTERVAL_FLOOR = 0.07;
 constexpr double DASH_FLOOR_FACTOR = 0.45;
 constexpr double PULSE_FLOOR_FACTOR = 2.5;
-constexpr double SHIELD_MATRIX_CAP = 120.0;
 constexpr double ARMOR_CAP = 0.4;
 
 bool contains(const std::vector<int>& list, int kind) {
@@ -139,7 +138,7 @@ bool Main::upgrade_has_effect(int kind) const {
         case Upgrades::ABILITY_CAPACITOR:
             return ship.pulse_cooldown > PULSE_FLOOR_FACTOR * Classes::stats(run.run_class).cooldown + E;
         case Upgrades::SHIELD_MATRIX:
-            return ship.max_shield - ship.booster_shield_bonus < SHIELD_MATRIX_CAP - E;
+            return ship.max_shield - ship.booster_shield_bonus < Hangar::SHIELD_CAP - E;
         case Upgrades::LAYERED_ARMOR:
             return ship.armor < ARMOR_CAP - E;
         default:
@@ -204,7 +203,7 @@ void Main::apply_upgrade(int kind) {
             break;
         case Upgrades::SHIELD_MATRIX: {
             const double base =
-                std::min(SHIELD_MATRIX_CAP, ship.max_shield - ship.booster_shield_bonus + 30.0);
+                std::min(Hangar::SHIELD_CAP, ship.max_shield - ship.booster_shield_bonus + 30.0);
             ship.booster_shield_bonus = base * (supplies->booster_factor("shield_b01") - 1.0);
             ship.max_shield = base + ship.booster_shield_bonus;
             ship.shield = ship.max_shield;

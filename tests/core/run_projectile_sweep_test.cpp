@@ -420,6 +420,15 @@ TEST_F(Sweep, EveryWeaponFiresItsPattern) {
             EXPECT_EQ(b.launch_origin, g.ship.player) << c.weapon;
         }
     }
+    g.ship.piercing = true;
+    for (const Case& c : cases) {
+        g.run.run_weapon = c.weapon;
+        g.world.bullets.clear();
+        g.shoot_player();
+        for (const Bullet& b : g.world.bullets)
+            EXPECT_EQ(b.pierce, c.pierce + 1) << c.weapon << " with Piercing";
+    }
+    g.ship.piercing = false;
     g.ship.split_shot = true;
     g.run.run_weapon = "sidearm";
     g.world.bullets.clear();
