@@ -351,7 +351,7 @@ const WorldTable WORLD_TABLE({
     {"enemies", &World::enemies, {.max_count = RunCheckpoint::MAX_ENEMIES}},
     {"walls", &World::walls, {.max_count = RunCheckpoint::MAX_WALLS}},
     {"pickups", &World::pickups, {.max_count = RunCheckpoint::MAX_PICKUPS}},
-    {"deployables", &World::deployables, {.max_count = RunCheckpoint::MAX_DEPLOYABLES}},
+    {"deployables", &World::deployables, {.max_count = World::DEPLOYABLE_LIMIT}},
     {"hazards", &World::hazards, {.max_count = RunCheckpoint::MAX_HAZARDS}},
 });
 
