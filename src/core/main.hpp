@@ -200,8 +200,8 @@ public:
     static constexpr std::size_t PARTICLE_LIMIT = 450;   // the oldest go first
     static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
     static constexpr double WAVE_GAP = 1.4;              // seconds between an emptied field and the next wave
-    // The upgrade tables by kind (Upgrades::OVERCLOCK ..), and the rig modifiers' defaults (key -> real) and
-    // bounds (key -> (low, high)) (upgrades.cpp).
+    // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
+    // and bounds (key -> (low, high)) (upgrades.cpp).
     static const std::vector<std::string> UPGRADE_NAMES;
     static const std::vector<int> UPGRADE_LEVELS;
     static const std::vector<std::string> UPGRADE_DETAILS;
