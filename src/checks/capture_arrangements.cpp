@@ -97,7 +97,8 @@ void arrange_capture_roster(Main& g) {
     g.run.player_level = 15;
     empty_room(g);
     remove_cover(g);
-    for (int i = 0; i < 20; ++i) g.spawn_enemy(0, {380.0 + (i % 5) * 145, 220.0 + (i / 5) * 95}, i);
+    for (int i = 0; i < 20; ++i)
+        g.spawn_enemy(EnemyKind::chaser, {380.0 + (i % 5) * 145, 220.0 + (i / 5) * 95}, i);
 }
 
 void arrange_capture_new_boss(Main& g) {
@@ -105,7 +106,7 @@ void arrange_capture_new_boss(Main& g) {
     build_room(g, 24);
     g.run.player_level = 12;
     for (Enemy& enemy : g.world.enemies)
-        if (enemy.kind == 3) enemy.timer = 0.0;
+        if (enemy.kind == EnemyKind::boss) enemy.timer = 0.0;
     g.update_enemies(0.01);
 }
 
@@ -113,7 +114,7 @@ void arrange_capture_shards(Main& g) {
     g.start_run(CAPTURE_SEED);
     remove_cover(g);
     empty_room(g);
-    const Enemy& enemy = g.spawn_enemy(0, {1070, 370});
+    const Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, {1070, 370});
     g.defeat_enemy(g.world.enemy_index(enemy.id));
     g.ship.pulse_timer = 3.5;
     g.ship.dash_timer = 1.0;
@@ -142,7 +143,7 @@ void arrange_capture_collision(Main& g) {
     g.verification.testing = true;
     constexpr double BODY_RADIUS = 40.0;  // every hull keeps this far inside the arena
     g.ship.player = Main::ARENA.position() + Vec2{BODY_RADIUS, BODY_RADIUS};
-    g.spawn_enemy(0, g.ship.player + Vec2{105, 30});
+    g.spawn_enemy(EnemyKind::chaser, g.ship.player + Vec2{105, 30});
 }
 
 void arrange_capture_flames(Main& g) {
@@ -160,8 +161,8 @@ void arrange_capture_custom(Main& g) {
     g.cosmetics->award(2000);
     for (const char* item : {"violet", "orbit", "prism", "turret"}) g.cosmetics->acquire(item);
     g.start_run(CAPTURE_SEED);
-    g.apply_upgrade(10);
-    g.apply_upgrade(11);
+    g.apply_upgrade(Upgrades::SHIELD_MATRIX);
+    g.apply_upgrade(Upgrades::LAYERED_ARMOR);
 }
 
 void arrange_cleared_end(Main& g, std::int64_t seed) {

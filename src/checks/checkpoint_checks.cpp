@@ -11,6 +11,7 @@
 #include "core/autosave.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
+#include "core/upgrades.hpp"
 #include "enemies/crew.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
@@ -28,8 +29,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int SHIELD_MATRIX = 10;
-constexpr int LAYERED_ARMOR = 11;
 constexpr std::int64_t CHECK_SEED = 74192;
 
 // Every file of the profile in one scratch folder, on disk, while a scenario runs; the
@@ -255,8 +254,8 @@ void check_suspension(Main& g, Checklist& list) {
 void check_resume_from_file(Main& g, Checklist& list) {
     start_check_run(g, 6);
     g.world.enemies.clear();
-    g.spawn_enemy(1, {800, 300}).hp = 55.0;
-    g.apply_upgrade(SHIELD_MATRIX);
+    g.spawn_enemy(EnemyKind::gunner, {800, 300}).hp = 55.0;
+    g.apply_upgrade(Upgrades::SHIELD_MATRIX);
     g.ship.hull = 64.0;
     list.check(g.save_checkpoint(), "a run in play writes its checkpoint");
     const std::string key = g.run.run_achievement_id;
@@ -417,8 +416,8 @@ Value CheckpointChecks::saves_chat_defense(Main& g) {
 void CheckpointChecks::arrange_capture_resume(Main& g) {
     start_check_run(g, 8);
     g.spawn_wave();
-    g.apply_upgrade(SHIELD_MATRIX);
-    g.apply_upgrade(LAYERED_ARMOR);
+    g.apply_upgrade(Upgrades::SHIELD_MATRIX);
+    g.apply_upgrade(Upgrades::LAYERED_ARMOR);
     g.ship.hull = 71.0;
     g.run.elapsed = 285.0;
     g.run.level_seconds = 38.0;

@@ -26,7 +26,7 @@ void open_room(Main& g, int room, const std::string& difficulty = "normal") {
 }
 
 Enemy& target_enemy(Main& g, double shield, double armor) {
-    Enemy& enemy = g.spawn_enemy(0, {900, 380});
+    Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, {900, 380});
     enemy.hp = enemy.max_hp = 100.0;
     enemy.shield = enemy.max_shield = shield;
     enemy.armor = armor;

@@ -21,6 +21,7 @@
 #include "core/main.hpp"
 #include "core/unit_navigation.hpp"
 #include "enemies/crew.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "enemies/pilot_rivals.hpp"
 
 namespace {
@@ -49,7 +50,7 @@ void start_open_run(Main& g, const std::string& difficulty = "normal") {
     open_arena(g);
 }
 
-RecordId place(Main& g, int kind, Vec2 pos, int archetype = -1) {
+RecordId place(Main& g, EnemyKind kind, Vec2 pos, int archetype = -1) {
     return g.spawn_enemy(kind, pos, archetype).id;
 }
 
@@ -70,7 +71,7 @@ bool points_along(Vec2 v, Vec2 direction, double cosine) {
 void check_charger_timeline(Main& g, Checklist& list) {
     open_arena(g);
     g.ship.player = {400, 380};
-    const RecordId id = place(g, 2, {650, 380});
+    const RecordId id = place(g, EnemyKind::charger, {650, 380});
     g.world.find_enemy(id)->timer = 0.0;
     g.update_enemies(TICK);
     const Enemy* charger = g.world.find_enemy(id);
@@ -95,8 +96,8 @@ void check_charge_commitment(Main& g, Checklist& list) {
         open_arena(g);
         g.run.run_difficulty = difficulty;
         g.ship.player = {300, 200};
-        const RecordId id = place(g, 2, {600, 380});
-        place(g, 0, {600, 400});
+        const RecordId id = place(g, EnemyKind::charger, {600, 380});
+        place(g, EnemyKind::chaser, {600, 400});
         Enemy& charger = *g.world.find_enemy(id);
         charger.charge = {1, 0};
         charger.timer = 0.3;
@@ -114,7 +115,7 @@ void check_charge_into_cover(Main& g, Checklist& list) {
     const Rect2 column{600, 300, 40, 160};
     g.world.walls = {column};
     g.ship.player = {200, 200};
-    const RecordId id = place(g, 2, {450, 380});
+    const RecordId id = place(g, EnemyKind::charger, {450, 380});
     g.world.find_enemy(id)->charge = {1, 0};
     g.world.find_enemy(id)->timer = 5.0;
     enemy_ticks(g, 0.6);
@@ -157,7 +158,7 @@ void check_rival_dash_commitment(Main& g, Checklist& list, int variant, const st
     open_arena(g);
     g.ship.player = {400, 380};
     const RecordId id = place_rival(g, {800, 380}, variant);
-    place(g, 0, {800, 400});
+    place(g, EnemyKind::chaser, {800, 400});
     Enemy& rival = *g.world.find_enemy(id);
     const Vec2 sidestep = Vec2{-1, 1}.normalized();
     rival.extra.set("rival_dash_left", Value(0.2));
@@ -193,8 +194,8 @@ Bullet& fire_right(Main& g, int pierce = 0, int bounce = 0) {
 
 void check_swept_shots(Main& g, Checklist& list) {
     open_arena(g);
-    const RecordId far = place(g, 2, {600, 380});
-    const RecordId near = place(g, 2, {500, 380});
+    const RecordId far = place(g, EnemyKind::charger, {600, 380});
+    const RecordId near = place(g, EnemyKind::charger, {500, 380});
     fire_right(g);
     bullet_ticks(g, 30);
     list.check(g.world.find_enemy(near)->hp < g.world.find_enemy(near)->max_hp &&
@@ -203,7 +204,7 @@ void check_swept_shots(Main& g, Checklist& list) {
 
     open_arena(g);
     g.world.walls = {{450, 340, 20, 80}};
-    const RecordId hidden = place(g, 2, {520, 380});
+    const RecordId hidden = place(g, EnemyKind::charger, {520, 380});
     fire_right(g);
     bullet_ticks(g, 30);
     list.check(
@@ -212,8 +213,8 @@ void check_swept_shots(Main& g, Checklist& list) {
 
     open_arena(g);
     g.world.walls = {{600, 340, 20, 80}};
-    const RecordId first = place(g, 2, {480, 380});
-    const RecordId second = place(g, 2, {540, 380});
+    const RecordId first = place(g, EnemyKind::charger, {480, 380});
+    const RecordId second = place(g, EnemyKind::charger, {540, 380});
     fire_right(g, 2);
     bullet_ticks(g, 30);
     list.check(g.world.find_enemy(first)->hp < g.world.find_enemy(first)->max_hp &&
@@ -234,7 +235,7 @@ void check_swept_shots(Main& g, Checklist& list) {
 
 void check_bodies_pass_through(Main& g, Checklist& list) {
     open_arena(g);
-    g.spawn_enemy(0, {600, 380});
+    g.spawn_enemy(EnemyKind::chaser, {600, 380});
     const Vec2 ship = ArenaBodies::move_player(g, {400, 380}, {400, 0});
     list.check(ship.distance_to({800, 380}) < 1e-9, "the ship passes through an enemy");
     Enemy walker = g.world.enemies[0];
@@ -285,7 +286,7 @@ void check_walls_stop_the_ship(Main& g, Checklist& list) {
 void check_crowding(Main& g, Checklist& list) {
     open_arena(g);
     g.ship.player = {110, 160};
-    const RecordId lone = place(g, 0, g.ship.player);
+    const RecordId lone = place(g, EnemyKind::chaser, g.ship.player);
     g.ship.invulnerable = FAR_AWAY;
     g.update_enemies(TICK);
     const Enemy& corner = *g.world.find_enemy(lone);
@@ -295,7 +296,8 @@ void check_crowding(Main& g, Checklist& list) {
     open_arena(g);
     g.ship.player = {640, 380};
     for (int i = 0; i < 12; ++i)
-        place(g, i % 3, g.ship.player + Vec2{40.0 * (i % 4) - 60, 30.0 * (i / 4) - 30});
+        place(g, static_cast<EnemyKind>(i % 3),
+              g.ship.player + Vec2{40.0 * (i % 4) - 60, 30.0 * (i / 4) - 30});
     bool inside = true;
     for (int tick = 0; tick < 180; ++tick) {
         g.ship.invulnerable = FAR_AWAY;
@@ -312,7 +314,7 @@ void check_crowding(Main& g, Checklist& list) {
 void check_contact(Main& g, Checklist& list) {
     open_arena(g);
     g.ship.player = {640, 380};
-    place(g, 0, g.ship.player + Vec2{30, 0});
+    place(g, EnemyKind::chaser, g.ship.player + Vec2{30, 0});
     const double before = g.ship.hull + g.ship.shield;
     g.update_enemies(TICK);
     const double after_hit = g.ship.hull + g.ship.shield;
@@ -321,16 +323,16 @@ void check_contact(Main& g, Checklist& list) {
     list.check(g.ship.hull + g.ship.shield == after_hit,
                "the grace after a hit keeps contact from hurting every tick");
     open_arena(g);
-    place(g, 3, g.ship.player, 20);
+    place(g, EnemyKind::boss, g.ship.player, EnemyRoster::HEXANEST);
     const double hull = g.ship.hull + g.ship.shield;
     g.update_enemies(TICK);
     list.check(g.ship.hull + g.ship.shield == hull, "the Hexanest never deals contact damage");
     Enemy core;
-    core.kind = 3;
+    core.kind = EnemyKind::boss;
     core.radius = 26;
     core.extra.set("boss_fragment", Value(1));
     Enemy boss;
-    boss.kind = 3;
+    boss.kind = EnemyKind::boss;
     boss.radius = 38;
     list.check(ArenaBodies::enemy_radius(core) == 40.0 && ArenaBodies::enemy_radius(boss) == 51.0,
                "split boss cores have body radius 40 and a boss 51");
@@ -484,7 +486,7 @@ void check_steering(Main& g, Checklist& list) {
     const Rect2 column{600, 300, 40, 200};
     g.world.walls = {column};
     g.ship.player = {800, 380};
-    const RecordId id = place(g, 0, {580, 340});
+    const RecordId id = place(g, EnemyKind::chaser, {580, 340});
     g.ship.invulnerable = FAR_AWAY;
     for (int i = 0; i < 300; ++i) {
         g.ship.invulnerable = FAR_AWAY;

@@ -19,6 +19,7 @@
 #include "core/main.hpp"
 #include "core/run_checkpoint.hpp"
 #include "enemies/dedeviz_encounter.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/pve_arenas.hpp"
 #include "sectors/sector_layouts.hpp"
@@ -26,7 +27,6 @@
 
 namespace {
 constexpr std::int64_t SEED = 74192;
-constexpr int MAPS = 32;
 constexpr double FAR_AWAY = 999.0;
 
 // == Staging ==
@@ -148,9 +148,9 @@ void check_coverless_rooms(Main& g, Checklist& list) {
     list.check(g.world.walls.empty() && g.world.enemies.size() == 1,
                "a boss room holds its boss and no cover");
     start_on_map(g, SEED, SpaceBackdrop::index_of("1-6"), 1);
-    list.check(
-        g.world.walls.empty() && g.world.enemies.size() == 1 && g.world.enemies.front().archetype == 20,
-        "a Hexanest room holds the mothership and no cover");
+    list.check(g.world.walls.empty() && g.world.enemies.size() == 1 &&
+                   g.world.enemies.front().archetype == EnemyRoster::HEXANEST,
+               "a Hexanest room holds the mothership and no cover");
 }
 
 void check_waves_enter_clear(Main& g, Checklist& list) {
@@ -169,13 +169,13 @@ void check_place_spawn(Main& g, Checklist& list) {
     g.world.enemies.clear();
     g.run.wave_wait = FAR_AWAY;
     const Rect2 wall = g.world.walls.front();
-    Enemy& stuck = g.spawn_enemy(2, wall.center());
+    Enemy& stuck = g.spawn_enemy(EnemyKind::charger, wall.center());
     PveArenas::place_spawn(g, stuck);
     list.check(ArenaBodies::clear_at(g, stuck.pos, ArenaBodies::enemy_radius(stuck)),
                "an enemy spawned inside cover moves to a clear place");
     list.check(stuck.pos.distance_to(wall.center()) < 120.0, "it moves to a place near where it spawned");
     const Vec2 open{640, 600};
-    Enemy& clear = g.spawn_enemy(0, open);
+    Enemy& clear = g.spawn_enemy(EnemyKind::chaser, open);
     PveArenas::place_spawn(g, clear);
     list.check(clear.pos == open, "an enemy spawned at a clear point keeps exactly that point");
     g.world.enemies.clear();
@@ -217,7 +217,7 @@ void check_reserve_in_rooms(Main& g, Checklist& list) {
 
 void check_reserve_on_maps(Main& g, Checklist& list) {
     std::string failed;
-    for (int map = 0; map < MAPS && failed.empty(); ++map) {
+    for (int map = 0; map < SpaceBackdrop::COUNT && failed.empty(); ++map) {
         start_on_map(g, SEED, map, 1);
         const std::vector<Rect2> base = g.world.base_walls;
         JumpGate::reserve(g);
@@ -251,7 +251,7 @@ void check_restore_reserves(Main& g, Checklist& list) {
 void check_layout_sectors(Main& g, Checklist& list) {
     std::set<std::vector<std::pair<double, double>>> formations;
     bool fixed = true, named = true, bounded = true;
-    for (int map = 0; map < MAPS; ++map) {
+    for (int map = 0; map < SpaceBackdrop::COUNT; ++map) {
         const std::string name = map_label(map);
         const bool arena = std::any_of(PveArenas::SECTORS.begin(), PveArenas::SECTORS.end(),
                                        [&](const auto& sector) { return sector.first == name; });

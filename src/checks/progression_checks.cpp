@@ -125,7 +125,7 @@ void check_mines(Main& g, Checklist& list) {
                    g.ship.pulse_cooldown > 0.0,
                "two mine activations in a row leave one mine and the cooldown running");
     const std::int64_t wallet = g.cosmetics->wallet;
-    g.spawn_enemy(0, g.world.deployables.front().pos + Vec2{40, 0});
+    g.spawn_enemy(EnemyKind::chaser, g.world.deployables.front().pos + Vec2{40, 0});
     g.update_deployables(0.1);
     list.check(g.world.enemies.size() == 1 && g.world.deployables.size() == 1,
                "an arming mine leaves a nearby enemy alone");
@@ -139,7 +139,7 @@ void check_turret(Main& g, Checklist& list) {
     g.activate_pulse();
     list.check(g.world.deployables.size() == 1 && g.world.deployables.front().kind == "turret",
                "the turret ability deploys a turret");
-    g.spawn_enemy(1, g.world.deployables.front().pos + Vec2{150, 0});
+    g.spawn_enemy(EnemyKind::gunner, g.world.deployables.front().pos + Vec2{150, 0});
     g.world.bullets.clear();
     g.update_deployables(0.01);
     list.check(g.world.bullets.size() == 1 && g.world.bullets.front().friendly,

@@ -17,6 +17,7 @@
 #include "core/self_checks.hpp"
 #include "multiplayer/relay_smoke.hpp"
 #include "platform/os.hpp"
+#include "sectors/space_backdrop.hpp"
 
 namespace {
 void as_start_up_left_it(Main&) {}
@@ -30,7 +31,8 @@ long whole_number_or_zero(const std::string& text) {
 // "--capture-map <map> <path>": the map is clamped; a value that is no number reads as 0.
 void capture_selected_map(Main& g) {
     const long map = whole_number_or_zero(Os::argument_value("--capture-map").value_or("0"));
-    arrange_capture_map(g, static_cast<int>(std::clamp(map, 0L, 31L)));
+    arrange_capture_map(g,
+                        static_cast<int>(std::clamp(map, 0L, static_cast<long>(SpaceBackdrop::COUNT) - 1)));
 }
 
 // Only the equipment page of the hangar is drawn in this version.

@@ -165,11 +165,11 @@ void check_final_waves(Main& g, Checklist& list) {
     g.run.wave = 2;
     g.spawn_wave();
     bool stalker = false;
-    for (const Enemy& enemy : g.world.enemies) stalker = stalker || enemy.archetype == 1;
+    for (const Enemy& enemy : g.world.enemies) stalker = stalker || enemy.archetype == EnemyRoster::STALKER;
     list.check(stalker && g.run.stalker_wave_timer == -1.0, "a third wave never arms the countdown");
     stage_room(g, 6);
     list.check(g.run.waves_total == 1 && g.run.wave == 1 && g.world.enemies.size() == 1 &&
-                   g.world.enemies[0].kind == 3,
+                   g.world.enemies[0].kind == EnemyKind::boss,
                "a boss room holds one boss in one wave of one");
     list.check(g.run.stalker_wave_timer == -1.0, "a boss room has no countdown");
 }
@@ -177,7 +177,8 @@ void check_final_waves(Main& g, Checklist& list) {
 void check_capacity(Main& g, Checklist& list) {
     stage_room(g, 10);
     hold_waves(g);
-    for (int i = 0; i < 22; ++i) g.spawn_enemy(0, {400.0 + 30.0 * (i % 11), 250.0 + 200.0 * (i / 11)});
+    for (int i = 0; i < 22; ++i)
+        g.spawn_enemy(EnemyKind::chaser, {400.0 + 30.0 * (i % 11), 250.0 + 200.0 * (i / 11)});
     g.spawn_wave();
     list.check(g.world.enemies.size() == 22 && g.world.wave_spawn_queue.size() == 14,
                "a full field keeps the new wave queued");
@@ -203,10 +204,10 @@ void check_paused_countdown(Main& g, Checklist& list) {
 void check_nightmare_enemies(Main& g, Checklist& list) {
     stage_room(g, 1, "nightmare");
     hold_waves(g);
-    const Enemy chaser = g.spawn_enemy(0, {700, 380});
+    const Enemy chaser = g.spawn_enemy(EnemyKind::chaser, {700, 380});
     list.check(near(chaser.hp, 95.7) && near(chaser.armor, 0.08),
                "a room 1 chaser has 95.7 hull and 0.08 armor");
-    const Enemy gunner = g.spawn_enemy(1, {800, 380});
+    const Enemy gunner = g.spawn_enemy(EnemyKind::gunner, {800, 380});
     list.check(near(gunner.shield, 20.0), "a room 1 gunner carries a 20 point shield");
     stage_room(g, 6, "nightmare");
     list.check(!g.world.enemies.empty() && near(g.world.enemies[0].max_hp, 18000.0),
@@ -241,7 +242,7 @@ void check_nightmare_timers(Main& g, Checklist& list) {
     stage_room(g, 1, "nightmare");
     hold_waves(g);
     keep_ship_alive(g);
-    g.spawn_enemy(0, {900, 380}).timer = 10.0;
+    g.spawn_enemy(EnemyKind::chaser, {900, 380}).timer = 10.0;
     g.update_enemies(0.1);
     list.check(near(g.world.enemies[0].timer, 9.87), "enemy attack timers run 1.3 times as fast");
 }
@@ -254,7 +255,7 @@ void check_kill_payouts(Main& g, Checklist& list) {
         stage_room(g, 1);
         hold_waves(g);
         const std::int64_t wallet = g.cosmetics->wallet;
-        g.spawn_enemy(kind, {700, 380});
+        g.spawn_enemy(static_cast<EnemyKind>(kind), {700, 380});
         g.defeat_enemy(0);
         list.check(
             g.cosmetics->wallet - wallet == SHARDS[kind] && g.run.run_shards == SHARDS[kind],

@@ -15,7 +15,6 @@
 #include "progression/pilot_skills.hpp"
 
 namespace {
-constexpr std::size_t MAX_DEPLOYABLES = 3;
 // Pulse.
 constexpr double PULSE_REACH = 145.0;
 constexpr double PULSE_DAMAGE = 38.0;
@@ -120,7 +119,8 @@ void shard_fan(Main& g) {
 }
 
 void drop_mine(Main& g) {
-    if (g.world.deployables.size() >= MAX_DEPLOYABLES) g.world.deployables.erase(g.world.deployables.begin());
+    if (g.world.deployables.size() >= World::DEPLOYABLE_LIMIT)
+        g.world.deployables.erase(g.world.deployables.begin());
     Deployable mine;
     mine.kind = "mine";
     mine.pos = g.ship.player;

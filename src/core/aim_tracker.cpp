@@ -44,7 +44,7 @@ double extra_number(const Value& extra, std::string_view key, double fallback) {
 
 AimTarget AimTarget::of(const Enemy& enemy) {
     const Value* friendly = enemy.extra.get("friendly");
-    return {enemy.id, enemy.pos, enemy.hp, friendly && friendly->as_bool(), enemy.kind};
+    return {enemy.id, enemy.pos, enemy.hp, friendly && friendly->as_bool(), static_cast<int>(enemy.kind)};
 }
 
 std::vector<AimTarget> AimTarget::of(const std::vector<Enemy>& enemies) {

@@ -20,7 +20,7 @@ struct AimTarget {
     std::optional<Vec2> pos;  // absent when the record has no 2D vector `pos`
     double hp = 1.0;          // 0 or less is dead
     bool friendly = false;
-    int kind = -1;
+    int kind = -1;  // an enemy's EnemyKind as its number, a plain record's "kind"; -1 none
 
     static AimTarget of(const Enemy& enemy);
     static std::vector<AimTarget> of(const std::vector<Enemy>& enemies);

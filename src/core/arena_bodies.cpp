@@ -44,8 +44,8 @@ double ArenaBodies::enemy_radius(const Enemy& enemy) {
         const Value* ship = enemy.extra.get("pilot_ship");
         return std::max(r, pilot_hull_radius(ship ? ship->as_string() : "") + PILOT_MARGIN);
     }
-    static constexpr std::array<double, 4> FLOOR_BY_KIND = {21.0, 32.0, 34.0, 51.0};
-    const double floor = enemy.kind >= 0 && enemy.kind <= 3 ? FLOOR_BY_KIND[enemy.kind] : 21.0;
+    static constexpr std::array<double, ENEMY_KIND_COUNT> FLOOR_BY_KIND = {21.0, 32.0, 34.0, 51.0};
+    const double floor = FLOOR_BY_KIND[kind_index(enemy.kind)];
     return std::max(r, floor);
 }
 

@@ -26,17 +26,14 @@ struct KillReward {
     int particles;
     double shake;
 };
-// By enemy kind; a boss adds 50 experience per boss variant.
-constexpr std::array<KillReward, 4> KILL_REWARDS = {{
+// By enemy kind (kind_index); a boss adds 50 experience per boss variant.
+constexpr std::array<KillReward, ENEMY_KIND_COUNT> KILL_REWARDS = {{
     {20, 3, 30, 20, 3.0},
     {35, 5, 45, 20, 3.0},
     {50, 8, 65, 20, 3.0},
     {250, 100, 1000, 60, 12.0},
 }};
-constexpr int BOSS_KIND = 3;
 constexpr int ARCHETYPE_BONUS_XP = 15;
-constexpr int HEXANEST = 20;
-constexpr int SHARDLING = 21;
 constexpr int HEXANEST_XP = 450;
 constexpr int SHARDLING_XP = 30;
 constexpr double REPAIR_DROP_CHANCE = 0.18;
@@ -49,15 +46,13 @@ constexpr double SHARD_FLOW_SPEED = 110.0;
 constexpr double SHARD_HOMING_AGE = 0.16;
 constexpr double SHARD_GIVE_UP_AGE = 2.5;
 
-const KillReward& reward_for(const Enemy& enemy) {
-    return KILL_REWARDS[std::clamp(enemy.kind, 0, BOSS_KIND)];
-}
+const KillReward& reward_for(const Enemy& enemy) { return KILL_REWARDS[kind_index(enemy.kind)]; }
 
 int kill_experience(const Enemy& enemy) {
-    if (enemy.archetype == HEXANEST) return HEXANEST_XP;
-    if (enemy.archetype == SHARDLING) return SHARDLING_XP;
+    if (enemy.archetype == EnemyRoster::HEXANEST) return HEXANEST_XP;
+    if (enemy.archetype == EnemyRoster::SHARDLING) return SHARDLING_XP;
     int experience = reward_for(enemy).experience;
-    if (enemy.kind == BOSS_KIND) experience += 50 * enemy.boss_variant;
+    if (enemy.kind == EnemyKind::boss) experience += 50 * enemy.boss_variant;
     if (enemy.archetype >= 0) experience += ARCHETYPE_BONUS_XP;
     return experience;
 }
@@ -121,7 +116,7 @@ void Main::defeat_enemy(int index) {
     }
     const KillReward& reward = reward_for(enemy);
     run.kills += 1;
-    if (enemy.kind == BOSS_KIND) run.run_bosses += 1;
+    if (enemy.kind == EnemyKind::boss) run.run_bosses += 1;
     record_model_progress();
     restore_lifesteal(rig("kill_heal") + (run.run_class == "bloodrunner" ? BLOODRUNNER_KILL_HEAL : 0.0));
     grant_xp(kill_experience(enemy));
@@ -131,7 +126,7 @@ void Main::defeat_enemy(int index) {
     run.score += reward.score;
     emit_particles(enemy.pos, ORANGE, reward.particles, 180.0);
     shake = reward.shake;
-    if (enemy.kind < BOSS_KIND && rng.randf() < REPAIR_DROP_CHANCE)
+    if (enemy.kind != EnemyKind::boss && rng.randf() < REPAIR_DROP_CHANCE)
         world.pickups.push_back({enemy.pos, REPAIR_LIFE});
     remove_enemy(*this, enemy.id);
     for (const WaveSpawn& piece : roster->on_death(*this, enemy)) {

@@ -18,8 +18,7 @@
 #include "enemies/enemy_roster.hpp"
 
 namespace {
-constexpr int CHASER = 0, GUNNER = 1, CHARGER = 2, BOSS = 3;
-constexpr int HEXANEST = 20;  // slow and huge: no Nightmare haste, no contact damage
+// The Hexanest (EnemyRoster::HEXANEST) is slow and huge: no Nightmare haste, no contact damage.
 constexpr double NIGHTMARE_TIMERS = 1.3;
 constexpr double NIGHTMARE_BRAIN_TIME = 1.15;
 constexpr double NIGHTMARE_MOTION = 1.2;
@@ -63,7 +62,7 @@ bool enemy_pilot(const Enemy& enemy) {
 }
 
 bool roster_driven(const Enemy& enemy) {
-    return enemy.kind == BOSS || enemy.archetype >= 0 || enemy.boss_variant > 0;
+    return enemy.kind == EnemyKind::boss || enemy.archetype >= 0 || enemy.boss_variant > 0;
 }
 
 // A charge or a rival's sidestep: neither nearby enemies nor the path finder may bend it.
@@ -71,20 +70,22 @@ bool committed(const Enemy& enemy) {
     return enemy.charge != Vec2{} || extra_number(enemy, "rival_dash_left") > 0.0;
 }
 
-double base_pursuit_speed(int kind, int room) {
+double base_pursuit_speed(EnemyKind kind, int room) {
     switch (kind) {
-        case CHASER:
+        case EnemyKind::chaser:
             return std::min(210.0, 105.0 + 5.0 * room);
-        case GUNNER:
+        case EnemyKind::gunner:
             return 80.0;
-        case CHARGER:
+        case EnemyKind::charger:
             return 55.0;
         default:
             return 42.0;
     }
 }
 
-double contact_damage(int kind) { return kind == CHASER || kind == GUNNER ? 12.0 : 22.0; }
+double contact_damage(EnemyKind kind) {
+    return kind == EnemyKind::chaser || kind == EnemyKind::gunner ? 12.0 : 22.0;
+}
 
 double gunner_round_speed(int room) { return std::min(550.0, 280.0 + 10.0 * room); }
 
@@ -153,15 +154,16 @@ Vec2 brain_motion(Main& g, Enemy& enemy, double dt, Heading to_target) {
     // Pilots take the plain step, not the Nightmare-lengthened one the roster gets.
     if (enemy_pilot(enemy)) return g.crew->hostile_motion(enemy, dt, to_target.direction, to_target.distance);
     if (roster_driven(enemy)) {
-        const double brain_dt = g.nightmare() && enemy.archetype != HEXANEST ? dt * NIGHTMARE_BRAIN_TIME : dt;
+        const double brain_dt =
+            g.nightmare() && enemy.archetype != EnemyRoster::HEXANEST ? dt * NIGHTMARE_BRAIN_TIME : dt;
         return g.roster->movement(g, enemy, brain_dt, to_target.direction, to_target.distance);
     }
     switch (enemy.kind) {
-        case CHASER:
-            return to_target.direction * base_pursuit_speed(CHASER, g.run.room);
-        case GUNNER:
+        case EnemyKind::chaser:
+            return to_target.direction * base_pursuit_speed(EnemyKind::chaser, g.run.room);
+        case EnemyKind::gunner:
             return gunner_motion(g, enemy, to_target);
-        case CHARGER:
+        case EnemyKind::charger:
             return charger_motion(enemy, to_target, dt);
         default:
             return {};
@@ -170,7 +172,7 @@ Vec2 brain_motion(Main& g, Enemy& enemy, double dt, Heading to_target) {
 
 void count_down_timers(const Main& g, Enemy& enemy, double dt) {
     enemy.flash = std::max(0.0, enemy.flash - dt);
-    const bool hasted = g.nightmare() && enemy.archetype != HEXANEST;
+    const bool hasted = g.nightmare() && enemy.archetype != EnemyRoster::HEXANEST;
     enemy.timer -= dt * (hasted ? NIGHTMARE_TIMERS : 1.0);
 }
 
@@ -195,7 +197,7 @@ Vec2 separation(const Main& g, const Enemy& enemy) {
 }
 
 void touch_target(Main& g, const Enemy& enemy) {
-    if (enemy.archetype == HEXANEST) return;
+    if (enemy.archetype == EnemyRoster::HEXANEST) return;
     const double reach = ArenaBodies::enemy_radius(enemy) + ArenaBodies::player_radius(g) + CONTACT_SLACK;
     if (enemy.pos.distance_to(g.ship.player) <= reach) g.take_damage(contact_damage(enemy.kind));
 }

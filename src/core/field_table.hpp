@@ -7,7 +7,8 @@
 // members reals, and either takes the other kind of number unless `exact` is set. Optional
 // members are written only when set. A list of plain values applies the row's limits to each
 // element and `max_count` to the list; a list of records takes each element through that
-// record's own table, `table_for<Element>()`, defined beside the record's table.
+// record's own table, `table_for<Element>()`, defined beside the record's table. An enum
+// member is stored as its whole number, as an int member would be.
 //
 // A refused record says why: `refusal` (or `valid(value, reason)`) names the key path that
 // failed, such as "enemies[3].hp", and a short reason, such as "missing" or "above its limit".
@@ -77,6 +78,8 @@ class FieldTable;
 template <class Element>
 const FieldTable<Element>& table_for();
 
+enum class EnemyKind : int;  // records.hpp; the enums a record may hold as a member
+
 namespace field_kinds {
 
 template <class T>
@@ -84,8 +87,9 @@ inline constexpr bool is_whole = std::is_same_v<T, int> || std::is_same_v<T, std
 
 template <class T>
 inline constexpr bool is_plain =
-    is_whole<T> || std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
-    std::is_same_v<T, Vec2> || std::is_same_v<T, Rect2> || std::is_same_v<T, Value>;
+    is_whole<T> || std::is_enum_v<T> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
+    std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Rect2> ||
+    std::is_same_v<T, Value>;
 
 // A map of fixed names (`Limits::keys`) to plain values, stored as a record.
 template <class T>
@@ -161,7 +165,7 @@ Int whole_from(const Value& value) {
 template <class T>
 const char* plain_refusal(const Value& value, const Limits& limits) {
     const char* why = nullptr;
-    if constexpr (is_whole<T>)
+    if constexpr (is_whole<T> || std::is_enum_v<T>)
         why = number_refusal(value, limits, true);
     else if constexpr (std::is_same_v<T, double>)
         why = number_refusal(value, limits, false);
@@ -187,6 +191,8 @@ template <class T>
 T plain_from(const Value& value) {
     if constexpr (is_whole<T>)
         return whole_from<T>(value);
+    else if constexpr (std::is_enum_v<T>)
+        return static_cast<T>(whole_from<std::underlying_type_t<T>>(value));
     else if constexpr (std::is_same_v<T, double>)
         return value.as_float();
     else if constexpr (std::is_same_v<T, bool>)
@@ -202,9 +208,17 @@ T plain_from(const Value& value) {
 }
 
 template <class T>
+Value plain_value(const T& member) {
+    if constexpr (std::is_enum_v<T>)
+        return Value(static_cast<std::underlying_type_t<T>>(member));
+    else
+        return Value(member);
+}
+
+template <class T>
 Value element_value(const T& element) {
     if constexpr (is_plain<T>)
-        return Value(element);
+        return plain_value(element);
     else
         return Value(table_for<T>().to_dictionary(element));
 }
@@ -239,8 +253,8 @@ template <class Record, class... Nested>
 class FieldTable {
 public:
     using Member = std::variant<
-        int Record::*, std::int64_t Record::*, double Record::*, bool Record::*, std::string Record::*,
-        Vec2 Record::*, Rect2 Record::*, Value Record::*, std::optional<int> Record::*,
+        int Record::*, std::int64_t Record::*, EnemyKind Record::*, double Record::*, bool Record::*,
+        std::string Record::*, Vec2 Record::*, Rect2 Record::*, Value Record::*, std::optional<int> Record::*,
         std::optional<bool> Record::*, std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
         std::vector<int> Record::*, std::vector<std::string> Record::*, std::vector<Rect2> Record::*,
         std::map<std::string, std::int64_t, std::less<>> Record::*,
@@ -372,7 +386,7 @@ private:
                              Value::Dictionary& out) {
         using namespace field_kinds;
         if constexpr (is_plain<T>) {
-            out.set(std::string(key), Value(member));
+            out.set(std::string(key), plain_value(member));
         } else if constexpr (requires { member.has_value(); }) {
             if (member) out.set(std::string(key), Value(*member));
         } else if constexpr (is_keyed<T>) {

@@ -51,12 +51,8 @@ const Vec2 AUTO_PLAY_DEFAULT_AIM{900, 380};
 
 Value default_run_loadout() {
     Value loadout = Value(Value::Dictionary{});
-    loadout.set("ship", Value("phoenix"));
-    loadout.set("laser", Value("laser_stock"));
-    loadout.set("generator", Value("gen_stock"));
-    loadout.set("cpu", Value("cpu_none"));
-    loadout.set("launcher", Value("launcher_stock"));
-    loadout.set("drones", Value("drone_none"));
+    loadout.set("ship", Value(Hangar::DEFAULT_SHIP));
+    for (const auto& [slot, piece] : Hangar::DEFAULT_LOADOUT) loadout.set(std::string(slot), Value(piece));
     return loadout;
 }
 

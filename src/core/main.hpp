@@ -200,8 +200,8 @@ public:
     static constexpr std::size_t PARTICLE_LIMIT = 450;   // the oldest go first
     static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
     static constexpr double WAVE_GAP = 1.4;              // seconds between an emptied field and the next wave
-    // The upgrade tables by kind 0..23, and the rig modifiers' defaults (key -> real) and
-    // bounds (key -> (low, high)) (upgrades.cpp).
+    // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
+    // and bounds (key -> (low, high)) (upgrades.cpp).
     static const std::vector<std::string> UPGRADE_NAMES;
     static const std::vector<int> UPGRADE_LEVELS;
     static const std::vector<std::string> UPGRADE_DETAILS;
@@ -233,7 +233,7 @@ public:
     // Rooms and waves (rooms_and_waves.cpp).
     void make_room();
     // The record stays valid until `enemies` next changes.
-    Enemy& spawn_enemy(int kind, Vec2 position_value, int archetype = -1);
+    Enemy& spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype = -1);
     void spawn_wave();
     void pump_wave_spawns();
     void update_wave_pressure(double dt);

@@ -8,6 +8,7 @@
 #include "core/main.hpp"
 #include "core/projectile_sweep.hpp"
 #include "progression/classes.hpp"
+#include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 
@@ -17,7 +18,6 @@ constexpr double FLASH_OFFSET = 29.0;
 constexpr double TWINFANG_SPREAD = 7.0;
 constexpr double SPLIT_ANGLE = 0.16;
 constexpr double SPLIT_DAMAGE = 0.65;
-constexpr double DEFAULT_SPEED = 740.0;
 constexpr double CRITICAL_FACTOR = 1.75;
 constexpr double NIGHTMARE_ROUND_SPEED = 1.15;
 constexpr double HOSTILE_RADIUS = 6.0;
@@ -27,28 +27,6 @@ constexpr double BLAST_SHARE = 0.4;
 constexpr double BOSS_DISRUPT_SECONDS = 0.6;
 constexpr double DISRUPT_SECONDS = 1.2;
 constexpr double SIPHON_HEAL = 0.25;
-constexpr int BOSS_KIND = 3;
-
-// One weapon's trigger pattern: bullets along `facing` rotated by each angle.
-struct Pattern {
-    std::vector<double> angles;
-    double speed;
-    double life;
-    bool twin;        // two bullets side by side instead of angles
-    int pierce = -1;  // -1: the standard pierce (1 with Piercing)
-    int pierce_with_upgrade = -1;
-    bool rail = false;
-};
-
-Pattern pattern_for(const std::string& weapon) {
-    if (weapon == "scatter") return {{-0.24, -0.144, -0.048, 0.048, 0.144, 0.24}, 650, 0.55, false};
-    if (weapon == "rail") return {{0.0}, 1200, 2.8, false, 2, 3, true};
-    if (weapon == "carbine") return {{0.0}, 850, 2.8, false};
-    if (weapon == "viper") return {{0.0}, 900, 2.8, false};
-    if (weapon == "twinfang") return {{0.0}, 800, 0.9, true};
-    if (weapon == "lance") return {{0.0}, 1100, 2.8, false, 1, 2, true};
-    return {{0.0}, DEFAULT_SPEED, 2.8, false};
-}
 
 std::string_view hit_source(const Bullet& b) {
     if (b.drone) return "drone";
@@ -66,14 +44,15 @@ bool marked_as(const Value& extra, std::string_view marker) {
 }
 
 void delay_attack(Enemy& enemy) {
-    enemy.timer = std::max(enemy.timer, enemy.kind == BOSS_KIND ? BOSS_DISRUPT_SECONDS : DISRUPT_SECONDS);
+    enemy.timer =
+        std::max(enemy.timer, enemy.kind == EnemyKind::boss ? BOSS_DISRUPT_SECONDS : DISRUPT_SECONDS);
 }
 
 enum class RoundOutcome { Kept, Removed, Expired, RunEnded };
 enum class ContactResult { Passed, Bounced, Stopped, RunEnded };
 
 void fire_pattern(Main& g, double shot) {
-    const Pattern pattern = pattern_for(g.run.run_weapon);
+    const WeaponStats pattern = CombatItemDefs::weapon(g.run.run_weapon);
     const Vec2 muzzle = g.ship.player + g.ship.facing * MUZZLE_OFFSET;
     std::vector<Vec2> starts;
     std::vector<Vec2> directions;
@@ -91,8 +70,7 @@ void fire_pattern(Main& g, double shot) {
         Bullet& bullet = g.add_bullet(starts[i], directions[i], true, shot, pattern.speed);
         bullet.life = pattern.life;
         bullet.rail = pattern.rail;
-        if (pattern.pierce >= 0)
-            bullet.pierce = g.ship.piercing ? pattern.pierce_with_upgrade : pattern.pierce;
+        bullet.pierce = pattern.pierce + (g.ship.piercing ? 1 : 0);
     }
 }
 

@@ -14,9 +14,16 @@
 // Records matched by identity (hit lists, trackers, route caches) use these ids.
 using RecordId = std::uint64_t;
 
+// An enemy's base kind: it decides the hull base, the radius and the brain. Checkpoints and
+// peers carry it as its whole number (0 to 3), so the enumerators keep these values.
+enum class EnemyKind : int { chaser = 0, gunner = 1, charger = 2, boss = 3 };
+constexpr std::size_t ENEMY_KIND_COUNT = 4;
+// The row of a table by base kind (hull, radius, rewards).
+constexpr std::size_t kind_index(EnemyKind kind) { return static_cast<std::size_t>(kind); }
+
 struct Enemy {
     RecordId id = 0;
-    int kind = 0;  // 0 chaser, 1 gunner, 2 charger, 3 boss
+    EnemyKind kind = EnemyKind::chaser;
     Vec2 pos{};
     double hp = 0.0, max_hp = 0.0;
     double timer = 0.0;
@@ -112,7 +119,7 @@ struct Deployable {
 };
 
 struct WaveSpawn {
-    int kind = 0;
+    EnemyKind kind = EnemyKind::chaser;
     int archetype = -1;
     std::optional<Vec2> spawn_position;
     std::optional<int> pilot;

@@ -20,12 +20,11 @@
 #include "sectors/pve_arenas.hpp"
 
 namespace {
-constexpr int BOSS_KIND = 3;
-constexpr std::array<double, 4> BASE_HULL = {58.0, 70.0, 130.0, 4000.0};
-constexpr std::array<double, 4> BASE_RADIUS = {17.0, 17.0, 23.0, 38.0};
-constexpr int HEXANEST = 20;
-constexpr int STALKER = 1;
-constexpr std::size_t NORMAL_ARCHETYPES = 20;  // the last two belong to the mothership
+// By base kind (kind_index).
+constexpr std::array<double, ENEMY_KIND_COUNT> BASE_HULL = {58.0, 70.0, 130.0, 4000.0};
+constexpr std::array<double, ENEMY_KIND_COUNT> BASE_RADIUS = {17.0, 17.0, 23.0, 38.0};
+// Waves draw from the rows before the mothership's two.
+constexpr std::size_t NORMAL_ARCHETYPES = EnemyRoster::HEXANEST;
 constexpr double FIRST_WAVE_GAP = 0.7;
 constexpr double STALKER_SECONDS = 18.0;
 constexpr double NIGHTMARE_STALKER_SECONDS = 14.0;
@@ -49,21 +48,22 @@ std::string format(const char* pattern, auto... values) {
     return text;
 }
 
-double room_factor(int kind, int room) {
-    if (kind == BOSS_KIND) return 1.0 + std::floor((room - 1) / 6.0) * 0.3;
+double room_factor(EnemyKind kind, int room) {
+    if (kind == EnemyKind::boss) return 1.0 + std::floor((room - 1) / 6.0) * 0.3;
     return std::min(8.0, 1.0 + (room - 1) * 0.09);
 }
 
-double spawn_shield(int kind, int room) {
-    if (kind == 1 && room >= 5) return 20.0 + std::floor((room - 1) / 5.0) * 5.0;
-    if (kind == BOSS_KIND && room >= 12) return std::min(300.0, 100.0 + std::floor((room - 1) / 6.0) * 20.0);
+double spawn_shield(EnemyKind kind, int room) {
+    if (kind == EnemyKind::gunner && room >= 5) return 20.0 + std::floor((room - 1) / 5.0) * 5.0;
+    if (kind == EnemyKind::boss && room >= 12)
+        return std::min(300.0, 100.0 + std::floor((room - 1) / 6.0) * 20.0);
     return 0.0;
 }
 
-double spawn_armor(int kind, int room) {
-    if (kind == 2 && room >= 10) return 0.25;
-    if (kind == BOSS_KIND && room >= 12) return 0.15;
-    if (kind == 0 && room >= 20) return 0.1;
+double spawn_armor(EnemyKind kind, int room) {
+    if (kind == EnemyKind::charger && room >= 10) return 0.25;
+    if (kind == EnemyKind::boss && room >= 12) return 0.15;
+    if (kind == EnemyKind::chaser && room >= 20) return 0.1;
     return 0.0;
 }
 
@@ -71,7 +71,7 @@ void place_encounter(Main& g) {
     if (DedevizEncounter::map_has_dedeviz(g)) {
         g.run.waves_total = 1;
         g.run.wave = 1;
-        g.spawn_enemy(BOSS_KIND, {900, 380}, HEXANEST);
+        g.spawn_enemy(EnemyKind::boss, {900, 380}, EnemyRoster::HEXANEST);
         g.show_banner("HEXANEST / ATTACK TO DRAW SHARDLINGS", 4.0);
         return;
     }
@@ -83,9 +83,9 @@ void place_encounter(Main& g) {
     }
     g.run.waves_total = 1;
     g.run.wave = 1;
-    const Enemy& boss = g.spawn_enemy(BOSS_KIND, {950, 380});
-    g.banner =
-        format("%s ONLINE / CYCLE %d", EnemyRoster::display_name(boss).c_str(), 1 + (g.run.room - 1) / 6);
+    const Enemy& encounter = g.spawn_enemy(EnemyKind::boss, {950, 380});
+    g.banner = format("%s ONLINE / CYCLE %d", EnemyRoster::display_name(encounter).c_str(),
+                      1 + (g.run.room - 1) / 6);
 }
 
 void queue_pilot_wave(Main& g) {
@@ -95,7 +95,7 @@ void queue_pilot_wave(Main& g) {
     const int pilots = g.nightmare() ? 2 : 1;
     for (int i = 0; i < pilots; ++i) {
         WaveSpawn entry;
-        entry.kind = 1;
+        entry.kind = EnemyKind::gunner;
         entry.pilot = (g.run.room + g.run.wave + i) % 3;
         entry.rival = true;
         g.world.wave_spawn_queue.push_back(std::move(entry));
@@ -186,24 +186,24 @@ void Main::show_banner(std::string text, double seconds) {
 
 // ---- Enemies ----
 
-Enemy& Main::spawn_enemy(int kind, Vec2 position_value, int archetype) {
+Enemy& Main::spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype) {
     if (archetype >= 0 && archetype < static_cast<int>(EnemyRoster::ENEMIES.size()))
         kind = EnemyRoster::ENEMIES[static_cast<std::size_t>(archetype)].role;
-    kind = std::clamp(kind, 0, BOSS_KIND);
     Enemy enemy;
     enemy.id = world.new_record_id();
     enemy.kind = kind;
     enemy.pos = position_value;
-    enemy.hp = enemy.max_hp = BASE_HULL[static_cast<std::size_t>(kind)] * room_factor(kind, run.room);
+    enemy.hp = enemy.max_hp = BASE_HULL[kind_index(kind)] * room_factor(kind, run.room);
     enemy.timer = rng.randf_range(0.8, 1.6);
-    enemy.radius = BASE_RADIUS[static_cast<std::size_t>(kind)];
+    enemy.radius = BASE_RADIUS[kind_index(kind)];
     enemy.shield = enemy.max_shield = spawn_shield(kind, run.room);
     enemy.armor = spawn_armor(kind, run.room);
-    roster->configure(*this, enemy, archetype, kind == BOSS_KIND ? EnemyRoster::boss_for_room(run.room) : 0);
+    roster->configure(*this, enemy, archetype,
+                      kind == EnemyKind::boss ? EnemyRoster::boss_for_room(run.room) : 0);
     if (nightmare()) {
-        enemy.hp *= kind == BOSS_KIND ? 1.5 : 1.65;
+        enemy.hp *= kind == EnemyKind::boss ? 1.5 : 1.65;
         enemy.max_hp = enemy.hp;
-        enemy.shield = enemy.shield * 1.25 + (kind == 1 ? 20.0 : 0.0);
+        enemy.shield = enemy.shield * 1.25 + (kind == EnemyKind::gunner ? 20.0 : 0.0);
         enemy.max_shield = enemy.shield;
         enemy.armor = std::min(0.5, enemy.armor + 0.08);
     }
@@ -233,10 +233,10 @@ void Main::spawn_wave() {
     bool stalker = false;
     for (int i = 0; i < count; ++i) {
         WaveSpawn entry;
-        if (run.room >= 2 && i % 3 == 1) entry.kind = 1;
-        if (run.room >= 3 && i % 4 == 2) entry.kind = 2;
+        if (run.room >= 2 && i % 3 == 1) entry.kind = EnemyKind::gunner;
+        if (run.room >= 3 && i % 4 == 2) entry.kind = EnemyKind::charger;
         entry.archetype = pool > 0 && i % 2 == 0 ? (i + 3 * run.wave + run.room) % pool : -1;
-        stalker = stalker || entry.archetype == STALKER;
+        stalker = stalker || entry.archetype == EnemyRoster::STALKER;
         world.wave_spawn_queue.push_back(std::move(entry));
     }
     run.stalker_wave_timer = stalker && run.wave < run.waves_total

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "platform/value.hpp"
+#include "progression/combat_item_defs.hpp"
 
 struct Run {
     // Identity.
     std::string run_mode = "endless";
     std::string run_difficulty = "normal";
     std::int64_t run_seed = 0;
-    std::string run_weapon = "sidearm";
+    std::string run_weapon{CombatItemDefs::DEFAULT_WEAPON};
     std::string run_class = "standard";
-    std::string run_ability = "pulse";
+    std::string run_ability{CombatItemDefs::DEFAULT_ABILITY};
     Value run_loadout;
     std::string run_achievement_id;
 

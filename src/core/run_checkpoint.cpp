@@ -24,6 +24,7 @@
 #include "enemies/pilot_rivals.hpp"
 #include "platform/crypto.hpp"
 #include "platform/rng.hpp"
+#include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -33,10 +34,6 @@
 namespace {
 using field_kinds::whole_from;
 
-constexpr std::array<std::string_view, 7> WEAPONS = {"sidearm", "carbine",  "scatter", "rail",
-                                                     "viper",   "twinfang", "lance"};
-constexpr std::array<std::string_view, 6> ABILITIES = {"pulse",   "mines",     "turret",
-                                                       "nanites", "scrambler", "shardfan"};
 constexpr std::array<std::string_view, 2> RUN_MODES = {"endless", "classic"};
 constexpr std::array<std::string_view, 2> SAVED_STATES = {"playing", "upgrade"};
 constexpr std::array<std::string_view, 3> PILOT_SHIPS = {"vadovu", "rezuze", "goliath"};
@@ -44,6 +41,7 @@ constexpr std::array<std::string_view, 2> HAZARD_KINDS = {"disk", "line"};
 constexpr std::array<std::string_view, 2> DEPLOYABLE_KINDS = {"mine", "turret"};
 constexpr std::array<std::string_view, 2> MOVER_KINDS = {"slider", "gate"};
 
+constexpr double LAST_KIND = static_cast<double>(ENEMY_KIND_COUNT) - 1;
 constexpr double LAST_ARCHETYPE = static_cast<double>(EnemyRoster::ENEMIES.size()) - 1;
 constexpr double LAST_BOSS_VARIANT = static_cast<double>(EnemyRoster::BOSSES.size()) - 1;
 constexpr double LAST_UPGRADE = Upgrades::COUNT - 1;
@@ -51,8 +49,8 @@ constexpr int PILOT_VARIANTS = 3;
 constexpr int CLASSIC_ROOMS = 6;
 constexpr double MAX_ROOM = 2'000'000;
 constexpr double MAX_MAX_HULL = 100'000'000;
-constexpr double MAX_BASE_SHIELD = 120.00001;  // max shield without the booster share
-constexpr double BOOSTER_SHARE = 0.200001;     // a booster adds at most a fifth
+constexpr double MAX_BASE_SHIELD = Hangar::SHIELD_CAP + 0.00001;  // max shield without the booster share
+constexpr double BOOSTER_SHARE = 0.200001;                        // a booster adds at most a fifth
 constexpr double RIG_SLACK = 0.000001;
 constexpr double MAX_TIMER = 20.0;
 constexpr double MAX_STALKER_TIMER = 18.0;
@@ -94,7 +92,7 @@ bool deployable_rules(const Value& record);
 
 const FieldTable<Enemy> ENEMY_TABLE(
     {
-        {"kind", &Enemy::kind, {.min = 0, .max = 3, .exact = true}},
+        {"kind", &Enemy::kind, {.min = 0, .max = LAST_KIND, .exact = true}},
         {"pos", &Enemy::pos, {.inside = ENEMY_AREA}},
         {"hp", &Enemy::hp, {.min = 0, .above_min = true}},
         {"max_hp", &Enemy::max_hp},
@@ -121,7 +119,7 @@ const FieldTable<Enemy> ENEMY_TABLE(
 
 const FieldTable<WaveSpawn> SPAWN_TABLE(
     {
-        {"kind", &WaveSpawn::kind, {.min = 0, .max = 3, .exact = true}},
+        {"kind", &WaveSpawn::kind, {.min = 0, .max = LAST_KIND, .exact = true}},
         {"archetype", &WaveSpawn::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
         {"spawn_position", &WaveSpawn::spawn_position, {.inside = SPAWN_AREA}, false},
         {"pilot", &WaveSpawn::pilot, {.min = 0, .max = PILOT_VARIANTS - 1, .exact = true}, false},
@@ -187,7 +185,7 @@ bool enemy_rules(const Value& record, Refusal& refused) {
     Enemy enemy;
     ENEMY_TABLE.read(record, enemy);
     const bool hexanest =
-        enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI;
+        enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING;
     if (!PilotRivals::valid(enemy)) return refuse(refused, "", "not a sound rival");
     if (!BossEncounter::valid(enemy)) return refuse(refused, "", "not a sound boss");
     if (hexanest && !DedevizEncounter::valid(enemy)) return refuse(refused, "", "not a sound Hexanest enemy");
@@ -250,8 +248,8 @@ const FieldTable<Run> RUN_TABLE({
     {"clear_announced", &Run::clear_announced},
     {"level_paid", &Run::level_paid},
     {"run_shards", &Run::run_shards},
-    {"run_weapon", &Run::run_weapon, {.choices = WEAPONS}},
-    {"run_ability", &Run::run_ability, {.choices = ABILITIES}},
+    {"run_weapon", &Run::run_weapon, {.choices = CombatItemDefs::WEAPON_IDS}},
+    {"run_ability", &Run::run_ability, {.choices = CombatItemDefs::ABILITY_IDS}},
     {"player_level", &Run::player_level, {.min = 1, .exact = true}},
     {"xp", &Run::xp, {.min = 0, .exact = true}},
     {"pending_upgrades", &Run::pending_upgrades, {.min = 0, .exact = true}},
@@ -362,7 +360,7 @@ const WorldTable WORLD_TABLE({
     {"enemies", &World::enemies, {.max_count = RunCheckpoint::MAX_ENEMIES}},
     {"walls", &World::walls, {.max_count = RunCheckpoint::MAX_WALLS}},
     {"pickups", &World::pickups, {.max_count = RunCheckpoint::MAX_PICKUPS}},
-    {"deployables", &World::deployables, {.max_count = RunCheckpoint::MAX_DEPLOYABLES}},
+    {"deployables", &World::deployables, {.max_count = World::DEPLOYABLE_LIMIT}},
     {"hazards", &World::hazards, {.max_count = RunCheckpoint::MAX_HAZARDS}},
 });
 

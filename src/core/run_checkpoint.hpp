@@ -29,7 +29,6 @@ public:
     static constexpr std::size_t MAX_PICKUPS = 100;
     static constexpr std::size_t MAX_OFFERS = 3;
     static constexpr std::size_t MAX_UPGRADES = 1000;
-    static constexpr std::size_t MAX_DEPLOYABLES = 3;
     static constexpr std::size_t MAX_HAZARDS = 64;
     static constexpr std::size_t MAX_QUEUED_SPAWNS = 66;  // three full waves
     static constexpr double RESUME_IMMUNITY = 1.0;        // seconds

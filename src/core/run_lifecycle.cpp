@@ -178,8 +178,10 @@ void Main::start_run(std::int64_t seed_value, const std::string& mode, const std
     run.run_bosses = 0;
     if (!mode.empty()) run.run_mode = mode;
     clear_checkpoint(true);
-    run.run_weapon = cosmetics->equipped.contains("weapon") ? cosmetics->equipped.at("weapon") : "sidearm";
-    run.run_ability = cosmetics->equipped.contains("ability") ? cosmetics->equipped.at("ability") : "pulse";
+    run.run_weapon = cosmetics->equipped.contains("weapon") ? cosmetics->equipped.at("weapon")
+                                                            : std::string(CombatItemDefs::DEFAULT_WEAPON);
+    run.run_ability = cosmetics->equipped.contains("ability") ? cosmetics->equipped.at("ability")
+                                                              : std::string(CombatItemDefs::DEFAULT_ABILITY);
     run.run_class = cosmetics->selected_class();
     run.run_seed =
         seed_value >= 0 ? seed_value : static_cast<std::int64_t>(std::time(nullptr)) % SEED_MODULUS;

@@ -9,6 +9,7 @@
 #include "core/run_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
+#include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -30,7 +31,7 @@ bool library_entry_fits(const std::string& key, const Value& entry, std::string&
     if (!Cosmetics::valid_run_key(key)) return refuse(reason, name + ": not a run key");
     if (!entry.is_dictionary()) return refuse(reason, name + ": not a record");
     const Value* map = entry.get("map");
-    if (!map || !map->is_int() || map->as_int() < 0 || map->as_int() >= RunSave::MAP_COUNT)
+    if (!map || !map->is_int() || map->as_int() < 0 || map->as_int() >= SpaceBackdrop::COUNT)
         return refuse(reason, name + ".map: " + (map ? "not a map index" : "missing"));
     const Value* run = entry.get("run");
     if (!run) return refuse(reason, name + ".run: missing");

@@ -34,7 +34,6 @@ public:
     static constexpr std::uintmax_t MAX_FILE_BYTES = 2'097'152;
     static constexpr std::size_t LIBRARY_LIMIT = 32;
     static constexpr int BANK_VERSION = 1;
-    static constexpr int MAP_COUNT = 32;
 
     static constexpr const char* STORAGE_FULL = "Saved run storage is full.";
     static constexpr const char* SAVE_FAILED = "Could not save the current Vault run.";

@@ -55,7 +55,6 @@ namespace {
 constexpr double FIRE_INTERVAL_FLOOR = 0.07;
 constexpr double DASH_FLOOR_FACTOR = 0.45;
 constexpr double PULSE_FLOOR_FACTOR = 2.5;
-constexpr double SHIELD_MATRIX_CAP = 120.0;
 constexpr double ARMOR_CAP = 0.4;
 
 bool contains(const std::vector<int>& list, int kind) {
@@ -123,25 +122,25 @@ bool Main::upgrade_has_effect(int kind) const {
     if (kind < 0 || kind >= Upgrades::COUNT || UPGRADE_LEVELS[kind] > run.player_level) return false;
     constexpr double E = Upgrades::EPSILON;
     switch (kind) {
-        case 0:
+        case Upgrades::OVERCLOCK:
             return ship.fire_interval > FIRE_INTERVAL_FLOOR + E;
-        case 3:
+        case Upgrades::GHOST_DRIVE:
             return ship.dash_cooldown > dash_cooldown_floor(*this) + E;
-        case 4:
+        case Upgrades::SPLIT_SHOT:
             return !ship.split_shot;
-        case 5:
+        case Upgrades::PIERCING:
             return !ship.piercing;
-        case 6:
+        case Upgrades::RICOCHET:
             return !ship.ricochet;
-        case 7:
+        case Upgrades::SIPHON_ROUNDS:
             return !ship.siphon;
-        case 8:
+        case Upgrades::RUNNER_BOOTS:
             return ship.move_speed < hangar->speed_limit() - E;
-        case 9:
+        case Upgrades::ABILITY_CAPACITOR:
             return ship.pulse_cooldown > PULSE_FLOOR_FACTOR * Classes::stats(run.run_class).cooldown + E;
-        case 10:
-            return ship.max_shield - ship.booster_shield_bonus < SHIELD_MATRIX_CAP - E;
-        case 11:
+        case Upgrades::SHIELD_MATRIX:
+            return ship.max_shield - ship.booster_shield_bonus < Hangar::SHIELD_CAP - E;
+        case Upgrades::LAYERED_ARMOR:
             return ship.armor < ARMOR_CAP - E;
         default:
             break;
@@ -152,14 +151,14 @@ bool Main::upgrade_has_effect(int kind) const {
     const bool room_left = row.step > 0 ? value < row.high - E : value > row.low + E;
     if (!room_left) return false;
     switch (kind) {
-        case 15:
-        case 16:
+        case Upgrades::RAPID_RECHARGE:
+        case Upgrades::SHIELD_RECOVERY:
             return ship.max_shield > 0.0;
-        case 20:
+        case Upgrades::POWER_AMPLIFIER:
             return run.run_ability != "scrambler";
-        case 21:
+        case Upgrades::AREA_LENS:
             return run.run_ability != "nanites" && run.run_ability != "shardfan";
-        case 22:
+        case Upgrades::DEPLOY_EXTENDER:
             return run.run_ability == "mines" || run.run_ability == "turret";
         default:
             return true;
@@ -168,50 +167,50 @@ bool Main::upgrade_has_effect(int kind) const {
 
 void Main::apply_upgrade(int kind) {
     switch (kind) {
-        case 0:
+        case Upgrades::OVERCLOCK:
             ship.fire_interval = std::max(FIRE_INTERVAL_FLOOR, ship.fire_interval * 0.78);
             break;
-        case 1:
+        case Upgrades::HEAVY_ROUNDS:
             ship.damage += 7.0;
             break;
-        case 2: {
+        case Upgrades::FIELD_REPAIR: {
             const double gain = 25.0 * supplies->booster_factor("hp_b01");
             ship.max_hull += gain;
             ship.booster_hull_bonus += gain - 25.0;
             heal(40.0);
             break;
         }
-        case 3:
+        case Upgrades::GHOST_DRIVE:
             ship.dash_cooldown = std::max(dash_cooldown_floor(*this), ship.dash_cooldown * 0.75);
             break;
-        case 4:
+        case Upgrades::SPLIT_SHOT:
             ship.split_shot = true;
             break;
-        case 5:
+        case Upgrades::PIERCING:
             ship.piercing = true;
             break;
-        case 6:
+        case Upgrades::RICOCHET:
             ship.ricochet = true;
             break;
-        case 7:
+        case Upgrades::SIPHON_ROUNDS:
             ship.siphon = true;
             break;
-        case 8:
+        case Upgrades::RUNNER_BOOTS:
             ship.move_speed = std::min(hangar->speed_limit(), ship.move_speed * 1.15);
             break;
-        case 9:
+        case Upgrades::ABILITY_CAPACITOR:
             ship.pulse_cooldown = std::max(PULSE_FLOOR_FACTOR * Classes::stats(run.run_class).cooldown,
                                            ship.pulse_cooldown * 0.75);
             break;
-        case 10: {
+        case Upgrades::SHIELD_MATRIX: {
             const double base =
-                std::min(SHIELD_MATRIX_CAP, ship.max_shield - ship.booster_shield_bonus + 30.0);
+                std::min(Hangar::SHIELD_CAP, ship.max_shield - ship.booster_shield_bonus + 30.0);
             ship.booster_shield_bonus = base * (supplies->booster_factor("shield_b01") - 1.0);
             ship.max_shield = base + ship.booster_shield_bonus;
             ship.shield = ship.max_shield;
             break;
         }
-        case 11:
+        case Upgrades::LAYERED_ARMOR:
             ship.armor = std::min(ARMOR_CAP, ship.armor + 0.08);
             break;
         default:

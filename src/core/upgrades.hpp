@@ -21,10 +21,35 @@ struct RigKey {
 
 class Upgrades {
 public:
-    static constexpr int COUNT = 24;
+    // The upgrade kinds: rows of the upgrade tables. Checkpoints store offers and installs as
+    // these whole numbers, so a kind never changes its number.
+    static constexpr int OVERCLOCK = 0;
     static constexpr int HEAVY_ROUNDS = 1;
     static constexpr int FIELD_REPAIR = 2;  // always offered, and placed first
-    static constexpr int FIRST_RIG_KIND = 12;
+    static constexpr int GHOST_DRIVE = 3;
+    static constexpr int SPLIT_SHOT = 4;
+    static constexpr int PIERCING = 5;
+    static constexpr int RICOCHET = 6;
+    static constexpr int SIPHON_ROUNDS = 7;
+    static constexpr int RUNNER_BOOTS = 8;
+    static constexpr int ABILITY_CAPACITOR = 9;
+    static constexpr int SHIELD_MATRIX = 10;
+    static constexpr int LAYERED_ARMOR = 11;
+    // From here on each kind raises (or lowers) one rig modifier: RIG[kind - FIRST_RIG_KIND].
+    static constexpr int CRITICAL_CORE = 12;
+    static constexpr int RAIL_ACCELERATOR = 13;
+    static constexpr int PLASMA_CALIBER = 14;
+    static constexpr int RAPID_RECHARGE = 15;
+    static constexpr int SHIELD_RECOVERY = 16;
+    static constexpr int SALVAGE_MAGNET = 17;
+    static constexpr int MED_GEL = 18;
+    static constexpr int HUNTER_PROTOCOL = 19;
+    static constexpr int POWER_AMPLIFIER = 20;
+    static constexpr int AREA_LENS = 21;
+    static constexpr int DEPLOY_EXTENDER = 22;
+    static constexpr int PHASE_BUFFER = 23;
+    static constexpr int COUNT = 24;
+    static constexpr int FIRST_RIG_KIND = CRITICAL_CORE;
     static constexpr std::size_t OFFER_COUNT = 3;
     static constexpr std::size_t INSTALLED_LIMIT = 80;  // the oldest install is forgotten first
     static constexpr double EPSILON = 0.00001;

@@ -9,6 +9,9 @@
 #include "platform/geometry.hpp"
 
 struct World {
+    // Mines and turrets on the field at once; placing one more removes the oldest first.
+    static constexpr std::size_t DEPLOYABLE_LIMIT = 3;
+
     std::vector<Enemy> enemies;
     std::vector<Bullet> bullets;
     std::vector<Particle> particles;

@@ -13,7 +13,6 @@
 #include "platform/canvas.hpp"
 
 namespace {
-constexpr int BOSS_KIND = 3;
 constexpr double FULL_TURN = 2 * std::numbers::pi;
 // Boss bars.
 constexpr double BAR_MAX_WIDTH = 500;
@@ -138,7 +137,7 @@ void draw_arm(Canvas& canvas, Vec2 p, double r, double angle, ArmTip tip, Color 
 
 bool BossEncounter::active(const Enemy& enemy) {
     const Value* pilot = enemy.extra.get("enemy_pilot");
-    return enemy.kind == BOSS_KIND && enemy.archetype == -1 && !(pilot && pilot->as_bool());
+    return enemy.kind == EnemyKind::boss && enemy.archetype == -1 && !(pilot && pilot->as_bool());
 }
 
 void BossEncounter::configure(Enemy& enemy, bool scale_hull) {
@@ -182,7 +181,7 @@ double BossEncounter::bar_width(int bosses) {
 void BossEncounter::draw_hud(Main& g, Canvas& canvas) {
     std::vector<const Enemy*> bosses;
     for (const Enemy& enemy : g.world.enemies)
-        if (enemy.kind == BOSS_KIND) bosses.push_back(&enemy);
+        if (enemy.kind == EnemyKind::boss) bosses.push_back(&enemy);
     if (bosses.empty()) return;
     const int n = static_cast<int>(bosses.size());
     const double width = bar_width(n);

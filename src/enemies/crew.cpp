@@ -182,7 +182,7 @@ bool Crew::battle_map() const {
 Enemy& Crew::spawn_hostile(Vec2 position, int variant) {
     const int v = ((variant % 3) + 3) % 3;
     const HostilePilot& pilot = HOSTILES[static_cast<std::size_t>(v)];
-    Enemy& enemy = g->spawn_enemy(1, position);
+    Enemy& enemy = g->spawn_enemy(EnemyKind::gunner, position);
     enemy.extra.set("enemy_pilot", true);
     enemy.extra.set("pilot_variant", v);
     enemy.extra.set("pilot_ship", std::string(pilot.ship));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/main.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "enemies/npc_names.hpp"
 #include "platform/canvas.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -106,7 +107,7 @@ bool DedevizEncounter::map_has_dedeviz(const Main& g) {
 }
 
 void DedevizEncounter::configure(const Main& g, Enemy& enemy) {
-    const bool mothership = enemy.archetype == DEDEVIZ;
+    const bool mothership = enemy.archetype == EnemyRoster::HEXANEST;
     enemy.extra.set("alien_name", mothership ? "Hexanest" : "Shardling");
     if (!mothership) {
         enemy.extra.set("brood_id", 0);  // the deploying mothership writes its own
@@ -132,7 +133,7 @@ bool DedevizEncounter::valid(const Enemy& enemy) {
     const Value* brood = enemy.extra.get("brood_id");
     if (!brood || !brood->is_int() || brood->as_int() < 0 || brood->as_int() > MAX_BROOD_ID) return false;
     const Value* name = enemy.extra.get("alien_name");
-    if (enemy.archetype != DEDEVIZ) return text_is(name, "Shardling", "Vezovadi");
+    if (enemy.archetype != EnemyRoster::HEXANEST) return text_is(name, "Shardling", "Vezovadi");
     if (!text_is(name, "Hexanest", "Dedeviz")) return false;
     const Value* revision = enemy.extra.get("dedeviz_hp_revision");
     if (revision && !(revision->is_int() && revision->as_int() >= 1 && revision->as_int() <= HP_REVISION))
@@ -148,7 +149,7 @@ bool DedevizEncounter::valid(const Enemy& enemy) {
 void DedevizEncounter::migrate_health(Enemy& enemy, const Main& g) {
     const Value* name = enemy.extra.get("alien_name");
     if (name && name->is_string()) enemy.extra.set("alien_name", NpcNames::display(name->as_string()));
-    if (enemy.archetype != DEDEVIZ) return;
+    if (enemy.archetype != EnemyRoster::HEXANEST) return;
     enemy.timer = std::min(enemy.timer, DEPLOY_INTERVAL);
     const Value* stored = enemy.extra.get("dedeviz_hp_revision");
     const int revision = stored && stored->is_int() ? static_cast<int>(stored->as_int()) : 1;
@@ -157,7 +158,7 @@ void DedevizEncounter::migrate_health(Enemy& enemy, const Main& g) {
 }
 
 void DedevizEncounter::draw(const Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p) {
-    const bool mothership = enemy.archetype == DEDEVIZ;
+    const bool mothership = enemy.archetype == EnemyRoster::HEXANEST;
     const Color color = enemy.flash > 0 ? Main::WHITE : mothership ? MOTHERSHIP_COLOR : ESCORT_COLOR;
     if (mothership)
         draw_mothership(g, canvas, enemy, p, color);

@@ -1,6 +1,7 @@
 #pragma once
-// The Hexanest mothership (archetype 20) and its Shardling escorts (archetype 21). The stored
-// ids "dedeviz" and "vezovadi" live on in key names and old saved records.
+// The Hexanest mothership (archetype EnemyRoster::HEXANEST) and its Shardling escorts
+// (EnemyRoster::SHARDLING). The stored ids "dedeviz" and "vezovadi" live on in key names and
+// old saved records.
 
 #include <array>
 #include <string_view>
@@ -12,8 +13,6 @@ class Main;
 
 class DedevizEncounter {
 public:
-    static constexpr int DEDEVIZ = 20;
-    static constexpr int VEZOVADI = 21;
     static constexpr int ESCORT_LIMIT = 20;
     static constexpr int HP_REVISION = 5;  // the balance revision of every new mothership's hull
     static constexpr double DEPLOY_INTERVAL = 1.9 / 1.6 / 1.55;  // seconds between escort batches

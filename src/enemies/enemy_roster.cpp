@@ -11,7 +11,6 @@
 #include "platform/canvas.hpp"
 
 namespace {
-constexpr int BOSS_KIND = 3;
 constexpr std::array<std::string_view, 3> BASE_KIND_NAMES = {"Chaser", "Gunner", "Charger"};
 constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr Color HAZARD_ARMING{0xff / 255.0f, 0xa5 / 255.0f, 0x58 / 255.0f, 1};  // "ffa558"
@@ -69,7 +68,7 @@ void EnemyRoster::configure(Main& g, Enemy& enemy, int archetype, int boss_varia
     enemy.pattern_step = 0;
     enemy.attack_name.clear();
     enemy.summons = 0;
-    if (enemy.kind == BOSS_KIND && archetype < 0) {
+    if (enemy.kind == EnemyKind::boss && archetype < 0) {
         BossEncounter::configure(enemy);
         return;
     }
@@ -78,8 +77,7 @@ void EnemyRoster::configure(Main& g, Enemy& enemy, int archetype, int boss_varia
     enemy.hp *= row.hp;
     enemy.max_hp = enemy.hp;
     if (row.attack == "shield") enemy.shield = enemy.max_shield = SHIELD_ATTACKER_SHIELD;
-    if (archetype == DedevizEncounter::DEDEVIZ || archetype == DedevizEncounter::VEZOVADI)
-        DedevizEncounter::configure(g, enemy);
+    if (archetype == HEXANEST || archetype == SHARDLING) DedevizEncounter::configure(g, enemy);
 }
 
 Vec2 EnemyRoster::movement(Main& /*g*/, Enemy& /*enemy*/, double /*dt*/, Vec2 /*direction*/,
@@ -119,8 +117,8 @@ std::vector<WaveSpawn> EnemyRoster::on_death(const Main& g, const Enemy& enemy) 
     std::vector<WaveSpawn> pieces;
     for (const Vec2 offset : {Vec2{35, 20}, Vec2{-35, 20}}) {
         WaveSpawn scout;
-        scout.kind = 0;
-        scout.archetype = 0;
+        scout.kind = EnemyKind::chaser;
+        scout.archetype = SCOUT;
         scout.spawn_position = enemy.pos + offset;
         pieces.push_back(scout);
     }
@@ -133,7 +131,7 @@ std::string EnemyRoster::display_name(const Enemy& enemy) {
         return std::string("FISSION SHARD / ") + (fragment->as_int() == 1 ? "ALPHA" : "BETA");
     if (const Value* alien = extra_key(enemy, "alien_name"); alien && alien->is_string())
         return NpcNames::display(alien->as_string());
-    if (enemy.kind == BOSS_KIND) {
+    if (enemy.kind == EnemyKind::boss) {
         const int variant = enemy.boss_variant >= 0 && enemy.boss_variant < static_cast<int>(BOSSES.size())
                                 ? enemy.boss_variant
                                 : 0;
@@ -141,7 +139,7 @@ std::string EnemyRoster::display_name(const Enemy& enemy) {
     }
     if (enemy.archetype >= 0 && enemy.archetype < static_cast<int>(ENEMIES.size()))
         return std::string(ENEMIES[enemy.archetype].name);
-    return std::string(BASE_KIND_NAMES[std::clamp(enemy.kind, 0, 2)]);
+    return std::string(BASE_KIND_NAMES[std::min(kind_index(enemy.kind), BASE_KIND_NAMES.size() - 1)]);
 }
 
 Vec2 EnemyRoster::render_offset(const Main& g, const Enemy& enemy) const {

@@ -21,24 +21,35 @@ class EnemyRoster {
 public:
     struct Archetype {
         std::string_view name;
-        int role = 0;  // the base kind it spawns as: 0 chaser, 1 gunner, 2 charger, 3 boss
+        EnemyKind role = EnemyKind::chaser;  // the base kind it spawns as
         std::string_view attack;
         double speed = 0.0;  // pattern speed, units per second
         double hp = 1.0;     // factor on the base hull
     };
     // Waves make archetype k available from room k + 2; 20 and 21 belong to the mothership.
     static constexpr std::array<Archetype, 22> ENEMIES = {{
-        {"Riftlet Scout", 0, "flank", 175, 0.7},      {"Gloamstalker", 0, "orbit", 135, 0.9},
-        {"Vexfang Hunter", 2, "pounce", 95, 0.8},     {"Cindermaw Gunner", 1, "burst", 85, 0.8},
-        {"Dreadmantle", 1, "fan", 70, 1.0},           {"Glass Sniper", 1, "sniper", 45, 0.7},
-        {"Ring Sentinel", 1, "ring", 35, 1.3},        {"Shardwisp", 1, "spiral", 100, 0.8},
-        {"Crossfire Node", 1, "cross", 0, 1.4},       {"Ironhowl Brawler", 2, "shotgun", 95, 1.0},
-        {"Blast Courier", 0, "bomb", 145, 0.8},       {"Ashrunner Runner", 0, "trail", 125, 1.0},
-        {"Tripwire Layer", 1, "mine", 85, 1.0},       {"Mortar Walker", 2, "mortar", 35, 1.2},
-        {"Repair Medic", 1, "heal", 80, 1.0},         {"Broodveil Carrier", 2, "shield", 65, 1.0},
-        {"Brood Terminal", 1, "summon", 0, 1.8},      {"Fission Slime", 0, "split", 80, 1.8},
-        {"Return Disc", 1, "return", 110, 1.0},       {"Laser Lancer", 2, "beam", 65, 1.0},
-        {"Hexanest", 3, "deploy_vezovadis", 9, 1.75}, {"Shardling", 0, "vezovadi_burst", 165, 0.6},
+        {"Riftlet Scout", EnemyKind::chaser, "flank", 175, 0.7},
+        {"Gloamstalker", EnemyKind::chaser, "orbit", 135, 0.9},
+        {"Vexfang Hunter", EnemyKind::charger, "pounce", 95, 0.8},
+        {"Cindermaw Gunner", EnemyKind::gunner, "burst", 85, 0.8},
+        {"Dreadmantle", EnemyKind::gunner, "fan", 70, 1.0},
+        {"Glass Sniper", EnemyKind::gunner, "sniper", 45, 0.7},
+        {"Ring Sentinel", EnemyKind::gunner, "ring", 35, 1.3},
+        {"Shardwisp", EnemyKind::gunner, "spiral", 100, 0.8},
+        {"Crossfire Node", EnemyKind::gunner, "cross", 0, 1.4},
+        {"Ironhowl Brawler", EnemyKind::charger, "shotgun", 95, 1.0},
+        {"Blast Courier", EnemyKind::chaser, "bomb", 145, 0.8},
+        {"Ashrunner Runner", EnemyKind::chaser, "trail", 125, 1.0},
+        {"Tripwire Layer", EnemyKind::gunner, "mine", 85, 1.0},
+        {"Mortar Walker", EnemyKind::charger, "mortar", 35, 1.2},
+        {"Repair Medic", EnemyKind::gunner, "heal", 80, 1.0},
+        {"Broodveil Carrier", EnemyKind::charger, "shield", 65, 1.0},
+        {"Brood Terminal", EnemyKind::gunner, "summon", 0, 1.8},
+        {"Fission Slime", EnemyKind::chaser, "split", 80, 1.8},
+        {"Return Disc", EnemyKind::gunner, "return", 110, 1.0},
+        {"Laser Lancer", EnemyKind::charger, "beam", 65, 1.0},
+        {"Hexanest", EnemyKind::boss, "deploy_vezovadis", 9, 1.75},
+        {"Shardling", EnemyKind::chaser, "vezovadi_burst", 165, 0.6},
     }};
 
     struct Boss {
@@ -65,7 +76,13 @@ public:
         {"HYPERDRIVE SHADE", "pounce", "mortar"},
     }};
 
-    static constexpr int SLIME = 17;
+    // The archetypes the game singles out, by their row in ENEMIES (a record's `archetype`;
+    // -1 is none). Checkpoints store the row number, so rows never move.
+    static constexpr int SCOUT = 0;               // what a slime splits into
+    static constexpr int STALKER = 1;             // "Gloamstalker": its waves start the stalker countdown
+    static constexpr int SLIME = 17;              // "Fission Slime": splits into two scouts on death
+    static constexpr int HEXANEST = 20;           // the mothership of the Hexanest maps (kind boss)
+    static constexpr int SHARDLING = 21;          // the mothership's escort (kind chaser)
     static constexpr int SPLIT_ENEMY_LIMIT = 20;  // a slime splits only below this many enemies
     static constexpr double SHIELD_ATTACKER_SHIELD = 55.0;
     static constexpr double SWAY_FULL_SPEED = 170.0;  // the sway is at full strength from here
@@ -83,7 +100,7 @@ public:
     std::vector<double> update_hazards(Main& g, double dt);
     static std::vector<double> update_hazards(std::vector<Hazard>& hazards, Vec2 target, double dt);
 
-    // What a death leaves behind: a slime's two Riftlet Scouts (kind 0, archetype 0, at its
+    // What a death leaves behind: a slime's two Riftlet Scouts (kind chaser, archetype SCOUT, at its
     // position + (35, 20) and + (-35, 20)), for the game object to spawn and move off cover;
     // nothing for other enemies.
     std::vector<WaveSpawn> on_death(const Main& g, const Enemy& enemy) const;

@@ -124,18 +124,18 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 
 // Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem.
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
-    if (enemy.archetype == DedevizEncounter::DEDEVIZ || enemy.archetype == DedevizEncounter::VEZOVADI)
+    if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
         return DedevizEncounter::draw(g, canvas, enemy, p);
     if (extra_flag(enemy, "enemy_pilot")) return g.crew->draw_hostile(canvas, enemy, p, color);
-    if (enemy.kind == 0) return draw_chaser(canvas, p, color);
-    if (enemy.kind == 1) return draw_gunner(g, canvas, p, color);
-    if (enemy.kind == 2) return draw_charger(g, canvas, enemy, p, color);
+    if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
+    if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
+    if (enemy.kind == EnemyKind::charger) return draw_charger(g, canvas, enemy, p, color);
     BossEncounter::draw_body(g, canvas, enemy, p, color);
 }
 
 void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     const bool damaged = enemy.hp < enemy.max_hp;
-    if (enemy.kind < 3 && damaged) {
+    if (enemy.kind != EnemyKind::boss && damaged) {
         canvas.draw_rect({p.x - 20, p.y - 31, 40, 3}, HEALTH_TRACK);
         const double share = std::clamp(enemy.hp / enemy.max_hp, 0.0, 1.0);
         if (share > 0) canvas.draw_rect({p.x - 20, p.y - 31, 40 * share, 3}, Main::ORANGE);

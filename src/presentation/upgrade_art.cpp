@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/main.hpp"
+#include "core/upgrades.hpp"
 #include "presentation/icon_pen.hpp"
 
 namespace {
@@ -195,40 +196,40 @@ void phase_buffer(const Icon& i) {
 }
 
 using Glyph = void (*)(const Icon&);
-constexpr std::array<Glyph, UpgradeArt::KINDS> GLYPHS{
+constexpr std::array<Glyph, Upgrades::COUNT> GLYPHS{
     overclock,     heavy_rounds,     field_repair,    ghost_drive,       split_shot,      piercing,
     ricochet,      siphon_rounds,    runner_boots,    ability_capacitor, shield_matrix,   layered_armor,
     critical_core, rail_accelerator, plasma_caliber,  rapid_recharge,    shield_recovery, salvage_magnet,
     med_gel,       hunter_protocol,  power_amplifier, area_lens,         deploy_extender, phase_buffer,
 };
 
-bool is_upgrade_kind(int kind) { return kind >= 0 && kind < UpgradeArt::KINDS; }
+bool is_upgrade_kind(int kind) { return kind >= 0 && kind < Upgrades::COUNT; }
 }  // namespace
 
 Color UpgradeArt::color_of(int kind) {
     switch (kind) {
-        case 2:
-        case 10:
-        case 11:
-        case 15:
-        case 16:
-        case 18:
-        case 23:
+        case Upgrades::FIELD_REPAIR:
+        case Upgrades::SHIELD_MATRIX:
+        case Upgrades::LAYERED_ARMOR:
+        case Upgrades::RAPID_RECHARGE:
+        case Upgrades::SHIELD_RECOVERY:
+        case Upgrades::MED_GEL:
+        case Upgrades::PHASE_BUFFER:
             return BLUE;
-        case 1:
-        case 4:
-        case 5:
-        case 6:
-        case 12:
-        case 13:
-        case 14:
-        case 19:
-        case 20:
+        case Upgrades::HEAVY_ROUNDS:
+        case Upgrades::SPLIT_SHOT:
+        case Upgrades::PIERCING:
+        case Upgrades::RICOCHET:
+        case Upgrades::CRITICAL_CORE:
+        case Upgrades::RAIL_ACCELERATOR:
+        case Upgrades::PLASMA_CALIBER:
+        case Upgrades::HUNTER_PROTOCOL:
+        case Upgrades::POWER_AMPLIFIER:
             return ORANGE;
-        case 7:
-        case 9:
-        case 21:
-        case 22:
+        case Upgrades::SIPHON_ROUNDS:
+        case Upgrades::ABILITY_CAPACITOR:
+        case Upgrades::AREA_LENS:
+        case Upgrades::DEPLOY_EXTENDER:
             return VIOLET;
         default:
             return CYAN;

@@ -12,9 +12,7 @@ class Main;
 
 class UpgradeArt {
 public:
-    static constexpr int KINDS = 24;
-
-    // A kind outside 0..23 draws the frame alone, in cyan.
+    // A kind outside 0..Upgrades::COUNT - 1 draws the frame alone, in cyan.
     static void draw(const Main& g, Canvas& canvas, Vec2 p, int kind);
     static Color color_of(int kind);
     // An open polyline through p plus each point.

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "progression/combat_item_defs.hpp"
+
 // One shop item. Fields a family does not use stay empty (or 0).
 struct CatalogEntry {
     std::string_view id;
@@ -37,6 +39,11 @@ constexpr CatalogEntry shot(std::string_view id, std::string_view name, int pric
 constexpr CatalogEntry gear(std::string_view id, std::string_view name, std::string_view kind, int price,
                             int unlock, std::string_view detail) {
     return {id, name, kind, price, {}, detail, unlock, {}, {}};
+}
+// A weapon's shop row, from the combat table.
+consteval CatalogEntry weapon(std::string_view id) {
+    const WeaponStats& row = CombatItemDefs::row(id);
+    return gear(row.id, row.name, "weapon", row.price, row.unlock, row.detail);
 }
 constexpr CatalogEntry pilot_class(std::string_view id, std::string_view name, std::string_view color,
                                    std::string_view detail, std::string_view perks,
@@ -123,19 +130,16 @@ public:
     }};
 
     static constexpr std::array<CatalogEntry, 13> GEAR{{
-        catalog_rows::gear("sidearm", "Arc Sidearm", "weapon", 0, 0, "Balanced / 18 damage / 0.23s"),
-        catalog_rows::gear("carbine", "Vector Carbine", "weapon", 250, 5, "Rapid / 14 damage / 0.13s"),
-        catalog_rows::gear("scatter", "Scatter Prism", "weapon", 450, 10,
-                           "Close range / 6 x 7 damage / 0.7s"),
-        catalog_rows::gear("rail", "Phase Rail", "weapon", 650, 15, "Piercing / 60 damage / 0.85s"),
+        catalog_rows::weapon("sidearm"),
+        catalog_rows::weapon("carbine"),
+        catalog_rows::weapon("scatter"),
+        catalog_rows::weapon("rail"),
         catalog_rows::gear("pulse", "Pulse Capacitor", "ability", 0, 0, "Radial burst / knockback / 7s"),
         catalog_rows::gear("mines", "Tripwire Mines", "ability", 0, 0, "Drop mine / 62 blast damage / 4s"),
         catalog_rows::gear("turret", "Pocket Sentry", "ability", 0, 0, "Deploy 10s turret / 14s cooldown"),
-        catalog_rows::gear("viper", "Viper SMG", "weapon", 800, 20, "Rapid fire / 9 damage / 0.085s"),
-        catalog_rows::gear("twinfang", "Twin Fang", "weapon", 1000, 25,
-                           "Paired shots / 2 x 15 / short range"),
-        catalog_rows::gear("lance", "Lance Accelerator", "weapon", 1200, 30,
-                           "35 damage / 0.45s / pierces one"),
+        catalog_rows::weapon("viper"),
+        catalog_rows::weapon("twinfang"),
+        catalog_rows::weapon("lance"),
         catalog_rows::gear("nanites", "Nanite Repair", "ability", 850, 20, "Restore 24 HP / no damage / 18s"),
         catalog_rows::gear("scrambler", "Signal Scrambler", "ability", 1000, 25,
                            "Clear bullets + repel / no damage / 10s"),

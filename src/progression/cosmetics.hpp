@@ -80,7 +80,8 @@ public:
     static constexpr std::array<std::string_view, 7> EQUIP_KINDS = {"palette", "halo",   "trail", "weapon",
                                                                     "ability", "bullet", "class"};
     static constexpr std::array<std::string_view, 7> EQUIP_DEFAULTS = {
-        "classic", "none", "none", "sidearm", "pulse", "rig_rounds", "standard"};
+        "classic",    "none",    "none", CombatItemDefs::DEFAULT_WEAPON, CombatItemDefs::DEFAULT_ABILITY,
+        "rig_rounds", "standard"};
 
     static constexpr std::array<AchievementField, 4> ACHIEVEMENT_FIELDS{{
         {"kills", &AchievementCounters::kills},

@@ -17,6 +17,7 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 #include "progression/mission_board.hpp"
+#include "sectors/space_backdrop.hpp"
 
 class Main;
 struct Enemy;
@@ -45,7 +46,8 @@ public:
     static constexpr double NOTICE_SECONDS = 4.0;
     static constexpr double SHIELD_CAP = 120;  // every shield the hangar adds stops here
     static constexpr double SPEED_CAP = 380;   // units per second before class, skill and ship
-    static constexpr int MAP_COUNT = 32;       // map indices 0..31 of the star map
+    // The hangar's name for the sector count; every map index is below it.
+    static constexpr int MAP_COUNT = SpaceBackdrop::COUNT;
 
     // In order of ship rating 1..7.
     static constexpr std::array<HangarEntry, 7> SHIPS{{

@@ -8,7 +8,6 @@
 #include "progression/hangar.hpp"
 
 namespace {
-constexpr int BOSS_KIND = 3;
 constexpr double HEALTHY_SHARE = 0.8;  // of max hull, for a healthy clear
 constexpr double FAST_SECONDS = 45.0;  // room clock at most this for a fast clear
 constexpr int SIX_SECTORS_LAST_ROOM = 6;
@@ -81,7 +80,7 @@ bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy) {
     Counters changes{{"kills", 1}};
     for (const auto& [archetype, counter] : ALIEN_COUNTERS)
         if (archetype == enemy.archetype) changes[std::string(counter)] = 1;
-    if (enemy.kind == BOSS_KIND) changes["boss_kills"] = 1;
+    if (enemy.kind == EnemyKind::boss) changes["boss_kills"] = 1;
     const Value* rocket_hit = enemy.extra.get("rocket_hit");
     if (rocket_hit && rocket_hit->as_bool()) changes["rocket_kills"] = 1;
     const Value* last_hit = enemy.extra.get("last_hit_source");

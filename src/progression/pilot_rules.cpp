@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "progression/whole_number.hpp"
 
 namespace {
-constexpr std::array<double, 4> HONOR_BY_KIND = {4, 8, 12, 120};
-constexpr std::array<double, 4> XP_BY_KIND = {20, 35, 50, 250};
-constexpr int HEXANEST = 20;
-constexpr int SHARDLING = 21;
+// By enemy kind (kind_index).
+constexpr std::array<double, ENEMY_KIND_COUNT> HONOR_BY_KIND = {4, 8, 12, 120};
+constexpr std::array<double, ENEMY_KIND_COUNT> XP_BY_KIND = {20, 35, 50, 250};
 
 // Halves away from zero, as every reward rounds.
 std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::llround(value)); }
@@ -21,23 +21,25 @@ struct BaseReward {
 };
 
 BaseReward base_reward(const Enemy& enemy) {
-    const int kind = std::clamp(enemy.kind, 0, 3);
+    const EnemyKind kind = enemy.kind;
     const int variant = std::clamp(enemy.boss_variant, 0, 15);
     const Value* pilot_variant_value = enemy.extra.get("pilot_variant");
     const auto pilot_variant = static_cast<double>(pilot_variant_value ? pilot_variant_value->as_int() : 0);
     const Value* enemy_pilot = enemy.extra.get("enemy_pilot");
 
     BaseReward reward;
-    reward.honor = enemy.archetype >= 0 && enemy.archetype < 20 ? PilotRules::ALIEN_HONOR[enemy.archetype]
-                                                                : HONOR_BY_KIND[kind];
-    if (kind == 3) reward.honor = 120 + 20.0 * variant;
-    if (enemy.archetype == HEXANEST) reward.honor = 180;
-    if (enemy.archetype == SHARDLING) reward.honor = 18;
+    reward.honor = enemy.archetype >= 0 && enemy.archetype < static_cast<int>(PilotRules::ALIEN_HONOR.size())
+                       ? PilotRules::ALIEN_HONOR[enemy.archetype]
+                       : HONOR_BY_KIND[kind_index(kind)];
+    if (kind == EnemyKind::boss) reward.honor = 120 + 20.0 * variant;
+    if (enemy.archetype == EnemyRoster::HEXANEST) reward.honor = 180;
+    if (enemy.archetype == EnemyRoster::SHARDLING) reward.honor = 18;
     if (enemy_pilot && enemy_pilot->as_bool()) reward.honor = 60 + 20 * pilot_variant;
 
-    reward.xp = XP_BY_KIND[kind] + (enemy.archetype >= 0 ? 15 : 0) + (kind == 3 ? 50.0 * variant : 0);
-    if (enemy.archetype == HEXANEST) reward.xp = 450;
-    if (enemy.archetype == SHARDLING) reward.xp = 30;
+    reward.xp = XP_BY_KIND[kind_index(kind)] + (enemy.archetype >= 0 ? 15 : 0) +
+                (kind == EnemyKind::boss ? 50.0 * variant : 0);
+    if (enemy.archetype == EnemyRoster::HEXANEST) reward.xp = 450;
+    if (enemy.archetype == EnemyRoster::SHARDLING) reward.xp = 30;
     if (enemy_pilot && enemy_pilot->as_bool()) reward.xp = 120 + 30 * pilot_variant;
     return reward;
 }

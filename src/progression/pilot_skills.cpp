@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/whole_number.hpp"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr std::array<std::string_view, 5> RECORD_KEYS = {"points", "spent_logs", "bought_logs", "resets",
                                                          "ranks"};
 constexpr int UNLOCK_RANK = 2;
-constexpr double SHIELD_CAP = 120;
 constexpr double HEALING_CAP = 2;
 constexpr double MAGNET_CAP = 128;
 constexpr double CRIT_CAP = 0.5;
@@ -116,7 +116,7 @@ void PilotSkills::apply(Main& g) {
     const Value ranks = run_ranks(g);
     const auto percent = [&](std::string_view id) { return bonus(ranks, id) / 100; };
     g.ship.max_hull += bonus(ranks, "hull_weave") + bonus(ranks, "reinforced_hull");
-    g.ship.max_shield = std::min(SHIELD_CAP, g.ship.max_shield * (1 + percent("phase_capacitors")));
+    g.ship.max_shield = std::min(Hangar::SHIELD_CAP, g.ship.max_shield * (1 + percent("phase_capacitors")));
     g.ship.move_speed *= 1 + percent("vector_thrusters");
     g.ship.dash_cooldown *= 1 - percent("slipstream");
     g.run.rig_mods.set("healing",

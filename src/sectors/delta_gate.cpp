@@ -5,9 +5,7 @@
 #include "platform/ui/text_metrics.hpp"
 #include "sectors/galaxy_gates.hpp"
 
-namespace {
-constexpr int BOSS_KIND = 3;
-}
+namespace {}
 
 bool DeltaGate::valid_entry(const Value& entry) {
     const Value* factor = entry.get("delta_factor");
@@ -31,5 +29,6 @@ void DeltaGate::configure(Enemy& enemy, const WaveSpawn& entry) {
     enemy.max_shield = enemy.shield;
     enemy.extra.set("delta_guarded", keys.get("delta_guarded")->as_bool());
     enemy.extra.set("alien_name", keys.get("alien_name")->as_string());
-    if (enemy.kind == BOSS_KIND) enemy.boss_variant = static_cast<int>(keys.get("delta_variant")->as_int());
+    if (enemy.kind == EnemyKind::boss)
+        enemy.boss_variant = static_cast<int>(keys.get("delta_variant")->as_int());
 }

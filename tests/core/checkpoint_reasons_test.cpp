@@ -23,7 +23,7 @@ Value without(Value record, std::string_view key) {
 
 TEST_F(CheckpointReasons, ARefusedCheckpointNamesItsKey) {
     Main& g = run_in_room(3);
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     const Value good = RunCheckpoint::snapshot(g);
     std::string reason;
     ASSERT_TRUE(RunCheckpoint::valid(good, reason)) << reason;

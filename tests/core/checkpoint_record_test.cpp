@@ -6,6 +6,7 @@
 
 #include "checkpoint_fixture.hpp"
 #include "core/run_checkpoint.hpp"
+#include "core/upgrades.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -91,7 +92,7 @@ TEST_F(CheckpointRecord, SnapshotWritesTheSeventyThreeKeysInOrder) {
 
 TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
     Main& g = run_in_room(2);
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     const Value data = RunCheckpoint::snapshot(g);
     g.world.enemies.front().hp = 1.0;
     g.run.run_loadout.set("ship", Value("changed"));
@@ -101,8 +102,8 @@ TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
 
 TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
     Main& g = run_in_room(3);
-    g.spawn_enemy(0, {700, 380});
-    g.run.offers = {2, 0, 1};
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
+    g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     const Value good = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::valid(good));
     Value rig = *good.get("rig_mods");
@@ -210,8 +211,8 @@ TEST_F(CheckpointRecord, RestoreBringsTheRunBackAndResumesPlaying) {
     g.ship.player = {290, 410};
     g.run.elapsed = 400.0;
     g.world.enemies.clear();  // room 12 meets a boss
-    g.spawn_enemy(0, {700, 380}).hp = 40.0;
-    g.run.offers = {12, 20, 22};
+    g.spawn_enemy(EnemyKind::chaser, {700, 380}).hp = 40.0;
+    g.run.offers = {Upgrades::CRITICAL_CORE, Upgrades::POWER_AMPLIFIER, Upgrades::DEPLOY_EXTENDER};
     const Value data = RunCheckpoint::snapshot(g);
 
     start({"--unit-test"});
@@ -238,7 +239,7 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
     clear_room();
     g.settle_level();
     ASSERT_TRUE(g.run.level_paid);
-    g.run.offers = {2, 0, 1};
+    g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     g.state = Screen::upgrade;
     const Value first = RunCheckpoint::snapshot(g);
     const Value second = RunCheckpoint::snapshot(g);
@@ -257,7 +258,7 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
 
 TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
     Main& g = run_in_room(5);
-    g.run.offers = {2, 0, 1};
+    g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     g.state = Screen::upgrade;
     g.run.pending_upgrades = 3;
     g.run.level_paid = true;
@@ -309,7 +310,7 @@ TEST_F(CheckpointRecord, RestoringTheSameCheckpointThreeTimesGivesTheSameRun) {
     Main& g = run_in_room(7);
     g.supplies->boosters["hp_b01"] = 600.0;
     g.supplies->sync_defense_boosters();
-    g.spawn_enemy(1, {800, 300});
+    g.spawn_enemy(EnemyKind::gunner, {800, 300});
     const Value data = RunCheckpoint::snapshot(g);
     ASSERT_TRUE(RunCheckpoint::restore(g, data));
     const Value after_first = RunCheckpoint::snapshot(g);
@@ -335,7 +336,7 @@ TEST_F(CheckpointRecord, BoostedMaximumHullRestoresUnchanged) {
 
 TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     Main& g = run_in_room(2);
-    Enemy& enemy = g.spawn_enemy(0, {700, 380});
+    Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, {700, 380});
     enemy.extra.set("alien_name", Value("Marker"));
     Deployable turret;
     turret.kind = "turret";
@@ -347,7 +348,7 @@ TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     g.world.deployables.push_back(turret);
     g.world.pickups.push_back(Pickup{{500, 500}, 9.0});
     WaveSpawn spawn;
-    spawn.kind = 1;
+    spawn.kind = EnemyKind::gunner;
     spawn.archetype = 3;
     spawn.spawn_position = Vec2{300, 300};
     spawn.pilot = 1;

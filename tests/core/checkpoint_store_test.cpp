@@ -4,6 +4,7 @@
 
 #include "checkpoint_fixture.hpp"
 #include "core/run_checkpoint.hpp"
+#include "core/upgrades.hpp"
 #include "fixtures/full_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
@@ -11,9 +12,6 @@
 namespace {
 namespace fs = std::filesystem;
 using CheckpointStore = CheckpointFixture;
-
-constexpr int SHIELD_MATRIX = 10;
-constexpr int LAYERED_ARMOR = 11;
 
 // A record whose encoded form takes exactly `bytes`: tag, count, key length, "k", tag, length.
 Value value_of_size(std::size_t bytes) {
@@ -36,14 +34,14 @@ TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {
     g.ship.player = {290, 410};
     g.run.elapsed = 400.0;
     g.run.level_seconds = 24.0;
-    g.apply_upgrade(SHIELD_MATRIX);
-    g.apply_upgrade(LAYERED_ARMOR);
+    g.apply_upgrade(Upgrades::SHIELD_MATRIX);
+    g.apply_upgrade(Upgrades::LAYERED_ARMOR);
     g.grant_xp(300);
-    g.spawn_enemy(3, {900, 380}).hp = 1900.0;
+    g.spawn_enemy(EnemyKind::boss, {900, 380}).hp = 1900.0;
     g.world.deployables.push_back(Deployable{});
     g.world.deployables.back().life = 4.0;
     g.run.rig_mods.set("crit", Value(0.3));
-    g.run.offers = {12, 20, 22};
+    g.run.offers = {Upgrades::CRITICAL_CORE, Upgrades::POWER_AMPLIFIER, Upgrades::DEPLOY_EXTENDER};
     const std::int64_t wallet = g.cosmetics->wallet;
     const double max_shield = g.ship.max_shield, armor = g.ship.armor;
     ASSERT_TRUE(on_disk(solo()).save(g));
@@ -269,7 +267,7 @@ TEST_F(CheckpointStore, BankedRunIsActiveAndInTheLibraryAfterARead) {
 TEST_F(CheckpointStore, BankingRefusesARoomNotClearedOrNotPaid) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     EXPECT_FALSE(store.bank(g)) << "enemies left";
     clear_room();
     EXPECT_FALSE(store.bank(g)) << "not paid";

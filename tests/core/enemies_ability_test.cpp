@@ -60,7 +60,7 @@ TEST_F(AbilityPulse, AFourthMineReplacesTheOldest) {
 TEST_F(AbilityPulse, MineArmsThenBlowsUpAChaser) {
     Main& g = with_ability("mines");
     g.activate_pulse();
-    const RecordId id = place(0, g.ship.player + Vec2{40, 0});
+    const RecordId id = place(EnemyKind::chaser, g.ship.player + Vec2{40, 0});
     const std::int64_t wallet = g.cosmetics->wallet;
     g.update_deployables(0.1);
     EXPECT_NE(g.world.find_enemy(id), nullptr) << "a mine still arming cannot go off";
@@ -74,7 +74,7 @@ TEST_F(AbilityPulse, MineArmsThenBlowsUpAChaser) {
 TEST_F(AbilityPulse, TurretFiresAtTheNearestEnemyAndExpires) {
     Main& g = with_ability("turret");
     g.activate_pulse();
-    place(1, g.ship.player + Vec2{150, 0});
+    place(EnemyKind::gunner, g.ship.player + Vec2{150, 0});
     g.update_deployables(0.01);
     EXPECT_EQ(friendly_rounds(g), 1u);
     g.update_deployables(11.0);
@@ -97,7 +97,7 @@ TEST_F(AbilityPulse, TurretRoundCarriesTheGuestsTintAndOwner) {
     g.activate_pulse();
     g.world.deployables[0].tint = "ff4949";
     g.world.deployables[0].coop_owner = 1;
-    place(1, g.ship.player + Vec2{150, 0});
+    place(EnemyKind::gunner, g.ship.player + Vec2{150, 0});
     g.update_deployables(0.01);
     ASSERT_EQ(g.world.bullets.size(), 1u);
     EXPECT_EQ(g.world.bullets[0].tint, "ff4949");
@@ -116,8 +116,8 @@ TEST_F(AbilityPulse, RigScalesPulseReachDamageAndTurretLife) {
     g.run.rig_mods.set("power", Value(1.25));
     g.run.rig_mods.set("range", Value(1.2));
     g.run.rig_mods.set("deploy", Value(1.25));
-    const RecordId charger = place(2, g.ship.player + Vec2{160, 0});
-    const RecordId beyond = place(2, g.ship.player + Vec2{0, 180});
+    const RecordId charger = place(EnemyKind::charger, g.ship.player + Vec2{160, 0});
+    const RecordId beyond = place(EnemyKind::charger, g.ship.player + Vec2{0, 180});
     const double hull = enemy(charger).hp;
     g.activate_pulse();
     EXPECT_NEAR(hull - enemy(charger).hp, 47.5 * (1.0 - enemy(charger).armor), 1e-9);
@@ -129,7 +129,7 @@ TEST_F(AbilityPulse, RigScalesPulseReachDamageAndTurretLife) {
     g.ship.pulse_timer = 0.0;
     g.activate_pulse();
     EXPECT_DOUBLE_EQ(g.world.deployables[0].life, 12.5);
-    place(1, g.ship.player + Vec2{400, 0});
+    place(EnemyKind::gunner, g.ship.player + Vec2{400, 0});
     g.update_deployables(0.01);
     ASSERT_EQ(friendly_rounds(g), 1u);
     EXPECT_DOUBLE_EQ(g.world.bullets[0].damage, 20.0);
@@ -149,7 +149,7 @@ TEST_F(AbilityPulse, PulseClearsNearHostileRoundsAndShieldsTheShip) {
 
 TEST_F(AbilityPulse, ScramblerPushesWithoutDamage) {
     Main& g = with_ability("scrambler");
-    const RecordId near = place(0, g.ship.player + Vec2{100, 0});
+    const RecordId near = place(EnemyKind::chaser, g.ship.player + Vec2{100, 0});
     g.add_bullet(g.ship.player + Vec2{250, 0}, {-1, 0}, false, 10.0);
     g.activate_pulse();
     EXPECT_TRUE(g.world.bullets.empty());

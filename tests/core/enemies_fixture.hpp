@@ -41,7 +41,7 @@ protected:
         g.ship.invulnerable = 0.0;
     }
 
-    RecordId place(int kind, Vec2 pos, int archetype = -1) {
+    RecordId place(EnemyKind kind, Vec2 pos, int archetype = -1) {
         return game().spawn_enemy(kind, pos, archetype).id;
     }
     Enemy& enemy(RecordId id) {

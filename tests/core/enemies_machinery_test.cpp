@@ -175,7 +175,7 @@ TEST_F(MovingCover, SliderPushesTheShipAndEnemiesOutOfItsBox) {
     Main& g = room(2);
     const Rect2 box = Machinery::slider_rect(g, g.world.arena_movers[0]);
     g.ship.player = box.center();
-    const RecordId id = place(0, box.center() + Vec2{0, 5});
+    const RecordId id = place(EnemyKind::chaser, box.center() + Vec2{0, 5});
     g.ship.invulnerable = 999.0;
     Machinery::advance(g, 0.0);
     EXPECT_FALSE(box.grown(15).contains(g.ship.player));

@@ -163,7 +163,7 @@ TEST_F(UnitNavigationTest, EnemyBehindAColumnReachesTheShip) {
     Main& g = game();
     g.world.walls = {COLUMN};
     g.ship.player = {800, 380};
-    const RecordId id = place(0, {580, 340});
+    const RecordId id = place(EnemyKind::chaser, {580, 340});
     for (int i = 0; i < 300; ++i) {
         g.ship.invulnerable = 999.0;
         g.update_enemies(TICK);

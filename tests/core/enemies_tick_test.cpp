@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/arena_bodies.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "enemies_fixture.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ class EnemyTick : public EnemiesFixture {};
 TEST_F(EnemyTick, ChargerWarnsThenChargesAlongTheLockedLineThenPursuesAgain) {
     Main& g = game();
     g.ship.player = {400, 380};
-    const RecordId id = place(2, {650, 380});
+    const RecordId id = place(EnemyKind::charger, {650, 380});
     enemy(id).timer = 0.0;
     g.update_enemies(TICK);
     EXPECT_NEAR(enemy(id).windup, 0.65, 1e-12);
@@ -43,7 +44,7 @@ TEST_F(EnemyTick, ChargerWarnsThenChargesAlongTheLockedLineThenPursuesAgain) {
 }
 
 TEST_F(EnemyTick, ChargerTimelineFromItsSpawnTimer) {
-    const RecordId id = place(2, {700, 380});
+    const RecordId id = place(EnemyKind::charger, {700, 380});
     enemy(id).timer = 0.0;
     game().update_enemies(TICK);
     EXPECT_GT(enemy(id).windup, 0.0);
@@ -57,14 +58,14 @@ TEST_F(EnemyTick, CommittedMovesIgnoreNeighboursInBothDifficulties) {
         SCOPED_TRACE(difficulty);
         Main& g = open_run(difficulty);
         g.ship.player = {300, 200};
-        const RecordId charger = place(2, {600, 380});
-        place(0, {600, 400});
+        const RecordId charger = place(EnemyKind::charger, {600, 380});
+        place(EnemyKind::chaser, {600, 400});
         enemy(charger).charge = {1, 0};
         enemy(charger).timer = 0.3;
         // A sidestep in progress: its brain's motion is kept as it is, neither pushed apart
         // by the neighbour 20 units beside it nor turned toward the ship.
-        const RecordId dodger = place(1, {600, 500});
-        place(0, {620, 500});
+        const RecordId dodger = place(EnemyKind::gunner, {600, 500});
+        place(EnemyKind::chaser, {620, 500});
         enemy(dodger).extra.set("rival_dash_left", Value(0.2));
         enemy(dodger).timer = 10.0;
         g.update_enemies(TICK);
@@ -80,7 +81,7 @@ TEST_F(EnemyTick, ChargeStopsAtCover) {
     const Rect2 column{600, 300, 40, 160};
     g.world.walls = {column};
     g.ship.player = {200, 200};
-    const RecordId id = place(2, {450, 380});
+    const RecordId id = place(EnemyKind::charger, {450, 380});
     enemy(id).charge = {1, 0};
     enemy(id).timer = 5.0;
     enemy_ticks(0.6);
@@ -93,7 +94,7 @@ TEST_F(EnemyTick, ChargeStopsAtCover) {
 TEST_F(EnemyTick, ChaserClosesIn) {
     Main& g = game();
     g.ship.player = {400, 380};
-    const RecordId id = place(0, {800, 380});
+    const RecordId id = place(EnemyKind::chaser, {800, 380});
     const double before = enemy(id).pos.distance_to(g.ship.player);
     g.update_enemies(0.1);
     EXPECT_LT(enemy(id).pos.distance_to(g.ship.player), before);
@@ -102,7 +103,7 @@ TEST_F(EnemyTick, ChaserClosesIn) {
 TEST_F(EnemyTick, GunnerAttacksSingleThenSpreadThenPair) {
     Main& g = game();
     g.ship.player = {300, 380};
-    const RecordId id = place(1, {800, 380});
+    const RecordId id = place(EnemyKind::gunner, {800, 380});
     const std::size_t expected[] = {1, 3, 2, 1};
     for (const std::size_t rounds : expected) {
         g.world.bullets.clear();
@@ -117,7 +118,7 @@ TEST_F(EnemyTick, GunnerAttacksSingleThenSpreadThenPair) {
 TEST_F(EnemyTick, GunnerThatWantsToBackOffStillApproachesAtThatSpeed) {
     Main& g = game();
     g.ship.player = {600, 380};
-    const RecordId id = place(1, {700, 380});  // 100 units: it would back off at 70
+    const RecordId id = place(EnemyKind::gunner, {700, 380});  // 100 units: it would back off at 70
     enemy(id).timer = 10.0;
     enemy_ticks(0.5);
     EXPECT_TRUE(points_along(enemy(id).velocity, g.ship.player - enemy(id).pos, 0.99));
@@ -127,7 +128,7 @@ TEST_F(EnemyTick, GunnerThatWantsToBackOffStillApproachesAtThatSpeed) {
 TEST_F(EnemyTick, NightmareHastensTimersAndMotion) {
     Main& g = open_run("nightmare");
     g.ship.player = {300, 380};
-    const RecordId id = place(0, {800, 380});
+    const RecordId id = place(EnemyKind::chaser, {800, 380});
     enemy(id).timer = 10.0;
     const Vec2 start = enemy(id).pos;
     g.update_enemies(0.1);
@@ -141,8 +142,8 @@ TEST_F(EnemyTick, CoincidentEnemiesDoNotPushEachOther) {
     Main& g = game();
     g.ship.player = {640, 380};  // both sit on the ship: no pursuit direction either
     g.ship.invulnerable = 999.0;
-    const RecordId a = place(0, g.ship.player);
-    const RecordId b = place(0, g.ship.player);
+    const RecordId a = place(EnemyKind::chaser, g.ship.player);
+    const RecordId b = place(EnemyKind::chaser, g.ship.player);
     g.update_enemies(TICK);
     EXPECT_EQ(enemy(a).pos, g.ship.player);
     EXPECT_EQ(enemy(b).pos, g.ship.player);
@@ -152,8 +153,8 @@ TEST_F(EnemyTick, NeighboursPushApart) {
     Main& g = game();
     g.ship.player = {640, 160};
     g.ship.invulnerable = 999.0;
-    const RecordId left = place(0, {630, 500});
-    const RecordId right = place(0, {650, 500});
+    const RecordId left = place(EnemyKind::chaser, {630, 500});
+    const RecordId right = place(EnemyKind::chaser, {650, 500});
     enemy_ticks(0.5);
     EXPECT_GT(enemy(right).pos.x - enemy(left).pos.x, 20.0);
 }
@@ -164,7 +165,7 @@ TEST_F(EnemyTick, ContactHurtsOnceThenGraceHolds) {
     g.ship.shield = 0.0;
     g.ship.armor = 0.0;
     const double hull = g.ship.hull;
-    place(0, g.ship.player + Vec2{30, 0});
+    place(EnemyKind::chaser, g.ship.player + Vec2{30, 0});
     g.update_enemies(TICK);
     EXPECT_DOUBLE_EQ(g.ship.hull, hull - 12.0);
     g.update_enemies(TICK);
@@ -173,9 +174,10 @@ TEST_F(EnemyTick, ContactHurtsOnceThenGraceHolds) {
 }
 
 TEST_F(EnemyTick, ContactDamageByKind) {
-    const std::pair<int, double> cases[] = {{0, 12.0}, {1, 12.0}, {2, 22.0}};
+    const std::pair<EnemyKind, double> cases[] = {
+        {EnemyKind::chaser, 12.0}, {EnemyKind::gunner, 12.0}, {EnemyKind::charger, 22.0}};
     for (const auto& [kind, damage] : cases) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(kind_index(kind));
         Main& g = open_run();
         g.ship.player = {640, 380};
         g.ship.shield = 0.0;
@@ -192,7 +194,7 @@ TEST_F(EnemyTick, HexanestNeverTouches) {
     Main& g = game();
     g.ship.player = {640, 380};
     const double hull = g.ship.hull + g.ship.shield;
-    place(3, g.ship.player, 20);
+    place(EnemyKind::boss, g.ship.player, EnemyRoster::HEXANEST);
     enemy_ticks(0.5);
     EXPECT_EQ(g.ship.hull + g.ship.shield, hull);
 }

@@ -25,7 +25,9 @@ TEST_F(ArenaBodiesRules, BodyRadiiFollowTheKind) {
     Main& g = game();
     const double expected[] = {21, 32, 34, 51};
     for (int kind = 0; kind < 4; ++kind)
-        EXPECT_EQ(Bodies::enemy_radius(g.spawn_enemy(kind, {700, 380})), expected[kind]) << kind;
+        EXPECT_EQ(Bodies::enemy_radius(g.spawn_enemy(static_cast<EnemyKind>(kind), {700, 380})),
+                  expected[kind])
+            << kind;
     Enemy core = g.world.enemies.back();
     core.radius = 26.0;
     core.extra.set("boss_fragment", Value(1));
@@ -42,7 +44,7 @@ TEST_F(ArenaBodiesRules, ZeroMovesFromTheCornersLandInsideTheArena) {
 
 TEST_F(ArenaBodiesRules, BodiesPassThroughEachOther) {
     Main& g = game();
-    g.spawn_enemy(0, {600, 380});
+    g.spawn_enemy(EnemyKind::chaser, {600, 380});
     const Vec2 passed = Bodies::move_player(g, {400, 380}, {400, 0});
     EXPECT_NEAR(passed.x, 800.0, 1e-9);
     EXPECT_EQ(passed.y, 380.0);
@@ -73,7 +75,7 @@ TEST_F(ArenaBodiesRules, PushOutPicksTheNearestFreeSide) {
 TEST_F(ArenaBodiesRules, ASpawnOnTheShipInTheCornerStaysInsideAndNear) {
     Main& g = game();
     g.ship.player = {110, 160};
-    Enemy& enemy = g.spawn_enemy(0, g.ship.player);
+    Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, g.ship.player);
     const Vec2 settled = Bodies::recover(g, enemy.pos, Bodies::enemy_radius(enemy));
     EXPECT_LE(settled.distance_to(g.ship.player), 5.0);
     EXPECT_TRUE(Bodies::clear_at(g, settled, Bodies::enemy_radius(enemy)));

@@ -19,7 +19,7 @@ protected:
     // A plain target with the given hull, no shield and no armour, just ahead of the ship.
     Enemy& target(double hull, Vec2 offset = {30, 0}) {
         Main& g = game();
-        Enemy& enemy = g.spawn_enemy(0, g.ship.player + offset);
+        Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, g.ship.player + offset);
         enemy.hp = enemy.max_hp = hull;
         enemy.shield = enemy.max_shield = enemy.armor = 0.0;
         return enemy;

@@ -39,7 +39,7 @@ TEST_F(LevelSettlement, TheClearBonusReadsHullTimeAndBossRoom) {
 TEST_F(LevelSettlement, ARoomIsPaidOnceHoweverOftenItIsAsked) {
     Main& g = stage_room(1);
     hold_waves();
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     g.defeat_enemy(0);
     g.run.wave = g.run.waves_total;
     g.settle_level();
@@ -63,7 +63,7 @@ TEST_F(LevelSettlement, NothingIsPaidBeforeTheRoomIsCleared) {
     g.settle_level();
     EXPECT_FALSE(g.run.level_paid) << "waves remain";
     g.run.wave = g.run.waves_total;
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     g.settle_level();
     EXPECT_FALSE(g.run.level_paid) << "an enemy lives";
 }

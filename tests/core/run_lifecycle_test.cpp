@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/upgrades.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
 #include "progression/cosmetics.hpp"
@@ -36,9 +37,9 @@ TEST_F(RunLifecycle, NewRunStartsPlayingInRoomOneWithEveryFieldReset) {
 TEST_F(RunLifecycle, RestartAfterDeathResetsTheRunAndKeepsTheShards) {
     Main& g = stage_room(1);
     hold_waves();
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     g.defeat_enemy(0);
-    g.apply_upgrade(1);
+    g.apply_upgrade(Upgrades::HEAVY_ROUNDS);
     const std::int64_t wallet = g.cosmetics->wallet;
     const std::string old_key = g.run.run_achievement_id;
     g.ship.invulnerable = 0.0;
@@ -159,7 +160,7 @@ TEST_F(RunLifecycle, EverySixthRoomHoldsOneBossAndTheNextRoomNone) {
         Main& g = stage_room(room);
         ASSERT_TRUE(g.boss_level()) << room;
         ASSERT_EQ(g.world.enemies.size(), 1u) << room;
-        EXPECT_EQ(g.world.enemies[0].kind, 3) << room;
+        EXPECT_EQ(g.world.enemies[0].kind, EnemyKind::boss) << room;
         EXPECT_EQ(g.room_name(), EnemyRoster::BOSSES[static_cast<std::size_t>((room / 6 - 1) % 16)].name);
         g.run.room = room + 1;
         EXPECT_FALSE(g.boss_level()) << room + 1;
@@ -231,7 +232,7 @@ TEST_F(RunLifecycle, ClearingTheSixthEndlessRoomBanksAPickAndLeadsOn) {
 
 TEST_F(RunLifecycle, BankingACleanRoomKeepsTheRunAsTheSavedRun) {
     Main& g = stage_room(1, "normal", "classic", 74192, 10);
-    g.spawn_enemy(0, {700, 380});
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
     EXPECT_FALSE(g.extract_run()) << "not in an uncleared room";
     hold_waves();
     g.run.wave = g.run.waves_total;

@@ -3,6 +3,7 @@
 
 #include "core/aim_assist.hpp"
 #include "core/projectile_sweep.hpp"
+#include "core/upgrades.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
 
@@ -20,7 +21,7 @@ protected:
     }
 
     Enemy& enemy_at(Vec2 pos, double hull = 100.0) {
-        Enemy& enemy = game().spawn_enemy(0, pos);
+        Enemy& enemy = game().spawn_enemy(EnemyKind::chaser, pos);
         enemy.hp = enemy.max_hp = hull;
         enemy.shield = enemy.armor = 0.0;
         return enemy;
@@ -345,8 +346,8 @@ TEST_F(Sweep, AHitThatKillsTheShipEndsTheTickSafely) {
 TEST_F(Sweep, NewRoundsTakeTheRigAndTheDifficulty) {
     Main& g = game();
     g.run.rig_mods.set("crit", Value(1.0));
-    g.apply_upgrade(13);
-    g.apply_upgrade(14);
+    g.apply_upgrade(Upgrades::RAIL_ACCELERATOR);
+    g.apply_upgrade(Upgrades::PLASMA_CALIBER);
     const Bullet critical = g.add_bullet({600, 380}, {1, 0}, true, 20.0, 500.0);
     EXPECT_TRUE(critical.critical);
     EXPECT_DOUBLE_EQ(critical.damage, 35.0);
@@ -419,6 +420,15 @@ TEST_F(Sweep, EveryWeaponFiresItsPattern) {
             EXPECT_EQ(b.launch_origin, g.ship.player) << c.weapon;
         }
     }
+    g.ship.piercing = true;
+    for (const Case& c : cases) {
+        g.run.run_weapon = c.weapon;
+        g.world.bullets.clear();
+        g.shoot_player();
+        for (const Bullet& b : g.world.bullets)
+            EXPECT_EQ(b.pierce, c.pierce + 1) << c.weapon << " with Piercing";
+    }
+    g.ship.piercing = false;
     g.ship.split_shot = true;
     g.run.run_weapon = "sidearm";
     g.world.bullets.clear();

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/enemy_roster.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -14,24 +15,24 @@ TEST_F(RoomsAndWaves, SpawnedEnemiesTakeTheirRoomAndDifficultyNumbers) {
         const char* label;
         const char* difficulty;
         int room;
-        int kind;
+        EnemyKind kind;
         int archetype;
         double hp;
         double shield;
         double armor;
     };
     const Case cases[] = {
-        {"room 1 chaser", "normal", 1, 0, -1, 58.0, 0.0, 0.0},
-        {"nightmare chaser", "nightmare", 1, 0, -1, 95.7, 0.0, 0.08},
-        {"nightmare gunner", "nightmare", 1, 1, -1, 115.5, 20.0, 0.08},
-        {"room 5 gunner", "normal", 5, 1, -1, 95.2, 20.0, 0.0},
-        {"room 10 charger", "normal", 10, 2, -1, 235.3, 0.0, 0.25},
-        {"room 20 chaser", "normal", 20, 0, -1, 157.18, 0.0, 0.1},
-        {"the room factor stops at 8", "normal", 100, 0, -1, 464.0, 0.0, 0.1},
-        {"room 6 boss, three bars", "normal", 6, 3, -1, 12000.0, 0.0, 0.0},
-        {"nightmare room 6 boss", "nightmare", 6, 3, -1, 18000.0, 0.0, 0.08},
-        {"room 12 boss", "normal", 12, 3, -1, 15600.0, 120.0, 0.15},
-        {"an archetype spawns as its role", "normal", 3, 0, 2, 122.72, 0.0, 0.0},
+        {"room 1 chaser", "normal", 1, EnemyKind::chaser, -1, 58.0, 0.0, 0.0},
+        {"nightmare chaser", "nightmare", 1, EnemyKind::chaser, -1, 95.7, 0.0, 0.08},
+        {"nightmare gunner", "nightmare", 1, EnemyKind::gunner, -1, 115.5, 20.0, 0.08},
+        {"room 5 gunner", "normal", 5, EnemyKind::gunner, -1, 95.2, 20.0, 0.0},
+        {"room 10 charger", "normal", 10, EnemyKind::charger, -1, 235.3, 0.0, 0.25},
+        {"room 20 chaser", "normal", 20, EnemyKind::chaser, -1, 157.18, 0.0, 0.1},
+        {"the room factor stops at 8", "normal", 100, EnemyKind::chaser, -1, 464.0, 0.0, 0.1},
+        {"room 6 boss, three bars", "normal", 6, EnemyKind::boss, -1, 12000.0, 0.0, 0.0},
+        {"nightmare room 6 boss", "nightmare", 6, EnemyKind::boss, -1, 18000.0, 0.0, 0.08},
+        {"room 12 boss", "normal", 12, EnemyKind::boss, -1, 15600.0, 120.0, 0.15},
+        {"an archetype spawns as its role", "normal", 3, EnemyKind::chaser, 2, 122.72, 0.0, 0.0},
     };
     for (const Case& c : cases) {
         Main& g = stage_room(c.room, c.difficulty);
@@ -138,7 +139,7 @@ TEST_F(RoomsAndWaves, TheLastWaveNeverArmsTheCountdown) {
     g.run.wave = 2;
     g.spawn_wave();
     bool stalker = false;
-    for (const Enemy& enemy : g.world.enemies) stalker = stalker || enemy.archetype == 1;
+    for (const Enemy& enemy : g.world.enemies) stalker = stalker || enemy.archetype == EnemyRoster::STALKER;
     EXPECT_TRUE(stalker) << "room 4's third wave holds a stalker";
     EXPECT_EQ(g.run.stalker_wave_timer, -1.0);
 }
@@ -146,7 +147,8 @@ TEST_F(RoomsAndWaves, TheLastWaveNeverArmsTheCountdown) {
 TEST_F(RoomsAndWaves, AFullFieldKeepsTheWaveQueuedAndLetsOneInPerFreeSlot) {
     Main& g = stage_room(10);
     hold_waves();
-    for (int i = 0; i < 22; ++i) g.spawn_enemy(0, {400.0 + 30.0 * (i % 11), 250.0 + 200.0 * (i / 11)});
+    for (int i = 0; i < 22; ++i)
+        g.spawn_enemy(EnemyKind::chaser, {400.0 + 30.0 * (i % 11), 250.0 + 200.0 * (i / 11)});
     g.spawn_wave();
     EXPECT_EQ(g.world.enemies.size(), 22u);
     EXPECT_EQ(g.world.wave_spawn_queue.size(), 14u);
@@ -203,7 +205,7 @@ TEST_F(RoomsAndWaves, AHexanestMapOpensWithTheMothershipAndNoCover) {
     EXPECT_EQ(g.run.waves_total, 1);
     EXPECT_EQ(g.run.wave, 1);
     ASSERT_EQ(g.world.enemies.size(), 1u);
-    EXPECT_EQ(g.world.enemies[0].archetype, 20);
+    EXPECT_EQ(g.world.enemies[0].archetype, EnemyRoster::HEXANEST);
     EXPECT_EQ(g.world.enemies[0].pos, (Vec2{900, 380}));
     EXPECT_EQ(g.banner, "HEXANEST / ATTACK TO DRAW SHARDLINGS");
     EXPECT_TRUE(g.world.walls.empty());

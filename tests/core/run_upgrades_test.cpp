@@ -43,8 +43,8 @@ TEST_F(UpgradeRules, TheTablesHoldAllTwentyFourKinds) {
     EXPECT_EQ(Main::UPGRADE_DETAILS.size(), 24u);
     EXPECT_EQ(Main::RIG_DEFAULTS.size(), 12u);
     EXPECT_EQ(Main::RIG_LIMITS.size(), 12u);
-    EXPECT_EQ(Main::UPGRADE_NAMES[2], "Field repair");
-    EXPECT_EQ(Main::UPGRADE_DETAILS[23], "+0.12s protection after damage");
+    EXPECT_EQ(Main::UPGRADE_NAMES[Upgrades::FIELD_REPAIR], "Field repair");
+    EXPECT_EQ(Main::UPGRADE_DETAILS[Upgrades::PHASE_BUFFER], "+0.12s protection after damage");
     EXPECT_EQ(Upgrades::offer_card(0, 3), (Rect2{170, 285, 300, 280}));
     EXPECT_EQ(Upgrades::offer_card(2, 3).x, 810.0);
 }
@@ -67,7 +67,9 @@ TEST_F(UpgradeRules, RigInstallsChangeTheirKeyAndStayInsideTheLimits) {
 TEST_F(UpgradeRules, FiveInstallsAtHalfHullChangeTheShip) {
     Main& g = game();
     g.ship.hull = 50.0;
-    for (int kind : {0, 1, 2, 3, 4}) g.apply_upgrade(kind);
+    for (int kind : {Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS, Upgrades::FIELD_REPAIR,
+                     Upgrades::GHOST_DRIVE, Upgrades::SPLIT_SHOT})
+        g.apply_upgrade(kind);
     EXPECT_LT(g.ship.fire_interval, 0.23);
     EXPECT_DOUBLE_EQ(g.ship.damage, 25.0);
     EXPECT_DOUBLE_EQ(g.ship.max_hull, 125.0);
@@ -85,10 +87,11 @@ TEST_F(UpgradeRules, KindsLeaveThePoolAtTheirFloorOrCap) {
         void (*set_near_limit)(Main&);
     };
     const Case cases[] = {
-        {"Overclock", 0, [](Main& g) { g.ship.fire_interval = 0.071; }},
-        {"Runner boots", 8, [](Main& g) { g.ship.move_speed = g.hangar->speed_limit() - 1.0; }},
-        {"Ghost drive", 3, [](Main& g) { g.ship.dash_cooldown = 0.451; }},
-        {"Ability capacitor", 9, [](Main& g) { g.ship.pulse_cooldown = 2.501; }},
+        {"Overclock", Upgrades::OVERCLOCK, [](Main& g) { g.ship.fire_interval = 0.071; }},
+        {"Runner boots", Upgrades::RUNNER_BOOTS,
+         [](Main& g) { g.ship.move_speed = g.hangar->speed_limit() - 1.0; }},
+        {"Ghost drive", Upgrades::GHOST_DRIVE, [](Main& g) { g.ship.dash_cooldown = 0.451; }},
+        {"Ability capacitor", Upgrades::ABILITY_CAPACITOR, [](Main& g) { g.ship.pulse_cooldown = 2.501; }},
     };
     Main& g = game();
     g.run.player_level = 20;
@@ -115,21 +118,27 @@ TEST_F(UpgradeRules, TheAbilityDecidesWhichAbilityUpgradesAreOffered) {
     g.run.player_level = 20;
     for (const Case& c : cases) {
         g.run.run_ability = c.ability;
-        EXPECT_EQ(g.upgrade_has_effect(20), c.power) << c.ability;
-        EXPECT_EQ(g.upgrade_has_effect(21), c.range) << c.ability;
-        EXPECT_EQ(g.upgrade_has_effect(22), c.deploy) << c.ability;
+        EXPECT_EQ(g.upgrade_has_effect(Upgrades::POWER_AMPLIFIER), c.power) << c.ability;
+        EXPECT_EQ(g.upgrade_has_effect(Upgrades::AREA_LENS), c.range) << c.ability;
+        EXPECT_EQ(g.upgrade_has_effect(Upgrades::DEPLOY_EXTENDER), c.deploy) << c.ability;
     }
 }
 
 TEST_F(UpgradeRules, UnavailableKindsAreNeverOffered) {
     Main& g = game();
     g.run.player_level = 8;
-    EXPECT_FALSE(offered_ever(25, {15, 16, 22})) << "no shield, and the pulse deploys nothing";
+    EXPECT_FALSE(
+        offered_ever(25, {Upgrades::RAPID_RECHARGE, Upgrades::SHIELD_RECOVERY, Upgrades::DEPLOY_EXTENDER}))
+        << "no shield, and the pulse deploys nothing";
     g.run.run_ability = "mines";
-    g.apply_upgrade(10);
+    g.apply_upgrade(Upgrades::SHIELD_MATRIX);
     for (const RigKey& row : Upgrades::RIG)
         g.run.rig_mods.set(std::string(row.key), Value(row.step > 0 ? row.high : row.low));
-    EXPECT_FALSE(offered_ever(15, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+    EXPECT_FALSE(
+        offered_ever(15, {Upgrades::CRITICAL_CORE, Upgrades::RAIL_ACCELERATOR, Upgrades::PLASMA_CALIBER,
+                          Upgrades::RAPID_RECHARGE, Upgrades::SHIELD_RECOVERY, Upgrades::SALVAGE_MAGNET,
+                          Upgrades::MED_GEL, Upgrades::HUNTER_PROTOCOL, Upgrades::POWER_AMPLIFIER,
+                          Upgrades::AREA_LENS, Upgrades::DEPLOY_EXTENDER, Upgrades::PHASE_BUFFER}));
 }
 
 TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
@@ -138,11 +147,12 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
         g.run.run_class = run_class;
         g.run.player_level = 20;
         max_out_every_kind();
-        EXPECT_EQ(g.upgrade_pool(), (std::vector<int>{1, 2})) << run_class;
+        EXPECT_EQ(g.upgrade_pool(), (std::vector<int>{Upgrades::HEAVY_ROUNDS, Upgrades::FIELD_REPAIR}))
+            << run_class;
     }
     Main& g = game();
     g.roll_offers();
-    EXPECT_EQ(g.run.offers, (std::vector<int>{2, 1}));
+    EXPECT_EQ(g.run.offers, (std::vector<int>{Upgrades::FIELD_REPAIR, Upgrades::HEAVY_ROUNDS}));
 
     g.cosmetics->award(500);
     g.state = Screen::upgrade;
@@ -154,10 +164,10 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     EXPECT_EQ(g.rng.state(), draws);
 
     g.state = Screen::playing;
-    g.run.offers = {0, 3, 8};
+    g.run.offers = {Upgrades::OVERCLOCK, Upgrades::GHOST_DRIVE, Upgrades::RUNNER_BOOTS};
     g.run.pending_upgrades = 2;
     g.open_upgrades();
-    EXPECT_EQ(g.run.offers, (std::vector<int>{2, 1}));
+    EXPECT_EQ(g.run.offers, (std::vector<int>{Upgrades::FIELD_REPAIR, Upgrades::HEAVY_ROUNDS}));
     EXPECT_EQ(g.run.pending_upgrades, 2);
     ASSERT_EQ(g.upgrade_targets().size(), 4u);
     EXPECT_EQ(g.upgrade_targets()[3], RunScreens::upgrade(RunScreens::UpgradeId::later).rect);
@@ -169,7 +179,7 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
 TEST_F(UpgradeRules, OffersSurviveKeepingForLaterAndInstallingSpendsOneChoice) {
     Main& g = game();
     g.run.player_level = 8;
-    g.spawn_enemy(0, {900, 380});
+    g.spawn_enemy(EnemyKind::chaser, {900, 380});
     g.grant_xp(0);
     g.run.pending_upgrades = 2;
     EXPECT_EQ(g.state, Screen::playing);
@@ -200,7 +210,7 @@ TEST_F(UpgradeRules, AChoiceThatLostItsEffectRefreshesInsteadOfInstalling) {
     Main& g = game();
     g.run.player_level = 8;
     g.run.pending_upgrades = 1;
-    g.run.offers = {2, 4, 1};
+    g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::SPLIT_SHOT, Upgrades::HEAVY_ROUNDS};
     g.open_upgrades();
     g.ship.split_shot = true;
     g.choose_upgrade(1);
@@ -288,7 +298,7 @@ TEST_F(UpgradeRules, ARerollThatCannotBeSavedIsRefundedWhole) {
 TEST_F(UpgradeRules, ANewSetOfOffersShowsTwoUnseenKindsAfterFieldRepair) {
     Main& g = game();
     g.run.player_level = 8;
-    const std::vector<int> previous = {2, 0, 1};
+    const std::vector<int> previous = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     g.roll_offers(previous);
     ASSERT_EQ(g.run.offers.size(), 3u);
     EXPECT_EQ(g.run.offers[0], 2);

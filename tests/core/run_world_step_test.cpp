@@ -1,3 +1,4 @@
+#include "core/upgrades.hpp"
 #include "fixtures/full_arena.hpp"
 #include "run_fixture.hpp"
 
@@ -105,9 +106,9 @@ TEST_F(WorldStep, AnEmptyLastWaveIsClearedAndAnnouncedInOneStep) {
 
 TEST_F(WorldStep, AStepThatEndsTheShieldWaitRegeneratesForItsWholeLength) {
     Main& g = game();
-    g.apply_upgrade(10);
-    g.apply_upgrade(15);
-    g.apply_upgrade(16);
+    g.apply_upgrade(Upgrades::SHIELD_MATRIX);
+    g.apply_upgrade(Upgrades::RAPID_RECHARGE);
+    g.apply_upgrade(Upgrades::SHIELD_RECOVERY);
     g.ship.invulnerable = 0.0;
     g.take_damage(30.0);
     EXPECT_DOUBLE_EQ(g.ship.shield, 0.0);

@@ -46,7 +46,7 @@ class BossBodyDrawing : public HooksFixture {
 protected:
     static Enemy boss(int variant, std::optional<int> phase = 0) {
         Enemy enemy;
-        enemy.kind = 3;
+        enemy.kind = EnemyKind::boss;
         enemy.boss_variant = variant;
         enemy.radius = R;
         enemy.pos = {200, 600};  // away from the drawn point
@@ -189,7 +189,7 @@ TEST_F(BossBodyDrawing, TheArenaDrawsBossesInTheirColourOrTheFlash) {
     for (const bool flashing : {false, true}) {
         Main& g = quiet_run();
         g.shake = 0;
-        Enemy& enemy = g.spawn_enemy(3, {900, 300});
+        Enemy& enemy = g.spawn_enemy(EnemyKind::boss, {900, 300});
         enemy.velocity = {};  // no sway
         enemy.flash = flashing ? 0.1 : 0.0;
         const Color expected = flashing ? Main::WHITE : hue_of(enemy.boss_variant);

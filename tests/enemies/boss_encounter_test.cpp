@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/enemy_roster.hpp"
+
 namespace {
 
 Enemy boss(int variant = 0) {
     Enemy enemy;
-    enemy.kind = 3;
+    enemy.kind = EnemyKind::boss;
     enemy.boss_variant = variant;
     enemy.hp = enemy.max_hp = 4000;
     BossEncounter::configure(enemy);
@@ -25,7 +27,7 @@ Enemy core(int fragment, int variant = 12) {
 TEST(BossEncounter, ConfigureGivesThreeBars) {
     const Enemy titan = [] {
         Enemy enemy;
-        enemy.kind = 3;
+        enemy.kind = EnemyKind::boss;
         enemy.boss_variant = 8;
         enemy.hp = enemy.max_hp = 4000;
         enemy.max_shield = 40;
@@ -42,9 +44,9 @@ TEST(BossEncounter, ConfigureGivesThreeBars) {
 
 TEST(BossEncounter, ActiveForKindThreeWithoutArchetypeOrPilot) {
     Enemy mothership = boss();
-    mothership.archetype = 20;
+    mothership.archetype = EnemyRoster::HEXANEST;
     Enemy gunner = boss();
-    gunner.kind = 1;
+    gunner.kind = EnemyKind::gunner;
     const std::pair<const char*, std::pair<Enemy, bool>> cases[] = {
         {"boss", {boss(), true}},
         {"mothership", {mothership, false}},
@@ -78,7 +80,7 @@ TEST(BossEncounter, ValidBossState) {
         {"state on a gunner",
          {[] {
               Enemy e = boss();
-              e.kind = 1;
+              e.kind = EnemyKind::gunner;
               return e;
           }(),
           false}},

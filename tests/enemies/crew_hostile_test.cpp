@@ -51,9 +51,9 @@ TEST_F(HostilePilots, SpawnByVariant) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
         Main& g = open_run("normal", c.room);
-        const Enemy gunner = g.spawn_enemy(1, {700, 300});
+        const Enemy gunner = g.spawn_enemy(EnemyKind::gunner, {700, 300});
         const Enemy enemy = g.crew->spawn_hostile({800, 300}, c.variant);
-        EXPECT_EQ(enemy.kind, 1);
+        EXPECT_EQ(enemy.kind, EnemyKind::gunner);
         EXPECT_EQ(enemy.pos, (Vec2{800, 300}));
         EXPECT_TRUE(enemy.extra.get("enemy_pilot")->as_bool());
         EXPECT_EQ(enemy.extra.get("pilot_variant")->as_int(), c.stored);
@@ -181,7 +181,7 @@ TEST_F(BattleMapWaves, TheFieldHoldsOneRivalAtATime) {
     Main& g = stage_room(1, "normal", "endless", 74192, BATTLE_MAP);
     hold_waves();
     WaveSpawn entry;
-    entry.kind = 1;
+    entry.kind = EnemyKind::gunner;
     entry.pilot = 0;
     entry.rival = true;
     g.world.wave_spawn_queue.assign(3, entry);

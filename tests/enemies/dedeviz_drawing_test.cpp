@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "enemies/dedeviz_encounter.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "presentation/hooks_fixture.hpp"
 
 namespace {
@@ -21,7 +22,7 @@ class DedevizDrawing : public HooksFixture {
 protected:
     static Enemy record(int archetype) {
         Enemy enemy;
-        enemy.kind = archetype == DedevizEncounter::DEDEVIZ ? 3 : 0;
+        enemy.kind = archetype == EnemyRoster::HEXANEST ? EnemyKind::boss : EnemyKind::chaser;
         enemy.archetype = archetype;
         enemy.pos = {200, 600};  // away from the drawn point
         return enemy;
@@ -42,10 +43,10 @@ TEST_F(DedevizDrawing, ColoursByArchetypeAndWhiteWhileFlashing) {
         Color expected;
         Vec2 solid;  // a point of solid colour: the mothership's core, the escort's dot
     } cases[] = {
-        {"mothership", DedevizEncounter::DEDEVIZ, false, MOTHERSHIP, P},
-        {"flashing mothership", DedevizEncounter::DEDEVIZ, true, Main::WHITE, P},
-        {"escort", DedevizEncounter::VEZOVADI, false, ESCORT, P + Vec2{3, 0}},
-        {"flashing escort", DedevizEncounter::VEZOVADI, true, Main::WHITE, P + Vec2{3, 0}},
+        {"mothership", EnemyRoster::HEXANEST, false, MOTHERSHIP, P},
+        {"flashing mothership", EnemyRoster::HEXANEST, true, Main::WHITE, P},
+        {"escort", EnemyRoster::SHARDLING, false, ESCORT, P + Vec2{3, 0}},
+        {"flashing escort", EnemyRoster::SHARDLING, true, Main::WHITE, P + Vec2{3, 0}},
     };
     for (const auto& c : cases) {
         Enemy enemy = record(c.archetype);
@@ -56,7 +57,7 @@ TEST_F(DedevizDrawing, ColoursByArchetypeAndWhiteWhileFlashing) {
 }
 
 TEST_F(DedevizDrawing, MothershipCubeCoreAndArc) {
-    Enemy enemy = record(DedevizEncounter::DEDEVIZ);
+    Enemy enemy = record(EnemyRoster::HEXANEST);
     const Picture passive = drawing(enemy);
     const Color fill = over(MOTHERSHIP.with_alpha(0.06f), MOTHERSHIP.darkened(0.85f));  // under the halo
     EXPECT_TRUE(near(passive, P + Vec2{14, -20}, fill, 12)) << "the cube's dark face";
@@ -99,7 +100,7 @@ TEST_F(DedevizDrawing, EscortPointsAlongItsHeading) {
         {"barely moving: towards the target", {2, 0}, {640, 150}, {0, -1}},
     };
     for (const auto& c : cases) {
-        Enemy enemy = record(DedevizEncounter::VEZOVADI);
+        Enemy enemy = record(EnemyRoster::SHARDLING);
         enemy.velocity = c.velocity;
         game().ship.player = c.player;
         const Picture picture = drawing(enemy);
@@ -113,9 +114,9 @@ TEST_F(DedevizDrawing, EscortPointsAlongItsHeading) {
 }
 
 TEST_F(DedevizDrawing, DrawnAtTheGivenPointOnly) {
-    for (const int archetype : {DedevizEncounter::DEDEVIZ, DedevizEncounter::VEZOVADI}) {
+    for (const int archetype : {EnemyRoster::HEXANEST, EnemyRoster::SHARDLING}) {
         const Rect2 ink = drawing(record(archetype)).ink_bounds({0, 0, 1280, 720}, 6);
-        const double reach = archetype == DedevizEncounter::DEDEVIZ ? 47 : 18;  // the halos
+        const double reach = archetype == EnemyRoster::HEXANEST ? 47 : 18;  // the halos
         EXPECT_NEAR(ink.x, P.x - reach, 2) << archetype;
         EXPECT_NEAR(ink.x + ink.w, P.x + reach, 2) << archetype;
         EXPECT_NEAR(ink.y, P.y - reach, 2) << archetype;
@@ -127,9 +128,9 @@ TEST_F(DedevizDrawing, TheArenaDrawsTheMothershipAndItsEscorts) {
     for (const bool flashing : {false, true}) {
         Main& g = quiet_run();
         g.shake = 0;
-        Enemy& mothership = g.spawn_enemy(3, {900, 300}, DedevizEncounter::DEDEVIZ);
+        Enemy& mothership = g.spawn_enemy(EnemyKind::boss, {900, 300}, EnemyRoster::HEXANEST);
         mothership.flash = flashing ? 0.1 : 0.0;
-        Enemy& escort = g.spawn_enemy(0, {900, 500}, DedevizEncounter::VEZOVADI);
+        Enemy& escort = g.spawn_enemy(EnemyKind::chaser, {900, 500}, EnemyRoster::SHARDLING);
         escort.velocity = {};  // standing still, it points at the player
         escort.flash = flashing ? 0.1 : 0.0;
         const Vec2 towards_player = (g.ship.player - escort.pos).normalized();

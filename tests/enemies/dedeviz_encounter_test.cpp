@@ -7,6 +7,7 @@
 
 #include "core/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -20,8 +21,8 @@ TEST(DedevizEncounter, OnlyTheThreeHexanestSectors) {
 
 Enemy mothership() {
     Enemy enemy;
-    enemy.kind = 3;
-    enemy.archetype = DedevizEncounter::DEDEVIZ;
+    enemy.kind = EnemyKind::boss;
+    enemy.archetype = EnemyRoster::HEXANEST;
     enemy.summons = 4;
     enemy.extra = Value::Dictionary{{"alien_name", "Hexanest"},
                                     {"brood_id", 1234},
@@ -33,7 +34,7 @@ Enemy mothership() {
 
 Enemy escort() {
     Enemy enemy;
-    enemy.archetype = DedevizEncounter::VEZOVADI;
+    enemy.archetype = EnemyRoster::SHARDLING;
     enemy.extra = Value::Dictionary{{"alien_name", "Shardling"}, {"brood_id", 1234}};
     return enemy;
 }
@@ -74,8 +75,8 @@ class DedevizMigration : public RunFixture {
 protected:
     Enemy mothership(std::optional<int> revision) {
         Enemy enemy;
-        enemy.kind = 3;
-        enemy.archetype = DedevizEncounter::DEDEVIZ;
+        enemy.kind = EnemyKind::boss;
+        enemy.archetype = EnemyRoster::HEXANEST;
         enemy.hp = 500.0;
         enemy.max_hp = 1000.0;
         enemy.timer = 5.0;
@@ -123,7 +124,7 @@ TEST_F(DedevizMigration, RenamesLegacyNamesAndCapsTheMothershipTimer) {
     EXPECT_EQ(ship.extra.get("alien_name")->as_string(), "Hexanest");
     EXPECT_DOUBLE_EQ(ship.timer, DedevizEncounter::DEPLOY_INTERVAL);
     Enemy escort;
-    escort.archetype = DedevizEncounter::VEZOVADI;
+    escort.archetype = EnemyRoster::SHARDLING;
     escort.timer = 5.0;
     escort.hp = escort.max_hp = 40.0;
     escort.extra.set("alien_name", "Vezovadi");
@@ -136,7 +137,7 @@ TEST_F(DedevizMigration, RenamesLegacyNamesAndCapsTheMothershipTimer) {
 TEST_F(DedevizMigration, RestoreMigratesSavedMotherships) {
     Main& g = stage_room(1);
     hold_waves();
-    Enemy& ship = g.spawn_enemy(3, {900, 380}, DedevizEncounter::DEDEVIZ);
+    Enemy& ship = g.spawn_enemy(EnemyKind::boss, {900, 380}, EnemyRoster::HEXANEST);
     ship.extra.set("dedeviz_hp_revision", 4);
     const double hull = ship.hp;
     ASSERT_TRUE(RunCheckpoint::restore(g, RunCheckpoint::snapshot(g)));

@@ -11,11 +11,10 @@ TEST(EnemyRosterTables, ArchetypesAndBosses) {
     ASSERT_EQ(EnemyRoster::ENEMIES.size(), 22u);
     ASSERT_EQ(EnemyRoster::BOSSES.size(), 16u);
     std::set<std::string_view> names, attacks;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < EnemyRoster::HEXANEST; ++i) {
         names.insert(EnemyRoster::ENEMIES[i].name);
         attacks.insert(EnemyRoster::ENEMIES[i].attack);
-        EXPECT_GE(EnemyRoster::ENEMIES[i].role, 0);
-        EXPECT_LE(EnemyRoster::ENEMIES[i].role, 2);
+        EXPECT_NE(EnemyRoster::ENEMIES[i].role, EnemyKind::boss);
         EXPECT_GT(EnemyRoster::ENEMIES[i].hp, 0);
     }
     EXPECT_EQ(names.size(), 20u);
@@ -23,8 +22,12 @@ TEST(EnemyRosterTables, ArchetypesAndBosses) {
     std::set<std::string_view> bosses;
     for (const auto& boss : EnemyRoster::BOSSES) bosses.insert(boss.name);
     EXPECT_EQ(bosses.size(), 16u);
-    EXPECT_EQ(EnemyRoster::ENEMIES[20].role, 3);
-    EXPECT_EQ(EnemyRoster::ENEMIES[21].role, 0);
+    EXPECT_EQ(EnemyRoster::ENEMIES[EnemyRoster::HEXANEST].role, EnemyKind::boss);
+    EXPECT_EQ(EnemyRoster::ENEMIES[EnemyRoster::SHARDLING].role, EnemyKind::chaser);
+    EXPECT_EQ(EnemyRoster::ENEMIES[EnemyRoster::STALKER].name, "Gloamstalker");
+    EXPECT_EQ(EnemyRoster::ENEMIES[EnemyRoster::SLIME].name, "Fission Slime");
+    EXPECT_EQ(EnemyRoster::ENEMIES[EnemyRoster::HEXANEST].name, "Hexanest");
+    EXPECT_EQ(EnemyRoster::ENEMIES[EnemyRoster::SHARDLING].name, "Shardling");
     EXPECT_EQ(EnemyRoster::ENEMIES[15].attack, "shield");
 }
 
@@ -34,7 +37,7 @@ TEST(EnemyRosterTables, BossRoomsWalkTheBossTable) {
     for (const auto& [room, variant] : cases) EXPECT_EQ(EnemyRoster::boss_for_room(room), variant) << room;
 }
 
-Enemy enemy_of(int kind, int archetype = -1) {
+Enemy enemy_of(EnemyKind kind, int archetype = -1) {
     Enemy enemy;
     enemy.kind = kind;
     enemy.archetype = archetype;
@@ -42,19 +45,19 @@ Enemy enemy_of(int kind, int archetype = -1) {
 }
 
 TEST(EnemyRosterNames, FirstRuleThatApplies) {
-    Enemy alpha_core = enemy_of(3);
+    Enemy alpha_core = enemy_of(EnemyKind::boss);
     alpha_core.boss_variant = 12;
     alpha_core.extra.set("boss_fragment", 1);
     Enemy beta_core = alpha_core;
     beta_core.extra.set("boss_fragment", 2);
-    Enemy legacy = enemy_of(3, 20);
+    Enemy legacy = enemy_of(EnemyKind::boss, EnemyRoster::HEXANEST);
     legacy.extra.set("alien_name", "Dedeviz");
-    Enemy gate_boss = enemy_of(3);
+    Enemy gate_boss = enemy_of(EnemyKind::boss);
     gate_boss.boss_variant = 3;
     gate_boss.extra.set("alien_name", "PRISM COLOSSUS / NULL");
-    Enemy boss = enemy_of(3);
+    Enemy boss = enemy_of(EnemyKind::boss);
     boss.boss_variant = 10;
-    Enemy odd_variant = enemy_of(3);
+    Enemy odd_variant = enemy_of(EnemyKind::boss);
     odd_variant.boss_variant = 40;
     const std::pair<Enemy, std::string> cases[] = {
         {alpha_core, "FISSION SHARD / ALPHA"},
@@ -63,10 +66,10 @@ TEST(EnemyRosterNames, FirstRuleThatApplies) {
         {gate_boss, "PRISM COLOSSUS / NULL"},
         {boss, "GRAVITY MAW"},
         {odd_variant, "THE WARDEN"},
-        {enemy_of(1, 5), "Glass Sniper"},
-        {enemy_of(0), "Chaser"},
-        {enemy_of(1), "Gunner"},
-        {enemy_of(2), "Charger"},
+        {enemy_of(EnemyKind::gunner, 5), "Glass Sniper"},
+        {enemy_of(EnemyKind::chaser), "Chaser"},
+        {enemy_of(EnemyKind::gunner), "Gunner"},
+        {enemy_of(EnemyKind::charger), "Charger"},
     };
     for (const auto& [enemy, name] : cases) EXPECT_EQ(EnemyRoster::display_name(enemy), name);
 }

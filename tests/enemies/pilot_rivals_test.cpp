@@ -91,8 +91,8 @@ TEST_F(PilotRivalsInRun, ConfigureSetsTheRivalNumbers) {
 
 TEST_F(PilotRivalsInRun, MigrateReplacesAnOlderBattleField) {
     Main& g = battle_room(3);
-    g.spawn_enemy(0, {900, 300});
-    g.spawn_enemy(1, {400, 300});
+    g.spawn_enemy(EnemyKind::chaser, {900, 300});
+    g.spawn_enemy(EnemyKind::gunner, {400, 300});
     g.run.wave = 7;
     g.run.waves_total = 1;
     g.run.stalker_wave_timer = 10.0;
@@ -119,7 +119,7 @@ TEST_F(PilotRivalsInRun, MigrateKeepsAFieldOfRivalsAndLeavesOtherMapsAlone) {
 
     Main& plain = stage_room(2);
     hold_waves();
-    plain.spawn_enemy(0, {900, 300});
+    plain.spawn_enemy(EnemyKind::chaser, {900, 300});
     plain.run.waves_total = 3;
     PilotRivals::migrate(plain);
     ASSERT_EQ(plain.world.enemies.size(), 1u);
@@ -375,7 +375,7 @@ TEST_F(RivalBrain, AMidDashRivalKeepsItsLineThenTurnsToTheShip) {
             SCOPED_TRACE(std::string(difficulty) + " " + std::to_string(variant));
             Main& g = game();
             const RecordId id = rival(variant, difficulty).id;
-            place(0, {800, 400});
+            place(EnemyKind::chaser, {800, 400});
             const Vec2 sidestep = Vec2{-1, 1}.normalized();
             enemy(id).extra.set("rival_dash_left", 0.2);
             enemy(id).locked_aim = sidestep;

@@ -9,6 +9,7 @@
 
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
+#include "core/upgrades.hpp"
 #include "presentation/art_canvas.hpp"
 #include "presentation/crosshair.hpp"
 #include "presentation/ship_art.hpp"
@@ -81,7 +82,7 @@ void draw_scaled(Canvas& canvas, Vec2 at, double scale, const std::function<void
 }
 
 void draw_upgrade_icons(const Main& g, Canvas& canvas) {
-    for (int kind = 0; kind < UpgradeArt::KINDS; ++kind) {
+    for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 at{40.0 + 62 * (kind % 12), 460.0 + 66 * (kind / 12)};
         draw_scaled(canvas, at, 0.52, [&] { UpgradeArt::draw(g, canvas, {}, kind); });
     }

@@ -8,6 +8,7 @@
 
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
+#include "core/upgrades.hpp"
 #include "input/preferences.hpp"
 #include "presentation/art_canvas.hpp"
 #include "presentation/shop_art.hpp"
@@ -124,19 +125,23 @@ protected:
 
 TEST_F(UpgradeIcons, EveryKindIsDistinctAndOutsideKindsShowTheCyanFrame) {
     std::set<std::uint64_t> hashes;
-    for (int kind = 0; kind < UpgradeArt::KINDS; ++kind) hashes.insert(icon(kind).hash(ICON_AREA));
+    for (int kind = 0; kind < Upgrades::COUNT; ++kind) hashes.insert(icon(kind).hash(ICON_AREA));
     EXPECT_EQ(hashes.size(), 24u);
     const std::uint64_t frame_alone = icon(-1).hash(ICON_AREA);
-    EXPECT_EQ(icon(24).hash(ICON_AREA), frame_alone);
+    EXPECT_EQ(icon(Upgrades::COUNT).hash(ICON_AREA), frame_alone);
     EXPECT_EQ(hashes.count(frame_alone), 0u);
     EXPECT_EQ(UpgradeArt::color_of(99), Color::hex("60eadf"));
 }
 
 TEST_F(UpgradeIcons, FrameWearsTheGroupColour) {
-    const std::map<int, Color> groups = {{2, Color::hex("86bfff")},  {8, Color::hex("60eadf")},
-                                         {19, Color::hex("ffab75")}, {20, Color::hex("ffab75")},
-                                         {7, Color::hex("c9a4ff")},  {9, Color::hex("c9a4ff")},
-                                         {3, Color::hex("60eadf")},  {23, Color::hex("86bfff")}};
+    const std::map<int, Color> groups = {{Upgrades::FIELD_REPAIR, Color::hex("86bfff")},
+                                         {Upgrades::RUNNER_BOOTS, Color::hex("60eadf")},
+                                         {Upgrades::HUNTER_PROTOCOL, Color::hex("ffab75")},
+                                         {Upgrades::POWER_AMPLIFIER, Color::hex("ffab75")},
+                                         {Upgrades::SIPHON_ROUNDS, Color::hex("c9a4ff")},
+                                         {Upgrades::ABILITY_CAPACITOR, Color::hex("c9a4ff")},
+                                         {Upgrades::GHOST_DRIVE, Color::hex("60eadf")},
+                                         {Upgrades::PHASE_BUFFER, Color::hex("86bfff")}};
     for (const auto& [kind, colour] : groups) {
         EXPECT_EQ(UpgradeArt::color_of(kind), colour) << kind;
         // The tick to the left, 44 to 51 units out, 2 wide across y = 360: its core row.
@@ -149,8 +154,8 @@ TEST_F(UpgradeIcons, FrameWearsTheGroupColour) {
 }
 
 TEST_F(UpgradeIcons, RunnerBootsAddOnlyTreadsToGhostDrive) {
-    const Picture ghost = icon(3);
-    const Picture boots = icon(8);
+    const Picture ghost = icon(Upgrades::GHOST_DRIVE);
+    const Picture boots = icon(Upgrades::RUNNER_BOOTS);
     int differing = 0;
     for (int y = 300; y < 420; ++y)
         for (int x = 580; x < 700; ++x)
@@ -162,9 +167,9 @@ TEST_F(UpgradeIcons, RunnerBootsAddOnlyTreadsToGhostDrive) {
 }
 
 TEST_F(UpgradeIcons, GlowOffRemovesOnlyTheOuterGlow) {
-    const Picture glowing = icon(12);
+    const Picture glowing = icon(Upgrades::CRITICAL_CORE);
     game().prefs->set_value("glow", 0);
-    const Picture plain = icon(12);
+    const Picture plain = icon(Upgrades::CRITICAL_CORE);
     // At 46 units, between the ring (43) and the glow's edge (48), away from the ticks.
     const Vec2 outside = CENTRE + Vec2::from_angle(0.8) * 46;
     const int x = static_cast<int>(outside.x), y = static_cast<int>(outside.y);

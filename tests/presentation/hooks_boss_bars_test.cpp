@@ -43,7 +43,7 @@ TEST_F(HookBossBars, BossesShareTheRowAtTheirWidth) {
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(BossEncounter::bar_width(c.bosses), c.width) << c.bosses;
         Main& g = quiet_run();
-        for (int i = 0; i < c.bosses; ++i) g.spawn_enemy(3, {300.0 + 150 * i, 400});
+        for (int i = 0; i < c.bosses; ++i) g.spawn_enemy(EnemyKind::boss, {300.0 + 150 * i, 400});
         const Picture picture = bars();
         const std::vector<int> runs = orange_runs(picture, static_cast<int>(TOP) + 2);
         ASSERT_EQ(runs.size(), static_cast<std::size_t>(c.bosses)) << c.bosses << " sets of full first bars";
@@ -57,7 +57,7 @@ TEST_F(HookBossBars, BossesShareTheRowAtTheirWidth) {
 
 TEST_F(HookBossBars, TheDrainedBarIsOrangeAndTheNameSitsBelow) {
     Main& g = quiet_run();
-    Enemy& boss = g.spawn_enemy(3, {640, 400});
+    Enemy& boss = g.spawn_enemy(EnemyKind::boss, {640, 400});
     boss.hp = boss.max_hp * 2 / 3;
     boss.extra.set("boss_phase", 1);
     const Picture picture = bars();
@@ -72,7 +72,7 @@ TEST_F(HookBossBars, TheDrainedBarIsOrangeAndTheNameSitsBelow) {
 
 TEST_F(HookBossBars, NoBossNoBars) {
     Main& g = quiet_run();
-    g.spawn_enemy(1, {640, 400});
+    g.spawn_enemy(EnemyKind::gunner, {640, 400});
     EXPECT_TRUE(blank(bars(), {0, 0, 1280, 720}));
 }
 

@@ -23,7 +23,7 @@ protected:
     static Hazard disk(Vec2 p, double delay) { return {"disk", p, p, 40, delay, 0.6, 20}; }
     static Hazard line(Vec2 from, Vec2 to, double delay) { return {"line", from, to, 10, delay, 0.35, 28}; }
     // An enemy telegraphing `attack` toward the right.
-    Enemy& caster(Vec2 p, const std::string& attack, int kind = 1) {
+    Enemy& caster(Vec2 p, const std::string& attack, EnemyKind kind = EnemyKind::gunner) {
         Enemy& enemy = game().spawn_enemy(kind, p);
         enemy.cast = 0.5;
         enemy.attack_name = attack;
@@ -68,7 +68,7 @@ TEST_F(HookHazards, CastsShowARingAndAimedAttacksALine) {
 
 TEST_F(HookHazards, ABossShowsItsBreakAndItsTelegraph) {
     Main& g = quiet_run();
-    Enemy& boss = g.spawn_enemy(3, {400, 350});
+    Enemy& boss = g.spawn_enemy(EnemyKind::boss, {400, 350});
     boss.extra.set("boss_transition", 0.5);
     Picture picture = hazards();
     EXPECT_TRUE(near(picture, {400 + boss.radius + 18, 350}, BOSS_BREAK)) << "the break ring";

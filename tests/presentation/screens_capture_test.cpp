@@ -22,7 +22,7 @@ struct CaptureCase {
 
 bool has_boss(const Main& g) {
     for (const Enemy& enemy : g.world.enemies)
-        if (enemy.kind == 3) return true;
+        if (enemy.kind == EnemyKind::boss) return true;
     return false;
 }
 

@@ -95,14 +95,14 @@ TEST_F(ScreenDrawing, DamageFlashTintsTheHudToo) {
 TEST_F(ScreenDrawing, OnlyDamagedEnemiesBelowBossesShowTheSmallHealthBar) {
     struct Case {
         const char* label;
-        int kind;
+        EnemyKind kind;
         bool damaged;
         bool bar;
     };
-    const Case cases[] = {{"full chaser", 0, false, false},
-                          {"damaged chaser", 0, true, true},
-                          {"damaged gunner", 1, true, true},
-                          {"damaged boss", 3, true, false}};
+    const Case cases[] = {{"full chaser", EnemyKind::chaser, false, false},
+                          {"damaged chaser", EnemyKind::chaser, true, true},
+                          {"damaged gunner", EnemyKind::gunner, true, true},
+                          {"damaged boss", EnemyKind::boss, true, false}};
     const Vec2 at{640, 380};
     for (const Case& c : cases) {
         Main& g = still_run();

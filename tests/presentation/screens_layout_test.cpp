@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/main.hpp"
+#include "core/upgrades.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/screen_text.hpp"
@@ -38,7 +39,7 @@ TEST_F(ScreenLayout, UpgradeFooterButtonsShareTheirRowBelowTheRecapLine) {
     const Rect2 footer[] = {RunScreens::upgrade(RunScreens::UpgradeId::later).rect,
                             RunScreens::upgrade(RunScreens::UpgradeId::reroll).rect,
                             RunScreens::upgrade(RunScreens::UpgradeId::extract).rect};
-    game().run.offers = {2, 1, 0};
+    game().run.offers = {Upgrades::FIELD_REPAIR, Upgrades::HEAVY_ROUNDS, Upgrades::OVERCLOCK};
     constexpr double RECAP_BASELINE = 587;
     for (const Rect2& button : footer) {
         EXPECT_GE(button.y, 618);
@@ -161,13 +162,13 @@ TEST_F(ScreenLayout, TrackedTargetNeedsSightAndRange) {
     g.world.enemies.clear();
     g.world.walls = {{400, 420, 40, 120}};
     g.ship.player = {200, 380};
-    const RecordId in_view = g.spawn_enemy(0, {300, 250}).id;
-    const RecordId behind_cover = g.spawn_enemy(0, {600, 480}).id;
-    const RecordId far_away = g.spawn_enemy(0, {880, 160}).id;  // 714 away, in clear sight
-    Enemy& dead = g.spawn_enemy(0, {300, 500});
+    const RecordId in_view = g.spawn_enemy(EnemyKind::chaser, {300, 250}).id;
+    const RecordId behind_cover = g.spawn_enemy(EnemyKind::chaser, {600, 480}).id;
+    const RecordId far_away = g.spawn_enemy(EnemyKind::chaser, {880, 160}).id;  // 714 away, in clear sight
+    Enemy& dead = g.spawn_enemy(EnemyKind::chaser, {300, 500});
     dead.hp = 0;
     const RecordId dead_id = dead.id;
-    Enemy& friendly = g.spawn_enemy(0, {250, 500});
+    Enemy& friendly = g.spawn_enemy(EnemyKind::chaser, {250, 500});
     friendly.extra.set("friendly", Value(true));
     const RecordId friendly_id = friendly.id;
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "core/main.hpp"
 #include "progression/combat_item_defs.hpp"
+#include "progression/cosmetic_catalog.hpp"
 
 TEST(PilotClasses, ApplyVaultSetsHullArmorAndScalesTheWaits) {
     struct Case {
@@ -54,4 +55,38 @@ TEST(CombatItems, UnknownIdsFallBackToSidearmAndPulse) {
     EXPECT_EQ(CombatItemDefs::weapon("kite").id, "sidearm");
     EXPECT_DOUBLE_EQ(CombatItemDefs::ability_wait("turret"), 12.5);
     EXPECT_DOUBLE_EQ(CombatItemDefs::ability_wait("kite"), 6.5);
+}
+
+// The shop reads each weapon's row from the combat table: its texts, prices and unlock levels
+// must come out as the shop has always shown them, in the shop's order among the abilities.
+TEST(CombatItems, TheShopShowsEachWeaponsRow) {
+    struct Case {
+        std::string_view id;
+        std::string_view name;
+        int price;
+        int unlock;
+        std::string_view detail;
+        std::size_t gear_row;
+    };
+    const Case cases[] = {
+        {"sidearm", "Arc Sidearm", 0, 0, "Balanced / 18 damage / 0.23s", 0},
+        {"carbine", "Vector Carbine", 250, 5, "Rapid / 14 damage / 0.13s", 1},
+        {"scatter", "Scatter Prism", 450, 10, "Close range / 6 x 7 damage / 0.7s", 2},
+        {"rail", "Phase Rail", 650, 15, "Piercing / 60 damage / 0.85s", 3},
+        {"viper", "Viper SMG", 800, 20, "Rapid fire / 9 damage / 0.085s", 7},
+        {"twinfang", "Twin Fang", 1000, 25, "Paired shots / 2 x 15 / short range", 8},
+        {"lance", "Lance Accelerator", 1200, 30, "35 damage / 0.45s / pierces one", 9},
+    };
+    for (const Case& c : cases) {
+        const CatalogEntry& entry = CosmeticCatalog::GEAR[c.gear_row];
+        EXPECT_EQ(entry.id, c.id);
+        EXPECT_EQ(entry.name, c.name) << c.id;
+        EXPECT_EQ(entry.kind, "weapon") << c.id;
+        EXPECT_EQ(entry.price, c.price) << c.id;
+        EXPECT_EQ(entry.unlock, c.unlock) << c.id;
+        EXPECT_EQ(entry.detail, c.detail) << c.id;
+    }
+    EXPECT_EQ(CombatItemDefs::WEAPON_IDS,
+              (std::array<std::string_view, 7>{"sidearm", "carbine", "scatter", "rail", "viper", "twinfang",
+                                               "lance"}));
 }

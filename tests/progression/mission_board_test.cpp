@@ -127,7 +127,7 @@ TEST_F(Missions, UnsavedProfileRestoresTheClaimsInTheHangarFile) {
 
 TEST_F(Missions, DefeatsCountOncePerKillKey) {
     Enemy boss;
-    boss.kind = 3;
+    boss.kind = EnemyKind::boss;
     boss.archetype = 7;
     boss.extra.set("rocket_hit", Value(true));
     boss.extra.set("last_hit_source", Value("drone"));

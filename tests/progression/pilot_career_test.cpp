@@ -110,7 +110,7 @@ TEST_F(CareerFile, KillRewardsFollowTheEnemy) {
     EXPECT_EQ(career().stats.at("honor"), 4);
     EXPECT_EQ(career().stats.at("npc_points"), 1);
     Enemy boss;
-    boss.kind = 3;
+    boss.kind = EnemyKind::boss;
     boss.boss_variant = 2;
     const Value reward = PilotRules::enemy_rewards(g, boss);
     EXPECT_EQ(reward.get("xp")->as_int(), 350);

@@ -44,7 +44,7 @@ TEST(DeltaGate, ConfigureScalesFromTheGateFactorToTheEntrysFactor) {
     WaveSpawn entry;
     entry.extra = with(with(delta_keys(), "delta_variant", 10), "alien_name", "Rift Sovereign / GRAVITY");
     Enemy boss;
-    boss.kind = 3;
+    boss.kind = EnemyKind::boss;
     boss.hp = 200;  // already twice its ordinary hull: the delta gate's factor is 2
     boss.shield = 30;
     DeltaGate::configure(boss, entry);
@@ -57,7 +57,7 @@ TEST(DeltaGate, ConfigureScalesFromTheGateFactorToTheEntrysFactor) {
     EXPECT_EQ(*boss.extra.get("delta_guarded"), Value(true));
 
     Enemy scout;
-    scout.kind = 0;
+    scout.kind = EnemyKind::chaser;
     scout.hp = 50;
     DeltaGate::configure(scout, entry);
     EXPECT_EQ(scout.hp, 100);

@@ -24,7 +24,7 @@ TEST_F(PveArenasPlaceSpawn, MovesOnlyEnemiesThatAreNotClear) {
         {"across the arena edge", {75, 400}, true},
     };
     for (const auto& c : cases) {
-        Enemy& enemy = g.spawn_enemy(0, c.pos);
+        Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, c.pos);
         PveArenas::place_spawn(g, enemy);
         EXPECT_TRUE(ArenaBodies::clear_at(g, enemy.pos, ArenaBodies::enemy_radius(enemy))) << c.label;
         EXPECT_EQ(enemy.pos != c.pos, c.moves) << c.label;
