@@ -236,18 +236,19 @@ void check_swept_shots(Main& g, Checklist& list) {
 void check_bodies_pass_through(Main& g, Checklist& list) {
     open_arena(g);
     g.spawn_enemy(EnemyKind::chaser, {600, 380});
-    const Vec2 ship = ArenaBodies::move_player(g, {400, 380}, {400, 0});
+    const Vec2 ship = ArenaBodies::move_player(g.world, {400, 380}, {400, 0});
     list.check(ship.distance_to({800, 380}) < 1e-9, "the ship passes through an enemy");
     Enemy walker = g.world.enemies[0];
     walker.pos = {400, 380};
     g.ship.player = {600, 380};
-    list.check(ArenaBodies::move_enemy(g, walker, {400, 0}).x > 600.0, "an enemy passes through the ship");
+    list.check(ArenaBodies::move_enemy(g.world, walker, {400, 0}).x > 600.0,
+               "an enemy passes through the ship");
     g.ship.player = {400, 380};
     g.world.enemies[0].pos = {420, 390};
-    list.check(ArenaBodies::move_player(g, g.ship.player, {50, 100}).y - 380.0 > 100.0 - 1e-9,
+    list.check(ArenaBodies::move_player(g.world, g.ship.player, {50, 100}).y - 380.0 > 100.0 - 1e-9,
                "a diagonal move beside an overlapping enemy travels the full way down");
     walker.pos = g.ship.player;
-    list.check(ArenaBodies::move_enemy(g, walker, {}) == g.ship.player,
+    list.check(ArenaBodies::move_enemy(g.world, walker, {}) == g.ship.player,
                "an enemy on the ship moved by zero stays on it");
 }
 
@@ -256,13 +257,15 @@ void check_corners_and_cover(Main& g, Checklist& list) {
     const std::vector<std::pair<Vec2, Vec2>> corners = {
         {{0, 0}, {110, 160}}, {{1280, 0}, {1170, 160}}, {{0, 720}, {110, 600}}, {{1280, 720}, {1170, 600}}};
     bool inside = true;
-    for (const auto& [from, to] : corners) inside = inside && ArenaBodies::move_player(g, from, {}) == to;
+    for (const auto& [from, to] : corners)
+        inside = inside && ArenaBodies::move_player(g.world, from, {}) == to;
     list.check(inside, "a zero move from each canvas corner puts the hull inside the arena corner");
     const Rect2 cover{500, 240, 60, 280};
     g.world.walls = {cover};
-    const Vec2 slid = ArenaBodies::move_player(g, {400, 380}, {300, 120});
-    list.check(std::abs(slid.y - 500.0) < 1e-9 && slid.x <= 460.0 && !ArenaBodies::inside_wall(g, slid, 40.0),
-               "a ship driven into cover slides along it clear of it");
+    const Vec2 slid = ArenaBodies::move_player(g.world, {400, 380}, {300, 120});
+    list.check(
+        std::abs(slid.y - 500.0) < 1e-9 && slid.x <= 460.0 && !ArenaBodies::inside_wall(g.world, slid, 40.0),
+        "a ship driven into cover slides along it clear of it");
 }
 
 void check_walls_stop_the_ship(Main& g, Checklist& list) {
@@ -493,17 +496,17 @@ void check_steering(Main& g, Checklist& list) {
         g.update_enemies(TICK);
     }
     const Enemy& chaser = *g.world.find_enemy(id);
-    list.check(
-        chaser.pos.x > 640.0 && !ArenaBodies::inside_wall(g, chaser.pos, ArenaBodies::enemy_radius(chaser)),
-        "an enemy behind a cover column steers round it to the ship");
+    list.check(chaser.pos.x > 640.0 &&
+                   !ArenaBodies::inside_wall(g.world, chaser.pos, ArenaBodies::enemy_radius(chaser)),
+               "an enemy behind a cover column steers round it to the ship");
     Vec2 unit{580, 340};
     for (int i = 0; i < 300; ++i) {
         const Vec2 wish = (g.ship.player - unit).normalized() * 195.0;
         const Vec2 motion =
             g.unit_navigation->steer(g, NavUnit::wing_unit("vex"), unit, g.ship.player, wish, 13.0);
-        unit = ArenaBodies::move(g, unit, motion * TICK, 13.0);
+        unit = ArenaBodies::move(g.world, unit, motion * TICK, 13.0);
     }
-    list.check(unit.x > 640.0 && !ArenaBodies::inside_wall(g, unit, 13.0),
+    list.check(unit.x > 640.0 && !ArenaBodies::inside_wall(g.world, unit, 13.0),
                "a wing unit steers round the column");
 }
 

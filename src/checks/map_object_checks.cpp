@@ -48,7 +48,7 @@ std::string map_label(int map) { return std::string(SpaceBackdrop::NAMES[static_
 
 bool all_enemies_clear(const Main& g) {
     return std::all_of(g.world.enemies.begin(), g.world.enemies.end(), [&](const Enemy& e) {
-        return ArenaBodies::clear_at(g, e.pos, ArenaBodies::enemy_radius(e));
+        return ArenaBodies::clear_at(g.world, e.pos, ArenaBodies::enemy_radius(e));
     });
 }
 
@@ -89,7 +89,7 @@ bool base_walls_apart(const Main& g) {
 // body stands clear.
 bool body_reaches(const Main& g, Vec2 from, Vec2 to, double radius) {
     constexpr double CELL = 10.0;
-    const Vec2 start = ArenaBodies::constrain(g, from, radius);
+    const Vec2 start = ArenaBodies::constrain(g.world, from, radius);
     std::set<std::pair<int, int>> seen{{0, 0}};
     std::deque<std::pair<int, int>> open{{0, 0}};
     while (!open.empty()) {
@@ -100,7 +100,7 @@ bool body_reaches(const Main& g, Vec2 from, Vec2 to, double radius) {
         for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const std::pair<int, int> next{i + di, j + dj};
             if (seen.count(next) ||
-                !ArenaBodies::clear_at(g, start + Vec2{next.first * CELL, next.second * CELL}, radius))
+                !ArenaBodies::clear_at(g.world, start + Vec2{next.first * CELL, next.second * CELL}, radius))
                 continue;
             seen.insert(next);
             open.push_back(next);
@@ -171,7 +171,7 @@ void check_place_spawn(Main& g, Checklist& list) {
     const Rect2 wall = g.world.walls.front();
     Enemy& stuck = g.spawn_enemy(EnemyKind::charger, wall.center());
     PveArenas::place_spawn(g, stuck);
-    list.check(ArenaBodies::clear_at(g, stuck.pos, ArenaBodies::enemy_radius(stuck)),
+    list.check(ArenaBodies::clear_at(g.world, stuck.pos, ArenaBodies::enemy_radius(stuck)),
                "an enemy spawned inside cover moves to a clear place");
     list.check(stuck.pos.distance_to(wall.center()) < 120.0, "it moves to a place near where it spawned");
     const Vec2 open{640, 600};

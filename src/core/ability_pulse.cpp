@@ -61,7 +61,7 @@ void remove_hostile_rounds_near(Main& g, double reach) {
 
 // Through the enemy body movement, so a pushed enemy slides along cover and stays inside.
 void push_enemy_away(Main& g, Enemy& enemy, Vec2 centre, double distance) {
-    enemy.pos = ArenaBodies::move_enemy(g, enemy, away_from(centre, enemy.pos) * distance);
+    enemy.pos = ArenaBodies::move_enemy(g.world, enemy, away_from(centre, enemy.pos) * distance);
 }
 
 // Weapon damage, a hit flash, and defeat at hull 0 or less; true when it was defeated.

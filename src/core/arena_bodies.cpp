@@ -33,7 +33,7 @@ int steps_for(Vec2 motion, double longest) {
 }
 }  // namespace
 
-double ArenaBodies::player_radius(const Main& /*g*/) { return PLAYER_BODY_RADIUS; }
+double ArenaBodies::player_radius() { return PLAYER_BODY_RADIUS; }
 
 double ArenaBodies::enemy_radius(const Enemy& enemy) {
     const double r = enemy.radius + 4.0;
@@ -54,26 +54,26 @@ bool ArenaBodies::circle_intersects_rect(Vec2 p, double radius, const Rect2& rec
     return (p - nearest).length_squared() < radius * radius;
 }
 
-bool ArenaBodies::inside_wall(const Main& g, Vec2 p, double radius) {
-    return std::any_of(g.world.walls.begin(), g.world.walls.end(),
+bool ArenaBodies::inside_wall(const World& world, Vec2 p, double radius) {
+    return std::any_of(world.walls.begin(), world.walls.end(),
                        [&](const Rect2& wall) { return circle_intersects_rect(p, radius, wall); });
 }
 
-Vec2 ArenaBodies::move_body(const Main& g, Vec2 p, Vec2 motion, double radius) {
+Vec2 ArenaBodies::move_body(const World& world, Vec2 p, Vec2 motion, double radius) {
     const int n = steps_for(motion, SLIDE_STEP);
     const Vec2 step = motion / n;
     const Vec2 low{Main::ARENA.x + radius, Main::ARENA.y + radius};
     const Vec2 high{Main::ARENA.x + Main::ARENA.w - radius, Main::ARENA.y + Main::ARENA.h - radius};
     for (int i = 0; i < n; ++i) {
         const Vec2 across{clamp_axis(p.x + step.x, low.x, high.x), p.y};
-        if (!inside_wall(g, across, radius)) p.x = across.x;
+        if (!inside_wall(world, across, radius)) p.x = across.x;
         const Vec2 down{p.x, clamp_axis(p.y + step.y, low.y, high.y)};
-        if (!inside_wall(g, down, radius)) p.y = down.y;
+        if (!inside_wall(world, down, radius)) p.y = down.y;
     }
     return p;
 }
 
-Vec2 ArenaBodies::push_out(const Main& g, Vec2 position, const Rect2& box, double radius) {
+Vec2 ArenaBodies::push_out(const World& world, Vec2 position, const Rect2& box, double radius) {
     if (!box.grown(radius + PUSH_REACH).contains(position)) return position;
     const double gap = radius + PUSH_GAP;
     // Left, right, top, bottom: the order that breaks ties between equally near sides.
@@ -83,54 +83,54 @@ Vec2 ArenaBodies::push_out(const Main& g, Vec2 position, const Rect2& box, doubl
                      [&](Vec2 a, Vec2 b) { return position.distance_to(a) < position.distance_to(b); });
     const Rect2 room = Main::ARENA.grown(-radius);
     for (const Vec2 side : sides)
-        if (room.contains(side) && !inside_wall(g, side, radius)) return side;
+        if (room.contains(side) && !inside_wall(world, side, radius)) return side;
     return position;
 }
 
-Vec2 ArenaBodies::constrain(const Main& g, Vec2 p, double radius) {
+Vec2 ArenaBodies::constrain(const World& world, Vec2 p, double radius) {
     p = clamp_into_arena(p, radius);
     for (int pass = 0; pass < CONSTRAIN_PASSES; ++pass)
-        for (const Rect2& wall : g.world.walls)
-            if (circle_intersects_rect(p, radius, wall)) p = push_out(g, p, wall, radius);
+        for (const Rect2& wall : world.walls)
+            if (circle_intersects_rect(p, radius, wall)) p = push_out(world, p, wall, radius);
     return p;
 }
 
-bool ArenaBodies::clear_at(const Main& g, Vec2 p, double radius) {
+bool ArenaBodies::clear_at(const World& world, Vec2 p, double radius) {
     const Rect2& arena = Main::ARENA;
     if (p.x < arena.x + radius || p.x > arena.x + arena.w - radius) return false;
     if (p.y < arena.y + radius || p.y > arena.y + arena.h - radius) return false;
-    return !inside_wall(g, p, radius);
+    return !inside_wall(world, p, radius);
 }
 
-Vec2 ArenaBodies::recover(const Main& g, Vec2 p, double radius) { return constrain(g, p, radius); }
+Vec2 ArenaBodies::recover(const World& world, Vec2 p, double radius) { return constrain(world, p, radius); }
 
-Vec2 ArenaBodies::move(const Main& g, Vec2 p, Vec2 motion, double radius) {
-    p = constrain(g, p, radius);
+Vec2 ArenaBodies::move(const World& world, Vec2 p, Vec2 motion, double radius) {
+    p = constrain(world, p, radius);
     const int n = steps_for(motion, MOVE_STEP);
     const Vec2 step = motion / n;
     for (int i = 0; i < n; ++i) {
-        const Vec2 candidate = move_body(g, p, step, radius);
-        if (clear_at(g, candidate, radius)) p = candidate;
+        const Vec2 candidate = move_body(world, p, step, radius);
+        if (clear_at(world, candidate, radius)) p = candidate;
     }
     return p;
 }
 
-Vec2 ArenaBodies::move_player(const Main& g, Vec2 p, Vec2 motion) {
-    return move(g, p, motion, player_radius(g));
+Vec2 ArenaBodies::move_player(const World& world, Vec2 p, Vec2 motion) {
+    return move(world, p, motion, player_radius());
 }
 
-Vec2 ArenaBodies::move_enemy(const Main& g, const Enemy& enemy, Vec2 motion) {
-    return move(g, enemy.pos, motion, enemy_radius(enemy));
+Vec2 ArenaBodies::move_enemy(const World& world, const Enemy& enemy, Vec2 motion) {
+    return move(world, enemy.pos, motion, enemy_radius(enemy));
 }
 
 // ---- The game object's own entry points, which other components call directly ----
 
-bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(*this, p, radius); }
+bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }
 
 bool Main::circle_intersects_rect(Vec2 p, double radius, const Rect2& rect) const {
     return ArenaBodies::circle_intersects_rect(p, radius, rect);
 }
 
 Vec2 Main::move_body(Vec2 p, Vec2 motion, double radius) const {
-    return ArenaBodies::move_body(*this, p, motion, radius);
+    return ArenaBodies::move_body(world, p, motion, radius);
 }

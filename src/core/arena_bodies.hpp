@@ -1,13 +1,13 @@
 #pragma once
 // Arena bodies: every ship, enemy and wing unit is a circle that stays inside the arena and
 // outside the cover rectangles. Bodies never block one another; only the arena edge and
-// cover stop them. No state: every rule reads the game object's `ARENA` and its current
+// cover stop them. No state: every rule reads the game object's `ARENA` and the room's current
 // `walls`, and returns a new centre for the caller to store.
 
 #include "platform/geometry.hpp"
 
-class Main;
 struct Enemy;
+struct World;
 
 class ArenaBodies {
 public:
@@ -20,28 +20,28 @@ public:
     static constexpr double SLIDE_STEP = 7.0;
     static constexpr int CONSTRAIN_PASSES = 3;
 
-    static double player_radius(const Main& g);
+    static double player_radius();
     static double enemy_radius(const Enemy& enemy);
 
     // The circle overlaps the rectangle: the nearest point of the rectangle lies strictly
     // inside the radius, so a circle that only touches does not overlap.
     static bool circle_intersects_rect(Vec2 p, double radius, const Rect2& rect);
-    static bool inside_wall(const Main& g, Vec2 p, double radius);
+    static bool inside_wall(const World& world, Vec2 p, double radius);
     // Slides along cover: each sub-step tries x, then y, each clamped into the arena.
-    static Vec2 move_body(const Main& g, Vec2 p, Vec2 motion, double radius);
+    static Vec2 move_body(const World& world, Vec2 p, Vec2 motion, double radius);
 
     // p clamped into the arena and pushed out of the cover it overlaps.
-    static Vec2 constrain(const Main& g, Vec2 p, double radius);
-    static bool clear_at(const Main& g, Vec2 p, double radius);
-    static Vec2 recover(const Main& g, Vec2 p, double radius);
+    static Vec2 constrain(const World& world, Vec2 p, double radius);
+    static bool clear_at(const World& world, Vec2 p, double radius);
+    static Vec2 recover(const World& world, Vec2 p, double radius);
     // Travels by `motion` (already scaled by the tick) in steps that only count when they end
     // clear of cover, so a body caught in cover stays put until a way out opens.
-    static Vec2 move(const Main& g, Vec2 p, Vec2 motion, double radius);
-    static Vec2 move_player(const Main& g, Vec2 p, Vec2 motion);
-    static Vec2 move_enemy(const Main& g, const Enemy& enemy, Vec2 motion);
+    static Vec2 move(const World& world, Vec2 p, Vec2 motion, double radius);
+    static Vec2 move_player(const World& world, Vec2 p, Vec2 motion);
+    static Vec2 move_enemy(const World& world, const Enemy& enemy, Vec2 motion);
 
     // The nearest side of `box` (grown by the radius) where the body stands inside the arena
     // and clear of all cover; the position itself when it is not near the box or no side
     // qualifies. The moving cover uses it too: it needs none of the machinery's state.
-    static Vec2 push_out(const Main& g, Vec2 position, const Rect2& box, double radius);
+    static Vec2 push_out(const World& world, Vec2 position, const Rect2& box, double radius);
 };

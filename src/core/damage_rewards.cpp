@@ -131,7 +131,7 @@ void Main::defeat_enemy(int index) {
     remove_enemy(*this, enemy.id);
     for (const WaveSpawn& piece : roster->on_death(*this, enemy)) {
         Enemy& spawned = spawn_enemy(piece.kind, piece.spawn_position.value_or(enemy.pos), piece.archetype);
-        spawned.pos = ArenaBodies::recover(*this, spawned.pos, ArenaBodies::enemy_radius(spawned));
+        spawned.pos = ArenaBodies::recover(world, spawned.pos, ArenaBodies::enemy_radius(spawned));
     }
     sound("enemy_down");
     save_checkpoint();

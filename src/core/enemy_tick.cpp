@@ -198,7 +198,7 @@ Vec2 separation(const Main& g, const Enemy& enemy) {
 
 void touch_target(Main& g, const Enemy& enemy) {
     if (enemy.archetype == EnemyRoster::HEXANEST) return;
-    const double reach = ArenaBodies::enemy_radius(enemy) + ArenaBodies::player_radius(g) + CONTACT_SLACK;
+    const double reach = ArenaBodies::enemy_radius(enemy) + ArenaBodies::player_radius() + CONTACT_SLACK;
     if (enemy.pos.distance_to(g.ship.player) <= reach) g.take_damage(contact_damage(enemy.kind));
 }
 
@@ -215,7 +215,7 @@ void steer_and_move(Main& g, Enemy& enemy, Vec2 motion, Vec2 chase, double dt) {
     const double rate = enemy.charge != Vec2{} ? CHARGE_EASE_RATE : EASE_RATE;
     enemy.velocity += (motion - enemy.velocity) * (1.0 - std::exp(-rate * dt));
     // Committed moves still collide with cover.
-    enemy.pos = ArenaBodies::move_enemy(g, enemy, enemy.velocity * dt);
+    enemy.pos = ArenaBodies::move_enemy(g.world, enemy, enemy.velocity * dt);
 }
 
 // `player` is borrowed as the target of this enemy's turn and given back before the next.

@@ -96,7 +96,7 @@ Machinery::GateState Machinery::gate_state(double phase) {
 }
 
 Vec2 Machinery::push_out(const Main& g, Vec2 position, const Rect2& box, double radius) {
-    return ArenaBodies::push_out(g, position, box, radius);
+    return ArenaBodies::push_out(g.world, position, box, radius);
 }
 
 void Machinery::advance(Main& g, double dt, bool authoritative) {
@@ -120,7 +120,7 @@ void Machinery::push_bodies_out_of(Main& g, const Rect2& box) {
     g.ship.player = push_out(g, g.ship.player, box, SLIDER_PUSH_RADIUS);
     for (Enemy& enemy : g.world.enemies) {
         const double radius = ArenaBodies::enemy_radius(enemy);
-        enemy.pos = ArenaBodies::recover(g, push_out(g, enemy.pos, box, radius), radius);
+        enemy.pos = ArenaBodies::recover(g.world, push_out(g, enemy.pos, box, radius), radius);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/aim_assist.hpp"
 #include "core/main.hpp"
 #include "core/projectile_sweep.hpp"
+#include "enemies/crew.hpp"
 #include "progression/classes.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
@@ -145,7 +146,8 @@ RoundOutcome advance_round(Main& g, Bullet& b, double dt, std::vector<SweepConta
     b.old = start + (requested - start) * span.x;
     const Vec2 end = start + (requested - start) * span.y;
     b.pos = end;
-    ProjectileSweep::contacts(g, b, contacts);
+    const Value::Array wing_units = g.crew->units();
+    ProjectileSweep::contacts({g.world, g.ship, wing_units}, b, contacts);
     bool removed = false;
     bool bounced = false;
     for (const SweepContact& contact : contacts) {

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "core/main.hpp"
-#include "enemies/crew.hpp"
+#include "core/ship.hpp"
+#include "core/world.hpp"
 
 namespace {
 struct Edge {
@@ -95,23 +95,24 @@ std::optional<EdgeCrossing> ProjectileSweep::edge_crossing(Vec2 a, Vec2 b, const
     return nearest;
 }
 
-std::vector<SweepContact> ProjectileSweep::contacts(const Main& g, const Bullet& bullet) {
+std::vector<SweepContact> ProjectileSweep::contacts(const Targets& targets, const Bullet& bullet) {
     std::vector<SweepContact> list;
-    contacts(g, bullet, list);
+    contacts(targets, bullet, list);
     return list;
 }
 
-void ProjectileSweep::contacts(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out) {
+void ProjectileSweep::contacts(const Targets& targets, const Bullet& bullet, std::vector<SweepContact>& out) {
     out.clear();
-    add_targets(g, bullet, out);
-    add_walls(g, bullet, out);
+    add_targets(targets, bullet, out);
+    add_walls(targets.world, bullet, out);
     order(out);
 }
 
-void ProjectileSweep::add_targets(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out) {
+void ProjectileSweep::add_targets(const Targets& targets, const Bullet& bullet,
+                                  std::vector<SweepContact>& out) {
     const Vec2 a = bullet.old, b = bullet.pos;
     if (bullet.friendly) {
-        for (const Enemy& enemy : g.world.enemies) {
+        for (const Enemy& enemy : targets.world.enemies) {
             if (in_hit_list(bullet, enemy.id)) continue;
             const double t = circle(a, b, enemy.pos, enemy.radius + bullet.radius);
             if (t >= 0.0) out.push_back({t, SweepContact::Kind::Enemy, enemy.id, -1, {}});
@@ -119,9 +120,9 @@ void ProjectileSweep::add_targets(const Main& g, const Bullet& bullet, std::vect
         return;
     }
     // The co-op guest's ship joins the targets here once co-op play shares its position.
-    const double ship = circle(a, b, g.ship.player, SHIP_TARGET_RADIUS + bullet.radius);
+    const double ship = circle(a, b, targets.ship.player, SHIP_TARGET_RADIUS + bullet.radius);
     if (ship >= 0.0) out.push_back({ship, SweepContact::Kind::Player, 0, -1, {}});
-    const Value::Array units = g.crew->units();
+    const Value::Array& units = targets.wing_units;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const Value* hp = units[i].get("hp");
         const Value* pos = units[i].get("pos");
@@ -132,9 +133,9 @@ void ProjectileSweep::add_targets(const Main& g, const Bullet& bullet, std::vect
 }
 
 // Cover is tested against the round's centre line; its radius does not count.
-void ProjectileSweep::add_walls(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out) {
+void ProjectileSweep::add_walls(const World& world, const Bullet& bullet, std::vector<SweepContact>& out) {
     const Vec2 a = bullet.old, b = bullet.pos;
-    for (const Rect2& wall : g.world.walls) {
+    for (const Rect2& wall : world.walls) {
         if (wall.contains(a)) {
             // Caught inside: a bounce reverses the larger component of the velocity.
             const Vec2 normal = std::abs(bullet.vel.x) > std::abs(bullet.vel.y) ? Vec2{-1, 0} : Vec2{0, -1};

@@ -9,7 +9,8 @@
 #include "core/records.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
+struct Ship;
+struct World;
 
 struct SweepContact {
     enum class Kind { Enemy, Player, Crew, Wall };
@@ -46,16 +47,24 @@ public:
     // a zero-length segment do not.
     static std::optional<EdgeCrossing> edge_crossing(Vec2 a, Vec2 b, const Rect2& rect);
 
+    // What a round can meet: the room's enemies and cover, the ship, and the wing's units
+    // (records with "hp" and "pos").
+    struct Targets {
+        const World& world;
+        const Ship& ship;
+        const Value::Array& wing_units;
+    };
+
     // The contacts of the bullet's segment `old` -> `pos`, in path order.
-    static std::vector<SweepContact> contacts(const Main& g, const Bullet& bullet);
+    static std::vector<SweepContact> contacts(const Targets& targets, const Bullet& bullet);
     // The same, into a list the caller reuses from round to round.
-    static void contacts(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out);
+    static void contacts(const Targets& targets, const Bullet& bullet, std::vector<SweepContact>& out);
     // Sorts by exact path fraction, then puts walls first inside every run of contacts whose
     // neighbours lie within SAME_TIME of each other. Sorting with the tolerance itself would
     // not be a strict ordering.
     static void order(std::vector<SweepContact>& list);
 
 private:
-    static void add_targets(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out);
-    static void add_walls(const Main& g, const Bullet& bullet, std::vector<SweepContact>& out);
+    static void add_targets(const Targets& targets, const Bullet& bullet, std::vector<SweepContact>& out);
+    static void add_walls(const World& world, const Bullet& bullet, std::vector<SweepContact>& out);
 };

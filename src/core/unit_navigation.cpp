@@ -54,7 +54,7 @@ std::vector<Vec2> route_nodes(const Main& g, Vec2 origin, Vec2 goal, double radi
     for (const Rect2& wall : g.world.walls)
         for (const Vec2 corner : corners(wall.grown(radius + UnitNavigation::CORNER_MARGIN))) {
             const Vec2 placed = inner.clamp_point(corner);
-            if (ArenaBodies::clear_at(g, placed, radius)) nodes.push_back(placed);
+            if (ArenaBodies::clear_at(g.world, placed, radius)) nodes.push_back(placed);
         }
     return nodes;
 }
@@ -128,7 +128,7 @@ bool UnitNavigation::clear(const Main& g, Vec2 a, Vec2 b, double radius) {
 }
 
 std::vector<Vec2> UnitNavigation::path(const Main& g, Vec2 origin, Vec2 target, double radius) {
-    const Vec2 goal = ArenaBodies::recover(g, target, radius);
+    const Vec2 goal = ArenaBodies::recover(g.world, target, radius);
     if (clear(g, origin, goal, radius)) return {goal};
     return shortest_route(g, route_nodes(g, origin, goal, radius), radius);
 }
@@ -141,7 +141,7 @@ Vec2 UnitNavigation::steer(const Main& g, const NavUnit& unit, Vec2 pos, Vec2 ta
                            double radius) {
     const double speed = motion.length();
     if (speed < 1.0) return motion;
-    const Vec2 origin = ArenaBodies::recover(g, pos, radius);
+    const Vec2 origin = ArenaBodies::recover(g.world, pos, radius);
     const Vec2 heading = motion / speed;
     const Vec2 probe = origin + heading * std::clamp(PROBE_SHARE * speed, PROBE_MIN, PROBE_MAX);
     const bool target_clear = clear(g, origin, target, radius);

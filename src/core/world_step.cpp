@@ -58,12 +58,13 @@ void start_dash(Main& g, Vec2 direction) {
 // Both moves slide along cover in small steps, so a dash cannot pass through it.
 void move_ship(Main& g, Vec2 direction, double dt) {
     if (g.ship.dash_left > 0.0) {
-        g.ship.player = ArenaBodies::move_player(g, g.ship.player, g.ship.dash_direction * DASH_SPEED * dt);
+        g.ship.player =
+            ArenaBodies::move_player(g.world, g.ship.player, g.ship.dash_direction * DASH_SPEED * dt);
         count_down(g.ship.dash_left, dt);
         g.emit_particles(g.ship.player, Main::CYAN, 2, 25.0);
         return;
     }
-    g.ship.player = ArenaBodies::move_player(g, g.ship.player, direction * g.ship.move_speed * dt);
+    g.ship.player = ArenaBodies::move_player(g.world, g.ship.player, direction * g.ship.move_speed * dt);
     // The cosmetic trail follows the ship here once the ship art keeps it.
 }
 

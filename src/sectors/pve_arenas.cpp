@@ -45,5 +45,6 @@ void PveArenas::configure(Main& g) {
 
 void PveArenas::place_spawn(Main& g, Enemy& enemy) {
     const double radius = ArenaBodies::enemy_radius(enemy);
-    if (!ArenaBodies::clear_at(g, enemy.pos, radius)) enemy.pos = ArenaBodies::recover(g, enemy.pos, radius);
+    if (!ArenaBodies::clear_at(g.world, enemy.pos, radius))
+        enemy.pos = ArenaBodies::recover(g.world, enemy.pos, radius);
 }

@@ -179,7 +179,7 @@ TEST_F(MovingCover, SliderPushesTheShipAndEnemiesOutOfItsBox) {
     g.ship.invulnerable = 999.0;
     Machinery::advance(g, 0.0);
     EXPECT_FALSE(box.grown(15).contains(g.ship.player));
-    EXPECT_FALSE(ArenaBodies::inside_wall(g, enemy(id).pos, ArenaBodies::enemy_radius(enemy(id))));
+    EXPECT_FALSE(ArenaBodies::inside_wall(g.world, enemy(id).pos, ArenaBodies::enemy_radius(enemy(id))));
 }
 
 TEST_F(MovingCover, CheckpointStateCheck) {

@@ -61,7 +61,7 @@ TEST_F(UnitNavigationTest, TargetInsideCoverIsReplacedByItsLegalPlace) {
     Main& g = game();
     g.world.walls = {COLUMN};
     const Vec2 inside{620, 400};
-    const Vec2 legal = ArenaBodies::recover(g, inside, 20);
+    const Vec2 legal = ArenaBodies::recover(g.world, inside, 20);
     const std::vector<Vec2> route = UnitNavigation::path(g, {400, 400}, inside, 20);
     EXPECT_TRUE(route_holds(g, {400, 400}, route, legal, 20));
 }
@@ -153,10 +153,10 @@ TEST_F(UnitNavigationTest, WingUnitGetsPastAColumn) {
     for (int i = 0; i < 300; ++i) {
         const Vec2 wish = (ship - unit).normalized() * 195.0;
         const Vec2 motion = nav().steer(g, NavUnit::wing_unit("vex"), unit, ship, wish, 13.0);
-        unit = ArenaBodies::move(g, unit, motion * TICK, 13.0);
+        unit = ArenaBodies::move(g.world, unit, motion * TICK, 13.0);
     }
     EXPECT_GT(unit.x, 640.0);
-    EXPECT_FALSE(ArenaBodies::inside_wall(g, unit, 13.0));
+    EXPECT_FALSE(ArenaBodies::inside_wall(g.world, unit, 13.0));
 }
 
 TEST_F(UnitNavigationTest, EnemyBehindAColumnReachesTheShip) {

@@ -32,31 +32,31 @@ TEST_F(ArenaBodiesRules, BodyRadiiFollowTheKind) {
     core.radius = 26.0;
     core.extra.set("boss_fragment", Value(1));
     EXPECT_EQ(Bodies::enemy_radius(core), 40.0);
-    EXPECT_EQ(Bodies::player_radius(g), 40.0);
+    EXPECT_EQ(Bodies::player_radius(), 40.0);
 }
 
 TEST_F(ArenaBodiesRules, ZeroMovesFromTheCornersLandInsideTheArena) {
     Main& g = game();
     const std::pair<Vec2, Vec2> cases[] = {
         {{0, 0}, {110, 160}}, {{1280, 0}, {1170, 160}}, {{0, 720}, {110, 600}}, {{1280, 720}, {1170, 600}}};
-    for (const auto& [from, to] : cases) EXPECT_EQ(Bodies::move_player(g, from, {}), to);
+    for (const auto& [from, to] : cases) EXPECT_EQ(Bodies::move_player(g.world, from, {}), to);
 }
 
 TEST_F(ArenaBodiesRules, BodiesPassThroughEachOther) {
     Main& g = game();
     g.spawn_enemy(EnemyKind::chaser, {600, 380});
-    const Vec2 passed = Bodies::move_player(g, {400, 380}, {400, 0});
+    const Vec2 passed = Bodies::move_player(g.world, {400, 380}, {400, 0});
     EXPECT_NEAR(passed.x, 800.0, 1e-9);
     EXPECT_EQ(passed.y, 380.0);
     Enemy& enemy = g.world.enemies.back();
     enemy.pos = g.ship.player;
-    EXPECT_EQ(Bodies::move_enemy(g, enemy, {}), g.ship.player);
+    EXPECT_EQ(Bodies::move_enemy(g.world, enemy, {}), g.ship.player);
 }
 
 TEST_F(ArenaBodiesRules, AMoveIntoCoverSlidesAlongIt) {
     Main& g = game();
     g.world.walls = {{500, 240, 60, 280}};
-    const Vec2 end = Bodies::move_player(g, {400, 380}, {300, 120});
+    const Vec2 end = Bodies::move_player(g.world, {400, 380}, {300, 120});
     EXPECT_NEAR(end.y, 500.0, 1e-9);
     EXPECT_LE(end.x, 460.0);
     EXPECT_FALSE(g.inside_wall(end, 40.0));
@@ -65,18 +65,19 @@ TEST_F(ArenaBodiesRules, AMoveIntoCoverSlidesAlongIt) {
 TEST_F(ArenaBodiesRules, PushOutPicksTheNearestFreeSide) {
     Main& g = game();
     const Rect2 box{600, 340, 80, 80};
-    EXPECT_EQ(Bodies::push_out(g, {640, 380}, box, 20), (Vec2{578, 380})) << "equal sides: left first";
-    EXPECT_EQ(Bodies::push_out(g, {675, 380}, box, 20), (Vec2{702, 380}));
-    EXPECT_EQ(Bodies::push_out(g, {300, 380}, box, 20), (Vec2{300, 380})) << "far from the box";
+    EXPECT_EQ(Bodies::push_out(g.world, {640, 380}, box, 20), (Vec2{578, 380})) << "equal sides: left first";
+    EXPECT_EQ(Bodies::push_out(g.world, {675, 380}, box, 20), (Vec2{702, 380}));
+    EXPECT_EQ(Bodies::push_out(g.world, {300, 380}, box, 20), (Vec2{300, 380})) << "far from the box";
     g.world.walls = {box, {540, 300, 40, 200}};
-    EXPECT_EQ(Bodies::push_out(g, {640, 380}, box, 20), (Vec2{702, 380})) << "left blocked by other cover";
+    EXPECT_EQ(Bodies::push_out(g.world, {640, 380}, box, 20), (Vec2{702, 380}))
+        << "left blocked by other cover";
 }
 
 TEST_F(ArenaBodiesRules, ASpawnOnTheShipInTheCornerStaysInsideAndNear) {
     Main& g = game();
     g.ship.player = {110, 160};
     Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, g.ship.player);
-    const Vec2 settled = Bodies::recover(g, enemy.pos, Bodies::enemy_radius(enemy));
+    const Vec2 settled = Bodies::recover(g.world, enemy.pos, Bodies::enemy_radius(enemy));
     EXPECT_LE(settled.distance_to(g.ship.player), 5.0);
-    EXPECT_TRUE(Bodies::clear_at(g, settled, Bodies::enemy_radius(enemy)));
+    EXPECT_TRUE(Bodies::clear_at(g.world, settled, Bodies::enemy_radius(enemy)));
 }

@@ -26,7 +26,7 @@ TEST_F(PveArenasPlaceSpawn, MovesOnlyEnemiesThatAreNotClear) {
     for (const auto& c : cases) {
         Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, c.pos);
         PveArenas::place_spawn(g, enemy);
-        EXPECT_TRUE(ArenaBodies::clear_at(g, enemy.pos, ArenaBodies::enemy_radius(enemy))) << c.label;
+        EXPECT_TRUE(ArenaBodies::clear_at(g.world, enemy.pos, ArenaBodies::enemy_radius(enemy))) << c.label;
         EXPECT_EQ(enemy.pos != c.pos, c.moves) << c.label;
         EXPECT_LT(enemy.pos.distance_to(c.pos), 80.0) << c.label << ": the nearest clear place";
     }
@@ -37,7 +37,7 @@ TEST_F(PveArenasPlaceSpawn, RandomWaveEnemiesEnterClearOfCover) {
     g.spawn_wave();
     ASSERT_FALSE(g.world.enemies.empty());
     for (const Enemy& enemy : g.world.enemies)
-        EXPECT_TRUE(ArenaBodies::clear_at(g, enemy.pos, ArenaBodies::enemy_radius(enemy)));
+        EXPECT_TRUE(ArenaBodies::clear_at(g.world, enemy.pos, ArenaBodies::enemy_radius(enemy)));
 }
 
 }  // namespace
