@@ -9,7 +9,6 @@
 #include "platform/canvas.hpp"
 
 namespace {
-constexpr double TAU = 2.0 * std::numbers::pi;
 constexpr int RING_POINTS = 32;
 
 ArenaMover slider(Rect2 base, Vec2 travel, double period, double phase) {
@@ -59,10 +58,6 @@ Color gate_color(Machinery::GateState state) {
     return Color::hex("375367");
 }
 
-void ring(Canvas& canvas, Vec2 centre, double radius, Color color, double width) {
-    canvas.draw_arc(centre, radius, 0.0, TAU, RING_POINTS, color, width);
-}
-
 bool finite_number(const Value& value) { return value.is_number() && std::isfinite(value.as_float()); }
 
 bool number_within(const Value* value, double low, double high) {
@@ -80,7 +75,7 @@ void Machinery::configure(Main& g) {
 }
 
 Rect2 Machinery::slider_rect(const Main& g, const ArenaMover& slider) {
-    const double swing = std::sin((g.run.arena_clock + slider.phase) * TAU / slider.period);
+    const double swing = std::sin((g.run.arena_clock + slider.phase) * FULL_TURN / slider.period);
     return {slider.base.position() + slider.travel * swing, slider.base.size()};
 }
 
@@ -142,12 +137,12 @@ void Machinery::draw(Main& g, Canvas& canvas) {
 }
 
 void Machinery::draw_slider(const Main& g, Canvas& canvas, const ArenaMover& slider) {
-    const Color trim = Color::hex("60eadf");
+    const Color trim = Main::CYAN;
     const Vec2 from = slider.base.center() - slider.travel;
     const Vec2 to = slider.base.center() + slider.travel;
     const Rect2 box = slider_rect(g, slider);
     canvas.draw_line(from, to, Color::hex("365769"), 2.0);
-    ring(canvas, box.center(), 8.0, Main::CYAN, 2.0);
+    canvas.draw_ring(box.center(), 8.0, RING_POINTS, Main::CYAN, 2.0);
     canvas.draw_rect(box.grown(2.0), trim, false, 1.5);
     canvas.draw_circle(from, 4.0, trim);
     canvas.draw_circle(to, 4.0, trim);
@@ -161,7 +156,7 @@ void Machinery::draw_gate(Main& g, Canvas& canvas, const ArenaMover& gate) {
     canvas.draw_line(gate.pos, gate.end, color, live ? 11.0 : 2.0);
     for (const Vec2 end : {gate.pos, gate.end}) {
         canvas.draw_circle(end, 9.0, Color::hex("0d202c"));
-        ring(canvas, end, 9.0, color, 2.0);
+        canvas.draw_ring(end, 9.0, RING_POINTS, color, 2.0);
     }
     if (state == GateState::Arming) g.txt(canvas, "ENERGY GATE / ARMING", gate.pos + Vec2{0, -15}, 10, color);
 }

@@ -34,11 +34,6 @@
 #include "sectors/star_map.hpp"
 
 const char* const Main::BUILD_VERSION = BuildInfo::VERSION;
-const Color Main::CYAN = Color::hex("60eadf");
-const Color Main::ORANGE = Color::hex("ff9862");
-const Color Main::INK = Color::hex("09121f");
-const Color Main::MUTED = Color::hex("809bb0");
-const Color Main::WHITE = Color::hex("e7f4f5");
 const std::vector<std::string> Main::DIFFICULTIES = {"normal", "nightmare"};
 const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE",  "RELAY",   "FOUNDRY",
                                                    "ARCHIVE", "REACTOR", "THE WARDEN"};

@@ -22,6 +22,7 @@
 #include "platform/rng.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
+#include "presentation/palette.hpp"
 
 class AudioServer;
 class Display;
@@ -78,11 +79,11 @@ public:
     static constexpr int W = 1280;
     static constexpr int H = 720;
     static constexpr Rect2 ARENA{{70, 120}, {1140, 520}};
-    static const Color CYAN;
-    static const Color ORANGE;
-    static const Color INK;
-    static const Color MUTED;
-    static const Color WHITE;
+    static constexpr Color CYAN = Palette::CYAN;
+    static constexpr Color ORANGE = Palette::ORANGE;
+    static constexpr Color INK = Palette::INK;
+    static constexpr Color MUTED = Palette::MUTED;
+    static constexpr Color WHITE = Palette::WHITE;
     static const std::vector<std::string> DIFFICULTIES;
     static const std::vector<std::string> ROOM_NAMES;
     static constexpr std::size_t CLOSING_RELAY_LIMIT = 8;

@@ -14,6 +14,7 @@
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/crypto.hpp"
+#include "platform/text_case.hpp"
 #include "progression/classes.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
@@ -30,16 +31,6 @@ constexpr const char* BANK_FAILED = "Could not save the banked run. Please retry
 
 bool is_difficulty(const std::string& value) {
     return std::find(Main::DIFFICULTIES.begin(), Main::DIFFICULTIES.end(), value) != Main::DIFFICULTIES.end();
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string capitalised(std::string text) {
-    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    return text;
 }
 
 bool has_entries(const Value& record) { return record.size() > 0; }
@@ -153,7 +144,7 @@ void Main::play_selected() {
 }
 
 std::string Main::home_run_title() const {
-    if (!home_resume_selected()) return "PLAY / " + upper(selected_difficulty);
+    if (!home_resume_selected()) return "PLAY / " + text_case::upper(selected_difficulty);
     const Value* saved_room = resume_data.get("room");
     char text[48];
     std::snprintf(text, sizeof text, "RESUME / SECTOR %d",
@@ -162,7 +153,7 @@ std::string Main::home_run_title() const {
 }
 
 std::string Main::home_run_detail() const {
-    const std::string difficulty = capitalised(selected_difficulty);
+    const std::string difficulty = text_case::capitalised(selected_difficulty);
     if (!home_resume_selected()) return "Start Endless / " + difficulty;
     const bool six = text_or(resume_data, "run_mode", "endless") == "classic";
     return difficulty + " / " + (six ? "Six Sectors" : "Endless");

@@ -13,7 +13,6 @@
 #include "platform/canvas.hpp"
 
 namespace {
-constexpr double FULL_TURN = 2 * std::numbers::pi;
 // Boss bars.
 constexpr double BAR_MAX_WIDTH = 500;
 constexpr double BAR_ROW_WIDTH = 1000;  // what n sets of bars share, gaps included

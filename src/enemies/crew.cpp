@@ -92,18 +92,14 @@ double number_key(const Enemy& enemy, std::string_view key) {
     return value && value->is_number() ? value->as_float() : 0.0;
 }
 
-void ring(Canvas& canvas, Vec2 center, double radius, Color color, double width) {
-    canvas.draw_arc(center, radius, 0, 2 * std::numbers::pi, RING_SEGMENTS, color, width);
-}
-
 // Under the ship: the charge of a special with its name, the guard of a dash, the hull left.
 void draw_rival_marks(Main& g, Canvas& canvas, const Enemy& rival, Vec2 p) {
     if (rival.cast > 0.0) {
-        ring(canvas, p, rival.radius + CHARGE_RING_BEYOND, Main::ORANGE, 2);
+        canvas.draw_ring(p, rival.radius + CHARGE_RING_BEYOND, RING_SEGMENTS, Main::ORANGE, 2);
         g.txt(canvas, rival.attack_name + " / CHARGING", p + CHARGE_LABEL, 10, Main::ORANGE);
     }
     if (number_key(rival, "rival_guard") > 0.0)
-        ring(canvas, p, rival.radius + GUARD_RING_BEYOND, Main::CYAN, 3);
+        canvas.draw_ring(p, rival.radius + GUARD_RING_BEYOND, RING_SEGMENTS, Main::CYAN, 3);
     const Rect2 bar{p.x + HULL_BAR.x, p.y + HULL_BAR.y, HULL_BAR.w, HULL_BAR.h};
     canvas.draw_rect(bar, HULL_TRACK);
     const double share = rival.max_hp > 0.0 ? std::clamp(rival.hp / rival.max_hp, 0.0, 1.0) : 0.0;

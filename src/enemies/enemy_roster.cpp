@@ -12,7 +12,6 @@
 
 namespace {
 constexpr std::array<std::string_view, 3> BASE_KIND_NAMES = {"Chaser", "Gunner", "Charger"};
-constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr Color HAZARD_ARMING{0xff / 255.0f, 0xa5 / 255.0f, 0x58 / 255.0f, 1};  // "ffa558"
 constexpr Color HAZARD_ARMED{0xff / 255.0f, 0x4e / 255.0f, 0x92 / 255.0f, 1};   // "ff4e92"
 constexpr float ARMING_FILL = 0.1f, ARMED_FILL = 0.35f;

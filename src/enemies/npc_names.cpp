@@ -2,16 +2,16 @@
 
 #include <cctype>
 
+#include "platform/text_case.hpp"
+
 namespace {
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool boundary_at(std::string_view text, std::size_t i) { return i >= text.size() || !word_char(text[i]); }
 
 bool matches_at(std::string_view text, std::size_t at, std::string_view word) {
     if (at + word.size() > text.size()) return false;
     for (std::size_t k = 0; k < word.size(); ++k)
-        if (lower(text[at + k]) != word[k]) return false;
+        if (text_case::lower(text[at + k]) != word[k]) return false;
     return true;
 }
 
@@ -23,7 +23,7 @@ bool all_upper(std::string_view text) {
 
 std::string lowered(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = lower(c);
+    for (char& c : out) c = text_case::lower(c);
     return out;
 }
 
@@ -31,7 +31,8 @@ std::string lowered(std::string_view text) {
 std::size_t occurrence_at(std::string_view text, std::size_t at, std::string_view word) {
     if ((at > 0 && word_char(text[at - 1])) || !matches_at(text, at, word)) return 0;
     const std::size_t end = at + word.size();
-    if (end < text.size() && lower(text[end]) == 's' && boundary_at(text, end + 1)) return word.size() + 1;
+    if (end < text.size() && text_case::lower(text[end]) == 's' && boundary_at(text, end + 1))
+        return word.size() + 1;
     return boundary_at(text, end) ? word.size() : 0;
 }
 
@@ -46,7 +47,7 @@ std::string replace_word(std::string_view text, std::string_view word, std::stri
         const std::string_view found = text.substr(i, length);
         std::string replacement = std::string(current) + (length > word.size() ? "s" : "");
         if (all_upper(found))
-            for (char& c : replacement) c = upper(c);
+            for (char& c : replacement) c = text_case::upper(c);
         out += replacement;
         i += length;
     }

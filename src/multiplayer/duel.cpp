@@ -15,9 +15,6 @@
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
 
-const Color Duel::CYAN = Color::hex("60eadf");
-const Color Duel::ORANGE = Color::hex("ff9862");
-
 namespace {
 constexpr const char* NETWORK_MISSING = "The duel network is not part of this build yet.";
 

@@ -19,6 +19,7 @@
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
+#include "presentation/palette.hpp"
 
 class DuelChat;
 class Main;
@@ -42,8 +43,8 @@ struct MapHistoryEntry {
 
 class Duel : public Node {
 public:
-    static const Color CYAN;    // slot 0
-    static const Color ORANGE;  // slot 1
+    static constexpr Color CYAN = Palette::CYAN;      // slot 0
+    static constexpr Color ORANGE = Palette::ORANGE;  // slot 1
     static constexpr int MAP_COUNT = 4;
     static constexpr int DEFAULT_PORT = 28550;  // the direct link's UDP port
     static constexpr int MIN_INVITE_PORT = 1024;

@@ -61,6 +61,10 @@ public:
     // Outline of the arc from start_angle to end_angle (radians, clockwise on screen).
     void draw_arc(Vec2 center, double radius, double start_angle, double end_angle, int point_count,
                   Color color, double width = 1.0);
+    // The whole circle's outline.
+    void draw_ring(Vec2 center, double radius, int point_count, Color color, double width = 1.0) {
+        draw_arc(center, radius, 0, FULL_TURN, point_count, color, width);
+    }
     // An outline is stroked centred on the rectangle's edges.
     void draw_rect(const Rect2& rect, Color color, bool filled = true, double width = 1.0);
     void draw_style_box(const StyleBox& style, const Rect2& rect);

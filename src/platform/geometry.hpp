@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// One whole turn in radians.
+inline constexpr double FULL_TURN = 2 * std::numbers::pi;
 
 struct Vec2 {
     double x = 0.0;
@@ -20,9 +24,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(double s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(double s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vec2& operator*=(double s) { x *= s; y *= s; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vec2& operator*=(double s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     constexpr double dot(Vec2 o) const { return x * o.x + y * o.y; }
@@ -116,3 +132,9 @@ struct Color {
     static Color from_hsv(float h, float s, float v, float alpha = 1.0f);
     std::uint32_t to_rgba32() const;
 };
+
+// "rrggbb" written as a number, fully opaque; usable in constants. The same colour as
+// `Color::hex` of those six digits, to the bit.
+constexpr Color opaque_rgb(std::uint32_t hex) {
+    return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f};
+}

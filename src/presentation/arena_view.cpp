@@ -26,7 +26,6 @@
 #include "sectors/space_backdrop.hpp"
 
 namespace {
-constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr Color ARENA_FILL = opaque_rgb(0x112230);
 constexpr Color ARENA_EDGE = opaque_rgb(0x2a485b);
 constexpr Color COVER_SHADOW = opaque_rgb(0x070e18);
@@ -50,10 +49,6 @@ constexpr double MARKER_WIDTH = 180;  // wider room numbers shrink, down to 16 p
 Color palette_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
 
 Rect2 outer_frame() { return Main::ARENA.grown(8); }
-
-void ring(Canvas& canvas, Vec2 center, double radius, int segments, Color color, double width) {
-    canvas.draw_arc(center, radius, 0, FULL_TURN, segments, color, width);
-}
 
 bool extra_flag(const Enemy& enemy, std::string_view key) {
     const Value* value = enemy.extra.get(key);
@@ -110,7 +105,7 @@ void draw_chaser(Canvas& canvas, Vec2 p, Color color) {
 
 void draw_gunner(const Main& g, Canvas& canvas, Vec2 p, Color color) {
     canvas.draw_circle(p, 17, color.darkened(0.7f));
-    ring(canvas, p, 17, 24, color, 2);
+    canvas.draw_ring(p, 17, 24, color, 2);
     canvas.draw_line(p, p + (g.ship.player - p).normalized() * 26, color, 5);
 }
 
@@ -119,7 +114,7 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
     canvas.draw_line(p - Vec2{10, 0}, p + Vec2{10, 0}, color, 5);
     if (enemy.windup <= 0) return;
     canvas.draw_line(p, p + enemy.locked_aim.normalized() * 180, CHARGE_AIM, 3);
-    ring(canvas, p, 29, 32, color, 2);
+    canvas.draw_ring(p, 29, 32, color, 2);
 }
 
 // Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem.
@@ -140,9 +135,9 @@ void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color
         const double share = std::clamp(enemy.hp / enemy.max_hp, 0.0, 1.0);
         if (share > 0) canvas.draw_rect({p.x - 20, p.y - 31, 40 * share, 3}, Main::ORANGE);
     }
-    if (enemy.shield > 0) ring(canvas, p, enemy.radius + 5, 28, SHIELD_RING, 2);
-    if (enemy.armor > 0) ring(canvas, p, enemy.radius + 2, 12, ARMOR_RING, 3);
-    if (g.gates->protected_enemy(enemy)) ring(canvas, p, enemy.radius + 7, 40, GUARD_RING, 2);
+    if (enemy.shield > 0) canvas.draw_ring(p, enemy.radius + 5, 28, SHIELD_RING, 2);
+    if (enemy.armor > 0) canvas.draw_ring(p, enemy.radius + 2, 12, ARMOR_RING, 3);
+    if (g.gates->protected_enemy(enemy)) canvas.draw_ring(p, enemy.radius + 7, 40, GUARD_RING, 2);
     if (enemy.archetype >= 0 && damaged)
         g.txt(canvas, EnemyRoster::display_name(enemy), p + Vec2{-35, -39}, 10, color);
 }
@@ -160,7 +155,7 @@ void draw_enemy(Main& g, Canvas& canvas, const Enemy& enemy) {
 void draw_bullet(const Main& g, Canvas& canvas, const Bullet& b) {
     const Color c = g.projectile_color(b);
     const Color s = g.projectile_style_color(b);
-    if (b.critical) ring(canvas, b.pos, b.radius + 2, 16, CRITICAL_RING, 1);
+    if (b.critical) canvas.draw_ring(b.pos, b.radius + 2, 16, CRITICAL_RING, 1);
     canvas.draw_circle(b.pos, b.radius + 5, s.with_alpha(static_cast<float>(0.12 * g.glow_option())));
     const Vec2 tail = b.pos - b.vel.normalized() * (b.friendly ? 14.0 : 5.0);
     if (g.styled_projectile(b)) canvas.draw_line(tail, b.pos, s, 5);
@@ -192,7 +187,7 @@ Color ship_color(const Main& g) {
 
 void draw_dash(const Main& g, Canvas& canvas) {
     if (g.ship.dash_left <= 0) return;
-    ring(canvas, g.ship.player, 23, 30, Main::CYAN, 2);
+    canvas.draw_ring(g.ship.player, 23, 30, Main::CYAN, 2);
     const Color palette = palette_color(g);
     const Vec2 along = g.ship.dash_direction.normalized();
     for (int i = 1; i <= 3; ++i) {
@@ -206,7 +201,8 @@ void draw_dash(const Main& g, Canvas& canvas) {
 // The pulse ring lives 0.4 s of play, growing from 25 to 123 units times the range factor.
 void draw_pulse(const Main& g, Canvas& canvas) {
     if (g.ship.pulse_ring <= 0) return;
-    ring(canvas, g.ship.player, (25 + (0.4 - g.ship.pulse_ring) * 245) * g.rig("range"), 50, Main::CYAN, 3);
+    canvas.draw_ring(g.ship.player, (25 + (0.4 - g.ship.pulse_ring) * 245) * g.rig("range"), 50, Main::CYAN,
+                     3);
 }
 
 void draw_player(Main& g, Canvas& canvas) {

@@ -6,7 +6,6 @@
 namespace {
 enum Shape { CLASSIC, CROSS, DOT, RING, DIAMOND, CHEVRON };
 const Color OUTLINE{0.015f, 0.025f, 0.04f, 0.95f};
-constexpr double TAU = 2 * std::numbers::pi;
 }  // namespace
 
 void Crosshair::draw_reticle(Canvas& canvas, Vec2 position, int shape, Color color, double size) {
@@ -20,7 +19,7 @@ void Crosshair::draw_figure(Canvas& canvas, Vec2 p, int shape, double scale, Col
                             double dot_radius) {
     switch (shape) {
         case CLASSIC:
-            canvas.draw_arc(p, 9 * scale, 0, TAU, 32, color, width);
+            canvas.draw_arc(p, 9 * scale, 0, FULL_TURN, 32, color, width);
             draw_arms(canvas, p, scale, color, width);
             break;
         case CROSS:
@@ -30,7 +29,7 @@ void Crosshair::draw_figure(Canvas& canvas, Vec2 p, int shape, double scale, Col
             canvas.draw_circle(p, dot_radius, color);
             break;
         case RING:
-            canvas.draw_arc(p, 10 * scale, 0, TAU, 40, color, width);
+            canvas.draw_arc(p, 10 * scale, 0, FULL_TURN, 40, color, width);
             break;
         case DIAMOND: {
             const std::array<Vec2, 4> corners{p + Vec2{0, -12} * scale, p + Vec2{12, 0} * scale,

@@ -2,13 +2,14 @@
 
 #include "input/preferences.hpp"
 #include "presentation/crosshair.hpp"
+#include "presentation/palette.hpp"
 #include "presentation/ui_theme.hpp"
 
 namespace {
 const Color PREVIEW_FILL = Color::hex("08121d");
 const Color PREVIEW_EDGE = Color::hex("284554");
 const Color GRID = Color::hex("142632");
-const Color CAPTION = Color::hex("809bb0");
+constexpr Color CAPTION = Palette::MUTED;
 }  // namespace
 
 CrosshairPreview::CrosshairPreview() : Control(ControlKind::Plain, "CrosshairPreview") {

@@ -10,7 +10,6 @@
 #include "progression/cosmetics.hpp"
 
 namespace {
-constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr double GLOW_RADIUS = 22;
 constexpr double GLOW_OPACITY = 0.14;  // times the glow option
 constexpr double MINE_RING_RADIUS = 10;

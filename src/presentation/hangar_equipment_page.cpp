@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
@@ -17,12 +18,6 @@ const Vec2 PREVIEW_HEADING = Vec2{0.8, -0.3}.normalized();
 constexpr double PREVIEW_SCALE = 1.5;
 const std::string ELLIPSIS = "...";
 constexpr std::string_view PART_SEPARATOR = " / ";
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 const HangarEntry& selected_ship(const Hangar& hangar) {
     const HangarEntry* ship = Hangar::item(hangar.ship);
@@ -78,7 +73,8 @@ std::vector<const HangarEntry*> HangarEquipmentPage::catalog(int sheet) {
     const std::size_t first = static_cast<std::size_t>(std::max(0, sheet)) * CARDS_PER_SHEET;
     if (first >= all.size()) return {};
     const std::size_t last = std::min(all.size(), first + CARDS_PER_SHEET);
-    return {all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(last)};
+    return {all.begin() + static_cast<std::ptrdiff_t>(first),
+            all.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 int HangarEquipmentPage::sheet_count() {
@@ -97,7 +93,7 @@ std::string_view HangarEquipmentPage::equipped_id(const Hangar& hangar, std::str
 // == Texts ==
 
 std::string HangarEquipmentPage::comparison(const Hangar& hangar, const HangarEntry& entry) {
-    const std::string slot = upper(entry.slot);
+    const std::string slot = text_case::upper(entry.slot);
     const std::string_view current = equipped_id(hangar, entry.slot);
     if (current == entry.id) return "EQUIPPED IN " + slot + " SLOT";
     return slot + " NOW: " + item_name(current) + " / NEXT RUN";
@@ -110,8 +106,8 @@ std::string HangarEquipmentPage::action_label(const Main& g, const HangarEntry& 
     return "BUY / " + std::to_string(g.hangar->purchase_price(entry.id));
 }
 
-std::vector<std::string> HangarEquipmentPage::wrapped(const Canvas& canvas, std::string_view text, double width,
-                                                      int size, int most_lines) {
+std::vector<std::string> HangarEquipmentPage::wrapped(const Canvas& canvas, std::string_view text,
+                                                      double width, int size, int most_lines) {
     const auto fits = [&](const std::string& line) { return UiFont::width(canvas, line, size) <= width; };
     std::vector<std::string> lines;
     if (most_lines <= 0) return lines;
@@ -145,7 +141,7 @@ void HangarEquipmentPage::draw(Main& g, Canvas& canvas, int inspected) {
 void HangarEquipmentPage::configuration(Main& g, Canvas& canvas, int inspected,
                                         const std::vector<const HangarEntry*>& entries) {
     const HangarEntry& ship = selected_ship(*g.hangar);
-    CommandUi::band(g, canvas, {65, 163, 390, 444}, upper(ship.name) + " / CONFIGURATION");
+    CommandUi::band(g, canvas, {65, 163, 390, 444}, text_case::upper(ship.name) + " / CONFIGURATION");
     preview(g, canvas);
     if (inspected >= 0 && inspected < static_cast<int>(entries.size()))
         inspection(g, canvas, *entries[static_cast<std::size_t>(inspected)]);
@@ -164,10 +160,12 @@ void HangarEquipmentPage::preview(Main& g, Canvas& canvas) {
 }
 
 void HangarEquipmentPage::inspection(Main& g, Canvas& canvas, const HangarEntry& entry) {
-    const std::string detail = upper(entry.name) + " / " + std::string(entry.detail);
+    const std::string detail = text_case::upper(entry.name) + " / " + std::string(entry.detail);
     const std::vector<std::string> lines = wrapped(canvas, detail, TEXT_WIDTH, 14, DETAIL_LINES);
-    for (std::size_t j = 0; j < lines.size(); ++j) g.txt(canvas, lines[j], {81, 330.0 + 18 * j}, 14, Main::WHITE);
-    const std::vector<std::string> compared = wrapped(canvas, comparison(*g.hangar, entry), TEXT_WIDTH, 14, 1);
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        g.txt(canvas, lines[j], {81, 330.0 + 18 * j}, 14, Main::WHITE);
+    const std::vector<std::string> compared =
+        wrapped(canvas, comparison(*g.hangar, entry), TEXT_WIDTH, 14, 1);
     if (!compared.empty()) g.txt(canvas, compared.front(), {81, 404}, 14, UiTheme::SECONDARY);
 }
 
@@ -176,8 +174,9 @@ void HangarEquipmentPage::loadout_rows(Main& g, Canvas& canvas) {
     for (const auto& [slot, free_piece] : Hangar::DEFAULT_LOADOUT) {
         const double y = 435 + 30 * row++;
         canvas.draw_line({81, y}, {438, y}, UiTheme::EDGE.with_alpha(0.5f));
-        g.txt(canvas, upper(slot), {81, y + 19}, 10, Main::MUTED);
-        CommandUi::fit(g, canvas, item_name(equipped_id(*g.hangar, slot)), {191, y + 19}, 245, 12, Main::WHITE);
+        g.txt(canvas, text_case::upper(slot), {81, y + 19}, 10, Main::MUTED);
+        CommandUi::fit(g, canvas, item_name(equipped_id(*g.hangar, slot)), {191, y + 19}, 245, 12,
+                       Main::WHITE);
     }
 }
 
@@ -188,11 +187,13 @@ void HangarEquipmentPage::equipment_card(Main& g, Canvas& canvas, int index, con
     const bool equipped = equipped_id(*g.hangar, entry.slot) == entry.id;
     const bool locked = g.cosmetics->highest_level < entry.level;
     UiTheme::card_plate(canvas, plate, equipped, CommandUi::EDGE);
-    CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15, equipped ? UiTheme::ACCENT : UiTheme::TEXT);
+    CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15,
+                   equipped ? UiTheme::ACCENT : UiTheme::TEXT);
     const std::string_view detail = entry.detail.substr(0, entry.detail.find(PART_SEPARATOR));
     const std::vector<std::string> first = wrapped(canvas, detail, 274, 12, 1);
     if (!first.empty()) g.txt(canvas, first.front(), corner + Vec2{61, 46}, 12, Main::MUTED);
-    g.txt(canvas, upper(entry.slot) + " / LV " + std::to_string(entry.level), corner + Vec2{14, 84}, 11, Main::MUTED);
+    g.txt(canvas, text_case::upper(entry.slot) + " / LV " + std::to_string(entry.level),
+          corner + Vec2{14, 84}, 11, Main::MUTED);
     const Color colour = equipped ? Main::CYAN : locked ? Main::MUTED : CommandUi::BLUE;
     g.button(canvas, action_rect(index), action_label(g, entry), colour);
 }

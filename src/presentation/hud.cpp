@@ -10,6 +10,7 @@
 #include "core/main.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "input/preferences.hpp"
+#include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
@@ -173,7 +174,7 @@ void Hud::ship_lines(Main& g, Canvas& canvas) {
     const HangarEntry* entry =
         Hangar::item(ship ? ship->as_string(Hangar::DEFAULT_SHIP) : Hangar::DEFAULT_SHIP);
     const std::string name = entry ? std::string(entry->name) : std::string(Hangar::DEFAULT_SHIP);
-    CommandUi::fit(g, canvas, ScreenText::upper(name), {181, 69}, 244, 15, Main::WHITE);
+    CommandUi::fit(g, canvas, text_case::upper(name), {181, 69}, 244, 15, Main::WHITE);
     const std::string line =
         Classes::hud(g.run.run_class) +
         ScreenText::format(" / ARMOR %d%%", static_cast<int>(std::floor(g.ship.armor * 100)));
@@ -252,7 +253,7 @@ void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double das
                    ScreenText::format("RUN %d / WALLET %lld", g.run.run_shards,
                                       static_cast<long long>(g.cosmetics->wallet)),
                    {435, 688}, 370, 12, palette_color(g));
-    CommandUi::fit(g, canvas, ScreenText::upper(g.run.run_ability), {842, 670}, 91, 10, Main::MUTED);
+    CommandUi::fit(g, canvas, text_case::upper(g.run.run_ability), {842, 670}, 91, 10, Main::MUTED);
     UiTheme::meter(canvas, {944, 659, 155, 12}, readiness(ability_time, g.ship.pulse_cooldown), ABILITY);
     CommandUi::fit(g, canvas, cooldown_text(ability_time), {1111, 670}, 89, 10, ABILITY);
     g.txt(canvas, "DASH", {842, 688}, 10, Main::MUTED);

@@ -11,7 +11,7 @@
 #include "platform/geometry.hpp"
 
 struct IconPen {
-    static constexpr double TAU = 2 * std::numbers::pi;
+    static constexpr double TAU = FULL_TURN;
 
     Canvas& canvas;
     Vec2 p;

@@ -20,13 +20,6 @@ public:
         return std::string(buffer, static_cast<std::size_t>(std::min<int>(written, sizeof buffer - 1)));
     }
 
-    static std::string upper(std::string_view text) {
-        std::string out(text);
-        std::transform(out.begin(), out.end(), out.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        return out;
-    }
-
     // "%02d:%02d": whole minutes and the seconds left over (125 s reads "02:05").
     static std::string clock(double seconds) {
         const long whole = std::max(0L, static_cast<long>(std::floor(seconds)));

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr double PI = std::numbers::pi;
-constexpr double TAU = 2 * std::numbers::pi;
 
 // Where and how an attachment is drawn: `turn` is the heading's angle plus a quarter turn.
 struct Pose {
@@ -24,23 +23,19 @@ struct Pose {
     Vec2 local(Vec2 point) const { return position + ShipArt::local_offset(point * s, d); }
 };
 
-void ring(Canvas& canvas, Vec2 center, double radius, int points, Color color, double width) {
-    canvas.draw_arc(center, radius, 0, TAU, points, color, width);
-}
-
 void halo_ring(Canvas& canvas, const Pose& a) {
     const double start = a.turn + a.t;
-    canvas.draw_arc(a.position, 22 * a.s, start, start + 0.8 * TAU, 32, a.color, a.s);
+    canvas.draw_arc(a.position, 22 * a.s, start, start + 0.8 * FULL_TURN, 32, a.color, a.s);
 }
 
 void orbit(Canvas& canvas, const Pose& a) {
     for (int k = 0; k < 3; ++k)
-        canvas.draw_circle(a.at_angle(a.turn + 1.5 * a.t + k * TAU / 3, 25 * a.s), 2 * a.s, a.color);
+        canvas.draw_circle(a.at_angle(a.turn + 1.5 * a.t + k * FULL_TURN / 3, 25 * a.s), 2 * a.s, a.color);
 }
 
 void hex(Canvas& canvas, const Pose& a) {
     std::array<Vec2, 7> points;
-    for (int k = 0; k <= 6; ++k) points[k] = a.at_angle(a.turn + 0.4 * a.t + k * TAU / 6, 25 * a.s);
+    for (int k = 0; k <= 6; ++k) points[k] = a.at_angle(a.turn + 0.4 * a.t + k * FULL_TURN / 6, 25 * a.s);
     canvas.draw_polyline(points, a.color, 1.5 * a.s);
 }
 
@@ -53,7 +48,7 @@ void wings(Canvas& canvas, const Pose& a) {
 }
 
 void scanner(Canvas& canvas, const Pose& a) {
-    ring(canvas, a.position, 25 * a.s, 40, a.color.darkened(0.3f), a.s);
+    canvas.draw_ring(a.position, 25 * a.s, 40, a.color.darkened(0.3f), a.s);
     const Vec2 end = a.at_angle(a.turn + a.t, 25 * a.s);
     canvas.draw_line(a.position, end, a.color, 1.5 * a.s);
     canvas.draw_circle(end, 2 * a.s, a.color);
@@ -91,7 +86,7 @@ void beacon(Canvas& canvas, const Pose& a) {
     const Vec2 end = a.position - a.d * (28 * a.s);
     canvas.draw_line(a.position - a.d * (17 * a.s), end, a.color, 1.5 * a.s);
     canvas.draw_circle(end, (2.5 + 0.6 * std::sin(4 * a.t)) * a.s, a.color);
-    ring(canvas, end, 6 * a.s, 20, a.color.with_alpha(0.3f), a.s);
+    canvas.draw_ring(end, 6 * a.s, 20, a.color.with_alpha(0.3f), a.s);
 }
 
 struct Attachment {
@@ -202,8 +197,8 @@ void ShipCosmetics::marked_echo(Canvas& canvas, std::string_view style, const Ec
         canvas.draw_polyline(diamond, e.color, 1.7);
     } else if (style == "ripple") {
         const double radius = 4 + 10 * (1 - e.fade);
-        ring(canvas, e.pos, radius, 24, faint(e.color), 5);
-        ring(canvas, e.pos, radius, 24, e.color, 1.7);
+        canvas.draw_ring(e.pos, radius, 24, faint(e.color), 5);
+        canvas.draw_ring(e.pos, radius, 24, e.color, 1.7);
     } else if (style == "afterburn") {
         const Color ember{1.0f, static_cast<float>(0.4 + 0.45 * e.fade), 0.15f, e.color.a};
         for (int k = 0; k < 2; ++k) {

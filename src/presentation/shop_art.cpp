@@ -5,6 +5,7 @@
 
 #include "core/main.hpp"
 #include "presentation/icon_pen.hpp"
+#include "presentation/palette.hpp"
 #include "progression/cosmetic_catalog.hpp"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr double PI = std::numbers::pi;
 constexpr double TAU = IconPen::TAU;
 constexpr double GLYPH_WIDTH = 2;  // lines of a glyph unless the glyph says otherwise
 constexpr double THIN = 1.5;
-const Color DEFAULT_COLOR = Color::hex("60eadf");
+constexpr Color DEFAULT_COLOR = Palette::CYAN;
 const Color WEAPON_COLOR = Color::hex("ffb784");
 const Color ABILITY_COLOR = Color::hex("bca4ff");
 const Color TRAIL_COLOR = Color::hex("8cdaff");

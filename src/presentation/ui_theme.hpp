@@ -27,11 +27,6 @@ class Node;
 
 using StyleRef = std::shared_ptr<const FlatStyle>;
 
-// "rrggbb" written as a number, fully opaque; usable in constants.
-constexpr Color opaque_rgb(std::uint32_t hex) {
-    return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f};
-}
-
 class UiTheme {
 public:
     static constexpr Color BACKDROP = opaque_rgb(0x090f15);   // veils, text-field fill

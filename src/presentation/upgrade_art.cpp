@@ -7,13 +7,14 @@
 #include "core/main.hpp"
 #include "core/upgrades.hpp"
 #include "presentation/icon_pen.hpp"
+#include "presentation/palette.hpp"
 
 namespace {
 constexpr double TAU = IconPen::TAU;
 const Color BLUE = Color::hex("86bfff");
 const Color ORANGE = Color::hex("ffab75");
 const Color VIOLET = Color::hex("c9a4ff");
-const Color CYAN = Color::hex("60eadf");
+constexpr Color CYAN = Palette::CYAN;
 const Color FACE = Color::hex("0c1825");
 
 // An upgrade glyph: the pen of its icon, and the game object's white for the magnet's poles.

@@ -4,16 +4,12 @@
 #include <cctype>
 
 #include "core/main.hpp"
+#include "platform/text_case.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 6> SPECIALISTS = {"vanguard",   "deadeye",      "stormcaller",
                                                          "pathfinder", "siegebreaker", "aegis"};
 
-std::string upper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
 }  // namespace
 
 bool Classes::valid(std::string_view id) {
@@ -42,6 +38,6 @@ std::string Classes::hud(std::string_view id) {
     if (id == "ghostrunner") return "GHOSTRUNNER / FAST MOVE + DASH / LOWER HULL";
     if (id == "artificer") return "ARTIFICER / STRONGER ABILITIES / WEAKER GUNS";
     if (std::find(SPECIALISTS.begin(), SPECIALISTS.end(), id) != SPECIALISTS.end())
-        return upper(stats(id).name) + " / SPECIALIST RIG";
+        return text_case::upper(stats(id).name) + " / SPECIALIST RIG";
     return "CLASS / STANDARD";
 }

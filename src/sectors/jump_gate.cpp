@@ -17,7 +17,6 @@
 #include "sectors/star_map.hpp"
 
 namespace {
-constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr double THREE_QUARTERS = 0.75 * FULL_TURN;
 constexpr int MAP_COUNT = SpaceBackdrop::COUNT;
 // Drawing.
@@ -66,10 +65,6 @@ std::vector<int> forward_neighbours(int map, int current) {
     return out;
 }
 
-void ring(Canvas& canvas, Vec2 center, double radius, Color color, double width, int segments = 40) {
-    canvas.draw_arc(center, radius, 0, FULL_TURN, segments, color, width);
-}
-
 void centred_label(Canvas& canvas, std::string_view text, Vec2 anchor, Color color) {
     const double width = canvas.measure_text(text, LABEL_SIZE).x;
     canvas.draw_text({anchor.x - width / 2, anchor.y}, text, LABEL_SIZE, color, 3, LABEL_OUTLINE);
@@ -78,7 +73,7 @@ void centred_label(Canvas& canvas, std::string_view text, Vec2 anchor, Color col
 void draw_portal(const Main& g, Canvas& canvas, const JumpGate::Portal& portal, bool ready) {
     const Color color = ready ? PORTAL_LIT : PORTAL_DIM;
     canvas.draw_circle(portal.pos, 27, PORTAL_HOLE);
-    ring(canvas, portal.pos, 26, color, 3);
+    canvas.draw_ring(portal.pos, 26, 40, color, 3);
     canvas.draw_arc(portal.pos, 19, g.clock_time, g.clock_time + THREE_QUARTERS, 30, color.with_alpha(0.7f),
                     2);
     centred_label(canvas, portal.id + " / " + std::string(map_name(portal.target)),
@@ -103,7 +98,7 @@ void draw_gate_studs(Canvas& canvas, Color tint, bool ready) {
     for (int i = 0; i < STUDS; ++i) {
         const Vec2 out = Vec2::from_angle(-std::numbers::pi / 2 + i * FULL_TURN / STUDS);
         canvas.draw_circle(c + out * 50, 4, STUD_FILL);
-        ring(canvas, c + out * 50, 3, STUD_EDGE, 1, 12);
+        canvas.draw_ring(c + out * 50, 3, 12, STUD_EDGE, 1);
         if (i % GOLD_EVERY == 0)
             canvas.draw_line(c + out * 43, c + out * 59, GOLD_BAR, 7);
         else
@@ -115,9 +110,9 @@ void draw_centre_gate(const Main& g, Canvas& canvas, bool ready) {
     const Vec2 c = JumpGate::CENTER;
     const Color tint = ready ? GATE_LIT : GATE_DIM;
     if (ready) draw_gate_glow(g, canvas, tint);
-    ring(canvas, c, 49, GATE_SHADOW, 13, 48);
-    ring(canvas, c, 53, GATE_RIM, 3, 48);
-    ring(canvas, c, 44, tint, 2, 48);
+    canvas.draw_ring(c, 49, 48, GATE_SHADOW, 13);
+    canvas.draw_ring(c, 53, 48, GATE_RIM, 3);
+    canvas.draw_ring(c, 44, 48, tint, 2);
     draw_gate_studs(canvas, tint, ready);
     const std::string label = ready ? "JUMP / " + std::string(map_name(JumpGate::destination(g)))
                                     : std::string("JUMP GATE / CLEAR SECTOR");

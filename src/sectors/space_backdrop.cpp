@@ -8,7 +8,6 @@
 #include "platform/rng.hpp"
 
 namespace {
-constexpr double TAU = 2.0 * std::numbers::pi;
 const Color STAR_COLOR{0.65f, 0.8f, 1.0f};
 const Color PICTURE_MODULATE{0.85f, 0.88f, 0.94f};
 // The light of the planet shading comes from the upper left, as on the sector pictures.
@@ -79,7 +78,7 @@ SpaceBackdrop::Foreground foreground_for(int index) {
 }
 
 void circle_outline(Canvas& canvas, Vec2 center, double radius, int segments, Color color, double width) {
-    canvas.draw_arc(center, radius, 0.0, TAU, segments + 1, color, width);
+    canvas.draw_arc(center, radius, 0.0, FULL_TURN, segments + 1, color, width);
 }
 }  // namespace
 
@@ -179,7 +178,7 @@ void SpaceBackdrop::draw_ring(Canvas& canvas, const Layout& layout) {
     const double radius = layout.planet_radius;
     std::vector<Vec2> points;
     for (int k = 0; k <= 96; ++k) {
-        const double a = k * TAU / 96.0;
+        const double a = k * FULL_TURN / 96.0;
         const Vec2 offset{std::cos(a) * radius * 1.45, std::sin(a) * radius * 0.37};
         points.push_back(layout.planet_center + offset.rotated(-0.3));
     }
@@ -194,7 +193,7 @@ void SpaceBackdrop::structure(Canvas& canvas, Vec2 center, double radius, Color 
                         std::max(1.0, 0.015 * radius));
     }
     for (int k = 0; k < 8; ++k) {
-        const Vec2 out = Vec2::from_angle(k * TAU / 8.0 + index * 0.2);
+        const Vec2 out = Vec2::from_angle(k * FULL_TURN / 8.0 + index * 0.2);
         canvas.draw_line(center + out * (0.62 * radius), center + out * (1.08 * radius), Color::hex("17283a"),
                          std::max(2.0, 0.07 * radius));
         canvas.draw_line(center + out * (0.84 * radius), center + out * (0.98 * radius),
@@ -221,7 +220,7 @@ void SpaceBackdrop::draw_rocks(Canvas& canvas, const Layout& layout) {
     for (const Rock& rock : layout.rocks) {
         std::array<Vec2, ROCK_CORNERS> corners;
         for (int j = 0; j < ROCK_CORNERS; ++j)
-            corners[j] = rock.pos + Vec2::from_angle(j * TAU / ROCK_CORNERS) * rock.corners[j];
+            corners[j] = rock.pos + Vec2::from_angle(j * FULL_TURN / ROCK_CORNERS) * rock.corners[j];
         canvas.draw_polygon(corners, Color::hex("111c2b"));
         canvas.draw_polyline(corners, layout.tint.with_alpha(0.23f), 1.0, true);
         canvas.draw_line(rock.pos - Vec2{0.5 * rock.r, 0.3 * rock.r},

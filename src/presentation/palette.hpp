@@ -1,0 +1,13 @@
+#pragma once
+// The game's named colours, shared by every screen, icon and HUD element. The game object
+// names them too (`Main::CYAN` ...); art that needs no game object reads them here.
+
+#include "platform/geometry.hpp"
+
+struct Palette {
+    static constexpr Color CYAN = opaque_rgb(0x60eadf);
+    static constexpr Color ORANGE = opaque_rgb(0xff9862);
+    static constexpr Color INK = opaque_rgb(0x09121f);
+    static constexpr Color MUTED = opaque_rgb(0x809bb0);
+    static constexpr Color WHITE = opaque_rgb(0xe7f4f5);
+};
