@@ -1,8 +1,32 @@
 #pragma once
 // The game object: the root node of the main scene for the whole process. It owns every
-// stateful component, holds the screen state and every field of the current run as plain
-// named members, and drives the per-frame step and the 60 Hz fixed-rate step. Components
-// reach one another only through it.
+// stateful component, holds the screen state, and drives the per-frame step and the 60 Hz
+// fixed-rate step. Components reach one another only through it.
+//
+// == Map ==
+// Members
+//   run            the current run: mode, seed, loadout, room and wave, kills, growth  (core/run.hpp)
+//   ship           the player's ship: position, hull, shield, weapon and dash timers   (core/ship.hpp)
+//   world          the room's records: enemies, rounds, particles, pickups, cover,
+//                  hazards, deployables, shard drops, record ids and look-ups        (core/world.hpp)
+//   state          the screen shown                                                    (core/screen.hpp)
+//   verification   what a self-check or capture asks of the frame and fixed steps     (core/verification.hpp)
+//   components     unique_ptr members (cosmetics ... autosave) and child nodes (cloud ... duel)
+//   home and presentation fields (mouse, banner, shake, shop page) sit under their heading
+// Where each group of methods is defined
+//   main.cpp            construction, frame and fixed steps, notices, duel/co-op links, sound
+//   startup.cpp         entering the tree (the Startup friend)
+//   world_step.cpp      step_world
+//   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
+//   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
+//   player_fire.cpp     player fire and rounds;  damage_rewards.cpp  damage, defeat, pickups, xp
+//   upgrades.cpp        the upgrade screen's offers, rerolls and effects
+//   level_settlement.cpp settle_level;  local_saving.cpp  checkpoints and run exit
+//   enemy_tick.cpp      update_enemies;  ability_pulse.cpp  the run's ability, mines and turret
+//   arena_bodies.cpp    the body wrappers;  pointer_handling.cpp  unhandled_input, shop entry
+//   screen_dispatch.cpp draw_frame; the drawing methods live in src/presentation:
+//                       canvas_text, home_hub, hud, arena_view, pilot_plates, run_screens,
+//                       ship_drawing, deployable_art, shard_flow_art (one file each)
 
 #include <cstdint>
 #include <functional>
