@@ -42,6 +42,11 @@ struct Limits {
     bool (*rule)(const Value&) = nullptr;                             // a further rule the value must pass
     std::string_view rule_fails = "refused by its rule";              // the reason when `rule` refuses
     bool integral = false;  // a real passes only without a fraction (a whole number stored as 7.0)
+    // A whole-number member written as decimal text, because a count may pass 2^53 and a JSON
+    // number would not keep it exactly. It reads back from such text (digits only, no leading
+    // zero, within int64), from a whole number of at least `min`, or from a whole real within
+    // min..max (a real past 2^53 is not exact).
+    bool whole_as_text = false;
     bool distinct = false;  // lists: no element twice
     // Keyed members (a map of fixed names): the names, in written order; the first
     // `keys_required` must be stored (a missing later one reads as zero or empty), and with
@@ -50,6 +55,9 @@ struct Limits {
     std::size_t keys_required = std::numeric_limits<std::size_t>::max();
     bool only_keys = false;
     std::size_t max_key_chars = std::numeric_limits<std::size_t>::max();  // ledgers: bytes of a key
+    // Keyed members: a further rule each entry must pass that knows the entry's name (a slot's
+    // piece must be of that slot); it fails with `rule_fails`.
+    bool (*entry_rule)(std::string_view name, const Value& entry) = nullptr;
 };
 
 // Why a record was refused: the key path that failed (empty for the record as a whole) and
@@ -148,6 +156,29 @@ inline const char* rect_refusal(const Value& value) {
 
 inline bool rect_fits(const Value& value) { return !rect_refusal(value); }
 
+// Decimal text as a whole number: digits only, no leading zero, within int64.
+inline std::optional<std::int64_t> whole_from_text(std::string_view text) {
+    constexpr std::size_t DIGITS = std::numeric_limits<std::int64_t>::digits10 + 1;
+    if (text.empty() || text.size() > DIGITS || (text.size() > 1 && text.front() == '0')) return std::nullopt;
+    std::int64_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const int digit = c - '0';
+        if (number > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return std::nullopt;
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+inline const char* whole_text_refusal(const Value& value, const Limits& limits) {
+    if (value.is_string()) return whole_from_text(value.as_string()) ? nullptr : "not a whole number text";
+    if (value.is_int())
+        return static_cast<double>(value.as_int()) >= limits.min ? nullptr : "below its limit";
+    Limits real = limits;
+    real.integral = true;
+    return number_refusal(value, real, false);
+}
+
 // A stored number into a whole-number member: the fraction dropped, clamped to the type.
 template <class Int>
 Int whole_from(const Value& value) {
@@ -165,7 +196,9 @@ Int whole_from(const Value& value) {
 template <class T>
 const char* plain_refusal(const Value& value, const Limits& limits) {
     const char* why = nullptr;
-    if constexpr (is_whole<T> || std::is_enum_v<T>)
+    if constexpr (is_whole<T>)
+        why = limits.whole_as_text ? whole_text_refusal(value, limits) : number_refusal(value, limits, true);
+    else if constexpr (std::is_enum_v<T>)
         why = number_refusal(value, limits, true);
     else if constexpr (std::is_same_v<T, double>)
         why = number_refusal(value, limits, false);
@@ -213,6 +246,22 @@ Value plain_value(const T& member) {
         return Value(static_cast<std::underlying_type_t<T>>(member));
     else
         return Value(member);
+}
+
+// As `plain_from` and `plain_value`, in the stored form the row's limits choose.
+template <class T>
+T stored_from(const Value& value, const Limits& limits) {
+    if constexpr (is_whole<T>)
+        if (limits.whole_as_text && value.is_string())
+            return static_cast<T>(*whole_from_text(value.as_string()));
+    return plain_from<T>(value);
+}
+
+template <class T>
+Value stored_value(const T& member, const Limits& limits) {
+    if constexpr (is_whole<T>)
+        if (limits.whole_as_text) return Value(std::to_string(member));
+    return plain_value(member);
 }
 
 template <class T>
@@ -386,15 +435,16 @@ private:
                              Value::Dictionary& out) {
         using namespace field_kinds;
         if constexpr (is_plain<T>) {
-            out.set(std::string(key), plain_value(member));
+            out.set(std::string(key), stored_value(member, limits));
         } else if constexpr (requires { member.has_value(); }) {
             if (member) out.set(std::string(key), Value(*member));
         } else if constexpr (is_keyed<T>) {
             Value::Dictionary entries;
             for (std::string_view name : limits.keys) {
                 const auto found = member.find(name);
-                entries.set(std::string(name),
-                            Value(found != member.end() ? found->second : typename T::mapped_type{}));
+                entries.set(
+                    std::string(name),
+                    stored_value(found != member.end() ? found->second : typename T::mapped_type{}, limits));
             }
             out.set(std::string(key), Value(std::move(entries)));
         } else if constexpr (is_ledger<T>) {
@@ -455,6 +505,8 @@ private:
             if (!entry && i < limits.keys_required) return Refusal{name, "missing"};
             if (!entry) continue;
             if (const char* why = field_kinds::plain_refusal<T>(*entry, limits)) return Refusal{name, why};
+            if (limits.entry_rule && !limits.entry_rule(limits.keys[i], *entry))
+                return Refusal{name, std::string(limits.rule_fails)};
         }
         if (limits.only_keys && entries->size() != limits.keys.size())
             return Refusal{"", "holds other entries"};
@@ -482,13 +534,13 @@ private:
             else
                 member.reset();
         } else if constexpr (is_plain<T>) {
-            if (stored) member = plain_from<T>(*stored);
+            if (stored) member = stored_from<T>(*stored, limits);
         } else if constexpr (is_keyed<T>) {
             if (!stored) return;
             for (std::string_view name : limits.keys) {
                 const Value* entry = stored->get(name);
                 member[std::string(name)] =
-                    entry ? plain_from<typename T::mapped_type>(*entry) : typename T::mapped_type{};
+                    entry ? stored_from<typename T::mapped_type>(*entry, limits) : typename T::mapped_type{};
             }
         } else if constexpr (is_ledger<T>) {
             if (!stored) return;
