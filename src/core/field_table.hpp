@@ -8,13 +8,22 @@
 // members are written only when set. A list of plain values applies the row's limits to each
 // element and `max_count` to the list; a list of records takes each element through that
 // record's own table, `table_for<Element>()`, defined beside the record's table. An enum
-// member is stored as its whole number, as an int member would be.
+// member is stored as its whole number, as an int member would be. A record member, or a list of
+// (key, record) pairs stored as a record of any keys, goes through `table_for` the same way.
+//
+// Most rows are strict: `refusal` checks them and `read` expects a record that passed. A
+// lenient row is for stores that keep what they can of a damaged file: `refusal` skips it, and
+// `read` takes its stored value when that fits (of a list, each element that fits; of keyed
+// records, each entry that fits), otherwise the row's fallback, else the member keeps its
+// value. A row `read_by_step` is written and nothing more: the store reads it itself, in a
+// step that needs other fields read first.
 //
 // A refused record says why: `refusal` (or `valid(value, reason)`) names the key path that
 // failed, such as "enemies[3].hp", and a short reason, such as "missing" or "above its limit".
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -58,6 +67,8 @@ struct Limits {
     // Keyed members: a further rule each entry must pass that knows the entry's name (a slot's
     // piece must be of that slot); it fails with `rule_fails`.
     bool (*entry_rule)(std::string_view name, const Value& entry) = nullptr;
+    bool lenient = false;
+    bool read_by_step = false;
 };
 
 // Why a record was refused: the key path that failed (empty for the record as a whole) and
@@ -108,6 +119,17 @@ inline constexpr bool is_keyed<std::map<std::string, T, std::less<>>> = true;
 // A ledger: (key, count) pairs in order, stored as a record of any keys.
 template <class T>
 inline constexpr bool is_ledger = std::is_same_v<T, std::vector<std::pair<std::string, std::int64_t>>>;
+
+template <class T>
+inline constexpr bool is_list = false;
+template <class T>
+inline constexpr bool is_list<std::vector<T>> = true;
+
+// (key, record) pairs in order, stored as a record of any keys.
+template <class T>
+inline constexpr bool is_keyed_records = false;
+template <class T>
+inline constexpr bool is_keyed_records<std::vector<std::pair<std::string, T>>> = !is_plain<T>;
 
 inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -309,7 +331,8 @@ public:
         std::map<std::string, std::int64_t, std::less<>> Record::*,
         std::map<std::string, double, std::less<>> Record::*,
         std::map<std::string, std::string, std::less<>> Record::*,
-        std::vector<std::pair<std::string, std::int64_t>> Record::*, Fixed, std::vector<Nested> Record::*...>;
+        std::vector<std::pair<std::string, std::int64_t>> Record::*, Fixed, std::vector<Nested> Record::*...,
+        Nested Record::*..., std::vector<std::pair<std::string, Nested>> Record::*...>;
 
     struct Field {
         std::string_view key;
@@ -369,6 +392,7 @@ public:
     std::optional<Refusal> refusal(const Value& value) const {
         if (!value.is_dictionary()) return Refusal{"", "not a record"};
         for (const Field& field : fields) {
+            if (field.limits.lenient || field.limits.read_by_step) continue;
             const Value* stored = value.get(field.key);
             if (!stored) {
                 if (field.required) return Refusal{std::string(field.key), "missing"};
@@ -404,13 +428,21 @@ public:
     // Takes a record that passed `valid`. Keys the table does not name go to `extra`.
     void read(const Value& value, Record& record) const {
         for (const Field& field : fields) {
+            if (field.limits.read_by_step) continue;
             const Value* stored = value.get(field.key);
-            const Value fallback = !stored && field.fallback ? field.fallback(value) : Value();
-            if (!stored && field.fallback) stored = &fallback;
             std::visit(
                 [&](auto member) {
-                    if constexpr (!std::is_same_v<decltype(member), Fixed>)
-                        read_member(record.*member, stored, field.limits);
+                    if constexpr (!std::is_same_v<decltype(member), Fixed>) {
+                        if (field.limits.lenient && stored &&
+                            take_member(record.*member, *stored, field.limits))
+                            return;
+                        if ((field.limits.lenient || !stored) && field.fallback) {
+                            const Value fallback = field.fallback(value);
+                            read_member(record.*member, &fallback, field.limits);
+                        } else if (!field.limits.lenient) {
+                            read_member(record.*member, stored, field.limits);
+                        }
+                    }
                 },
                 field.member);
         }
@@ -451,6 +483,12 @@ private:
             Value::Dictionary entries;
             for (const auto& [name, count] : member) entries.set(name, Value(count));
             out.set(std::string(key), Value(std::move(entries)));
+        } else if constexpr (is_keyed_records<T>) {
+            Value::Dictionary entries;
+            for (const auto& [name, entry] : member) entries.set(name, element_value(entry));
+            out.set(std::string(key), Value(std::move(entries)));
+        } else if constexpr (!is_list<T>) {
+            out.set(std::string(key), element_value(member));
         } else {
             Value::Array list;
             list.reserve(member.size());
@@ -476,6 +514,10 @@ private:
             return keyed_refusal<typename T::mapped_type>(stored, limits);
         } else if constexpr (is_ledger<T>) {
             return ledger_refusal(stored, limits);
+        } else if constexpr (is_keyed_records<T>) {
+            return keyed_records_refusal<typename T::value_type::second_type>(stored, limits);
+        } else if constexpr (!is_list<T>) {
+            return element_refusal<T>(stored, limits);
         } else {
             const Value::Array* list = stored.as_array();
             if (!list) return Refusal{"", "not a list"};
@@ -513,6 +555,22 @@ private:
         return std::nullopt;
     }
 
+    template <class T>
+    static std::optional<Refusal> keyed_records_refusal(const Value& stored, const Limits& limits) {
+        const Value::Dictionary* entries = stored.as_dictionary();
+        if (!entries) return Refusal{"", "not a record"};
+        if (entries->size() > limits.max_count) return Refusal{"", "too many entries"};
+        for (const auto& [name, entry] : *entries) {
+            if (limits.entry_rule && !limits.entry_rule(name, entry))
+                return Refusal{"." + name, std::string(limits.rule_fails)};
+            if (std::optional<Refusal> refused = field_kinds::element_refusal<T>(entry, limits)) {
+                refused->key.insert(0, "." + name);
+                return refused;
+            }
+        }
+        return std::nullopt;
+    }
+
     static std::optional<Refusal> ledger_refusal(const Value& stored, const Limits& limits) {
         const Value::Dictionary* entries = stored.as_dictionary();
         if (!entries) return Refusal{"", "not a record"};
@@ -547,11 +605,50 @@ private:
             member.clear();
             for (const auto& [name, count] : *stored->as_dictionary())
                 member.emplace_back(name, whole_from<std::int64_t>(count));
+        } else if constexpr (is_keyed_records<T>) {
+            if (!stored) return;
+            member.clear();
+            for (const auto& [name, entry] : *stored->as_dictionary())
+                member.emplace_back(name, element_from<typename T::value_type::second_type>(entry));
+        } else if constexpr (!is_list<T>) {
+            if (stored) member = element_from<T>(*stored);
         } else if (stored) {
             member.clear();
             for (const Value& element : *stored->as_array())
                 member.push_back(element_from<typename T::value_type>(element));
         }
+    }
+
+    // A lenient row's stored value, taken when it fits; false leaves the member as it was.
+    template <class T>
+    static bool take_member(T& member, const Value& stored, const Limits& limits) {
+        using namespace field_kinds;
+        if constexpr (is_keyed_records<T>) {
+            const Value::Dictionary* entries = stored.as_dictionary();
+            if (!entries || entries->size() > limits.max_count) return false;
+            member.clear();
+            for (const auto& [name, entry] : *entries)
+                if ((!limits.entry_rule || limits.entry_rule(name, entry)) &&
+                    !element_refusal<typename T::value_type::second_type>(entry, limits))
+                    member.emplace_back(name, element_from<typename T::value_type::second_type>(entry));
+        } else if constexpr (is_list<T> && !is_ledger<T>) {
+            const Value::Array* list = stored.as_array();
+            if (!list || list->size() > limits.max_count) return false;
+            member.clear();
+            for (const Value& element : *list) {
+                if (element_refusal<typename T::value_type>(element, limits)) continue;
+                auto taken = element_from<typename T::value_type>(element);
+                bool repeated = false;
+                if constexpr (std::equality_comparable<typename T::value_type>)
+                    repeated =
+                        limits.distinct && std::find(member.begin(), member.end(), taken) != member.end();
+                if (!repeated) member.push_back(std::move(taken));
+            }
+        } else {
+            if (member_refusal(static_cast<T Record::*>(nullptr), stored, limits)) return false;
+            read_member(member, &stored, limits);
+        }
+        return true;
     }
 
     std::vector<Field> fields;
