@@ -64,11 +64,11 @@ struct Limits {
     std::size_t keys_required = std::numeric_limits<std::size_t>::max();
     bool only_keys = false;
     std::size_t max_key_chars = std::numeric_limits<std::size_t>::max();  // ledgers: bytes of a key
-    // Keyed members: a further rule each entry must pass that knows the entry's name (a slot's
-    // piece must be of that slot); it fails with `rule_fails`.
+    // Keyed members and keyed records: a further rule each entry must pass that knows the
+    // entry's name (a slot's piece must be of that slot); it fails with `rule_fails`.
     bool (*entry_rule)(std::string_view name, const Value& entry) = nullptr;
-    bool lenient = false;
-    bool read_by_step = false;
+    bool lenient = false;       // take what fits, never refuse (see the top of this file)
+    bool read_by_step = false;  // written only; the store reads it after the table
 };
 
 // Why a record was refused: the key path that failed (empty for the record as a whole) and
