@@ -64,8 +64,9 @@ struct Limits {
     std::size_t keys_required = std::numeric_limits<std::size_t>::max();
     bool only_keys = false;
     std::size_t max_key_chars = std::numeric_limits<std::size_t>::max();  // ledgers: bytes of a key
-    // Keyed members and keyed records: a further rule each entry must pass that knows the
-    // entry's name (a slot's piece must be of that slot); it fails with `rule_fails`.
+    // A further rule that knows the name it is checked under, so that one rule serves several
+    // names (a slot's piece must be of that slot): each entry's for keyed members and keyed
+    // records, the row's own key for a plain row. It fails with `rule_fails`.
     bool (*entry_rule)(std::string_view name, const Value& entry) = nullptr;
     bool lenient = false;       // take what fits, never refuse (see the top of this file)
     bool read_by_step = false;  // written only; the store reads it after the table
@@ -399,7 +400,14 @@ public:
                 continue;
             }
             std::optional<Refusal> refused = std::visit(
-                [&](auto member) { return member_refusal(member, *stored, field.limits); }, field.member);
+                [&](auto member) {
+                    std::optional<Refusal> why = member_refusal(member, *stored, field.limits);
+                    if constexpr (plain_member(decltype(member){}))
+                        if (!why && field.limits.entry_rule && !field.limits.entry_rule(field.key, *stored))
+                            why = Refusal{"", std::string(field.limits.rule_fails)};
+                    return why;
+                },
+                field.member);
             if (refused) {
                 refused->key.insert(0, field.key);
                 return refused;
@@ -496,6 +504,12 @@ private:
             out.set(std::string(key), Value(std::move(list)));
         }
     }
+
+    template <class T>
+    static constexpr bool plain_member(T Record::*) {
+        return field_kinds::is_plain<T>;
+    }
+    static constexpr bool plain_member(Fixed) { return false; }
 
     static std::optional<Refusal> member_refusal(Fixed, const Value& stored, const Limits& limits) {
         return member_refusal(static_cast<std::int64_t Record::*>(nullptr), stored, limits);

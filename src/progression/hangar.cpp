@@ -12,7 +12,6 @@
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
-#include "progression/whole_number.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -102,6 +101,67 @@ double rig(const Main& g, std::string_view key, double fallback) {
     const Value* value = g.run.rig_mods.get(key);
     return value ? value->as_float(fallback) : fallback;
 }
+// The run loadout: the choices frozen at run start, kept in the run and its checkpoint.
+struct Loadout {
+    std::string laser, generator, cpu, launcher, drones;
+    Value pilot_skills;  // skill ranks
+    std::string ship;
+    int map_origin = 0;
+    bool repeat_map = false;
+    std::vector<int> gate_visits;
+    std::string ammo, pet, rocket;       // the supplies chosen, by category
+    std::optional<bool> crew_all_pve{};  // from the wingmen, which do not fly yet
+};
+
+// In the order of Hangar::SLOTS.
+constexpr std::array<std::string Loadout::*, Hangar::SLOTS.size()> SLOT_MEMBERS = {
+    &Loadout::laser, &Loadout::generator, &Loadout::cpu, &Loadout::launcher, &Loadout::drones};
+// In written order: the categories' alphabetical order, which the supplies' map once gave.
+constexpr std::array<std::pair<std::string_view, std::string Loadout::*>, 3> SUPPLY_MEMBERS{{
+    {"ammo", &Loadout::ammo},
+    {"pet", &Loadout::pet},
+    {"rocket", &Loadout::rocket},
+}};
+
+bool skill_ranks(const Value& ranks) { return PilotSkills::valid_ranks(ranks); }
+bool supply_of(std::string_view category, const Value& id) {
+    const SupplyEntry* supply = Supplies::item(id.as_string());
+    return supply && supply->category == category;
+}
+
+// The wingmen's own check of a wing state does not exist yet, so no record that carries one
+// can be vouched for.
+bool no_wing_state(const Value& loadout, Refusal& refused) {
+    if (!loadout.get("crew_state")) return true;
+    refused = Refusal{"crew_state", "not checked yet"};
+    return false;
+}
+
+std::vector<FieldTable<Loadout>::Field> loadout_rows() {
+    constexpr Limits map_index{.min = 0, .max = Hangar::MAP_COUNT - 1, .integral = true};
+    std::vector<FieldTable<Loadout>::Field> rows;
+    for (std::size_t i = 0; i < Hangar::SLOTS.size(); ++i)
+        rows.push_back({Hangar::SLOTS[i],
+                        SLOT_MEMBERS[i],
+                        {.rule_fails = "not a piece of its slot", .entry_rule = slot_piece}});
+    rows.push_back({"pilot_skills",
+                    &Loadout::pilot_skills,
+                    {.rule = skill_ranks, .rule_fails = "not skill ranks"},
+                    false});
+    rows.push_back({"ship", &Loadout::ship, {.rule = ship_id, .rule_fails = "not a ship"}});
+    rows.push_back({"map_origin", &Loadout::map_origin, map_index, false});
+    rows.push_back({"repeat_map", &Loadout::repeat_map, {}, false});
+    Limits visits = map_index;
+    visits.max_count = Hangar::MAP_COUNT;
+    rows.push_back({"gate_visits", &Loadout::gate_visits, visits, false});
+    for (const auto& [category, member] : SUPPLY_MEMBERS)
+        rows.push_back(
+            {category, member, {.rule_fails = "not of its category", .entry_rule = supply_of}, false});
+    rows.push_back({"crew_all_pve", &Loadout::crew_all_pve, {}, false});
+    return rows;
+}
+
+const FieldTable<Loadout> LOADOUT_TABLE(loadout_rows(), no_wing_state);
 }  // namespace
 
 Hangar::Hangar() {
@@ -173,20 +233,18 @@ int Hangar::drone_count(std::string_view drones_id) {
 // == Run loadout ==
 
 Value Hangar::loadout() const {
-    Value::Dictionary record;
-    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
-        record.set(std::string(slot), Value(equipped.find(slot)->second));
+    Loadout record;
+    for (std::size_t i = 0; i < SLOTS.size(); ++i) record.*SLOT_MEMBERS[i] = equipped.find(SLOTS[i])->second;
     const Value* ranks = g->pilot->skills.get("ranks");
-    record.set("pilot_skills", ranks ? *ranks : Value(Value::Dictionary{}));
-    record.set("ship", Value(ship));
-    // The run starts on the star map's selected map. `crew_state` and `crew_all_pve` come
-    // from the wingmen, which do not fly yet; both keys are optional.
-    const int origin = g->star_map->selected;
-    record.set("map_origin", Value(origin));
-    record.set("repeat_map", Value(g->run.run_mode == "endless"));
-    record.set("gate_visits", Value(Value::Array{Value(origin)}));
-    for (const auto& [category, choice] : g->supplies->selected) record.set(category, Value(choice));
-    return Value(std::move(record));
+    record.pilot_skills = ranks ? *ranks : Value(Value::Dictionary{});
+    record.ship = ship;
+    // The run starts on the star map's selected map.
+    record.map_origin = g->star_map->selected;
+    record.repeat_map = g->run.run_mode == "endless";
+    record.gate_visits = {record.map_origin};
+    for (const auto& [category, member] : SUPPLY_MEMBERS)
+        record.*member = g->supplies->selected.find(category)->second;
+    return Value(LOADOUT_TABLE.to_dictionary(record));
 }
 
 void Hangar::apply() {
@@ -237,34 +295,7 @@ void Hangar::apply_ship_and_equipment() {
         ship.max_shield = std::min(SHIELD_CAP, ship.max_shield + 5.0 * drone_count(drones));
 }
 
-bool Hangar::valid_loadout(const Value& value) {
-    if (!value.is_dictionary()) return false;
-    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
-        if (!piece_of_slot(value.get(slot), slot)) return false;
-    const Value* ship_value = value.get("ship");
-    if (!ship_value || !ship_value->is_string() || !is_ship(ship_value->as_string())) return false;
-    if (const Value* ranks = value.get("pilot_skills"); ranks && !PilotSkills::valid_ranks(*ranks))
-        return false;
-    for (std::string_view flag : {"crew_all_pve", "repeat_map"})
-        if (const Value* stored = value.get(flag); stored && !stored->is_bool()) return false;
-    const auto map_index = [](const Value& index) { return WholeNumber::check(index, 0, MAP_COUNT - 1); };
-    if (const Value* origin = value.get("map_origin"); origin && !map_index(*origin)) return false;
-    if (const Value* visits = value.get("gate_visits")) {
-        const Value::Array* maps = visits->as_array();
-        if (!maps || maps->size() > static_cast<std::size_t>(MAP_COUNT) ||
-            !std::all_of(maps->begin(), maps->end(), map_index))
-            return false;
-    }
-    for (std::string_view category : {"ammo", "rocket", "pet"}) {
-        const Value* choice = value.get(category);
-        if (!choice) continue;
-        const SupplyEntry* supply = choice->is_string() ? Supplies::item(choice->as_string()) : nullptr;
-        if (!supply || supply->category != category) return false;
-    }
-    // The wingmen's own check of a wing state does not exist yet, so no record that
-    // carries one can be vouched for.
-    return !value.get("crew_state");
-}
+bool Hangar::valid_loadout(const Value& value) { return LOADOUT_TABLE.valid(value); }
 
 double Hangar::speed_limit() const {
     const double ship_factor = loadout_text("ship", DEFAULT_SHIP) == "vengeance" ? 1.3 : 1.0;

@@ -145,6 +145,7 @@ namespace {
 struct Store {
     std::map<std::string, std::int64_t, std::less<>> stock;
     std::map<std::string, std::string, std::less<>> slots;
+    std::string gun;
     Part best;
     std::vector<std::pair<std::string, Part>> runs;
     std::string model = "plain";
@@ -162,6 +163,7 @@ bool not_junk(const Value& text) { return text.as_string() != "junk"; }
 const FieldTable<Store, Part> STORE_TABLE({
     {"stock", &Store::stock, {.min = 0, .max = 1000, .whole_as_text = true, .keys = STOCK_IDS}},
     {"slots", &Store::slots, {.rule_fails = "not of its slot", .keys = SLOTS, .entry_rule = slot_piece}},
+    {"gun", &Store::gun, {.rule_fails = "not of its slot", .entry_rule = slot_piece}},
     {"best", &Store::best},
     {"runs", &Store::runs, {.max_count = 3, .rule_fails = "too long a key", .entry_rule = short_key}},
     {"model",
@@ -181,6 +183,7 @@ Value store() {
     Store record;
     record.stock = {{"a", 12}, {"b", 0}};
     record.slots = {{"gun", "gun_red"}, {"engine", "engine_blue"}};
+    record.gun = "gun_green";
     record.best = Part{5};
     record.runs = {{"r1", Part{1}}, {"r2", Part{2}}};
     record.model = "fancy";
@@ -221,6 +224,7 @@ TEST(FieldTable, TheNewFormsNameTheKeyThatFailed) {
         {with_entry("stock", "a", Value(1000.5)), "stock.a: not a whole number"},
         {with_entry("stock", "a", Value(1001.0)), "stock.a: above its limit"},
         {with_entry("slots", "engine", Value("gun_red")), "slots.engine: not of its slot"},
+        {with(store(), "gun", Value("engine_blue")), "gun: not of its slot"},
         {with(store(), "best", Value(Value::Dictionary{{"hp", Value(0)}})), "best.hp: below its limit"},
         {with(store(), "best", Value(3)), "best: not a record"},
         {with_entry("runs", "r2", Value(Value::Dictionary{})), "runs.r2.hp: missing"},
