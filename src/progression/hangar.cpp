@@ -27,12 +27,6 @@ const HangarEntry* find_in(std::span<const HangarEntry> table, std::string_view 
 
 bool is_ship(std::string_view id) { return find_in(Hangar::SHIPS, id) != nullptr; }
 
-bool piece_of_slot(const Value* value, std::string_view slot) {
-    if (!value || !value->is_string()) return false;
-    const HangarEntry* piece = find_in(Hangar::EQUIPMENT, value->as_string());
-    return piece && piece->slot == slot;
-}
-
 bool listed(const Value::Array& owned, std::string_view id) {
     return std::any_of(owned.begin(), owned.end(),
                        [&](const Value& element) { return element.as_string() == id; });
@@ -40,7 +34,10 @@ bool listed(const Value::Array& owned, std::string_view id) {
 
 bool known_item(const Value& id) { return Hangar::item(id.as_string()) != nullptr; }
 bool ship_id(const Value& id) { return is_ship(id.as_string()); }
-bool slot_piece(std::string_view slot, const Value& piece) { return piece_of_slot(&piece, slot); }
+bool slot_piece(std::string_view slot, const Value& id) {
+    const HangarEntry* piece = find_in(Hangar::EQUIPMENT, id.as_string());
+    return piece && piece->slot == slot;
+}
 
 // The ship and every priced piece equipped must be owned; free pieces need no entry.
 bool equipment_owned(const Value& file, Refusal& refused) {
