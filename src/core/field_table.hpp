@@ -8,13 +8,22 @@
 // members are written only when set. A list of plain values applies the row's limits to each
 // element and `max_count` to the list; a list of records takes each element through that
 // record's own table, `table_for<Element>()`, defined beside the record's table. An enum
-// member is stored as its whole number, as an int member would be.
+// member is stored as its whole number, as an int member would be. A record member, or a list of
+// (key, record) pairs stored as a record of any keys, goes through `table_for` the same way.
+//
+// Most rows are strict: `refusal` checks them and `read` expects a record that passed. A
+// lenient row is for stores that keep what they can of a damaged file: `refusal` skips it, and
+// `read` takes its stored value when that fits (of a list, each element that fits; of keyed
+// records, each entry that fits), otherwise the row's fallback, else the member keeps its
+// value. A row `read_by_step` is written and nothing more: the store reads it itself, in a
+// step that needs other fields read first.
 //
 // A refused record says why: `refusal` (or `valid(value, reason)`) names the key path that
 // failed, such as "enemies[3].hp", and a short reason, such as "missing" or "above its limit".
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -42,6 +51,11 @@ struct Limits {
     bool (*rule)(const Value&) = nullptr;                             // a further rule the value must pass
     std::string_view rule_fails = "refused by its rule";              // the reason when `rule` refuses
     bool integral = false;  // a real passes only without a fraction (a whole number stored as 7.0)
+    // A whole-number member written as decimal text, because a count may pass 2^53 and a JSON
+    // number would not keep it exactly. It reads back from such text (digits only, no leading
+    // zero, within int64), from a whole number of at least `min`, or from a whole real within
+    // min..max (a real past 2^53 is not exact).
+    bool whole_as_text = false;
     bool distinct = false;  // lists: no element twice
     // Keyed members (a map of fixed names): the names, in written order; the first
     // `keys_required` must be stored (a missing later one reads as zero or empty), and with
@@ -50,6 +64,12 @@ struct Limits {
     std::size_t keys_required = std::numeric_limits<std::size_t>::max();
     bool only_keys = false;
     std::size_t max_key_chars = std::numeric_limits<std::size_t>::max();  // ledgers: bytes of a key
+    // A further rule that knows the name it is checked under, so that one rule serves several
+    // names (a slot's piece must be of that slot): each entry's for keyed members and keyed
+    // records, the row's own key for a plain row. It fails with `rule_fails`.
+    bool (*entry_rule)(std::string_view name, const Value& entry) = nullptr;
+    bool lenient = false;       // take what fits, never refuse (see the top of this file)
+    bool read_by_step = false;  // written only; the store reads it after the table
 };
 
 // Why a record was refused: the key path that failed (empty for the record as a whole) and
@@ -101,6 +121,17 @@ inline constexpr bool is_keyed<std::map<std::string, T, std::less<>>> = true;
 template <class T>
 inline constexpr bool is_ledger = std::is_same_v<T, std::vector<std::pair<std::string, std::int64_t>>>;
 
+template <class T>
+inline constexpr bool is_list = false;
+template <class T>
+inline constexpr bool is_list<std::vector<T>> = true;
+
+// (key, record) pairs in order, stored as a record of any keys.
+template <class T>
+inline constexpr bool is_keyed_records = false;
+template <class T>
+inline constexpr bool is_keyed_records<std::vector<std::pair<std::string, T>>> = !is_plain<T>;
+
 inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Each `*_refusal` gives the reason a value does not fit, or null when it fits.
@@ -148,6 +179,29 @@ inline const char* rect_refusal(const Value& value) {
 
 inline bool rect_fits(const Value& value) { return !rect_refusal(value); }
 
+// Decimal text as a whole number: digits only, no leading zero, within int64.
+inline std::optional<std::int64_t> whole_from_text(std::string_view text) {
+    constexpr std::size_t DIGITS = std::numeric_limits<std::int64_t>::digits10 + 1;
+    if (text.empty() || text.size() > DIGITS || (text.size() > 1 && text.front() == '0')) return std::nullopt;
+    std::int64_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const int digit = c - '0';
+        if (number > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return std::nullopt;
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+inline const char* whole_text_refusal(const Value& value, const Limits& limits) {
+    if (value.is_string()) return whole_from_text(value.as_string()) ? nullptr : "not a whole number text";
+    if (value.is_int())
+        return static_cast<double>(value.as_int()) >= limits.min ? nullptr : "below its limit";
+    Limits real = limits;
+    real.integral = true;
+    return number_refusal(value, real, false);
+}
+
 // A stored number into a whole-number member: the fraction dropped, clamped to the type.
 template <class Int>
 Int whole_from(const Value& value) {
@@ -165,7 +219,9 @@ Int whole_from(const Value& value) {
 template <class T>
 const char* plain_refusal(const Value& value, const Limits& limits) {
     const char* why = nullptr;
-    if constexpr (is_whole<T> || std::is_enum_v<T>)
+    if constexpr (is_whole<T>)
+        why = limits.whole_as_text ? whole_text_refusal(value, limits) : number_refusal(value, limits, true);
+    else if constexpr (std::is_enum_v<T>)
         why = number_refusal(value, limits, true);
     else if constexpr (std::is_same_v<T, double>)
         why = number_refusal(value, limits, false);
@@ -215,6 +271,22 @@ Value plain_value(const T& member) {
         return Value(member);
 }
 
+// As `plain_from` and `plain_value`, in the stored form the row's limits choose.
+template <class T>
+T stored_from(const Value& value, const Limits& limits) {
+    if constexpr (is_whole<T>)
+        if (limits.whole_as_text && value.is_string())
+            return static_cast<T>(*whole_from_text(value.as_string()));
+    return plain_from<T>(value);
+}
+
+template <class T>
+Value stored_value(const T& member, const Limits& limits) {
+    if constexpr (is_whole<T>)
+        if (limits.whole_as_text) return Value(std::to_string(member));
+    return plain_value(member);
+}
+
 template <class T>
 Value element_value(const T& element) {
     if constexpr (is_plain<T>)
@@ -260,7 +332,8 @@ public:
         std::map<std::string, std::int64_t, std::less<>> Record::*,
         std::map<std::string, double, std::less<>> Record::*,
         std::map<std::string, std::string, std::less<>> Record::*,
-        std::vector<std::pair<std::string, std::int64_t>> Record::*, Fixed, std::vector<Nested> Record::*...>;
+        std::vector<std::pair<std::string, std::int64_t>> Record::*, Fixed, std::vector<Nested> Record::*...,
+        Nested Record::*..., std::vector<std::pair<std::string, Nested>> Record::*...>;
 
     struct Field {
         std::string_view key;
@@ -320,13 +393,21 @@ public:
     std::optional<Refusal> refusal(const Value& value) const {
         if (!value.is_dictionary()) return Refusal{"", "not a record"};
         for (const Field& field : fields) {
+            if (field.limits.lenient || field.limits.read_by_step) continue;
             const Value* stored = value.get(field.key);
             if (!stored) {
                 if (field.required) return Refusal{std::string(field.key), "missing"};
                 continue;
             }
             std::optional<Refusal> refused = std::visit(
-                [&](auto member) { return member_refusal(member, *stored, field.limits); }, field.member);
+                [&](auto member) {
+                    std::optional<Refusal> why = member_refusal(member, *stored, field.limits);
+                    if constexpr (plain_member(decltype(member){}))
+                        if (!why && field.limits.entry_rule && !field.limits.entry_rule(field.key, *stored))
+                            why = Refusal{"", std::string(field.limits.rule_fails)};
+                    return why;
+                },
+                field.member);
             if (refused) {
                 refused->key.insert(0, field.key);
                 return refused;
@@ -355,13 +436,21 @@ public:
     // Takes a record that passed `valid`. Keys the table does not name go to `extra`.
     void read(const Value& value, Record& record) const {
         for (const Field& field : fields) {
+            if (field.limits.read_by_step) continue;
             const Value* stored = value.get(field.key);
-            const Value fallback = !stored && field.fallback ? field.fallback(value) : Value();
-            if (!stored && field.fallback) stored = &fallback;
             std::visit(
                 [&](auto member) {
-                    if constexpr (!std::is_same_v<decltype(member), Fixed>)
-                        read_member(record.*member, stored, field.limits);
+                    if constexpr (!std::is_same_v<decltype(member), Fixed>) {
+                        if (field.limits.lenient && stored &&
+                            take_member(record.*member, *stored, field.limits))
+                            return;
+                        if ((field.limits.lenient || !stored) && field.fallback) {
+                            const Value fallback = field.fallback(value);
+                            read_member(record.*member, &fallback, field.limits);
+                        } else if (!field.limits.lenient) {
+                            read_member(record.*member, stored, field.limits);
+                        }
+                    }
                 },
                 field.member);
         }
@@ -386,21 +475,28 @@ private:
                              Value::Dictionary& out) {
         using namespace field_kinds;
         if constexpr (is_plain<T>) {
-            out.set(std::string(key), plain_value(member));
+            out.set(std::string(key), stored_value(member, limits));
         } else if constexpr (requires { member.has_value(); }) {
             if (member) out.set(std::string(key), Value(*member));
         } else if constexpr (is_keyed<T>) {
             Value::Dictionary entries;
             for (std::string_view name : limits.keys) {
                 const auto found = member.find(name);
-                entries.set(std::string(name),
-                            Value(found != member.end() ? found->second : typename T::mapped_type{}));
+                entries.set(
+                    std::string(name),
+                    stored_value(found != member.end() ? found->second : typename T::mapped_type{}, limits));
             }
             out.set(std::string(key), Value(std::move(entries)));
         } else if constexpr (is_ledger<T>) {
             Value::Dictionary entries;
             for (const auto& [name, count] : member) entries.set(name, Value(count));
             out.set(std::string(key), Value(std::move(entries)));
+        } else if constexpr (is_keyed_records<T>) {
+            Value::Dictionary entries;
+            for (const auto& [name, entry] : member) entries.set(name, element_value(entry));
+            out.set(std::string(key), Value(std::move(entries)));
+        } else if constexpr (!is_list<T>) {
+            out.set(std::string(key), element_value(member));
         } else {
             Value::Array list;
             list.reserve(member.size());
@@ -408,6 +504,12 @@ private:
             out.set(std::string(key), Value(std::move(list)));
         }
     }
+
+    template <class T>
+    static constexpr bool plain_member(T Record::*) {
+        return field_kinds::is_plain<T>;
+    }
+    static constexpr bool plain_member(Fixed) { return false; }
 
     static std::optional<Refusal> member_refusal(Fixed, const Value& stored, const Limits& limits) {
         return member_refusal(static_cast<std::int64_t Record::*>(nullptr), stored, limits);
@@ -426,6 +528,10 @@ private:
             return keyed_refusal<typename T::mapped_type>(stored, limits);
         } else if constexpr (is_ledger<T>) {
             return ledger_refusal(stored, limits);
+        } else if constexpr (is_keyed_records<T>) {
+            return keyed_records_refusal<typename T::value_type::second_type>(stored, limits);
+        } else if constexpr (!is_list<T>) {
+            return element_refusal<T>(stored, limits);
         } else {
             const Value::Array* list = stored.as_array();
             if (!list) return Refusal{"", "not a list"};
@@ -455,9 +561,27 @@ private:
             if (!entry && i < limits.keys_required) return Refusal{name, "missing"};
             if (!entry) continue;
             if (const char* why = field_kinds::plain_refusal<T>(*entry, limits)) return Refusal{name, why};
+            if (limits.entry_rule && !limits.entry_rule(limits.keys[i], *entry))
+                return Refusal{name, std::string(limits.rule_fails)};
         }
         if (limits.only_keys && entries->size() != limits.keys.size())
             return Refusal{"", "holds other entries"};
+        return std::nullopt;
+    }
+
+    template <class T>
+    static std::optional<Refusal> keyed_records_refusal(const Value& stored, const Limits& limits) {
+        const Value::Dictionary* entries = stored.as_dictionary();
+        if (!entries) return Refusal{"", "not a record"};
+        if (entries->size() > limits.max_count) return Refusal{"", "too many entries"};
+        for (const auto& [name, entry] : *entries) {
+            if (limits.entry_rule && !limits.entry_rule(name, entry))
+                return Refusal{"." + name, std::string(limits.rule_fails)};
+            if (std::optional<Refusal> refused = field_kinds::element_refusal<T>(entry, limits)) {
+                refused->key.insert(0, "." + name);
+                return refused;
+            }
+        }
         return std::nullopt;
     }
 
@@ -482,24 +606,63 @@ private:
             else
                 member.reset();
         } else if constexpr (is_plain<T>) {
-            if (stored) member = plain_from<T>(*stored);
+            if (stored) member = stored_from<T>(*stored, limits);
         } else if constexpr (is_keyed<T>) {
             if (!stored) return;
             for (std::string_view name : limits.keys) {
                 const Value* entry = stored->get(name);
                 member[std::string(name)] =
-                    entry ? plain_from<typename T::mapped_type>(*entry) : typename T::mapped_type{};
+                    entry ? stored_from<typename T::mapped_type>(*entry, limits) : typename T::mapped_type{};
             }
         } else if constexpr (is_ledger<T>) {
             if (!stored) return;
             member.clear();
             for (const auto& [name, count] : *stored->as_dictionary())
                 member.emplace_back(name, whole_from<std::int64_t>(count));
+        } else if constexpr (is_keyed_records<T>) {
+            if (!stored) return;
+            member.clear();
+            for (const auto& [name, entry] : *stored->as_dictionary())
+                member.emplace_back(name, element_from<typename T::value_type::second_type>(entry));
+        } else if constexpr (!is_list<T>) {
+            if (stored) member = element_from<T>(*stored);
         } else if (stored) {
             member.clear();
             for (const Value& element : *stored->as_array())
                 member.push_back(element_from<typename T::value_type>(element));
         }
+    }
+
+    // A lenient row's stored value, taken when it fits; false leaves the member as it was.
+    template <class T>
+    static bool take_member(T& member, const Value& stored, const Limits& limits) {
+        using namespace field_kinds;
+        if constexpr (is_keyed_records<T>) {
+            const Value::Dictionary* entries = stored.as_dictionary();
+            if (!entries || entries->size() > limits.max_count) return false;
+            member.clear();
+            for (const auto& [name, entry] : *entries)
+                if ((!limits.entry_rule || limits.entry_rule(name, entry)) &&
+                    !element_refusal<typename T::value_type::second_type>(entry, limits))
+                    member.emplace_back(name, element_from<typename T::value_type::second_type>(entry));
+        } else if constexpr (is_list<T> && !is_ledger<T>) {
+            const Value::Array* list = stored.as_array();
+            if (!list || list->size() > limits.max_count) return false;
+            member.clear();
+            for (const Value& element : *list) {
+                if (element_refusal<typename T::value_type>(element, limits)) continue;
+                auto taken = element_from<typename T::value_type>(element);
+                bool repeated = false;
+                if constexpr (std::equality_comparable<typename T::value_type>)
+                    repeated =
+                        limits.distinct && std::find(member.begin(), member.end(), taken) != member.end();
+                if (!repeated) member.push_back(std::move(taken));
+            }
+        } else {
+            if (member_refusal(static_cast<T Record::*>(nullptr), stored, limits)) return false;
+            read_member(member, &stored, limits);
+        }
+        return true;
     }
 
     std::vector<Field> fields;

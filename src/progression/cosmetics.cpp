@@ -13,9 +13,6 @@
 #include "progression/whole_number.hpp"
 
 namespace {
-constexpr double BANK_LIMIT = 1e15;
-constexpr double DEBT_LIMIT = 1e12;
-constexpr std::size_t BANK_KEYS = 4;
 constexpr double RAINBOW_PERIOD_TICKS = 240;
 
 constexpr std::string_view BACKUP_NOTICE = "Recovered saved cosmetics from backup.";
@@ -395,23 +392,7 @@ bool Cosmetics::valid_integer(const Value& value) {
     return WholeNumber::check(value, 0, static_cast<double>(LIMIT));
 }
 
-bool Cosmetics::bank_number(const Value& value, double limit, bool is_signed) {
-    return WholeNumber::check(value, is_signed ? -limit : 0, limit);
-}
-
-bool Cosmetics::valid_bank_state(const Value& value) {
-    const Value::Dictionary* bank = value.as_dictionary();
-    if (!bank) return false;
-    if (bank->empty()) return true;
-    const Value* account = bank->get("account_id");
-    const Value* revision = bank->get("revision");
-    const Value* total = bank->get("total");
-    const Value* debt = bank->get("debt");
-    if (bank->size() != BANK_KEYS || !account || !revision || !total || !debt) return false;
-    const std::string id = account->as_string();
-    return account->is_string() && (id.empty() || is_hex_text(id, 32, true)) && bank_number(*revision) &&
-           bank_number(*total, BANK_LIMIT, true) && bank_number(*debt, DEBT_LIMIT);
-}
+bool Cosmetics::valid_account_id(std::string_view id) { return id.empty() || is_hex_text(id, 32, true); }
 
 bool Cosmetics::valid_run_key(std::string_view key) { return is_hex_text(key, 16, false); }
 

@@ -76,6 +76,8 @@ public:
     static constexpr std::string_view CLASSIC_COLOR = "60eadf";
     static constexpr std::string_view DEFAULT_NAME = "Runner";
     static constexpr std::size_t NAME_LENGTH = 20;
+    static constexpr double BANK_LIMIT = 1e15;  // the crew-bank link's revision and total, either sign
+    static constexpr double DEBT_LIMIT = 1e12;
 
     static constexpr std::array<std::string_view, 7> EQUIP_KINDS = {"palette", "halo",   "trail", "weapon",
                                                                     "ability", "bullet", "class"};
@@ -191,8 +193,7 @@ public:
 
     // == Checks ==
     static bool valid_integer(const Value& value);
-    static bool bank_number(const Value& value, double limit = 1e15, bool is_signed = false);
-    static bool valid_bank_state(const Value& value);
+    static bool valid_account_id(std::string_view id);  // "" or 32 lower-case hex digits
     static bool valid_run_key(std::string_view key);
     static bool valid_tint(std::string_view tint);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/field_table.hpp"
 #include "core/main.hpp"
 #include "platform/json_file.hpp"
 #include "progression/classes.hpp"
@@ -11,16 +12,12 @@
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
-#include "progression/whole_number.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "hangar.json";
 constexpr int MISSIONS_PAGE = 2;
-
-bool whole_count(const Value* value) {
-    return WholeNumber::check(value, 0, static_cast<double>(MissionBoard::COUNTER_LIMIT));
-}
+constexpr double COUNT_LIMIT = static_cast<double>(MissionBoard::COUNTER_LIMIT);
 
 const HangarEntry* find_in(std::span<const HangarEntry> table, std::string_view id) {
     for (const HangarEntry& entry : table)
@@ -30,68 +27,138 @@ const HangarEntry* find_in(std::span<const HangarEntry> table, std::string_view 
 
 bool is_ship(std::string_view id) { return find_in(Hangar::SHIPS, id) != nullptr; }
 
-bool piece_of_slot(const Value* value, std::string_view slot) {
-    if (!value || !value->is_string()) return false;
-    const HangarEntry* piece = find_in(Hangar::EQUIPMENT, value->as_string());
-    return piece && piece->slot == slot;
-}
-
 bool listed(const Value::Array& owned, std::string_view id) {
     return std::any_of(owned.begin(), owned.end(),
                        [&](const Value& element) { return element.as_string() == id; });
 }
 
-// Each name of `names` that is present holds a whole count; the required ones are present.
-bool valid_counts(const Value* value, std::span<const std::string_view> names, std::size_t required) {
-    if (!value || !value->is_dictionary()) return false;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const Value* count = value->get(names[i]);
-        if (i < required && !count) return false;
-        if (count && !whole_count(count)) return false;
+bool known_item(const Value& id) { return Hangar::item(id.as_string()) != nullptr; }
+bool ship_id(const Value& id) { return is_ship(id.as_string()); }
+bool slot_piece(std::string_view slot, const Value& id) {
+    const HangarEntry* piece = find_in(Hangar::EQUIPMENT, id.as_string());
+    return piece && piece->slot == slot;
+}
+
+// The ship and every priced piece equipped must be owned; free pieces need no entry.
+bool equipment_owned(const Value& file, Refusal& refused) {
+    const Value::Array& owned = *file.get("owned")->as_array();
+    if (!listed(owned, file.get("ship")->as_string())) {
+        refused = Refusal{"ship", "not owned"};
+        return false;
+    }
+    for (std::string_view slot : Hangar::SLOTS) {
+        const std::string piece = file.get("equipped")->get(slot)->as_string();
+        if (Hangar::item(piece)->price > 0 && !listed(owned, piece)) {
+            refused = Refusal{"equipped." + std::string(slot), "not owned"};
+            return false;
+        }
     }
     return true;
 }
 
-std::vector<std::string_view> counter_names() {
-    std::vector<std::string_view> names;
-    for (const MissionDefinition& mission : MissionBoard::MISSIONS) names.push_back(mission.counter);
-    return names;
-}
-
-std::vector<std::string_view> mission_ids() {
-    std::vector<std::string_view> ids;
-    for (const MissionDefinition& mission : MissionBoard::MISSIONS) ids.push_back(mission.id);
-    return ids;
-}
-
-bool valid_ledger(const Value* value) {
-    if (!value) return true;
-    const Value::Dictionary* entries = value->as_dictionary();
-    if (!entries || entries->size() > Hangar::LEDGER_LIMIT) return false;
-    return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
-        return entry.first.size() <= Hangar::LEDGER_KEY_LENGTH && whole_count(&entry.second);
-    });
-}
-
-void take_counts(const Value& stored, MissionBoard::Counters& into) {
-    for (auto& [name, count] : into) {
-        const Value* value = stored.get(name);
-        count =
-            value ? WholeNumber::read(*value, 0, static_cast<double>(MissionBoard::COUNTER_LIMIT)).value_or(0)
-                  : 0;
-    }
-}
-
-Value counts_value(const MissionBoard::Counters& counts, std::span<const std::string_view> order) {
-    Value::Dictionary result;
-    for (std::string_view name : order) result.set(std::string(name), Value(counts.find(name)->second));
-    return Value(std::move(result));
-}
+// The hangar file, in its written key order. Counts are whole numbers, stored as 7 or 7.0;
+// first-version files hold only the first missions' counters and claims.
+const FieldTable<Hangar> HANGAR_TABLE(
+    {
+        {"version",
+         Fixed{Hangar::FILE_VERSION},
+         {.min = Hangar::FILE_VERSION, .max = Hangar::FILE_VERSION, .integral = true}},
+        {"owned", &Hangar::owned, {.rule = known_item, .rule_fails = "not a ship or a piece"}},
+        {"ship", &Hangar::ship, {.rule = ship_id, .rule_fails = "not a ship"}},
+        {"equipped",
+         &Hangar::equipped,
+         {.rule_fails = "not a piece of its slot", .keys = Hangar::SLOTS, .entry_rule = slot_piece}},
+        {"counters",
+         &Hangar::counters,
+         {.min = 0,
+          .max = COUNT_LIMIT,
+          .integral = true,
+          .keys = Hangar::COUNTER_KEYS,
+          .keys_required = MissionBoard::LEGACY_COUNT}},
+        {"claimed",
+         &Hangar::claimed,
+         {.min = 0,
+          .max = COUNT_LIMIT,
+          .integral = true,
+          .keys = Hangar::MISSION_KEYS,
+          .keys_required = MissionBoard::LEGACY_COUNT}},
+        {"ledger",
+         &Hangar::ledger,
+         {.min = 0,
+          .max = COUNT_LIMIT,
+          .max_count = Hangar::LEDGER_LIMIT,
+          .integral = true,
+          .max_key_chars = Hangar::LEDGER_KEY_LENGTH},
+         false,
+         [](const Value&) { return Value(Value::Dictionary{}); }},
+    },
+    equipment_owned);
 
 double rig(const Main& g, std::string_view key, double fallback) {
     const Value* value = g.run.rig_mods.get(key);
     return value ? value->as_float(fallback) : fallback;
 }
+// The run loadout: the choices frozen at run start, kept in the run and its checkpoint.
+struct Loadout {
+    std::string laser, generator, cpu, launcher, drones;
+    Value pilot_skills;  // skill ranks
+    std::string ship;
+    int map_origin = 0;
+    bool repeat_map = false;
+    std::vector<int> gate_visits;
+    std::string ammo, pet, rocket;       // the supplies chosen, by category
+    std::optional<bool> crew_all_pve{};  // from the wingmen, which do not fly yet
+};
+
+// In the order of Hangar::SLOTS.
+constexpr std::array<std::string Loadout::*, Hangar::SLOTS.size()> SLOT_MEMBERS = {
+    &Loadout::laser, &Loadout::generator, &Loadout::cpu, &Loadout::launcher, &Loadout::drones};
+// In written order: the categories' alphabetical order, which the supplies' map once gave.
+constexpr std::array<std::pair<std::string_view, std::string Loadout::*>, 3> SUPPLY_MEMBERS{{
+    {"ammo", &Loadout::ammo},
+    {"pet", &Loadout::pet},
+    {"rocket", &Loadout::rocket},
+}};
+
+bool skill_ranks(const Value& ranks) { return PilotSkills::valid_ranks(ranks); }
+bool supply_of(std::string_view category, const Value& id) {
+    const SupplyEntry* supply = Supplies::item(id.as_string());
+    return supply && supply->category == category;
+}
+
+// The wingmen's own check of a wing state does not exist yet, so no record that carries one
+// can be vouched for.
+bool no_wing_state(const Value& loadout, Refusal& refused) {
+    if (!loadout.get("crew_state")) return true;
+    refused = Refusal{"crew_state", "not checked yet"};
+    return false;
+}
+
+std::vector<FieldTable<Loadout>::Field> loadout_rows() {
+    constexpr Limits map_index{.min = 0, .max = Hangar::MAP_COUNT - 1, .integral = true};
+    std::vector<FieldTable<Loadout>::Field> rows;
+    for (std::size_t i = 0; i < Hangar::SLOTS.size(); ++i)
+        rows.push_back({Hangar::SLOTS[i],
+                        SLOT_MEMBERS[i],
+                        {.rule_fails = "not a piece of its slot", .entry_rule = slot_piece}});
+    rows.push_back({"pilot_skills",
+                    &Loadout::pilot_skills,
+                    {.rule = skill_ranks, .rule_fails = "not skill ranks"},
+                    false});
+    rows.push_back({"ship", &Loadout::ship, {.rule = ship_id, .rule_fails = "not a ship"}});
+    rows.push_back({"map_origin", &Loadout::map_origin, map_index, false});
+    rows.push_back({"repeat_map", &Loadout::repeat_map, {}, false});
+    Limits visits = map_index;
+    visits.max_count = Hangar::MAP_COUNT;
+    rows.push_back({"gate_visits", &Loadout::gate_visits, visits, false});
+    for (const auto& [category, member] : SUPPLY_MEMBERS)
+        rows.push_back(
+            {category, member, {.rule_fails = "not of its category", .entry_rule = supply_of}, false});
+    rows.push_back({"crew_all_pve", &Loadout::crew_all_pve, {}, false});
+    return rows;
+}
+
+const FieldTable<Loadout> LOADOUT_TABLE(loadout_rows(), no_wing_state);
 }  // namespace
 
 Hangar::Hangar() {
@@ -104,23 +171,14 @@ void Hangar::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, valid_profile)) take_file(file->record);
-}
-
-// Only for a file that passed `valid_profile`.
-void Hangar::take_file(const Value& file) {
-    owned.clear();
-    for (const Value& id : *file.get("owned")->as_array()) owned.push_back(id.as_string());
-    ship = file.get("ship")->as_string();
-    for (auto& [slot, piece] : equipped) piece = file.get("equipped")->get(slot)->as_string();
-    take_counts(*file.get("counters"), counters);
-    take_counts(*file.get("claimed"), claimed);
-    ledger.clear();
-    const Value* stored = file.get("ledger");
-    if (!stored) return;
-    for (const auto& [key, count] : *stored->as_dictionary())
-        ledger.emplace_back(key,
-                            *WholeNumber::read(count, 0, static_cast<double>(MissionBoard::COUNTER_LIMIT)));
+    const auto accepted = [](const Value& record) {
+        std::string reason;
+        if (valid_profile(record, reason)) return true;
+        log_refusal(FILE_NAME, reason);
+        return false;
+    };
+    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted))
+        HANGAR_TABLE.read(file->record, *this);
 }
 
 bool Hangar::save() {
@@ -131,48 +189,11 @@ bool Hangar::save() {
     return JsonFile::write(files, path, profile_data(), error);
 }
 
-Value Hangar::profile_data() const {
-    Value::Array items;
-    for (const std::string& id : owned) items.emplace_back(id);
-    Value::Dictionary slots;
-    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
-        slots.set(std::string(slot), Value(equipped.find(slot)->second));
-    Value::Dictionary events;
-    for (const auto& [key, count] : ledger) events.set(key, Value(count));
-    const std::vector<std::string_view> counter_order = counter_names();
-    const std::vector<std::string_view> mission_order = mission_ids();
-    return Value(Value::Dictionary{{"version", Value(FILE_VERSION)},
-                                   {"owned", Value(std::move(items))},
-                                   {"ship", Value(ship)},
-                                   {"equipped", Value(std::move(slots))},
-                                   {"counters", counts_value(counters, counter_order)},
-                                   {"claimed", counts_value(claimed, mission_order)},
-                                   {"ledger", Value(std::move(events))}});
-}
+Value Hangar::profile_data() const { return Value(HANGAR_TABLE.to_dictionary(*this)); }
 
-bool Hangar::valid_profile(const Value& value) {
-    if (!value.is_dictionary()) return false;
-    const Value* version = value.get("version");
-    if (!version || WholeNumber::read(*version, 0, FILE_VERSION) != FILE_VERSION) return false;
-    const Value* owned_value = value.get("owned");
-    const Value::Array* owned_ids = owned_value ? owned_value->as_array() : nullptr;
-    if (!owned_ids) return false;
-    for (const Value& id : *owned_ids)
-        if (!id.is_string() || !item(id.as_string())) return false;
-    const Value* ship_value = value.get("ship");
-    if (!ship_value || !ship_value->is_string() || !is_ship(ship_value->as_string()) ||
-        !listed(*owned_ids, ship_value->as_string()))
-        return false;
-    const Value* slots = value.get("equipped");
-    if (!slots || !slots->is_dictionary()) return false;
-    for (const auto& [slot, piece] : DEFAULT_LOADOUT) {
-        const Value* stored = slots->get(slot);
-        if (!piece_of_slot(stored, slot)) return false;
-        if (item(stored->as_string())->price > 0 && !listed(*owned_ids, stored->as_string())) return false;
-    }
-    return valid_counts(value.get("counters"), counter_names(), MissionBoard::LEGACY_COUNT) &&
-           valid_counts(value.get("claimed"), mission_ids(), MissionBoard::LEGACY_COUNT) &&
-           valid_ledger(value.get("ledger"));
+bool Hangar::valid_profile(const Value& value) { return HANGAR_TABLE.valid(value); }
+bool Hangar::valid_profile(const Value& value, std::string& reason) {
+    return HANGAR_TABLE.valid(value, reason);
 }
 
 void Hangar::tell(std::string text) {
@@ -209,20 +230,18 @@ int Hangar::drone_count(std::string_view drones_id) {
 // == Run loadout ==
 
 Value Hangar::loadout() const {
-    Value::Dictionary record;
-    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
-        record.set(std::string(slot), Value(equipped.find(slot)->second));
+    Loadout record;
+    for (std::size_t i = 0; i < SLOTS.size(); ++i) record.*SLOT_MEMBERS[i] = equipped.find(SLOTS[i])->second;
     const Value* ranks = g->pilot->skills.get("ranks");
-    record.set("pilot_skills", ranks ? *ranks : Value(Value::Dictionary{}));
-    record.set("ship", Value(ship));
-    // The run starts on the star map's selected map. `crew_state` and `crew_all_pve` come
-    // from the wingmen, which do not fly yet; both keys are optional.
-    const int origin = g->star_map->selected;
-    record.set("map_origin", Value(origin));
-    record.set("repeat_map", Value(g->run.run_mode == "endless"));
-    record.set("gate_visits", Value(Value::Array{Value(origin)}));
-    for (const auto& [category, choice] : g->supplies->selected) record.set(category, Value(choice));
-    return Value(std::move(record));
+    record.pilot_skills = ranks ? *ranks : Value(Value::Dictionary{});
+    record.ship = ship;
+    // The run starts on the star map's selected map.
+    record.map_origin = g->star_map->selected;
+    record.repeat_map = g->run.run_mode == "endless";
+    record.gate_visits = {record.map_origin};
+    for (const auto& [category, member] : SUPPLY_MEMBERS)
+        record.*member = g->supplies->selected.find(category)->second;
+    return Value(LOADOUT_TABLE.to_dictionary(record));
 }
 
 void Hangar::apply() {
@@ -273,34 +292,7 @@ void Hangar::apply_ship_and_equipment() {
         ship.max_shield = std::min(SHIELD_CAP, ship.max_shield + 5.0 * drone_count(drones));
 }
 
-bool Hangar::valid_loadout(const Value& value) {
-    if (!value.is_dictionary()) return false;
-    for (const auto& [slot, piece] : DEFAULT_LOADOUT)
-        if (!piece_of_slot(value.get(slot), slot)) return false;
-    const Value* ship_value = value.get("ship");
-    if (!ship_value || !ship_value->is_string() || !is_ship(ship_value->as_string())) return false;
-    if (const Value* ranks = value.get("pilot_skills"); ranks && !PilotSkills::valid_ranks(*ranks))
-        return false;
-    for (std::string_view flag : {"crew_all_pve", "repeat_map"})
-        if (const Value* stored = value.get(flag); stored && !stored->is_bool()) return false;
-    const auto map_index = [](const Value& index) { return WholeNumber::check(index, 0, MAP_COUNT - 1); };
-    if (const Value* origin = value.get("map_origin"); origin && !map_index(*origin)) return false;
-    if (const Value* visits = value.get("gate_visits")) {
-        const Value::Array* maps = visits->as_array();
-        if (!maps || maps->size() > static_cast<std::size_t>(MAP_COUNT) ||
-            !std::all_of(maps->begin(), maps->end(), map_index))
-            return false;
-    }
-    for (std::string_view category : {"ammo", "rocket", "pet"}) {
-        const Value* choice = value.get(category);
-        if (!choice) continue;
-        const SupplyEntry* supply = choice->is_string() ? Supplies::item(choice->as_string()) : nullptr;
-        if (!supply || supply->category != category) return false;
-    }
-    // The wingmen's own check of a wing state does not exist yet, so no record that
-    // carries one can be vouched for.
-    return !value.get("crew_state");
-}
+bool Hangar::valid_loadout(const Value& value) { return LOADOUT_TABLE.valid(value); }
 
 double Hangar::speed_limit() const {
     const double ship_factor = loadout_text("ship", DEFAULT_SHIP) == "vengeance" ? 1.3 : 1.0;

@@ -100,6 +100,23 @@ public:
         {"launcher", "launcher_stock"},
         {"drones", "drone_none"},
     }};
+    // The file's key lists, in written order: the slots, the mission counters and the
+    // missions' claims.
+    static constexpr std::array<std::string_view, DEFAULT_LOADOUT.size()> SLOTS = [] {
+        std::array<std::string_view, DEFAULT_LOADOUT.size()> slots{};
+        for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = DEFAULT_LOADOUT[i].first;
+        return slots;
+    }();
+    static constexpr std::array<std::string_view, MissionBoard::MISSIONS.size()> COUNTER_KEYS = [] {
+        std::array<std::string_view, MissionBoard::MISSIONS.size()> keys{};
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = MissionBoard::MISSIONS[i].counter;
+        return keys;
+    }();
+    static constexpr std::array<std::string_view, MissionBoard::MISSIONS.size()> MISSION_KEYS = [] {
+        std::array<std::string_view, MissionBoard::MISSIONS.size()> keys{};
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = MissionBoard::MISSIONS[i].id;
+        return keys;
+    }();
     static constexpr std::string_view DEFAULT_SHIP = "phoenix";
     static constexpr std::string_view HOMING_HINT = "NO CLEAR HOMING TARGET / CHECK RANGE + COVER";
     static constexpr const auto& MISSIONS = MissionBoard::MISSIONS;
@@ -126,6 +143,8 @@ public:
     bool save();
     Value profile_data() const;
     static bool valid_profile(const Value& value);
+    // As `valid_profile`; a refused file leaves the key and why in `reason`.
+    static bool valid_profile(const Value& value, std::string& reason);
     void tell(std::string text);
 
     // == Items ==
@@ -168,7 +187,6 @@ public:
     Main& game() const { return *g; }
 
 private:
-    void take_file(const Value& file);
     std::string loadout_text(std::string_view key, std::string_view fallback) const;
     void apply_ship_and_equipment();
 

@@ -2,20 +2,27 @@
 
 #include <algorithm>
 
+#include "core/field_table.hpp"
 #include "platform/json.hpp"
 #include "platform/json_file.hpp"
 #include "progression/whole_number.hpp"
 
-namespace {
-constexpr double BANK_LIMIT = 1e15;
+// The link's and a run's own tables, which the profile's table reaches through these.
+template <>
+const FieldTable<BankState>& table_for<BankState>();
+template <>
+const FieldTable<AchievementCounters>& table_for<AchievementCounters>();
 
-std::int64_t whole(const Value* value) {
-    return value ? WholeNumber::read(*value, -BANK_LIMIT, BANK_LIMIT).value_or(0) : 0;
-}
+namespace {
+constexpr std::string_view FILE_NAME = "vesk-profile.json";
+constexpr std::string_view FIRST_MODEL = "runner";  // every pilot's until another unlocks
+constexpr double COUNT_LIMIT = static_cast<double>(Cosmetics::LIMIT);
+constexpr Limits COUNT{.min = 0, .max = COUNT_LIMIT, .integral = true};
+constexpr Limits BY_STEP{.read_by_step = true};
 
 std::optional<std::int64_t> profile_integer(const Value* value) {
     if (!value) return std::nullopt;
-    return WholeNumber::read(*value, 0, static_cast<double>(Cosmetics::LIMIT));
+    return WholeNumber::read(*value, 0, COUNT_LIMIT);
 }
 
 std::string text_form(const Value& value) {
@@ -25,26 +32,96 @@ std::string text_form(const Value& value) {
     return document ? Json::dump(*document) : std::string();
 }
 
-std::optional<AchievementCounters> ledger_entry(const Value& value) {
-    AchievementCounters counters;
-    for (const AchievementField& field : Cosmetics::ACHIEVEMENT_FIELDS) {
-        const std::optional<std::int64_t> count = profile_integer(value.get(field.name));
-        if (!count) return std::nullopt;
-        counters.*field.member = *count;
-    }
-    return counters;
+bool account_id(const Value& id) { return Cosmetics::valid_account_id(id.as_string()); }
+
+// A crew-bank link is all four keys or none (an account never linked).
+bool whole_link(const Value& bank, Refusal& refused) {
+    const Value::Dictionary& entries = *bank.as_dictionary();
+    if (entries.empty()) return true;
+    for (const auto& field : table_for<BankState>().rows())
+        if (!entries.get(field.key)) {
+            refused = Refusal{std::string(field.key), "missing"};
+            return false;
+        }
+    if (entries.size() == table_for<BankState>().rows().size()) return true;
+    refused = Refusal{"", "holds other entries"};
+    return false;
 }
 
-void take_bank_state(const Value& file, ProfileFields& into) {
-    const Value* bank = file.get("bank_state");
-    if (!bank) return;
-    into.bank_state = BankState{};
-    if (const Value* account = bank->get("account_id")) into.bank_state.account_id = account->as_string();
-    into.bank_state.revision = whole(bank->get("revision"));
-    into.bank_state.total = whole(bank->get("total"));
-    into.bank_state.debt = whole(bank->get("debt"));
-}
+const FieldTable<BankState> BANK_TABLE(
+    {
+        {"account_id",
+         &BankState::account_id,
+         {.rule = account_id, .rule_fails = "not 32 lower-case hex digits"},
+         false},
+        {"revision", &BankState::revision, {.min = 0, .max = Cosmetics::BANK_LIMIT, .integral = true}, false},
+        {"total",
+         &BankState::total,
+         {.min = -Cosmetics::BANK_LIMIT, .max = Cosmetics::BANK_LIMIT, .integral = true},
+         false},
+        {"debt", &BankState::debt, {.min = 0, .max = Cosmetics::DEBT_LIMIT, .integral = true}, false},
+    },
+    whole_link);
 
+// A run's counters, one row for each achievement field.
+const FieldTable<AchievementCounters> COUNTERS_TABLE([] {
+    std::vector<FieldTable<AchievementCounters>::Field> rows;
+    for (const AchievementField& field : Cosmetics::ACHIEVEMENT_FIELDS)
+        rows.push_back({field.name, field.member, COUNT});
+    return rows;
+}());
+
+bool known_model(const Value& id) { return CosmeticCatalog::model(id.as_string()) != nullptr; }
+bool catalog_item(const Value& id) { return CosmeticCatalog::item(id.as_string()) != nullptr; }
+bool run_key(std::string_view key, const Value&) { return Cosmetics::valid_run_key(key); }
+
+Value first_model(const Value&) { return Value(FIRST_MODEL); }
+Value no_entries(const Value&) { return Value(Value::Dictionary{}); }
+Value no_items(const Value&) { return Value(Value::Array{}); }
+Value nothing_at_risk(const Value&) { return Value(0); }
+
+// The profile file, in its written key order. Version, wallet, lifetime and the crew-bank
+// link refuse a file whole; the other keys are lenient, and those whose reading needs other
+// keys first are read by the steps of `fields_from`.
+const FieldTable<ProfileFields, BankState, AchievementCounters> PROFILE_TABLE({
+    {"version",
+     Fixed{ProfileFile::VERSION},
+     {.min = ProfileFile::VERSION, .max = ProfileFile::VERSION, .integral = true}},
+    {"bank_state", &ProfileFields::bank_state, {}, false},
+    {"wallet", &ProfileFields::wallet, COUNT},
+    {"lifetime", &ProfileFields::lifetime, COUNT},
+    {"highest_clear", &ProfileFields::highest_clear, BY_STEP},
+    {"highest_level", &ProfileFields::highest_level, BY_STEP},
+    {"username", &ProfileFields::username, BY_STEP},
+    {"model", &ProfileFields::model_id, {.rule = known_model, .lenient = true}, false, first_model},
+    {"achievements", &ProfileFields::achievements, BY_STEP},
+    {"achievement_runs",
+     &ProfileFields::achievement_runs,
+     {.max_count = Cosmetics::RUN_LEDGER_LIMIT,
+      .rule_fails = "not a run key",
+      .entry_rule = run_key,
+      .lenient = true},
+     false,
+     no_entries},
+    {"owned",
+     &ProfileFields::owned,
+     {.rule = catalog_item, .distinct = true, .lenient = true},
+     false,
+     no_items},
+    {"equipped", &ProfileFields::equipped, {.keys = Cosmetics::EQUIP_KINDS, .read_by_step = true}},
+    {"duel_at_risk",
+     &ProfileFields::duel_at_risk,
+     {.min = 0, .max = COUNT_LIMIT, .integral = true, .lenient = true},
+     false,
+     nothing_at_risk},
+    {"run_at_risk",
+     &ProfileFields::run_at_risk,
+     {.min = 0, .max = COUNT_LIMIT, .integral = true, .lenient = true},
+     false,
+     nothing_at_risk},
+});
+
+// A missing record is a new pilot's; one that does not fit keeps the current value.
 void take_records(const Value& file, ProfileFields& into) {
     if (const Value* clear = file.get("highest_clear")) {
         if (const auto value = profile_integer(clear)) into.highest_clear = *value;
@@ -58,8 +135,6 @@ void take_records(const Value& file, ProfileFields& into) {
     }
     const Value* name = file.get("username");
     into.username = Cosmetics::clean_name(name ? text_form(*name) : std::string(Cosmetics::DEFAULT_NAME));
-    const Value* model = file.get("model");
-    into.model_id = model && CosmeticCatalog::model(model->as_string()) ? model->as_string() : "runner";
 }
 
 // Older files had no counters: sectors and bosses are seeded from the best room cleared.
@@ -73,41 +148,8 @@ void take_achievements(const Value& file, ProfileFields& into) {
             into.achievements.*field.member = std::min(*count, Cosmetics::ACHIEVEMENT_CAPS.*field.member);
 }
 
-void take_run_ledger(const Value& file, ProfileFields& into) {
-    into.achievement_runs.clear();
-    const Value* stored = file.get("achievement_runs");
-    const Value::Dictionary* entries = stored ? stored->as_dictionary() : nullptr;
-    if (!entries || entries->size() > Cosmetics::RUN_LEDGER_LIMIT) return;
-    for (const auto& [key, value] : *entries) {
-        if (!Cosmetics::valid_run_key(key)) continue;
-        if (const auto counters = ledger_entry(value)) into.achievement_runs.emplace_back(key, *counters);
-    }
-}
-
-// The whole-file checks: a file that fails any of them is refused and the next candidate
-// is tried. The other keys are checked one by one while the file is taken.
-bool passes_file_checks(const Value& file) {
-    if (!file.is_dictionary()) return false;
-    const Value* version = file.get("version");
-    if (!version || WholeNumber::read(*version, 0, ProfileFile::VERSION) != ProfileFile::VERSION)
-        return false;
-    const Value* wallet = file.get("wallet");
-    const Value* lifetime = file.get("lifetime");
-    if (!wallet || !lifetime || !Cosmetics::valid_integer(*wallet) || !Cosmetics::valid_integer(*lifetime))
-        return false;
-    const Value* bank = file.get("bank_state");
-    return !bank || Cosmetics::valid_bank_state(*bank);
-}
-
-void take_items(const Value& file, ProfileFields& into) {
-    into.owned.clear();
-    const Value* stored_owned = file.get("owned");
-    const Value::Array* owned = stored_owned ? stored_owned->as_array() : nullptr;
-    for (const Value& element : owned ? *owned : Value::Array{}) {
-        const std::string id = element.as_string();
-        const bool taken = std::find(into.owned.begin(), into.owned.end(), id) != into.owned.end();
-        if (element.is_string() && CosmeticCatalog::item(id) && !taken) into.owned.push_back(id);
-    }
+// Only owned items of the right kind are equipped; another choice keeps the current one.
+void take_equipped(const Value& file, ProfileFields& into) {
     const Value* equipped = file.get("equipped");
     if (!equipped || !equipped->is_dictionary()) return;
     for (std::string_view kind : Cosmetics::EQUIP_KINDS) {
@@ -121,60 +163,41 @@ void take_items(const Value& file, ProfileFields& into) {
 }
 }  // namespace
 
-std::optional<Value> ProfileFile::parse(ByteView bytes) { return JsonFile::parse(bytes, passes_file_checks); }
+template <>
+const FieldTable<BankState>& table_for<BankState>() {
+    return BANK_TABLE;
+}
 
-// Field by field, in the order the file's meaning requires (counters before the unlock
-// fallbacks that read them).
+template <>
+const FieldTable<AchievementCounters>& table_for<AchievementCounters>() {
+    return COUNTERS_TABLE;
+}
+
+std::optional<Value> ProfileFile::parse(ByteView bytes) {
+    return JsonFile::parse(bytes, [](const Value& file) {
+        std::string reason;
+        if (valid(file, reason)) return true;
+        log_refusal(FILE_NAME, reason);
+        return false;
+    });
+}
+
+bool ProfileFile::valid(const Value& file, std::string& reason) { return PROFILE_TABLE.valid(file, reason); }
+
+// The table's keys first, then the steps in the order the file's meaning requires (counters
+// before the unlock fallbacks that read them, owned items before the equipped ones).
 ProfileFields ProfileFile::fields_from(const Value& file, ProfileFields into) {
-    take_bank_state(file, into);
-    into.wallet = *profile_integer(file.get("wallet"));
-    into.lifetime = *profile_integer(file.get("lifetime"));
+    PROFILE_TABLE.read(file, into);
+    // Before the crew bank, nothing was ever spent from the lifetime total.
     if (!file.get("bank_state")) into.lifetime = std::max(into.lifetime, into.wallet);
     take_records(file, into);
     take_achievements(file, into);
-    take_run_ledger(file, into);
-    if (!Cosmetics::model_unlocked_with(into.model_id, into.achievements)) into.model_id = "runner";
-    take_items(file, into);
+    if (!Cosmetics::model_unlocked_with(into.model_id, into.achievements))
+        into.model_id = std::string(FIRST_MODEL);
+    take_equipped(file, into);
     if (!Cosmetics::class_unlocked_with(into.equipped["class"], into.achievements))
         into.equipped["class"] = "standard";
-    into.duel_at_risk = profile_integer(file.get("duel_at_risk")).value_or(0);
-    into.run_at_risk = profile_integer(file.get("run_at_risk")).value_or(0);
     return into;
 }
 
-Value ProfileFile::record(const ProfileFields& fields) {
-    Value::Dictionary bank{{"account_id", Value(fields.bank_state.account_id)},
-                           {"revision", Value(fields.bank_state.revision)},
-                           {"total", Value(fields.bank_state.total)},
-                           {"debt", Value(fields.bank_state.debt)}};
-    Value::Dictionary counters;
-    for (const AchievementField& field : Cosmetics::ACHIEVEMENT_FIELDS)
-        counters.set(std::string(field.name), Value(fields.achievements.*field.member));
-    Value::Dictionary runs;
-    for (const auto& [key, run] : fields.achievement_runs) {
-        Value::Dictionary entry;
-        for (const AchievementField& field : Cosmetics::ACHIEVEMENT_FIELDS)
-            entry.set(std::string(field.name), Value(run.*field.member));
-        runs.set(key, Value(std::move(entry)));
-    }
-    Value::Array items;
-    for (const std::string& id : fields.owned) items.emplace_back(id);
-    Value::Dictionary choices;
-    for (std::string_view kind : Cosmetics::EQUIP_KINDS)
-        choices.set(std::string(kind), Value(fields.equipped.find(kind)->second));
-
-    return Value(Value::Dictionary{{"version", Value(VERSION)},
-                                   {"bank_state", Value(std::move(bank))},
-                                   {"wallet", Value(fields.wallet)},
-                                   {"lifetime", Value(fields.lifetime)},
-                                   {"highest_clear", Value(fields.highest_clear)},
-                                   {"highest_level", Value(fields.highest_level)},
-                                   {"username", Value(fields.username)},
-                                   {"model", Value(fields.model_id)},
-                                   {"achievements", Value(std::move(counters))},
-                                   {"achievement_runs", Value(std::move(runs))},
-                                   {"owned", Value(std::move(items))},
-                                   {"equipped", Value(std::move(choices))},
-                                   {"duel_at_risk", Value(fields.duel_at_risk)},
-                                   {"run_at_risk", Value(fields.run_at_risk)}});
-}
+Value ProfileFile::record(const ProfileFields& fields) { return Value(PROFILE_TABLE.to_dictionary(fields)); }

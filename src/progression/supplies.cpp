@@ -1,62 +1,56 @@
 #include "progression/supplies.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <optional>
 
+#include "core/field_table.hpp"
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/json_file.hpp"
 #include "progression/cosmetics.hpp"
-#include "progression/whole_number.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "supplies.json";
 constexpr std::string_view DEFAULT_AMMO_COLOR = "ff4949";
 constexpr double LEECH_RETURN = 0.5;  // share of the drained shield the ship gets back
 
-// A decimal text as a stock count: digits only, no leading zero, within int64.
-std::optional<std::int64_t> stock_from_text(std::string_view text) {
-    if (text.empty() || text.size() > Supplies::STOCK_TEXT_LENGTH) return std::nullopt;
-    if (text.size() > 1 && text.front() == '0') return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::int64_t count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return count;
-}
-
-std::optional<std::int64_t> stock_count(const Value& count) {
-    if (count.is_string()) return stock_from_text(count.as_string());
-    if (count.is_int()) return count.as_int() >= 0 ? std::optional(count.as_int()) : std::nullopt;
-    return WholeNumber::read(count, 0, Supplies::LARGEST_EXACT_REAL);
-}
-
-bool valid_booster_time(const Value* seconds) {
-    if (!seconds) return true;  // a missing booster has no time left
-    if (!seconds->is_number()) return false;
-    const double value = seconds->as_float();
-    return std::isfinite(value) && value >= 0 && value <= Supplies::MAX_BOOST_SECONDS;
-}
-
-bool is_pet(std::string_view id) {
-    const SupplyEntry* entry = Supplies::item(id);
+bool is_pet(const Value& id) {
+    const SupplyEntry* entry = Supplies::item(id.as_string());
     return entry && entry->category == "pet";
 }
 
-bool valid_selection(const Value* selection, const Value::Array& owned) {
-    if (!selection || !selection->is_dictionary()) return false;
-    for (const auto& [category, fallback] : Supplies::SELECTION_DEFAULTS) {
-        const Value* choice = selection->get(category);
-        const SupplyEntry* entry =
-            choice && choice->is_string() ? Supplies::item(choice->as_string()) : nullptr;
-        if (!entry || entry->category != category) return false;
-    }
-    const std::string pet = selection->get("pet")->as_string();
-    return std::any_of(owned.begin(), owned.end(), [&](const Value& id) { return id.as_string() == pet; });
+bool of_category(std::string_view category, const Value& id) {
+    const SupplyEntry* entry = Supplies::item(id.as_string());
+    return entry && entry->category == category;
 }
+
+bool pet_owned(const Value& file, Refusal& refused) {
+    const Value::Array& owned = *file.get("owned")->as_array();
+    if (std::find(owned.begin(), owned.end(), *file.get("selected")->get("pet")) != owned.end()) return true;
+    refused = Refusal{"selected.pet", "not owned"};
+    return false;
+}
+
+// Counts may pass 2^53, which a JSON number would not keep exactly: they are written as text.
+constexpr Limits STOCK_LIMITS{
+    .min = 0, .max = Supplies::LARGEST_EXACT_REAL, .whole_as_text = true, .keys = Supplies::STOCK_IDS};
+
+// The supplies file, in its written key order. A booster missing from the file has no time left.
+const FieldTable<Supplies> SUPPLIES_TABLE(
+    {
+        {"version",
+         Fixed{Supplies::FILE_VERSION},
+         {.min = Supplies::FILE_VERSION, .max = Supplies::FILE_VERSION, .integral = true}},
+        {"stock", &Supplies::stock, STOCK_LIMITS},
+        {"boosters",
+         &Supplies::boosters,
+         {.min = 0, .max = Supplies::MAX_BOOST_SECONDS, .keys = Supplies::BOOSTER_IDS, .keys_required = 0}},
+        {"selected",
+         &Supplies::selected,
+         {.rule_fails = "not of its category", .keys = Supplies::CATEGORIES, .entry_rule = of_category}},
+        {"owned", &Supplies::owned, {.rule = is_pet, .rule_fails = "not a pet"}},
+    },
+    pet_owned);
 }  // namespace
 
 Supplies::Supplies() {
@@ -71,19 +65,14 @@ void Supplies::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, valid)) take_file(file->record);
-}
-
-// Only for a file that passed `valid`.
-void Supplies::take_file(const Value& file) {
-    for (auto& [id, count] : stock) count = *stock_count(*file.get("stock")->get(id));
-    for (auto& [id, seconds] : boosters) {
-        const Value* stored = file.get("boosters")->get(id);
-        seconds = stored ? stored->as_float() : 0.0;
-    }
-    for (auto& [category, id] : selected) id = file.get("selected")->get(category)->as_string();
-    owned.clear();
-    for (const Value& pet : *file.get("owned")->as_array()) owned.push_back(pet.as_string());
+    const auto accepted = [](const Value& record) {
+        std::string reason;
+        if (valid(record, reason)) return true;
+        log_refusal(FILE_NAME, reason);
+        return false;
+    };
+    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted))
+        SUPPLIES_TABLE.read(file->record, *this);
 }
 
 bool Supplies::save() {
@@ -99,47 +88,14 @@ bool Supplies::save() {
     return true;
 }
 
-Value Supplies::profile_data() const {
-    Value::Dictionary counts;
-    // Counts may pass 2^53, which a JSON number would not keep exactly.
-    for (std::string_view id : STOCK_IDS)
-        counts.set(std::string(id), Value(std::to_string(stock.find(id)->second)));
-    Value::Dictionary times;
-    for (const auto& [id, factor] : BOOST_FACTORS)
-        times.set(std::string(id), Value(boosters.find(id)->second));
-    Value::Dictionary choices;
-    for (const auto& [category, fallback] : SELECTION_DEFAULTS)
-        choices.set(std::string(category), Value(selected.find(category)->second));
-    Value::Array pets;
-    for (const std::string& pet : owned) pets.emplace_back(pet);
-    return Value(Value::Dictionary{{"version", Value(FILE_VERSION)},
-                                   {"stock", Value(std::move(counts))},
-                                   {"boosters", Value(std::move(times))},
-                                   {"selected", Value(std::move(choices))},
-                                   {"owned", Value(std::move(pets))}});
-}
+Value Supplies::profile_data() const { return Value(SUPPLIES_TABLE.to_dictionary(*this)); }
 
-bool Supplies::valid(const Value& data) {
-    if (!data.is_dictionary()) return false;
-    const Value* version = data.get("version");
-    if (!version || WholeNumber::read(*version, 0, FILE_VERSION) != FILE_VERSION) return false;
-    const Value* counts = data.get("stock");
-    if (!counts || !counts->is_dictionary()) return false;
-    for (std::string_view id : STOCK_IDS)
-        if (!counts->get(id) || !valid_stock(*counts->get(id))) return false;
-    const Value* times = data.get("boosters");
-    if (!times || !times->is_dictionary()) return false;
-    for (const auto& [id, factor] : BOOST_FACTORS)
-        if (!valid_booster_time(times->get(id))) return false;
-    const Value* pets = data.get("owned");
-    const Value::Array* owned_pets = pets ? pets->as_array() : nullptr;
-    if (!owned_pets) return false;
-    for (const Value& pet : *owned_pets)
-        if (!pet.is_string() || !is_pet(pet.as_string())) return false;
-    return valid_selection(data.get("selected"), *owned_pets);
-}
+bool Supplies::valid(const Value& data) { return SUPPLIES_TABLE.valid(data); }
+bool Supplies::valid(const Value& data, std::string& reason) { return SUPPLIES_TABLE.valid(data, reason); }
 
-bool Supplies::valid_stock(const Value& count) { return stock_count(count).has_value(); }
+bool Supplies::valid_stock(const Value& count) {
+    return field_kinds::plain_fits<std::int64_t>(count, STOCK_LIMITS);
+}
 
 const SupplyEntry* Supplies::item(std::string_view id) {
     for (const SupplyEntry& entry : CATALOG)

@@ -37,7 +37,6 @@ public:
     static constexpr int FILE_VERSION = 1;
     static constexpr double MAX_BOOST_SECONDS = 3'600'000;
     static constexpr double SAVE_INTERVAL = 15;  // seconds of play between booster saves
-    static constexpr std::size_t STOCK_TEXT_LENGTH = 19;
     static constexpr double LARGEST_EXACT_REAL = 9'007'199'254'740'991;  // 2^53 - 1
 
     static constexpr std::array<SupplyEntry, 17> CATALOG{{
@@ -71,6 +70,11 @@ public:
         {"shield_b01", 1.25},
         {"hp_b01", 1.25},
     }};
+    static constexpr std::array<std::string_view, BOOST_FACTORS.size()> BOOSTER_IDS = [] {
+        std::array<std::string_view, BOOST_FACTORS.size()> ids{};
+        for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = BOOST_FACTORS[i].first;
+        return ids;
+    }();
     // In hotkey and cycle order.
     static constexpr std::array<std::string_view, 5> COMBAT_AMMO = {"lcb10", "mcb25", "mcb50", "sab50",
                                                                     "ucb100"};
@@ -79,6 +83,12 @@ public:
         {"rocket", "rocket_basic"},
         {"pet", "pet_none"},
     }};
+
+    static constexpr std::array<std::string_view, SELECTION_DEFAULTS.size()> CATEGORIES = [] {
+        std::array<std::string_view, SELECTION_DEFAULTS.size()> categories{};
+        for (std::size_t i = 0; i < categories.size(); ++i) categories[i] = SELECTION_DEFAULTS[i].first;
+        return categories;
+    }();
 
     std::string path;
     std::map<std::string, std::int64_t, std::less<>> stock;    // the six stock ids; not capped
@@ -96,6 +106,8 @@ public:
     bool save();
     Value profile_data() const;
     static bool valid(const Value& data);
+    // As `valid`; a refused file leaves the key and why in `reason`.
+    static bool valid(const Value& data, std::string& reason);
     static bool valid_stock(const Value& count);
     static const SupplyEntry* item(std::string_view id);
 
@@ -121,7 +133,6 @@ public:
     void tick(double dt);
 
 private:
-    void take_file(const Value& file);
     static bool is_stock_id(std::string_view id);
 
     Main* g = nullptr;

@@ -216,6 +216,11 @@ TEST_F(HangarFile, ValidLoadoutRefusesBadRecords) {
         {"repeat map not a bool", with("repeat_map", Value(1))},
         {"skill rank above its max",
          with("pilot_skills", Value(Value::Dictionary{{"reinforced_hull", Value(4)}}))},
+        {"ammunition as the pet", with("pet", Value("mcb25"))},
+        {"fractional gate visit", with("gate_visits", Value(Value::Array{Value(3.5)}))},
+        {"all-PvE flag not a bool", with("crew_all_pve", Value("yes"))},
+        {"a wing state, which nothing checks yet", with("crew_state", Value(Value::Dictionary{}))},
+        {"not a record", Value(3)},
     };
     for (const auto& [label, record] : cases) EXPECT_FALSE(Hangar::valid_loadout(record)) << label;
     EXPECT_TRUE(Hangar::valid_loadout(with("map_origin", Value(31.0))));
@@ -229,4 +234,16 @@ TEST_F(HangarFile, PurchasePriceKnowsOwnedPiecesAndThePairUpgrade) {
     EXPECT_EQ(hangar.purchase_price("drone_iris"), 0);
     EXPECT_EQ(hangar.purchase_price("kite"), 0);
     EXPECT_EQ(Hangar::item("goliath")->name, "Zivivaz");
+}
+
+TEST_F(HangarFile, TheLoadoutKeepsItsWrittenKeyOrder) {
+    g.hangar->apply();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : *g.run.run_loadout.as_dictionary()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"laser", "generator", "cpu", "launcher", "drones",
+                                              "pilot_skills", "ship", "map_origin", "repeat_map",
+                                              "gate_visits", "ammo", "pet", "rocket"}));
+    EXPECT_EQ(*g.run.run_loadout.get("gate_visits"),
+              Value(Value::Array{*g.run.run_loadout.get("map_origin")}));
+    EXPECT_TRUE(g.run.run_loadout.get("map_origin")->is_int());
 }

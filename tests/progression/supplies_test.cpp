@@ -190,3 +190,21 @@ TEST_F(SuppliesFile, BadFilesAreRefusedWhole) {
         EXPECT_EQ(other.stock.at("sab50"), 0) << label;
     }
 }
+
+TEST_F(SuppliesFile, ABoosterMissingFromTheFileHasNoTimeLeft) {
+    g.supplies->boosters["dmg_b01"] = 120.0;
+    g.supplies->boosters["xp_b01"] = 30.0;
+    Value file = g.supplies->profile_data();
+    file.get("boosters")->erase("dmg_b01");
+    std::string error;
+    fs::create_directories(folder);
+    {
+        std::ofstream out(folder / "supplies.json", std::ios::trunc);
+        out << Json::dump(*Json::from_value(file, error));
+    }
+    Supplies other;
+    other.boosters["dmg_b01"] = 99.0;
+    other.setup(g);
+    EXPECT_EQ(other.boosters.at("dmg_b01"), 0.0);
+    EXPECT_EQ(other.boosters.at("xp_b01"), 30.0);
+}
