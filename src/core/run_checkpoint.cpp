@@ -24,6 +24,7 @@
 #include "enemies/pilot_rivals.hpp"
 #include "platform/crypto.hpp"
 #include "platform/rng.hpp"
+#include "platform/whole_number.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -78,10 +79,6 @@ std::string text(const Value& record, std::string_view name) {
 bool refuse(Refusal& refused, std::string_view key, std::string_view why) {
     refused = Refusal{std::string(key), std::string(why)};
     return false;
-}
-
-bool whole_in(const Value* value, double low, double high) {
-    return value && value->is_int() && value->as_float() >= low && value->as_float() <= high;
 }
 
 // == World record tables ==
@@ -173,8 +170,8 @@ bool pilot_keys_fit(const Value& record) {
     if (!pilot) return true;
     const Value* ship = key(record, "pilot_ship");
     const Value* name = key(record, "pilot_name");
-    return pilot->is_bool() && whole_in(key(record, "pilot_variant"), 0, PILOT_VARIANTS - 1) && ship &&
-           field_kinds::text_fits(*ship, {.choices = PILOT_SHIPS}) && name && name->is_string();
+    return pilot->is_bool() && WholeNumber::exact(key(record, "pilot_variant"), 0, PILOT_VARIANTS - 1) &&
+           ship && field_kinds::text_fits(*ship, {.choices = PILOT_SHIPS}) && name && name->is_string();
 }
 
 bool enemy_rules(const Value& record, Refusal& refused) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/whole_number.hpp"
+
 namespace {
 struct DefaultSlot {
     enum class Kind { None, Button, Axis } kind = Kind::None;
@@ -56,11 +58,9 @@ constexpr std::array<std::string_view, 3> NEWER_ACTIONS = {"ammo_cycle", "tab_pr
 
 // An integral, finite, non-negative number up to `max`, whether stored whole or as a real.
 std::optional<int> whole_number(const Value* value, int max) {
-    if (!value || !value->is_number()) return std::nullopt;
-    const double number = value->as_float();
-    if (!std::isfinite(number) || number < 0 || number > max || number != std::trunc(number))
-        return std::nullopt;
-    return static_cast<int>(number);
+    if (!value) return std::nullopt;
+    const std::optional<std::int64_t> number = WholeNumber::read(*value, 0, max);
+    return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
 }
 
 std::optional<int> axis_sign(const Value* value) {

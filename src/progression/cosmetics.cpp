@@ -8,9 +8,9 @@
 #include "platform/geometry.hpp"
 #include "platform/json_file.hpp"
 #include "platform/save_file.hpp"
+#include "platform/whole_number.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/profile_file.hpp"
-#include "progression/whole_number.hpp"
 
 namespace {
 constexpr double RAINBOW_PERIOD_TICKS = 240;

@@ -10,12 +10,12 @@
 #include "platform/bytes.hpp"
 #include "platform/crypto.hpp"
 #include "platform/json_file.hpp"
+#include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
-#include "progression/whole_number.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "pilot-career.json";

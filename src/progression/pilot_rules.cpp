@@ -5,7 +5,7 @@
 
 #include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
-#include "progression/whole_number.hpp"
+#include "platform/whole_number.hpp"
 
 namespace {
 // By enemy kind (kind_index).

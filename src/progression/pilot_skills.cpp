@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "platform/whole_number.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"
-#include "progression/whole_number.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 5> RECORD_KEYS = {"points", "spent_logs", "bought_logs", "resets",

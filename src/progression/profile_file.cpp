@@ -5,7 +5,7 @@
 #include "core/field_table.hpp"
 #include "platform/json.hpp"
 #include "platform/json_file.hpp"
-#include "progression/whole_number.hpp"
+#include "platform/whole_number.hpp"
 
 // The link's and a run's own tables, which the profile's table reaches through these.
 template <>

@@ -8,6 +8,7 @@
 #include "core/main.hpp"
 #include "platform/save_file.hpp"
 #include "platform/value_codec.hpp"
+#include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
@@ -16,14 +17,10 @@ constexpr std::size_t MAX_TREE_LIST = 1000;
 constexpr std::size_t MAX_TREE_RECORD = 100;
 constexpr std::size_t MAX_TREE_TEXT = 128;
 
-bool whole_in(const Value* value, std::int64_t low, std::int64_t high) {
-    return value && value->is_int() && value->as_int() >= low && value->as_int() <= high;
-}
-
 // An optional whole number: absent passes, present must be in range.
 bool optional_whole_in(const Value& record, std::string_view key, std::int64_t low, std::int64_t high) {
     const Value* value = record.get(key);
-    return !value || whole_in(value, low, high);
+    return !value || WholeNumber::exact(value, low, high);
 }
 
 bool finite_in(const Value* value, double low, double high) {
@@ -36,7 +33,7 @@ bool valid_pieces(const Value& pieces, std::int64_t parts, int gate_parts) {
     if (!list || static_cast<std::int64_t>(list->size()) != parts) return false;
     std::vector<bool> seen(gate_parts, false);
     for (const Value& piece : *list) {
-        if (!whole_in(&piece, 0, gate_parts - 1) || seen[piece.as_int()]) return false;
+        if (!WholeNumber::exact(&piece, 0, gate_parts - 1) || seen[piece.as_int()]) return false;
         seen[piece.as_int()] = true;
     }
     return true;
@@ -45,7 +42,8 @@ bool valid_pieces(const Value& pieces, std::int64_t parts, int gate_parts) {
 bool valid_progress_entry(const Value& entry, const GalaxyGates::Definition& gate) {
     if (!entry.is_dictionary()) return false;
     const Value* parts = entry.get("parts");
-    if (!whole_in(parts, 0, gate.parts) || !whole_in(entry.get("wins"), 0, GalaxyGates::MAX_WINS))
+    if (!WholeNumber::exact(parts, 0, gate.parts) ||
+        !WholeNumber::exact(entry.get("wins"), 0, GalaxyGates::MAX_WINS))
         return false;
     if (!optional_whole_in(entry, "stock", 0, GalaxyGates::MAX_SPARES)) return false;
     const Value* pieces = entry.get("pieces");
@@ -283,17 +281,17 @@ bool GalaxyGates::valid_run(const Value& run) {
     const Value* id = run.get("id");
     const Value* snapshot = run.get("snapshot");
     if (!id || !id->is_string() || gate_index(id->as_string()) < 0) return false;
-    if (!whole_in(run.get("lives"), 1, START_LIVES)) return false;
+    if (!WholeNumber::exact(run.get("lives"), 1, START_LIVES)) return false;
     if (!snapshot || !snapshot->is_dictionary() || !valid_tree(*snapshot)) return false;
     const Value* room = snapshot->get("room");
-    return whole_in(snapshot->get("version"), 1, 1) && room && room->is_number() &&
+    return WholeNumber::exact(snapshot->get("version"), 1, 1) && room && room->is_number() &&
            room->as_float() == std::floor(room->as_float()) && room->as_float() >= 1 &&
            room->as_float() <= LAST_ROOM;
 }
 
 bool GalaxyGates::valid_profile(const Value& record) {
     if (!record.is_dictionary() || !valid_tree(record)) return false;
-    if (!whole_in(record.get("version"), 1, 1)) return false;
+    if (!WholeNumber::exact(record.get("version"), 1, 1)) return false;
     const Value* stored = record.get("progress");
     if (!stored || !stored->is_dictionary()) return false;
     for (const auto& entry : *stored->as_dictionary())

@@ -1,6 +1,8 @@
 #pragma once
-// The stores of this subsystem read counts from JSON, where a whole number may arrive as an
-// integer or as a real such as 7.0. Both pass when finite, without fraction and in range.
+// Whole numbers in stored and received values. Stores read counts from JSON, where a whole
+// number may arrive as an integer or as a real such as 7.0: `read` and `check` take both when
+// finite, without fraction and in range. Records the game writes itself keep whole numbers
+// as integers: `exact` takes only those.
 
 #include <cmath>
 #include <cstdint>
@@ -27,4 +29,7 @@ public:
         return read(value, min, max).has_value();
     }
     static bool check(const Value* value, double min, double max) { return value && check(*value, min, max); }
+    static bool exact(const Value* value, double min, double max) {
+        return value && value->is_int() && value->as_float() >= min && value->as_float() <= max;
+    }
 };
