@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/json.hpp"
-#include "server/file_digest.hpp"
+#include "platform/file_digest.hpp"
 
 namespace fs = std::filesystem;
 

@@ -29,6 +29,9 @@ private:
     fs::path root;
 };
 
+// A loopback port nothing listens on right now.
+int free_port();
+
 // Runs a command line through the shell; true when it exits with 0.
 bool run(const std::string& command);
 
@@ -65,7 +68,8 @@ public:
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
 
-    // Starts vesk-host with these flags (a free port is chosen) and waits for its ready line.
+    // Starts vesk-host with these flags (on a free port unless they name one) and waits for
+    // its ready line.
     bool start(const std::vector<std::string>& flags, const fs::path& log_file);
     void stop();      // SIGTERM, then waits
     void kill_now();  // SIGKILL, then waits

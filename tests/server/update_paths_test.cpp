@@ -7,43 +7,11 @@
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
 #include "server/host_fixture.hpp"
+#include "server/package_fixture.hpp"
 
 using namespace host_test;
 
 namespace {
-std::uint32_t crc32(const std::string& data) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
-// A ZIP archive holding one stored entry.
-std::string stored_zip(const std::string& name, const std::string& data) {
-    const std::uint32_t crc = crc32(data), size = static_cast<std::uint32_t>(data.size());
-    std::string zip;
-    put(zip, 0x04034b50, 4), put(zip, 20, 2), put(zip, 0, 2), put(zip, 0, 2), put(zip, 0, 4);
-    put(zip, crc, 4), put(zip, size, 4), put(zip, size, 4), put(zip, name.size(), 2), put(zip, 0, 2);
-    zip += name + data;
-    const std::uint32_t directory = static_cast<std::uint32_t>(zip.size());
-    put(zip, 0x02014b50, 4), put(zip, 20, 2), put(zip, 20, 2), put(zip, 0, 2), put(zip, 0, 2), put(zip, 0, 4);
-    put(zip, crc, 4), put(zip, size, 4), put(zip, size, 4), put(zip, name.size(), 2);
-    put(zip, 0, 2), put(zip, 0, 2), put(zip, 0, 2), put(zip, 0, 2), put(zip, 0, 4), put(zip, 0, 4);
-    zip += name;
-    const std::uint32_t directory_size = static_cast<std::uint32_t>(zip.size()) - directory;
-    put(zip, 0x06054b50, 4), put(zip, 0, 2), put(zip, 0, 2), put(zip, 1, 2), put(zip, 1, 2);
-    put(zip, directory_size, 4), put(zip, directory, 4), put(zip, 0, 2);
-    return zip;
-}
-
-void write(const fs::path& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
-
 std::string sha(const std::string& data) { return Crypto::sha256_hex(byte_view(data)); }
 
 class UpdatePathsTest : public ::testing::Test {
@@ -52,12 +20,12 @@ protected:
         ASSERT_TRUE(certificate.made);
         const fs::path packages = folder.path() / "packages";
         fs::create_directories(packages / "nested");
-        write(packages / "build-80970.apk", apk);
-        write(packages / "build-80970.zip", zip);
-        write(packages / "build-80970.version", "8.9.7.0\n");
-        write(packages / "build-80969.apk", std::string(4096, 'o'));
-        write(packages / "nested" / "inner.apk", apk);
-        write(folder.path() / "outside.txt", "private");
+        write_file(packages / "build-80970.apk", apk);
+        write_file(packages / "build-80970.zip", zip);
+        write_file(packages / "build-80970.version", "8.9.7.0\n");
+        write_file(packages / "build-80969.apk", std::string(4096, 'o'));
+        write_file(packages / "nested" / "inner.apk", apk);
+        write_file(folder.path() / "outside.txt", "private");
         fs::create_symlink(folder.path() / "outside.txt", packages / "link.apk");
         std::vector<std::string> flags = host_flags(folder.path() / "data", certificate);
         flags.insert(flags.end(), {"--packages", packages.string(), "--site", "https://127.0.0.1:1", "--rate",

@@ -1,4 +1,4 @@
-#include "server/file_digest.hpp"
+#include "platform/file_digest.hpp"
 
 #include <openssl/evp.h>
 #include <zlib.h>
