@@ -1,11 +1,10 @@
 #include "server/host_settings.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/build_info.hpp"
 #include "core/field_table.hpp"
+#include "platform/file_store.hpp"
 #include "platform/json.hpp"
 
 namespace {
@@ -74,16 +73,12 @@ std::optional<Value> flag_value(const Flag& flag, const std::string& text) {
 }
 
 std::optional<Value::Dictionary> read_file(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > HostSettings::MAX_SETTINGS_BYTES) {
-        error = "cannot read the settings file " + path;
+    const FileStore::ReadResult read = FileStore().read_capped(path, HostSettings::MAX_SETTINGS_BYTES);
+    if (!read.ok) {
+        error = "cannot read the settings file " + path + ": " + read.error;
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto document = Json::parse(text.str());
+    const auto document = Json::parse(read.text());
     const auto value = document ? Json::to_value(*document, error) : std::nullopt;
     if (!value || !value->is_dictionary()) {
         error = "the settings file " + path + " is not a JSON object";

@@ -1,10 +1,10 @@
 #include "server/package_folder.hpp"
 
 #include <charconv>
-#include <fstream>
 
-#include "platform/json.hpp"
 #include "platform/file_digest.hpp"
+#include "platform/file_store.hpp"
+#include "platform/json.hpp"
 
 namespace fs = std::filesystem;
 
@@ -74,11 +74,10 @@ std::optional<PackageFolder::Package> PackageFolder::package(std::int64_t code, 
 
 std::string PackageFolder::version_of(std::int64_t code) const {
     const auto path = file_for("build-" + std::to_string(code) + ".version");
-    std::string line;
-    if (path) {
-        std::ifstream in(*path);
-        std::getline(in, line);
-    }
+    const FileStore::ReadResult read =
+        path ? FileStore().read_capped(*path, MAX_VERSION_FILE_BYTES) : FileStore::ReadResult{};
+    std::string line = read.ok ? read.text() : std::string();
+    line = line.substr(0, line.find('\n'));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     // Only plain characters: the text lands in JSON and in the installer page as it stands.
     return line.size() > MAX_VERSION_CHARS || !plain_name(line) ? std::to_string(code) : line;

@@ -15,6 +15,7 @@
 class PackageFolder {
 public:
     static constexpr std::size_t MAX_VERSION_CHARS = 32;
+    static constexpr std::uintmax_t MAX_VERSION_FILE_BYTES = 256;
     static constexpr std::size_t MAX_NAME_CHARS = 128;
     static constexpr std::uintmax_t MIN_PACKAGE_BYTES = 1024;
     static constexpr std::uintmax_t MAX_PACKAGE_BYTES = 268'435'456;

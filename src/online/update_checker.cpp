@@ -214,20 +214,17 @@ void UpdateChecker::open_download() {
     if (android_ready) return install_android();
     package_meta = package_info(manifest, platform_name());
     if (!package_meta) return fail_update(INCOMPLETE);
-    if (!start_download()) return;
+    start_download();
 }
 
-bool UpdateChecker::start_download() {
+void UpdateChecker::start_download() {
     const auto random = Crypto::random_bytes(JOB_RANDOM_BYTES);
     const fs::path job =
         updates_folder() / ("job-" + std::to_string(latest) + "-" + std::to_string(Os::process_id()) + "-" +
                             (random ? Crypto::hex(*random) : std::string()));
     std::error_code ec;
     fs::create_directories(job, ec);
-    if (!random || ec) {
-        fail_update(NO_STORAGE);
-        return false;
-    }
+    if (!random || ec) return fail_update(NO_STORAGE);
     package_path =
         job / ("build-" + std::to_string(latest) + (platform_name() == "Android" ? ".apk" : ".zip"));
     downloading = true;
@@ -238,9 +235,7 @@ bool UpdateChecker::start_download() {
                                    [this](const HttpResult& result) { download_completed(result); })) {
         fail_update(NOT_STARTED);
         download_popup->ok_button().set_text("CLOSE");
-        return false;
     }
-    return true;
 }
 
 void UpdateChecker::show_progress() {

@@ -121,7 +121,7 @@ private:
     void show_notice(const std::string& message);
     void announce_newer_build();
     void show_progress();
-    bool start_download();
+    void start_download();
     void remove_package();
     void print_debug_line(const HttpResult& result) const;
     std::int64_t clock_ms() const;
