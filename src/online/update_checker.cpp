@@ -183,7 +183,7 @@ std::optional<UpdateManifest::Package> UpdateChecker::package_info(const Value& 
 }
 
 std::string UpdateChecker::download_target(std::string_view platform) {
-    return UpdateManifest::download_target(platform, BuildInfo::SITE());
+    return platform == "Android" ? ANDROID_APK() : DOWNLOAD_PAGE();
 }
 
 std::string UpdateChecker::DOWNLOAD_PAGE() { return BuildInfo::SITE() + "/update/"; }
@@ -295,7 +295,6 @@ void UpdateChecker::update_message(const std::string& text) {
 void UpdateChecker::fail_update(const std::string& message) {
     downloading = false;
     android_ready = false;
-    android_waiting = false;
     remove_package();
     update_message(message + "\n" + UNCHANGED_LINE);
 }

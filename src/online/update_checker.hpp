@@ -110,7 +110,6 @@ public:
     std::filesystem::path package_path;
     std::optional<UpdateManifest::Package> package_meta;
     bool android_ready = false;
-    bool android_waiting = false;
 
 protected:
     void enter_tree() override;

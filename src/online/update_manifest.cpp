@@ -70,8 +70,4 @@ std::optional<UpdateManifest::Package> UpdateManifest::package_info(const Value&
     return package;
 }
 
-std::string UpdateManifest::download_target(std::string_view platform, std::string_view site) {
-    return std::string(site) + (platform == "Android" ? "/update/latest.apk" : "/update/");
-}
-
 std::string UpdateManifest::download_label(std::string_view) { return "UPDATE NOW"; }

@@ -45,6 +45,5 @@ public:
     // when one of them fails its rule.
     static std::optional<Package> package_info(const Value& manifest, std::string_view platform,
                                                std::string_view site);
-    static std::string download_target(std::string_view platform, std::string_view site);
     static std::string download_label(std::string_view platform);
 };

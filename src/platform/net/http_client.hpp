@@ -32,8 +32,7 @@ struct HttpResult {
         TIMED_OUT = 3,
         TOO_LARGE = 4,
         WRITE_FAILED = 5,
-        CANCELLED = 6,
-        FAILED = 7
+        FAILED = 6
     };
     int result = FAILED;
     long status = 0;
@@ -64,7 +63,6 @@ public:
     void wait(std::chrono::milliseconds limit);
     // Stops the request in flight; its completion never runs.
     void cancel();
-    bool busy() const;
     std::int64_t received() const;  // body bytes of the request in flight or the last one
 
     static std::string default_ca_file();

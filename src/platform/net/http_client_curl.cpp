@@ -201,6 +201,4 @@ void HttpClient::cancel() {
     if (transfer->to_file) transfer->file.close();
 }
 
-bool HttpClient::busy() const { return transfer->running; }
-
 std::int64_t HttpClient::received() const { return transfer->received; }
