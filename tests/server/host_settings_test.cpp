@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "server/host_fixture.hpp"
 #include "server/package_fixture.hpp"
 
@@ -55,5 +57,40 @@ TEST(HostSettings, FlagsOverTheFileAndEveryBadValueRefusesTheStartNamingIt) {
     }
     EXPECT_TRUE(HostSettings::read({"--plain-http", "--bind", "127.0.0.1"}, error))
         << "loopback may go plain";
+}
+}  // namespace
+
+namespace {
+std::string text_of_file(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(HostStart, AHostThatCannotServeSaysWhyAndExits) {
+    TempFolder folder;
+    Certificate certificate(folder.path());
+    ASSERT_TRUE(certificate.made);
+    HostProcess first;
+    ASSERT_TRUE(first.start(host_flags(folder.path() / "data", certificate), folder.path() / "first.log"));
+    Certificate missing(folder.path() / "nowhere");
+    const struct {
+        const char* label;
+        std::vector<std::string> flags;
+        const char* says;
+    } cases[] = {
+        {"a certificate that is not there", host_flags(folder.path() / "data", missing), "certificate"},
+        {"a port another host holds",
+         plus(host_flags(folder.path() / "data", certificate), {"--port", std::to_string(first.port())}),
+         "cannot start"},
+        {"a database that does not answer",
+         host_flags(folder.path() / "data", certificate, "host=" + (folder.path() / "no-socket").string()),
+         "cannot start"},
+    };
+    for (const auto& c : cases) {
+        HostProcess host;
+        const fs::path log = folder.path() / "refused.log";
+        EXPECT_FALSE(host.start(c.flags, log)) << c.label;
+        EXPECT_NE(text_of_file(log).find(c.says), std::string::npos) << c.label << ": " << text_of_file(log);
+    }
 }
 }  // namespace
