@@ -51,6 +51,11 @@ vesk_self_check(relay_server_ready 0 "^VESK_RELAY_READY port=28561 bind=127\\.0\
 # Nothing on the standard output: the listener line goes to the error output.
 vesk_self_check(relay_server_refused_port 1 "^$" --relay-server --relay-port 80 --relay-test-duration 1)
 
+# The update checker's own steps pass; only the leaderboard's refresh and sync gates, which
+# come with the leaderboard, fail by name.
+vesk_self_check(online_update 1 "^ONLINE_UPDATE_REPORT=\\{\"checks\":25,\"passed\":23,\"failures\":\\[\"the leaderboard's manual refresh gate is not built in this version\",\"the leaderboard's manual sync gate is not built in this version\"\\]"
+  --online-update-test)
+
 # Plays the real window on a virtual display (Xvfb, xdotool, xwd, import; tools/setup.sh installs
 # them, so a missing one fails the test). Serial: it plays in real time. It takes about 45 s.
 add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libssl-dev zlib1g-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-play xvfb xdotool x11-apps imagemagick python3
+  postgresql libpq-dev libsqlite3-dev libcurl4-openssl-dev openssl
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -16,6 +16,7 @@
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "multiplayer/relay_smoke.hpp"
+#include "online/update_self_check.hpp"
 #include "platform/os.hpp"
 #include "sectors/space_backdrop.hpp"
 
@@ -73,6 +74,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
+    checks.register_scenario("online_update", UpdateSelfCheck::run);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);

@@ -4,13 +4,18 @@
 
 #include <string>
 
+#ifndef VESK_BUILD_SITE
+#define VESK_BUILD_SITE "https://play.veskkorvex.net"
+#endif
+
 class BuildInfo {
 public:
     static constexpr const char* VERSION = "8.9.6.6.0";
     static constexpr int CODE = 80969;
-    // The service host is a setting: VESK_SITE overrides the default, and only a secure
-    // (https) address is taken, so a stray value can never send sign-ins in the clear.
-    static constexpr const char* DEFAULT_SITE = "https://play.veskkorvex.net";
+    // The service host is a build setting (CMake's VESK_SITE), and the VESK_SITE environment
+    // variable overrides it at start-up; only a secure (https) address is taken, so a stray
+    // value can never send sign-ins in the clear.
+    static constexpr const char* DEFAULT_SITE = VESK_BUILD_SITE;
 
     static std::string SITE();
     static std::string MANIFEST() { return SITE() + "/app-version.json"; }

@@ -150,8 +150,23 @@ void RelayServer::process(double) {
 
 // ---- Each step ----
 
+void RelayServer::attach() {
+    attached = true;
+    listen_error.clear();
+}
+
+void RelayServer::adopt(std::shared_ptr<WebSocketChannel> socket) {
+    if (peers.size() >= MAX_PEERS) {
+        socket->drop();
+        return;
+    }
+    Peer peer;
+    peer.socket = std::move(socket);
+    peers.emplace(next_id++, std::move(peer));
+}
+
 void RelayServer::step(double dt) {
-    if (!server || finished) return;
+    if ((!server && !attached) || finished) return;
     running_time += dt;
     release_codes();
     expire_waiting_rooms();
@@ -187,6 +202,7 @@ void RelayServer::deliver_delayed() {
 }
 
 void RelayServer::accept_connections() {
+    if (!server) return;  // attached: the owner polls the loop and hands connections in
     loop->poll();
     server->accept_waiting([this] { return peers.size() < MAX_PEERS; },
                            [this](std::shared_ptr<WebSocketChannel> socket) {

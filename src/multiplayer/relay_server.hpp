@@ -118,6 +118,11 @@ public:
     void step(double dt);
     // Closes every peer's socket at once and stops listening.
     void stop();
+    // Runs without a listener of its own: another server (the service host's HTTPS port)
+    // hands it the WebSocket connections that asked for the relay, and polls their loop.
+    void attach();
+    // Takes one such connection as a new peer; refused (dropped) when MAX_PEERS are held.
+    void adopt(std::shared_ptr<WebSocketChannel> socket);
 
     std::string allocate_code();
     void send_to(int peer_id, const Value& message);
@@ -176,4 +181,5 @@ private:
     std::unique_ptr<NetLoop> loop;
     std::unique_ptr<WebSocketServer> server;
     std::uint64_t last_process_ms = 0;
+    bool attached = false;
 };

@@ -1,0 +1,132 @@
+#include "server/host_router.hpp"
+
+#include <ctime>
+
+#include "platform/json.hpp"
+
+namespace {
+std::string path_of(const std::string& target) { return target.substr(0, target.find('?')); }
+
+bool json_content(const std::string& content_type) { return content_type.rfind("application/json", 0) == 0; }
+
+const char* package_type(const std::string& name) {
+    if (name.ends_with(".apk")) return "application/vnd.android.package-archive";
+    if (name.ends_with(".zip")) return "application/zip";
+    return "application/octet-stream";
+}
+}  // namespace
+
+HostRouter::HostRouter(const HostSettings& settings, Database& database, AccessLog& log)
+    : settings(settings),
+      database(database),
+      log(log),
+      limiter(settings.rate_per_second, settings.rate_burst),
+      packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code) {}
+
+const std::vector<HostRouter::Route>& HostRouter::routes() {
+    static const std::vector<Route> table = {
+        {"/api/cloud-save", false, "POST", &HostRouter::cloud_save},
+        {"/app-version.json", false, "GET", &HostRouter::manifest},
+        {"/update/", true, "GET", &HostRouter::update_file},
+        {"/relay", false, "GET", &HostRouter::relay},
+    };
+    return table;
+}
+
+HttpResponse HostRouter::json_reply(int status, std::string body) {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+HttpResponse HostRouter::reason_reply(int status, std::string_view reason) {
+    return json_reply(status, Json::dump(Json::Document{{"reason", reason}}));
+}
+
+HttpResponse HostRouter::handle(const HttpRequest& request) {
+    const auto started = std::chrono::steady_clock::now();
+    AccessLog::Entry entry;
+    entry.client = request.client;
+    entry.method = request.method;
+    entry.path = path_of(request.target).substr(0, MAX_LOGGED_PATH);
+    HttpResponse response;
+    if (const int wait = limiter.admit(request.client)) {
+        response = reason_reply(429, "rate_limited");
+        response.headers.emplace_back("Retry-After", std::to_string(wait));
+    } else {
+        response = dispatch(request, entry);
+    }
+    entry.status = response.accept_websocket ? 101 : response.status;
+    entry.bytes = response.body.size();
+    entry.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    log.write(entry);
+    return response;
+}
+
+HttpResponse HostRouter::dispatch(const HttpRequest& request, AccessLog::Entry& entry) {
+    if (request.body_too_large) return reason_reply(413, "body_too_large");
+    const std::string path = path_of(request.target);
+    for (const Route& route : routes()) {
+        const bool matches = route.prefix ? path.rfind(route.path, 0) == 0 : path == route.path;
+        if (!matches) continue;
+        if (request.method != route.method) {
+            HttpResponse response = reason_reply(405, "method_not_allowed");
+            response.headers.emplace_back("Allow", std::string(route.method));
+            return response;
+        }
+        return (this->*route.handle)(request, entry);
+    }
+    return reason_reply(404, "not_found");
+}
+
+HttpResponse HostRouter::cloud_save(const HttpRequest& request, AccessLog::Entry& entry) {
+    if (!json_content(request.content_type)) return reason_reply(415, "json_only");
+    Refusal refusal;
+    const std::optional<CloudSaveRequest> parsed = CloudSaveRequest::parse(request.body, refusal);
+    if (!parsed) {
+        entry.refusal = refusal.text();
+        return json_reply(400,
+                          Json::dump(Json::Document{
+                              {"reason", "bad_request"}, {"field", refusal.key}, {"detail", refusal.why}}));
+    }
+    entry.operation = parsed->operation;
+    if (parsed->version < settings.minimum_code) return reason_reply(409, "update_required");
+    const CloudSaveStore::Outcome outcome = CloudSaveStore::run(database, *parsed, std::time(nullptr));
+    if (outcome.status != 200) return reason_reply(outcome.status, outcome.reason);
+    const std::string revision = "{\"revision\":" + std::to_string(outcome.revision);
+    // The envelope goes back as the exact bytes that were stored.
+    if (parsed->operation == "load")
+        return json_reply(200, revision + ",\"envelope\":" + outcome.envelope + "}");
+    return json_reply(200, revision + "}");
+}
+
+HttpResponse HostRouter::manifest(const HttpRequest&, AccessLog::Entry&) {
+    const std::optional<std::string> text = packages.manifest();
+    return text ? json_reply(200, *text) : reason_reply(404, "no_release");
+}
+
+HttpResponse HostRouter::update_file(const HttpRequest& request, AccessLog::Entry&) {
+    const std::string name = path_of(request.target).substr(std::string_view("/update/").size());
+    if (name.empty()) {
+        HttpResponse page;
+        page.content_type = "text/html; charset=utf-8";
+        page.body = packages.page();
+        return page;
+    }
+    const auto file = packages.file_for(name);
+    if (!file) return reason_reply(404, "not_found");
+    HttpResponse response;
+    response.content_type = package_type(name);
+    response.file = *file;
+    return response;
+}
+
+HttpResponse HostRouter::relay(const HttpRequest& request, AccessLog::Entry&) {
+    if (!request.websocket_upgrade) return reason_reply(426, "websocket_only");
+    HttpResponse response;
+    response.accept_websocket = true;
+    return response;
+}

@@ -1,0 +1,171 @@
+#include "server/host_settings.hpp"
+
+#include <filesystem>
+
+#include "core/build_info.hpp"
+#include "core/field_table.hpp"
+#include "platform/file_store.hpp"
+#include "platform/json.hpp"
+
+namespace {
+const FieldTable<HostSettings> SETTINGS_TABLE({
+    {"data_folder", &HostSettings::data_folder, {}, false},
+    {"database", &HostSettings::database, {}, false},
+    {"packages_folder", &HostSettings::packages_folder, {}, false},
+    {"bind", &HostSettings::bind, {}, false},
+    {"port", &HostSettings::port, {.min = 0, .max = 65535, .exact = true}, false},
+    {"certificate", &HostSettings::certificate, {}, false},
+    {"key", &HostSettings::key, {}, false},
+    {"plain_http", &HostSettings::plain_http, {}, false},
+    {"site", &HostSettings::site, {}, false},
+    {"minimum_code", &HostSettings::minimum_code, {.min = 1, .max = 99'999'999, .exact = true}, false},
+    {"minimum_multiplayer_code",
+     &HostSettings::minimum_multiplayer_code,
+     {.min = 0, .max = 99'999'999, .exact = true},
+     false},
+    {"rate_per_second", &HostSettings::rate_per_second, {.min = 0, .max = 1e6, .above_min = true}, false},
+    {"rate_burst", &HostSettings::rate_burst, {.min = 1, .max = 1e6}, false},
+    {"max_body_bytes", &HostSettings::max_body_bytes, {.min = 1024, .max = 16'000'000, .exact = true}, false},
+});
+
+enum class FlagKind { Text, Whole, Real, Switch };
+
+struct Flag {
+    const char* name;
+    const char* key;
+    FlagKind kind;
+    const char* help;
+};
+
+const Flag FLAGS[] = {
+    {"--settings", "", FlagKind::Text, "PATH  JSON settings file; its keys are the flags' names below"},
+    {"--data", "data_folder", FlagKind::Text, "DIR  data folder (SQLite file, default packages folder)"},
+    {"--database", "database", FlagKind::Text, "CONN  PostgreSQL connection string; without it SQLite"},
+    {"--packages", "packages_folder", FlagKind::Text, "DIR  update packages (default DATA/packages)"},
+    {"--bind", "bind", FlagKind::Text, "ADDR  IP address to listen on (default 0.0.0.0)"},
+    {"--port", "port", FlagKind::Whole, "N  port for HTTPS and /relay (default 8443)"},
+    {"--cert", "certificate", FlagKind::Text, "PATH  TLS certificate chain (PEM)"},
+    {"--key", "key", FlagKind::Text, "PATH  TLS private key (PEM)"},
+    {"--plain-http", "plain_http", FlagKind::Switch, "  no TLS; only with a loopback --bind"},
+    {"--site", "site", FlagKind::Text, "URL  public https origin named in the manifest"},
+    {"--minimum-code", "minimum_code", FlagKind::Whole, "N  oldest build the cloud save serves"},
+    {"--minimum-multiplayer-code", "minimum_multiplayer_code", FlagKind::Whole,
+     "N  oldest build allowed online (default: the newest package)"},
+    {"--rate", "rate_per_second", FlagKind::Real, "R  requests per second per client address"},
+    {"--burst", "rate_burst", FlagKind::Real, "N  requests a client may send at once"},
+    {"--max-body", "max_body_bytes", FlagKind::Whole, "N  largest request body in bytes"},
+};
+
+std::optional<Value> flag_value(const Flag& flag, const std::string& text) {
+    if (flag.kind == FlagKind::Text) return Value(text);
+    try {
+        std::size_t used = 0;
+        if (flag.kind == FlagKind::Whole) {
+            const long long number = std::stoll(text, &used);
+            if (used == text.size()) return Value(static_cast<std::int64_t>(number));
+        } else {
+            const double number = std::stod(text, &used);
+            if (used == text.size()) return Value(number);
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<Value::Dictionary> read_file(const std::string& path, std::string& error) {
+    const FileStore::ReadResult read = FileStore().read_capped(path, HostSettings::MAX_SETTINGS_BYTES);
+    if (!read.ok) {
+        error = "cannot read the settings file " + path + ": " + read.error;
+        return std::nullopt;
+    }
+    const auto document = Json::parse(read.text());
+    const auto value = document ? Json::to_value(*document, error) : std::nullopt;
+    if (!value || !value->is_dictionary()) {
+        error = "the settings file " + path + " is not a JSON object";
+        return std::nullopt;
+    }
+    for (const auto& [key, entry] : *value->as_dictionary())
+        if (!SETTINGS_TABLE.names(key)) {
+            error = "the settings file " + path + " has an unknown key: " + key;
+            return std::nullopt;
+        }
+    return *value->as_dictionary();
+}
+
+bool loopback(const std::string& address) { return address == "127.0.0.1" || address == "::1"; }
+
+bool overlay_flags(const std::vector<std::string>& arguments, Value::Dictionary& values, std::string& error) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const Flag* flag = nullptr;
+        for (const Flag& candidate : FLAGS)
+            if (arguments[i] == candidate.name) flag = &candidate;
+        if (!flag) {
+            error = "unknown flag: " + arguments[i];
+            return false;
+        }
+        if (flag->kind == FlagKind::Switch) {
+            values.set(flag->key, Value(true));
+            continue;
+        }
+        const std::optional<Value> value =
+            i + 1 < arguments.size() ? flag_value(*flag, arguments[i + 1]) : std::nullopt;
+        if (!value) {
+            error = std::string(flag->name) + " needs a value";
+            return false;
+        }
+        ++i;
+        if (*flag->key) values.set(flag->key, *value);
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<HostSettings> HostSettings::read(const std::vector<std::string>& arguments,
+                                               std::string& error) {
+    HostSettings settings;
+    settings.site = BuildInfo::DEFAULT_SITE;
+    for (const std::string& argument : arguments)
+        if (argument == "--help" || argument == "-h") {
+            settings.help = true;
+            return settings;
+        }
+    Value::Dictionary values;
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--settings") {
+            const auto file = read_file(arguments[i + 1], error);
+            if (!file) return std::nullopt;
+            values = *file;
+        }
+    if (!overlay_flags(arguments, values, error)) return std::nullopt;
+    const Value record(values);
+    if (!SETTINGS_TABLE.valid(record, error)) return std::nullopt;
+    SETTINGS_TABLE.read(record, settings);
+    if (settings.plain_http && !loopback(settings.bind)) {
+        error = "plain HTTP is only allowed on a loopback address (--bind 127.0.0.1)";
+        return std::nullopt;
+    }
+    if (!settings.plain_http && (settings.certificate.empty() || settings.key.empty())) {
+        error = "TLS needs --cert and --key (or plain_http on loopback)";
+        return std::nullopt;
+    }
+    if (settings.site.rfind("https://", 0) != 0) {
+        error = "site: must be an https:// origin";
+        return std::nullopt;
+    }
+    while (!settings.site.empty() && settings.site.back() == '/') settings.site.pop_back();
+    return settings;
+}
+
+std::string HostSettings::usage() {
+    std::string text =
+        "vesk-host: the Vesk Korvex service host (cloud saves, update manifest and packages, relay).\n"
+        "Usage: vesk-host [flags]\n";
+    for (const Flag& flag : FLAGS) text += "  " + std::string(flag.name) + " " + flag.help + "\n";
+    text += "  --help  this text\n";
+    return text;
+}
+
+std::string HostSettings::resolved_packages_folder() const {
+    if (!packages_folder.empty()) return packages_folder;
+    return (std::filesystem::path(data_folder) / "packages").string();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// An HTTP/1.1 server with keep-alive, over TLS (certificate and key from files) or, only when
+// asked for, plain TCP. It runs on a NetLoop like the WebSocket pieces: every request reaches
+// the handler on the thread that polls the loop, one at a time. A request whose body passes
+// the cap is not read further: the handler hears of it and the connection closes after the
+// reply. The handler may turn a WebSocket upgrade into a WebSocket connection on the same
+// port and stream.
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/net_loop.hpp"
+#include "platform/net/websocket_server.hpp"
+#include "platform/websocket.hpp"
+
+struct HttpRequest {
+    std::string method;
+    std::string target;  // path and query as sent
+    std::string client;  // the peer's IP address
+    std::string content_type;
+    std::string body;
+    bool body_too_large = false;     // the body passed the cap and was not read
+    bool websocket_upgrade = false;  // a WebSocket opening handshake
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string content_type = "application/json";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    // When set, the body is this file, sent from disk as it stands (never compressed).
+    std::filesystem::path file;
+    // For a WebSocket upgrade: take it instead of answering.
+    bool accept_websocket = false;
+};
+
+struct HttpServerSettings {
+    std::string bind = "127.0.0.1";
+    int port = 0;  // 0 lets the system choose; `port()` tells which
+    bool tls = true;
+    std::string certificate_file;  // PEM chain
+    std::string key_file;          // PEM
+    std::size_t max_body_bytes = 1u << 20;
+    std::size_t max_header_bytes = 16384;
+    std::size_t max_connections = 1024;
+    std::chrono::seconds idle_limit{30};  // a connection silent this long is closed
+    WebSocketParameters websocket;
+};
+
+struct HttpServerState;
+
+class HttpServer {
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    using WebSocketTaker = std::function<void(std::shared_ptr<WebSocketChannel>)>;
+
+    explicit HttpServer(NetLoop& loop);
+    ~HttpServer();  // stops listening
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // False with a status when the certificate or key cannot be used, `bind` is not an IP
+    // address or the port is taken.
+    bool listen(const HttpServerSettings& settings, Handler handler, WebSocketTaker taker,
+                std::string& status);
+    void stop();
+    int port() const;
+
+private:
+    std::shared_ptr<HttpServerState> shared;
+};
