@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-play xvfb xdotool x11-apps imagemagick python3
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for package in "${packages[@]}"; do
