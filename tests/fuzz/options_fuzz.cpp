@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "input/preferences.hpp"
 
@@ -16,21 +17,32 @@ void require(bool holds) {
     if (!holds) std::abort();
 }
 
-// The load reads a path: each fuzzing process writes its inputs to a file of its own.
-std::string input_path() {
-    const std::filesystem::path folder = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-    return (folder / ("vesk-fuzz-options-" + std::to_string(::getpid()) + ".json")).string();
-}
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = input_path();
-    static Preferences options;
-    {
+// The load reads a path: each fuzzing process writes its inputs to a file of its own, which
+// goes when the process ends.
+class InputFile {
+public:
+    InputFile() {
+        const std::filesystem::path folder = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+        path = (folder / ("vesk-fuzz-options-" + std::to_string(::getpid()) + ".json")).string();
+    }
+    ~InputFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    void write(const std::uint8_t* data, std::size_t size) const {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    options.path = path;
+
+    std::string path;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const InputFile file;
+    static Preferences options;
+    file.write(data, size);
+    options.path = file.path;
     options.load();
     for (const OptionSpec& option : Preferences::DEFAULT_VALUES) {
         const double value = options.value(option.name);
