@@ -51,20 +51,24 @@ for entry in "${targets[@]}"; do
 done
 for pid in "${pids[@]}"; do wait "$pid" || true; done
 
-# Where an input trips: "src/<file>:<line>" of a sanitizer's report, or "timeout:src/<file>" of
-# the innermost source file of ours in a hang; empty for a failed property or a leak.
+# Where an input trips: "src/<file>:<line>" of a sanitizer's report, "timeout:src/<file>" of
+# the innermost source file of ours in a hang, "property:tests/fuzz/<file>" for a property of a
+# target that failed; empty for anything else (a leak, say).
 trip_site() {
   local report
   report=$(timeout 120 "build-fuzz/fuzz/fuzz_$1" -timeout=10 "$2" 2>&1 || true)
   if grep -q "ERROR: libFuzzer: timeout" <<<"$report"; then
     sed -n '/ERROR: libFuzzer: timeout/,$p' <<<"$report" | grep -m1 -oE "src/[^ :]+\.cpp" | sed 's/^/timeout:/'
+  elif grep -q "in abort " <<<"$report" && ! grep -q "Sanitizer: " <<<"$report"; then
+    grep -m1 -oE "in LLVMFuzzerTestOneInput [^ ]*tests/fuzz/[^ :]+" <<<"$report" | grep -oE "tests/fuzz/.*" |
+      sed 's/^/property:/'
   else
     grep -m1 -oE "src/[^ :]+:[0-9]+:[0-9]+: runtime error|SUMMARY: AddressSanitizer: [^ ]+ [^ ]*src/[^ :]+:[0-9]+" \
       <<<"$report" | grep -oE "src/[^ :]+:[0-9]+" | head -n1 || true
   fi
 }
 
-known=$(grep -oE "^(timeout:)?src/[^ ]+" tests/fuzz/open_findings.txt || true)
+known=$(grep -oE "^((timeout:)?src|property:tests)/[^ ]+" tests/fuzz/open_findings.txt || true)
 failed=0
 for target in "${names[@]}"; do
   # Fork mode's closing line counts a run bounded by inputs, its last status line one bounded by time.
