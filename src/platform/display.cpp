@@ -291,8 +291,11 @@ void rasterize_draw_list(SoftwareRasterizer& rasterizer, const ImDrawList& list,
                   offsetof(ImDrawVert, col) == offsetof(RasterVertex, color));
     static_assert(std::is_same_v<ImDrawIdx, std::uint16_t>);
     vertices.resize(static_cast<std::size_t>(list.VtxBuffer.Size));
-    std::memcpy(static_cast<void*>(vertices.data()), list.VtxBuffer.Data,
-                vertices.size() * sizeof(RasterVertex));
+    // A frame that drew nothing has no vertex buffer at all, and memcpy takes no null pointer,
+    // not even for no bytes.
+    if (!vertices.empty())
+        std::memcpy(static_cast<void*>(vertices.data()), list.VtxBuffer.Data,
+                    vertices.size() * sizeof(RasterVertex));
     for (const ImDrawCmd& command : list.CmdBuffer) {
         RasterBatch batch;
         batch.vertices = std::span<const RasterVertex>(vertices).subspan(command.VtxOffset);

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -21,36 +21,50 @@ bool fail(std::string& error, std::string message) {
     return false;
 }
 
+// A signal (a timer of the program or of a library) makes a call fail with EINTR although
+// nothing went wrong; such a call is made again. close() is not: Linux frees the descriptor
+// even then, and a second close could take one that another thread just opened.
+template <class Call>
+auto retrying(const Call& call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
+
 bool write_all(int fd, ByteView bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
+        const ssize_t written =
+            retrying([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
         if (written <= 0) return false;
         done += static_cast<std::size_t>(written);
     }
     return true;
 }
 
-// Truncates or creates the file; it counts as written only once it has reached the disk.
-bool write_synced(const fs::path& path, ByteView bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+enum class Sync { to_disk, none };
+
+// Truncates or creates the file; with Sync::to_disk it counts as written only once it has
+// reached the disk.
+bool write_file(const fs::path& path, ByteView bytes, Sync sync, std::string& error) {
+    const int fd =
+        retrying([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
     if (fd < 0) return fail(error, describe("cannot open", path, errno));
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
+    if (!write_all(fd, bytes) || (sync == Sync::to_disk && retrying([&] { return ::fsync(fd); }) != 0)) {
         const int write_error = errno;
         ::close(fd);
         return fail(error, describe("cannot write", path, write_error));
     }
-    // Some file systems report a failed write-back only here.
-    if (::close(fd) != 0) return fail(error, describe("cannot close", path, errno));
+    // Some file systems report a failed write-back only here. EINTR there has still closed it.
+    if (::close(fd) != 0 && errno != EINTR) return fail(error, describe("cannot close", path, errno));
     return true;
 }
 
 bool read_all(int fd, Bytes& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = retrying([&] { return ::read(fd, bytes.data() + done, bytes.size() - done); });
         if (got < 0) return false;
         if (got == 0) break;  // the file shrank since it was measured
         done += static_cast<std::size_t>(got);
@@ -61,7 +75,10 @@ bool read_all(int fd, Bytes& bytes) {
 
 FileStore::ReadResult read_from_disk(const fs::path& path, std::uintmax_t max_bytes) {
     FileStore::ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer forever. Links are followed,
+    // and only a regular file, known from the open descriptor, is read.
+    const int fd =
+        retrying([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0) {
         result.error = describe("cannot open", path, errno);
         return result;
@@ -81,6 +98,35 @@ FileStore::ReadResult read_from_disk(const fs::path& path, std::uintmax_t max_by
     ::close(fd);
     if (!result.ok) result.bytes.clear();
     return result;
+}
+
+// Copies the file at path over path.bak; with no file at path there is nothing to keep.
+// std::filesystem::copy_file gives up on EINTR. The copy is not synced: the new file is, and
+// the old one is only the way back.
+bool back_up(const fs::path& path, std::string& error) {
+    struct stat info {};
+    if (retrying([&] { return ::stat(path.c_str(), &info); }) != 0) {
+        if (errno == ENOENT) return true;
+        return fail(error, describe("cannot look for", path, errno));
+    }
+    const fs::path backup = FileStore::sibling(path, ".bak");
+    const FileStore::ReadResult old = read_from_disk(path, std::numeric_limits<std::uintmax_t>::max());
+    std::string copy_error = old.error;
+    if (old.ok && write_file(backup, old.bytes, Sync::none, copy_error)) return true;
+    return fail(error, "cannot copy " + path.string() + " to " + backup.string() + ": " + copy_error);
+}
+
+// With its parents, as std::filesystem::create_directories does, but retrying EINTR.
+bool make_folders(const fs::path& path, std::string& error) {
+    struct stat info {};
+    if (retrying([&] { return ::stat(path.c_str(), &info); }) == 0)
+        return S_ISDIR(info.st_mode) || fail(error, path.string() + " is not a folder");
+    if (errno != ENOENT) return fail(error, describe("cannot create", path, errno));
+    const fs::path parent = path.parent_path();
+    if (!parent.empty() && parent != path && !make_folders(parent, error)) return false;
+    if (retrying([&] { return ::mkdir(path.c_str(), 0755); }) != 0 && errno != EEXIST)
+        return fail(error, describe("cannot create", path, errno));
+    return true;
 }
 
 }  // namespace
@@ -133,21 +179,14 @@ bool FileStore::replace_through(const Path& path, std::string_view staging_suffi
     const Path staging = sibling(path, staging_suffix);
     // unlink never takes a directory, so a directory standing in the staging path survives.
     const auto abandon = [&](std::string message) {
-        ::unlink(staging.c_str());
+        retrying([&] { return ::unlink(staging.c_str()); });
         return fail(error, std::move(message));
     };
     std::string write_error;
-    if (!write_synced(staging, bytes, write_error)) return abandon(write_error);
-    std::error_code code;
-    const bool old_exists = fs::exists(path, code);
-    if (code) return abandon("cannot look for " + path.string() + ": " + code.message());
-    if (keep_backup && old_exists) {
-        const Path backup = sibling(path, ".bak");
-        fs::copy_file(path, backup, fs::copy_options::overwrite_existing, code);
-        if (code)
-            return abandon("cannot copy " + path.string() + " to " + backup.string() + ": " + code.message());
-    }
-    if (::rename(staging.c_str(), path.c_str()) != 0) return abandon(describe("cannot replace", path, errno));
+    if (!write_file(staging, bytes, Sync::to_disk, write_error)) return abandon(write_error);
+    if (keep_backup && !back_up(path, write_error)) return abandon(write_error);
+    if (retrying([&] { return ::rename(staging.c_str(), path.c_str()); }) != 0)
+        return abandon(describe("cannot replace", path, errno));
     return true;
 }
 
@@ -160,7 +199,7 @@ bool FileStore::write_new(const Path& path, ByteView bytes, std::string& error) 
 }
 
 bool FileStore::write_in_place(const Path& path, ByteView bytes, std::string& error) {
-    if (!memory_mode) return write_synced(path, bytes, error);
+    if (!memory_mode) return write_file(path, bytes, Sync::to_disk, error);
     memory_files[path] = Bytes(bytes.begin(), bytes.end());
     return true;
 }
@@ -170,16 +209,12 @@ bool FileStore::remove_file(const Path& path, std::string& error) {
         memory_files.erase(path);
         return true;
     }
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (retrying([&] { return ::unlink(path.c_str()); }) == 0 || errno == ENOENT) return true;
     return fail(error, describe("cannot remove", path, errno));
 }
 
 bool FileStore::ensure_dir(const Path& path, std::string& error) {
     // A file name without a folder has an empty parent: the working folder, which exists.
     if (memory_mode || path.empty()) return true;
-    std::error_code code;
-    fs::create_directories(path, code);
-    if (code) return fail(error, "cannot create " + path.string() + ": " + code.message());
-    if (!fs::is_directory(path, code)) return fail(error, path.string() + " is not a folder");
-    return true;
+    return make_folders(path, error);
 }

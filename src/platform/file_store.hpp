@@ -1,6 +1,7 @@
 #pragma once
 // Every file the game reads or writes goes through here. Reads are capped before a byte is
-// read; saves replace a file whole or not at all.
+// read; saves replace a file whole or not at all. A system call that a signal interrupts
+// (EINTR) is made again, so a timer elsewhere in the process cannot fail a save.
 //
 // `write_atomic(path)`: write path.tmp (every write, the fsync and the close checked), copy
 // the file at path over path.bak, rename path.tmp over path. Any failed step removes the
@@ -38,7 +39,8 @@ public:
     void set_memory_only(bool on) { memory_mode = on; }
     bool memory_only() const { return memory_mode; }
 
-    // Refuses a file larger than `max_bytes` without reading it, and anything but a regular file.
+    // Refuses a file larger than `max_bytes` without reading it, and anything but a regular file
+    // (a FIFO, a device) without waiting on it. Links are followed.
     ReadResult read_capped(const Path& path, std::uintmax_t max_bytes) const;
     // Tries path, then path.bak when path is missing, unreadable, over the cap or refused by
     // the validator.

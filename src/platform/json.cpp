@@ -1,5 +1,6 @@
 #include "platform/json.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -8,7 +9,8 @@ namespace {
 
 using Document = Json::Document;
 
-std::optional<Value> refuse(std::string& error, std::string message) {
+template <class Result = Value>
+std::optional<Result> refuse(std::string& error, std::string message) {
     error = std::move(message);
     return std::nullopt;
 }
@@ -119,6 +121,31 @@ struct FromValue {
     }
 };
 
+// The deepest nesting of arrays and objects, counted in one pass without recursion before the
+// parser sees the text: its document, and every walk over it, recurse once per level.
+// Brackets inside strings do not count; for text that is no JSON the count is only an upper
+// bound, and the parser refuses such text anyway.
+int nesting_depth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size() && deepest <= Json::MAX_DEPTH; ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;  // the escaped character cannot end the string
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 const Document* member(const Document& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
     const auto found = object.find(std::string(key));
@@ -127,14 +154,24 @@ const Document* member(const Document& object, std::string_view key) {
 
 }  // namespace
 
-std::optional<Json::Document> Json::parse(std::string_view text) {
+std::optional<Json::Document> Json::parse(std::string_view text, std::string& error) {
+    if (text.size() > MAX_TEXT_BYTES)
+        return refuse<Document>(error,
+                                "the text is longer than " + std::to_string(MAX_TEXT_BYTES) + " bytes");
+    if (nesting_depth(text) > MAX_DEPTH)
+        return refuse<Document>(error, "arrays and objects nest deeper than " + std::to_string(MAX_DEPTH));
     try {
         Document document = Document::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (document.is_discarded()) return std::nullopt;
+        if (document.is_discarded()) return refuse<Document>(error, "not one JSON value");
         return document;
     } catch (const std::exception&) {  // only allocation can still throw
-        return std::nullopt;
+        return refuse<Document>(error, "out of memory");
     }
+}
+
+std::optional<Json::Document> Json::parse(std::string_view text) {
+    std::string ignored;
+    return parse(text, ignored);
 }
 
 std::string Json::dump(const Document& document, int indent) {

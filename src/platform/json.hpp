@@ -3,6 +3,7 @@
 // stay apart from reals ("2" reads as a whole number, "2.0" as a real and writes back as
 // "2.0"). Nothing here throws; parsing uses nlohmann's non-throwing mode.
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,10 +16,15 @@ class Json {
 public:
     using Document = nlohmann::ordered_json;
 
-    // Conversions to a Value stop here, so a hostile file cannot exhaust the stack.
+    // Parsing and conversions to a Value stop here, so a hostile file cannot exhaust the stack.
     static constexpr int MAX_DEPTH = 64;
+    // Larger than any file a store reads (the biggest cap is 8 MiB); a parsed document takes
+    // many times its text in memory.
+    static constexpr std::size_t MAX_TEXT_BYTES = 8u << 20;
 
-    // Nothing unless the whole text is one JSON value.
+    // Nothing unless the whole text is one JSON value, at most MAX_TEXT_BYTES long and nested
+    // at most MAX_DEPTH deep; `error` says why.
+    static std::optional<Document> parse(std::string_view text, std::string& error);
     static std::optional<Document> parse(std::string_view text);
     // Compact with the default indent of -1. Text that is not UTF-8 is written as U+FFFD
     // instead of failing, so dumping never fails.

@@ -1,8 +1,12 @@
 #include "platform/file_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -40,6 +44,31 @@ protected:
     fs::path folder;
     FileStore store;
     std::string error;
+};
+
+// A repeating timer whose handler does not ask for interrupted calls to be restarted, as a
+// profiler's or a library's timer may: any system call of the store can fail with EINTR.
+class InterruptingTimer {
+public:
+    explicit InterruptingTimer(suseconds_t microseconds) {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART
+        sigaction(SIGALRM, &action, &previous);
+        const itimerval every{{0, microseconds}, {0, microseconds}};
+        setitimer(ITIMER_REAL, &every, nullptr);
+    }
+    ~InterruptingTimer() {
+        const itimerval off{};
+        setitimer(ITIMER_REAL, &off, nullptr);
+        sigaction(SIGALRM, &previous, nullptr);
+    }
+    InterruptingTimer(const InterruptingTimer&) = delete;
+    InterruptingTimer& operator=(const InterruptingTimer&) = delete;
+
+private:
+    struct sigaction previous {};
 };
 
 }  // namespace
@@ -219,4 +248,87 @@ TEST_F(FileStoreTest, RemoveFileTakesFilesAndToleratesMissingOnes) {
     EXPECT_TRUE(store.remove_file(path, error)) << error;
     fs::create_directory(folder / "dir");
     EXPECT_FALSE(store.remove_file(folder / "dir", error));
+}
+
+// A FIFO or a device in a file's place is refused at once: opening a FIFO for reading would
+// wait for a writer forever. Each case runs in a child that a stray wait would leave to its
+// alarm, so a hang fails the test instead of stalling it.
+TEST_F(FileStoreTest, CappedReadRefusesAnythingButARegularFileWithoutWaiting) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path fifo = folder / "options.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path link_to_fifo = folder / "linked-options.json";
+    fs::create_symlink(fifo, link_to_fifo);
+    const struct {
+        const char* label;
+        fs::path path;
+    } cases[] = {
+        {"a FIFO", fifo},
+        {"a link to a FIFO", link_to_fifo},
+        {"a device", "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        if (!fs::exists(c.path)) continue;
+        EXPECT_EXIT(
+            {
+                ::alarm(20);  // a watchdog only: a refusal takes no measurable time
+                const FileStore::ReadResult read = store.read_capped(c.path, 1 << 20);
+                const bool refused =
+                    !read.ok && read.error.find("is not a regular file") != std::string::npos;
+                std::_Exit(refused ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.label;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));  // nothing was replaced or removed
+}
+
+TEST_F(FileStoreTest, ReadWithBackupTakesTheBackupWhenAFifoStandsInTheFilesPlace) {
+    const fs::path path = folder / "options.json";
+    ASSERT_TRUE(store.write_in_place(FileStore::sibling(path, ".bak"), bytes_of("{}"), error)) << error;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            const FileStore::ReadResult read =
+                store.read_with_backup(path, 100, [](ByteView) { return true; });
+            std::_Exit(read.ok && read.from_backup && read.text() == "{}" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FileStoreTest, SymlinkToARegularFileIsStillRead) {
+    const fs::path target = folder / "real.json";
+    ASSERT_TRUE(store.write_in_place(target, bytes_of("{}"), error)) << error;
+    fs::create_symlink(target, folder / "linked.json");
+    const FileStore::ReadResult read = store.read_capped(folder / "linked.json", 100);
+    EXPECT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text(), "{}");
+}
+
+// A signal every 50 microseconds lands in every step of a save: the staging write, its fsync,
+// the copy to .bak and the rename. Each save must still land whole, with the one before it as .bak.
+TEST_F(FileStoreTest, SavesAndReadsSurviveARepeatingTimerSignal) {
+    const fs::path path = folder / "vault-run.save";
+    const auto payload = [](int save) {
+        Bytes bytes(96 << 10);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + save);
+        return bytes;
+    };
+    constexpr int saves = 300;
+    int failed = 0;
+    std::string first_error;
+    {
+        const InterruptingTimer timer(50);
+        for (int save = 0; save < saves; ++save) {
+            const bool saved = store.write_atomic(path, payload(save), error);
+            const FileStore::ReadResult read = store.read_capped(path, 1 << 20);
+            if (saved && read.ok && read.bytes == payload(save)) continue;
+            if (failed++ == 0) first_error = "save " + std::to_string(save) + ": " + error + read.error;
+        }
+    }
+    EXPECT_EQ(failed, 0) << first_error;
+    EXPECT_EQ(contents(path), payload(saves - 1));
+    EXPECT_EQ(contents(FileStore::sibling(path, ".bak")), payload(saves - 2));
+    EXPECT_FALSE(fs::exists(FileStore::sibling(path, ".tmp")));
 }

@@ -94,3 +94,30 @@ TEST_F(JsonFileDisk, WriteNeedsTheFolderAndSaveMakesIt) {
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->record, SAMPLE);
 }
+
+// A file nested 64k levels deep fits under the hangar's cap; it is refused while it is parsed,
+// before a recursive walk could exhaust the stack, and its backup serves.
+TEST_F(JsonFileDisk, DeeplyNestedFileIsRefusedAndItsBackupServes) {
+    const auto nested_objects = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += "{\"\":";
+        return text + "1" + std::string(depth, '}');
+    };
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"arrays", std::string(65536, '[') + std::string(65536, ']')},
+        {"objects", nested_objects(26000)},
+    };
+    const fs::path path = folder / "hangar.json";
+    for (const auto& c : cases) {
+        for (int save = 0; save < 2; ++save) ASSERT_TRUE(JsonFile::save(store, path, SAMPLE, error)) << error;
+        ASSERT_TRUE(store.write_in_place(path, byte_view(c.text), error)) << error;
+        const auto loaded = JsonFile::load(store, path, 131072, versioned);
+        ASSERT_TRUE(loaded.has_value()) << c.label;
+        EXPECT_EQ(loaded->record, SAMPLE) << c.label;
+        EXPECT_TRUE(loaded->from_backup) << c.label;
+        EXPECT_TRUE(store.read_capped(path, 131072).text() == c.text) << c.label << ": the file was changed";
+    }
+}

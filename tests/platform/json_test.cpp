@@ -11,6 +11,34 @@ TEST(Json, ParseRefusesAnythingButOneJsonText) {
     EXPECT_TRUE(Json::parse(" {\"a\": [1, 2.5, null]} ").has_value());
 }
 
+// Depth and length are bounded before the parser builds anything: a document 64k levels deep
+// would exhaust the stack of every recursive walk over it.
+TEST(Json, ParseBoundsNestingAndLengthBeforeBuildingTheDocument) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string deep_brackets_in_a_string = "[\"" + std::string(100, '[') + "\\\"{\"]";
+    const struct {
+        const char* label;
+        std::string text;
+        const char* error;  // empty when the text is taken
+    } cases[] = {
+        {"nested to the limit", nested(Json::MAX_DEPTH), ""},
+        {"one level past the limit", nested(Json::MAX_DEPTH + 1), "nest deeper than 64"},
+        {"64k levels", nested(65536), "nest deeper than 64"},
+        {"64k objects", std::string(65536, '{'), "nest deeper than 64"},
+        {"brackets and an escaped quote inside a string", deep_brackets_in_a_string, ""},
+        {"longer than the cap", "\"" + std::string(Json::MAX_TEXT_BYTES, 'a') + "\"", "longer than"},
+        {"no JSON", "[1,]", "not one JSON value"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto document = Json::parse(c.text, error);
+        EXPECT_EQ(document.has_value(), *c.error == 0) << c.label;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.label << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(Json::to_value(*Json::parse(nested(Json::MAX_DEPTH)), error)) << error;
+}
+
 TEST(Json, KeepsKeyOrderAndTellsWholeNumbersFromReals) {
     const std::string text = R"({"zeta":1,"alpha":2.0,"mid":[3,-4.5],"neg":-7})";
     const auto document = Json::parse(text);
@@ -60,21 +88,28 @@ TEST(Json, FromValueRefusesKindsJsonCannotHold) {
 }
 
 TEST(Json, ToValueRefusesWhatValueCannotHold) {
-    const auto nest = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-    const std::pair<const char*, std::string> cases[] = {
-        {"whole number past int64", "18446744073709551615"},
+    // Built in code: the parser refuses such depths before a document exists.
+    const auto nest = [](int depth) {
+        Json::Document document = Json::Document::array();
+        for (int level = 1; level < depth; ++level) {
+            Json::Document outer = Json::Document::array();
+            outer.push_back(std::move(document));
+            document = std::move(outer);
+        }
+        return document;
+    };
+    const std::pair<const char*, Json::Document> cases[] = {
+        {"whole number past int64", *Json::parse("18446744073709551615")},
         {"65 levels of nesting", nest(Json::MAX_DEPTH + 1)},
         {"100,000 levels of nesting", nest(100'000)},
     };
-    for (const auto& [label, text] : cases) {
-        const auto document = Json::parse(text);
-        ASSERT_TRUE(document.has_value()) << label;
+    for (const auto& [label, document] : cases) {
         std::string error;
-        EXPECT_FALSE(Json::to_value(*document, error).has_value()) << label;
+        EXPECT_FALSE(Json::to_value(document, error).has_value()) << label;
         EXPECT_FALSE(error.empty()) << label;
     }
     std::string error;
-    EXPECT_TRUE(Json::to_value(*Json::parse(nest(Json::MAX_DEPTH)), error).has_value()) << error;
+    EXPECT_TRUE(Json::to_value(nest(Json::MAX_DEPTH), error).has_value()) << error;
     EXPECT_EQ(Json::to_value(*Json::parse("9223372036854775807"), error), Value(INT64_MAX));
 }
 

@@ -1,0 +1,28 @@
+// Any bytes as the profile file, through the reader the profile's load uses: the whole-file
+// checks, then the take-over key by key. What the profile writes back from a file it took
+// must pass the same checks.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/json.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/profile_file.hpp"
+
+namespace {
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Cosmetics defaults;
+    const std::optional<Value> file = ProfileFile::parse(ByteView(data, size));
+    if (!file) return 0;
+    const ProfileFields fields = ProfileFile::fields_from(*file, defaults);
+    std::string error;
+    const auto written = Json::from_value(ProfileFile::record(fields), error);
+    require(written.has_value());
+    require(ProfileFile::parse(byte_view(Json::dump(*written))).has_value());
+    return 0;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The sanitizer stage: every unit test and self-check switch built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan), then the threaded rasterizer's tests under
+# ThreadSanitizer (build-tsan). The first report stops the program that made it, so the stage
+# fails on it. The desktop play test is left to the normal build: it drives a real X display
+# against timeouts that a sanitized build is too slow for.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^desktop_play$'
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON
+cmake --build build-tsan -j "$jobs" --target vesk_thread_tests
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(SoftwareRasterizer|RowBandPool)\.'
