@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/run_save.hpp"
+#include "fixtures/record_edits.hpp"
 #include "game_fixture.hpp"
 #include "platform/bytes.hpp"
 

@@ -11,14 +11,6 @@
 namespace {
 using CheckpointReasons = CheckpointFixture;
 
-Value with(Value record, const std::string& key, Value value) {
-    record.set(key, std::move(value));
-    return record;
-}
-Value without(Value record, std::string_view key) {
-    record.erase(key);
-    return record;
-}
 }  // namespace
 
 TEST_F(CheckpointReasons, ARefusedCheckpointNamesItsKey) {

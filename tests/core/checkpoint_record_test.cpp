@@ -17,14 +17,6 @@ using CheckpointRecord = CheckpointFixture;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-Value with(Value record, const std::string& key, Value value) {
-    record.set(key, std::move(value));
-    return record;
-}
-Value without(Value record, std::string_view key) {
-    record.erase(key);
-    return record;
-}
 Value nested(int levels) {
     Value value(1);
     for (int i = 0; i < levels; ++i) value = Value(Value::Array{value});

@@ -19,10 +19,6 @@ Value value_of_size(std::size_t bytes) {
     return Value(Value::Dictionary{{"k", Value(std::string(bytes - overhead, 'x'))}});
 }
 
-Value with(Value record, const std::string& key, Value value) {
-    record.set(key, std::move(value));
-    return record;
-}
 }  // namespace
 
 TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {

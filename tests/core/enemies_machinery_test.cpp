@@ -10,6 +10,7 @@
 #include "core/arena_bodies.hpp"
 #include "core/machinery.hpp"
 #include "enemies_fixture.hpp"
+#include "fixtures/record_edits.hpp"
 
 namespace {
 std::string kinds_of(const std::vector<ArenaMover>& movers) {
@@ -38,16 +39,6 @@ Value state_record() {
     return Value(Value::Dictionary{{"arena_clock", Value(3.0)},
                                    {"base_walls", Value(Value::Array{Value(Rect2{430, 260, 100, 60})})},
                                    {"arena_movers", Value(Value::Array{slider_record(), gate_record()})}});
-}
-
-Value with(Value record, const std::string& key, Value value) {
-    record.set(key, std::move(value));
-    return record;
-}
-
-Value without(Value record, const std::string& key) {
-    record.erase(key);
-    return record;
 }
 
 Value with_mover(const Value& mover) {

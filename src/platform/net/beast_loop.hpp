@@ -8,6 +8,7 @@
 // clang-format on
 #include <boost/asio.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/net/net_loop.hpp"
@@ -31,3 +32,21 @@ struct NetLoopState {
         list.push_back(item);
     }
 };
+
+// Opens, binds and listens; on failure the acceptor is closed again and `status` says why.
+// Reuse lets a restarted server take its port while old connections linger in TIME_WAIT; a
+// port that another program listens on is still refused.
+inline bool open_listener(boost::asio::ip::tcp::acceptor& acceptor,
+                          const boost::asio::ip::tcp::endpoint& endpoint, std::string& status) {
+    boost::system::error_code ec;
+    if (acceptor.open(endpoint.protocol(), ec) ||
+        acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true), ec) ||
+        acceptor.bind(endpoint, ec) ||
+        acceptor.listen(boost::asio::socket_base::max_listen_connections, ec)) {
+        status = ec.message();
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        return false;
+    }
+    return true;
+}

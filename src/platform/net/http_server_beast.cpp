@@ -214,14 +214,7 @@ bool HttpServer::listen(const HttpServerSettings& settings, Handler handler, Web
     }
     const tcp::endpoint endpoint(address, static_cast<std::uint16_t>(settings.port));
     tcp::acceptor& acceptor = shared->acceptor;
-    if (acceptor.open(endpoint.protocol(), ec) ||
-        acceptor.set_option(tcp::acceptor::reuse_address(true), ec) || acceptor.bind(endpoint, ec) ||
-        acceptor.listen(asio::socket_base::max_listen_connections, ec)) {
-        status = ec.message();
-        error_code ignored;
-        acceptor.close(ignored);
-        return false;
-    }
+    if (!open_listener(acceptor, endpoint, status)) return false;
     shared->settings = settings;
     shared->handler = std::move(handler);
     shared->taker = std::move(taker);

@@ -83,16 +83,7 @@ bool WebSocketServer::listen(const std::string& bind, int port, std::string& sta
     }
     const tcp::endpoint endpoint(address, static_cast<std::uint16_t>(port));
     tcp::acceptor& acceptor = shared->acceptor;
-    // Reuse lets a restarted relay take its port while old connections linger in TIME_WAIT;
-    // a port that another program listens on is still refused.
-    if (acceptor.open(endpoint.protocol(), ec) ||
-        acceptor.set_option(tcp::acceptor::reuse_address(true), ec) || acceptor.bind(endpoint, ec) ||
-        acceptor.listen(asio::socket_base::max_listen_connections, ec)) {
-        status = ec.message();
-        error_code ignored;
-        acceptor.close(ignored);
-        return false;
-    }
+    if (!open_listener(acceptor, endpoint, status)) return false;
     shared->accept_next();
     return true;
 }
