@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "checks/capture_arrangements.hpp"
 #include "checks/checkpoint_checks.hpp"
@@ -15,6 +17,7 @@
 #include "checks/smoke_scenario.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
+#include "input/preferences.hpp"
 #include "platform/os.hpp"
 
 namespace {
@@ -32,16 +35,26 @@ void capture_selected_map(Main& g) {
     arrange_capture_map(g, static_cast<int>(std::clamp(map, 0L, 31L)));
 }
 
-// Only the equipment page of the hangar is drawn in this version.
+// "--capture-hangar <page> <path>": the page is clamped to 0..4. Only the equipment page of
+// the hangar is drawn in this version; the others are refused by name.
 void capture_hangar_page(Main& g) {
-    constexpr int EQUIPMENT_PAGE = 1;
     const long page = std::clamp(whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0")),
                                  0L, static_cast<long>(HomeCaptures::HANGAR_PAGE_LIMIT));
-    if (page != EQUIPMENT_PAGE) {
-        g.self_checks().refuse_capture("--capture-hangar", g.verification.capture_path);
+    if (page != HomeCaptures::EQUIPMENT_PAGE) {
+        const std::string what =
+            "the hangar's " + std::string(HomeCaptures::HANGAR_PAGE_NAMES[static_cast<std::size_t>(page)]) +
+            " page";
+        g.self_checks().refuse_capture("--capture-hangar", g.verification.capture_path, what);
         return;
     }
     HomeCaptures::hangar(g, static_cast<int>(page));
+}
+
+// "--capture-crosshair-color": a colour text as the options file holds it; anything else
+// leaves the stored colour.
+void adjust_crosshair_color(Main& g, const std::string& value) {
+    if (const std::optional<Color> color = Color::parse_hex(value); color && g.prefs)
+        g.prefs->crosshair_color = color->with_alpha(1.0f);
 }
 
 void capture_sector_recap(Main& g) { arrange_capture_sector_recap(g, Os::has_argument("--recap-upgrades")); }
@@ -99,6 +112,13 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
         HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });
+    checks.register_adjuster("--capture-model", HomeCaptures::model);
+    checks.register_adjuster("--capture-crosshair-shape", [](Main& g, const std::string& value) {
+        if (g.prefs)
+            g.prefs->set_value("crosshair_shape",
+                               static_cast<double>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
+    });
+    checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
 }

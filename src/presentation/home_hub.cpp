@@ -92,13 +92,25 @@ void open_player(Main& g) {
     if (g.prefs) g.prefs->show_notice(Preferences::PANEL_UNAVAILABLE_NOTICE);
 }
 
-void open_rankings(Main& g) {
-    if (g.leaderboard) g.leaderboard->open();
+// A section whose screen comes in a later version keeps the player on the hub and says so in
+// the profile notice. When the screen exists, its rows call its `open` again.
+template <const std::string_view& SECTION>
+void not_in_this_version(Main& g) {
+    g.cosmetics->notice(std::string(SECTION) + std::string(HomeHub::NOT_IN_THIS_VERSION));
 }
 
-void open_profile(Main& g) {
-    if (g.leaderboard) g.leaderboard->open_profile();
-}
+constexpr std::string_view HANGAR = "The hangar";
+constexpr std::string_view STAR_MAP = "The star map";
+constexpr std::string_view DUELS = "Online duels";
+constexpr std::string_view CREWS = "Crews";
+constexpr std::string_view MISSIONS = "The missions page";
+constexpr std::string_view SHOP = "The shop";
+constexpr std::string_view INVENTORY = "The inventory";
+constexpr std::string_view PILOT_PROFILE = "The pilot profile";
+constexpr std::string_view CO_OP = "Co-op play";
+constexpr std::string_view GALAXY_GATES = "Galaxy gates";
+constexpr std::string_view LEADERBOARD = "The leaderboard";
+constexpr std::string_view CLASSES = "The class choice";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -152,44 +164,47 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "HANGAR [B]",
      .keys = {'b'},
      .focus = 18,
-     .action = [](Main& g) { g.hangar->open(); }},
+     .action = &not_in_this_version<HANGAR>},
     {.id = Id::star_map,
      .rect = {178, 14, 150, 34},
      .label = "MAP [K]",
      .keys = {'k'},
      .focus = 20,
-     .action = [](Main& g) { g.star_map->open(); }},
+     .action = &not_in_this_version<STAR_MAP>},
     {.id = Id::duel,
      .rect = {332, 14, 150, 34},
      .label = "DUEL [TAB]",
      .keys = {LOGICAL_TAB},
      .focus = 2,
-     .action = [](Main& g) { g.begin_duel(); }},
-    // Opens the crews screen once the crew component offers one.
-    {.id = Id::crew, .rect = {486, 14, 150, 34}, .label = "CREW", .focus = 21},
+     .action = &not_in_this_version<DUELS>},
+    {.id = Id::crew,
+     .rect = {486, 14, 150, 34},
+     .label = "CREW",
+     .focus = 21,
+     .action = &not_in_this_version<CREWS>},
     {.id = Id::missions,
      .rect = {640, 14, 150, 34},
      .label = "MISSIONS [O]",
      .keys = {'o'},
      .focus = 22,
-     .action = [](Main& g) { g.hangar->open_missions(); }},
+     .action = &not_in_this_version<MISSIONS>},
     {.id = Id::shop,
      .rect = {794, 14, 138, 34},
      .label = "SHOP [C]",
      .keys = {'c'},
      .focus = 4,
-     .action = [](Main& g) { g.open_shop(); }},
+     .action = &not_in_this_version<SHOP>},
     {.id = Id::inventory,
      .rect = {936, 14, 148, 34},
      .label = "INVENTORY [I]",
      .keys = {'i'},
      .focus = 5,
-     .action = [](Main& g) { g.open_inventory(); }},
+     .action = &not_in_this_version<INVENTORY>},
     {.id = Id::profile,
      .rect = {1088, 14, 168, 34},
      .label = "PILOT PROFILE",
      .focus = 6,
-     .action = &open_profile},
+     .action = &not_in_this_version<PILOT_PROFILE>},
     feed_claim<0>(Id::claim_0),
     feed_claim<1>(Id::claim_1),
     feed_claim<2>(Id::claim_2),
@@ -199,10 +214,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .focus = 26,
      .shown = [](const Main& g) { return g.hangar->claim_summary().count > 0; },
      .action = &claim_all},
-    {.id = Id::chart,
-     .rect = {38, 471, 222, 119},
-     .focus = 29,
-     .action = [](Main& g) { g.star_map->open(); }},
+    {.id = Id::chart, .rect = {38, 471, 222, 119}, .focus = 29, .action = &not_in_this_version<STAR_MAP>},
     {.id = Id::play_header,
      .rect = {318, 423, 220, 25},
      .label = "PLAY",
@@ -236,20 +248,20 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .keys = {'v'},
      .focus = 1,
      .action = [](Main& g) { g.start_run(-1, "classic"); }},
-    // Co-op opens the duel node, which must not see the same G press.
+    // Co-op will open the duel node, which must not see the same G press.
     {.id = Id::coop,
      .rect = {322, 567, 270, 54},
      .label = "CO-OP [G]",
      .keys = {'g'},
      .focus = 3,
-     .action = [](Main& g) { g.begin_coop(); },
+     .action = &not_in_this_version<CO_OP>,
      .marks_handled = true},
     {.id = Id::gates,
      .rect = {610, 567, 270, 54},
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = [](Main& g) { g.gates->open(); }},
+     .action = &not_in_this_version<GALAXY_GATES>},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},
@@ -259,13 +271,17 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .shown = &checkpoint_held,
      .action = [](Main& g) { g.start_run(-1, "endless"); }},
     // The pilot card belongs to the leaderboard, which draws it itself.
-    {.id = Id::pilot, .rect = {944, 120, 312, 62}, .keys = {'p'}, .focus = 19, .action = &open_rankings},
+    {.id = Id::pilot,
+     .rect = {944, 120, 312, 62},
+     .keys = {'p'},
+     .focus = 19,
+     .action = &not_in_this_version<LEADERBOARD>},
     {.id = Id::class_choice,
      .rect = {944, 214, 312, 34},
      .label = "CLASS",
      .keys = {'l'},
      .focus = 16,
-     .action = [](Main& g) { g.open_classes(); }},
+     .action = &not_in_this_version<CLASSES>},
     model_tile<0>(Id::model_0),
     model_tile<1>(Id::model_1),
     model_tile<2>(Id::model_2),
