@@ -12,9 +12,11 @@
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/home_captures.hpp"
+#include "checks/memory_cleanup_checks.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
+#include "checks/ui_upgrade_checks.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
@@ -82,6 +84,9 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
+    checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
+    checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
+    checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
