@@ -283,9 +283,19 @@ Display::~Display() = default;
 
 bool Display::open(const DisplaySettings& settings, std::string& status) {
     close();
-    if (backend->open(settings, status)) return true;
-    close();
-    return false;
+    if (!backend->open(settings, status)) {
+        close();
+        return false;
+    }
+    // Outlined text is drawn from textures the canvas asks for while it draws.
+    backend->canvas_backend->set_texture_maker(
+        {[this](int width, int height, std::span<const std::uint32_t> pixels) {
+             return create_texture(width, height, pixels).id;
+         },
+         [this](std::uint32_t id) {
+             free_texture(Texture{id, 0, 0});
+         }});
+    return true;
 }
 
 void Display::close() { backend = std::make_unique<DisplayBackend>(); }
