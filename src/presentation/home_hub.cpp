@@ -14,7 +14,6 @@
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "input/music.hpp"
-#include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
@@ -87,11 +86,6 @@ std::int64_t honor(const Main& g) {
 
 bool checkpoint_held(const Main& g) { return g.resume_data.is_dictionary() && g.resume_data.size() > 0; }
 
-// The options panel comes with the settings subsystem; until then the player is told so.
-void open_player(Main& g) {
-    if (g.prefs) g.prefs->show_notice(Preferences::PANEL_UNAVAILABLE_NOTICE);
-}
-
 // A section whose screen comes in a later version keeps the player on the hub and says so in
 // the profile notice. When the screen exists, its rows call its `open` again.
 template <const std::string_view& SECTION>
@@ -101,16 +95,17 @@ void not_in_this_version(Main& g) {
 
 constexpr std::string_view HANGAR = "The hangar";
 constexpr std::string_view STAR_MAP = "The star map";
-constexpr std::string_view DUELS = "Online duels";
-constexpr std::string_view CREWS = "Crews";
+constexpr std::string_view DUELS = "The duel lobby";
+constexpr std::string_view CREWS = "The crews screen";
 constexpr std::string_view MISSIONS = "The missions page";
 constexpr std::string_view SHOP = "The shop";
 constexpr std::string_view INVENTORY = "The inventory";
 constexpr std::string_view PILOT_PROFILE = "The pilot profile";
-constexpr std::string_view CO_OP = "Co-op play";
-constexpr std::string_view GALAXY_GATES = "Galaxy gates";
+constexpr std::string_view CO_OP = "The co-op lobby";
+constexpr std::string_view GALAXY_GATES = "The galaxy gates screen";
 constexpr std::string_view LEADERBOARD = "The leaderboard";
 constexpr std::string_view CLASSES = "The class choice";
+constexpr std::string_view NAME_CHANGE = "The name change";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -293,7 +288,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "CHANGE NAME [F2]",
      .keys = {LOGICAL_F2},
      .focus = 7,
-     .action = &open_player},
+     .action = &not_in_this_version<NAME_CHANGE>},
     {.id = Id::update,
      .rect = {930, 638, 326, 28},
      .label = "UPDATE TO CURRENT VERSION",
