@@ -9,6 +9,7 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
 #include "screens_fixture.hpp"
 
 namespace {
@@ -61,5 +62,31 @@ TEST_F(RunCaptures, AdjustersReachTheCapturesOfBothBlocks) {
     }
     start_on_display({"--capture-menu", "unused.png", "--capture-model", "no_such_model"});
     EXPECT_EQ(game().cosmetics->model_id, "runner") << "an unknown model changes nothing";
+}
+
+// The page is clamped to 0..4; a page this version does not draw is refused by its name.
+TEST_F(RunCaptures, TheHangarCaptureClampsItsPageAndNamesAPageItCannotShow) {
+    struct Case {
+        const char* page;
+        const char* refusal;  // empty when the page is shown
+    };
+    const Case cases[] = {
+        {"1", ""},
+        {"-3", "the hangar's ships page is not built in this version"},
+        {"2", "the hangar's missions page is not built in this version"},
+        {"9", "the hangar's pets page is not built in this version"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        start_on_display({"--capture-hangar", c.page, "unused.png"});
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(game().state, Screen::hangar) << c.page;
+            EXPECT_EQ(game().hangar->page, 1) << c.page;
+        } else {
+            EXPECT_NE(errors.find(c.refusal), std::string::npos) << c.page << ": " << errors;
+            EXPECT_TRUE(game().verification.capture_path.empty()) << c.page;
+        }
+    }
 }
 }  // namespace
