@@ -194,6 +194,8 @@ bool DisplayBackend::open_window(std::string& status) {
         rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
         // Copying the finished frame is cheaper for SDL's own blitter than for emulated OpenGL.
         SDL_DestroyRenderer(renderer);
+        // The window's own pixel buffer, not one more emulated-OpenGL texture behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
             status = sdl_error("cannot create a renderer");
