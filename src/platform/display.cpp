@@ -71,8 +71,9 @@ public:
     SDL_Window* window = nullptr;          // null when headless
     SDL_Renderer* renderer = nullptr;      // null when headless
     SDL_Texture* canvas_target = nullptr;  // the frame with a window
-    // The frame when headless: SDL's software renderer walks each triangle's whole bounding
-    // box and snaps vertices to whole pixels, which made headless frames slow and shifted.
+    // The frame when headless or when the window's renderer draws on the processor: SDL's
+    // software renderer walks each triangle's whole bounding box and snaps vertices to whole
+    // pixels, which made frames slow and shifted.
     std::unique_ptr<SoftwareRasterizer> rasterizer;
     std::vector<RasterVertex> raster_vertices;  // the draw list's vertices, kept to reuse their memory
     DisplayTexture font_texture;
@@ -192,9 +193,9 @@ bool DisplayBackend::open_window(std::string& status) {
     // times what ours costs for the same frame; ours then draws and the renderer only shows it.
     if (renderer_draws_on_cpu(renderer)) {
         rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
-        // Copying the finished frame is cheaper for SDL's own blitter than for emulated OpenGL.
+        // SDL's own blitter copies the finished frame into the window's pixel buffer, more
+        // cheaply than emulated OpenGL would (hence no accelerated framebuffer either).
         SDL_DestroyRenderer(renderer);
-        // The window's own pixel buffer, not one more emulated-OpenGL texture behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
