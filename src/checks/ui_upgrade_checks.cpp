@@ -109,8 +109,9 @@ void check_notices(Main& g, Checklist& list) {
 }
 
 void check_sounds(Main& g, Checklist& list) {
-    const bool silent = !g.sound_effects->sound("shot", {g.muted, true, false});
-    list.check(silent, "sound effects are silent while a self-check runs");
+    // The game's own conditions: the runner set `testing` before this scenario began.
+    const bool silent = !g.sound_effects->sound("shot", {false, g.verification.testing, false});
+    list.check(g.verification.testing && silent, "sound effects are silent while a self-check runs");
     const bool unknown = !g.sound_effects->sound("no_such_sound", {false, false, false});
     list.check(unknown, "an unknown sound name plays nothing");
 }
