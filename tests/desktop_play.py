@@ -27,6 +27,8 @@ GATE_RING_RADIUS = 43  # its inner ring, dim grey until the room is clear
 GATE_LIT = (169, 157, 255)
 NEXT_SECTOR_RAIL = (498, 600, 502, 621)  # the cyan rail of the cleared room's NEXT SECTOR button
 BANNER_BAND = (340, 580, 940, 626)  # the run's banners ("WAVE 1 / 3"), cyan text like the ship
+IDENTITY_TITLE = (950, 458, 1110, 478)  # "PILOT IDENTITY", small text with one-pixel stems
+SMALL_WINDOW = (1000, 560)
 
 
 class Screen:
@@ -38,12 +40,15 @@ class Screen:
         bits_per_pixel, = struct.unpack(">I", data[44:48])
         self.line_bytes, = struct.unpack(">I", data[48:52])
         colormap_entries, = struct.unpack(">I", data[76:80])
-        if bits_per_pixel != 32:
-            raise RuntimeError("expected a 32-bit root window, got %d bits" % bits_per_pixel)
+        # 32 bits a pixel while the game's window covers the screen; xwd packs 24 once it
+        # no longer does (a shrunk window).
+        if bits_per_pixel not in (24, 32):
+            raise RuntimeError("expected a 24- or 32-bit root window, got %d bits" % bits_per_pixel)
+        self.pixel_bytes = bits_per_pixel // 8
         self.pixels = data[header_size + colormap_entries * 12:]
 
     def at(self, x, y):
-        offset = y * self.line_bytes + x * 4  # stored B, G, R, unused
+        offset = y * self.line_bytes + x * self.pixel_bytes  # stored B, G, R (, unused)
         b, g, r = self.pixels[offset], self.pixels[offset + 1], self.pixels[offset + 2]
         return r, g, b
 
@@ -328,6 +333,7 @@ def main():
         ("again_key_starts_run", key_then("r", run_live)),
         ("pause", key_then("Escape", pause_shown)),
         ("quit_home", key_then("q", home_shown)),
+        ("small_window_keeps_text_whole", lambda: text_whole_in_small_window(player)),
     ]
     for name, action in steps:
         if not step(name, action()):
@@ -335,6 +341,51 @@ def main():
             return 1
     print("DESKTOP_PLAY_RESULT=OK")
     return 0
+
+
+def brightness(c):
+    return sum(c) // 3
+
+
+def stroke_columns(screen, area):
+    """The canvas columns of the area holding a bright text pixel, with that brightness."""
+    left, top, right, bottom = area
+    background = brightness(screen.at(left, top))
+    columns = {}
+    for x in range(left, right):
+        peak = max(brightness(screen.at(x, y)) for y in range(top, bottom))
+        if peak - background > 60:
+            columns[x] = peak - background
+    return columns, background
+
+
+def text_whole_in_small_window(player):
+    """Shrinks the window: every stroke of a small title must still show, at least dimmed,
+    where it lands in the smaller picture (a picture shrunk by dropping pixels loses some)."""
+    full = Screen()
+    columns, _ = stroke_columns(full, IDENTITY_TITLE)
+    player.xdotool("windowsize", player.window, str(SMALL_WINDOW[0]), str(SMALL_WINDOW[1]))
+    time.sleep(1.0)
+    small = Screen()
+    player.screenshot("small_window")
+    player.xdotool("windowsize", player.window, "1280", "720")
+    time.sleep(0.5)
+    scale = min(SMALL_WINDOW[0] / 1280, SMALL_WINDOW[1] / 720)
+    offset_x = (SMALL_WINDOW[0] - 1280 * scale) / 2
+    offset_y = (SMALL_WINDOW[1] - 720 * scale) / 2
+    top = int(IDENTITY_TITLE[1] * scale + offset_y)
+    bottom = int(IDENTITY_TITLE[3] * scale + offset_y) + 1
+    background = brightness(small.at(int(IDENTITY_TITLE[0] * scale + offset_x), top))
+    lost = []
+    for x, strength in columns.items():
+        # The two window columns the canvas column's centre falls between.
+        shown = int((x + 0.5) * scale + offset_x - 0.5)
+        peak = max(brightness(small.at(sx, y)) for sx in (shown, shown + 1) for y in range(top, bottom))
+        if peak - background < strength * 0.3:
+            lost.append(x)
+    if lost or not columns:
+        print("  strokes lost at canvas columns %s of %d" % (lost, len(columns)))
+    return bool(columns) and not lost
 
 
 def fly(player):

@@ -23,6 +23,13 @@ vesk_self_check(self_test 0 "^VESK_KORVEX_TEST_REPORT=\\{.*\"failures\":\\[\\]" 
 # Not built yet: it must fail honestly, naming what is missing.
 vesk_self_check(key_binding_not_built 1 "^KEY_BINDING_REPORT=\\{.*not built in this version" --key-binding-test)
 
+set(ONLY_NOT_BUILT "\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]")
+# Every failure must name a part of a later version (the options panel, duels, co-op), and
+# the checks of what is built must have run and held.
+vesk_self_check(ui_upgrades 1 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --ui-upgrades-test)
+vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
+vesk_self_check(recap_combat 0 "^RECAP_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --recap-combat-test)
+
 vesk_capture(menu --capture-menu)
 vesk_self_check(ui_visual_contract 0 "^UI_VISUAL_CONTRACT_REPORT=\\{.*\"failures\":\\[\\]" --ui-visual-contract-test)
 vesk_self_check(stalker_waves 0 "^STALKER_WAVE_REPORT=\\{.*\"failures\":\\[\\]" --stalker-wave-test)

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game.
+# Sets up the machine, builds the game alone (no tests or benchmarks) and starts it.
+# Progress lives in build/user-data beside the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh
+tools/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)" --target vesk
 exec build/vesk "$@"

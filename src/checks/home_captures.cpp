@@ -64,9 +64,16 @@ bool controls_inside(const std::vector<Rect2>& targets) {
                        [](const Rect2& rect) { return CANVAS.encloses(rect); });
 }
 
+// A section that says it is not in this version must leave the hub on screen.
+bool refused_as_later(const Main& g) {
+    return g.state == Screen::menu && g.cosmetics->notice().ends_with(HomeHub::NOT_IN_THIS_VERSION);
+}
+
 void check_section(Main& g, Checklist& list, const Section& section) {
     g.state = Screen::menu;
+    g.cosmetics->notice("");
     click(g, HomeHub::rect(section.control).center());
+    if (refused_as_later(g)) return list.not_built(std::string("The ") + section.name + " screen");
     const bool opened =
         g.state == section.state && (*section.shop_page == '\0' || g.shop_page == section.shop_page);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
@@ -79,6 +86,11 @@ void check_section(Main& g, Checklist& list, const Section& section) {
 
 void HomeCaptures::model_hover(Main& g, int slot) {
     g.verification.capture_model_hover = std::clamp(slot, 0, HomeHub::MODEL_COUNT - 1);
+}
+
+void HomeCaptures::model(Main& g, const std::string& id) {
+    for (const auto& entry : Cosmetics::MODELS)
+        if (entry.id == id) g.cosmetics->model_id = id;
 }
 
 // The heaviest hub to draw: a large hull on the display and three claim buttons in the feed.

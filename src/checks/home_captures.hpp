@@ -3,6 +3,8 @@
 // cockpit focus self-check. An arrangement stages its screen on the game object; the caller
 // sets the capture path and label. Values out of range are clamped as the switches promise.
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/value.hpp"
@@ -12,9 +14,15 @@ class Main;
 class HomeCaptures {
 public:
     static constexpr int HANGAR_PAGE_LIMIT = 4;  // pages 0..4 can be captured
+    static constexpr int EQUIPMENT_PAGE = 1;     // the one hangar page this version draws
+    static constexpr std::array<std::string_view, HANGAR_PAGE_LIMIT + 1> HANGAR_PAGE_NAMES = {
+        "ships", "equipment", "missions", "supplies", "pets"};
 
     // "--capture-model-hover" (slot): the centre of that model tile stands in for the pointer.
     static void model_hover(Main& g, int slot);
+    // "--capture-model" (model id): the profile shows that body model, locked or not, without
+    // saving; an unknown id changes nothing.
+    static void model(Main& g, const std::string& id);
     // "--capture-heavy-home": the hub with the heavy tank on display and every feed row ready.
     static void heavy_home(Main& g);
     // "--capture-hangar" (page): the hangar on that page.

@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "checks/capture_arrangements.hpp"
 #include "checks/checkpoint_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/home_captures.hpp"
+#include "checks/memory_cleanup_checks.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
+#include "checks/ui_upgrade_checks.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
+#include "input/preferences.hpp"
 #include "multiplayer/relay_smoke.hpp"
 #include "online/update_self_check.hpp"
 #include "platform/os.hpp"
@@ -36,16 +41,26 @@ void capture_selected_map(Main& g) {
                         static_cast<int>(std::clamp(map, 0L, static_cast<long>(SpaceBackdrop::COUNT) - 1)));
 }
 
-// Only the equipment page of the hangar is drawn in this version.
+// "--capture-hangar <page> <path>": the page is clamped to 0..4. Only the equipment page of
+// the hangar is drawn in this version; the others are refused by name.
 void capture_hangar_page(Main& g) {
-    constexpr int EQUIPMENT_PAGE = 1;
     const long page = std::clamp(whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0")),
                                  0L, static_cast<long>(HomeCaptures::HANGAR_PAGE_LIMIT));
-    if (page != EQUIPMENT_PAGE) {
-        g.self_checks().refuse_capture("--capture-hangar", g.verification.capture_path);
+    if (page != HomeCaptures::EQUIPMENT_PAGE) {
+        const std::string what =
+            "the hangar's " + std::string(HomeCaptures::HANGAR_PAGE_NAMES[static_cast<std::size_t>(page)]) +
+            " page";
+        g.self_checks().refuse_capture("--capture-hangar", g.verification.capture_path, what);
         return;
     }
     HomeCaptures::hangar(g, static_cast<int>(page));
+}
+
+// "--capture-crosshair-color": a colour text as the options file holds it; anything else
+// leaves the stored colour.
+void adjust_crosshair_color(Main& g, const std::string& value) {
+    if (const std::optional<Color> color = Color::parse_hex(value); color && g.prefs)
+        g.prefs->crosshair_color = color->with_alpha(1.0f);
 }
 
 void capture_sector_recap(Main& g) { arrange_capture_sector_recap(g, Os::has_argument("--recap-upgrades")); }
@@ -75,6 +90,9 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
+    checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
+    checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
+    checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
@@ -105,6 +123,13 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
         HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });
+    checks.register_adjuster("--capture-model", HomeCaptures::model);
+    checks.register_adjuster("--capture-crosshair-shape", [](Main& g, const std::string& value) {
+        if (g.prefs)
+            g.prefs->set_value("crosshair_shape",
+                               static_cast<double>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
+    });
+    checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
 }

@@ -147,7 +147,8 @@ void Main::frame_step(double delta) {
     gates->message_time = std::max(0.0, gates->message_time - delta);
     hangar->notice_time = std::max(0.0, hangar->notice_time - delta);
     clock_time += delta;
-    mouse_position = platform.display ? platform.display->pointer_position() : mouse_position;
+    // A headless display has no pointer: the aim a capture or a scenario set stands.
+    if (platform.display && !platform.headless) mouse_position = platform.display->pointer_position();
     if (verification.capture_model_hover >= 0 && verification.capturing())
         mouse_position = HomeHub::model_rect(verification.capture_model_hover).center();
     turn_home_ship_toward_pointer();

@@ -365,9 +365,9 @@ bool SelfChecks::stage_capture(std::string_view name) {
     return g.verification.capture_path.empty();
 }
 
-void SelfChecks::refuse_capture(std::string_view name, const std::string& path) {
+void SelfChecks::refuse_capture(std::string_view name, const std::string& path, std::string_view what) {
     std::cout << "CAPTURE_RESULT=" << ENOSYS << " PATH=" << path << std::endl;
-    std::cerr << "Capture " << name << ": this screen is not built in this version." << std::endl;
+    std::cerr << "Capture " << name << ": " << what << " is not built in this version." << std::endl;
     g.verification.capture_path.clear();
     if (g.tree()) g.tree()->call_deferred([this] { g.finish_verification(1); });
 }
@@ -390,7 +390,9 @@ bool SelfChecks::stage_captures(CaptureBlock block) {
                                                                          : CaptureBlock::First;
         if (own == block && stage_capture(name)) return true;
     }
-    if (block == CaptureBlock::Basic) apply_adjusters();
+    // The first block's captures are adjusted once the basic ones had their turn (a basic one
+    // takes over their path), the second block's after their own staging.
+    if (block != CaptureBlock::First) apply_adjusters();
     return false;
 }
 

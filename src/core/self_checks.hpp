@@ -76,8 +76,10 @@ public:
     // Each staging decides from the switches itself whether it applies.
     void register_staging(StagingPoint point, Staging stage);
     void run_staging(StagingPoint point);
-    // Ends the process with the capture lines of a screen this version cannot stage.
-    void refuse_capture(std::string_view name, const std::string& path);
+    // Ends the process with the capture lines of a screen this version cannot stage; `what`
+    // names it in the error line.
+    void refuse_capture(std::string_view name, const std::string& path,
+                        std::string_view what = "this screen");
     bool relay_server_mode() const { return relay_mode; }
     void set_relay_server_mode(bool on) { relay_mode = on; }
 

@@ -65,7 +65,6 @@ void move_ship(Main& g, Vec2 direction, double dt) {
         return;
     }
     g.ship.player = ArenaBodies::move_player(g.world, g.ship.player, direction * g.ship.move_speed * dt);
-    // The cosmetic trail follows the ship here once the ship art keeps it.
 }
 
 bool in_play(const Main& g) { return g.state == Screen::playing; }
@@ -133,6 +132,7 @@ void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash
     if (dash && ship.dash_timer <= 0.0) start_dash(*this, direction);
     move_ship(*this, direction, dt);
     ship.visual_move = (ship.player - start) / std::max(dt, 0.001);
+    update_cosmetic_trail(dt);
     if (fire && ship.fire_timer <= 0.0) shoot_player();
     if (!step_combat(*this, dt, fire)) return;
     update_wave_pressure(dt);

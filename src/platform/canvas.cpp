@@ -151,15 +151,6 @@ void fill_with_soft_edge(ImDrawList& list, const std::vector<ImVec2>& inner, con
     }
 }
 
-// Copies of the text around a circle of the outline's radius, about two pixels apart.
-std::vector<Vec2> outline_offsets(int outline_size) {
-    const int count = std::max(8, static_cast<int>(std::ceil(std::numbers::pi * outline_size)));
-    std::vector<Vec2> offsets(count);
-    for (int i = 0; i < count; ++i)
-        offsets[i] = Vec2::from_angle(2.0 * std::numbers::pi * i / count) * outline_size;
-    return offsets;
-}
-
 void render_text(ImDrawList& list, const ImFont& font, double size, Vec2 top_left, ImU32 color,
                  std::string_view text) {
     font.RenderText(&list, static_cast<float>(size), im(top_left), color, NO_TEXT_CULLING, text.data(),
@@ -280,10 +271,16 @@ void Canvas::draw_text(Vec2 position, std::string_view text, int size, Color col
     const ImFont* font = backend ? backend->fonts().font_for(size) : nullptr;
     if (!font || text.empty()) return;
     const Vec2 top_left{position.x, position.y - backend->fonts().ascent(size)};
+    // The outline is one picture of the grown glyphs, so translucent outlines stay even.
+    const CanvasBackend::Outline outline =
+        outline_size > 0 ? backend->outline(text, size, outline_size) : CanvasBackend::Outline{};
     draw_transformed(backend, current_transform, [&](ImDrawList& list) {
-        if (outline_size > 0)
-            for (const Vec2 offset : outline_offsets(outline_size))
-                render_text(list, *font, size, top_left + offset, im(outline_color), text);
+        if (outline.texture) {
+            const Vec2 corner = top_left + outline.offset;
+            const Vec2 end = corner + Vec2{double(outline.texture->width), double(outline.texture->height)};
+            list.AddImage(outline.texture->id, im(corner), im(end), ImVec2(0, 0), ImVec2(1, 1),
+                          im(outline_color));
+        }
         render_text(list, *font, size, top_left, im(color), text);
     });
 }

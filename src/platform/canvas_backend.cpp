@@ -43,3 +43,24 @@ const CanvasBackend::TextureEntry* CanvasBackend::texture(std::uint32_t id) cons
     const auto found = textures.find(id);
     return found == textures.end() ? nullptr : &found->second;
 }
+
+CanvasBackend::Outline CanvasBackend::outline(std::string_view text, int size, int width) {
+    std::string key = std::to_string(size) + ' ' + std::to_string(width) + ' ';
+    key += text;
+    if (const auto found = outlines.find(key); found != outlines.end())
+        return {texture(found->second.texture), found->second.offset};
+    if (!texture_maker.make) return {};
+    const OutlineMask mask = font_atlas.outline_mask(text, size, width);
+    if (mask.pixels.empty()) return {};
+    const std::uint32_t id = texture_maker.make(mask.width, mask.height, mask.pixels);
+    if (id == 0) return {};
+    if (outline_order.size() >= OUTLINE_CACHE_LIMIT) {
+        const auto oldest = outlines.find(outline_order.front());
+        if (texture_maker.free) texture_maker.free(oldest->second.texture);
+        outlines.erase(oldest);
+        outline_order.pop_front();
+    }
+    outlines[key] = {id, mask.offset};
+    outline_order.push_back(key);
+    return {texture(id), mask.offset};
+}

@@ -7,6 +7,11 @@
 #include <imgui_internal.h>  // ImDrawListSharedData lets a draw list work without an ImGui context
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/font_atlas.hpp"
@@ -44,6 +49,23 @@ public:
     // Null for a texture that was never made or has been freed.
     const TextureEntry* texture(std::uint32_t id) const;
 
+    // How the display makes a texture from 0xRRGGBBAA pixels (its id, 0 when it cannot) and frees one.
+    struct TextureMaker {
+        std::function<std::uint32_t(int width, int height, std::span<const std::uint32_t> pixels)> make;
+        std::function<void(std::uint32_t id)> free;
+    };
+    void set_texture_maker(TextureMaker maker) { texture_maker = std::move(maker); }
+
+    // A text's outline mask as a texture, made on first use and kept for the next frames; null
+    // when there is nothing to draw or no texture could be made.
+    struct Outline {
+        const TextureEntry* texture = nullptr;
+        Vec2 offset;  // from the text's top-left corner
+    };
+    Outline outline(std::string_view text, int size, int width);
+    // Outlined texts kept as textures; most frames draw the same few (a header, a name plate).
+    static constexpr std::size_t OUTLINE_CACHE_LIMIT = 64;
+
 private:
     const FontAtlas& font_atlas;
     Vec2 size;
@@ -51,4 +73,11 @@ private:
     ImDrawList list;
     int pushed_clips = 0;
     std::unordered_map<std::uint32_t, TextureEntry> textures;
+    TextureMaker texture_maker;
+    struct CachedOutline {
+        std::uint32_t texture = 0;
+        Vec2 offset;
+    };
+    std::unordered_map<std::string, CachedOutline> outlines;
+    std::deque<std::string> outline_order;  // oldest first, for eviction
 };

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
@@ -67,11 +68,12 @@ public:
     Vec2 window_size() const;
 
     DisplaySettings settings;
-    SDL_Window* window = nullptr;      // null when headless
-    SDL_Renderer* renderer = nullptr;  // null when headless
+    SDL_Window* window = nullptr;          // null when headless
+    SDL_Renderer* renderer = nullptr;      // null when headless
     SDL_Texture* canvas_target = nullptr;  // the frame with a window
-    // The frame when headless: SDL's software renderer walks each triangle's whole bounding
-    // box and snaps vertices to whole pixels, which made headless frames slow and shifted.
+    // The frame when headless or when the window's renderer draws on the processor: SDL's
+    // software renderer walks each triangle's whole bounding box and snaps vertices to whole
+    // pixels, which made frames slow and shifted.
     std::unique_ptr<SoftwareRasterizer> rasterizer;
     std::vector<RasterVertex> raster_vertices;  // the draw list's vertices, kept to reuse their memory
     DisplayTexture font_texture;
@@ -148,6 +150,28 @@ bool DisplayBackend::start_video(bool headless, std::string& status) {
     return true;
 }
 
+namespace {
+constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+
+// True for SDL's software renderer and for OpenGL implemented on the processor (Mesa's
+// llvmpipe and softpipe, as on a virtual display or a machine with no graphics driver).
+bool renderer_draws_on_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    const std::string_view name = info.name ? info.name : "";
+    if (name == "software") return true;
+    if (!name.starts_with("opengl")) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* device = get_string ? get_string(GL_RENDERER_NAME) : nullptr;
+    if (!device) return false;
+    const std::string_view text(reinterpret_cast<const char*>(device));
+    for (const std::string_view marker : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (text.find(marker) != std::string_view::npos) return true;
+    return false;
+}
+}  // namespace
+
 bool DisplayBackend::open_window(std::string& status) {
     window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               settings.canvas_width, settings.canvas_height, SDL_WINDOW_RESIZABLE);
@@ -156,17 +180,39 @@ bool DisplayBackend::open_window(std::string& status) {
         return false;
     }
     // The frame is drawn into a canvas-sized texture and copied letterboxed into the window,
-    // so that drawing and reading pixels work the same at any window size.
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer)
-        canvas_target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                          settings.canvas_width, settings.canvas_height);
-    if (!canvas_target) {
+    // so that drawing and reading pixels work the same at any window size. Presenting waits for
+    // the display's vertical sync where it has one; the frame loop's own limit covers the rest.
+    constexpr Uint32 FLAGS = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | FLAGS);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | FLAGS);
+    if (!renderer) {
         status = sdl_error("cannot create a renderer");
         return false;
     }
+    // Without a graphics card the driver's rasterizer pays per triangle across all cores, several
+    // times what ours costs for the same frame; ours then draws and the renderer only shows it.
+    if (renderer_draws_on_cpu(renderer)) {
+        rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
+        // SDL's own blitter copies the finished frame into the window's pixel buffer, more
+        // cheaply than emulated OpenGL would (hence no accelerated framebuffer either).
+        SDL_DestroyRenderer(renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            status = sdl_error("cannot create a renderer");
+            return false;
+        }
+    }
+    canvas_target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                      rasterizer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
+                                      settings.canvas_width, settings.canvas_height);
+    if (!canvas_target) {
+        status = sdl_error("cannot create the canvas texture");
+        return false;
+    }
+    // A window smaller than the canvas shrinks the frame; sampling between pixels keeps thin
+    // strokes (the "I" of small text) that nearest-pixel scaling would drop.
+    SDL_SetTextureScaleMode(canvas_target, SDL_ScaleModeLinear);
     return true;
 }
 
@@ -194,8 +240,8 @@ bool DisplayBackend::upload_font(std::string& status) {
     const unsigned char* pixels = fonts.pixels(width, height);
     if (rasterizer) {
         // Dear ImGui writes the atlas as packed colours, the rasterizer's own layout.
-        auto raster = std::make_unique<RasterTexture>(
-            RasterTexture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)});
+        auto raster = std::make_unique<RasterTexture>(RasterTexture{
+            width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)});
         std::memcpy(raster->pixels.data(), pixels, raster->pixels.size() * 4);
         font_texture.raster = std::move(raster);
         return true;
@@ -240,9 +286,19 @@ Display::~Display() = default;
 
 bool Display::open(const DisplaySettings& settings, std::string& status) {
     close();
-    if (backend->open(settings, status)) return true;
-    close();
-    return false;
+    if (!backend->open(settings, status)) {
+        close();
+        return false;
+    }
+    // Outlined text is drawn from textures the canvas asks for while it draws.
+    backend->canvas_backend->set_texture_maker(
+        {[this](int width, int height, std::span<const std::uint32_t> pixels) {
+             return create_texture(width, height, pixels).id;
+         },
+         [this](std::uint32_t id) {
+             free_texture(Texture{id, 0, 0});
+         }});
+    return true;
 }
 
 void Display::close() { backend = std::make_unique<DisplayBackend>(); }
@@ -322,7 +378,12 @@ void DisplayBackend::rasterize_canvas() {
 }
 
 void DisplayBackend::render_canvas() {
-    if (rasterizer) return rasterize_canvas();
+    if (rasterizer) {
+        rasterize_canvas();
+        if (canvas_target)
+            SDL_UpdateTexture(canvas_target, nullptr, rasterizer->pixels().data(), settings.canvas_width * 4);
+        return;
+    }
     SDL_SetRenderTarget(renderer, canvas_target);
     SDL_SetRenderDrawColor(renderer, channel(clear_color.r), channel(clear_color.g), channel(clear_color.b),
                            channel(clear_color.a));

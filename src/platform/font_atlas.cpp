@@ -1,8 +1,11 @@
 #include "platform/font_atlas.hpp"
 
+#include <imgui_internal.h>  // ImTextCharFromUtf8
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -61,6 +64,9 @@ bool FontAtlas::load(const std::filesystem::path& path, std::string& status) {
         status = "cannot bake font " + path.string();
         return false;
     }
+    unsigned char* alpha = nullptr;
+    atlas.GetTexDataAsAlpha8(&alpha, &coverage_width, &coverage_height);
+    coverage.assign(alpha, alpha + static_cast<std::size_t>(coverage_width) * coverage_height);
     return true;
 }
 
@@ -89,4 +95,79 @@ Vec2 FontAtlas::measure(std::string_view text, double size) const {
 double FontAtlas::ascent(double size) const {
     const ImFont* font = font_for(size);
     return font ? font->Ascent * size / font->FontSize : 0.0;
+}
+
+// == Outline masks ==
+
+namespace {
+// A grey picture in floats, row by row.
+struct Coverage {
+    int width = 0;
+    int height = 0;
+    std::vector<float> values;
+    float& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
+    float at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Grows the coverage by `radius` pixels. A partly covered pixel counts as an edge that far
+// into the pixel, so the grown edge stays anti-aliased and exactly `radius` further out.
+Coverage grow(const Coverage& in, double radius) {
+    Coverage out{in.width, in.height, std::vector<float>(in.values.size(), 0.0f)};
+    const int reach = static_cast<int>(std::ceil(radius)) + 1;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            double best = 0.0;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= in.width || sy >= in.height || in.at(sx, sy) <= 0.0f)
+                        continue;
+                    best = std::max(best, radius + in.at(sx, sy) - std::hypot(dx, dy));
+                }
+            out.at(x, y) = static_cast<float>(std::clamp(best, 0.0, 1.0));
+        }
+    return out;
+}
+}  // namespace
+
+OutlineMask FontAtlas::outline_mask(std::string_view text, double size, double outline) const {
+    const ImFont* font = font_for(size);
+    if (!font || text.empty() || outline <= 0 || coverage.empty()) return {};
+    const int pad = static_cast<int>(std::ceil(outline)) + 1;
+    const double scale = size / font->FontSize;
+    Coverage glyphs{static_cast<int>(std::ceil(measure(text, size).x)) + 2 * pad,
+                    static_cast<int>(std::ceil(size)) + 2 * pad,
+                    {}};
+    glyphs.values.assign(static_cast<std::size_t>(glyphs.width) * glyphs.height, 0.0f);
+    // The glyph quads as Dear ImGui lays them out, each sampled from the atlas per pixel centre.
+    double pen = pad;
+    for (const char* at = text.data(); at < text.data() + text.size();) {
+        unsigned int code = 0;
+        at += ImTextCharFromUtf8(&code, at, text.data() + text.size());
+        const ImFontGlyph* glyph = font->FindGlyph(static_cast<ImWchar>(code));
+        if (!glyph) continue;
+        const double x0 = pen + glyph->X0 * scale, x1 = pen + glyph->X1 * scale;
+        const double y0 = pad + glyph->Y0 * scale, y1 = pad + glyph->Y1 * scale;
+        pen += glyph->AdvanceX * scale;
+        if (!glyph->Visible || x1 <= x0 || y1 <= y0) continue;
+        for (int y = std::max(0, static_cast<int>(y0));
+             y < std::min(glyphs.height, static_cast<int>(std::ceil(y1))); ++y)
+            for (int x = std::max(0, static_cast<int>(x0));
+                 x < std::min(glyphs.width, static_cast<int>(std::ceil(x1))); ++x) {
+                const double u = glyph->U0 + (glyph->U1 - glyph->U0) * ((x + 0.5 - x0) / (x1 - x0));
+                const double v = glyph->V0 + (glyph->V1 - glyph->V0) * ((y + 0.5 - y0) / (y1 - y0));
+                const int ax = std::clamp(static_cast<int>(u * coverage_width), 0, coverage_width - 1);
+                const int ay = std::clamp(static_cast<int>(v * coverage_height), 0, coverage_height - 1);
+                const float alpha = coverage[static_cast<std::size_t>(ay) * coverage_width + ax] / 255.0f;
+                glyphs.at(x, y) = std::max(glyphs.at(x, y), alpha);
+            }
+    }
+    const Coverage grown = grow(glyphs, outline);
+    OutlineMask mask{
+        grown.width, grown.height, Vec2{-static_cast<double>(pad), -static_cast<double>(pad)}, {}};
+    mask.pixels.reserve(grown.values.size());
+    for (const float value : grown.values)
+        mask.pixels.push_back(
+            0xFFFFFF00u | static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)));
+    return mask;
 }

@@ -13,6 +13,15 @@
 
 #include "platform/geometry.hpp"
 
+// White pixels (0xRRGGBBAA words, row by row) whose alpha is a text's coverage grown by an
+// outline width, with the mask's top-left corner `offset` from the text's top-left.
+struct OutlineMask {
+    int width = 0;
+    int height = 0;
+    Vec2 offset;
+    std::vector<std::uint32_t> pixels;
+};
+
 class FontAtlas {
 public:
     static constexpr float BAKED_SIZES[] = {12, 16, 24, 32, 48, 72};
@@ -39,9 +48,15 @@ public:
     Vec2 measure(std::string_view text, double size) const;
     // Distance from the top of a line to its baseline at that size.
     double ascent(double size) const;
+    // The text at that size, grown by `outline` pixels with an anti-aliased edge: drawn once,
+    // it is an outline of even strength, where copies of the text stack their alpha.
+    OutlineMask outline_mask(std::string_view text, double size, double outline) const;
 
 private:
     ImFontAtlas atlas;
-    std::vector<char> font_bytes;  // the atlas keeps pointing into these, so they live as long as it
-    std::vector<ImFont*> fonts;    // one per BAKED_SIZES entry, owned by the atlas
+    std::vector<char> font_bytes;         // the atlas keeps pointing into these, so they live as long as it
+    std::vector<ImFont*> fonts;           // one per BAKED_SIZES entry, owned by the atlas
+    std::vector<unsigned char> coverage;  // the baked atlas's alpha, for outline masks
+    int coverage_width = 0;
+    int coverage_height = 0;
 };

@@ -14,7 +14,6 @@
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "input/music.hpp"
-#include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
@@ -87,18 +86,26 @@ std::int64_t honor(const Main& g) {
 
 bool checkpoint_held(const Main& g) { return g.resume_data.is_dictionary() && g.resume_data.size() > 0; }
 
-// The options panel comes with the settings subsystem; until then the player is told so.
-void open_player(Main& g) {
-    if (g.prefs) g.prefs->show_notice(Preferences::PANEL_UNAVAILABLE_NOTICE);
+// A section whose screen comes in a later version keeps the player on the hub and says so in
+// the profile notice. When the screen exists, its rows call its `open` again.
+template <const std::string_view& SECTION>
+void not_in_this_version(Main& g) {
+    g.cosmetics->notice(std::string(SECTION) + std::string(HomeHub::NOT_IN_THIS_VERSION));
 }
 
-void open_rankings(Main& g) {
-    if (g.leaderboard) g.leaderboard->open();
-}
-
-void open_profile(Main& g) {
-    if (g.leaderboard) g.leaderboard->open_profile();
-}
+constexpr std::string_view HANGAR = "The hangar";
+constexpr std::string_view STAR_MAP = "The star map";
+constexpr std::string_view DUELS = "The duel lobby";
+constexpr std::string_view CREWS = "The crews screen";
+constexpr std::string_view MISSIONS = "The missions page";
+constexpr std::string_view SHOP = "The shop";
+constexpr std::string_view INVENTORY = "The inventory";
+constexpr std::string_view PILOT_PROFILE = "The pilot profile";
+constexpr std::string_view CO_OP = "The co-op lobby";
+constexpr std::string_view GALAXY_GATES = "The galaxy gates screen";
+constexpr std::string_view LEADERBOARD = "The leaderboard";
+constexpr std::string_view CLASSES = "The class choice";
+constexpr std::string_view NAME_CHANGE = "The name change";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -152,44 +159,47 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "HANGAR [B]",
      .keys = {'b'},
      .focus = 18,
-     .action = [](Main& g) { g.hangar->open(); }},
+     .action = &not_in_this_version<HANGAR>},
     {.id = Id::star_map,
      .rect = {178, 14, 150, 34},
      .label = "MAP [K]",
      .keys = {'k'},
      .focus = 20,
-     .action = [](Main& g) { g.star_map->open(); }},
+     .action = &not_in_this_version<STAR_MAP>},
     {.id = Id::duel,
      .rect = {332, 14, 150, 34},
      .label = "DUEL [TAB]",
      .keys = {LOGICAL_TAB},
      .focus = 2,
-     .action = [](Main& g) { g.begin_duel(); }},
-    // Opens the crews screen once the crew component offers one.
-    {.id = Id::crew, .rect = {486, 14, 150, 34}, .label = "CREW", .focus = 21},
+     .action = &not_in_this_version<DUELS>},
+    {.id = Id::crew,
+     .rect = {486, 14, 150, 34},
+     .label = "CREW",
+     .focus = 21,
+     .action = &not_in_this_version<CREWS>},
     {.id = Id::missions,
      .rect = {640, 14, 150, 34},
      .label = "MISSIONS [O]",
      .keys = {'o'},
      .focus = 22,
-     .action = [](Main& g) { g.hangar->open_missions(); }},
+     .action = &not_in_this_version<MISSIONS>},
     {.id = Id::shop,
      .rect = {794, 14, 138, 34},
      .label = "SHOP [C]",
      .keys = {'c'},
      .focus = 4,
-     .action = [](Main& g) { g.open_shop(); }},
+     .action = &not_in_this_version<SHOP>},
     {.id = Id::inventory,
      .rect = {936, 14, 148, 34},
      .label = "INVENTORY [I]",
      .keys = {'i'},
      .focus = 5,
-     .action = [](Main& g) { g.open_inventory(); }},
+     .action = &not_in_this_version<INVENTORY>},
     {.id = Id::profile,
      .rect = {1088, 14, 168, 34},
      .label = "PILOT PROFILE",
      .focus = 6,
-     .action = &open_profile},
+     .action = &not_in_this_version<PILOT_PROFILE>},
     feed_claim<0>(Id::claim_0),
     feed_claim<1>(Id::claim_1),
     feed_claim<2>(Id::claim_2),
@@ -199,10 +209,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .focus = 26,
      .shown = [](const Main& g) { return g.hangar->claim_summary().count > 0; },
      .action = &claim_all},
-    {.id = Id::chart,
-     .rect = {38, 471, 222, 119},
-     .focus = 29,
-     .action = [](Main& g) { g.star_map->open(); }},
+    {.id = Id::chart, .rect = {38, 471, 222, 119}, .focus = 29, .action = &not_in_this_version<STAR_MAP>},
     {.id = Id::play_header,
      .rect = {318, 423, 220, 25},
      .label = "PLAY",
@@ -236,20 +243,20 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .keys = {'v'},
      .focus = 1,
      .action = [](Main& g) { g.start_run(-1, "classic"); }},
-    // Co-op opens the duel node, which must not see the same G press.
+    // Co-op will open the duel node, which must not see the same G press.
     {.id = Id::coop,
      .rect = {322, 567, 270, 54},
      .label = "CO-OP [G]",
      .keys = {'g'},
      .focus = 3,
-     .action = [](Main& g) { g.begin_coop(); },
+     .action = &not_in_this_version<CO_OP>,
      .marks_handled = true},
     {.id = Id::gates,
      .rect = {610, 567, 270, 54},
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = [](Main& g) { g.gates->open(); }},
+     .action = &not_in_this_version<GALAXY_GATES>},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},
@@ -259,13 +266,17 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .shown = &checkpoint_held,
      .action = [](Main& g) { g.start_run(-1, "endless"); }},
     // The pilot card belongs to the leaderboard, which draws it itself.
-    {.id = Id::pilot, .rect = {944, 120, 312, 62}, .keys = {'p'}, .focus = 19, .action = &open_rankings},
+    {.id = Id::pilot,
+     .rect = {944, 120, 312, 62},
+     .keys = {'p'},
+     .focus = 19,
+     .action = &not_in_this_version<LEADERBOARD>},
     {.id = Id::class_choice,
      .rect = {944, 214, 312, 34},
      .label = "CLASS",
      .keys = {'l'},
      .focus = 16,
-     .action = [](Main& g) { g.open_classes(); }},
+     .action = &not_in_this_version<CLASSES>},
     model_tile<0>(Id::model_0),
     model_tile<1>(Id::model_1),
     model_tile<2>(Id::model_2),
@@ -277,7 +288,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "CHANGE NAME [F2]",
      .keys = {LOGICAL_F2},
      .focus = 7,
-     .action = &open_player},
+     .action = &not_in_this_version<NAME_CHANGE>},
     {.id = Id::update,
      .rect = {930, 638, 326, 28},
      .label = "UPDATE TO CURRENT VERSION",

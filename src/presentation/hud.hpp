@@ -58,6 +58,8 @@ public:
     static std::string key_label(const Main& g, std::string_view action);
     // "%d SAVED UPGRADE%s": no final S for exactly one.
     static std::string saved_count_text(int count);
+    // The supply panel's rocket line: the rocket key, READY or the cooldown, and the stock.
+    static std::string rocket_line(const Main& g);
 
 private:
     static void top_bar(Main& g, Canvas& canvas);
@@ -66,5 +68,4 @@ private:
     static void hull_row(Main& g, Canvas& canvas, int row, double amount, double maximum, double bonus);
     static void wave_lines(Main& g, Canvas& canvas);
     static void bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time);
-    static std::string rocket_line(const Main& g);
 };

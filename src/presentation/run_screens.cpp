@@ -233,7 +233,8 @@ void draw_run_results(Main& g, Canvas& canvas) {
 
 // == Control tables ==
 
-// Escape on the upgrade screen is the options node's: it keeps the choices for later.
+// Escape on the upgrade screen keeps the choices for later, as its button says. The options
+// node takes it first once its menu exists; until then it reaches this row.
 constexpr RunScreens::UpgradeTable RunScreens::UPGRADE = {{
     offer_card<0>(UpgradeId::card_0),
     offer_card<1>(UpgradeId::card_1),
@@ -241,6 +242,7 @@ constexpr RunScreens::UpgradeTable RunScreens::UPGRADE = {{
     {.id = UpgradeId::later,
      .rect = {90, 624, 270, 46},
      .label = "LATER / KEEP CHOICES [ESC]",
+     .keys = {LOGICAL_ESCAPE},
      .focus = 4,
      .action = [](Main& g) { g.store_upgrades(); }},
     {.id = UpgradeId::reroll,

@@ -51,41 +51,44 @@ struct HomeCase {
     std::string detail;  // the shop page, the run mode or the difficulty, as the case says
 };
 
-TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
+// A section whose screen is not in this version keeps the hub and names itself in the
+// profile notice; `detail` is that name, the run mode, or the shop page.
+void expect_outcome(const Main& g, const char* label, Screen state, const std::string& detail) {
+    EXPECT_EQ(g.state, state) << label;
+    if (state == Screen::playing) {
+        EXPECT_EQ(g.run.run_mode, detail) << label;
+    } else if (!detail.empty()) {
+        EXPECT_EQ(g.cosmetics->notice(), detail + std::string(HomeHub::NOT_IN_THIS_VERSION)) << label;
+    }
+}
+
+TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
     const std::vector<HomeCase> cases = {
         {"Play card starts Endless", HomeHub::rect(Home::play_card).center(), Screen::playing, "endless"},
         {"Play header starts Endless", HomeHub::rect(Home::play_header).center(), Screen::playing, "endless"},
         {"Six Sectors", HomeHub::rect(Home::six_sectors).center(), Screen::playing, "classic"},
-        {"hangar", HomeHub::rect(Home::hangar).center(), Screen::hangar, ""},
-        {"star map button", HomeHub::rect(Home::star_map).center(), Screen::star_map, ""},
-        {"star chart", HomeHub::rect(Home::chart).center(), Screen::star_map, ""},
-        {"galaxy gates", HomeHub::rect(Home::gates).center(), Screen::gates, ""},
-        {"duel", HomeHub::rect(Home::duel).center(), Screen::duel, ""},
-        {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
-        {"inventory", HomeHub::rect(Home::inventory).center(), Screen::shop, "inventory"},
-        {"class", HomeHub::rect(Home::class_choice).center(), Screen::shop, "classes"},
+        {"hangar", HomeHub::rect(Home::hangar).center(), Screen::menu, "The hangar"},
+        {"missions", HomeHub::rect(Home::missions).center(), Screen::menu, "The missions page"},
+        {"star map button", HomeHub::rect(Home::star_map).center(), Screen::menu, "The star map"},
+        {"star chart", HomeHub::rect(Home::chart).center(), Screen::menu, "The star map"},
+        {"galaxy gates", HomeHub::rect(Home::gates).center(), Screen::menu, "The galaxy gates screen"},
+        {"duel", HomeHub::rect(Home::duel).center(), Screen::menu, "The duel lobby"},
+        {"co-op", HomeHub::rect(Home::coop).center(), Screen::menu, "The co-op lobby"},
+        {"crew", HomeHub::rect(Home::crew).center(), Screen::menu, "The crews screen"},
+        {"shop", HomeHub::rect(Home::shop).center(), Screen::menu, "The shop"},
+        {"inventory", HomeHub::rect(Home::inventory).center(), Screen::menu, "The inventory"},
+        {"class", HomeHub::rect(Home::class_choice).center(), Screen::menu, "The class choice"},
+        {"pilot card", HomeHub::rect(Home::pilot).center(), Screen::menu, "The leaderboard"},
+        {"pilot profile", HomeHub::rect(Home::profile).center(), Screen::menu, "The pilot profile"},
         {"empty backdrop", {290, 700}, Screen::menu, ""},
     };
     for (const HomeCase& c : cases) {
         SetUp();
         at_home();
         click(c.point);
-        Main& g = game();
-        EXPECT_EQ(g.state, c.state) << c.label;
-        if (c.state == Screen::shop) {
-            EXPECT_EQ(g.shop_page, c.detail) << c.label;
-        }
-        if (c.state == Screen::playing) {
-            EXPECT_EQ(g.run.run_mode, c.detail) << c.label;
-        }
+        expect_outcome(game(), c.label, c.state, c.detail);
+        EXPECT_FALSE(game().duel) << c.label << ": no duel node is left behind";
     }
-}
-
-TEST_F(PointerRouting, MissionsOpenTheHangarOnItsMissionPage) {
-    at_home();
-    click(HomeHub::rect(Home::missions).center());
-    EXPECT_EQ(game().state, Screen::hangar);
-    EXPECT_EQ(game().hangar->page, 2);
 }
 
 TEST_F(PointerRouting, DifficultyButtonsAndTheHKeySelect) {
@@ -108,32 +111,29 @@ struct KeyCase {
     std::string detail;
 };
 
-TEST_F(PointerRouting, HomeKeysOpenTheirSections) {
+TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
     const std::vector<KeyCase> cases = {
         {"Enter plays", ENTER, Screen::playing, "endless"},
         {"N starts Endless", 'n', Screen::playing, "endless"},
         {"V starts Six Sectors", 'v', Screen::playing, "classic"},
-        {"B hangar", 'b', Screen::hangar, ""},
-        {"O missions", 'o', Screen::hangar, ""},
-        {"J gates", 'j', Screen::gates, ""},
-        {"K star map", 'k', Screen::star_map, ""},
-        {"Tab duel", TAB, Screen::duel, ""},
-        {"C shop", 'c', Screen::shop, "style"},
-        {"I inventory", 'i', Screen::shop, "inventory"},
-        {"L classes", 'l', Screen::shop, "classes"},
-        {"F2 stays home", F2, Screen::menu, ""},
+        {"B hangar", 'b', Screen::menu, "The hangar"},
+        {"O missions", 'o', Screen::menu, "The missions page"},
+        {"J gates", 'j', Screen::menu, "The galaxy gates screen"},
+        {"K star map", 'k', Screen::menu, "The star map"},
+        {"P leaderboard", 'p', Screen::menu, "The leaderboard"},
+        {"Tab duel", TAB, Screen::menu, "The duel lobby"},
+        {"G co-op", 'g', Screen::menu, "The co-op lobby"},
+        {"C shop", 'c', Screen::menu, "The shop"},
+        {"I inventory", 'i', Screen::menu, "The inventory"},
+        {"L classes", 'l', Screen::menu, "The class choice"},
+        {"F2 name change", F2, Screen::menu, "The name change"},
     };
     for (const KeyCase& c : cases) {
         SetUp();
         at_home();
         key(c.logical);
-        EXPECT_EQ(game().state, c.state) << c.label;
-        if (c.state == Screen::shop) {
-            EXPECT_EQ(game().shop_page, c.detail) << c.label;
-        }
-        if (c.state == Screen::playing) {
-            EXPECT_EQ(game().run.run_mode, c.detail) << c.label;
-        }
+        expect_outcome(game(), c.label, c.state, c.detail);
+        EXPECT_FALSE(game().duel) << c.label << ": no duel node is left behind";
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(PointerRouting, NumberKeysChooseAnOfferedUpgrade) {
 TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     Main& g = game();
     at_home();
-    key('c');
+    g.open_shop();
     ASSERT_EQ(g.state, Screen::shop);
     const std::vector<std::string> tab_order = {"bullets", "gear", "classes", "inventory", "style"};
     for (const std::string& page : tab_order) {
@@ -272,7 +272,7 @@ TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     EXPECT_EQ(g.shop_page, "style") << "the inventory's SHOP button";
     click(Main::SHOP_HOME_RECT.center());
     EXPECT_EQ(g.state, Screen::menu);
-    key('i');
+    g.open_inventory();
     key(ESCAPE);
     EXPECT_EQ(g.state, Screen::menu) << "Escape leaves the shop";
 }
@@ -282,6 +282,31 @@ TEST_F(PointerRouting, EscapeLeavesEveryFullScreen) {
         game().state = *screen_named(screen);
         key(ESCAPE);
         EXPECT_EQ(game().state, Screen::menu) << screen;
+    }
+}
+
+// Escape on each run screen leads to a screen that is drawn: the pause, play, or home.
+TEST_F(PointerRouting, EscapeOnTheRunScreensLeadsToADrawnScreen) {
+    struct EscapeCase {
+        const char* label;
+        Screen from;
+        Screen to;
+    };
+    const std::vector<EscapeCase> cases = {
+        {"play pauses", Screen::playing, Screen::paused},
+        {"pause resumes", Screen::paused, Screen::playing},
+        {"the upgrade choice keeps its choices for later", Screen::upgrade, Screen::playing},
+        {"the results go home", Screen::dead, Screen::menu},
+        {"the shop goes home", Screen::shop, Screen::menu},
+    };
+    for (const EscapeCase& c : cases) {
+        SetUp();
+        Main& g = stage_room(1);
+        hold_waves();
+        g.run.pending_upgrades = 2;
+        g.state = c.from;
+        key(ESCAPE);
+        EXPECT_EQ(g.state, c.to) << c.label;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/upgrades.hpp"
 #include "fixtures/full_arena.hpp"
+#include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -161,4 +162,22 @@ TEST_F(WorldStep, StepsAtEveryBudgetKeepTheWorldWithinItsBudgets) {
     }
     EXPECT_EQ(g.world.enemies.size(), Main::ENEMY_LIMIT);
     EXPECT_LE(g.world.hazards.size(), Main::HAZARD_LIMIT);
+}
+
+// The equipped trail follows the ship while the world steps, and freezes with it.
+TEST_F(WorldStep, TheEquippedTrailFollowsTheShipOnlyWhileItPlays) {
+    Main& g = game();
+    g.cosmetics->equipped["trail"] = "comet";
+    g.ship.player = {300, 380};
+    steps(20, TICK, {1, 0});
+    ASSERT_GE(g.world.cosmetic_trail.size(), 2u);
+    EXPECT_LT(g.world.cosmetic_trail.front().pos.x, g.world.cosmetic_trail.back().pos.x) << "oldest first";
+    const std::size_t played = g.world.cosmetic_trail.size();
+    g.state = Screen::paused;
+    steps(20, TICK, {1, 0});
+    EXPECT_EQ(g.world.cosmetic_trail.size(), played);
+    g.state = Screen::playing;
+    g.cosmetics->equipped["trail"] = "none";
+    steps(1, TICK, {1, 0});
+    EXPECT_TRUE(g.world.cosmetic_trail.empty());
 }

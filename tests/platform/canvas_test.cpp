@@ -221,6 +221,23 @@ TEST_F(CanvasPixels, TextSitsOnItsBaselineAndItsOutlineSurroundsIt) {
         outlined.near({first_stem + 2, 180}, Color{}, 60));  // the text itself is drawn over its outline
 }
 
+// A translucent outline is one even layer: as strong beside the glyph as at its far edge,
+// never the darker smear that stacked copies of the text would leave.
+TEST_F(CanvasPixels, ATranslucentOutlineIsEvenAcrossItsWidth) {
+    const Frame plain = draw([](Canvas& c) { c.draw_text({100, 200}, "HHHH", 48, Color{}); });
+    int first_stem = 100;
+    while (!plain.lit({first_stem, 180})) ++first_stem;
+    const Color glow = RED.with_alpha(0.25f);
+    const Frame outlined = draw([&](Canvas& c) { c.draw_text({100, 200}, "HHHH", 48, Color{}, 8, glow); });
+    const Color expected{BACKGROUND.r + (RED.r - BACKGROUND.r) * 0.25f,
+                         BACKGROUND.g + (RED.g - BACKGROUND.g) * 0.25f,
+                         BACKGROUND.b + (RED.b - BACKGROUND.b) * 0.25f, 1.0f};
+    for (const int distance : {2, 4, 6})
+        EXPECT_TRUE(outlined.near({first_stem - distance, 180}, expected, 8))
+            << distance << " px from the stem";
+    EXPECT_FALSE(outlined.lit({first_stem - 11, 180})) << "nothing beyond the outline's width";
+}
+
 TEST_F(CanvasPixels, MeasuredTextGrowsWithLengthAndSize) {
     Canvas& canvas = display.begin_frame(BACKGROUND);
     const struct {
