@@ -28,12 +28,16 @@ Vec2 clamp_into_arena(Vec2 p, double radius) {
             clamp_axis(p.y, arena.y + radius, arena.y + arena.h - radius)};
 }
 
-int steps_for(Vec2 motion, double longest) {
-    return std::max(1, static_cast<int>(std::ceil(motion.length() / longest)));
-}
 }  // namespace
 
 double ArenaBodies::player_radius() { return PLAYER_BODY_RADIUS; }
+
+// Clamped in reals before the conversion, so a huge or non-finite motion cannot reach it.
+int ArenaBodies::sweep_steps(Vec2 motion, double longest) {
+    const double steps = std::ceil(motion.length() / longest);
+    if (!(steps < MAX_SWEEP_STEPS)) return MAX_SWEEP_STEPS;
+    return std::max(1, static_cast<int>(steps));
+}
 
 double ArenaBodies::enemy_radius(const Enemy& enemy) {
     const double r = enemy.radius + 4.0;
@@ -60,7 +64,7 @@ bool ArenaBodies::inside_wall(const World& world, Vec2 p, double radius) {
 }
 
 Vec2 ArenaBodies::move_body(const World& world, Vec2 p, Vec2 motion, double radius) {
-    const int n = steps_for(motion, SLIDE_STEP);
+    const int n = sweep_steps(motion, SLIDE_STEP);
     const Vec2 step = motion / n;
     const Vec2 low{Main::ARENA.x + radius, Main::ARENA.y + radius};
     const Vec2 high{Main::ARENA.x + Main::ARENA.w - radius, Main::ARENA.y + Main::ARENA.h - radius};
@@ -106,7 +110,7 @@ Vec2 ArenaBodies::recover(const World& world, Vec2 p, double radius) { return co
 
 Vec2 ArenaBodies::move(const World& world, Vec2 p, Vec2 motion, double radius) {
     p = constrain(world, p, radius);
-    const int n = steps_for(motion, MOVE_STEP);
+    const int n = sweep_steps(motion, MOVE_STEP);
     const Vec2 step = motion / n;
     for (int i = 0; i < n; ++i) {
         const Vec2 candidate = move_body(world, p, step, radius);

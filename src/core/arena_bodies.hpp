@@ -19,9 +19,14 @@ public:
     static constexpr double MOVE_STEP = 6.0;
     static constexpr double SLIDE_STEP = 7.0;
     static constexpr int CONSTRAIN_PASSES = 3;
+    // A sweep's steps stop here: some 6000 units a move, five arena widths, where the fastest
+    // dash moves 14 a tick.
+    static constexpr int MAX_SWEEP_STEPS = 1'000;
 
     static double player_radius();
     static double enemy_radius(const Enemy& enemy);
+    // Steps of at most `longest` that cover `motion`: at least 1, at most MAX_SWEEP_STEPS.
+    static int sweep_steps(Vec2 motion, double longest);
 
     // The circle overlaps the rectangle: the nearest point of the rectangle lies strictly
     // inside the radius, so a circle that only touches does not overlap.

@@ -69,7 +69,7 @@ void remove_enemy(Main& g, RecordId id) {
 void pay_kill_shards(Main& g, const Enemy& enemy, int base) {
     const double scaled = base * g.gate_factor() * PilotSkills::factor(g, "scavenger");
     const std::int64_t paid = g.cosmetics->award_run(static_cast<std::int64_t>(std::round(scaled)));
-    g.run.run_shards += static_cast<int>(paid);
+    g.run.run_shards = Run::counted(g.run.run_shards, paid);
     g.spawn_shard_flow(enemy.pos, static_cast<int>(paid));
 }
 }  // namespace
@@ -115,7 +115,7 @@ void Main::defeat_enemy(int index) {
         return;
     }
     const KillReward& reward = reward_for(enemy);
-    run.kills += 1;
+    run.kills = Run::counted(run.kills, 1);
     if (enemy.kind == EnemyKind::boss) run.run_bosses += 1;
     record_model_progress();
     restore_lifesteal(rig("kill_heal") + (run.run_class == "bloodrunner" ? BLOODRUNNER_KILL_HEAL : 0.0));
@@ -123,7 +123,7 @@ void Main::defeat_enemy(int index) {
     hangar->record_defeat(enemy);
     pilot->record_enemy(enemy);
     pay_kill_shards(*this, enemy, reward.shards);
-    run.score += reward.score;
+    run.score = Run::counted(run.score, reward.score);
     emit_particles(enemy.pos, ORANGE, reward.particles, 180.0);
     shake = reward.shake;
     if (enemy.kind != EnemyKind::boss && rng.randf() < REPAIR_DROP_CHANCE)
@@ -244,8 +244,8 @@ void Main::grant_xp(int amount) {
     // Every level banks one upgrade choice; combat is never interrupted for it.
     while (run.xp >= xp_needed()) {
         run.xp -= xp_needed();
-        run.player_level += 1;
-        run.pending_upgrades += 1;
+        run.player_level = Run::counted(run.player_level, 1, Run::MAX_LEVEL);
+        run.pending_upgrades = Run::counted(run.pending_upgrades, 1);
     }
     cosmetics->record_level(run.player_level);
 }

@@ -39,13 +39,13 @@ void Main::settle_level() {
     run.level_paid = true;  // the room clock stops here, and no later call pays again
     supplies->save();
     hangar->record_clear();  // sees hull and time before the clear's heal
-    if (!final_room_of_run()) run.pending_upgrades += 1;
+    if (!final_room_of_run()) run.pending_upgrades = Run::counted(run.pending_upgrades, 1);
     record_model_progress();
     run.last_bonus = clear_bonus(ship.hull, ship.max_hull, run.level_seconds, boss_level());
     cosmetics->record_clear(run.room);
     const std::int64_t paid = cosmetics->award(run.last_bonus.get("total")->as_int());
     run.last_bonus.set("paid", Value(paid));
-    run.run_shards += static_cast<int>(paid);
+    run.run_shards = Run::counted(run.run_shards, paid);
     run.run_secured = run.run_shards;
     cosmetics->secure_run();
 }

@@ -289,7 +289,7 @@ void Main::announce_level_clear() {
         return;
     }
     heal(8.0);
-    run.score += 100;
+    run.score = Run::counted(run.score, 100);
     world.bullets.clear();
     const Value* paid = run.last_bonus.get("paid");
     show_banner(

@@ -2,6 +2,7 @@
 // The current run: its identity (mode, difficulty, seed, loadout), its progress through the
 // rooms and waves, and the growth the run has earned. Field names are the checkpoint's keys.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,14 @@
 #include "progression/combat_item_defs.hpp"
 
 struct Run {
+    // Counters a run only adds to stop here, far above any run and far enough below INT_MAX
+    // that no addition overflows; a level stops lower, where its experience need still fits.
+    static constexpr int MAX_COUNT = 1'000'000'000;
+    static constexpr int MAX_LEVEL = 10'000'000;
+    static int counted(int count, std::int64_t added, int most = MAX_COUNT) {
+        return static_cast<int>(std::min<std::int64_t>(std::int64_t{count} + added, most));
+    }
+
     // Identity.
     std::string run_mode = "endless";
     std::string run_difficulty = "normal";

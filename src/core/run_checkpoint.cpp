@@ -65,6 +65,13 @@ constexpr std::array<int, 2> ROOM_WAVE_TOTALS = {1, 3};
 constexpr Rect2 SHIP_AREA = Main::ARENA.grown(1);
 constexpr Rect2 ENEMY_AREA = Main::ARENA.grown(100);
 constexpr Rect2 SPAWN_AREA = Main::ARENA.grown(-26);
+// Far past anything the game places or moves: enemies dash at 580 and charge at 470, and a
+// hazard's line or a dropped thing stays near the arena.
+constexpr double MAX_ENEMY_SPEED = 20'000;
+constexpr Rect2 ENEMY_VELOCITIES{-MAX_ENEMY_SPEED, -MAX_ENEMY_SPEED, 2 * MAX_ENEMY_SPEED,
+                                 2 * MAX_ENEMY_SPEED};
+constexpr Rect2 PLACED_AREA = Main::ARENA.grown(2'000);
+constexpr double MAX_COUNT = Run::MAX_COUNT;
 
 const Value* key(const Value& record, std::string_view name) { return record.get(name); }
 double number(const Value& record, std::string_view name, double fallback = 0.0) {
@@ -101,14 +108,14 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"shield", &Enemy::shield, {.min = 0}},
         {"max_shield", &Enemy::max_shield, {}, false},
         {"armor", &Enemy::armor, {.min = 0, .max = 1}},
-        {"velocity", &Enemy::velocity, {}, false},
+        {"velocity", &Enemy::velocity, {.inside = ENEMY_VELOCITIES}, false},
         {"bob_phase", &Enemy::bob_phase, {}, false},
         {"archetype", &Enemy::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
         {"boss_variant", &Enemy::boss_variant, {.min = 0, .max = LAST_BOSS_VARIANT, .exact = true}},
         {"cast", &Enemy::cast, {.exact = true}},
         {"locked_aim", &Enemy::locked_aim},
         {"locked_pos", &Enemy::locked_pos},
-        {"pattern_step", &Enemy::pattern_step, {.exact = true}},
+        {"pattern_step", &Enemy::pattern_step, {.min = -MAX_COUNT, .max = MAX_COUNT, .exact = true}},
         {"attack_name", &Enemy::attack_name},
         {"summons", &Enemy::summons, {.exact = true}},
     },
@@ -125,14 +132,14 @@ const FieldTable<WaveSpawn> SPAWN_TABLE(
     spawn_rules);
 
 const FieldTable<Pickup> PICKUP_TABLE({
-    {"pos", &Pickup::pos},
+    {"pos", &Pickup::pos, {.inside = PLACED_AREA}},
     {"life", &Pickup::life},
 });
 
 const FieldTable<Hazard> HAZARD_TABLE({
     {"kind", &Hazard::kind, {.choices = HAZARD_KINDS}},
-    {"pos", &Hazard::pos},
-    {"end", &Hazard::end},
+    {"pos", &Hazard::pos, {.inside = PLACED_AREA}},
+    {"end", &Hazard::end, {.inside = PLACED_AREA}},
     {"radius", &Hazard::radius, {.min = 0, .max = 200}},
     {"delay", &Hazard::delay},
     {"life", &Hazard::life, {.max = 2}},
@@ -144,7 +151,7 @@ bool tint_text(const Value& value) { return Cosmetics::valid_tint(value.as_strin
 const FieldTable<Deployable> DEPLOYABLE_TABLE(
     {
         {"kind", &Deployable::kind, {.choices = DEPLOYABLE_KINDS}},
-        {"pos", &Deployable::pos},
+        {"pos", &Deployable::pos, {.inside = PLACED_AREA}},
         {"life", &Deployable::life, {.exact = true}},
         {"arm", &Deployable::arm, {}, false},
         {"fire", &Deployable::fire, {}, false},
@@ -239,17 +246,17 @@ const FieldTable<Run> RUN_TABLE({
     {"run_seed", &Run::run_seed},
     {"elapsed", &Run::elapsed, {.min = 0}},
     {"level_seconds", &Run::level_seconds, {.min = 0}},
-    {"kills", &Run::kills},
-    {"score", &Run::score},
+    {"kills", &Run::kills, {.max = MAX_COUNT}},
+    {"score", &Run::score, {.max = MAX_COUNT}},
     {"wave_wait", &Run::wave_wait},
     {"clear_announced", &Run::clear_announced},
     {"level_paid", &Run::level_paid},
-    {"run_shards", &Run::run_shards},
+    {"run_shards", &Run::run_shards, {.max = MAX_COUNT}},
     {"run_weapon", &Run::run_weapon, {.choices = CombatItemDefs::WEAPON_IDS}},
     {"run_ability", &Run::run_ability, {.choices = CombatItemDefs::ABILITY_IDS}},
-    {"player_level", &Run::player_level, {.min = 1, .exact = true}},
+    {"player_level", &Run::player_level, {.min = 1, .max = Run::MAX_LEVEL, .exact = true}},
     {"xp", &Run::xp, {.min = 0, .exact = true}},
-    {"pending_upgrades", &Run::pending_upgrades, {.min = 0, .exact = true}},
+    {"pending_upgrades", &Run::pending_upgrades, {.min = 0, .max = MAX_COUNT, .exact = true}},
     {"upgrade_advances", &Run::upgrade_advances},
     {"run_mode", &Run::run_mode, {.choices = RUN_MODES}},
     {"run_difficulty",

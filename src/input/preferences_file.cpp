@@ -9,6 +9,7 @@
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "input/touch_layout.hpp"
+#include "platform/key_codes.hpp"
 
 namespace {
 using Document = Json::Document;
@@ -31,6 +32,14 @@ std::optional<int> truncated(const Document* number) {
     if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(whole);
+}
+
+// A key code (1 and up), 0 for the left mouse button, or a mouse button negated: anything
+// else names no input, and the most negative int could not be negated back.
+std::optional<int> stored_binding(const Document* number) {
+    const std::optional<int> binding = truncated(number);
+    if (!binding || *binding >= KEY_CODE_LIMIT || *binding <= -MOUSE_BUTTON_LIMIT) return std::nullopt;
+    return binding;
 }
 
 // A member as a Value for the record sanitisers; nil when absent or too deep to take.
@@ -101,7 +110,7 @@ void Preferences::read_keys(const Document& document) {
     const Document* stored = object_member(document, "keys");
     if (!stored) return;
     for (const KeyDefault& key : DEFAULT_KEYS)
-        if (const std::optional<int> binding = truncated(member(*stored, key.action)))
+        if (const std::optional<int> binding = stored_binding(member(*stored, key.action)))
             keys[std::string(key.action)] = *binding;
 }
 
@@ -142,5 +151,5 @@ Json::Document Preferences::document() const {
 
 bool Preferences::save() {
     std::string error;
-    return store.write_in_place(path, byte_view(Json::dump(document())), error);
+    return store.write_atomic(path, byte_view(Json::dump(document())), error);
 }

@@ -1,3 +1,6 @@
+#include <limits>
+#include <utility>
+
 #include "core/arena_bodies.hpp"
 #include "run_fixture.hpp"
 
@@ -80,4 +83,20 @@ TEST_F(ArenaBodiesRules, ASpawnOnTheShipInTheCornerStaysInsideAndNear) {
     const Vec2 settled = Bodies::recover(g.world, enemy.pos, Bodies::enemy_radius(enemy));
     EXPECT_LE(settled.distance_to(g.ship.player), 5.0);
     EXPECT_TRUE(Bodies::clear_at(g.world, settled, Bodies::enemy_radius(enemy)));
+}
+
+TEST_F(ArenaBodiesRules, SweepStepsStayWithinTheirBoundForAnyMotion) {
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<Vec2, int> cases[] = {
+        {{0, 0}, 1},
+        {{12, 0}, 2},
+        {{13, 0}, 3},
+        {{1e11, 0}, Bodies::MAX_SWEEP_STEPS},
+        {{4.8e40, 0}, Bodies::MAX_SWEEP_STEPS},
+        {{inf, 0}, Bodies::MAX_SWEEP_STEPS},
+        {{nan, 0}, Bodies::MAX_SWEEP_STEPS},
+    };
+    for (const auto& [motion, expected] : cases)
+        EXPECT_EQ(Bodies::sweep_steps(motion, 6.0), expected) << motion.x;
 }

@@ -102,6 +102,30 @@ TEST_F(OptionsFile, KeysAreTruncatedAndMayShareAKey) {
     EXPECT_FALSE(prefs->keys.contains("bogus"));
 }
 
+TEST_F(OptionsFile, BindingsOutsideTheKeyAndButtonRangesKeepTheirDefault) {
+    const int refused = Preferences().keys.at("dash");  // the default stays
+    const std::pair<const char*, int> cases[] = {
+        {"-2147483648", refused},  // the most negative int, which apply_keys negates
+        {"2147483647", refused},  {"512", refused},     {"-256", refused}, {"511", 511},
+        {"-255", -255},           {"-3", -MOUSE_RIGHT}, {"0", 0},
+    };
+    for (const auto& [stored, expected] : cases) {
+        write_text(file(), std::string(R"({"keys":{"dash":)") + stored + "}}");
+        EXPECT_EQ(read_back()->keys.at("dash"), expected) << stored;
+    }
+}
+
+TEST_F(OptionsFile, ASaveReplacesTheFileWholeAndKeepsTheOldOneAsBak) {
+    write_text(file(), R"({"keys":{"dash":29}})");
+    Preferences prefs;
+    prefs.path = file().string();
+    prefs.keys["dash"] = KEY_Q;
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(read_text(fs::path(file().string() + ".bak")), R"({"keys":{"dash":29}})");
+    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+    EXPECT_EQ(read_back()->keys.at("dash"), KEY_Q);
+}
+
 TEST_F(OptionsFile, LegacyPadsAreClampedAndFeedAMissingPadMap) {
     const auto prefs = read(R"({"pads":{"fire":5,"dash":25,"ability":-3}})");
     EXPECT_EQ(prefs->pads.at("fire"), 5);

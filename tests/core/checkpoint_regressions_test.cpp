@@ -1,0 +1,67 @@
+// The checkpoint fuzz target's regression inputs: each is refused, naming the key that failed.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "checkpoint_fixture.hpp"
+#include "core/run.hpp"
+#include "core/run_checkpoint.hpp"
+#include "core/run_save.hpp"
+
+namespace {
+using CheckpointRegressions = CheckpointFixture;
+
+std::vector<std::uint8_t> regression_bytes(std::string_view name) {
+    std::ifstream in(std::filesystem::path(VESK_FUZZ_REGRESSIONS) / "checkpoint" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// As the fuzz target reads a file: unframed, the active checkpoint of a bank envelope.
+std::string refusal(std::string_view name) {
+    const std::vector<std::uint8_t> bytes = regression_bytes(name);
+    if (bytes.empty()) return "no such input";
+    const std::optional<Value> file = RunSave::unframed(ByteView(bytes.data(), bytes.size()));
+    if (!file) return "not unframed";
+    const Value* checkpoint = file->get("bank_version") ? file->get("active") : &*file;
+    std::string reason;
+    if (!checkpoint) return "no active checkpoint";
+    return RunCheckpoint::valid(*checkpoint, reason) ? "taken" : reason;
+}
+}  // namespace
+
+TEST_F(CheckpointRegressions, FuzzInputsAreRefusedNamingTheirKey) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"enemy-velocity-inf.save", "enemies[1].velocity: outside its area"},
+        {"enemy-velocity-huge.save", "enemies[1].velocity: outside its area"},
+        {"enemy-velocity-hang.save", "enemies[3].velocity: outside its area"},
+        {"gunner-pattern-step-int-max.save", "enemies[4].pattern_step: above its limit"},
+        {"run-counter-int-max-line-77.save", "run_shards: above its limit"},
+        {"run-counter-int-max-line-123.save", "kills: above its limit"},
+        {"run-counter-int-max-line-131.save", "score: above its limit"},
+        {"run-counter-int-max-line-244.save", "player_level: above its limit"},
+        {"run-counter-int-max-line-253.save", "pending_upgrades: above its limit"},
+        {"property-fails.save", "pickups[63].pos: outside its area"},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(refusal(name), expected) << name;
+}
+
+TEST(RunCounters, AdditionsStopAtTheCountersBound) {
+    struct Case {
+        int count;
+        std::int64_t added;
+        int most, expected;
+    };
+    const Case cases[] = {
+        {0, 1, Run::MAX_COUNT, 1},
+        {Run::MAX_COUNT - 1, 1, Run::MAX_COUNT, Run::MAX_COUNT},
+        {Run::MAX_COUNT, 1, Run::MAX_COUNT, Run::MAX_COUNT},
+        {Run::MAX_COUNT, 2'000'000'000, Run::MAX_COUNT, Run::MAX_COUNT},
+        {Run::MAX_LEVEL, 1, Run::MAX_LEVEL, Run::MAX_LEVEL},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run::counted(c.count, c.added, c.most), c.expected) << c.count;
+}
