@@ -126,7 +126,9 @@ void Main::defeat_enemy(int index) {
     run.score = Run::counted(run.score, reward.score);
     emit_particles(enemy.pos, ORANGE, reward.particles, 180.0);
     shake = reward.shake;
-    if (enemy.kind != EnemyKind::boss && rng.randf() < REPAIR_DROP_CHANCE)
+    // A full room drops no more, so its checkpoint stays within what a checkpoint may hold.
+    const bool drops = enemy.kind != EnemyKind::boss && rng.randf() < REPAIR_DROP_CHANCE;
+    if (drops && world.pickups.size() < World::PICKUP_LIMIT)
         world.pickups.push_back({enemy.pos, REPAIR_LIFE});
     remove_enemy(*this, enemy.id);
     for (const WaveSpawn& piece : roster->on_death(*this, enemy)) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/world.hpp"
 #include "platform/value.hpp"
 
 class Main;
@@ -26,7 +27,7 @@ public:
     // Caps of the lists a checkpoint carries; they bound the file that every kill rewrites.
     static constexpr std::size_t MAX_ENEMIES = 22;
     static constexpr std::size_t MAX_WALLS = 8;
-    static constexpr std::size_t MAX_PICKUPS = 100;
+    static constexpr std::size_t MAX_PICKUPS = World::PICKUP_LIMIT;
     static constexpr std::size_t MAX_OFFERS = 3;
     static constexpr std::size_t MAX_UPGRADES = 1000;
     static constexpr std::size_t MAX_HAZARDS = 64;

@@ -11,6 +11,7 @@
 struct World {
     // Mines and turrets on the field at once; placing one more removes the oldest first.
     static constexpr std::size_t DEPLOYABLE_LIMIT = 3;
+    static constexpr std::size_t PICKUP_LIMIT = 100;  // the most a checkpoint holds
 
     std::vector<Enemy> enemies;
     std::vector<Bullet> bullets;

@@ -65,3 +65,16 @@ TEST(RunCounters, AdditionsStopAtTheCountersBound) {
     };
     for (const Case& c : cases) EXPECT_EQ(Run::counted(c.count, c.added, c.most), c.expected) << c.count;
 }
+// The property input held a full room of pickups: the next kill's repair drop made the game's
+// own checkpoint one pickup too long.
+TEST_F(CheckpointRegressions, KillsInAFullRoomDropNoPickupPastTheCheckpointsLimit) {
+    Main& g = run_in_room(3);
+    g.world.pickups.assign(World::PICKUP_LIMIT, Pickup{{700, 380}, 5.0});
+    for (int kill = 0; kill < 40; ++kill) {
+        g.spawn_enemy(EnemyKind::chaser, {600, 300});
+        g.defeat_enemy(static_cast<int>(g.world.enemies.size()) - 1);
+    }
+    EXPECT_EQ(g.world.pickups.size(), World::PICKUP_LIMIT);
+    std::string reason;
+    EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
+}
