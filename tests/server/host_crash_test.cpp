@@ -35,7 +35,7 @@ std::string request(int writer, const std::string& operation, std::int64_t revis
 
 struct Writer {
     std::int64_t acknowledged = 0;  // the newest revision the host confirmed
-    std::int64_t sent = 0;          // the revision of the save in flight, 0 when none
+    bool in_flight = false;         // a save was sent and not yet confirmed (it may have committed)
     bool waiting = false;
 };
 
@@ -74,14 +74,14 @@ TEST_P(HostCrashTest, EveryAcknowledgedSaveSurvivesAKillWholeAndOnce) {
             const auto document = Json::parse(loaded.body);
             ASSERT_TRUE(document) << "restart " << kill;
             const std::int64_t stored = Json::get_int(*document, "revision");
-            EXPECT_TRUE(stored == acknowledged || (writers[w].sent && stored == acknowledged + 1))
+            EXPECT_TRUE(stored == acknowledged || (writers[w].in_flight && stored == acknowledged + 1))
                 << "restart " << kill << " writer " << w << ": stored " << stored << ", acknowledged "
                 << acknowledged;
             EXPECT_EQ(loaded.body,
                       "{\"revision\":" + std::to_string(stored) + ",\"envelope\":" + sealed(w, stored) + "}")
                 << "restart " << kill << " writer " << w << ": the stored envelope is not the one saved";
             writers[w].acknowledged = stored;
-            writers[w].sent = 0;
+            writers[w].in_flight = false;
         }
         const auto kill_at =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(stream_length(random));
@@ -89,7 +89,7 @@ TEST_P(HostCrashTest, EveryAcknowledgedSaveSurvivesAKillWholeAndOnce) {
             for (int w = 0; w < WRITERS; ++w) {
                 Writer& writer = writers[w];
                 if (writer.waiting) continue;
-                writer.sent = writer.acknowledged;
+                writer.in_flight = true;
                 writer.waiting = clients[w]->client().post(
                     url, request(w, "save", writer.acknowledged), {"Content-Type: application/json"},
                     [&writer](const HttpResult& result) {
@@ -97,7 +97,7 @@ TEST_P(HostCrashTest, EveryAcknowledgedSaveSurvivesAKillWholeAndOnce) {
                         if (result.status != 200) return;
                         const auto reply = Json::parse(result.body);
                         writer.acknowledged = Json::get_int(*reply, "revision");
-                        writer.sent = 0;
+                        writer.in_flight = false;
                     });
             }
             for (auto& client : clients) client->client().wait(std::chrono::milliseconds(1));
