@@ -61,7 +61,7 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     supplies = std::make_unique<Supplies>();
     star_map = std::make_unique<StarMap>();
     gates = std::make_unique<GalaxyGates>();
-    space_backdrop = std::make_unique<SpaceBackdrop>();
+    space_backdrop = std::make_unique<SpaceBackdrop>(platform.display);
     roster = std::make_unique<EnemyRoster>();
     crew = std::make_unique<Crew>();
     web_touch = std::make_unique<WebTouch>();

@@ -5,14 +5,14 @@
 #include <numbers>
 
 #include "platform/canvas.hpp"
+#include "platform/display.hpp"
+#include "platform/fractal_noise.hpp"
 #include "platform/rng.hpp"
 
 namespace {
 const Color STAR_COLOR{0.65f, 0.8f, 1.0f};
 const Color PICTURE_MODULATE{0.85f, 0.88f, 0.94f};
-// The light of the planet shading comes from the upper left, as on the sector pictures.
-const Vec2 LIGHT_FROM = Vec2{-0.7, -0.45}.normalized();
-constexpr int PLANET_SHADES = 6;
+const Color DEEP_SPACE = Color::hex("030915");
 
 std::uint64_t seed_for(int index) { return static_cast<std::uint64_t>(1024 + 71 * index); }
 
@@ -93,6 +93,108 @@ Color SpaceBackdrop::tint_for(int index) { return Color::hex(COLORS[wrap(index)]
 
 Color SpaceBackdrop::accent_for(int index) { return Color::hex(ACCENTS[wrap(index)]); }
 
+// == Generated textures ==
+
+SpaceBackdrop::SpaceBackdrop(Display* display_) : display(display_) {}
+
+SpaceBackdrop::~SpaceBackdrop() {
+    if (!display) return;
+    for (const auto* cache : {&textures, &planets})
+        for (const auto& [index, picture] : *cache) display->free_texture(picture);
+}
+
+const Texture& SpaceBackdrop::cached(std::map<int, Texture>& cache, int index, int width, int height,
+                                     std::vector<std::uint32_t> (*pixels)(int)) {
+    const auto found = cache.find(index);
+    if (found != cache.end()) return found->second;
+    Texture made;
+    if (display) made = display->create_texture(width, height, pixels(index));
+    return cache.emplace(index, made).first->second;
+}
+
+const Texture& SpaceBackdrop::texture(int index) {
+    return cached(textures, wrap(index), NEBULA_WIDTH, NEBULA_HEIGHT, nebula_pixels);
+}
+
+const Texture& SpaceBackdrop::planet(int index) {
+    return cached(planets, index, PLANET_SIZE, PLANET_SIZE, planet_pixels);
+}
+
+std::vector<std::uint32_t> SpaceBackdrop::nebula_pixels(int index) {
+    const int i = wrap(index);
+    const FractalNoise cloud_field(static_cast<std::uint64_t>(32091 + 197 * i), 0.013, 5);
+    const FractalNoise detail_field(static_cast<std::uint64_t>(7131 + 251 * i), 0.044, 3);
+    const Color tint = tint_for(i);
+    const Color accent = accent_for(i);
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(NEBULA_WIDTH) * NEBULA_HEIGHT);
+    for (int y = 0; y < NEBULA_HEIGHT; ++y) {
+        for (int x = 0; x < NEBULA_WIDTH; ++x) {
+            const double n = std::clamp(cloud_field.at(x, y) + 0.52, 0.0, 1.0);
+            const double d = detail_field.at(x, y);
+            const double offset = (y - 88 - 44 * std::sin(0.011 * x + i)) / 42.0;
+            const double band = std::exp(-offset * offset);
+            const double cloud = std::pow(n, 1.7) * (0.15 + 0.48 * band);
+            const double filament =
+                std::pow(std::clamp(1 - 4 * std::abs(d + 0.25 * n), 0.0, 1.0), 5) * cloud * 0.3;
+            const Color colour =
+                DEEP_SPACE.lerp(tint, static_cast<float>(cloud)).lerp(accent, static_cast<float>(filament));
+            pixels.push_back(colour.to_rgba32());
+        }
+    }
+    return pixels;
+}
+
+namespace {
+// Light from the upper left and in front, as a unit vector.
+const double LIGHT_LENGTH = std::sqrt(0.7 * 0.7 + 0.45 * 0.45 + 0.65 * 0.65);
+const double LIGHT_X = -0.7 / LIGHT_LENGTH, LIGHT_Y = -0.45 / LIGHT_LENGTH, LIGHT_Z = 0.65 / LIGHT_LENGTH;
+constexpr std::array<int, 4> BANDED_PLANETS = {1, 3, 7, 8};
+
+Color planet_surface(int index, Vec2 uv, double n) {
+    const Color tint = SpaceBackdrop::tint_for(index);
+    Color surface = tint.darkened(0.5f).lerp(SpaceBackdrop::accent_for(index),
+                                             static_cast<float>(std::clamp(n + 0.3, 0.0, 1.0)));
+    if (std::find(BANDED_PLANETS.begin(), BANDED_PLANETS.end(), index) != BANDED_PLANETS.end()) {
+        const double band = std::clamp(0.35 * std::sin(34 * uv.y + 5 * n) + 0.2, 0.0, 0.55);
+        surface = surface.lerp(tint.lightened(0.25f), static_cast<float>(band));
+    }
+    return surface;
+}
+}  // namespace
+
+std::vector<std::uint32_t> SpaceBackdrop::planet_pixels(int index) {
+    // The tables are indexed by map; an index outside them takes its wrapped sector's colours
+    // but keeps its own noise seed.
+    const int sector = wrap(index);
+    const FractalNoise noise(static_cast<std::uint64_t>(987 + 71 * index), 0.052, 4);
+    const Color rim_colour = tint_for(sector).lightened(0.3f);
+    constexpr double CENTER = (PLANET_SIZE - 1) / 2.0;
+    constexpr double RADIUS = PLANET_SIZE / 2.0 - 1;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PLANET_SIZE) * PLANET_SIZE, 0);
+    for (int y = 0; y < PLANET_SIZE; ++y) {
+        for (int x = 0; x < PLANET_SIZE; ++x) {
+            const Vec2 uv =
+                (Vec2{static_cast<double>(x), static_cast<double>(y)} - Vec2{CENTER, CENTER}) / RADIUS;
+            const double reach = uv.length_squared();
+            if (reach > 1.0) continue;
+            const double z = std::sqrt(1.0 - reach);
+            const double light = std::max(0.0, uv.x * LIGHT_X + uv.y * LIGHT_Y + z * LIGHT_Z);
+            const double n = noise.at(85 * uv.x, 85 * uv.y, 85 * z);
+            const Color surface = planet_surface(sector, uv, n);
+            const float shade = static_cast<float>(0.09 + 0.72 * light);
+            const double rim = std::pow(1.0 - z, 5) * light * 0.7;
+            Color colour = Color{surface.r * shade, surface.g * shade, surface.b * shade}.lerp(
+                rim_colour, static_cast<float>(rim));
+            colour.a = static_cast<float>(std::clamp(80.0 * (1.0 - std::sqrt(reach)), 0.0, 1.0));
+            pixels[static_cast<std::size_t>(y) * PLANET_SIZE + x] = colour.to_rgba32();
+        }
+    }
+    return pixels;
+}
+
+// == The picture ==
+
 SpaceBackdrop::Layout SpaceBackdrop::layout(int index, const Rect2& rect) {
     Layout out;
     out.index = wrap(index);
@@ -119,8 +221,11 @@ SpaceBackdrop::Layout SpaceBackdrop::layout(int index, const Rect2& rect) {
     return out;
 }
 
-void SpaceBackdrop::draw(Canvas& canvas, const Rect2& rect, int index) const {
+void SpaceBackdrop::draw(Canvas& canvas, const Rect2& rect, int index) {
     const Layout picture = layout(index, rect);
+    // Planets, rings and stations near an edge would spill onto whatever lies beside the
+    // rectangle (the next card of a chart or gallery).
+    canvas.push_clip(rect);
     draw_base(canvas, rect, picture.index);
     draw_stars(canvas, picture);
     draw_planet(canvas, picture, rect);
@@ -138,12 +243,13 @@ void SpaceBackdrop::draw(Canvas& canvas, const Rect2& rect, int index) const {
             draw_skyline(canvas, picture, rect);
             break;
     }
+    canvas.pop_clip();
 }
 
 // The packaged sector pictures are not part of this build, so the base is the deep-space
 // colour washed with the sector's tint, modulated as the picture would be.
 void SpaceBackdrop::draw_base(Canvas& canvas, const Rect2& rect, int index) {
-    const Color wash = Color::hex("030915").lerp(tint_for(index), 0.3f);
+    const Color wash = DEEP_SPACE.lerp(tint_for(index), 0.3f);
     canvas.draw_rect(rect,
                      {wash.r * PICTURE_MODULATE.r, wash.g * PICTURE_MODULATE.g, wash.b * PICTURE_MODULATE.b});
 }
@@ -158,20 +264,12 @@ void SpaceBackdrop::draw_stars(Canvas& canvas, const Layout& layout) {
     }
 }
 
-// A shaded sphere in place of the generated planet texture: from the dark side to the lit
-// spot, each disc smaller, brighter and nearer the light.
 void SpaceBackdrop::draw_planet(Canvas& canvas, const Layout& layout, const Rect2& rect) {
     const double radius = layout.planet_radius;
     for (int k = 4; k >= 1; --k)
         canvas.draw_circle(layout.planet_center, radius + k * rect.h * 0.007, layout.tint.with_alpha(0.025f));
-    const Color surface = tint_for(layout.index).darkened(0.5f).lerp(accent_for(layout.index), 0.5f);
-    for (int k = 0; k < PLANET_SHADES; ++k) {
-        const double t = static_cast<double>(k) / PLANET_SHADES;
-        const float light = static_cast<float>(0.09 + 0.72 * (k + 1) / PLANET_SHADES);
-        const Vec2 center = layout.planet_center + LIGHT_FROM * (radius * 0.4 * t);
-        canvas.draw_circle(center, radius * (1.0 - 0.75 * t),
-                           {surface.r * light, surface.g * light, surface.b * light});
-    }
+    const Vec2 half{radius, radius};
+    canvas.draw_texture_rect(planet(layout.index), {layout.planet_center - half, half * 2.0});
 }
 
 void SpaceBackdrop::draw_ring(Canvas& canvas, const Layout& layout) {

@@ -4,12 +4,15 @@
 // same picture on every frame and every launch without storing anything.
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
+#include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 
-class Canvas;
+class Display;
 
 class SpaceBackdrop {
 public:
@@ -31,8 +34,23 @@ public:
         "4b76a6", "4b6da6", "4b64a6", "4b5aa6", "4b51a6", "4e4ba6", "574ba6", "604ba6",
         "a0a64b", "97a64b", "8ea64b", "a69a4b", "7ba64b", "a64b73", "a64b69", "a64b60"};
     // The gate screen's backdrop families: alpha 0, beta 3, gamma 1, delta 2.
+    static constexpr std::string_view ART_FOLDER = "assets/space";
     static constexpr std::array<std::string_view, 4> ART = {"blue-frontier.png", "red-battleground.png",
                                                             "green-relay.png", "pirate-void.png"};
+    // One packaged picture per sector, by map index.
+    static constexpr std::string_view MAP_ART_FOLDER = "assets/space/maps";
+    static constexpr std::array<std::string_view, COUNT> MAP_ART = {
+        "sector-00.png", "sector-01.png", "sector-02.png", "sector-03.png", "sector-04.png", "sector-05.png",
+        "sector-06.png", "sector-07.png", "sector-08.png", "sector-09.png", "sector-10.png", "sector-11.png",
+        "sector-12.png", "sector-13.png", "sector-14.png", "sector-15.png", "sector-16.png", "sector-17.png",
+        "sector-18.png", "sector-19.png", "sector-20.png", "sector-21.png", "sector-22.png", "sector-23.png",
+        "sector-24.png", "sector-25.png", "sector-26.png", "sector-27.png", "sector-28.png", "sector-29.png",
+        "sector-30.png", "sector-31.png"};
+
+    // Generated textures, in pixels.
+    static constexpr int NEBULA_WIDTH = 384;
+    static constexpr int NEBULA_HEIGHT = 176;
+    static constexpr int PLANET_SIZE = 160;
 
     static constexpr int STAR_COUNT = 245;
     static constexpr int SHARD_COUNT = 32;
@@ -84,16 +102,36 @@ public:
     };
     static Layout layout(int index, const Rect2& rect);
 
-    void draw(Canvas& canvas, const Rect2& rect, int index) const;
+    // Without a display (tests, the relay server) no texture is made and the planet is left out.
+    explicit SpaceBackdrop(Display* display = nullptr);
+    ~SpaceBackdrop();
+    SpaceBackdrop(const SpaceBackdrop&) = delete;
+    SpaceBackdrop& operator=(const SpaceBackdrop&) = delete;
+
+    // The pictures behind the textures, row by row as 0xRRGGBBAA words. The nebula is opaque;
+    // the planet is transparent outside its disc.
+    static std::vector<std::uint32_t> nebula_pixels(int index);
+    static std::vector<std::uint32_t> planet_pixels(int index);
+    // Made on first use of an index and kept for the life of the backdrop.
+    const Texture& texture(int index);
+    const Texture& planet(int index);
+
+    void draw(Canvas& canvas, const Rect2& rect, int index);
     // A ring station around `center`.
     static void structure(Canvas& canvas, Vec2 center, double radius, Color tint, int index);
 
 private:
     static void draw_base(Canvas& canvas, const Rect2& rect, int index);
     static void draw_stars(Canvas& canvas, const Layout& layout);
-    static void draw_planet(Canvas& canvas, const Layout& layout, const Rect2& rect);
+    void draw_planet(Canvas& canvas, const Layout& layout, const Rect2& rect);
     static void draw_ring(Canvas& canvas, const Layout& layout);
     static void draw_debris(Canvas& canvas, const Layout& layout);
     static void draw_rocks(Canvas& canvas, const Layout& layout);
     static void draw_skyline(Canvas& canvas, const Layout& layout, const Rect2& rect);
+    const Texture& cached(std::map<int, Texture>& cache, int index, int width, int height,
+                          std::vector<std::uint32_t> (*pixels)(int));
+
+    Display* display;
+    std::map<int, Texture> textures;  // nebulae by wrapped index
+    std::map<int, Texture> planets;   // planets by the index given
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,56 @@ TEST(SpaceBackdropLayout, PlanetPlacementFollowsTheIndex) {
     EXPECT_NEAR(picture.planet_center.x, CARD.x + (0.58 + 0.865 - 2 * 0.29) * CARD.w, 1e-9);
     EXPECT_NEAR(picture.planet_center.y, CARD.y + (0.22 + 0.685 - 0.48) * CARD.h, 1e-9);
     EXPECT_NEAR(picture.planet_radius, CARD.h * (0.125 + 0.018 * 5), 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+std::uint8_t alpha_of(std::uint32_t rgba) { return static_cast<std::uint8_t>(rgba & 0xff); }
+
+TEST(SpaceBackdropTextures, EveryIndexHasANebulaAndAPlanet) {
+    for (int index = 0; index < SpaceBackdrop::COUNT; ++index) {
+        const std::vector<std::uint32_t> nebula = SpaceBackdrop::nebula_pixels(index);
+        ASSERT_EQ(nebula.size(), 384u * 176u) << index;
+        EXPECT_TRUE(
+            std::all_of(nebula.begin(), nebula.end(), [](std::uint32_t p) { return alpha_of(p) == 255; }))
+            << index << ": the nebula is opaque";
+        const std::vector<std::uint32_t> planet = SpaceBackdrop::planet_pixels(index);
+        ASSERT_EQ(planet.size(), 160u * 160u) << index;
+        EXPECT_EQ(alpha_of(planet[0]), 0) << index << ": outside the disc is transparent";
+        EXPECT_EQ(alpha_of(planet[80 * 160 + 80]), 255) << index << ": the disc is opaque";
+        EXPECT_EQ(alpha_of(planet[80 * 160 + 159]), 0) << index << ": past the rim";
+    }
+}
+
+TEST(SpaceBackdropTextures, AreTheSameOnEveryMakingAndDifferBySector) {
+    EXPECT_EQ(SpaceBackdrop::nebula_pixels(7), SpaceBackdrop::nebula_pixels(7));
+    EXPECT_EQ(SpaceBackdrop::nebula_pixels(32), SpaceBackdrop::nebula_pixels(0)) << "wrapped";
+    EXPECT_NE(SpaceBackdrop::nebula_pixels(7), SpaceBackdrop::nebula_pixels(8));
+    EXPECT_EQ(SpaceBackdrop::planet_pixels(12), SpaceBackdrop::planet_pixels(12));
+    EXPECT_NE(SpaceBackdrop::planet_pixels(12), SpaceBackdrop::planet_pixels(13));
+}
+
+// The nebula is the deep-space colour where no cloud is, and turns toward the sector's
+// tint where it is densest.
+TEST(SpaceBackdropTextures, NebulaRunsFromDeepSpaceTowardTheTint) {
+    const std::vector<std::uint32_t> nebula = SpaceBackdrop::nebula_pixels(0);
+    const Color deep = Color::hex("030915");
+    const Color tint = SpaceBackdrop::tint_for(0);
+    double nearest_deep = 1e9, nearest_tint = 1e9;
+    for (std::uint32_t word : nebula) {
+        const Color c{(word >> 24) / 255.0f, ((word >> 16) & 0xff) / 255.0f, ((word >> 8) & 0xff) / 255.0f};
+        const auto distance = [&](Color to) {
+            return std::abs(c.r - to.r) + std::abs(c.g - to.g) + std::abs(c.b - to.b);
+        };
+        nearest_deep = std::min<double>(nearest_deep, distance(deep));
+        nearest_tint = std::min<double>(nearest_tint, distance(tint));
+    }
+    EXPECT_LT(nearest_deep, 0.05);
+    const double deep_to_tint =
+        std::abs(deep.r - tint.r) + std::abs(deep.g - tint.g) + std::abs(deep.b - tint.b);
+    EXPECT_LT(nearest_tint, deep_to_tint * 0.7);
 }
 
 }  // namespace
