@@ -1,8 +1,10 @@
 #include "sectors/star_map.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/main.hpp"
+#include "platform/grid_path.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -17,9 +19,120 @@ std::int64_t whole(const Value* value, std::int64_t fallback) {
     if (!value || !value->is_number()) return fallback;
     return value->is_int() ? value->as_int() : static_cast<std::int64_t>(value->as_float());
 }
+
+enum class Side { left, right, top, bottom };
+
+// Equal magnitudes count as horizontal.
+Side side_toward(int index, int target) {
+    const Vec2 d = StarMap::POINTS[target] - StarMap::POINTS[index];
+    if (std::abs(d.x) >= std::abs(d.y)) return d.x < 0 ? Side::left : Side::right;
+    return d.y < 0 ? Side::top : Side::bottom;
+}
+
+bool horizontal(Side side) { return side == Side::left || side == Side::right; }
+
+// The same-layer links leaving one side of a card, in the order they sit along it.
+std::vector<int> links_on_side(int index, Side side) {
+    std::vector<int> group;
+    for (int other : StarMap::neighbours(index))
+        if (StarMap::layer_for(other) == StarMap::layer_for(index) && side_toward(index, other) == side)
+            group.push_back(other);
+    const auto along = [&](int map) {
+        return horizontal(side) ? StarMap::POINTS[map].y : StarMap::POINTS[map].x;
+    };
+    std::stable_sort(group.begin(), group.end(), [&](int a, int b) { return along(a) < along(b); });
+    return group;
+}
+
+GridPath::Cell cell_at(Vec2 point) {
+    const Vec2 offset = (point - StarMap::CHART.position()) / StarMap::GRID_CELL;
+    return {static_cast<int>(std::round(offset.x)), static_cast<int>(std::round(offset.y))};
+}
+
+Vec2 cell_point(GridPath::Cell cell) {
+    return StarMap::CHART.position() + Vec2{cell.x * StarMap::GRID_CELL, cell.y * StarMap::GRID_CELL};
+}
 }  // namespace
 
 void StarMap::setup(Main& game) { g = &game; }
+
+std::span<const int> StarMap::maps_of(int shown) {
+    if (shown == 0) return LOWER;
+    return UPPERS;
+}
+
+std::span<const int> StarMap::maps() const { return maps_of(layer); }
+
+Vec2 StarMap::point(int index, const Rect2& area) {
+    const Vec2 span = area.size() - POINT_MARGIN * 2.0;
+    const Vec2 at = POINTS[index];
+    return area.position() + POINT_MARGIN + Vec2{at.x * span.x, at.y * span.y};
+}
+
+Rect2 StarMap::rect(int index) {
+    const Vec2 size = index == 27 || index == 28 ? LARGE_CARD_SIZE : CARD_SIZE;
+    return {point(index, CHART) - size / 2.0, size};
+}
+
+StarMap::PortalAnchor StarMap::portal_anchor(int index, int target) {
+    const Side side = side_toward(index, target);
+    const std::vector<int> group = links_on_side(index, side);
+    const auto place = std::find(group.begin(), group.end(), target) - group.begin();
+    const double ratio = static_cast<double>(place + 1) / static_cast<double>(group.size() + 1);
+    const Rect2 card = rect(index);
+    const double top = card.y + ANCHOR_INSET, bottom = card.y + card.h - ANCHOR_INSET;
+    const double left = card.x + ANCHOR_INSET, right = card.x + card.w - ANCHOR_INSET;
+    const double y = top + (bottom - top) * ratio;
+    const double x = left + (right - left) * ratio;
+    switch (side) {
+        case Side::left:
+            return {{card.x, y}, {-1, 0}};
+        case Side::right:
+            return {{card.x + card.w, y}, {1, 0}};
+        case Side::top:
+            return {{x, card.y}, {0, -1}};
+        case Side::bottom:
+            break;
+    }
+    return {{x, card.y + card.h}, {0, 1}};
+}
+
+std::vector<bool> StarMap::solid_cells(int shown) {
+    std::vector<Rect2> cards;
+    for (int map : maps_of(shown)) cards.push_back(rect(map).grown(CARD_CLEARANCE));
+    std::vector<bool> solid(static_cast<std::size_t>(GRID_COLUMNS) * GRID_ROWS, false);
+    for (int y = 0; y < GRID_ROWS; ++y)
+        for (int x = 0; x < GRID_COLUMNS; ++x) {
+            const Vec2 at = cell_point({x, y});
+            solid[static_cast<std::size_t>(y) * GRID_COLUMNS + x] =
+                std::any_of(cards.begin(), cards.end(), [&](const Rect2& card) { return card.contains(at); });
+        }
+    return solid;
+}
+
+StarMap::ChartRoute StarMap::route(int a, int b, const std::vector<bool>& solid) {
+    const PortalAnchor from = portal_anchor(a, b);
+    const PortalAnchor to = portal_anchor(b, a);
+    const Vec2 start = from.pos + from.normal * ROUTE_LEAD;
+    const Vec2 end = to.pos + to.normal * ROUTE_LEAD;
+    ChartRoute out{a, b, {from.pos, start}};
+    const GridPath grid(GRID_COLUMNS, GRID_ROWS, solid);
+    for (const GridPath::Cell cell : grid.find(cell_at(start), cell_at(end)))
+        out.path.push_back(cell_point(cell));
+    out.path.push_back(end);
+    out.path.push_back(to.pos);
+    return out;
+}
+
+const std::vector<StarMap::ChartRoute>& StarMap::routes() {
+    const auto cached = route_cache.find(layer);
+    if (cached != route_cache.end()) return cached->second;
+    const std::vector<bool> solid = solid_cells(layer);
+    std::vector<ChartRoute> found;
+    for (const auto& [a, b] : LINKS)
+        if (layer_for(a) == layer && layer_for(b) == layer) found.push_back(route(a, b, solid));
+    return route_cache.emplace(layer, std::move(found)).first->second;
+}
 
 int StarMap::layer_for(int index) {
     return std::find(LOWER.begin(), LOWER.end(), index) != LOWER.end() ? 0 : 1;

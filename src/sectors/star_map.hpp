@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,16 +43,59 @@ public:
     static constexpr std::array<std::string_view, 11> LEGACY_ROUTE = {
         "3-3", "3-1", "1-7", "1-8", "3-7", "3-6", "1-6", "2-5", "1-1", "4-4", "4-1"};
 
+    // Map cards on the chart; the hub "4-4" and "4-5" get the large card.
+    static constexpr Vec2 CARD_SIZE{86, 48};
+    static constexpr Vec2 LARGE_CARD_SIZE{140, 82};
+    // Where a card's centre may sit inside an area: the area less this margin on each side.
+    static constexpr Vec2 POINT_MARGIN{54, 35};
+    static constexpr double ANCHOR_INSET = 6;  // anchors keep off a card's corners
+    static constexpr double ROUTE_LEAD = 8;    // a route leaves its card straight for this far
+    // The route search grid: cells of 6 units over the chart, from its top-left corner.
+    static constexpr int GRID_COLUMNS = 143;
+    static constexpr int GRID_ROWS = 78;
+    static constexpr double GRID_CELL = 6;
+    static constexpr double CARD_CLEARANCE = 2;  // routes keep this far off every card
+
+    // Where a link leaves a card: the point on its edge and the unit vector out of the card.
+    struct PortalAnchor {
+        Vec2 pos;
+        Vec2 normal;
+    };
+    // The line drawn for one link of the shown layer, from a's card to b's card.
+    struct ChartRoute {
+        int a = 0;
+        int b = 0;
+        std::vector<Vec2> path;
+    };
+
     int selected = 0;  // where new runs start
     int layer = 0;     // the layer shown on the chart
     int sheet = 0;     // page of the saved-run list
+    // Routes by layer, made on first use; cards never move, so they are never remade.
+    std::map<int, std::vector<ChartRoute>> route_cache;
 
     void setup(Main& g);
 
+    // The cards of the shown layer, in card order.
+    std::span<const int> maps() const;
+    static std::span<const int> maps_of(int layer);
     static int layer_for(int index);
     static std::vector<int> neighbours(int index);
     // "J" and the link's number, or "" when the two maps are not linked.
     static std::string portal_id(int a, int b);
+
+    // A map's centre in an area (the chart, or the home hub's minimap).
+    static Vec2 point(int index, const Rect2& area);
+    static Rect2 rect(int index);
+    // Only for two maps of the same layer.
+    static PortalAnchor portal_anchor(int index, int target);
+
+    const std::vector<ChartRoute>& routes();
+    // The search grid's solid cells for one layer's cards, row by row.
+    static std::vector<bool> solid_cells(int layer);
+    // The route of one link over a search grid; a dog-leg across the chart when no path joins
+    // its ends.
+    static ChartRoute route(int a, int b, const std::vector<bool>& solid);
 
     // The map a run stands on: from a saved run record (`run_mode`, `room`, `run_loadout`),
     // or from those three fields of a live run.
