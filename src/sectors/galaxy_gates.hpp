@@ -1,13 +1,19 @@
 #pragma once
 // The galaxy gates: the four gate definitions, each gate's portal progress, the parked gate
-// runs, the over-health pool and their save file "galaxy-gates.save" beside the profile.
+// runs, the over-health pool, the generator's prize rules and their save file
+// "galaxy-gates.save" beside the profile.
 //
 // Gate runs themselves (entering, waves, lives, completion) are not playable in this build:
 // `enter` refuses with a notice, so no gate run is ever active. Everything read from the
 // file is still kept and written back whole, parked runs included.
+//
+// A file that is present but refused is moved aside under a dated name and the player is
+// told, so that no later save can overwrite what it held.
 
 #include <array>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,54 +21,50 @@
 #include "core/records.hpp"
 #include "platform/file_store.hpp"
 #include "platform/value.hpp"
+#include "sectors/gates_record.hpp"
 
 class Main;
 
 class GalaxyGates {
 public:
-    struct Definition {
-        std::string_view id;
-        std::string_view name;
-        int parts = 0;   // pieces one portal needs
-        int factor = 1;  // strength of the gate's runs
-        int reward = 0;  // shards on completion
-        int ammo_reward = 0;
-        std::string_view color;
-    };
-    // The order is the bit order of the completion mask and the order of the gate tabs.
-    static constexpr std::array<Definition, 4> DEFINITIONS = {{
-        {"alpha", "ALPHA", 34, 1, 600, 1000, "60eadf"},
-        {"beta", "BETA", 48, 2, 1400, 5000, "bb98ff"},
-        {"gamma", "GAMMA", 82, 3, 3000, 10000, "ff9862"},
-        {"delta", "DELTA", 128, 2, 2200, 7500, "edce75"},
-    }};
+    using Definition = GateDefinition;
+    using Progress = GateProgress;
+    static constexpr const std::array<GateDefinition, 4>& DEFINITIONS = GatesRecord::DEFINITIONS;
 
     static constexpr std::string_view FILE_NAME = "galaxy-gates.save";
-    static constexpr std::string_view HEADER = "VKGG01\r\n";
-    static constexpr std::uintmax_t MAX_FILE_BYTES = 2'097'152;
-    // Per gate: spare portals + a finished portal + a parked run.
-    static constexpr int MAX_STOCK = 4;
-    static constexpr int MAX_SPARES = 3;
-    static constexpr int START_LIVES = 5;
-    static constexpr int MAX_PARKED_RUNS = 4;
-    static constexpr int LAST_ROOM = 10;
-    static constexpr std::int64_t MAX_WINS = 1'000'000;
-    static constexpr std::int64_t MAX_FREE_SPINS = 1'000'000'000'000;
-    static constexpr double MAX_OVER_HEALTH = 100'000'000.0;
+    static constexpr std::string_view HEADER = GatesRecord::HEADER;
+    static constexpr std::uintmax_t MAX_FILE_BYTES = GatesRecord::MAX_FILE_BYTES;
+    static constexpr int MAX_STOCK = GatesRecord::MAX_STOCK;
+    static constexpr int START_LIVES = GatesRecord::MAX_LIVES;
     static constexpr double NOTICE_SECONDS = 4.0;
+    // A refused file becomes FILE_NAME + ".refused-YYYYMMDD-HHMMSS" (UTC), with "-2", "-3" ...
+    // after it when that name is taken.
+    static constexpr std::string_view REFUSED_SUFFIX = ".refused-";
+    static constexpr int MAX_ASIDE_TRIES = 100;
+    static constexpr const char* KEPT_ASIDE = "Galaxy gates file could not be read / kept aside as %s";
 
-    struct Progress {
-        int parts = 0;            // pieces collected for the portal under assembly
-        std::int64_t wins = 0;    // completed runs
-        int stock = 0;            // finished spare portals
-        std::vector<int> pieces;  // the distinct piece indices collected, `parts` of them
-        bool operator==(const Progress&) const = default;
+    // The generator.
+    static constexpr int SPIN_PRICE = 12;  // shards per paid spin
+    static constexpr std::array<int, 4> SPIN_AMOUNTS = {1, 5, 20, 100};
+    static constexpr int ROLL_RANGE = 10'000;  // a roll is a whole number below this
+    struct Prize {
+        std::string_view id;
+        int below = 0;   // rolls under this (and at or above the previous row's) draw it
+        int amount = 0;  // shots, over-health or shards one prize gives
     };
+    static constexpr std::array<Prize, 6> PRIZES = {{
+        {"part", 5500, 1},
+        {"mcb25", 7000, 20},
+        {"mcb50", 8500, 200},
+        {"ucb100", 9490, 199},  // 199, not 200
+        {"hp", 9990, 25},
+        {"shards", ROLL_RANGE, 1000},
+    }};
 
     // Per gate, in DEFINITIONS order.
     std::array<Progress, 4> progress{};
     Value saved = Value(Value::Dictionary{});  // the most recently active gate run, or empty
-    Value runs = Value(Value::Dictionary{});   // parked gate runs by gate id
+    ParkedRuns runs;                           // by gate id, at most one per gate
     std::int64_t free_spins = 0;
     double over_health = 0.0;
     std::string message;
@@ -72,8 +74,14 @@ public:
 
     // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
     void setup(Main& g);
-    // Reads `path`, then its .bak; the first file accepted whole replaces the state.
-    bool load();
+
+    struct LoadResult {
+        bool loaded = false;                  // a file (or its .bak) was accepted
+        std::vector<std::string> kept_aside;  // where refused files went
+    };
+    // Reads `path`, then its .bak; the first file accepted whole replaces the state. Each
+    // present file refused on the way is moved aside, named by `now`.
+    LoadResult load(std::time_t now);
     // Writes the gates file atomically; true without writing when memory-only.
     bool persist();
 
@@ -83,7 +91,18 @@ public:
     int completion_mask() const;
     int ready_count(int gate) const;
     int stock_count(int gate) const;
+    bool parked(int gate) const;
     static std::vector<int> piece_ids(const Progress& entry);
+
+    // == Generator rules ==
+    // The prize id of a roll 0 to 9999.
+    static std::string_view spin_reward(int roll);
+    // New pieces the gate can still take before it holds four portals, a parked run included.
+    int spin_capacity(int gate) const;
+    std::vector<int> available_gates() const;  // gate indices with capacity, in gate order
+    int generator_capacity() const;            // 0 when every gate is full
+    // Shards a batch of spins costs after the free spins; 0 while every gate is full.
+    std::int64_t spin_cost(int spins) const;
 
     // No gate run is ever active in this build.
     bool active() const { return false; }
@@ -108,15 +127,19 @@ public:
 
     Value profile_data() const;
     static bool valid_profile(const Value& record);
+    static bool valid_profile(const Value& record, std::string& reason);  // the refused key and why
     static bool valid_run(const Value& run);
+    // Of a record that passed `valid_profile`.
     static std::array<Progress, 4> normalized_progress(const Value& record);
-    static Value normalized_runs(const Value& record);
-    // Plain values only, bounded in depth, counts and text lengths, all numbers finite.
-    static bool valid_tree(const Value& value, int depth = 0);
+    static ParkedRuns normalized_runs(const Value& record);
 
 private:
-    void apply(const Value& record);
+    GatesRecord record() const;
+    void apply(GatesRecord record);
     double hp_limit() const;
+    // Moves a refused file to a dated name nothing else writes; the new name, or nothing when
+    // it could not be moved.
+    static std::optional<std::string> keep_aside(const std::string& file, std::time_t now);
 
     Main* g = nullptr;
     FileStore store;

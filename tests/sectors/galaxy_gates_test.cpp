@@ -7,95 +7,64 @@
 #include <iterator>
 #include <string>
 
+#include "fixtures/temp_folder.hpp"
 #include "platform/value_codec.hpp"
+#include "sectors/gates_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-Value gate_entry(int parts, int wins, int stock = 0) {
-    return Value::Dictionary{{"parts", parts}, {"wins", wins}, {"stock", stock}};
+constexpr std::time_t NOON = 1798718400;  // 2026-12-31 12:00:00 UTC
+constexpr const char* NOON_ASIDE = ".refused-20261231-120000";
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
-Value gate_run(const char* id, Value lives, Value room) {
-    return Value::Dictionary{{"id", id},
-                             {"lives", std::move(lives)},
-                             {"snapshot", Value::Dictionary{{"version", 1}, {"room", std::move(room)}}}};
+void write_file(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
 }
 
-Value sample_record() {
-    return Value::Dictionary{{"version", 1},
-                             {"progress", Value::Dictionary{{"alpha", gate_entry(3, 1)},
-                                                            {"beta", gate_entry(0, 0, 2)},
-                                                            {"gamma", gate_entry(82, 0)},
-                                                            {"delta", gate_entry(0, 0)}}},
-                             {"free_spins", 3},
-                             {"over_health", 12.5}};
-}
-
-Value with(Value record, const std::string& key, Value value) {
-    record.set(key, std::move(value));
-    return record;
-}
-
-Value with_gate(Value record, const std::string& id, Value entry) {
-    record.get("progress")->set(id, std::move(entry));
-    return record;
-}
-
-Value without_gate(Value record, const std::string& id) {
-    record.get("progress")->erase(id);
-    return record;
-}
-
-Value pieces(std::initializer_list<int> list) {
-    Value::Array out;
-    for (int piece : list) out.emplace_back(piece);
-    return out;
-}
-
-class GalaxyGatesFile : public ::testing::Test {
+class GalaxyGatesFile : public GatesFixture {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vk-gates-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        gates.path = (folder / "galaxy-gates.save").string();
+        GatesFixture::SetUp();
+        gates.path = (folder.path() / "galaxy-gates.save").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     GalaxyGates fresh() const {
         GalaxyGates other;
         other.path = gates.path;
         return other;
     }
-    void write_main(const std::string& bytes) const {
-        std::ofstream out(gates.path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string read_main() const {
-        std::ifstream in(gates.path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string main_file() const { return read_file(gates.path); }
+    std::string bak_path() const { return gates.path + ".bak"; }
 
-    fs::path folder;
+    TempFolder folder{"gates"};
     GalaxyGates gates;
 };
 
-TEST_F(GalaxyGatesFile, RoundTripKeepsEveryField) {
+TEST_F(GalaxyGatesFile, ParkedRunsAndSparesComeBackUnchanged) {
     gates.progress[0] = {3, 2, 1, {5, 1, 9}};
-    gates.progress[1] = {48, 1, 0, {}};
-    gates.progress[1].pieces = GalaxyGates::piece_ids(gates.progress[1]);
+    gates.progress[1] = {48, 1, 0, GalaxyGates::piece_ids({48, 0, 0, {}})};
+    gates.progress[2] = {0, 0, 2, {}};
     gates.free_spins = 7;
     gates.over_health = 40.5;
-    gates.runs = Value::Dictionary{{"beta", gate_run("beta", 4, 3)}, {"alpha", gate_run("alpha", 5, 2)}};
-    gates.saved = gate_run("beta", 4, 3);
+    gates.runs = {{"alpha", parked_run("alpha", 5, 2)},
+                  {"beta", parked_run("beta", 4, 3)},
+                  {"gamma", parked_run("gamma", 1, 1)}};
+    gates.saved = GatesRecord::run_value(gates.runs[1].second);
     ASSERT_TRUE(gates.persist());
 
     GalaxyGates loaded = fresh();
-    ASSERT_TRUE(loaded.load());
+    ASSERT_TRUE(loaded.load(NOON).loaded);
     EXPECT_EQ(loaded.progress, gates.progress);
     EXPECT_EQ(loaded.runs, gates.runs);
+    EXPECT_EQ(loaded.runs[0].second.snapshot.get("room")->as_int(), 2);
+    EXPECT_EQ(loaded.runs[1].second.snapshot.get("room")->as_int(), 3);
     EXPECT_EQ(loaded.saved, gates.saved);
     EXPECT_EQ(loaded.free_spins, 7);
     EXPECT_EQ(loaded.over_health, 40.5);
@@ -103,43 +72,86 @@ TEST_F(GalaxyGatesFile, RoundTripKeepsEveryField) {
 
 TEST_F(GalaxyGatesFile, FileIsFramedByTheHeaderAndLength) {
     ASSERT_TRUE(gates.persist());
-    const std::string bytes = read_main();
+    const std::string bytes = main_file();
     ASSERT_GE(bytes.size(), 12u);
     EXPECT_EQ(bytes.substr(0, 8), "VKGG01\r\n");
     const auto byte = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
     EXPECT_EQ(byte(8) | byte(9) << 8 | byte(10) << 16 | byte(11) << 24, bytes.size() - 12);
 }
 
-TEST_F(GalaxyGatesFile, BadMainFileFallsBackToBak) {
+// A refused main file gives way to the .bak and is moved aside, so the saves that follow
+// cannot overwrite it.
+TEST_F(GalaxyGatesFile, RefusedMainFileIsKeptAsideAndTheBakServes) {
     gates.progress[0].wins = 5;
     ASSERT_TRUE(gates.persist());  // becomes the .bak on the next save
     gates.progress[0].wins = 9;
     ASSERT_TRUE(gates.persist());
-    const std::string good = read_main();
+    const std::string good = main_file();
+    const std::string bak = read_file(bak_path());
     const std::pair<const char*, std::string> bad_files[] = {
         {"wrong header", "VKGG02\r\n" + good.substr(8)},
-        {"one byte over the limit", std::string(GalaxyGates::MAX_FILE_BYTES + 1, 'x')},
-        {"length field disagrees", good + "trailing"},
+        {"one byte over the limit", good + std::string(GalaxyGates::MAX_FILE_BYTES + 1 - good.size(), 'x')},
+        {"bytes after the value", good + "trailing"},
         {"truncated", good.substr(0, good.size() - 3)},
+        {"empty", ""},
     };
     for (const auto& [label, bytes] : bad_files) {
-        write_main(bytes);
+        SCOPED_TRACE(label);
+        write_file(gates.path, bytes);
         GalaxyGates loaded = fresh();
-        ASSERT_TRUE(loaded.load()) << label;
-        EXPECT_EQ(loaded.progress[0].wins, 5) << label;
+        const GalaxyGates::LoadResult result = loaded.load(NOON);
+        EXPECT_TRUE(result.loaded);
+        EXPECT_EQ(loaded.progress[0].wins, 5);
+        ASSERT_EQ(result.kept_aside.size(), 1u);
+        EXPECT_EQ(read_file(result.kept_aside[0]), bytes);
+        EXPECT_FALSE(fs::exists(gates.path));
+        fs::remove(result.kept_aside[0]);
+        ASSERT_EQ(read_file(bak_path()), bak) << "the .bak is never touched by a load";
     }
 }
 
-TEST_F(GalaxyGatesFile, InvalidRecordInBothFilesKeepsDefaults) {
-    fs::create_directories(folder);
+TEST_F(GalaxyGatesFile, KeptAsideFilesAreNeverOverwritten) {
+    const std::string first_aside = gates.path + NOON_ASIDE;
+    write_file(gates.path, "first refused file");
+    ASSERT_EQ(fresh().load(NOON).kept_aside, std::vector<std::string>{first_aside});
+
+    // The same second again: the second refused file takes the next free name.
+    write_file(gates.path, "second refused file");
+    EXPECT_EQ(fresh().load(NOON).kept_aside, std::vector<std::string>{first_aside + "-2"});
+
+    ASSERT_TRUE(gates.persist());
+    ASSERT_TRUE(gates.persist());
+    EXPECT_EQ(read_file(first_aside), "first refused file");
+    EXPECT_EQ(read_file(first_aside + "-2"), "second refused file");
+}
+
+TEST_F(GalaxyGatesFile, RefusedFilesBothKeptAsideLeaveTheDefaults) {
     const auto framed = ValueCodec::frame(GalaxyGates::HEADER, with(sample_record(), "version", 2));
     ASSERT_TRUE(framed.ok());
-    write_main(std::string(framed.bytes.begin(), framed.bytes.end()));
-    fs::copy_file(gates.path, gates.path + ".bak");
+    const std::string refused(framed.bytes.begin(), framed.bytes.end());
+    write_file(gates.path, refused);
+    write_file(bak_path(), "not a gates file");
     GalaxyGates loaded = fresh();
-    EXPECT_FALSE(loaded.load());
+    const GalaxyGates::LoadResult result = loaded.load(NOON);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.kept_aside,
+              (std::vector<std::string>{gates.path + NOON_ASIDE, bak_path() + NOON_ASIDE}));
     EXPECT_EQ(loaded.progress, GalaxyGates{}.progress);
     EXPECT_EQ(loaded.free_spins, 0);
+
+    // The next save starts a fresh file and leaves both refused ones where they were put.
+    ASSERT_TRUE(loaded.persist());
+    ASSERT_TRUE(loaded.persist());
+    EXPECT_EQ(read_file(gates.path + NOON_ASIDE), refused);
+    EXPECT_EQ(read_file(bak_path() + NOON_ASIDE), "not a gates file");
+}
+
+TEST_F(GalaxyGatesFile, NoFileLoadsNothingAndKeepsNothingAside) {
+    GalaxyGates loaded = fresh();
+    const GalaxyGates::LoadResult result = loaded.load(NOON);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_TRUE(result.kept_aside.empty());
+    EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST_F(GalaxyGatesFile, MemoryOnlyPersistWritesNothing) {
@@ -149,8 +161,7 @@ TEST_F(GalaxyGatesFile, MemoryOnlyPersistWritesNothing) {
 }
 
 TEST_F(GalaxyGatesFile, PersistFailsWhenTheFolderCannotBeMade) {
-    fs::create_directories(folder);
-    write_main("a file where a folder should be");
+    write_file(gates.path, "a file where a folder should be");
     gates.path = (fs::path(gates.path) / "galaxy-gates.save").string();
     EXPECT_FALSE(gates.persist());
 }
@@ -163,7 +174,7 @@ TEST_F(GalaxyGatesFile, AbsorbDamageSpendsOverHealthAndSavesIt) {
     EXPECT_EQ(gates.absorb_damage(50), 20);
     EXPECT_EQ(gates.over_health, 0);
     GalaxyGates loaded = fresh();
-    ASSERT_TRUE(loaded.load());
+    ASSERT_TRUE(loaded.load(NOON).loaded);
     EXPECT_EQ(loaded.over_health, 0);
 
     gates.over_health = 80;
@@ -172,81 +183,11 @@ TEST_F(GalaxyGatesFile, AbsorbDamageSpendsOverHealthAndSavesIt) {
 }
 
 TEST_F(GalaxyGatesFile, AbsorbDamageKeepsOverHealthWhenTheSaveFails) {
-    fs::create_directories(folder);
-    write_main("a file where a folder should be");
+    write_file(gates.path, "a file where a folder should be");
     gates.path = (fs::path(gates.path) / "galaxy-gates.save").string();
     gates.over_health = 30;
     EXPECT_EQ(gates.absorb_damage(50), 50);
     EXPECT_EQ(gates.over_health, 30);
-}
-
-TEST(GalaxyGatesRecord, AcceptsSoundRecords) {
-    const std::pair<const char*, Value> cases[] = {
-        {"sample", sample_record()},
-        {"no delta entry", without_gate(sample_record(), "delta")},
-        {"no optional keys",
-         Value::Dictionary{{"version", 1}, {"progress", *sample_record().get("progress")}}},
-        {"run only", with(sample_record(), "run", gate_run("alpha", 3, 2))},
-        {"run and its parked copy",
-         with(with(sample_record(), "run", gate_run("beta", 2, 10)), "runs",
-              Value::Dictionary{{"beta", gate_run("beta", 2, 10)}, {"gamma", gate_run("gamma", 1, 1)}})},
-        {"stock 3 with a parked run",
-         with(with_gate(sample_record(), "beta", gate_entry(0, 0, 3)), "run", gate_run("beta", 5, 1))},
-        {"pieces of a partial portal",
-         with_gate(sample_record(), "alpha", with(gate_entry(3, 0), "pieces", pieces({33, 0, 7})))},
-        {"real over-health as a whole number", with(sample_record(), "over_health", 40)},
-    };
-    for (const auto& [label, record] : cases) EXPECT_TRUE(GalaxyGates::valid_profile(record)) << label;
-}
-
-TEST(GalaxyGatesRecord, RefusesBadRecordsWhole) {
-    const Value runs_of_beta = Value::Dictionary{{"beta", gate_run("beta", 2, 4)}};
-    const std::pair<const char*, Value> cases[] = {
-        {"not a record", Value(7)},
-        {"version 2", with(sample_record(), "version", 2)},
-        {"real version", with(sample_record(), "version", 1.0)},
-        {"no progress", Value::Dictionary{{"version", 1}}},
-        {"unknown gate", with_gate(sample_record(), "omega", gate_entry(0, 0))},
-        {"no alpha", without_gate(sample_record(), "alpha")},
-        {"parts above the gate", with_gate(sample_record(), "alpha", gate_entry(35, 0))},
-        {"real parts", with_gate(sample_record(), "alpha", with(gate_entry(0, 0), "parts", 2.0))},
-        {"negative wins", with_gate(sample_record(), "alpha", gate_entry(0, -1))},
-        {"stock 4", with_gate(sample_record(), "beta", gate_entry(0, 0, 4))},
-        {"repeated piece",
-         with_gate(sample_record(), "alpha", with(gate_entry(3, 0), "pieces", pieces({1, 1, 2})))},
-        {"piece equal to parts",
-         with_gate(sample_record(), "alpha", with(gate_entry(1, 0), "pieces", pieces({34})))},
-        {"pieces of another length",
-         with_gate(sample_record(), "alpha", with(gate_entry(3, 0), "pieces", pieces({1, 2})))},
-        {"negative free spins", with(sample_record(), "free_spins", -1)},
-        {"over-health too large", with(sample_record(), "over_health", 100000001.0)},
-        {"run with 0 lives", with(sample_record(), "run", gate_run("alpha", 0, 2))},
-        {"run with 6 lives", with(sample_record(), "run", gate_run("alpha", 6, 2))},
-        {"run in room 11", with(sample_record(), "run", gate_run("alpha", 3, 11))},
-        {"run of an unknown gate", with(sample_record(), "run", gate_run("omega", 3, 2))},
-        {"parked run under another key",
-         with(sample_record(), "runs", Value::Dictionary{{"alpha", gate_run("beta", 2, 4)}})},
-        {"run differs from its parked copy",
-         with(with(sample_record(), "runs", runs_of_beta), "run", gate_run("beta", 1, 4))},
-        {"run missing from the parked runs",
-         with(with(sample_record(), "runs", runs_of_beta), "run", gate_run("alpha", 1, 4))},
-        {"stock 3 with a parked run and a partial portal",
-         with(with_gate(sample_record(), "beta", gate_entry(5, 0, 3)), "run", gate_run("beta", 5, 1))},
-        {"stock 3, a finished portal and a parked run",
-         with(with_gate(sample_record(), "beta", gate_entry(48, 0, 3)), "run", gate_run("beta", 5, 1))},
-        {"text too long", with(sample_record(), "note", std::string(129, 'x'))},
-    };
-    for (const auto& [label, record] : cases) EXPECT_FALSE(GalaxyGates::valid_profile(record)) << label;
-}
-
-TEST(GalaxyGatesRecord, NormalisesOlderRecords) {
-    const auto progress = GalaxyGates::normalized_progress(without_gate(sample_record(), "delta"));
-    EXPECT_EQ(progress[3], GalaxyGates::Progress{});
-    EXPECT_EQ(progress[0].pieces, (std::vector<int>{0, 1, 2})) << "no piece list: the first pieces count";
-    const Value run = gate_run("gamma", 2, 7);
-    EXPECT_EQ(GalaxyGates::normalized_runs(with(sample_record(), "run", run)),
-              (Value::Dictionary{{"gamma", run}}));
-    EXPECT_EQ(GalaxyGates::normalized_runs(sample_record()), Value(Value::Dictionary{}));
 }
 
 TEST(GalaxyGatesProgress, CompletionMaskCountsEachGateOnce) {
@@ -263,17 +204,95 @@ TEST(GalaxyGatesProgress, CompletionMaskCountsEachGateOnce) {
     }
 }
 
-TEST(GalaxyGatesProgress, DefinitionsAndPortalCounts) {
+class GalaxyGatesCounts : public GatesFixture {};
+
+TEST_F(GalaxyGatesCounts, DefinitionsAndPortalCounts) {
     EXPECT_EQ(GalaxyGates::definition("gamma").factor, 3);
     EXPECT_EQ(GalaxyGates::definition("delta").parts, 128);
     EXPECT_EQ(GalaxyGates::definition("").id, "alpha");
     EXPECT_EQ(GalaxyGates::definition("omega").id, "alpha");
     GalaxyGates gates;
     gates.progress[1] = {48, 0, 2, {}};
-    gates.runs = Value::Dictionary{{"beta", gate_run("beta", 3, 2)}};
+    gates.runs = {{"beta", parked_run("beta", 3, 2)}};
     EXPECT_EQ(gates.ready_count(1), 3);
     EXPECT_EQ(gates.stock_count(1), 4);
     EXPECT_EQ(gates.ready_count(0), 0);
+}
+
+TEST(GalaxyGatesGenerator, SpinRewardFollowsThePrizeTable) {
+    const std::pair<int, const char*> cases[] = {{0, "part"},      {5499, "part"},   {5500, "mcb25"},
+                                                 {6999, "mcb25"},  {7000, "mcb50"},  {8499, "mcb50"},
+                                                 {8500, "ucb100"}, {9489, "ucb100"}, {9490, "hp"},
+                                                 {9989, "hp"},     {9990, "shards"}, {9999, "shards"}};
+    for (const auto& [roll, prize] : cases) EXPECT_EQ(GalaxyGates::spin_reward(roll), prize) << roll;
+}
+
+TEST(GalaxyGatesGenerator, PrizeSharesAddUpToTheWholeRoll) {
+    std::map<std::string_view, int> rolls;
+    for (int roll = 0; roll < GalaxyGates::ROLL_RANGE; ++roll) ++rolls[GalaxyGates::spin_reward(roll)];
+    const std::map<std::string_view, int> expected = {{"part", 5500},  {"mcb25", 1500}, {"mcb50", 1500},
+                                                      {"ucb100", 990}, {"hp", 500},     {"shards", 10}};
+    EXPECT_EQ(rolls, expected);
+}
+
+TEST_F(GalaxyGatesCounts, CapacityCountsFourPortalsAParkedRunIncluded) {
+    struct Case {
+        const char* label;
+        int gate;
+        GateProgress progress;
+        bool parked;
+        int capacity;
+    };
+    const Case cases[] = {
+        {"alpha with nothing collected", 0, {}, false, 136},
+        {"beta with nothing collected", 1, {}, false, 192},
+        {"gamma with nothing collected", 2, {}, false, 328},
+        {"delta with nothing collected", 3, {}, false, 512},
+        {"a parked run takes one portal", 0, {}, true, 102},
+        {"a finished portal counts through its parts", 0, {34, 0, 0, {}}, false, 102},
+        {"one piece short of a portal", 0, {33, 0, 0, {}}, false, 103},
+        {"consumed portal, run parked, spare being built", 0, {34, 0, 0, {}}, true, 68},
+        {"three spares and a parked run", 1, {0, 0, 3, {}}, true, 0},
+        {"three spares and a finished portal", 1, {48, 0, 3, {}}, false, 0},
+        {"three spares and a partial portal", 2, {10, 0, 3, {}}, false, 72},
+    };
+    for (const Case& c : cases) {
+        GalaxyGates gates;
+        gates.progress[c.gate] = c.progress;
+        if (c.parked)
+            gates.runs = {{std::string(GalaxyGates::DEFINITIONS[c.gate].id), parked_run("alpha", 3, 1)}};
+        EXPECT_EQ(gates.spin_capacity(c.gate), c.capacity) << c.label;
+    }
+}
+
+TEST_F(GalaxyGatesCounts, FullGatesLeaveTheGeneratorAndItsCostAtZero) {
+    GalaxyGates gates;
+    EXPECT_EQ(gates.available_gates(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(gates.generator_capacity(), 136 + 192 + 328 + 512);
+    for (GateProgress& entry : gates.progress) entry.stock = 3;
+    gates.progress[0].parts = 34;
+    gates.progress[2].parts = 82;
+    gates.runs = {{"beta", parked_run("beta", 5, 1)}};
+    EXPECT_EQ(gates.available_gates(), std::vector<int>{3});
+    EXPECT_EQ(gates.generator_capacity(), 128);
+    gates.progress[3].parts = 128;
+    EXPECT_TRUE(gates.available_gates().empty());
+    EXPECT_EQ(gates.generator_capacity(), 0);
+    EXPECT_EQ(gates.spin_cost(100), 0) << "nothing to spin for costs nothing";
+}
+
+TEST(GalaxyGatesGenerator, FreeSpinsAreSpentBeforeShards) {
+    struct Case {
+        std::int64_t free_spins;
+        int spins;
+        std::int64_t cost;
+    };
+    const Case cases[] = {{0, 1, 12}, {0, 100, 1200}, {2, 5, 36}, {5, 5, 0}, {7, 5, 0}, {19, 20, 12}};
+    for (const Case& c : cases) {
+        GalaxyGates gates;
+        gates.free_spins = c.free_spins;
+        EXPECT_EQ(gates.spin_cost(c.spins), c.cost) << c.free_spins << " free, " << c.spins << " spins";
+    }
 }
 
 TEST(GalaxyGatesRuns, EnteringIsRefusedWithANotice) {
