@@ -9,7 +9,9 @@
 
 #include "core/field_table.hpp"
 #include "core/main.hpp"
+#include "platform/rng.hpp"
 #include "platform/save_file.hpp"
+#include "platform/text_case.hpp"
 #include "presentation/screen_text.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -175,6 +177,76 @@ int GalaxyGates::generator_capacity() const {
 std::int64_t GalaxyGates::spin_cost(int spins) const {
     if (generator_capacity() == 0) return 0;
     return std::max<std::int64_t>(0, spins - free_spins) * SPIN_PRICE;
+}
+
+int GalaxyGates::SpinDraw::count(std::string_view prize) const {
+    const auto found = prizes.find(prize);
+    return found == prizes.end() ? 0 : found->second;
+}
+
+GalaxyGates::SpinDraw GalaxyGates::draw_spins(int count, Rng& rng) {
+    SpinDraw draw;
+    for (int spin = 0; spin < count; ++spin) {
+        const std::vector<int> eligible = available_gates();
+        if (eligible.empty()) break;
+        ++draw.used;
+        const std::string_view prize = spin_reward(static_cast<int>(rng.randi_range(0, ROLL_RANGE - 1)));
+        if (prize != PART) {
+            ++draw.prizes[prize];
+            continue;
+        }
+        const int gate = eligible[rng.randi_range(0, static_cast<std::int64_t>(eligible.size()) - 1)];
+        draw_piece(gate, rng, draw);
+    }
+    return draw;
+}
+
+// A finished portal goes into stock before its gate starts the next one.
+void GalaxyGates::draw_piece(int gate, Rng& rng, SpinDraw& draw) {
+    Progress& entry = progress[gate];
+    const int parts = DEFINITIONS[gate].parts;
+    entry.pieces = piece_ids(entry);
+    if (entry.parts == parts) {
+        entry.stock += 1;
+        entry.parts = 0;
+        entry.pieces.clear();
+        draw.fresh[gate].clear();
+    }
+    const int piece = static_cast<int>(rng.randi_range(0, parts - 1));
+    if (std::find(entry.pieces.begin(), entry.pieces.end(), piece) != entry.pieces.end()) {
+        ++draw.prizes[DUPLICATE];
+        return;
+    }
+    entry.pieces.push_back(piece);
+    entry.parts += 1;
+    ++draw.prizes[PART];
+    draw.new_pieces[gate] += 1;
+    draw.fresh[gate].push_back(piece);
+    draw.last_new_gate = gate;
+}
+
+std::string GalaxyGates::spin_summary(const SpinDraw& draw, double hp_gained, std::int64_t shards_added) {
+    std::string text = ScreenText::format("%d spins / +%d parts", draw.used, draw.count(PART));
+    for (std::size_t gate = 0; gate < DEFINITIONS.size(); ++gate)
+        if (draw.new_pieces[gate] > 0)
+            text += ScreenText::format(" / %s+%d", std::string(DEFINITIONS[gate].name).c_str(),
+                                       draw.new_pieces[gate]);
+    if (const int duplicates = draw.count(DUPLICATE); duplicates > 0)
+        text += ScreenText::format(" / %d duplicates: +%d free", duplicates, duplicates);
+    const auto won = [&](Reward reward) {
+        return std::any_of(PRIZES.begin(), PRIZES.end(), [&](const Prize& prize) {
+            return prize.reward == reward && draw.count(prize.id) > 0;
+        });
+    };
+    if (won(Reward::over_health))
+        text += ScreenText::format(" / +%d HP", static_cast<int>(std::lround(hp_gained)));
+    for (const Prize& prize : PRIZES)
+        if (prize.reward == Reward::ammunition && draw.count(prize.id) > 0)
+            text += ScreenText::format(" / +%d %s", draw.count(prize.id) * prize.amount,
+                                       text_case::upper(prize.id).c_str());
+    if (won(Reward::shards))
+        text += ScreenText::format(" / +%lld shards", static_cast<long long>(shards_added));
+    return text;
 }
 
 // ---- Gate runs and the gate screen ----

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "sectors/gates_record.hpp"
 
 class Main;
+class Rng;
 
 class GalaxyGates {
 public:
@@ -47,18 +50,20 @@ public:
     static constexpr int SPIN_PRICE = 12;  // shards per paid spin
     static constexpr std::array<int, 4> SPIN_AMOUNTS = {1, 5, 20, 100};
     static constexpr int ROLL_RANGE = 10'000;  // a roll is a whole number below this
+    enum class Reward { piece, ammunition, over_health, shards };
     struct Prize {
         std::string_view id;
-        int below = 0;   // rolls under this (and at or above the previous row's) draw it
-        int amount = 0;  // shots, over-health or shards one prize gives
+        int below = 0;  // rolls under this (and at or above the previous row's) draw it
+        Reward reward = Reward::piece;
+        int amount = 0;  // pieces, shots, over-health or shards one prize gives
     };
     static constexpr std::array<Prize, 6> PRIZES = {{
-        {"part", 5500, 1},
-        {"mcb25", 7000, 20},
-        {"mcb50", 8500, 200},
-        {"ucb100", 9490, 199},  // 199, not 200
-        {"hp", 9990, 25},
-        {"shards", ROLL_RANGE, 1000},
+        {"part", 5500, Reward::piece, 1},
+        {"mcb25", 7000, Reward::ammunition, 20},
+        {"mcb50", 8500, Reward::ammunition, 200},
+        {"ucb100", 9490, Reward::ammunition, 199},  // 199, not 200
+        {"hp", 9990, Reward::over_health, 25},
+        {"shards", ROLL_RANGE, Reward::shards, 1000},
     }};
 
     // Per gate, in DEFINITIONS order.
@@ -104,6 +109,26 @@ public:
     // Shards a batch of spins costs after the free spins; 0 while every gate is full.
     std::int64_t spin_cost(int spins) const;
 
+    // What one batch of spins drew. Paying for the batch and handing out its ammunition,
+    // over-health and shards belong to the batch itself (`forge`), which needs the wallet and
+    // the supplies and is not built yet.
+    struct SpinDraw {
+        int used = 0;                             // spins drawn before every gate filled up
+        std::map<std::string_view, int> prizes;   // by prize id, and "duplicate"
+        std::array<int, 4> new_pieces{};          // by gate
+        std::array<std::vector<int>, 4> fresh{};  // pieces new to each gate, for the flash
+        int last_new_gate = -1;                   // the gate that got the batch's last new piece
+        int count(std::string_view prize) const;
+    };
+    static constexpr std::string_view PART = PRIZES[0].id;
+    static constexpr std::string_view DUPLICATE = "duplicate";
+    // Draws up to `count` spins from `rng` into `progress`: per spin the roll, then for a part
+    // the gate among those with room, then the piece. Stops early once every gate is full. The
+    // same generator state and progress give the same draw.
+    SpinDraw draw_spins(int count, Rng& rng);
+    // The batch's result line, given what its over-health and shards prizes really added.
+    static std::string spin_summary(const SpinDraw& draw, double hp_gained, std::int64_t shards_added);
+
     // No gate run is ever active in this build.
     bool active() const { return false; }
     int lives() const { return START_LIVES; }
@@ -134,6 +159,7 @@ public:
     static ParkedRuns normalized_runs(const Value& record);
 
 private:
+    void draw_piece(int gate, Rng& rng, SpinDraw& draw);
     GatesRecord record() const;
     void apply(GatesRecord record);
     double hp_limit() const;

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 #include "fixtures/temp_folder.hpp"
+#include "platform/rng.hpp"
 #include "platform/value_codec.hpp"
 #include "sectors/gates_fixture.hpp"
 
@@ -293,6 +296,124 @@ TEST(GalaxyGatesGenerator, FreeSpinsAreSpentBeforeShards) {
         gates.free_spins = c.free_spins;
         EXPECT_EQ(gates.spin_cost(c.spins), c.cost) << c.free_spins << " free, " << c.spins << " spins";
     }
+}
+
+// Every gate but alpha holds four portals; alpha lacks only piece 33 of its last one.
+GalaxyGates one_piece_from_full() {
+    GalaxyGates gates;
+    for (std::size_t gate = 0; gate < 4; ++gate)
+        gates.progress[gate] = {GalaxyGates::DEFINITIONS[gate].parts, 0, 3, {}};
+    gates.progress[0] = {33, 0, 3, {}};
+    for (int piece = 0; piece < 33; ++piece) gates.progress[0].pieces.push_back(piece);
+    return gates;
+}
+
+int total_parts(const GalaxyGates& gates) {
+    int total = 0;
+    for (std::size_t gate = 0; gate < 4; ++gate)
+        total +=
+            gates.progress[gate].parts + gates.progress[gate].stock * GalaxyGates::DEFINITIONS[gate].parts;
+    return total;
+}
+
+TEST(GalaxyGatesSpins, EveryNewPieceAddsOnePartAndNothingElseDoes) {
+    GalaxyGates gates;
+    gates.progress[2] = {82, 0, 1, {}};  // a finished gamma portal moves into stock when gamma draws
+    Rng rng(90210);
+    const int before = total_parts(gates);
+    const GalaxyGates::SpinDraw draw = gates.draw_spins(100, rng);
+    EXPECT_EQ(draw.used, 100);
+    int prizes = 0;
+    for (const auto& [id, won] : draw.prizes) prizes += won;
+    EXPECT_EQ(prizes, 100) << "one prize (or a duplicate) per spin";
+    EXPECT_EQ(total_parts(gates) - before, draw.count("part"));
+    int new_pieces = 0;
+    for (std::size_t gate = 0; gate < 4; ++gate) {
+        new_pieces += draw.new_pieces[gate];
+        const GateProgress& entry = gates.progress[gate];
+        EXPECT_EQ(entry.pieces.size(), static_cast<std::size_t>(entry.parts)) << gate;
+        EXPECT_EQ(std::set<int>(entry.pieces.begin(), entry.pieces.end()).size(), entry.pieces.size())
+            << gate;
+    }
+    EXPECT_EQ(new_pieces, draw.count("part"));
+    EXPECT_GT(draw.count("part"), 30) << "about 55 of 100 spins draw a part";
+}
+
+TEST(GalaxyGatesSpins, TheSameGeneratorStateGivesTheSameDraw) {
+    GalaxyGates first, second;
+    Rng a(4242), b(4242);
+    const GalaxyGates::SpinDraw one = first.draw_spins(20, a);
+    const GalaxyGates::SpinDraw two = second.draw_spins(20, b);
+    EXPECT_EQ(one.prizes, two.prizes);
+    EXPECT_EQ(one.fresh, two.fresh);
+    EXPECT_EQ(first.progress, second.progress);
+    EXPECT_EQ(a.state(), b.state());
+}
+
+// Per spin the roll comes first; a part then draws its gate among those with room, then its piece.
+TEST(GalaxyGatesSpins, DrawTheRollThenTheGateThenThePiece) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        GalaxyGates gates;
+        gates.progress[1] = {0, 0, 3, {}};
+        gates.runs = {{"beta", GateRun{"beta", 5, Value(Value::Dictionary{})}}};  // beta is full
+        Rng rng(seed), replay(seed);
+        const GalaxyGates::SpinDraw draw = gates.draw_spins(1, rng);
+        const std::string_view prize =
+            GalaxyGates::spin_reward(static_cast<int>(replay.randi_range(0, 9999)));
+        if (prize != "part") {
+            EXPECT_EQ(draw.count(prize), 1) << seed;
+            EXPECT_EQ(rng.state(), replay.state()) << seed << ": one draw for any other prize";
+            continue;
+        }
+        const int gate = std::vector<int>{0, 2, 3}[replay.randi_range(0, 2)];
+        const int piece = static_cast<int>(replay.randi_range(0, GalaxyGates::DEFINITIONS[gate].parts - 1));
+        EXPECT_EQ(draw.fresh[gate], std::vector<int>{piece}) << seed;
+        EXPECT_EQ(rng.state(), replay.state()) << seed << ": three draws, no more";
+    }
+}
+
+TEST(GalaxyGatesSpins, ABatchStopsOnceEveryGateIsFull) {
+    GalaxyGates gates = one_piece_from_full();
+    Rng rng(7);
+    const GalaxyGates::SpinDraw draw = gates.draw_spins(100, rng);
+    EXPECT_EQ(gates.progress[0].parts, 34);
+    EXPECT_EQ(draw.fresh[0], std::vector<int>{33});
+    EXPECT_EQ(draw.count("part"), 1);
+    EXPECT_EQ(draw.last_new_gate, 0);
+    EXPECT_EQ(gates.generator_capacity(), 0);
+    EXPECT_LT(draw.used, 100) << "the spins after the last place stay unused";
+    int prizes = 0;
+    for (const auto& [id, won] : draw.prizes) prizes += won;
+    EXPECT_EQ(prizes, draw.used);
+    EXPECT_EQ(gates.draw_spins(5, rng).used, 0);
+}
+
+TEST(GalaxyGatesSpins, ResultLineListsWhatTheBatchWon) {
+    GalaxyGates::SpinDraw draw;
+    draw.used = 20;
+    draw.prizes = {{"part", 9}, {"duplicate", 2}, {"mcb25", 3}, {"ucb100", 1}, {"hp", 2}, {"shards", 1}};
+    draw.new_pieces = {4, 0, 5, 0};
+    struct Case {
+        const char* label;
+        GalaxyGates::SpinDraw draw;
+        double hp;
+        std::int64_t shards;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"everything", draw, 49.6, 1000,
+         "20 spins / +9 parts / ALPHA+4 / GAMMA+5 / 2 duplicates: +2 free / +50 HP / +60 MCB25 / +199 UCB100 "
+         "/ "
+         "+1000 shards"},
+        {"over-health already full, wallet at its limit", draw, 0, 0,
+         "20 spins / +9 parts / ALPHA+4 / GAMMA+5 / 2 duplicates: +2 free / +0 HP / +60 MCB25 / +199 UCB100 "
+         "/ "
+         "+0 shards"},
+        {"nothing but ammunition", GalaxyGates::SpinDraw{.used = 1, .prizes = {{"mcb50", 1}}}, 0, 0,
+         "1 spins / +0 parts / +200 MCB50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GalaxyGates::spin_summary(c.draw, c.hp, c.shards), c.text) << c.label;
 }
 
 TEST(GalaxyGatesRuns, EnteringIsRefusedWithANotice) {
