@@ -9,9 +9,11 @@
 #include <set>
 #include <string>
 
+#include "core/main.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "platform/rng.hpp"
 #include "platform/value_codec.hpp"
+#include "progression/cosmetics.hpp"
 #include "sectors/gates_fixture.hpp"
 
 namespace {
@@ -147,6 +149,20 @@ TEST_F(GalaxyGatesFile, RefusedFilesBothKeptAsideLeaveTheDefaults) {
     ASSERT_TRUE(loaded.persist());
     EXPECT_EQ(read_file(gates.path + NOON_ASIDE), refused);
     EXPECT_EQ(read_file(bak_path() + NOON_ASIDE), "not a gates file");
+}
+
+TEST_F(GalaxyGatesFile, SetupTellsThePlayerWhereARefusedFileWent) {
+    Main& g = game();
+    g.cosmetics->path = (folder.path() / "vesk-profile.json").string();
+    g.cosmetics->memory_only = false;
+    write_file(gates.path, "refused");
+    GalaxyGates other;
+    other.setup(g);
+    g.cosmetics->memory_only = true;  // the game object writes nothing when the test ends
+    EXPECT_TRUE(g.cosmetics->notice().starts_with(
+        "Galaxy gates file could not be read / kept aside as galaxy-gates.save.refused-"))
+        << g.cosmetics->notice();
+    EXPECT_FALSE(fs::exists(gates.path));
 }
 
 TEST_F(GalaxyGatesFile, NoFileLoadsNothingAndKeepsNothingAside) {
