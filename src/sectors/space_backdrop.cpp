@@ -246,12 +246,14 @@ void SpaceBackdrop::draw(Canvas& canvas, const Rect2& rect, int index) {
     canvas.pop_clip();
 }
 
-// The packaged sector pictures are not part of this build, so the base is the deep-space
-// colour washed with the sector's tint, modulated as the picture would be.
+// The packaged sector pictures are not part of this build: the sector's own nebula stands in
+// for its picture, modulated as the picture would be, over a wash of the sector's tint that
+// shows alone where no texture can be made (no display).
 void SpaceBackdrop::draw_base(Canvas& canvas, const Rect2& rect, int index) {
     const Color wash = DEEP_SPACE.lerp(tint_for(index), 0.3f);
     canvas.draw_rect(rect,
                      {wash.r * PICTURE_MODULATE.r, wash.g * PICTURE_MODULATE.g, wash.b * PICTURE_MODULATE.b});
+    canvas.draw_texture_rect(texture(index), rect, PICTURE_MODULATE);
 }
 
 void SpaceBackdrop::draw_stars(Canvas& canvas, const Layout& layout) {

@@ -121,7 +121,7 @@ public:
     static void structure(Canvas& canvas, Vec2 center, double radius, Color tint, int index);
 
 private:
-    static void draw_base(Canvas& canvas, const Rect2& rect, int index);
+    void draw_base(Canvas& canvas, const Rect2& rect, int index);
     static void draw_stars(Canvas& canvas, const Layout& layout);
     void draw_planet(Canvas& canvas, const Layout& layout, const Rect2& rect);
     static void draw_ring(Canvas& canvas, const Layout& layout);
