@@ -21,6 +21,17 @@ constexpr std::array<std::array<double, 3>, 12> GRADIENTS = {{{1, 1, 0},
                                                               {0, 1, -1},
                                                               {0, -1, -1}}};
 
+// Eight directions around the plane for the two-dimensional field.
+constexpr std::array<std::array<double, 2>, 8> PLANE_GRADIENTS = {
+    {{1, 0},
+     {-1, 0},
+     {0, 1},
+     {0, -1},
+     {0.7071067811865476, 0.7071067811865476},
+     {-0.7071067811865476, 0.7071067811865476},
+     {0.7071067811865476, -0.7071067811865476},
+     {-0.7071067811865476, -0.7071067811865476}}};
+
 // Quintic fade: the field's slope is continuous across cell borders.
 double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
@@ -56,15 +67,34 @@ double FractalNoise::gradient(double x, double y, double z) const {
     return mix(near_z, far_z, w);
 }
 
-double FractalNoise::at(double x, double y) const { return at(x, y, 0.0); }
+double FractalNoise::gradient(double x, double y) const {
+    const double fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const double dx = x - fx, dy = y - fy;
+    const auto corner = [&](int cx, int cy) {
+        const auto& g = PLANE_GRADIENTS[permutation[(permutation[(ix + cx) & 255] + iy + cy) & 255] % 8];
+        return g[0] * (dx - cx) + g[1] * (dy - cy);
+    };
+    const double u = fade(dx), v = fade(dy);
+    return mix(mix(corner(0, 0), corner(1, 0), u), mix(corner(0, 1), corner(1, 1), u), v);
+}
 
-double FractalNoise::at(double x, double y, double z) const {
+template <class Octave>
+double FractalNoise::fractal(const Octave& octave) const {
     double sum = 0.0, amplitude = 1.0, total = 0.0, frequency = base_frequency;
-    for (int octave = 0; octave < octave_count; ++octave) {
-        sum += amplitude * gradient(x * frequency, y * frequency, z * frequency);
+    for (int i = 0; i < octave_count; ++i) {
+        sum += amplitude * octave(frequency);
         total += amplitude;
         amplitude *= GAIN;
         frequency *= LACUNARITY;
     }
     return sum / total;
+}
+
+double FractalNoise::at(double x, double y) const {
+    return fractal([&](double f) { return gradient(x * f, y * f); });
+}
+
+double FractalNoise::at(double x, double y, double z) const {
+    return fractal([&](double f) { return gradient(x * f, y * f, z * f); });
 }

@@ -18,8 +18,12 @@ public:
     double at(double x, double y, double z) const;
 
 private:
-    // Classic gradient noise of one octave, 0 on every lattice point.
+    // Classic gradient noise of one octave, 0 on every lattice point. The plane has its own,
+    // at half the cost of the cube's.
+    double gradient(double x, double y) const;
     double gradient(double x, double y, double z) const;
+    template <class Octave>
+    double fractal(const Octave& octave) const;
     int hash(int x, int y, int z) const;
 
     std::array<std::uint8_t, 512> permutation{};  // a shuffled 0..255, repeated once
