@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
