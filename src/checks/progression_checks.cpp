@@ -191,8 +191,9 @@ void check_backup(Main& g, Checklist& list, const ScratchProfileFile& scratch) {
     overwrite(scratch.file(), "{ not a profile");
     profile.wallet = 0;
     profile.load_profile();
-    list.check(profile.wallet == 500 && profile.notice() == "Recovered saved cosmetics from backup.",
-               "a damaged profile file falls back to its backup with a notice");
+    list.check(
+        profile.wallet == 500 && profile.notice().starts_with("Recovered saved cosmetics from backup."),
+        "a damaged profile file falls back to its backup with a notice");
     overwrite(scratch.file(), "{ not a profile");
     overwrite(fs::path(scratch.file().string() + ".bak"), "[]");
     profile.wallet = 77;

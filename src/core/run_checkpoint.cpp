@@ -325,7 +325,7 @@ const FieldTable<Ship> SHIP_TABLE({
     {"pulse_ring", &Ship::pulse_ring},
     {"shield", &Ship::shield, {.min = 0}},
     {"max_shield", &Ship::max_shield},
-    {"armor", &Ship::armor, {.min = 0, .max = 0.4}},
+    {"armor", &Ship::armor, {.min = 0, .max = Upgrades::ARMOR_CAP}},
     {"shield_delay", &Ship::shield_delay},
     {"booster_hull_bonus",
      &Ship::booster_hull_bonus,
