@@ -164,6 +164,7 @@ void take_equipped(const Value& file, ProfileFields& into) {
         if (entry && entry->kind == kind && owned) into.equipped[std::string(kind)] = id;
     }
 }
+
 // Moves a refused copy to the first free dated name, so no save ever writes over it.
 void keep_aside(FileStore& files, const FileStore::Path& candidate, const std::string& stamp,
                 ProfileFile::Loaded& loaded) {
