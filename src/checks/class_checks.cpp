@@ -10,6 +10,7 @@
 #include "checks/progression_checks.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
+#include "core/upgrades.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -56,6 +57,33 @@ void check_run_numbers(Main& g, Checklist& list) {
     g.ship.invulnerable = 0.0;
     g.take_damage(20.0);
     list.check(near(g.ship.hull, 134.0), "a hit of 20 leaves a bulwark at 134");
+}
+
+void take_upgrade(Main& g, int kind, int times) {
+    for (int i = 0; i < times; ++i) g.apply_upgrade(kind);
+}
+
+// The class multiplies the limits that upgrades reach, not only the starting numbers.
+void check_upgrade_limits(Main& g, Checklist& list) {
+    struct Expected {
+        const char* id;
+        double speed, dash;
+    };
+    for (const Expected& e : {Expected{"ghostrunner", 513, 0.315}, Expected{"bulwark", 304, 0.5625}}) {
+        ProgressionChecks::open_room(g, e.id, "sidearm", "pulse");
+        take_upgrade(g, Upgrades::RUNNER_BOOTS, 30);
+        take_upgrade(g, Upgrades::GHOST_DRIVE, 30);
+        list.check(near(g.ship.move_speed, e.speed) && near(g.ship.dash_cooldown, e.dash),
+                   std::string("a ") + e.id + " with thirty boots and ghost drives stops at its own limits");
+    }
+    ProgressionChecks::open_room(g, "artificer", "sidearm", "pulse");
+    take_upgrade(g, Upgrades::HEAVY_ROUNDS, 1);
+    take_upgrade(g, Upgrades::POWER_AMPLIFIER, 1);
+    g.shoot_player();
+    const bool heavy = !g.world.bullets.empty() && near(g.world.bullets.front().damage, 20.0);
+    take_upgrade(g, Upgrades::ABILITY_CAPACITOR, 30);
+    list.check(heavy && near(g.ability_power(), 1.625) && near(g.ship.pulse_cooldown, 1.625),
+               "an artificer's heavy rounds, power amplifier and capacitors reach 20, 1.625 and 1.625");
 }
 
 // Restoring never applies the class again, however often and whatever is equipped now.
@@ -154,6 +182,7 @@ Value ClassChecks::classes(Main& g) {
     ProgressionChecks::fresh_profile(g, true);
     check_chosen_without_shards(g, list);
     check_run_numbers(g, list);
+    check_upgrade_limits(g, list);
     check_checkpoints_keep_the_class(g, list);
     list.not_built("The co-op link and duels between class pairs");
     list.not_built("The home class action, the Classes tab with a controller and the inventory");
