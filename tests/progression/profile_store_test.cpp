@@ -431,3 +431,27 @@ TEST_F(ProfileStore, RefusalsWithinOneSecondKeepEveryCopy) {
     EXPECT_EQ(read_text(aside[0]), R"({"version":2,"wallet":1})");
     EXPECT_EQ(aside[1].filename(), "vesk-profile.json.refused-20261231-121500-2");
 }
+
+TEST_F(ProfileStore, AShortWriteNeverReplacesTheFileOrItsBackup) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full to fill the disk";
+    profile.award(10);
+    profile.award(20);  // the file holds 30, its ".bak" 10
+    const std::string file_before = read_text(file());
+    const std::string backup_before = read_text(file().string() + ".bak");
+    const struct {
+        const char* staging;
+        const char* notice;
+    } cases[] = {
+        {".tmp", "Could not save cosmetic progress."},
+        {".bak.tmp", "Could not back up cosmetic progress."},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink("/dev/full", file().string() + c.staging);
+        EXPECT_EQ(profile.award(5), 0) << c.staging;
+        EXPECT_EQ(profile.notice(), c.notice) << c.staging;
+        EXPECT_EQ(read_text(file()), file_before) << c.staging;
+        EXPECT_EQ(read_text(file().string() + ".bak"), backup_before) << c.staging;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file().string() + c.staging))) << c.staging;
+    }
+    EXPECT_EQ(loaded().wallet, 30);
+}
