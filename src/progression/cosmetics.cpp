@@ -81,13 +81,14 @@ void Cosmetics::load_profile() {
     if (loaded.file) static_cast<ProfileFields&>(*this) = ProfileFile::fields_from(*loaded.file, *this);
     std::string told = loaded.from_backup ? std::string(BACKUP_NOTICE) : "";
     const auto tell = [&](std::string text) { told += (told.empty() ? "" : " ") + text; };
-    if (!loaded.kept_aside.empty()) tell("Unreadable profile kept as " + joined(loaded.kept_aside) + ".");
+    if (!loaded.kept_aside.empty()) tell("Unusable profile kept as " + joined(loaded.kept_aside) + ".");
     if (!loaded.not_kept.empty())
-        tell("Unreadable profile " + joined(loaded.not_kept) + " could not be kept aside.");
-    if (!told.empty()) notice(told);
+        tell("Unusable profile " + joined(loaded.not_kept) + " could not be kept aside.");
     // A pool still at risk means the last process ended mid-run or mid-duel.
     if (duel_at_risk > 0) disconnect_penalty();
     if (run_at_risk > 0) run_disconnect_penalty();
+    // The penalty's own notice, when there is one, follows what loading found.
+    if (!told.empty()) notice(told + (notice().empty() ? "" : " " + notice()));
 }
 
 void Cosmetics::retry_pending_save(double dt) {

@@ -362,7 +362,7 @@ TEST_F(ProfileOnDisk, BrokenMainFileFallsBackToBackup) {
     const Cosmetics other = loaded();
     EXPECT_EQ(other.wallet, 27);
     EXPECT_TRUE(
-        other.notice().starts_with("Recovered saved cosmetics from backup. Unreadable profile kept as "
+        other.notice().starts_with("Recovered saved cosmetics from backup. Unusable profile kept as "
                                    "vesk-profile.json.refused-"))
         << other.notice();
 }

@@ -455,3 +455,15 @@ TEST_F(ProfileStore, AShortWriteNeverReplacesTheFileOrItsBackup) {
     }
     EXPECT_EQ(loaded().wallet, 30);
 }
+
+TEST_F(ProfileStore, ABackupLeftMidRunIsChargedAndTheNoticeTellsBoth) {
+    write_text(file(), "{ not a profile");
+    write_text(file().string() + ".bak", R"({"version":1,"wallet":1100,"lifetime":1100,"run_at_risk":100})");
+    const Cosmetics other = loaded();
+    EXPECT_EQ(other.wallet, 1065);
+    EXPECT_TRUE(other.notice().starts_with(BACKUP_NOTICE)) << other.notice();
+    EXPECT_NE(other.notice().find("kept as vesk-profile.json.refused-"), std::string::npos) << other.notice();
+    EXPECT_TRUE(
+        other.notice().ends_with("Early exit: lost 35 shards / kept 65. Cleared sectors stay banked."))
+        << other.notice();
+}
