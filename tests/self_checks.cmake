@@ -68,3 +68,13 @@ vesk_self_check(online_update 1 "^ONLINE_UPDATE_REPORT=\\{\"checks\":25,\"passed
 add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
+# The profile's scenarios: what is built must hold, the co-op, duel and shop parts fail by name.
+vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
+vesk_self_check(class_unlocks 1 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"achievement_classes\":4\\}$" --class-unlocks-test)
+vesk_self_check(classes 1 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"classes\":11\\}$" --classes-test)
+vesk_self_check(bullet_class 1 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
+vesk_self_check(bank_shop 1 "^BANK_SHOP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"shop_items\":71\\}$" --bank-shop-test)
+vesk_capture(bloodrunner --capture-bloodrunner)
+vesk_capture(new_style --capture-new-style)
+vesk_capture(new_attachments --capture-new-attachments)

@@ -8,6 +8,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/defense_checks.hpp"
+#include "checks/gear_checks.hpp"
 #include "core/autosave.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
@@ -396,8 +397,11 @@ Value CheckpointChecks::bank_shop(Main& g) {
     check_solo_bank(g, list);
     check_two_banked_runs(g, list);
     check_coop_bank(g, list);
-    list.not_built("The shop pages, icons and purchases check");
-    return list.report();
+    GearChecks::shop_purchases(g, list);
+    list.not_built("The shop pages, controller paging and the inventory pages");
+    Value report = list.report();
+    report.set("shop_items", Value(GearChecks::distinct_item_ids()));
+    return report;
 }
 
 Value CheckpointChecks::saves_chat_defense(Main& g) {

@@ -21,53 +21,6 @@ bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 
 bool owns(const Main& g, const std::string& id) { return g.cosmetics->owns(id); }
 
-// A run standing in an empty room of an ordinary map, waves held off.
-void open_room(Main& g, const std::string& ability) {
-    g.cosmetics->equipped["ability"] = ability;
-    g.start_run(SEED, "endless", "normal");
-    g.run.run_loadout.set("map_origin", Value(ORDINARY_MAP));
-    g.run.run_loadout.set("repeat_map", Value(true));
-    g.make_room();
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
-    g.world.walls.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 1e9;
-}
-
-// The profile file in a scratch folder on disk while a check runs; the path and the
-// memory-only flag go back as they were when it ends.
-class ScratchProfileFile {
-public:
-    explicit ScratchProfileFile(Main& game)
-        : g(game), kept_path(game.cosmetics->path), kept_memory_only(game.cosmetics->memory_only) {
-        folder = fs::temp_directory_path() / ("vesk-profile-check-" + std::to_string(Os::process_id()));
-        std::error_code code;
-        fs::remove_all(folder, code);
-        made = fs::create_directories(folder, code);
-        g.cosmetics->path = file().string();
-        g.cosmetics->memory_only = !made;
-    }
-    ~ScratchProfileFile() {
-        g.cosmetics->path = kept_path;
-        g.cosmetics->memory_only = kept_memory_only;
-        std::error_code code;
-        fs::remove_all(folder, code);
-    }
-    ScratchProfileFile(const ScratchProfileFile&) = delete;
-    ScratchProfileFile& operator=(const ScratchProfileFile&) = delete;
-
-    bool ready() const { return made; }
-    fs::path file() const { return folder / "vesk-profile.json"; }
-
-private:
-    Main& g;
-    std::string kept_path;
-    bool kept_memory_only;
-    fs::path folder;
-    bool made = false;
-};
-
 // == Purchases and unlock levels ==
 
 void check_locked_gear(Main& g, Checklist& list) {
@@ -118,7 +71,7 @@ void check_levels_raise_the_unlock_level(Main& g, Checklist& list) {
 // == Deployables ==
 
 void check_mines(Main& g, Checklist& list) {
-    open_room(g, "mines");
+    ProgressionChecks::open_room(g, "standard", "sidearm", "mines");
     g.activate_pulse();
     g.activate_pulse();
     list.check(g.world.deployables.size() == 1 && near(g.ship.pulse_timer, g.ship.pulse_cooldown) &&
@@ -135,7 +88,7 @@ void check_mines(Main& g, Checklist& list) {
 }
 
 void check_turret(Main& g, Checklist& list) {
-    open_room(g, "turret");
+    ProgressionChecks::open_room(g, "standard", "sidearm", "turret");
     g.activate_pulse();
     list.check(g.world.deployables.size() == 1 && g.world.deployables.front().kind == "turret",
                "the turret ability deploys a turret");
@@ -191,8 +144,9 @@ void check_backup(Main& g, Checklist& list, const ScratchProfileFile& scratch) {
     overwrite(scratch.file(), "{ not a profile");
     profile.wallet = 0;
     profile.load_profile();
-    list.check(profile.wallet == 500 && profile.notice() == "Recovered saved cosmetics from backup.",
-               "a damaged profile file falls back to its backup with a notice");
+    list.check(
+        profile.wallet == 500 && profile.notice().starts_with("Recovered saved cosmetics from backup."),
+        "a damaged profile file falls back to its backup with a notice");
     overwrite(scratch.file(), "{ not a profile");
     overwrite(fs::path(scratch.file().string() + ".bak"), "[]");
     profile.wallet = 77;
@@ -200,6 +154,49 @@ void check_backup(Main& g, Checklist& list, const ScratchProfileFile& scratch) {
     list.check(profile.wallet == 77, "with both files damaged the profile in play stays as it is");
 }
 }  // namespace
+
+ScratchProfileFile::ScratchProfileFile(Main& game)
+    : g(game), kept_path(game.cosmetics->path), kept_memory_only(game.cosmetics->memory_only) {
+    folder = fs::temp_directory_path() / ("vesk-profile-check-" + std::to_string(Os::process_id()));
+    std::error_code code;
+    fs::remove_all(folder, code);
+    made = fs::create_directories(folder, code);
+    g.cosmetics->path = file().string();
+    g.cosmetics->memory_only = !made;
+}
+
+ScratchProfileFile::~ScratchProfileFile() {
+    g.cosmetics->path = kept_path;
+    g.cosmetics->memory_only = kept_memory_only;
+    std::error_code code;
+    fs::remove_all(folder, code);
+}
+
+void ProgressionChecks::fresh_profile(Main& g, bool counters_at_caps) {
+    const std::string path = g.cosmetics->path;
+    *g.cosmetics = Cosmetics{};
+    g.cosmetics->path = path;
+    g.cosmetics->memory_only = true;
+    if (counters_at_caps) g.cosmetics->achievements = Cosmetics::ACHIEVEMENT_CAPS;
+}
+
+void ProgressionChecks::open_room(Main& g, const std::string& pilot_class, const std::string& weapon,
+                                  const std::string& ability) {
+    g.cosmetics->equipped["class"] = pilot_class;
+    g.cosmetics->equipped["weapon"] = weapon;
+    g.cosmetics->equipped["ability"] = ability;
+    g.state = Screen::playing;  // a start from a run screen files nothing in the library
+    g.start_run(SEED, "endless", "normal");
+    g.run.run_loadout.set("map_origin", Value(ORDINARY_MAP));
+    g.run.run_loadout.set("repeat_map", Value(true));
+    g.make_room();
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.world.walls.clear();
+    g.world.bullets.clear();
+    g.run.wave_wait = 999.0;
+    g.ship.invulnerable = 1e9;
+}
 
 void ProgressionChecks::purchases_and_unlock_levels(Main& g, Checklist& list) {
     check_locked_gear(g, list);

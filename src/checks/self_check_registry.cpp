@@ -9,10 +9,13 @@
 
 #include "checks/capture_arrangements.hpp"
 #include "checks/checkpoint_checks.hpp"
+#include "checks/class_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
+#include "checks/gear_checks.hpp"
 #include "checks/home_captures.hpp"
 #include "checks/memory_cleanup_checks.hpp"
+#include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
@@ -86,6 +89,10 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("map_objects", EnemyChecks::map_objects);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
+    checks.register_scenario("new_gear", GearChecks::new_gear);
+    checks.register_scenario("bullet_class", GearChecks::bullet_class);
+    checks.register_scenario("classes", ClassChecks::classes);
+    checks.register_scenario("class_unlocks", ClassChecks::class_unlocks);
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
@@ -118,6 +125,11 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-map", "--capture-menu", capture_selected_map);
     checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
+    checks.register_capture("--capture-bloodrunner", "--capture-menu", ProfileCaptures::bloodrunner);
+    checks.register_capture("--capture-new-style", "--capture-menu", ProfileCaptures::new_style);
+    checks.register_capture("--capture-new-attachments", "--capture-menu", ProfileCaptures::new_attachments);
+    checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
+    checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
     checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {

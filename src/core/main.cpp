@@ -217,6 +217,7 @@ void Main::set_reroll_notice(std::string text) {
 
 void Main::update_notifications(double dt) {
     cosmetics->advance_notice(dt);
+    cosmetics->retry_pending_save(dt);
     reroll_notice_left = std::max(0.0, reroll_notice_left - dt);
     if (reroll_notice_left <= 0.0) reroll_notice_text.clear();
 }

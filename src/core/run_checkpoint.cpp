@@ -215,7 +215,7 @@ bool known_difficulty(const Value& value) {
     return std::find(Main::DIFFICULTIES.begin(), Main::DIFFICULTIES.end(), value.as_string()) !=
            Main::DIFFICULTIES.end();
 }
-bool known_class(const Value& value) { return Cosmetics::valid_class(value.as_string()); }
+bool known_class(const Value& value) { return Cosmetics::valid_class(value); }
 bool known_loadout(const Value& value) { return Hangar::valid_loadout(value); }
 bool run_key_text(const Value& value) { return Cosmetics::valid_run_key(value.as_string()); }
 bool is_record(const Value& value) { return value.is_dictionary(); }
@@ -325,7 +325,7 @@ const FieldTable<Ship> SHIP_TABLE({
     {"pulse_ring", &Ship::pulse_ring},
     {"shield", &Ship::shield, {.min = 0}},
     {"max_shield", &Ship::max_shield},
-    {"armor", &Ship::armor, {.min = 0, .max = 0.4}},
+    {"armor", &Ship::armor, {.min = 0, .max = Upgrades::ARMOR_CAP}},
     {"shield_delay", &Ship::shield_delay},
     {"booster_hull_bonus",
      &Ship::booster_hull_bonus,

@@ -55,7 +55,6 @@ namespace {
 constexpr double FIRE_INTERVAL_FLOOR = 0.07;
 constexpr double DASH_FLOOR_FACTOR = 0.45;
 constexpr double PULSE_FLOOR_FACTOR = 2.5;
-constexpr double ARMOR_CAP = 0.4;
 
 bool contains(const std::vector<int>& list, int kind) {
     return std::find(list.begin(), list.end(), kind) != list.end();
@@ -141,7 +140,7 @@ bool Main::upgrade_has_effect(int kind) const {
         case Upgrades::SHIELD_MATRIX:
             return ship.max_shield - ship.booster_shield_bonus < Hangar::SHIELD_CAP - E;
         case Upgrades::LAYERED_ARMOR:
-            return ship.armor < ARMOR_CAP - E;
+            return ship.armor < Upgrades::ARMOR_CAP - E;
         default:
             break;
     }
@@ -211,7 +210,7 @@ void Main::apply_upgrade(int kind) {
             break;
         }
         case Upgrades::LAYERED_ARMOR:
-            ship.armor = std::min(ARMOR_CAP, ship.armor + 0.08);
+            ship.armor = std::min(Upgrades::ARMOR_CAP, ship.armor + 0.08);
             break;
         default:
             if (kind < Upgrades::FIRST_RIG_KIND || kind >= Upgrades::COUNT) return;
@@ -280,7 +279,7 @@ bool Main::reroll_upgrades() {
     const std::vector<int> old_offers = run.offers;
     const std::uint64_t old_rng = rng.state();
     const std::int64_t old_at_risk = cosmetics->run_at_risk;
-    if (!cosmetics->spend(cost)) {
+    if (cosmetics->spend(cost) != SpendResult::spent) {
         set_reroll_notice(cosmetics->notice());
         return false;
     }

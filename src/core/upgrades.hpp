@@ -55,6 +55,8 @@ public:
     static constexpr double EPSILON = 0.00001;
     static constexpr int REROLL_BASE_PRICE = 5;
     static constexpr int REROLL_PRICE_STEP = 30;
+    // The most armor a ship reaches (Layered armor stops here); a checkpoint holding more is refused.
+    static constexpr double ARMOR_CAP = 0.4;
 
     static constexpr std::array<RigKey, 12> RIG{{
         {"crit", 0.0, 0.0, 0.5, 0.1},

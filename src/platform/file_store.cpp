@@ -110,9 +110,14 @@ bool back_up(const fs::path& path, std::string& error) {
         return fail(error, describe("cannot look for", path, errno));
     }
     const fs::path backup = FileStore::sibling(path, ".bak");
+    const fs::path staging = FileStore::sibling(backup, ".tmp");
     const FileStore::ReadResult old = read_from_disk(path, std::numeric_limits<std::uintmax_t>::max());
     std::string copy_error = old.error;
-    if (old.ok && write_file(backup, old.bytes, Sync::none, copy_error)) return true;
+    if (old.ok && write_file(staging, old.bytes, Sync::none, copy_error)) {
+        if (retrying([&] { return ::rename(staging.c_str(), backup.c_str()); }) == 0) return true;
+        copy_error = describe("cannot replace", backup, errno);
+    }
+    retrying([&] { return ::unlink(staging.c_str()); });
     return fail(error, "cannot copy " + path.string() + " to " + backup.string() + ": " + copy_error);
 }
 
@@ -211,6 +216,25 @@ bool FileStore::remove_file(const Path& path, std::string& error) {
     }
     if (retrying([&] { return ::unlink(path.c_str()); }) == 0 || errno == ENOENT) return true;
     return fail(error, describe("cannot remove", path, errno));
+}
+
+bool FileStore::move_aside(const Path& from, const Path& to, std::string& error) {
+    if (exists(to)) return fail(error, to.string() + " already exists");
+    if (memory_mode) {
+        const auto found = memory_files.find(from);
+        if (found == memory_files.end()) return fail(error, describe("cannot move", from, ENOENT));
+        memory_files[to] = std::move(found->second);
+        memory_files.erase(found);
+        return true;
+    }
+    if (retrying([&] { return ::rename(from.c_str(), to.c_str()); }) == 0) return true;
+    return fail(error, describe("cannot move", from, errno));
+}
+
+bool FileStore::exists(const Path& path) const {
+    if (memory_mode) return memory_files.contains(path);
+    struct stat info {};
+    return retrying([&] { return ::lstat(path.c_str(), &info); }) == 0;
 }
 
 bool FileStore::ensure_dir(const Path& path, std::string& error) {

@@ -4,7 +4,8 @@
 // (EINTR) is made again, so a timer elsewhere in the process cannot fail a save.
 //
 // `write_atomic(path)`: write path.tmp (every write, the fsync and the close checked), copy
-// the file at path over path.bak, rename path.tmp over path. Any failed step removes the
+// the file at path over path.bak (through path.bak.tmp, so a short copy leaves the old .bak),
+// rename path.tmp over path. Any failed step removes the
 // .tmp and leaves path byte for byte as it was. Copying rather than moving the old file
 // keeps path present throughout, so a stop at any moment leaves the old or the new file.
 // `write_new(path)` does the same through path.new and keeps no .bak.
@@ -51,7 +52,10 @@ public:
     // Truncates and rewrites path itself: a failure midway can leave it damaged.
     bool write_in_place(const Path& path, ByteView bytes, std::string& error);
     bool remove_file(const Path& path, std::string& error);  // a missing file counts as removed
-    bool ensure_dir(const Path& path, std::string& error);   // with its parents
+    // Moves a file to a new name in the same folder; refuses to replace a file standing there.
+    bool move_aside(const Path& from, const Path& to, std::string& error);
+    bool exists(const Path& path) const;
+    bool ensure_dir(const Path& path, std::string& error);  // with its parents
 
     static Path sibling(const Path& path, std::string_view suffix);  // path with suffix appended
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct WeaponStats {
@@ -32,7 +33,8 @@ struct WeaponStats {
 
 struct AbilityWait {
     std::string_view id;
-    double seconds = 6.5;
+    double seconds = 6.5;  // before the ability can be used again
+    std::string_view effect;
 };
 
 // The ids of a table's rows, in order.
@@ -65,12 +67,12 @@ public:
          "35 damage / 0.45s / pierces one"},
     }};
     static constexpr std::array<AbilityWait, 6> ABILITY_WAIT{{
-        {"pulse", 6.5},
-        {"mines", 3.6},
-        {"turret", 12.5},
-        {"nanites", 16.0},
-        {"scrambler", 9.0},
-        {"shardfan", 10.0},
+        {"pulse", 6.5, "38 DMG PULSE / RADIUS 145"},
+        {"mines", 3.6, "62 DMG MINE / 0.5s ARM / MAX 3"},
+        {"turret", 12.5, "AUTO TURRET / 10s LIFETIME"},
+        {"nanites", 16.0, "HEAL 24 HULL"},
+        {"scrambler", 9.0, "CLEAR BULLETS R260 / REPEL R210"},
+        {"shardfan", 10.0, "9 SHARDS / 12 DMG EACH"},
     }};
     // What a run or a checkpoint may name as its weapon and its ability.
     static constexpr std::array<std::string_view, WEAPONS.size()> WEAPON_IDS = ids_of(WEAPONS);
@@ -82,6 +84,11 @@ public:
     // A copy, so a run can scale it freely.
     static WeaponStats weapon(std::string_view id);
     static double ability_wait(std::string_view id);
+    // The weapon's role word; "" for an id that is not a weapon.
+    static std::string_view role(std::string_view id);
+    // The combat text of the shop cards: an ability's effect and wait, else the weapon's
+    // numbers (the sidearm's for an unknown id).
+    static std::string detail(std::string_view id);
     // The row of a weapon id, for other constant tables: an id without a row fails to compile.
     static consteval const WeaponStats& row(std::string_view id) {
         for (const WeaponStats& stats : WEAPONS)

@@ -7,7 +7,6 @@
 
 #include "platform/geometry.hpp"
 #include "platform/json_file.hpp"
-#include "platform/save_file.hpp"
 #include "platform/whole_number.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/profile_file.hpp"
@@ -40,6 +39,18 @@ std::string_view write_failure_notice(const std::string& error) {
     return WRITE_NOTICE;
 }
 
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// The two players' choices a link carries: exactly two, each passing `valid`.
+bool pair_of(const Value& value, bool (*valid)(const Value&)) {
+    const Value::Array* list = value.is_array() ? value.as_array() : nullptr;
+    return list && list->size() == 2 && valid((*list)[0]) && valid((*list)[1]);
+}
+
 const UnlockGoal* find_goal(std::span<const UnlockGoal> goals, std::string_view id) {
     for (const UnlockGoal& goal : goals)
         if (goal.id == id) return &goal;
@@ -66,17 +77,33 @@ Cosmetics::Cosmetics() {
 
 void Cosmetics::load_profile() {
     if (memory_only) return;
-    const auto file = SaveFile::load(files, path, MAX_FILE_BYTES, ProfileFile::parse);
-    if (!file) return;
-    static_cast<ProfileFields&>(*this) = ProfileFile::fields_from(file->record, *this);
-    if (file->from_backup) notice(std::string(BACKUP_NOTICE));
+    const ProfileFile::Loaded loaded = ProfileFile::load(files, path, ProfileFile::utc_stamp());
+    if (loaded.file) static_cast<ProfileFields&>(*this) = ProfileFile::fields_from(*loaded.file, *this);
+    std::string told = loaded.from_backup ? std::string(BACKUP_NOTICE) : "";
+    const auto tell = [&](std::string text) { told += (told.empty() ? "" : " ") + text; };
+    if (!loaded.kept_aside.empty()) tell("Unusable profile kept as " + joined(loaded.kept_aside) + ".");
+    if (!loaded.not_kept.empty())
+        tell("Unusable profile " + joined(loaded.not_kept) + " could not be kept aside.");
     // A pool still at risk means the last process ended mid-run or mid-duel.
     if (duel_at_risk > 0) disconnect_penalty();
     if (run_at_risk > 0) run_disconnect_penalty();
+    // The penalty's own notice, when there is one, follows what loading found.
+    if (!told.empty()) notice(told + (notice().empty() ? "" : " " + notice()));
+}
+
+void Cosmetics::retry_pending_save(double dt) {
+    if (!pending_save) return;
+    retry_left -= dt;
+    if (retry_left > 0.0) return;
+    retry_left = SAVE_RETRY_SECONDS;
+    save();
 }
 
 bool Cosmetics::save() {
-    if (memory_only) return true;
+    if (memory_only) {
+        pending_save = false;
+        return true;
+    }
     // The folder is made here rather than by JsonFile::save: its failure has a notice of its own.
     std::string error;
     if (!files.ensure_dir(std::filesystem::path(path).parent_path(), error)) {
@@ -87,6 +114,7 @@ bool Cosmetics::save() {
         notice(std::string(write_failure_notice(error)));
         return false;
     }
+    pending_save = false;
     return true;
 }
 
@@ -119,25 +147,43 @@ std::int64_t Cosmetics::award(std::int64_t amount) {
 }
 
 std::int64_t Cosmetics::award_run(std::int64_t amount) {
-    const std::int64_t pool_before = run_at_risk;
+    return award_at_risk(&ProfileFields::run_at_risk, amount);
+}
+
+std::int64_t Cosmetics::award_duel(std::int64_t amount) {
+    return award_at_risk(&ProfileFields::duel_at_risk, amount);
+}
+
+std::int64_t Cosmetics::award_at_risk(std::int64_t ProfileFields::*pool, std::int64_t amount) {
+    const std::int64_t pool_before = this->*pool;
     // Raised before the award's save, so the file it writes already holds the pool.
-    run_at_risk += std::clamp<std::int64_t>(amount - bank_state.debt, 0, LIMIT - wallet);
+    this->*pool += std::clamp<std::int64_t>(amount - bank_state.debt, 0, LIMIT - wallet);
     const std::int64_t credited = award(amount);
-    if (credited == 0) run_at_risk = pool_before;
+    if (credited == 0) this->*pool = pool_before;
     return credited;
 }
 
-bool Cosmetics::spend(std::int64_t amount) {
-    if (amount <= 0 || wallet < amount) return false;
-    return change_and_save([&] {
+SpendResult Cosmetics::spend(std::int64_t amount) {
+    if (amount <= 0) return SpendResult::bad_amount;
+    if (wallet < amount) return SpendResult::short_of_shards;
+    const bool saved = change_and_save([&] {
         wallet -= amount;
         run_at_risk = std::max<std::int64_t>(0, run_at_risk - amount);
     });
+    return saved ? SpendResult::spent : SpendResult::not_saved;
 }
 
-void Cosmetics::secure_run() {
-    run_at_risk = 0;
-    save();
+bool Cosmetics::secure_run() { return secure_pool(&ProfileFields::run_at_risk); }
+
+bool Cosmetics::finish_duel() { return secure_pool(&ProfileFields::duel_at_risk); }
+
+bool Cosmetics::secure_pool(std::int64_t ProfileFields::*pool) {
+    this->*pool = 0;
+    if (save()) return true;
+    // Left unsaved, the file keeps the old pool and the next start would charge it.
+    pending_save = true;
+    retry_left = SAVE_RETRY_SECONDS;
+    return false;
 }
 
 std::int64_t Cosmetics::run_disconnect_penalty() {
@@ -161,6 +207,56 @@ std::int64_t Cosmetics::charge_penalty(std::int64_t ProfileFields::*pool, std::s
         notice(std::string(reason) + ": lost " + std::to_string(lost) + " shards / kept " +
                std::to_string(risk - lost) + std::string(ending));
     return lost;
+}
+
+Value Cosmetics::bonus(double health, double maximum, double seconds, bool boss_room) {
+    const double ratio = std::clamp(health / std::max(1.0, maximum), 0.0, 1.0);
+    const double target = boss_room ? BOSS_TARGET_SECONDS : ROOM_TARGET_SECONDS;
+    const double speed_share = std::clamp(1.0 - std::max(0.0, seconds) / target, 0.0, 1.0);
+    // std::round takes halves away from zero, as the bonus rules want.
+    const auto health_part = static_cast<std::int64_t>(std::round(HEALTH_BONUS * ratio));
+    const auto speed_part = static_cast<std::int64_t>(std::round(SPEED_BONUS * speed_share));
+    const std::int64_t clear = boss_room ? BOSS_CLEAR_BONUS : ROOM_CLEAR_BONUS;
+    Value record = Value(Value::Dictionary{});
+    record.set("health", Value(health_part));
+    record.set("speed", Value(speed_part));
+    record.set("clear", Value(clear));
+    record.set("total", Value(health_part + speed_part + clear));
+    record.set("seconds", Value(seconds));
+    record.set("health_percent", Value(static_cast<std::int64_t>(std::round(100.0 * ratio))));
+    return record;
+}
+
+bool Cosmetics::apply_bank_wallet(const Value& record) {
+    const Value* account = record.is_dictionary() ? record.get("account_id") : nullptr;
+    const Value* revision_value = record.is_dictionary() ? record.get("revision") : nullptr;
+    const Value* total_value = record.is_dictionary() ? record.get("total") : nullptr;
+    if (!account || !account->is_string() || account->as_string().empty() ||
+        !valid_account_id(account->as_string()) || !revision_value || !bank_number(*revision_value) ||
+        !total_value || !bank_number(*total_value, BANK_LIMIT, true))
+        return false;
+    const std::string& id = account->as_string();
+    const std::int64_t revision = *WholeNumber::read(*revision_value, 0, BANK_LIMIT);
+    const std::int64_t total = *WholeNumber::read(*total_value, -BANK_LIMIT, BANK_LIMIT);
+    if (!bank_state.account_id.empty() && bank_state.account_id != id) return false;
+    if (revision < bank_state.revision) return true;  // an old record: already applied
+    if (revision == bank_state.revision && total != bank_state.total) return false;
+    // Up to 2e15 each way, far inside 64 bits.
+    const std::int64_t delta = total - bank_state.total;
+    const std::int64_t net = wallet - bank_state.debt + delta;
+    if (net > LIMIT) return false;
+    if (bank_state.account_id == id && revision == bank_state.revision && delta == 0) return true;
+    const bool saved = change_and_save([&] {
+        wallet = std::max<std::int64_t>(0, net);
+        // A transfer out that the wallet cannot cover becomes debt, repaid by later awards.
+        bank_state = {id, revision, total, std::max<std::int64_t>(0, -net)};
+        run_at_risk = std::min(run_at_risk, wallet);
+        duel_at_risk = std::min(duel_at_risk, wallet);
+    });
+    if (!saved) return false;
+    if (delta != 0)
+        notice("CREW BANK / " + std::string(delta > 0 ? "+" : "") + std::to_string(delta) + " SHARDS");
+    return true;
 }
 
 // == Notice ==
@@ -392,8 +488,29 @@ bool Cosmetics::valid_integer(const Value& value) {
     return WholeNumber::check(value, 0, static_cast<double>(LIMIT));
 }
 
+bool Cosmetics::bank_number(const Value& value, double limit, bool is_signed) {
+    return WholeNumber::check(value, is_signed ? -limit : 0.0, limit);
+}
+
+bool Cosmetics::valid_bank_state(const Value& value) { return ProfileFile::valid_bank_state(value); }
+
 bool Cosmetics::valid_account_id(std::string_view id) { return id.empty() || is_hex_text(id, 32, true); }
 
 bool Cosmetics::valid_run_key(std::string_view key) { return is_hex_text(key, 16, false); }
 
 bool Cosmetics::valid_tint(std::string_view tint) { return is_hex_text(tint, 6, false); }
+
+bool Cosmetics::valid_bullet_style(const Value& value) {
+    const CatalogEntry* entry = value.is_string() ? item(value.as_string()) : nullptr;
+    return entry && entry->kind == "bullet";
+}
+
+bool Cosmetics::valid_model(const Value& value) {
+    return value.is_string() && CosmeticCatalog::model(value.as_string()) != nullptr;
+}
+
+bool Cosmetics::valid_bullet_styles(const Value& value) { return pair_of(value, valid_bullet_style); }
+
+bool Cosmetics::valid_models(const Value& value) { return pair_of(value, valid_model); }
+
+bool Cosmetics::valid_classes(const Value& value) { return pair_of(value, valid_class); }

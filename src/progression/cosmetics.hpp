@@ -48,6 +48,9 @@ struct BankState {
     bool operator==(const BankState&) const = default;
 };
 
+// Why `spend` refused: a failed save is not a short wallet, and the player is told which.
+enum class SpendResult { spent, bad_amount, short_of_shards, not_saved };
+
 // Everything the profile file holds. Operations copy it before a change and put the copy
 // back when the save fails, so a failed save never leaves half a change.
 struct ProfileFields {
@@ -78,6 +81,16 @@ public:
     static constexpr std::size_t NAME_LENGTH = 20;
     static constexpr double BANK_LIMIT = 1e15;  // the crew-bank link's revision and total, either sign
     static constexpr double DEBT_LIMIT = 1e12;
+    // A save that failed after shards were secured is tried again this often, so a later
+    // start does not charge the exit penalty on them.
+    static constexpr double SAVE_RETRY_SECONDS = 2.0;
+    // Clear bonus: the room time that still earns speed shards, and the flat part.
+    static constexpr double ROOM_TARGET_SECONDS = 75.0;
+    static constexpr double BOSS_TARGET_SECONDS = 150.0;
+    static constexpr std::int64_t HEALTH_BONUS = 40;
+    static constexpr std::int64_t SPEED_BONUS = 60;
+    static constexpr std::int64_t ROOM_CLEAR_BONUS = 10;
+    static constexpr std::int64_t BOSS_CLEAR_BONUS = 50;
 
     static constexpr std::array<std::string_view, 7> EQUIP_KINDS = {"palette", "halo",   "trail", "weapon",
                                                                     "ability", "bullet", "class"};
@@ -125,10 +138,15 @@ public:
 
     // == Store ==
     // Takes the profile file, else its ".bak" copy, else keeps the defaults; then charges
-    // the at-risk pools a run that ended without securing them left behind.
+    // the at-risk pools a run that ended without securing them left behind. A copy that is
+    // there but refused is first moved aside under a dated name, so no save overwrites it.
     void load_profile();
     // Writes the whole profile; false with one of the four save notices when a step fails.
     bool save();
+    // True while a secured pool is 0 in play but not yet on disk.
+    bool save_pending() const { return pending_save; }
+    // Each frame: saves again every SAVE_RETRY_SECONDS while a save is pending.
+    void retry_pending_save(double dt);
     Value profile_data() const;
     // The path of another store's file: every progress file lies beside the profile file.
     std::string file_beside(std::string_view file_name) const;
@@ -137,13 +155,23 @@ public:
     // Repays crew-bank debt first; the rest goes to the wallet up to LIMIT. Returns the
     // shards added to the wallet (0, nothing changed, when the save fails).
     std::int64_t award(std::int64_t amount);
-    // As `award`; what reaches the wallet also joins `run_at_risk`.
+    // As `award`; what reaches the wallet also joins `run_at_risk` / `duel_at_risk`.
     std::int64_t award_run(std::int64_t amount);
-    bool spend(std::int64_t amount);
-    void secure_run();
+    std::int64_t award_duel(std::int64_t amount);
+    // Sets no notice for a refusal of its own; a failed save leaves the save's notice.
+    SpendResult spend(std::int64_t amount);
+    // The pool is 0 in play either way; false when that is not on disk yet, and the
+    // profile then keeps saving until it is.
+    bool secure_run();
+    bool finish_duel();
     // The early-exit penalty on the run pool and the duel pool; return the shards lost.
     std::int64_t run_disconnect_penalty();
     std::int64_t disconnect_penalty();
+    // The clear bonus record for the hull left and the room's clear time; changes nothing.
+    static Value bonus(double health, double maximum, double seconds, bool boss_room);
+    // Applies the crew bank's wallet record; false, changing nothing, for a record that
+    // does not fit this profile or when the save fails.
+    bool apply_bank_wallet(const Value& record);
 
     // == Notice ==
     void notice(std::string text);  // a non-empty text shows for NOTICE_SECONDS
@@ -170,7 +198,10 @@ public:
     static bool class_unlocked_with(std::string_view id, const AchievementCounters& counters);
     std::string class_requirement(std::string_view id) const;
     static const ClassStats& class_stats(std::string_view id) { return Classes::stats(id); }
-    static bool valid_class(std::string_view id) { return Classes::valid(id); }
+    static bool valid_class(const Value& value) {
+        return value.is_string() && Classes::valid(value.as_string());
+    }
+    static bool valid_classes(const Value& value);  // the class pair of a duel or co-op link
 
     // == Name ==
     bool set_username(std::string_view text);
@@ -193,13 +224,23 @@ public:
 
     // == Checks ==
     static bool valid_integer(const Value& value);
+    static bool bank_number(const Value& value, double limit = BANK_LIMIT, bool is_signed = false);
+    static bool valid_bank_state(const Value& value);
     static bool valid_account_id(std::string_view id);  // "" or 32 lower-case hex digits
     static bool valid_run_key(std::string_view key);
     static bool valid_tint(std::string_view tint);
+    // A peer's choices: one style or model, or the pair of a link (exactly two).
+    static bool valid_bullet_style(const Value& value);
+    static bool valid_bullet_styles(const Value& value);
+    static bool valid_model(const Value& value);
+    static bool valid_models(const Value& value);
 
 private:
     // Applies `change`, saves, and puts every field back when the save fails.
     bool change_and_save(const std::function<void()>& change);
+    // The pool to 0 and saved; a failed save is retried by `retry_pending_save`.
+    bool secure_pool(std::int64_t ProfileFields::*pool);
+    std::int64_t award_at_risk(std::int64_t ProfileFields::*pool, std::int64_t amount);
     // Takes the early-exit share of one at-risk pool; the notice names the reason.
     std::int64_t charge_penalty(std::int64_t ProfileFields::*pool, std::string_view reason,
                                 std::string_view ending);
@@ -210,4 +251,6 @@ private:
     FileStore files;
     std::string notice_text;
     double notice_left = 0.0;
+    bool pending_save = false;
+    double retry_left = 0.0;
 };

@@ -1,6 +1,8 @@
 #include "progression/profile_file.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 
 #include "core/field_table.hpp"
 #include "platform/json.hpp"
@@ -16,6 +18,7 @@ const FieldTable<AchievementCounters>& table_for<AchievementCounters>();
 namespace {
 constexpr std::string_view FILE_NAME = "vesk-profile.json";
 constexpr std::string_view FIRST_MODEL = "runner";  // every pilot's until another unlocks
+constexpr int REFUSED_NAME_ATTEMPTS = 100;          // refusals within one second get "-2", "-3" ...
 constexpr double COUNT_LIMIT = static_cast<double>(Cosmetics::LIMIT);
 constexpr Limits COUNT{.min = 0, .max = COUNT_LIMIT, .integral = true};
 constexpr Limits BY_STEP{.read_by_step = true};
@@ -161,6 +164,25 @@ void take_equipped(const Value& file, ProfileFields& into) {
         if (entry && entry->kind == kind && owned) into.equipped[std::string(kind)] = id;
     }
 }
+
+// Moves a refused copy to the first free dated name, so no save ever writes over it.
+void keep_aside(FileStore& files, const FileStore::Path& candidate, const std::string& stamp,
+                ProfileFile::Loaded& loaded) {
+    const std::string base = candidate.filename().string() + std::string(ProfileFile::REFUSED_SUFFIX) + stamp;
+    std::string error;
+    for (int attempt = 1; attempt <= REFUSED_NAME_ATTEMPTS; ++attempt) {
+        const std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        const FileStore::Path aside = candidate.parent_path() / name;
+        if (files.exists(aside)) continue;
+        if (files.move_aside(candidate, aside, error)) {
+            loaded.kept_aside.push_back(name);
+            return;
+        }
+        break;
+    }
+    log_refusal(FILE_NAME, "could not keep " + candidate.string() + " aside: " + error);
+    loaded.not_kept.push_back(candidate.filename().string());
+}
 }  // namespace
 
 template <>
@@ -201,3 +223,33 @@ ProfileFields ProfileFile::fields_from(const Value& file, ProfileFields into) {
 }
 
 Value ProfileFile::record(const ProfileFields& fields) { return Value(PROFILE_TABLE.to_dictionary(fields)); }
+
+bool ProfileFile::valid_bank_state(const Value& bank) {
+    return bank.is_dictionary() && BANK_TABLE.valid(bank);
+}
+
+std::string ProfileFile::utc_stamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+ProfileFile::Loaded ProfileFile::load(FileStore& files, const std::string& path, const std::string& stamp) {
+    Loaded loaded;
+    for (const bool backup : {false, true}) {
+        const FileStore::Path candidate = backup ? FileStore::sibling(path, ".bak") : FileStore::Path(path);
+        if (!files.exists(candidate)) continue;
+        const FileStore::ReadResult read = files.read_capped(candidate, Cosmetics::MAX_FILE_BYTES);
+        if (!read.ok) log_refusal(FILE_NAME, read.error);
+        if (std::optional<Value> file = read.ok ? parse(read.bytes) : std::nullopt) {
+            loaded.file = std::move(file);
+            loaded.from_backup = backup;
+            return loaded;
+        }
+        keep_aside(files, candidate, stamp, loaded);
+    }
+    return loaded;
+}

@@ -26,8 +26,9 @@ TEST_F(CheckpointChecksScenario, AutosaveScenarioPasses) {
 }
 
 TEST_F(CheckpointChecksScenario, BankShopScenarioPassesItsCheckpointPart) {
-    expect_only_unbuilt_failures(CheckpointChecks::bank_shop(game()),
-                                 {"The shop pages, icons and purchases check is not built in this version"});
+    expect_only_unbuilt_failures(
+        CheckpointChecks::bank_shop(game()),
+        {"The shop pages, controller paging and the inventory pages is not built in this version"});
 }
 
 TEST_F(CheckpointChecksScenario, SavesScenarioPassesItsCheckpointPart) {

@@ -1,6 +1,6 @@
 // Any bytes as the profile file, through the reader the profile's load uses: the whole-file
 // checks, then the take-over key by key. What the profile writes back from a file it took
-// must pass the same checks.
+// must pass the same checks, keep a crew-bank link cloud sync accepts, and fit the file cap.
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const auto written = Json::from_value(ProfileFile::record(fields), error);
     require(written.has_value());
-    require(ProfileFile::parse(byte_view(Json::dump(*written))).has_value());
+    const std::string text = Json::dump(*written);
+    require(text.size() <= Cosmetics::MAX_FILE_BYTES);
+    require(ProfileFile::parse(byte_view(text)).has_value());
+    require(Cosmetics::valid_bank_state(*ProfileFile::record(fields).get("bank_state")));
     return 0;
 }

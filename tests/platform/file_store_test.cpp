@@ -114,6 +114,33 @@ TEST_F(FileStoreTest, FailedAtomicWriteLeavesTheOldFileByteForByte) {
     }
 }
 
+TEST_F(FileStoreTest, AShortCopyToTheBackupLeavesTheOldBackupWhole) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full to fill the disk";
+    const fs::path path = folder / "vesk-profile.json";
+    const fs::path backup = FileStore::sibling(path, ".bak");
+    ASSERT_TRUE(store.write_atomic(path, bytes_of("one"), error)) << error;
+    ASSERT_TRUE(store.write_atomic(path, bytes_of("two"), error)) << error;
+    fs::create_symlink("/dev/full", FileStore::sibling(backup, ".tmp"));
+    EXPECT_FALSE(store.write_atomic(path, bytes_of("three"), error));
+    EXPECT_NE(error.find("cannot copy"), std::string::npos) << error;
+    EXPECT_EQ(contents(path), bytes_of("two"));
+    EXPECT_EQ(contents(backup), bytes_of("one"));
+    EXPECT_TRUE(nothing_left_at(FileStore::sibling(backup, ".tmp")));
+}
+
+TEST_F(FileStoreTest, MoveAsideKeepsTheFileUnderItsNewNameAndNeverReplacesOne) {
+    const fs::path path = folder / "vesk-profile.json";
+    const fs::path aside = folder / "vesk-profile.json.refused";
+    ASSERT_TRUE(store.write_in_place(path, bytes_of("first"), error)) << error;
+    ASSERT_TRUE(store.move_aside(path, aside, error)) << error;
+    EXPECT_FALSE(store.exists(path));
+    EXPECT_EQ(contents(aside), bytes_of("first"));
+    ASSERT_TRUE(store.write_in_place(path, bytes_of("second"), error)) << error;
+    EXPECT_FALSE(store.move_aside(path, aside, error));
+    EXPECT_EQ(contents(aside), bytes_of("first"));
+    EXPECT_EQ(contents(path), bytes_of("second"));
+}
+
 TEST_F(FileStoreTest, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes through folder permissions; the other failure cases cover this";

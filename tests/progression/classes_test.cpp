@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/main.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetic_catalog.hpp"
+#include "progression/cosmetics.hpp"
 
 TEST(PilotClasses, ApplyVaultSetsHullArmorAndScalesTheWaits) {
     struct Case {
@@ -89,4 +92,64 @@ TEST(CombatItems, TheShopShowsEachWeaponsRow) {
     EXPECT_EQ(CombatItemDefs::WEAPON_IDS,
               (std::array<std::string_view, 7>{"sidearm", "carbine", "scatter", "rail", "viper", "twinfang",
                                                "lance"}));
+}
+
+TEST(CombatItems, CardTextsAndRolesComeFromTheTables) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sidearm", "18 DMG / 0.22s"},
+        {"scatter", "7 DMG x6 / 0.62s"},
+        {"rail", "60 DMG / 0.78s / PIERCE 2"},
+        {"twinfang", "15 DMG x2 / 0.27s"},
+        {"viper", "9 DMG / 0.075s"},
+        {"kite", "18 DMG / 0.22s"},
+        {"pulse", "38 DMG PULSE / RADIUS 145 / 6.5s CD"},
+        {"nanites", "HEAL 24 HULL / 16s CD"},
+        {"turret", "AUTO TURRET / 10s LIFETIME / 12.5s CD"},
+        {"shardfan", "9 SHARDS / 12 DMG EACH / 10s CD"},
+    };
+    for (const auto& [id, text] : cases) EXPECT_EQ(CombatItemDefs::detail(id), text) << id;
+    EXPECT_EQ(CombatItemDefs::role("lance"), "PRECISION");
+    EXPECT_EQ(CombatItemDefs::role("pulse"), "");
+    EXPECT_EQ(CombatItemDefs::role("kite"), "");
+}
+
+TEST(Catalogue, SeventyOneDistinctIdsAndEveryClassCardSaysWhatItCosts) {
+    std::set<std::string_view> ids;
+    std::size_t rows = 0;
+    const auto count = [&](const auto& table) {
+        for (const CatalogEntry& entry : table) ids.insert(entry.id);
+        rows += table.size();
+    };
+    count(CosmeticCatalog::CATALOG);
+    count(CosmeticCatalog::SHOTS);
+    count(CosmeticCatalog::GEAR);
+    count(CosmeticCatalog::CLASSES);
+    for (const CatalogEntry& entry : CosmeticCatalog::CLASSES) {
+        EXPECT_FALSE(entry.perks.empty()) << entry.id;
+        EXPECT_FALSE(entry.downside.empty()) << entry.id;
+        EXPECT_EQ(entry.price, 0) << entry.id;
+    }
+    EXPECT_EQ(rows, 71u);
+    EXPECT_EQ(ids.size(), 71u);
+    for (std::size_t i = 0; i < Classes::SPECS.size(); ++i)
+        EXPECT_EQ(CosmeticCatalog::CLASSES[i].id, Classes::SPECS[i].id)
+            << "the shop lists the classes in order";
+}
+
+TEST(Catalogue, PeerChoicesArePairsOfKnownIds) {
+    const auto list = [](std::initializer_list<const char*> ids) {
+        Value::Array items;
+        for (const char* id : ids) items.push_back(Value(id));
+        return Value(items);
+    };
+    EXPECT_TRUE(Cosmetics::valid_bullet_styles(list({"mint_rounds", "rose_rounds"})));
+    EXPECT_FALSE(Cosmetics::valid_bullet_styles(list({"mint_rounds", "mint"})));
+    EXPECT_FALSE(Cosmetics::valid_bullet_styles(list({"mint_rounds"})));
+    EXPECT_TRUE(Cosmetics::valid_models(list({"diamond", "orb"})));
+    EXPECT_FALSE(Cosmetics::valid_models(list({"diamond", "kite"})));
+    EXPECT_TRUE(Cosmetics::valid_classes(list({"bulwark", "artificer"})));
+    EXPECT_FALSE(Cosmetics::valid_classes(list({"bulwark", "kite"})));
+    EXPECT_FALSE(Cosmetics::valid_classes(list({"bulwark", "artificer", "aegis"})));
+    EXPECT_FALSE(Cosmetics::valid_class(Value("kite")));
+    EXPECT_FALSE(Cosmetics::valid_class(Value(3)));
 }

@@ -106,7 +106,7 @@ TEST(Wallet, SpendRefusesWithoutAnyChange) {
     for (const auto& [label, amount] : cases) {
         Cosmetics profile = memory_profile(100);
         profile.run_at_risk = 40;
-        EXPECT_FALSE(profile.spend(amount)) << label;
+        EXPECT_NE(profile.spend(amount), SpendResult::spent) << label;
         EXPECT_EQ(profile.wallet, 100) << label;
         EXPECT_EQ(profile.run_at_risk, 40) << label;
     }
@@ -115,7 +115,7 @@ TEST(Wallet, SpendRefusesWithoutAnyChange) {
 TEST(Wallet, SpendTakesFromTheAtRiskPoolFirst) {
     Cosmetics profile = memory_profile(1000);
     profile.award_run(100);
-    ASSERT_TRUE(profile.spend(90));
+    ASSERT_EQ(profile.spend(90), SpendResult::spent);
     EXPECT_EQ(profile.wallet, 1010);
     EXPECT_EQ(profile.run_at_risk, 10);
     EXPECT_EQ(profile.run_disconnect_penalty(), 3);
@@ -169,7 +169,7 @@ TEST_F(ProfileOnDisk, FailedSavesUndoEveryWalletChange) {
     EXPECT_EQ(broken.award(50), 0);
     EXPECT_EQ(broken.notice(), FOLDER_NOTICE);
     EXPECT_EQ(broken.award_run(50), 0);
-    EXPECT_FALSE(broken.spend(50));
+    EXPECT_EQ(broken.spend(50), SpendResult::not_saved);
     EXPECT_EQ(broken.run_disconnect_penalty(), 0);
     EXPECT_EQ(broken.wallet, 500);
     EXPECT_EQ(broken.lifetime, 500);
@@ -361,7 +361,10 @@ TEST_F(ProfileOnDisk, BrokenMainFileFallsBackToBackup) {
     write_text(profile.path, "{not json");
     const Cosmetics other = loaded();
     EXPECT_EQ(other.wallet, 27);
-    EXPECT_EQ(other.notice(), "Recovered saved cosmetics from backup.");
+    EXPECT_TRUE(
+        other.notice().starts_with("Recovered saved cosmetics from backup. Unusable profile kept as "
+                                   "vesk-profile.json.refused-"))
+        << other.notice();
 }
 
 TEST_F(ProfileOnDisk, BadFilesAreRefusedWhole) {

@@ -1,0 +1,15 @@
+#pragma once
+// Captures of the profile's items in a run: the Bloodrunner's shot and heal, a newer palette
+// with its bullet style in flight, the newer halo and trail. Each stands still for its frame.
+// The shop tabs of classes and bullet styles are refused by name until the shop is drawn.
+
+class Main;
+
+class ProfileCaptures {
+public:
+    static void bloodrunner(Main& g);
+    static void new_style(Main& g);
+    static void new_attachments(Main& g);
+    static void classes_tab(Main& g);
+    static void bullets_tab(Main& g);
+};
