@@ -237,6 +237,27 @@ bool FileStore::exists(const Path& path) const {
     return retrying([&] { return ::lstat(path.c_str(), &info); }) == 0;
 }
 
+std::optional<FileStore::Path> FileStore::keep_refused(const Path& file, std::string_view stamp,
+                                                       std::string& error) {
+    const std::string base = file.string() + std::string(REFUSED_SUFFIX) + std::string(stamp);
+    for (int attempt = 1; attempt <= REFUSED_NAME_ATTEMPTS; ++attempt) {
+        const Path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (exists(aside)) continue;
+        if (move_aside(file, aside, error)) return aside;
+        return std::nullopt;
+    }
+    fail(error, "no free name to keep " + file.string() + " aside");
+    return std::nullopt;
+}
+
+std::string FileStore::utc_stamp(std::time_t now) {
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
 bool FileStore::ensure_dir(const Path& path, std::string& error) {
     // A file name without a folder has an empty parent: the working folder, which exists.
     if (memory_mode || path.empty()) return true;

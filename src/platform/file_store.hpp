@@ -14,9 +14,11 @@
 // call behaves as it does on disk, so callers need no branches of their own.
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,7 +57,14 @@ public:
     // Moves a file to a new name in the same folder; refuses to replace a file standing there.
     bool move_aside(const Path& from, const Path& to, std::string& error);
     bool exists(const Path& path) const;
+    // Moves a refused file to "<name>.refused-<stamp>" (then "-2", "-3" ...) beside it, so no
+    // later save writes over what the player had. Gives the new path, or nothing with `error`.
+    std::optional<Path> keep_refused(const Path& file, std::string_view stamp, std::string& error);
+    static std::string utc_stamp(std::time_t now);          // "YYYYMMDD-HHMMSS"
     bool ensure_dir(const Path& path, std::string& error);  // with its parents
+
+    static constexpr std::string_view REFUSED_SUFFIX = ".refused-";
+    static constexpr int REFUSED_NAME_ATTEMPTS = 100;
 
     static Path sibling(const Path& path, std::string_view suffix);  // path with suffix appended
 

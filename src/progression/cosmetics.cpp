@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -77,7 +78,8 @@ Cosmetics::Cosmetics() {
 
 void Cosmetics::load_profile() {
     if (memory_only) return;
-    const ProfileFile::Loaded loaded = ProfileFile::load(files, path, ProfileFile::utc_stamp());
+    const ProfileFile::Loaded loaded =
+        ProfileFile::load(files, path, FileStore::utc_stamp(std::time(nullptr)));
     if (loaded.file) static_cast<ProfileFields&>(*this) = ProfileFile::fields_from(*loaded.file, *this);
     std::string told = loaded.from_backup ? std::string(BACKUP_NOTICE) : "";
     const auto tell = [&](std::string text) { told += (told.empty() ? "" : " ") + text; };

@@ -1,7 +1,6 @@
 #include "progression/profile_file.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 
 #include "core/field_table.hpp"
@@ -18,7 +17,6 @@ const FieldTable<AchievementCounters>& table_for<AchievementCounters>();
 namespace {
 constexpr std::string_view FILE_NAME = "vesk-profile.json";
 constexpr std::string_view FIRST_MODEL = "runner";  // every pilot's until another unlocks
-constexpr int REFUSED_NAME_ATTEMPTS = 100;          // refusals within one second get "-2", "-3" ...
 constexpr double COUNT_LIMIT = static_cast<double>(Cosmetics::LIMIT);
 constexpr Limits COUNT{.min = 0, .max = COUNT_LIMIT, .integral = true};
 constexpr Limits BY_STEP{.read_by_step = true};
@@ -165,20 +163,13 @@ void take_equipped(const Value& file, ProfileFields& into) {
     }
 }
 
-// Moves a refused copy to the first free dated name, so no save ever writes over it.
+// A refused copy goes to the first free dated name, so no save ever writes over it.
 void keep_aside(FileStore& files, const FileStore::Path& candidate, const std::string& stamp,
                 ProfileFile::Loaded& loaded) {
-    const std::string base = candidate.filename().string() + std::string(ProfileFile::REFUSED_SUFFIX) + stamp;
     std::string error;
-    for (int attempt = 1; attempt <= REFUSED_NAME_ATTEMPTS; ++attempt) {
-        const std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        const FileStore::Path aside = candidate.parent_path() / name;
-        if (files.exists(aside)) continue;
-        if (files.move_aside(candidate, aside, error)) {
-            loaded.kept_aside.push_back(name);
-            return;
-        }
-        break;
+    if (const std::optional<FileStore::Path> aside = files.keep_refused(candidate, stamp, error)) {
+        loaded.kept_aside.push_back(aside->filename().string());
+        return;
     }
     log_refusal(FILE_NAME, "could not keep " + candidate.string() + " aside: " + error);
     loaded.not_kept.push_back(candidate.filename().string());
@@ -226,15 +217,6 @@ Value ProfileFile::record(const ProfileFields& fields) { return Value(PROFILE_TA
 
 bool ProfileFile::valid_bank_state(const Value& bank) {
     return bank.is_dictionary() && BANK_TABLE.valid(bank);
-}
-
-std::string ProfileFile::utc_stamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
 }
 
 ProfileFile::Loaded ProfileFile::load(FileStore& files, const std::string& path, const std::string& stamp) {

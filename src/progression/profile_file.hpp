@@ -16,8 +16,6 @@
 class ProfileFile {
 public:
     static constexpr int VERSION = 1;
-    // A refused copy is kept as "<file name>.refused-<UTC date>-<time>" beside it.
-    static constexpr std::string_view REFUSED_SUFFIX = ".refused-";
 
     struct Loaded {
         std::optional<Value> file;  // the copy taken, when one passed
@@ -30,7 +28,6 @@ public:
     // under a dated name before anything can overwrite it. `stamp` is the date part.
     static Loaded load(FileStore& files, const std::string& path, const std::string& stamp);
     // "20261231-121500": now, in UTC.
-    static std::string utc_stamp();
 
     // The parsed file when its version, wallet, lifetime and crew-bank link pass; a file
     // that fails any of them is refused whole.

@@ -17,13 +17,6 @@
 namespace {
 bool in_run_state(Screen state) { return holds_run(state) || state == Screen::dead || state == Screen::won; }
 
-std::string utc_stamp(std::time_t now) {
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
 }  // namespace
 
 // ---- Setup, loading and saving ----
@@ -59,16 +52,9 @@ GalaxyGates::LoadResult GalaxyGates::load(std::time_t now) {
 }
 
 std::optional<std::string> GalaxyGates::keep_aside(const std::string& file, std::time_t now) {
-    const std::string stem = file + std::string(REFUSED_SUFFIX) + utc_stamp(now);
-    for (int attempt = 1; attempt <= MAX_ASIDE_TRIES; ++attempt) {
-        const std::string aside = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
-        std::error_code error;
-        if (std::filesystem::exists(aside, error) || error) continue;
-        std::filesystem::rename(file, aside, error);
-        if (!error) return aside;
-        break;
-    }
-    log_refusal(std::filesystem::path(file).filename().string(), "could not be moved aside");
+    std::string error;
+    if (const auto aside = store.keep_refused(file, FileStore::utc_stamp(now), error)) return aside->string();
+    log_refusal(std::filesystem::path(file).filename().string(), "could not be moved aside: " + error);
     return std::nullopt;
 }
 

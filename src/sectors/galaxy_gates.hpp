@@ -39,10 +39,7 @@ public:
     static constexpr int MAX_STOCK = GatesRecord::MAX_STOCK;
     static constexpr int START_LIVES = GatesRecord::MAX_LIVES;
     static constexpr double NOTICE_SECONDS = 4.0;
-    // A refused file becomes FILE_NAME + ".refused-YYYYMMDD-HHMMSS" (UTC), with "-2", "-3" ...
-    // after it when that name is taken.
-    static constexpr std::string_view REFUSED_SUFFIX = ".refused-";
-    static constexpr int MAX_ASIDE_TRIES = 100;
+    // A refused file is kept aside by FileStore::keep_refused.
     static constexpr const char* KEPT_ASIDE = "Galaxy gates file could not be read / kept aside as %s";
 
     // The generator.
@@ -164,7 +161,7 @@ private:
     double hp_limit() const;
     // Moves a refused file to a dated name nothing else writes; the new name, or nothing when
     // it could not be moved.
-    static std::optional<std::string> keep_aside(const std::string& file, std::time_t now);
+    std::optional<std::string> keep_aside(const std::string& file, std::time_t now);
 
     Main* g = nullptr;
     FileStore store;

@@ -37,7 +37,7 @@ void write_text(const fs::path& path, const std::string& text) {
 std::vector<fs::path> kept_aside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().find(ProfileFile::REFUSED_SUFFIX) != std::string::npos)
+        if (entry.path().filename().string().find(FileStore::REFUSED_SUFFIX) != std::string::npos)
             found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
