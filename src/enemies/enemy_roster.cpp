@@ -192,7 +192,6 @@ Vec2 EnemyRoster::movement(Main& g, Enemy& enemy, double dt, Vec2 direction, dou
     if (enemy.archetype == HEXANEST || enemy.archetype == SHARDLING)
         return DedevizEncounter::movement(g, enemy, dt, direction, distance);
     if (!row_of(enemy)) return {};
-    const Vec2 pattern = pattern_velocity(g, enemy, direction, distance);
     if (enemy.charge != Vec2{}) {
         const Vec2 velocity = enemy.charge * CHARGE_SPEED;
         if (enemy.timer <= 0.0) {
@@ -207,7 +206,7 @@ Vec2 EnemyRoster::movement(Main& g, Enemy& enemy, double dt, Vec2 direction, dou
         return {};  // a casting enemy stands still
     }
     if (enemy.timer <= 0.0) start_cycle(enemy, chosen_attack(enemy, g.run.room), direction, g.ship.player);
-    return pattern;
+    return pattern_velocity(g, enemy, direction, distance);
 }
 
 // == Attacks ==
