@@ -210,3 +210,31 @@ TEST_F(RosterBrain, ADefeatedArchetypeGivesExperience) {
     EXPECT_EQ(game().run.xp - before, 50 + 15) << "a brawler is a charger with an archetype";
 }
 }  // namespace
+
+namespace {
+class RosterNightmare : public EnemiesFixture {};
+
+// Nightmare lengthens the brain's step by 1.15, so a telegraph of 0.65 s ends sooner.
+TEST_F(RosterNightmare, TelegraphsRunFasterInNightmare) {
+    struct Case {
+        const char* difficulty;
+        double brain_step;
+    };
+    for (const Case c : {Case{"normal", TICK}, Case{"nightmare", TICK * 1.15}}) {
+        open_run(c.difficulty);
+        game().ship.player = SPOT + LEFT * TARGET_DISTANCE;
+        game().ship.invulnerable = 1e9;
+        const RecordId id = place(EnemyKind::gunner, SPOT, 3);
+        enemy(id).timer = 0.0;
+        game().update_enemies(TICK);
+        ASSERT_GT(enemy(id).cast, 0.0) << c.difficulty;
+        int ticks = 0;
+        while (game().world.bullets.empty() && ticks < 200) {
+            game().update_enemies(TICK);
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, static_cast<int>(std::ceil(EnemyRoster::SHORT_TELEGRAPH / c.brain_step - 1e-9)))
+            << c.difficulty;
+    }
+}
+}  // namespace
