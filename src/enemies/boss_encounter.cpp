@@ -30,7 +30,9 @@ constexpr double BREAK_RING_MARGIN = 18;
 constexpr Color TELEGRAPH{1.0f, 0.7f, 0.3f, 0.42f};
 constexpr double CHARGE_REACH = 500;
 constexpr double TARGET_RING_RADIUS = 46;
-constexpr std::array<std::string_view, 3> CHARGE_ATTACKS = {"bull_charge", "shade_lunge", "glass_crossfire"};
+// The attacks that strike along a line from the boss: they telegraph longer, and their warning
+// is a line rather than a ring around the target.
+constexpr std::array<std::string_view, 3> LINE_ATTACKS = {"bull_charge", "shade_lunge", "glass_crossfire"};
 // Body: the variant picks hue, corners, arms and tips; the phase quickens the spin.
 constexpr double HUE_START = 0.06;
 constexpr float BODY_SATURATION = 0.58f;
@@ -159,7 +161,6 @@ void BossEncounter::configure(Enemy& enemy, bool scale_hull) {
 
 namespace {
 constexpr Color BREAK_BURST = Main::ORANGE;
-constexpr std::array<std::string_view, 3> LONG_CASTS = {"bull_charge", "shade_lunge", "glass_crossfire"};
 constexpr int SEQUENCE_LENGTH = 4;
 constexpr double INFERRED_PHASE_SLACK = 0.00001;
 
@@ -198,7 +199,7 @@ void lock_aim(const Main& g, Enemy& boss, int phase) {
 void choose_attack(const Main& g, Enemy& boss, int phase) {
     const std::string_view attack = BossEncounter::sequence_attack(boss, phase);
     boss.attack_name = std::string(attack);
-    const bool long_cast = std::find(LONG_CASTS.begin(), LONG_CASTS.end(), attack) != LONG_CASTS.end();
+    const bool long_cast = std::find(LINE_ATTACKS.begin(), LINE_ATTACKS.end(), attack) != LINE_ATTACKS.end();
     boss.cast = long_cast ? 1.05 : phase >= 2 ? 0.7 : 0.85;
     lock_aim(g, boss, phase);
 }
@@ -378,7 +379,7 @@ void BossEncounter::draw_warning(Canvas& canvas, const Enemy& boss) {
         canvas.draw_arc(boss.pos, boss.radius + BREAK_RING_MARGIN, 0, FULL_TURN, 40, BREAK_RING, 3);
     if (boss.cast <= 0) return;
     const bool charge =
-        std::find(CHARGE_ATTACKS.begin(), CHARGE_ATTACKS.end(), boss.attack_name) != CHARGE_ATTACKS.end();
+        std::find(LINE_ATTACKS.begin(), LINE_ATTACKS.end(), boss.attack_name) != LINE_ATTACKS.end();
     if (charge)
         canvas.draw_line(boss.pos, boss.locked_pos + boss.locked_aim * CHARGE_REACH, TELEGRAPH, 3);
     else
