@@ -111,6 +111,27 @@ TEST_F(BossRooms, TheSequenceMixesTheSignatureWithTheRowsAttacks) {
         }
 }
 
+// CHROME BULL's signature: a long telegraph, a 0.42 s charge, then the shotgun and a short wait.
+TEST_F(BossRooms, ABullChargeTelegraphsChargesThenEndsInAVolley) {
+    Enemy& bull = build_boss_room(18);
+    ASSERT_EQ(bull.boss_variant, 2);
+    const RecordId id = bull.id;
+    bull.pattern_step = 1;  // phase 0, step 1: the signature
+    bull.timer = 0.0;
+    game().update_enemies(TICK);
+    ASSERT_EQ(enemy(id).attack_name, "bull_charge");
+    EXPECT_DOUBLE_EQ(enemy(id).cast, 1.05);
+    int ticks = 0;
+    while (enemy(id).charge == Vec2{} && ticks++ < 200) game().update_enemies(TICK);
+    EXPECT_NEAR(ticks * TICK, 1.05, 2 * TICK) << "the charge starts when the telegraph ends";
+    EXPECT_TRUE(game().world.bullets.empty());
+    ticks = 0;
+    while (enemy(id).charge != Vec2{} && ticks++ < 200) game().update_enemies(TICK);
+    EXPECT_NEAR(ticks * TICK, 0.42, 2 * TICK);
+    EXPECT_EQ(game().world.bullets.size(), 7u) << "the heavy shotgun ends the charge";
+    EXPECT_NEAR(enemy(id).timer, BossEncounter::AFTER_CHARGE_WAIT, TICK);
+}
+
 TEST_F(BossRooms, KorvexRingLeavesAGapInEachPhase) {
     for (const auto& [p, rounds] : {std::pair{0, 28u}, std::pair{1, 36u}, std::pair{2, 42u}}) {
         Enemy& boss = build_boss_room(6);
