@@ -38,11 +38,15 @@ vesk_capture(resume --capture-resume)
 # Every failure must be a control of the settings panel, which is not built yet.
 vesk_self_check(crosshair_not_built 1 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]\\}$" --crosshair-test)
 vesk_self_check(enemy_combat 0 "^ENEMY_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --enemy-combat-test)
+vesk_self_check(roster 0 "^ROSTER_REPORT=\\{.*\"failures\":\\[\\],\"enemy_names\":\\[\"Riftlet Scout\"" --roster-test)
+# Only the co-op guest's share of these needs a later version.
+vesk_self_check(boss_encounter 1 "^BOSS_ENCOUNTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"bosses\":16,\"health_bars\":3,\"unique_signatures\":16,\"split_boss\":\"Fission Empress\",\"fragment_limit\":2\\}$" --boss-encounter-test)
+vesk_self_check(dedeviz 1 "^DEDEVIZ_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"maps\":\\[\"1-6\",\"2-6\",\"3-6\"\\]" --dedeviz-test)
 vesk_self_check(auto_aim 0 "^AUTO_AIM_REPORT=\\{.*\"failures\":\\[\\]" --auto-aim-test)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
 foreach(capture capture capture-boss capture-upgrade capture-dead capture-won capture-paused
         capture-backgrounds capture-upgrade-gallery capture-capped-upgrades capture-levelup
-        capture-shards capture-roster capture-new-boss capture-custom capture-stalker-wave
+        capture-shards capture-roster capture-new-boss capture-nightmare capture-custom capture-stalker-wave
         capture-banked capture-collision capture-flames capture-sector-recap)
   vesk_capture(${capture} --${capture})
 endforeach()

@@ -45,6 +45,9 @@ void build_room(Main& g, int room) {
 
 void arrange_capture(Main& g) { g.start_run(CAPTURE_SEED); }
 
+// A Nightmare run's first room, playing itself.
+void arrange_capture_nightmare(Main& g) { g.start_run(CAPTURE_SEED, "endless", "nightmare"); }
+
 void arrange_capture_boss(Main& g) {
     g.start_run(CAPTURE_SEED);
     build_room(g, 6);

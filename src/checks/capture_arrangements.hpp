@@ -22,6 +22,7 @@ void arrange_capture_upgrade_gallery(Main& g);
 void arrange_capture_capped_upgrades(Main& g);
 // Room 21, level 15, no cover: archetypes 0 to 19 on a 5 by 4 grid; auto-plays.
 void arrange_capture_roster(Main& g);
+void arrange_capture_nightmare(Main& g);
 // Room 24 built and its boss about to act; auto-plays.
 void arrange_capture_new_boss(Main& g);
 // A fresh kill at the right of the arena: the shard flow under way, ability and dash cooling.

@@ -7,16 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/gear_checks.hpp"
+#include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
+#include "checks/roster_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/ui_upgrade_checks.hpp"
@@ -87,6 +90,9 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("auto_aim", EnemyChecks::auto_aim);
     checks.register_scenario("world_navigation", EnemyChecks::world_navigation);
     checks.register_scenario("map_objects", EnemyChecks::map_objects);
+    checks.register_scenario("roster", RosterChecks::roster);
+    checks.register_scenario("boss_encounter", BossChecks::boss_encounter);
+    checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
@@ -116,6 +122,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-shards", "--capture-shards", arrange_capture_shards);
     checks.register_capture("--capture-roster", "--capture", arrange_capture_roster);
     checks.register_capture("--capture-new-boss", "--capture", arrange_capture_new_boss);
+    checks.register_capture("--capture-nightmare", "--capture", arrange_capture_nightmare);
     checks.register_capture("--capture-custom", "--capture", arrange_capture_custom);
     checks.register_capture("--capture-stalker-wave", "--capture-menu", arrange_capture_stalker_wave);
     checks.register_capture("--capture-banked", "--capture-menu", arrange_capture_banked);

@@ -9,6 +9,7 @@
 
 #include "core/arena_bodies.hpp"
 #include "core/main.hpp"
+#include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/cosmetics.hpp"
@@ -91,9 +92,10 @@ void Main::damage_enemy(Enemy& enemy, double amount, bool rail, std::string_view
     enemy.shield -= absorbed;
     amount -= absorbed;
     amount *= 1.0 - (rail ? enemy.armor * 0.5 : enemy.armor);
-    // The boss rules (bar floors, phase breaks) come with the boss encounter's damage step;
-    // until then a three-bar boss loses hull like any other enemy.
-    enemy.hp -= amount;
+    if (BossEncounter::active(enemy))
+        BossEncounter::damage(*this, enemy, amount);
+    else
+        enemy.hp -= amount;
 }
 
 int Main::gate_factor() const {
@@ -105,11 +107,12 @@ int Main::gate_factor() const {
 void Main::defeat_enemy(int index) {
     if (index < 0 || index >= static_cast<int>(world.enemies.size())) return;
     const Enemy enemy = world.enemies[static_cast<std::size_t>(index)];
-    // The splitting boss splits through the boss encounter once it exists; its second core
-    // leaves without reward, so only the first core pays as a boss.
-    if (extra_number(enemy, "boss_fragment") == 2.0) {
+    // The splitting boss leaves its two cores instead of a reward, and its second core leaves
+    // without one: only the first core pays as the boss.
+    const bool split = BossEncounter::split(*this, enemy);
+    if (split || extra_number(enemy, "boss_fragment") == 2.0) {
         remove_enemy(*this, enemy.id);
-        emit_particles(enemy.pos, ORANGE, 30, 150.0);
+        emit_particles(enemy.pos, ORANGE, split ? 50 : 30, 150.0);
         sound("enemy_down");
         save_checkpoint();
         return;
@@ -131,10 +134,7 @@ void Main::defeat_enemy(int index) {
     if (drops && world.pickups.size() < World::PICKUP_LIMIT)
         world.pickups.push_back({enemy.pos, REPAIR_LIFE});
     remove_enemy(*this, enemy.id);
-    for (const WaveSpawn& piece : roster->on_death(*this, enemy)) {
-        Enemy& spawned = spawn_enemy(piece.kind, piece.spawn_position.value_or(enemy.pos), piece.archetype);
-        spawned.pos = ArenaBodies::recover(world, spawned.pos, ArenaBodies::enemy_radius(spawned));
-    }
+    roster->on_death(*this, enemy);
     sound("enemy_down");
     save_checkpoint();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/main.hpp"
+#include "enemies/boss_signatures.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/canvas.hpp"
 
@@ -29,7 +30,9 @@ constexpr double BREAK_RING_MARGIN = 18;
 constexpr Color TELEGRAPH{1.0f, 0.7f, 0.3f, 0.42f};
 constexpr double CHARGE_REACH = 500;
 constexpr double TARGET_RING_RADIUS = 46;
-constexpr std::array<std::string_view, 3> CHARGE_ATTACKS = {"bull_charge", "shade_lunge", "glass_crossfire"};
+// The attacks that strike along a line from the boss: they telegraph longer, and their warning
+// is a line rather than a ring around the target.
+constexpr std::array<std::string_view, 3> LINE_ATTACKS = {"bull_charge", "shade_lunge", "glass_crossfire"};
 // Body: the variant picks hue, corners, arms and tips; the phase quickens the spin.
 constexpr double HUE_START = 0.06;
 constexpr float BODY_SATURATION = 0.58f;
@@ -154,6 +157,186 @@ void BossEncounter::configure(Enemy& enemy, bool scale_hull) {
     }
 }
 
+// == Boss state ==
+
+namespace {
+constexpr Color BREAK_BURST = Main::ORANGE;
+constexpr int SEQUENCE_LENGTH = 4;
+constexpr double INFERRED_PHASE_SLACK = 0.00001;
+
+int phase_of(const Enemy& boss) { return whole_key(boss, "boss_phase", 0); }
+int bars_of(const Enemy& boss) { return std::max(1, whole_key(boss, "boss_bars", 1)); }
+int fragment_of(const Enemy& boss) { return whole_key(boss, "boss_fragment", 0); }
+double transition_of(const Enemy& boss) { return number_key(boss, "boss_transition"); }
+
+// The arena is cleared of hostile fire and the boss recovers before its next bar.
+void break_phase(Main& g, Enemy& boss) {
+    const int phase = phase_of(boss) + 1;
+    boss.extra.set("boss_phase", phase);
+    boss.extra.set("boss_transition", BossEncounter::BREAK_TIME);
+    boss.timer = BossEncounter::BREAK_TIME;
+    boss.cast = 0.0;
+    boss.charge = {};
+    boss.pattern_step = 0;
+    std::erase_if(g.world.bullets, [](const Bullet& b) { return !b.friendly; });
+    g.world.hazards.clear();
+    g.show_banner(EnemyRoster::display_name(boss) + " / PHASE " + std::to_string(phase + 1) + " / BREAK AWAY",
+                  2.0);
+    g.emit_particles(boss.pos, BREAK_BURST, 24, 150.0);
+    g.sound("spawn");
+}
+
+// Aim lock from the second bar on leads the target by its current motion.
+void lock_aim(const Main& g, Enemy& boss, int phase) {
+    Vec2 lead = g.ship.player;
+    if (phase >= 1) lead += g.ship.visual_move * BossEncounter::LEAD_TIME;
+    lead = Main::ARENA.grown(-BossEncounter::AIM_INSET).clamp_point(lead);
+    boss.locked_pos = lead;
+    const Vec2 towards = lead - boss.pos;
+    if (towards.length_squared() > 0.0) boss.locked_aim = towards.normalized();
+}
+
+void choose_attack(const Main& g, Enemy& boss, int phase) {
+    const std::string_view attack = BossEncounter::sequence_attack(boss, phase);
+    boss.attack_name = std::string(attack);
+    const bool long_cast = std::find(LINE_ATTACKS.begin(), LINE_ATTACKS.end(), attack) != LINE_ATTACKS.end();
+    boss.cast = long_cast ? 1.05 : phase >= 2 ? 0.7 : 0.85;
+    lock_aim(g, boss, phase);
+}
+
+Vec2 pattern_motion(const Main& g, const Enemy& boss, int phase, Vec2 direction, double distance) {
+    const int variant = std::clamp(boss.boss_variant, 0, 15);
+    const std::string_view kind = BossEncounter::MOVEMENT[static_cast<std::size_t>(variant)];
+    const int fragment = fragment_of(boss);
+    const double s = (65.0 + 18.0 * phase) * (fragment > 0 ? 1.25 : 1.0);
+    const double sigma = variant % 2 != 0 || fragment == 2 ? -1.0 : 1.0;
+    const double c = g.clock_time;
+    const Vec2 side{direction.y, -direction.x};
+    const int step = ((boss.pattern_step % SEQUENCE_LENGTH) + SEQUENCE_LENGTH) % SEQUENCE_LENGTH;
+    auto toward = [&](double hold, double limit) {
+        return direction * std::clamp(distance - hold, -limit, limit);
+    };
+    if (kind == "orbit") return side * (s * sigma) + toward(250, 60);
+    if (kind == "reverse") return side * (s * sigma * (step >= 2 ? -1.0 : 1.0)) + toward(280, 65);
+    if (kind == "retreat") return toward(340, s) + side * (std::sin(1.5 * c) * 35);
+    if (kind == "anchor") return side * (std::sin(c) * phase * 35);
+    if (kind == "bastion") return toward(220, 35);
+    if (kind == "square") return Vec2::from_angle(step * std::numbers::pi / 2) * (0.7 * s) + toward(300, 30);
+    if (kind == "weave") return (direction + side * (std::sin(2.5 * c + fragment) * 0.8)).normalized() * s;
+    return direction * s;  // "chase"
+}
+
+void end_charge(Main& g, Enemy& boss) {
+    boss.charge = {};
+    boss.timer = BossEncounter::AFTER_CHARGE_WAIT;
+    EnemyRoster::execute(g, boss, "shotgun", true);
+}
+
+void finish_cast(Main& g, Enemy& boss, int phase) {
+    const RecordId id = boss.id;
+    const std::string attack = boss.attack_name;
+    BossEncounter::execute(g, boss, attack, phase);
+    Enemy* moved = g.world.find_enemy(id);  // a summon may have moved the list
+    Enemy& self = moved ? *moved : boss;
+    self.pattern_step += 1;
+    if (self.charge == Vec2{}) self.timer = std::max(0.6, 1.35 - 0.25 * phase);
+}
+
+Enemy& spawn_core(Main& g, const Enemy& empress, Vec2 offset, int fragment) {
+    Enemy& core =
+        g.spawn_enemy(EnemyKind::boss, g.move_body(empress.pos, offset, BossEncounter::CORE_RADIUS));
+    core.boss_variant = BossEncounter::SPLIT_VARIANT;
+    core.extra.set("boss_fragment", fragment);
+    core.extra.set("boss_bars", 1);
+    core.extra.set("boss_phase", 0);
+    core.extra.set("boss_transition", BossEncounter::BREAK_TIME);
+    core.radius = BossEncounter::CORE_RADIUS;
+    core.hp = core.max_hp = empress.max_hp / 6;  // half of one of the Empress's bars
+    core.shield = core.max_shield = 0.0;
+    core.timer = fragment == 1 ? 0.9 : 1.35;  // the cores open out of step
+    return core;
+}
+}  // namespace
+
+void BossEncounter::ensure(Enemy& enemy) {
+    if (enemy.extra.get("boss_bars")) return;
+    configure(enemy, false);
+    const double lost = enemy.max_hp > 0 ? 1.0 - enemy.hp / enemy.max_hp : 0.0;
+    enemy.extra.set(
+        "boss_phase",
+        std::clamp(static_cast<int>(std::floor(lost * PHASES + INFERRED_PHASE_SLACK)), 0, PHASES - 1));
+}
+
+int BossEncounter::phase_index(const Enemy& boss) {
+    return fragment_of(boss) > 0 ? PHASES - 1 : phase_of(boss);
+}
+
+std::string_view BossEncounter::sequence_attack(const Enemy& boss, int phase) {
+    const int variant = std::clamp(boss.boss_variant, 0, 15);
+    const std::string_view signature = SIGNATURES[static_cast<std::size_t>(variant)];
+    const EnemyRoster::Boss& row = EnemyRoster::BOSSES[static_cast<std::size_t>(variant)];
+    const std::array<std::array<std::string_view, SEQUENCE_LENGTH>, PHASES> sequences = {{
+        {row.a, signature, row.b, signature},
+        {signature, row.b, signature, row.a},
+        {signature, "pressure_fan", signature, row.b},
+    }};
+    const int step = ((boss.pattern_step % SEQUENCE_LENGTH) + SEQUENCE_LENGTH) % SEQUENCE_LENGTH;
+    return sequences[static_cast<std::size_t>(std::clamp(phase, 0, PHASES - 1))]
+                    [static_cast<std::size_t>(step)];
+}
+
+void BossEncounter::damage(Main& g, Enemy& boss, double amount) {
+    ensure(boss);
+    if (transition_of(boss) > 0.0) return;
+    const int bars = bars_of(boss), phase = phase_of(boss);
+    const double floor = boss.max_hp * (bars - phase - 1) / bars;
+    boss.hp = std::max(floor, boss.hp - amount);
+    if (boss.hp <= floor && phase < bars - 1) break_phase(g, boss);
+}
+
+Vec2 BossEncounter::movement(Main& g, Enemy& boss, double dt, Vec2 direction, double distance) {
+    ensure(boss);
+    const int p = phase_index(boss);
+    if (const double left = transition_of(boss); left > 0.0) {
+        boss.extra.set("boss_transition", std::max(0.0, left - dt));
+        return {};
+    }
+    if (boss.charge != Vec2{}) {
+        if (boss.timer > 0.0) return boss.charge * (560.0 + 40.0 * p);
+        end_charge(g, boss);
+    }
+    if (boss.cast > 0.0) {
+        boss.cast = std::max(0.0, boss.cast - dt);
+        if (boss.cast == 0.0) finish_cast(g, boss, p);
+        return {};  // the boss stands still while it casts
+    }
+    if (boss.timer <= 0.0) choose_attack(g, boss, p);
+    return pattern_motion(g, boss, p, direction, distance);
+}
+
+void BossEncounter::execute(Main& g, Enemy& boss, std::string_view attack, int phase) {
+    if (BossSignatures::perform(g, boss, attack, phase)) return;
+    EnemyRoster::execute(g, boss, attack, true);
+    if (attack == "pounce") boss.timer = POUNCE_SECONDS;
+}
+
+void BossEncounter::line(Main& g, Vec2 a, Vec2 b, double delay, double damage) {
+    EnemyRoster::line(g, a, b, LINE_HALF_WIDTH, delay, LINE_LIFE, damage);
+}
+
+void BossEncounter::disk(Main& g, Vec2 point, double radius, double delay) {
+    EnemyRoster::disk(g, Main::ARENA.grown(-HAZARD_INSET).clamp_point(point), radius, delay, DISK_DAMAGE);
+}
+
+bool BossEncounter::split(Main& g, const Enemy& boss) {
+    if (!active(boss) || boss.boss_variant != SPLIT_VARIANT || fragment_of(boss) != 0) return false;
+    if (g.world.enemies.size() > SPLIT_ENEMY_LIMIT) return false;
+    spawn_core(g, boss, {-75, 0}, 1);
+    spawn_core(g, boss, {75, 0}, 2);
+    g.show_banner("FISSION EMPRESS / TWIN CORES / DESTROY BOTH", 3.0);
+    return true;
+}
+
 // A record without `boss_bars` is an older boss that gets its state on first use; it must then
 // hold none of the other three keys.
 bool BossEncounter::valid(const Enemy& enemy) {
@@ -196,7 +379,7 @@ void BossEncounter::draw_warning(Canvas& canvas, const Enemy& boss) {
         canvas.draw_arc(boss.pos, boss.radius + BREAK_RING_MARGIN, 0, FULL_TURN, 40, BREAK_RING, 3);
     if (boss.cast <= 0) return;
     const bool charge =
-        std::find(CHARGE_ATTACKS.begin(), CHARGE_ATTACKS.end(), boss.attack_name) != CHARGE_ATTACKS.end();
+        std::find(LINE_ATTACKS.begin(), LINE_ATTACKS.end(), boss.attack_name) != LINE_ATTACKS.end();
     if (charge)
         canvas.draw_line(boss.pos, boss.locked_pos + boss.locked_aim * CHARGE_REACH, TELEGRAPH, 3);
     else

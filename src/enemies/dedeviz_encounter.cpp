@@ -20,6 +20,13 @@ namespace {
 constexpr double MOTHERSHIP_RADIUS = 36.0, MOTHERSHIP_SHIELD = 150.0, MOTHERSHIP_ARMOR = 0.08;
 constexpr double ESCORT_RADIUS = 13.0, ESCORT_SHIELD = 10.0;
 constexpr double HOME_MARGIN = 50.0;
+constexpr double DEPLOY_DISTANCE = 75.0;
+constexpr Color DEPLOY_BURST{0x96 / 255.0f, 0xff / 255.0f, 0xb2 / 255.0f, 1};  // "96ffb2"
+// Escorts guard their core until the target comes near it.
+constexpr double GUARD_TARGET_REACH = 410.0, GUARD_LEASH = 340.0, GUARD_ORBIT = 105.0, GUARD_SPEED = 155.0;
+constexpr double ESCORT_SPEED = 165.0;
+constexpr double BURST_REACH = 280.0, BURST_CAST = 0.4, BURST_WAIT = 2.2;
+constexpr double BURST_DAMAGE = 2.0, BURST_SPEED = 300.0;
 
 // Drawing.
 constexpr Color MOTHERSHIP_COLOR{0x9b / 255.0f, 0xe6 / 255.0f, 0xff / 255.0f, 1};  // "9be6ff"
@@ -60,6 +67,87 @@ bool text_is(const Value* value, std::string_view a, std::string_view b) {
 bool engaged(const Enemy& mothership) {
     const Value* value = mothership.extra.get("engaged");
     return value && value->is_bool() && value->as_bool();
+}
+
+std::int64_t brood_of(const Enemy& enemy) {
+    const Value* value = enemy.extra.get("brood_id");
+    return value && value->is_int() ? value->as_int() : -1;
+}
+
+const Enemy* core_of(const Main& g, const Enemy& escort) {
+    for (const Enemy& other : g.world.enemies)
+        if (other.archetype == EnemyRoster::HEXANEST && brood_of(other) == brood_of(escort) && other.hp > 0)
+            return &other;
+    return nullptr;
+}
+
+// A hit that only dents the shield counts: the first batch comes one interval later.
+void engage_when_hurt(Enemy& mothership) {
+    if (engaged(mothership) ||
+        (mothership.hp >= mothership.max_hp && mothership.shield >= mothership.max_shield))
+        return;
+    mothership.extra.set("engaged", true);
+    mothership.timer = DedevizEncounter::DEPLOY_INTERVAL;
+}
+
+Vec2 mothership_step(Main& g, Enemy& mothership) {
+    const RecordId id = mothership.id;
+    engage_when_hurt(mothership);
+    Enemy* self = &mothership;
+    if (engaged(*self)) {
+        self->summons = DedevizEncounter::live_escorts(g, *self);
+        if (self->timer <= 0.0) {
+            DedevizEncounter::deploy(g, *self);
+            if (Enemy* moved = g.world.find_enemy(id)) self = moved;
+            // The overshoot carries over, unless the mothership fell a whole interval behind.
+            const double interval = DedevizEncounter::DEPLOY_INTERVAL;
+            self->timer = self->timer > -interval ? self->timer + interval : interval;
+        }
+        const bool warning = self->timer > 0.0 && self->timer <= DedevizEncounter::DEPLOY_WARNING;
+        self->cast = warning ? self->timer : 0.0;
+        self->attack_name = "deploy_vezovadis";
+    }
+    const Value* home = self->extra.get("home");
+    const Vec2 spot = home && home->is_vec2() ? home->as_vec2() : self->pos;
+    const double c = g.clock_time;
+    return (spot - self->pos) * 0.15 + Vec2{std::sin(0.35 * c), std::cos(0.3 * c)} * 9.0;
+}
+
+Vec2 screen_motion(Vec2 direction, double distance) {
+    const Vec2 side{direction.y, -direction.x};
+    if (distance < 80) return -direction * 75 + side * 100;
+    if (distance < 175) return direction * 60 + side * 120;
+    return direction * ESCORT_SPEED;
+}
+
+void burst(Main& g, Enemy& escort, double dt, Vec2 direction, double distance) {
+    if (escort.cast > 0.0) {
+        escort.cast = std::max(0.0, escort.cast - dt);
+        if (escort.cast > 0.0) return;
+        EnemyRoster::fire(g, escort, escort.locked_aim, BURST_DAMAGE, BURST_SPEED);
+        escort.timer = BURST_WAIT;
+        return;
+    }
+    if (escort.timer > 0.0 || distance > BURST_REACH) return;
+    escort.cast = BURST_CAST;
+    if (direction != Vec2{}) escort.locked_aim = direction;
+    escort.attack_name = "vezovadi_burst";
+}
+
+Vec2 escort_step(Main& g, Enemy& escort, double dt, Vec2 direction, double distance) {
+    Vec2 velocity = direction * ESCORT_SPEED;
+    if (const Enemy* core = core_of(g, escort)) {
+        const bool guarding = !engaged(*core) || g.ship.player.distance_to(core->pos) > GUARD_TARGET_REACH ||
+                              escort.pos.distance_to(core->pos) > GUARD_LEASH;
+        if (guarding) {
+            const double angle = 0.65 * g.clock_time + (escort.pos.x + escort.pos.y) * 0.02;
+            const Vec2 goal = core->pos + Vec2::from_angle(angle) * GUARD_ORBIT;
+            return (goal - escort.pos).limit_length(GUARD_SPEED);
+        }
+        velocity = screen_motion(direction, distance);
+    }
+    burst(g, escort, dt, direction, distance);
+    return velocity;
 }
 
 void draw_escort(const Main& g, Canvas& canvas, const Enemy& escort, Vec2 p, Color color) {
@@ -127,6 +215,45 @@ void DedevizEncounter::configure(const Main& g, Enemy& enemy) {
     enemy.armor = MOTHERSHIP_ARMOR;
     enemy.extra.set("home", enemy.pos);
     enemy.extra.set("engaged", false);
+}
+
+int DedevizEncounter::live_escorts(const Main& g, const Enemy& mothership) {
+    const std::int64_t brood = brood_of(mothership);
+    return static_cast<int>(
+        std::count_if(g.world.enemies.begin(), g.world.enemies.end(), [brood](const Enemy& e) {
+            return e.archetype == EnemyRoster::SHARDLING && brood_of(e) == brood && e.hp > 0;
+        }));
+}
+
+int DedevizEncounter::deploy(Main& g, Enemy& mothership) {
+    const int alive = live_escorts(g, mothership);
+    const int room_left = static_cast<int>(Main::ENEMY_LIMIT) - static_cast<int>(g.world.enemies.size());
+    const int available = std::min(ESCORT_LIMIT - alive, room_left);
+    if (available <= 0) {
+        mothership.summons = alive;
+        return 0;
+    }
+    const int count = std::min(DEPLOY_BATCH, available);
+    const double start = g.rng.randf_range(0.0, 2.0 * std::numbers::pi);
+    const RecordId id = mothership.id;
+    const Vec2 from = mothership.pos;
+    const std::int64_t brood = brood_of(mothership);
+    for (int i = 0; i < count; ++i) {
+        const Vec2 offset = Vec2::from_angle(start + i * 2.0 * std::numbers::pi / count) * DEPLOY_DISTANCE;
+        Enemy& escort = g.spawn_enemy(EnemyKind::chaser, g.move_body(from, offset, ESCORT_RADIUS),
+                                      EnemyRoster::SHARDLING);
+        escort.extra.set("brood_id", brood);
+    }
+    Enemy* moved = g.world.find_enemy(id);
+    Enemy& self = moved ? *moved : mothership;
+    self.summons = alive + count;
+    g.emit_particles(self.pos, DEPLOY_BURST, 8, 70.0);
+    return count;
+}
+
+Vec2 DedevizEncounter::movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance) {
+    if (enemy.archetype == EnemyRoster::HEXANEST) return mothership_step(g, enemy);
+    return escort_step(g, enemy, dt, direction, distance);
 }
 
 bool DedevizEncounter::valid(const Enemy& enemy) {

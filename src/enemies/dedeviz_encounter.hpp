@@ -14,7 +14,9 @@ class Main;
 class DedevizEncounter {
 public:
     static constexpr int ESCORT_LIMIT = 20;
-    static constexpr int HP_REVISION = 5;  // the balance revision of every new mothership's hull
+    static constexpr int DEPLOY_BATCH = 5;
+    static constexpr double DEPLOY_WARNING = 0.65;  // seconds of warning before each batch
+    static constexpr int HP_REVISION = 5;           // the balance revision of every new mothership's hull
     static constexpr double DEPLOY_INTERVAL = 1.9 / 1.6 / 1.55;  // seconds between escort batches
     static constexpr double NIGHTMARE_HULL_RATIO = 125000.0 / (7000.0 * 1.5);
     static constexpr std::int64_t MAX_BROOD_ID = 2147483647;
@@ -25,6 +27,14 @@ public:
     static bool sector_has_dedeviz(int map);
     // The mothership's or escort's keys, radius, shield and armour (from the roster's configure).
     static void configure(const Main& g, Enemy& enemy);
+    // The living escorts of this mothership: Shardlings of its brood with hull left.
+    static int live_escorts(const Main& g, const Enemy& mothership);
+    // Spawns the next batch within the escort limit and the enemy budget; the count spawned.
+    // Moves the enemy list: look the mothership up again by id afterwards.
+    static int deploy(Main& g, Enemy& mothership);
+    // The brain of both archetypes: a mothership drifts home and, once hurt, deploys on a
+    // fixed rhythm; an escort guards its core and screens and bursts at a near target.
+    static Vec2 movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance);
     // Whether a saved mothership or escort is sound.
     static bool valid(const Enemy& enemy);
     // Brings a restored record up to date: legacy names, the mothership's timer cap and the

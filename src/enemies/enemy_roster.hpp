@@ -1,10 +1,8 @@
 #pragma once
 // The enemy roster: the 22 archetypes and the 16 bosses, the keys every new enemy receives,
-// enemy names, the drawn sway and the hazards laid on the arena floor. It keeps no state:
+// enemy names, the drawn sway, the archetypes' brains (pattern motion, telegraphed attacks,
+// charges), every named attack and the hazards laid on the arena floor. It keeps no state:
 // everything it touches lives in the game object's arrays.
-//
-// The archetypes' brains (pattern motion, telegraphs and the named attacks) are not in this
-// build: `movement` asks for no motion, so the game object's own chase code moves them.
 
 #include <array>
 #include <string>
@@ -84,26 +82,59 @@ public:
     static constexpr int HEXANEST = 20;           // the mothership of the Hexanest maps (kind boss)
     static constexpr int SHARDLING = 21;          // the mothership's escort (kind chaser)
     static constexpr int SPLIT_ENEMY_LIMIT = 20;  // a slime splits only below this many enemies
+    static constexpr std::size_t SUMMON_ENEMY_LIMIT = 20;  // a summon works only below this many
     static constexpr double SHIELD_ATTACKER_SHIELD = 55.0;
     static constexpr double SWAY_FULL_SPEED = 170.0;  // the sway is at full strength from here
+
+    // Brain timing, seconds.
+    static constexpr double CYCLE_WAIT = 2.4;      // after an attack, or a cycle without one
+    static constexpr double SUPPORT_WAIT = 4.5;    // after healing, shielding or summoning
+    static constexpr double POUNCE_SECONDS = 0.5;  // how long a pounce charges
+    static constexpr double AFTER_CHARGE_WAIT = 2.2;
+    static constexpr double LONG_TELEGRAPH = 0.9;  // the aimed and the heavy attacks
+    static constexpr double SHORT_TELEGRAPH = 0.65;
+    static constexpr double CHARGE_SPEED = 420.0;
+    static constexpr int UPGRADES_FROM_ROOM = 3;  // every third cycle from here swaps the attack
+    // Hazards.
+    static constexpr double DISK_LIFE = 0.6;       // seconds a disk lasts once armed
+    static constexpr double BEAM_LIFE = 0.35;      // seconds a roster beam lasts once armed
+    static constexpr double BEAM_LENGTH = 1300.0;  // past the far side of the arena from anywhere in it
 
     // The boss of a boss room: entry (floor(room / 6) - 1) wrapped into 0..15.
     static int boss_for_room(int room);
 
     // Completes a new enemy record (called before the Nightmare and gate scaling).
     void configure(Main& g, Enemy& enemy, int archetype, int boss_variant);
-    // The enemy's wanted velocity: zero, because the archetypes' brains are not built yet.
+    // One step of an enemy's brain; returns its wanted velocity. `direction` is the unit vector
+    // to the target held in the game object's `player`, `distance` the distance to it. Bosses
+    // and the Hexanest pair are handed to their encounters.
     Vec2 movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance);
+    // The attack a cycle starts: the row's, swapped for its upgrade on every third cycle from
+    // room 3 on.
+    static std::string_view chosen_attack(const Enemy& enemy, int room);
+    static std::string_view upgraded(std::string_view attack);
+
+    // Performs the named attack now, along `locked_aim` and at `locked_pos`; the boss flag
+    // chooses the heavier form. An unknown name does nothing. Summons may move `enemies`:
+    // look the attacker up again by id afterwards.
+    static void execute(Main& g, Enemy& enemy, std::string_view attack, bool boss);
+    // One hostile round from the enemy's rim; nothing (null) while 400 rounds exist. The round
+    // stays valid until `bullets` next changes.
+    static Bullet* fire(Main& g, const Enemy& enemy, Vec2 direction, double damage = 12.0,
+                        double speed = 300.0);
+    // One disk or line hazard; nothing while 64 hazards exist.
+    static void disk(Main& g, Vec2 position, double radius, double delay, double damage);
+    static void line(Main& g, Vec2 from, Vec2 to, double half_width, double delay, double life,
+                     double damage);
 
     // Ages the hazards; returns the damage of every touch of the ship this step, for the game
     // object to deal through its own damage rules (grace time, shields, armour).
     std::vector<double> update_hazards(Main& g, double dt);
     static std::vector<double> update_hazards(std::vector<Hazard>& hazards, Vec2 target, double dt);
 
-    // What a death leaves behind: a slime's two Riftlet Scouts (kind chaser, archetype SCOUT, at its
-    // position + (35, 20) and + (-35, 20)), for the game object to spawn and move off cover;
-    // nothing for other enemies.
-    std::vector<WaveSpawn> on_death(const Main& g, const Enemy& enemy) const;
+    // What a death leaves behind, after the record was removed: a slime's two Riftlet Scouts
+    // beside where it died; nothing for other enemies.
+    void on_death(Main& g, const Enemy& enemy);
 
     static std::string display_name(const Enemy& enemy);
 
@@ -117,4 +148,7 @@ public:
 
 private:
     static bool touches(const Hazard& hazard, Vec2 target);
+    static Vec2 pattern_velocity(const Main& g, const Enemy& enemy, Vec2 direction, double distance);
+    static void finish_telegraph(Main& g, Enemy& enemy);
+    static void start_cycle(Enemy& enemy, std::string_view attack, Vec2 direction, Vec2 target);
 };

@@ -8,6 +8,7 @@
 
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "presentation/ship_art.hpp"
 
 namespace {
@@ -38,8 +39,6 @@ constexpr double PULSE_DISK_RADIUS = 110.0, PULSE_DISK_DELAY = 0.45, PULSE_DISK_
 constexpr std::array<Vec2, 3> MINE_OFFSETS = {{{-65, 0}, {65, 0}, {0, 65}}};
 constexpr double MINE_RADIUS = 43.0, MINE_DELAY = 0.8, MINE_DAMAGE = 20.0;
 constexpr double REPAIR_SHARE = 0.06, REPAIR_SHIELD = 50.0;
-// A laid disk stays armed this long, as the roster's disks do.
-constexpr double DISK_LIFE = 0.6;
 
 std::string ship_of(const Enemy& enemy) {
     const Value* ship = enemy.extra.get("pilot_ship");
@@ -53,12 +52,6 @@ double rival_clock(const Enemy& enemy, std::string_view key) {
 
 void set_clock(Enemy& enemy, std::string_view key, double seconds) {
     enemy.extra.set(std::string(key), seconds);
-}
-
-// Past the hazard budget a disk is skipped.
-void lay_disk(Main& g, Vec2 pos, double radius, double delay, double damage) {
-    if (g.world.hazards.size() >= Main::HAZARD_LIMIT) return;
-    g.world.hazards.push_back({"disk", pos, pos, radius, delay, DISK_LIFE, damage});
 }
 }  // namespace
 
@@ -122,11 +115,11 @@ void PilotRivals::release_special(Main& g, Enemy& enemy) {
             for (int i = 0; i < PULSE_ROUNDS; ++i)
                 g.add_bullet(enemy.pos, Vec2::from_angle(i * 2 * std::numbers::pi / PULSE_ROUNDS), false,
                              PULSE_DAMAGE, PULSE_SPEED);
-            lay_disk(g, enemy.pos, PULSE_DISK_RADIUS, PULSE_DISK_DELAY, PULSE_DISK_DAMAGE);
+            EnemyRoster::disk(g, enemy.pos, PULSE_DISK_RADIUS, PULSE_DISK_DELAY, PULSE_DISK_DAMAGE);
             break;
         case 1:
             for (const Vec2 offset : MINE_OFFSETS)
-                lay_disk(g, enemy.locked_pos + offset, MINE_RADIUS, MINE_DELAY, MINE_DAMAGE);
+                EnemyRoster::disk(g, enemy.locked_pos + offset, MINE_RADIUS, MINE_DELAY, MINE_DAMAGE);
             break;
         default:
             enemy.hp = std::min(enemy.max_hp, enemy.hp + enemy.max_hp * REPAIR_SHARE);

@@ -1,0 +1,159 @@
+#include "checks/roster_checks.hpp"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "checks/checklist.hpp"
+#include "checks/fight_staging.hpp"
+#include "enemies/enemy_roster.hpp"
+
+namespace {
+using namespace fight_staging;
+constexpr Vec2 SPOT{700, 380};
+constexpr Vec2 LEFT{-1, 0};
+constexpr int WAVE_ARCHETYPES = 20;
+
+std::string named(int archetype) {
+    return std::string(EnemyRoster::ENEMIES[static_cast<std::size_t>(archetype)].name);
+}
+
+// The brain alone, with the target straight to the enemy's left.
+void think(Main& g, Enemy& enemy) {
+    g.roster->movement(g, enemy, TICK, LEFT, enemy.pos.distance_to(g.ship.player));
+}
+
+void check_archetype(Main& g, Checklist& list, int archetype) {
+    g.start_run(SEED, "endless", "normal");
+    open_arena(g);
+    g.ship.player = SPOT + LEFT * 300;
+    const RecordId id = g.spawn_enemy(EnemyKind::chaser, SPOT, archetype).id;
+    Enemy* enemy = g.world.find_enemy(id);
+    const std::string name = named(archetype);
+    list.check(enemy->kind == EnemyRoster::ENEMIES[static_cast<std::size_t>(archetype)].role && enemy->hp > 0,
+               name + " spawns as its role with hull");
+    enemy->timer = 0.0;
+    think(g, *enemy);
+    const bool quiet = enemy->cast == 0.0;
+    list.check(quiet ? enemy->timer == EnemyRoster::CYCLE_WAIT
+                     : (enemy->cast == 0.65 || enemy->cast == 0.9) && enemy->locked_aim == LEFT,
+               name + " telegraphs along its locked aim or waits another cycle");
+    for (int i = 0; i < 120 && g.world.find_enemy(id)->cast > 0.0; ++i) think(g, *g.world.find_enemy(id));
+    list.check(
+        g.world.bullets.size() <= Main::HOSTILE_ROUND_LIMIT && g.world.hazards.size() <= Main::HAZARD_LIMIT,
+        name + " attacks within the round and hazard budgets");
+    list.check(checkpoint_valid(g), name + " and its hazards pass the checkpoint validator");
+    const int xp = g.run.xp, level = g.run.player_level;
+    g.defeat_enemy(g.world.enemy_index(id));
+    list.check(g.run.xp != xp || g.run.player_level != level, name + " gives experience when defeated");
+}
+
+void check_tables(Checklist& list) {
+    std::set<std::string_view> names, attacks, bosses;
+    for (int i = 0; i < WAVE_ARCHETYPES; ++i) {
+        names.insert(EnemyRoster::ENEMIES[static_cast<std::size_t>(i)].name);
+        attacks.insert(EnemyRoster::ENEMIES[static_cast<std::size_t>(i)].attack);
+    }
+    for (const EnemyRoster::Boss& boss : EnemyRoster::BOSSES) bosses.insert(boss.name);
+    list.check(names.size() == 20 && attacks.size() == 20,
+               "twenty wave archetypes, twenty names, twenty attacks");
+    list.check(bosses.size() == 16, "sixteen bosses with sixteen names");
+}
+
+void check_boss_rooms(Main& g, Checklist& list) {
+    for (int i = 0; i < 16; ++i) {
+        build_room(g, (i + 1) * 6);
+        const bool one = g.world.enemies.size() == 1 && g.world.enemies.front().boss_variant == i;
+        list.check(one, "room " + std::to_string((i + 1) * 6) + " holds boss variant " + std::to_string(i) +
+                            " alone");
+        if (!one || i == 0) continue;
+        for (const double share : {1.0, 0.4}) {
+            Enemy& boss = g.world.enemies.front();
+            boss.hp = boss.max_hp * share;
+            boss.extra.set("boss_phase", share < 1.0 ? 1 : 0);
+            boss.timer = 0.0;
+            g.update_enemies(TICK);
+            list.check(g.world.enemies.front().cast > 0.0,
+                       EnemyRoster::display_name(boss) + " telegraphs at " +
+                           std::to_string(static_cast<int>(share * 100)) + " % hull");
+        }
+    }
+    build_room(g, 102);
+    list.check(g.world.enemies.size() == 1 && g.world.enemies.front().boss_variant == 0,
+               "room 102 starts the boss cycle again");
+}
+
+void check_hazard_timing(Main& g, Checklist& list) {
+    g.start_run(SEED, "endless", "normal");
+    open_arena(g);
+    EnemyRoster::disk(g, g.ship.player, 40, 1.0, 20);
+    const bool quiet = g.roster->update_hazards(g, 0.5).empty() && g.roster->update_hazards(g, 0.6).empty();
+    const std::vector<double> hits = g.roster->update_hazards(g, 0.01);
+    list.check(quiet && hits == std::vector<double>{20.0},
+               "a disk hurts only in the step after its warning ends");
+    g.roster->update_hazards(g, 3.0);
+    list.check(g.world.hazards.empty(), "an expired disk is removed");
+    for (int i = 0; i < 64; ++i) EnemyRoster::disk(g, {300, 300}, 10, 1, 1);
+    EnemyRoster::line(g, {300, 300}, {600, 300}, 10, 1, 0.35, 1);
+    list.check(g.world.hazards.size() == Main::HAZARD_LIMIT, "no hazard past 64");
+}
+
+void check_slime(Main& g, Checklist& list) {
+    for (const int others : {0, 20}) {
+        g.start_run(SEED, "endless", "normal");
+        open_arena(g);
+        const RecordId slime = g.spawn_enemy(EnemyKind::chaser, SPOT, EnemyRoster::SLIME).id;
+        for (int i = 0; i < others; ++i) g.spawn_enemy(EnemyKind::chaser, {300.0 + 30 * i, 200});
+        g.defeat_enemy(g.world.enemy_index(slime));
+        const bool scouts = std::all_of(g.world.enemies.begin(), g.world.enemies.end(),
+                                        [](const Enemy& e) { return e.archetype == EnemyRoster::SCOUT; });
+        if (others == 0)
+            list.check(g.world.enemies.size() == 2 && scouts,
+                       "a lone Fission Slime leaves two Riftlet Scouts");
+        else
+            list.check(g.world.enemies.size() == 20, "a Fission Slime in a crowd of 20 leaves nothing");
+    }
+}
+
+void check_waves(Main& g, Checklist& list) {
+    g.start_run(SEED, "endless", "normal");
+    open_arena(g);
+    g.run.room = 9;
+    g.run.wave = 0;
+    g.spawn_wave();
+    bool some = false, within = true;
+    for (const Enemy& enemy : g.world.enemies) {
+        some = some || enemy.archetype >= 0;
+        within = within && enemy.archetype < g.run.room - 1;
+    }
+    for (const WaveSpawn& entry : g.world.wave_spawn_queue)
+        within = within && entry.archetype < g.run.room - 1;
+    list.check(some && within, "room 9 waves bring archetypes 0 to 7 only");
+}
+
+Value names_of_archetypes() {
+    Value::Array names;
+    for (int i = 0; i < WAVE_ARCHETYPES; ++i) names.push_back(Value(named(i)));
+    return Value(std::move(names));
+}
+
+Value names_of_bosses() {
+    Value::Array names;
+    for (const EnemyRoster::Boss& boss : EnemyRoster::BOSSES) names.push_back(Value(std::string(boss.name)));
+    return Value(std::move(names));
+}
+}  // namespace
+
+Value RosterChecks::roster(Main& g) {
+    Checklist list;
+    for (int archetype = 0; archetype < WAVE_ARCHETYPES; ++archetype) check_archetype(g, list, archetype);
+    check_tables(list);
+    check_boss_rooms(g, list);
+    check_hazard_timing(g, list);
+    check_slime(g, list);
+    check_waves(g, list);
+    Value report = list.report();
+    report.set("enemy_names", names_of_archetypes());
+    report.set("boss_names", names_of_bosses());
+    return report;
+}
