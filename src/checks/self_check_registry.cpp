@@ -12,7 +12,9 @@
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/home_captures.hpp"
+#include "checks/input_checks.hpp"
 #include "checks/memory_cleanup_checks.hpp"
+#include "checks/music_checks.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
@@ -93,6 +95,10 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
+    checks.register_scenario("key_binding", InputChecks::key_binding);
+    checks.register_scenario("input_switch", InputChecks::input_switch);
+    checks.register_waiting_scenario("audio", MusicChecks::audio);
+    checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);

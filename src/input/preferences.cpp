@@ -101,7 +101,8 @@ void Preferences::restore_defaults() {
 }
 
 void Preferences::reset_defaults() {
-    manual_directions.clear();
+    forget_auto_aim();
+    pad_capture.reset();
     restore_defaults();
     if (g && g->music) g->music->select_track(Music::DEFAULT_TRACK);
     apply_keys();
@@ -129,18 +130,6 @@ void Preferences::sync_legacy_pads() {
     }
 }
 
-void Preferences::apply_keys() {
-    for (const KeyDefault& key : DEFAULT_KEYS) {
-        const std::string action = "vesk_" + std::string(key.action);
-        const int binding = keys[std::string(key.action)];
-        actions.clear(action);
-        if (binding > 0)
-            actions.bind(action, InputBinding::key(binding));
-        else
-            actions.bind(action, InputBinding::mouse_button(binding == 0 ? MOUSE_LEFT : -binding));
-    }
-}
-
 std::string Preferences::binding_label(int binding) {
     if (binding == 0 || binding == -MOUSE_LEFT) return "Left mouse button";
     if (binding == -MOUSE_RIGHT) return "Right mouse button";
@@ -164,6 +153,7 @@ void Preferences::draw_crosshair(Canvas& canvas, Vec2 position) const {
 
 void Preferences::toggle() {
     if (g) g->save_checkpoint();
+    listening.clear();
     show_notice(PANEL_UNAVAILABLE_NOTICE);
 }
 
@@ -233,11 +223,14 @@ void Preferences::notification(Notice notice) {
     if (notice == Notice::FocusOut) actions.release_all();
 }
 
-void Preferences::handle_input(const InputEvent& event) {
+// The actions and pad readings follow every event, so that what is held stays true; a
+// binding capture then takes what it wants before anything later in the chain sees it.
+void Preferences::handle_input(InputEvent& event) {
     record_input(event);
     readings.handle(event);
     actions.handle(event);
     note_pad_connection(event);
+    if (capture_pad_event(event) || capture_key_event(event)) event.handled = true;
 }
 
 // A device number that comes back belongs to another pad, whose stick starts at rest.
