@@ -20,7 +20,9 @@
 
 namespace {
 // Steps that each run a wall-clock wait after the one before; the node frees itself after
-// the last. Frame time is no measure here: headless frames run as fast as they can.
+// the last. Frame time is no measure here: headless frames run as fast as they can. The
+// watch runs every frame in between, so a meter is read over the whole wait, not only at
+// its end (a busy machine may leave the sound thread a block behind).
 class RealTimeSteps : public Node {
 public:
     explicit RealTimeSteps(Main& game) : Node("RealTimeSteps"), g(game) {}
@@ -28,10 +30,12 @@ public:
         steps.push_back({static_cast<std::int64_t>(seconds * 1000.0), std::move(step)});
         return *this;
     }
+    void watch(std::function<void()> each_frame) { watcher = std::move(each_frame); }
 
 protected:
     void enter_tree() override { last = g.now_msec(); }
     void process(double) override {
+        if (watcher) watcher();
         while (!steps.empty() && g.now_msec() - last >= steps.front().wait_ms) {
             auto step = std::move(steps.front().run);
             steps.pop_front();
@@ -48,6 +52,7 @@ private:
     };
     Main& g;
     std::deque<Step> steps;
+    std::function<void()> watcher;
     std::int64_t last = 0;
 };
 
@@ -179,19 +184,25 @@ void MusicChecks::audio(Main& g, std::function<void(Value)> finish) {
     if (!out->list.check(g.music != nullptr, "the music node exists")) return finish(out->finished());
     const std::string path = Os::argument_value("--audio-test").value_or("");
     start_listening(g);
+    const double volume = g.music->volume;
     audio_controls(g, *out);
     save_wav(*g.music, path, *out);
-    g.add<RealTimeSteps>(g)
+    auto peak = std::make_shared<double>(AudioServer::SILENCE_DB);
+    RealTimeSteps& steps = g.add<RealTimeSteps>(g);
+    steps.watch([&g, peak] { *peak = std::max(*peak, master_peak(g)); });
+    steps
         .then(LISTEN_SECONDS,
-              [&g, out] {
-                  const double peak = master_peak(g);
-                  out->report.set("audio_peak_db", Value(peak));
-                  out->flag("audible_signal", peak > AUDIBLE_DB);
+              [&g, out, peak, &steps] {
+                  steps.watch(nullptr);
+                  out->report.set("audio_peak_db", Value(*peak));
+                  out->flag("audible_signal", *peak > AUDIBLE_DB);
                   out->flag("one_music_player", g.music->children().size() == 1);
                   seek_near_the_end(*g.music);
               })
-        .then(WRAP_WAIT_SECONDS, [&g, out, finish] {
+        .then(WRAP_WAIT_SECONDS, [&g, out, finish, volume] {
             out->flag("loop_wrap", loop_wrapped(*g.music));
+            // The step down was saved; giving it back keeps repeated runs from fading out.
+            g.music->change_volume(volume - g.music->volume);
             finish(out->finished());
         });
 }
@@ -211,8 +222,13 @@ void MusicChecks::tracklist_audio(Main& g, std::function<void(Value)> finish) {
             g.music->select_track(i);
             start_listening(g);
         });
-        steps.then(TRACK_LISTEN_SECONDS, [&g, state] {
-            state->peak = master_peak(g);
+        // The meter still shows the track before until the sound thread mixed a new block.
+        steps.then(SETTLE_SECONDS, [&g, state, &steps] {
+            state->peak = AudioServer::SILENCE_DB;
+            steps.watch([&g, state] { state->peak = std::max(state->peak, master_peak(g)); });
+        });
+        steps.then(TRACK_LISTEN_SECONDS - SETTLE_SECONDS, [&g, state, &steps] {
+            steps.watch(nullptr);
             seek_near_the_end(*g.music);
         });
         steps.then(WRAP_WAIT_SECONDS, [&g, state, i] {
