@@ -19,6 +19,7 @@
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/ui_upgrade_checks.hpp"
+#include "checks/virtual_pad_pilot.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
@@ -126,6 +127,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
     checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
+    checks.register_staging(StagingPoint::Last, VirtualPadPilot::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
         HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });
