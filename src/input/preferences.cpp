@@ -11,6 +11,7 @@
 #include "input/music.hpp"
 #include "input/touch_layout.hpp"
 #include "platform/audio.hpp"
+#include "platform/display.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 #include "presentation/crosshair.hpp"
@@ -108,6 +109,7 @@ void Preferences::reset_defaults() {
     apply_keys();
     apply_audio();
     apply_display();
+    apply_fullscreen();
     save();
 }
 
@@ -176,6 +178,13 @@ void Preferences::apply_display() {
     frame_cap = FRAME_CAPS[static_cast<std::size_t>(limit)];
 }
 
+void Preferences::apply_fullscreen() {
+    Display* display = g ? g->services().display : nullptr;
+    if (!display || g->services().headless || !Os::user_arguments().empty()) return;
+    const bool wanted = value("fullscreen") > 0.0;
+    if (display->fullscreen() != wanted) display->set_fullscreen(wanted);
+}
+
 AudioServer* Preferences::audio() const { return g ? g->services().audio : nullptr; }
 
 void Preferences::create_buses() {
@@ -213,6 +222,7 @@ void Preferences::enter_tree() {
     create_buses();
     apply_audio();
     apply_display();
+    apply_fullscreen();
     show_notice(readings.connected().empty() ? START_NOTICE_KEYBOARD : START_NOTICE_PAD);
 }
 

@@ -168,6 +168,9 @@ public:
 
     // ==== Display and audio ====
     void apply_display();
+    // The window mode the `fullscreen` value asks for; never with a headless display or any
+    // user argument (self-checks and captures keep their window), and only when it differs.
+    void apply_fullscreen();
     // The "Music" and "Effects" buses, each sending to "Master", when missing.
     void create_buses();
     // Bus levels from `master`, `music` and `effects`; then the music node's volume.
