@@ -3,11 +3,16 @@
 the mouse, presses keys and clicks, and takes a screenshot of every step.
 
 usage: desktop_play.py <window name> <screenshot folder>
+       desktop_play.py --rebind <options file> <action> <key code>
+       desktop_play.py --second-start <window name> <screenshot folder>
+The second start follows a rebinding of "right" to F and runs the game with the virtual pad
+pilot: the rebound key must hold, and the pad must fly the ship.
 Needs DISPLAY set to a running X server with the game's window on it, and xwd, xdotool and
 import (ImageMagick) on the path. Prints one line per step and exits 0 when every step held,
 else 1, naming the step that failed.
 """
 
+import json
 import math
 import os
 import struct
@@ -301,8 +306,52 @@ def find_window(name, seconds):
     return None
 
 
+def rebind(path, action, code):
+    """Stores a key for an action in the options file, as a capture on the settings page would."""
+    options = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            options = json.load(f)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    options.setdefault("keys", {})[action] = code
+    with open(path, "w") as f:
+        json.dump(options, f)
+    return 0
+
+
+def moved_by_key(player, key, seconds=0.6):
+    start = ship_at(Screen(), player.mouse)
+    player.hold([key])
+    time.sleep(seconds)
+    player.hold([])
+    end = ship_at(Screen(), player.mouse)
+    print("%s: ship from %s to %s" % (key, start, end), flush=True)
+    return (end[0] - start[0], end[1] - start[1]) if start and end else None
+
+
+def rebound_key_holds(player):
+    """F now moves right; D, which it replaced, moves nothing."""
+    player.move_mouse(1150, 140)  # a corner, away from the ship's way
+    by_f = moved_by_key(player, "f")
+    by_d = moved_by_key(player, "d")
+    return bool(by_f and by_d and by_f[0] > 40 and abs(by_d[0]) < 12)
+
+
+def fly_with_pad(player):
+    """No key or mouse input: the virtual pad's stick flies the ship to the right."""
+    start = ship_at(Screen(), player.mouse)
+    time.sleep(4.5)  # the pilot rests 4 s into the run, then pushes for 1.5 s
+    screen = Screen()
+    end = ship_at(screen, player.mouse)
+    print("pad: ship from %s to %s" % (start, end), flush=True)
+    return bool(run_live(screen) and start and end and end[0] - start[0] > 60)
+
+
 def main():
-    window_name, shots = sys.argv[1], sys.argv[2]
+    if sys.argv[1] == "--rebind":
+        return rebind(sys.argv[2], sys.argv[3], int(sys.argv[4]))
+    second_start = sys.argv[1] == "--second-start"
+    window_name, shots = sys.argv[-2], sys.argv[-1]
     window = find_window(window_name, 30)
     if not window:
         print("STEP window: FAILED (no window named %r)" % window_name)
@@ -322,6 +371,11 @@ def main():
         return lambda: (player.press(key), wait_for(test, seconds))[1]
 
     steps = [
+        ("home_hub_again", lambda: wait_for(home_shown, 10)),
+        ("play_click_starts_run_again", click_then(HOME_PLAY_CARD, run_live)),
+        ("rebound_key_holds_after_restart", lambda: rebound_key_holds(player)),
+        ("fly_with_pad", lambda: fly_with_pad(player)),
+    ] if second_start else [
         ("home_hub", lambda: wait_for(home_shown, 10)),
         ("play_click_starts_run", click_then(HOME_PLAY_CARD, run_live)),
         ("fly_with_keys", lambda: fly(player)),

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game on a virtual X display as a player would: the home hub, PLAY, flying and
 # firing with the keys and the mouse, clearing a room, an upgrade, the next sector, dying,
-# the results, R for another run, pause and home. Every step leaves a screenshot.
+# the results, R for another run, pause and home; then, started again, a rebound key and a
+# pad. Every step leaves a screenshot.
 # usage: desktop_play_test.sh <vesk> [screenshot folder]
 # Exits 0 when every step held, else 1 naming the step that failed or the tool that is missing
 # (tools/setup.sh installs them all, so a missing one is a broken machine, not a skip).
@@ -40,5 +41,23 @@ game_pid=$!
 python3 "$here/desktop_play.py" "Vesk Korvex" "$shots"
 result=$?
 kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the play; see $shots/game.log"; result=1; }
+
+# A second start: "right" rebound to F in the options file the first start wrote must hold,
+# and a software pad plugged in by the game must fly the ship.
+if [ "$result" = 0 ]; then
+    kill "$game_pid" && wait "$game_pid" 2>/dev/null
+    options="$(dirname "$vesk")/user-data/verification/test-options.json"
+    kept="$(mktemp)"
+    had_options=no
+    [ -f "$options" ] && cp "$options" "$kept" && had_options=yes
+    python3 "$here/desktop_play.py" --rebind "$options" right 9  # F
+    SDL_AUDIODRIVER=dummy "$vesk" --desktop-play-test --virtual-pad-pilot >"$shots/game-second.log" 2>&1 &
+    game_pid=$!
+    python3 "$here/desktop_play.py" --second-start "Vesk Korvex" "$shots"
+    result=$?
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the second play; see $shots/game-second.log"; result=1; }
+    if [ "$had_options" = yes ]; then cp "$kept" "$options"; else rm -f "$options"; fi
+    rm -f "$kept"
+fi
 echo "screenshots in $shots"
 exit "$result"

@@ -20,8 +20,11 @@ function(vesk_capture name)
 endfunction()
 
 vesk_self_check(self_test 0 "^VESK_KORVEX_TEST_REPORT=\\{.*\"failures\":\\[\\]" --self-test)
-# Not built yet: it must fail honestly, naming what is missing.
-vesk_self_check(key_binding_not_built 1 "^KEY_BINDING_REPORT=\\{.*not built in this version" --key-binding-test)
+vesk_self_check(key_binding 0 "^KEY_BINDING_REPORT=\\{.*\"failures\":\\[\\]" --key-binding-test)
+vesk_self_check(input_switch 0 "^INPUT_SWITCH_REPORT=\\{.*\"failures\":\\[\\]" --input-switch-test)
+# Both listen to the mixer in real time; SDL's dummy driver mixes without a sound card.
+vesk_self_check(audio 0 "^MUSIC_TEST_REPORT=\\{.*\"failures\":\\[\\].*\"wav_saved\":true" --audio-test ${CMAKE_BINARY_DIR}/music-test.wav)
+vesk_self_check(tracklist_audio 0 "^TRACKLIST_AUDIO_REPORT=\\{\"checks\":[0-9]+,\"passed\":true,\"failures\":\\[\\]" --tracklist-audio-test)
 
 set(ONLY_NOT_BUILT "\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]")
 # Every failure must name a part of a later version (the options panel, duels, co-op), and

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/input_checks.hpp"
 #include "checks/map_object_checks.hpp"
 #include "core/aim_tracker.hpp"
 #include "core/arena_bodies.hpp"
@@ -615,12 +616,13 @@ Value EnemyChecks::actor_collision(Main& g) {
     return list.report();
 }
 
-Value EnemyChecks::auto_aim(Main& /*g*/) {
+Value EnemyChecks::auto_aim(Main& g) {
     Checklist list;
     check_tracker_acquisition(list);
     check_tracker_hold_and_switch(list);
     check_reference_nudge(list);
     check_soft_assist(list);
+    InputChecks::aimed_commands(g, list);
     return list.report();
 }
 

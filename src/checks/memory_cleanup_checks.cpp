@@ -54,6 +54,8 @@ std::size_t binding_count(const Preferences& prefs) {
     std::size_t count = 0;
     for (const KeyDefault& key : Preferences::DEFAULT_KEYS)
         count += prefs.input_actions().bindings("vesk_" + std::string(key.action)).size();
+    for (const auto& [menu_action, pad_action] : Preferences::MENU_ACTIONS)
+        count += prefs.input_actions().bindings(menu_action).size();
     return count;
 }
 
@@ -62,7 +64,7 @@ void check_rebinding(Main& g, Checklist& list) {
     const std::size_t before = binding_count(*g.prefs);
     for (int i = 0; i < MemoryCleanupChecks::REBINDINGS; ++i) g.prefs->apply_keys();
     list.check(binding_count(*g.prefs) == before,
-               "200 key applications leave the number of input bindings unchanged");
+               "200 key applications leave the number of input and menu bindings unchanged");
 }
 }  // namespace
 

@@ -16,13 +16,16 @@
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
+#include "checks/input_checks.hpp"
 #include "checks/memory_cleanup_checks.hpp"
+#include "checks/music_checks.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/roster_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/ui_upgrade_checks.hpp"
+#include "checks/virtual_pad_pilot.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
@@ -106,6 +109,10 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
+    checks.register_scenario("key_binding", InputChecks::key_binding);
+    checks.register_scenario("input_switch", InputChecks::input_switch);
+    checks.register_waiting_scenario("audio", MusicChecks::audio);
+    checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
@@ -139,6 +146,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
     checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
+    checks.register_staging(StagingPoint::Last, VirtualPadPilot::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
         HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/music_checks.hpp"
 #include "checks/progression_checks.hpp"
 #include "core/build_info.hpp"
 #include "core/main.hpp"
@@ -376,7 +377,7 @@ Value SmokeRunChecks::progression(Main& g) {
     ProgressionChecks::purchases_and_unlock_levels(g, list);
     ProgressionChecks::deployables(g, list);
     ProgressionChecks::profile_reload_and_backup(g, list);
-    list.not_built("music tracks");
+    MusicChecks::tracks(g, list);
     list.not_built("the settings page");
     check_pause(g, list);
     return list.report();

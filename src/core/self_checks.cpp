@@ -261,6 +261,10 @@ void SelfChecks::register_scenario(std::string name, Scenario scenario) {
     scenarios.emplace_back(std::move(name), std::move(scenario));
 }
 
+void SelfChecks::register_waiting_scenario(std::string name, WaitingScenario scenario) {
+    waiting_scenarios.emplace_back(std::move(name), std::move(scenario));
+}
+
 // ---- Running the switches of one start-up block ----
 
 bool SelfChecks::run_block(SwitchBlock block) {
@@ -295,7 +299,14 @@ bool SelfChecks::handle_switch(const SelfCheckSwitch& entry) {
     return false;
 }
 
-void SelfChecks::run_deferred(const SelfCheckSwitch& entry) { print_and_finish(entry, run_scenario(entry)); }
+void SelfChecks::run_deferred(const SelfCheckSwitch& entry) {
+    for (const auto& [name, scenario] : waiting_scenarios)
+        if (name == entry.scenario) {
+            scenario(g, [this, &entry](const Value& report) { print_and_finish(entry, report); });
+            return;
+        }
+    print_and_finish(entry, run_scenario(entry));
+}
 
 Value SelfChecks::run_scenario(const SelfCheckSwitch& entry) {
     Value report;

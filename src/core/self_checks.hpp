@@ -36,6 +36,9 @@ struct SelfCheckSwitch {
 
 // A scenario drives the game object and returns a report: {checks, passed, failures}.
 using Scenario = std::function<Value(Main&)>;
+// A scenario that waits for the running game (sound that plays in real time): it hands its
+// report to `finish` once, later.
+using WaitingScenario = std::function<void(Main&, std::function<void(Value)> finish)>;
 // Stages the screen of one capture switch on the game object.
 using CaptureArrangement = std::function<void(Main&)>;
 // Changes another capture's staging by the switch's value ("--capture-model-hover 3").
@@ -70,6 +73,8 @@ public:
     void capture_frame();
 
     void register_scenario(std::string name, Scenario scenario);
+    // Only for deferred switches; a switch that runs at once cannot wait.
+    void register_waiting_scenario(std::string name, WaitingScenario scenario);
     // `label` becomes the capture mode ("--capture-menu" for most arranged screens).
     void register_capture(std::string name, std::string label, CaptureArrangement arrange);
     void register_adjuster(std::string name, CaptureAdjuster adjust);
@@ -101,6 +106,7 @@ private:
 
     Main& g;
     std::vector<std::pair<std::string, Scenario>> scenarios;
+    std::vector<std::pair<std::string, WaitingScenario>> waiting_scenarios;
     std::vector<CaptureEntry> captures;
     std::vector<std::pair<std::string, CaptureAdjuster>> adjusters;
     std::vector<std::pair<StagingPoint, Staging>> stagings;

@@ -98,6 +98,16 @@ const std::vector<std::string_view> GamepadMap::GAME = {"ammo_cycle", "fire",   
 const std::vector<std::string_view> GamepadMap::MENU = {"confirm", "back",  "up",           "down",
                                                         "left",    "right", "tab_previous", "tab_next"};
 const std::vector<std::string_view> GamepadMap::LEGACY_ACTIONS = {"fire", "dash", "ability", "interact"};
+const std::array<std::string_view, GamepadMap::MAX_AXIS + 1> GamepadMap::AXES = {
+    "Left stick X",  "Left stick Y", "Right stick X", "Right stick Y", "Left trigger",
+    "Right trigger", "Axis 6",       "Axis 7",        "Axis 8",        "Axis 9"};
+
+namespace {
+constexpr std::array<std::string_view, 15> BUTTON_NAMES = {
+    "A / Cross", "B / Circle",      "X / Square",       "Y / Triangle",      "Back / Select",
+    "Guide",     "Start / Options", "Left stick click", "Right stick click", "LB / L1",
+    "RB / R1",   "D-pad up",        "D-pad down",       "D-pad left",        "D-pad right"};
+}  // namespace
 
 Value GamepadMap::button(int index) {
     return Value(Value::Dictionary{{"type", Value("button")}, {"index", Value(index)}});
@@ -215,6 +225,33 @@ std::string GamepadMap::label(std::string_view action) {
     return "";
 }
 
+std::string GamepadMap::describe(const Value& slot) {
+    const Value bound = normalized(slot);
+    if (bound.size() == 0) return "Unbound";
+    const auto index = static_cast<std::size_t>(bound.get("index")->as_int());
+    if (bound.get("type")->as_string() == "button")
+        return index < BUTTON_NAMES.size() ? std::string(BUTTON_NAMES[index])
+                                           : "Button " + std::to_string(index);
+    // The Unicode minus sign, not a hyphen.
+    return std::string(AXES[index]) + (bound.get("sign")->as_int() < 0 ? " \u2212" : " +");
+}
+
+void GamepadMap::assign(Value& map, std::string_view action, int slot_index, const Value& slot) {
+    const Value* bindings = map.get("bindings");
+    if (!bindings || !bindings->get(action) || slot_index < 0 || slot_index > 1) return;
+    set_slot(map, action, slot_index, normalized(slot));
+}
+
+Value GamepadMap::event_binding(const InputEvent& event) {
+    if (const auto* press = event.as<PadButtonEvent>();
+        press && press->pressed && press->button >= 0 && press->button <= MAX_BUTTON)
+        return button(press->button);
+    if (const auto* motion = event.as<PadAxisEvent>();
+        motion && motion->axis >= 0 && motion->axis <= MAX_AXIS && std::abs(motion->value) >= CAPTURE_PUSH)
+        return axis(motion->axis, motion->value < 0 ? -1 : 1);
+    return unbound();
+}
+
 Value GamepadMap::slot(const Value& map, std::string_view action, int slot_index) {
     const Value* bindings = map.get("bindings");
     const Value* pair = bindings ? bindings->get(action) : nullptr;
@@ -264,6 +301,11 @@ bool GamepadMap::held(const Value& map, std::string_view action, const PadReadin
     const double limit = threshold(map);
     return slot_held(slot(map, action, 0), limit, pads, device) ||
            slot_held(slot(map, action, 1), limit, pads, device);
+}
+
+Vec2 GamepadMap::menu_vector(const Value& map, const PadReadings& pads, int device) {
+    auto held_axis = [&](std::string_view action) { return held(map, action, pads, device) ? 1.0 : 0.0; };
+    return {held_axis("right") - held_axis("left"), held_axis("down") - held_axis("up")};
 }
 
 Vec2 GamepadMap::stick(const Value& map, std::string_view prefix, const PadReadings& pads, int device) {

@@ -10,6 +10,7 @@
 // {"type": "axis", "index": 0..9, "sign": -1 or 1}. Every operation takes the map; the map
 // holds no state of its own.
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     static const std::vector<std::string_view> MENU;
     // The four actions the legacy table kept.
     static const std::vector<std::string_view> LEGACY_ACTIONS;
+    static const std::array<std::string_view, MAX_AXIS + 1> AXES;  // axis names by index
+    // A pad axis motion at least this far out is a deliberate push a capture takes as a binding.
+    static constexpr double CAPTURE_PUSH = 0.65;
 
     static Value defaults();
     static Value button(int index);
@@ -53,13 +57,23 @@ public:
     // holds an equal non-empty slot, else "".
     static std::string conflict(const Value& map, std::string_view action, int slot_index, const Value& slot);
     static std::string label(std::string_view action);
+    // "Unbound", a button's name ("A / Cross", "Button 17") or an axis name and its sign
+    // ("Left stick Y −").
+    static std::string describe(const Value& slot);
+    // The slot a capture takes from an event: a pad button press, or a pad axis pushed to at
+    // least CAPTURE_PUSH with the push's sign; else the empty slot.
+    static Value event_binding(const InputEvent& event);
 
+    // Stores a copy of a valid slot (indices as whole numbers) as the action's slot 0 or 1.
+    static void assign(Value& map, std::string_view action, int slot_index, const Value& slot);
     // The action's slot (0 or 1); the empty slot when the map lacks it.
     static Value slot(const Value& map, std::string_view action, int slot_index);
     // A press of a bound button on any pad, or a motion of a bound axis past the threshold.
     static bool event_matches(const Value& map, std::string_view action, const InputEvent& event);
     static bool matches_any_action(const Value& map, const InputEvent& event);
     static bool held(const Value& map, std::string_view action, const PadReadings& pads, int device);
+    // (right - left, down - up) of the held menu bindings, each 0 or 1.
+    static Vec2 menu_vector(const Value& map, const PadReadings& pads, int device);
     // The two axes of "move" or "aim", inversion applied, no deadzone.
     static Vec2 stick(const Value& map, std::string_view prefix, const PadReadings& pads, int device);
     static bool is_stick_axis(const Value& map, int axis);

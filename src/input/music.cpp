@@ -8,16 +8,6 @@
 #include "input/preferences.hpp"
 #include "input/stream_player.hpp"
 
-const std::array<MusicTrack, 7> Music::TRACKS = {{
-    {"hyperdrive-bloom", "Hyperdrive Bloom"},
-    {"iron-pulse", "Iron Pulse"},
-    {"steel-horizon", "Steel Horizon"},
-    {"voltage-rush", "Voltage Rush"},
-    {"black-chrome", "Black Chrome"},
-    {"vesk-overdrive", "Vesk Overdrive"},
-    {"redline-reactor", "Duzidav Avozure"},
-}};
-
 namespace {
 constexpr int LAST_TRACK = static_cast<int>(Music::TRACKS.size()) - 1;
 }  // namespace
@@ -37,6 +27,7 @@ void Music::enter_tree() {
     player->attach(audio(), BUS);
     const double stored = g && g->prefs ? g->prefs->value("track") : DEFAULT_TRACK;
     current_track = std::clamp(static_cast<int>(std::trunc(stored)), 0, LAST_TRACK);
+    stream = load_track(current_track);
     player->set_stream(stream);
     update_volume();
     if (!headless()) player->play();
@@ -52,18 +43,24 @@ bool Music::headless() const { return !g || g->services().headless; }
 
 AudioServer* Music::audio() const { return g ? g->services().audio : nullptr; }
 
+ClipRef Music::load_track(int index) {
+    index = std::clamp(index, 0, LAST_TRACK);
+    ClipRef& cached = cache[index];
+    if (!cached) cached = synthesize(index);
+    return cached;
+}
+
 void Music::select_track(int index) {
     index = std::clamp(index, 0, LAST_TRACK);
     if (index == current_track && stream) return;
     current_track = index;
+    stream = load_track(index);
     restart_player();
     if (!g || !g->prefs) return;
     g->prefs->set_value("track", index);
     g->prefs->save();
 }
 
-// Until the tracks are generated there is no stream to switch to: the player restarts on
-// none and stays silent.
 void Music::restart_player() {
     player->stop();
     player->set_stream(stream);
@@ -103,6 +100,12 @@ std::string Music::label() const {
     char text[32];
     std::snprintf(text, sizeof text, "MUSIC %d%%", static_cast<int>(volume * 100.0 + PERCENT_NUDGE));
     return text;
+}
+
+void Music::play() {
+    player->set_stream(stream);
+    player->play();
+    update_volume();
 }
 
 void Music::stop() {

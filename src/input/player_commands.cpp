@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/aim_tracker.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
@@ -69,9 +70,6 @@ InputCommand Preferences::simulated_pad_command(Vec2 move_stick, Vec2 aim_stick,
     return command;
 }
 
-// The level-clear action row, which holds the pad still while it is open, comes with focus
-// navigation; with auto aim off the aim assist bends this aim, and it comes with the aiming
-// aids. Until then the pad's command is what the sticks and buttons say.
 InputCommand Preferences::pad_command(int device, Vec2 previous_aim, int slot) const {
     const Vec2 move = GamepadMap::stick(pad_config, "move", readings, device);
     const Vec2 aim = GamepadMap::stick(pad_config, "aim", readings, device);
@@ -81,18 +79,75 @@ InputCommand Preferences::pad_command(int device, Vec2 previous_aim, int slot) c
     InputCommand command =
         simulated_pad_command(move, aim, previous_aim, held("fire"), held("dash"), held("ability"), slot);
     command.rocket = held("rocket");
+    // With auto aim on, the tracker bends the aim once in `auto_aim_command`; the soft pull
+    // would bend it twice.
+    if (value("auto_aim") <= 0.0) {
+        const AimContext context = aim_context(slot);
+        command.aim = AimTracker::assist(context.origin, command.aim, context.targets, context.cover,
+                                         value("aim_assist"));
+    }
     return command;
 }
 
-// With auto aim on, the aim tracker that bends a firing aim toward a target comes with the
-// aiming aids: until then the manual aim is remembered and the command passes unchanged.
 InputCommand Preferences::auto_aim_command(const InputCommand& command, int slot) {
     if (value("auto_aim") <= 0.0) {
-        manual_directions.clear();
+        forget_auto_aim();
         return command;
     }
     manual_directions[slot] = command.aim;
-    return command;
+    if (!command.fire && !command.rocket) {
+        aim_trackers.erase(slot);
+        return command;
+    }
+    const AimContext context = aim_context(slot);
+    const std::string situation = aim_context_text();
+    if (situation != aim_context_key) {
+        aim_trackers.clear();
+        aim_context_key = situation;
+    }
+    InputCommand assisted = command;
+    assisted.aim = aim_trackers[slot].track(context.origin, command.aim, context.targets, context.cover,
+                                            SceneTree::PHYSICS_DT);
+    return assisted;
+}
+
+void Preferences::forget_auto_aim() {
+    manual_directions.clear();
+    aim_trackers.clear();
+}
+
+// In a duel the slot's ship aims at the other ship only; everywhere else at the room's
+// enemies from the solo or host ship. The co-op guest's ship and the duel maps' cover come
+// with co-op and the duel arenas.
+Preferences::AimContext Preferences::aim_context(int slot) const {
+    AimContext context;
+    if (!g) return context;
+    const bool duel_match = g->duel && g->duel->players.size() == 2 && g->duel->coop_mode.empty();
+    if (duel_match && (slot == 0 || slot == 1)) {
+        const auto& players = g->duel->players;
+        const DuelPlayer& opponent = players[static_cast<std::size_t>(1 - slot)];
+        context.origin = players[static_cast<std::size_t>(slot)].pos;
+        AimTarget target;
+        target.id = static_cast<RecordId>(2 - slot);
+        target.pos = opponent.pos;
+        target.hp = opponent.hp;
+        context.targets.push_back(target);
+        return context;
+    }
+    context.origin = g->ship.player;
+    context.targets = AimTarget::of(g->world.enemies);
+    context.cover = g->world.walls;
+    return context;
+}
+
+// The situation the trackers belong to: a new screen, room, match, map or round drops them.
+std::string Preferences::aim_context_text() const {
+    if (!g) return "";
+    std::string text = std::string(screen_name(g->state)) + ":" + std::to_string(g->run.room);
+    if (g->duel && g->duel->players.size() == 2)
+        text += ":" + g->duel->mode + ":" + std::to_string(g->duel->current_map) + ":" +
+                std::to_string(g->duel->round_number);
+    return text;
 }
 
 Vec2 Preferences::manual_direction(Vec2 fallback, int slot) const {
@@ -152,8 +207,7 @@ void Preferences::record_input(const InputEvent& event) {
 }
 
 // The kind an event counts as ("" when it does not count), moving `slot` to the player it
-// belongs to. The platform does not mark mouse events made up from touch, so those count as
-// the mouse.
+// belongs to. Mouse events the platform made up from a finger are not the mouse.
 std::string Preferences::kind_of(const InputEvent& event, int& slot) {
     if (const auto* button = event.as<PadButtonEvent>()) {
         if (!button->pressed) return "";
@@ -171,8 +225,10 @@ std::string Preferences::kind_of(const InputEvent& event, int& slot) {
         return "keyboard";
     }
     if (const auto* motion = event.as<MouseMotionEvent>())
-        return motion->relative.length_squared() < MOUSE_JITTER_SQUARED ? "" : "keyboard";
-    if (const auto* button = event.as<MouseButtonEvent>()) return button->pressed ? "keyboard" : "";
+        return motion->from_touch || motion->relative.length_squared() < MOUSE_JITTER_SQUARED ? ""
+                                                                                              : "keyboard";
+    if (const auto* button = event.as<MouseButtonEvent>())
+        return button->pressed && !button->from_touch ? "keyboard" : "";
     if (const auto* touch = event.as<TouchEvent>()) return touch->pressed ? "touch" : "";
     if (event.is<TouchDragEvent>()) return "touch";
     return "";

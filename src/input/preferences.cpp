@@ -11,6 +11,7 @@
 #include "input/music.hpp"
 #include "input/touch_layout.hpp"
 #include "platform/audio.hpp"
+#include "platform/display.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 #include "presentation/crosshair.hpp"
@@ -101,12 +102,14 @@ void Preferences::restore_defaults() {
 }
 
 void Preferences::reset_defaults() {
-    manual_directions.clear();
+    forget_auto_aim();
+    pad_capture.reset();
     restore_defaults();
     if (g && g->music) g->music->select_track(Music::DEFAULT_TRACK);
     apply_keys();
     apply_audio();
     apply_display();
+    apply_fullscreen();
     save();
 }
 
@@ -126,18 +129,6 @@ void Preferences::sync_legacy_pads() {
         const bool button = type && type->as_string() == "button";
         pads[std::string(action)] =
             button ? static_cast<int>(slot.get("index")->as_int()) : DEFAULT_PAD.at(std::string(action));
-    }
-}
-
-void Preferences::apply_keys() {
-    for (const KeyDefault& key : DEFAULT_KEYS) {
-        const std::string action = "vesk_" + std::string(key.action);
-        const int binding = keys[std::string(key.action)];
-        actions.clear(action);
-        if (binding > 0)
-            actions.bind(action, InputBinding::key(binding));
-        else
-            actions.bind(action, InputBinding::mouse_button(binding == 0 ? MOUSE_LEFT : -binding));
     }
 }
 
@@ -164,6 +155,7 @@ void Preferences::draw_crosshair(Canvas& canvas, Vec2 position) const {
 
 void Preferences::toggle() {
     if (g) g->save_checkpoint();
+    listening.clear();
     show_notice(PANEL_UNAVAILABLE_NOTICE);
 }
 
@@ -184,6 +176,13 @@ double Preferences::notice_alpha() const { return std::clamp(notice_left, 0.0, 1
 void Preferences::apply_display() {
     const int limit = std::clamp(static_cast<int>(std::trunc(value("frame_limit"))), 0, 2);
     frame_cap = FRAME_CAPS[static_cast<std::size_t>(limit)];
+}
+
+void Preferences::apply_fullscreen() {
+    Display* display = g ? g->services().display : nullptr;
+    if (!display || g->services().headless || !Os::user_arguments().empty()) return;
+    const bool wanted = value("fullscreen") > 0.0;
+    if (display->fullscreen() != wanted) display->set_fullscreen(wanted);
 }
 
 AudioServer* Preferences::audio() const { return g ? g->services().audio : nullptr; }
@@ -223,6 +222,7 @@ void Preferences::enter_tree() {
     create_buses();
     apply_audio();
     apply_display();
+    apply_fullscreen();
     show_notice(readings.connected().empty() ? START_NOTICE_KEYBOARD : START_NOTICE_PAD);
 }
 
@@ -233,11 +233,14 @@ void Preferences::notification(Notice notice) {
     if (notice == Notice::FocusOut) actions.release_all();
 }
 
-void Preferences::handle_input(const InputEvent& event) {
+// The actions and pad readings follow every event, so that what is held stays true; a
+// binding capture then takes what it wants before anything later in the chain sees it.
+void Preferences::handle_input(InputEvent& event) {
     record_input(event);
     readings.handle(event);
     actions.handle(event);
     note_pad_connection(event);
+    if (capture_pad_event(event) || capture_key_event(event)) event.handled = true;
 }
 
 // A device number that comes back belongs to another pad, whose stick starts at rest.

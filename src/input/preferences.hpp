@@ -6,14 +6,20 @@
 // input, and the source of each tick's player command. A child of the game object on layer 20.
 //
 // The settings panel is not part of this build yet: `active` stays false and `toggle` says so.
+// Bindings are captured through `listening` and `begin_pad_binding` all the same.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "core/aim_tracker.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/input_command.hpp"
 #include "input/pad_readings.hpp"
@@ -37,7 +43,10 @@ struct OptionSpec {
 };
 
 // A keyboard action and its binding: above 0 a physical key code, 0 the left mouse button,
-// below 0 the mouse button whose number is its negation.
+// below 0 the mouse button whose number is its negation. Key codes are USB HID usage numbers
+// (SDL's scancodes: A is 4, Space 44, left Shift 225) and mouse buttons the numbers of
+// key_codes.hpp (left 1, middle 2, right 3, the side buttons 8 and 9), so -1 also means the
+// left button and option files of every build agree.
 struct KeyDefault {
     std::string_view action;
     int binding;
@@ -60,6 +69,22 @@ public:
     static constexpr const char* PAD_CONNECTED_NOTICE = "Controller connected";
     static constexpr const char* PAD_DISCONNECTED_NOTICE =
         "Controller disconnected / keyboard still available";
+    static constexpr const char* SAVE_FAILED_NOTICE =
+        "Settings could not be saved. The previous options file is kept.";
+    static constexpr const char* RESERVED_KEY_NOTICE =
+        "That key is reserved for menus/audio. Choose another key.";
+    // A pad axis pushed further than this when a pad capture starts is ignored until it
+    // comes back inside it, so a resting trigger or a drifting stick never becomes the binding.
+    static constexpr double CAPTURE_REST = 0.25;
+    // The platform's standard menu actions, fed by the pad map's six menu bindings.
+    static constexpr std::array<std::pair<const char*, std::string_view>, 6> MENU_ACTIONS = {{
+        {"ui_accept", "confirm"},
+        {"ui_cancel", "back"},
+        {"ui_up", "up"},
+        {"ui_down", "down"},
+        {"ui_left", "left"},
+        {"ui_right", "right"},
+    }};
 
     static const std::array<OptionSpec, 18> DEFAULT_VALUES;
     static const std::array<KeyDefault, 24> DEFAULT_KEYS;
@@ -91,15 +116,43 @@ public:
     // keeps its default; a file that is missing, unreadable or not one JSON object leaves
     // every default (false). Never writes.
     bool load();
-    // Rewrites the file in place; false when it could not be written.
+    // Replaces the file whole through the atomic write; on failure the previous file stays
+    // as it was, the notice says so and the result is false.
     bool save();
     void reset_defaults();
     // Files from before Shift became the dash key had dash on Space and rockets on R.
     void migrate_keyboard_defaults();
     void sync_legacy_pads();
-    // Installs the keyboard table as the input actions "vesk_" + action.
+    // Installs the keyboard table as the input actions "vesk_" + action, then the pad map's
+    // menu bindings into the standard menu actions.
     void apply_keys();
+    void install_menu_actions();
     static std::string binding_label(int binding);
+    // "p2_dash" -> "Player 2 Dash", "ammo_cycle" -> "Ammo Cycle".
+    static std::string action_title(std::string_view action);
+
+    // ==== Capturing bindings ====
+    struct PadCapture {
+        std::string action;
+        int slot = 0;
+        std::set<std::pair<int, int>> blocked;  // device, axis pushed when the capture began
+    };
+    // The keyboard action being captured, "" when none (the Keyboard page's binding buttons
+    // set it).
+    std::string listening;
+    std::optional<PadCapture> pad_capture;
+    // Stores the binding unless another action holds it (notice, nothing stored or saved);
+    // ends the capture either way.
+    void capture_key(int binding);
+    void begin_pad_binding(std::string_view action, int slot);
+    void cancel_pad_binding();
+    // True when stored; an invalid slot or one held within the action's conflict group is
+    // refused and the capture stays armed.
+    bool assign_pad_binding(std::string_view action, int slot, const Value& binding);
+    // The pad capture's look at an event; true when it consumed it.
+    bool capture_pad_event(const InputEvent& event);
+    // The keyboard capture's look at an event; true when it consumed it.
+    bool capture_key_event(const InputEvent& event);
     void set_crosshair_color(Color color);
     // The reticle at `position` in the stored shape, colour and size.
     void draw_crosshair(Canvas& canvas, Vec2 position) const;
@@ -115,6 +168,9 @@ public:
 
     // ==== Display and audio ====
     void apply_display();
+    // The window mode the `fullscreen` value asks for; never with a headless display or any
+    // user argument (self-checks and captures keep their window), and only when it differs.
+    void apply_fullscreen();
     // The "Music" and "Effects" buses, each sending to "Master", when missing.
     void create_buses();
     // Bus levels from `master`, `music` and `effects`; then the music node's volume.
@@ -122,8 +178,8 @@ public:
 
     // ==== Input ====
     // The node's input handler, also for events made up by touch: follows the actions, the
-    // pads and the input kinds. It never marks an event handled.
-    void handle_input(const InputEvent& event);
+    // pads and the input kinds, and marks handled what a binding capture took.
+    void handle_input(InputEvent& event);
     const ActionMap& input_actions() const { return actions; }
     const PadReadings& pad_readings() const { return readings; }
 
@@ -150,6 +206,10 @@ public:
 
     std::map<int, std::string> input_kinds;  // slot -> kind of its last counted input
     std::map<int, Vec2> manual_directions;   // slot -> its own aim before auto aim bent it
+    std::map<int, AimTracker> aim_trackers;  // slot -> its auto-aim tracker, made on demand
+    std::string aim_context_key;             // the situation the trackers belong to
+    // Last counted value of each pad axis: device, axis -> value.
+    std::map<std::pair<int, int>, double> pad_axis_values;
 
 protected:
     void enter_tree() override;
@@ -168,6 +228,14 @@ private:
     Json::Document document() const;
 
     // player_commands.cpp
+    struct AimContext {
+        Vec2 origin{};
+        std::vector<AimTarget> targets;
+        std::vector<Rect2> cover;
+    };
+    AimContext aim_context(int slot) const;
+    std::string aim_context_text() const;
+    void forget_auto_aim();
     std::string kind_of(const InputEvent& event, int& slot);
     bool counts_pad_motion(const PadAxisEvent& motion, const InputEvent& event);
     int key_slot(const InputEvent& event) const;
@@ -184,7 +252,6 @@ private:
     std::array<double, 18> option_values{};
     ActionMap actions;
     PadReadings readings;
-    std::map<std::pair<int, int>, double> pad_axis_values;  // device, axis -> last counted value
     std::string notice_text;
     double notice_left = 0.0;
 };

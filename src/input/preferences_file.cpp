@@ -151,5 +151,7 @@ Json::Document Preferences::document() const {
 
 bool Preferences::save() {
     std::string error;
-    return store.write_atomic(path, byte_view(Json::dump(document())), error);
+    if (store.write_atomic(path, byte_view(Json::dump(document())), error)) return true;
+    show_notice(SAVE_FAILED_NOTICE);
+    return false;
 }

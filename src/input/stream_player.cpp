@@ -34,6 +34,12 @@ void StreamPlayer::set_paused(bool paused) {
 
 bool StreamPlayer::playing() const { return id && server->playing(id); }
 
+double StreamPlayer::position() const { return id ? server->position(id) : 0.0; }
+
+void StreamPlayer::seek(double seconds) {
+    if (id) server->seek(id, seconds);
+}
+
 void StreamPlayer::set_volume_db(double db) {
     level_db = db;
     if (id) server->set_volume_db(id, db);

@@ -24,6 +24,8 @@ public:
     void set_paused(bool paused);
     bool paused() const { return is_paused; }
     bool playing() const;
+    double position() const;  // seconds into the stream
+    void seek(double seconds);
     void set_volume_db(double db);
     double volume_db() const { return level_db; }
 

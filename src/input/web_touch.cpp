@@ -59,7 +59,9 @@ void WebTouch::perform(Main& g, std::string_view action) {
     escape.physical = KEY_ESCAPE;
     escape.logical = ESCAPE_KEYCODE;
     escape.pressed = true;
-    g.prefs->handle_input(InputEvent{escape});
+    InputEvent press{escape};
+    g.prefs->handle_input(press);
     escape.pressed = false;
-    g.prefs->handle_input(InputEvent{escape});
+    InputEvent release{escape};
+    g.prefs->handle_input(release);
 }

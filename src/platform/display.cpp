@@ -547,6 +547,14 @@ void Display::set_pointer_visible(bool visible) {
 
 bool Display::pointer_visible() const { return backend->pointer_shown; }
 
+bool Display::fullscreen() const {
+    return backend->window && (SDL_GetWindowFlags(backend->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Display::set_fullscreen(bool on) {
+    if (backend->window) SDL_SetWindowFullscreen(backend->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 Vec2 Display::pointer_position() const { return backend->events.pointer_position(); }
 
 bool Display::pointer_in_canvas() const { return backend->events.pointer_in_canvas(); }

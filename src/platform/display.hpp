@@ -64,6 +64,10 @@ public:
 
     void set_pointer_visible(bool visible);
     bool pointer_visible() const;
+    // The window filling the screen (at the desktop's resolution) or in a frame; nothing
+    // without a window.
+    bool fullscreen() const;
+    void set_fullscreen(bool on);
     Vec2 pointer_position() const;  // canvas units
     bool pointer_in_canvas() const;
     bool has_focus() const;

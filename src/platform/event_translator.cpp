@@ -140,16 +140,18 @@ void EventTranslator::translate_key(const SDL_KeyboardEvent& event, PolledEvents
 
 void EventTranslator::translate_mouse_button(const SDL_MouseButtonEvent& event, PolledEvents& out) {
     pointer_in_window = {static_cast<double>(event.x), static_cast<double>(event.y)};
-    out.inputs.push_back({MouseButtonEvent{game_mouse_button(event.button), event.type == SDL_MOUSEBUTTONDOWN,
-                                           pointer_position(), event.clicks >= 2}});
+    out.inputs.push_back(
+        {MouseButtonEvent{game_mouse_button(event.button), event.type == SDL_MOUSEBUTTONDOWN,
+                          pointer_position(), event.clicks >= 2, event.which == SDL_TOUCH_MOUSEID}});
 }
 
 void EventTranslator::translate_mouse_motion(const SDL_MouseMotionEvent& event, PolledEvents& out) {
     pointer_in_window = {static_cast<double>(event.x), static_cast<double>(event.y)};
     pointer_inside_window = true;
-    out.inputs.push_back({MouseMotionEvent{
-        pointer_position(),
-        scale_to_canvas({static_cast<double>(event.xrel), static_cast<double>(event.yrel)})}});
+    out.inputs.push_back(
+        {MouseMotionEvent{pointer_position(),
+                          scale_to_canvas({static_cast<double>(event.xrel), static_cast<double>(event.yrel)}),
+                          event.which == SDL_TOUCH_MOUSEID}});
 }
 
 // Each wheel step is a press and a release, as buttons 4 (away from the user) and 5.

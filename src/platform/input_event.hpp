@@ -12,8 +12,8 @@
 // Physical key codes name a key by its place on the keyboard (the USB usage numbers SDL
 // calls scancodes); logical codes are what the layout prints on it. Both are kept.
 struct KeyEvent {
-    int physical = 0;   // SDL_Scancode value
-    int logical = 0;    // SDL_Keycode value
+    int physical = 0;  // SDL_Scancode value
+    int logical = 0;   // SDL_Keycode value
     bool pressed = false;
     bool echo = false;  // auto-repeat
     bool shift = false, ctrl = false, alt = false;
@@ -26,11 +26,13 @@ struct MouseButtonEvent {
     bool pressed = false;
     Vec2 position{};  // canvas units
     bool double_click = false;
+    bool from_touch = false;  // made up by the platform from a finger
 };
 
 struct MouseMotionEvent {
     Vec2 position{};  // canvas units
     Vec2 relative{};
+    bool from_touch = false;  // made up by the platform from a finger
 };
 
 struct PadButtonEvent {
@@ -41,8 +43,8 @@ struct PadButtonEvent {
 
 struct PadAxisEvent {
     int device = 0;
-    int axis = 0;         // SDL_GameControllerAxis value
-    double value = 0.0;   // -1..1
+    int axis = 0;        // SDL_GameControllerAxis value
+    double value = 0.0;  // -1..1
 };
 
 struct PadConnectionEvent {
@@ -75,8 +77,14 @@ struct InputEvent {
     InputPayload payload;
     bool handled = false;
 
-    template <class T> const T* as() const { return std::get_if<T>(&payload); }
-    template <class T> bool is() const { return std::holds_alternative<T>(payload); }
+    template <class T>
+    const T* as() const {
+        return std::get_if<T>(&payload);
+    }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(payload);
+    }
 };
 
 // Window and application notices, sent to every node of the tree.

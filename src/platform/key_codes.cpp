@@ -92,7 +92,28 @@ std::optional<std::string_view> lookup(const std::pair<int, std::string_view> (&
 }
 
 bool in_range(int code, int first, int last) { return code >= first && code <= last; }
+
+constexpr std::pair<int, int> CHARACTER_KEYS[] = {
+    {'\r', KEY_ENTER},        {27, KEY_ESCAPE},      {'\b', KEY_BACKSPACE}, {'\t', KEY_TAB},
+    {' ', KEY_SPACE},         {'-', KEY_MINUS},      {'=', KEY_EQUALS},     {'[', KEY_LEFT_BRACKET},
+    {']', KEY_RIGHT_BRACKET}, {'\\', KEY_BACKSLASH}, {';', KEY_SEMICOLON},  {'\'', KEY_APOSTROPHE},
+    {'`', KEY_GRAVE},         {',', KEY_COMMA},      {'.', KEY_PERIOD},     {'/', KEY_SLASH},
+};
 }  // namespace
+
+int physical_from_logical(int logical) {
+    if ((logical & LOGICAL_NON_CHARACTER) != 0) {
+        const int code = logical & ~LOGICAL_NON_CHARACTER;
+        return in_range(code, 1, KEY_CODE_LIMIT - 1) ? code : 0;
+    }
+    if (in_range(logical, 'a', 'z')) return KEY_A + (logical - 'a');
+    if (in_range(logical, 'A', 'Z')) return KEY_A + (logical - 'A');
+    if (in_range(logical, '1', '9')) return KEY_1 + (logical - '1');
+    if (logical == '0') return KEY_0;
+    for (const auto& [character, code] : CHARACTER_KEYS)
+        if (character == logical) return code;
+    return 0;
+}
 
 std::string key_name(int code) {
     if (in_range(code, KEY_A, KEY_Z)) return std::string(1, static_cast<char>('A' + (code - KEY_A)));

@@ -147,6 +147,11 @@ inline constexpr int LOGICAL_TAB = '\t';
 inline constexpr int LOGICAL_F2 = LOGICAL_NON_CHARACTER | KEY_F2;
 inline constexpr int LOGICAL_F8 = LOGICAL_NON_CHARACTER | KEY_F8;
 
+// The physical key that types a logical code on a US layout (letters of either case, digits,
+// the common punctuation, Enter, Escape, Tab, Space, Backspace), or the code a non-character
+// key carries; 0 when there is none.
+int physical_from_logical(int logical);
+
 // == Pad buttons and axes ==
 inline constexpr int PAD_A = 0;
 inline constexpr int PAD_B = 1;

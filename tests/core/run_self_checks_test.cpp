@@ -34,5 +34,5 @@ TEST_F(RunSelfChecks, TheNightmareScenarioHolds) {
 }
 
 TEST_F(RunSelfChecks, TheProgressionScenarioNamesOnlyWhatIsNotBuilt) {
-    expect_only_unbuilt_failures(SmokeRunChecks::progression(game()), 2);
+    expect_only_unbuilt_failures(SmokeRunChecks::progression(game()), 1);  // the settings page
 }

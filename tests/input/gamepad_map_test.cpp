@@ -152,3 +152,26 @@ TEST(GamepadMap, EventsMatchPressesAndPushesPastTheThreshold) {
     EXPECT_FALSE(GamepadMap::event_matches(map, "up", input_test::pad_axis(0, 1, -0.3)));
     EXPECT_FALSE(GamepadMap::matches_any_action(map, input_test::pad_axis(0, 7, 1.0)));
 }
+
+TEST(GamepadMap, ACaptureTakesPressesAndDeliberatePushesOnly) {
+    const std::pair<InputEvent, Value> cases[] = {
+        {input_test::pad_button(2, PAD_Y), GamepadMap::button(PAD_Y)},
+        {input_test::pad_button(2, PAD_Y, false), GamepadMap::unbound()},
+        {input_test::pad_axis(2, 4, 0.65), GamepadMap::axis(4, 1)},
+        {input_test::pad_axis(2, 1, -0.9), GamepadMap::axis(1, -1)},
+        {input_test::pad_axis(2, 1, 0.6), GamepadMap::unbound()},
+        {input_test::key(KEY_A), GamepadMap::unbound()},
+    };
+    for (const auto& [event, expected] : cases) EXPECT_EQ(GamepadMap::event_binding(event), expected);
+}
+
+TEST(GamepadMap, TheMenuVectorFollowsTheHeldMenuBindings) {
+    PadReadings pads;
+    for (const InputEvent& event : {input_test::pad_connected(0), input_test::pad_button(0, PAD_DPAD_RIGHT),
+                                    input_test::pad_axis(0, PAD_AXIS_LEFT_Y, -0.9)})
+        pads.handle(event);
+    Value map = GamepadMap::defaults();
+    EXPECT_EQ(GamepadMap::menu_vector(map, pads, 0), Vec2(1, -1));
+    GamepadMap::assign(map, "up", 1, GamepadMap::unbound());
+    EXPECT_EQ(GamepadMap::menu_vector(map, pads, 0), Vec2(1, 0)) << "the stick no longer counts as up";
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "input/input_fixtures.hpp"
 #include "input/preferences.hpp"
@@ -141,4 +143,44 @@ TEST(MusicLabel, NamesTheVolumeOrOff) {
         music.all_muted = c.muted;
         EXPECT_EQ(music.label(), c.label) << c.volume << c.enabled << c.muted;
     }
+}
+
+// Lengths are 64 beats at each tempo; peaks stay well inside 16 bits and well above silence.
+TEST(MusicSynth, EachTrackIsOneAudibleLoopOfSixtyFourBeats) {
+    const double lengths[] = {24.62, 32.54, 30.48, 23.41, 34.29, 25.95, 27.83};
+    std::vector<std::vector<std::int16_t>> seen;
+    for (std::size_t i = 0; i < Music::TRACKS.size(); ++i) {
+        const ClipRef clip = Music::synthesize(static_cast<int>(i));
+        const char* name = Music::TRACKS[i].name.data();
+        int peak = 0;
+        double squares = 0;
+        for (std::int16_t sample : clip->samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+            squares += double(sample) * sample;
+        }
+        EXPECT_GT(peak, 1000) << name;
+        EXPECT_LT(peak, 32767) << name;
+        EXPECT_GT(std::sqrt(squares / clip->samples.size()), 200) << name;
+        EXPECT_NEAR(clip->duration(), lengths[i], 0.005) << name;
+        EXPECT_EQ(clip->frames(), static_cast<std::size_t>(64 * 60.0 / Music::TRACKS[i].bpm * 22050)) << name;
+        EXPECT_TRUE(clip->loop) << name << " loops over its whole length";
+        EXPECT_EQ(clip->sample_rate, 22050);
+        EXPECT_EQ(clip->channels, 1);
+        EXPECT_EQ(clip->samples.front(), 0) << name << " fades in from silence, so the loop joins cleanly";
+        for (const auto& other : seen) EXPECT_NE(other, clip->samples) << name;
+        seen.push_back(clip->samples);
+    }
+    EXPECT_EQ(Music::synthesize(99)->samples, seen.back()) << "an index past the table is the last track";
+}
+
+TEST_F(GameAudio, TracksAreGeneratedOnceAndShareThePlayer) {
+    ASSERT_TRUE(music().stream) << "the stored track plays from the start";
+    EXPECT_EQ(music().stream, music().cache.at(Music::DEFAULT_TRACK));
+    music().select_track(0);
+    const ClipRef first = music().stream;
+    music().select_track(6);
+    music().select_track(0);
+    EXPECT_EQ(music().stream, first) << "the cached loop is reused";
+    EXPECT_EQ(music().player->stream(), first);
+    EXPECT_EQ(music().children().size(), 1u);
 }

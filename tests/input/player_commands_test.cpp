@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/aim_tracker.hpp"
 #include "input/input_fixtures.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
@@ -173,4 +174,41 @@ TEST_F(PlayerCommands, PadHotPlugIsAnnounced) {
     EXPECT_EQ(prefs().notice(), Preferences::PAD_CONNECTED_NOTICE);
     send(pad_connected(4, false));
     EXPECT_EQ(prefs().notice(), Preferences::PAD_DISCONNECTED_NOTICE);
+}
+
+// The pad's soft pull (auto aim off) and the auto-aim tracker (on) bend only the aim of the
+// command, toward a target ahead of the slot's own ship.
+TEST_F(PlayerCommands, TheAimingAidsBendTheCommandTowardWhatIsAhead) {
+    game().ship.player = {400, 380};
+    game().world.walls.clear();
+    game().world.enemies.clear();
+    game().spawn_enemy(EnemyKind::chaser, {700, 400});  // a few degrees below the aim
+    send(pad_connected(9));
+    send(pad_axis(9, PAD_AXIS_RIGHT_X, 1.0));
+    const double pulled = AimTracker::signed_angle({1, 0}, prefs().pad_command(9, {1, 0}).aim);
+    EXPECT_GT(pulled, 0.0) << "the pull turns toward the enemy";
+    EXPECT_NEAR(pulled, 0.38 * 0.55 * std::atan2(20.0, 300.0), EPSILON) << "by its share of the angle";
+
+    prefs().set_value("auto_aim", 1);
+    EXPECT_EQ(prefs().pad_command(9, {1, 0}).aim, Vec2(1, 0))
+        << "with auto aim on the tracker alone bends it";
+    const InputCommand firing{.aim = {1, 0}, .fire = true};
+    InputCommand assisted;
+    for (int tick = 0; tick < 120; ++tick) assisted = prefs().auto_aim_command(firing);
+    const double nudge = AimTracker::signed_angle({1, 0}, assisted.aim);
+    EXPECT_GT(nudge, 0.0);
+    EXPECT_LE(nudge, AimTracker::MAX_CORRECTION_DEGREES * std::numbers::pi / 180 + EPSILON);
+    EXPECT_EQ(assisted.fire, firing.fire);
+    EXPECT_EQ(prefs().auto_aim_command({.aim = {1, 0}}).aim, Vec2(1, 0)) << "nothing fired, nothing steered";
+
+    game().begin_duel();
+    game().duel->players = {DuelPlayer{{400, 380}, {1, 0}, 100, 100},
+                            DuelPlayer{{100, 380}, {1, 0}, 100, 100}};
+    prefs().set_value("auto_aim", 0);
+    EXPECT_EQ(prefs().pad_command(9, {1, 0}).aim, Vec2(1, 0))
+        << "in a duel only the opponent counts, and it is behind: the room's enemy is no target";
+    game().duel->players[1].pos = {700, 360};
+    EXPECT_LT(AimTracker::signed_angle({1, 0}, prefs().pad_command(9, {1, 0}).aim), 0.0)
+        << "an opponent ahead and above pulls the aim up";
+    game().end_duel();
 }

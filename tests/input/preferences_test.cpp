@@ -332,3 +332,68 @@ TEST(OptionsStore, OnlyNamedOptionsExist) {
     EXPECT_TRUE(prefs.set_value("glow", 0.4));
     EXPECT_DOUBLE_EQ(prefs.value("glow"), 0.4);
 }
+
+// The whole road of a stored file: read, migrated as at start, clamped, and a save of what
+// was taken read back the same.
+TEST_F(OptionsFile, StoredFilesAreReadMigratedClampedAndRoundTripped) {
+    struct Case {
+        const char* label;
+        std::string file;
+        std::function<bool(const Preferences&)> holds;
+    };
+    const std::string over_cap =
+        R"({"values":{"music":0.1},"pad":")" + std::string(Preferences::MAX_FILE_BYTES, 'x') + "\"}";
+    const Case cases[] = {
+        {"an old keyboard table moves to Shift and Space",
+         R"({"keyboard_defaults_version":0,"keys":{"dash":44,"rocket":21}})",
+         [](const Preferences& p) {
+             return p.keys.at("dash") == KEY_SHIFT && p.keys.at("rocket") == KEY_SPACE;
+         }},
+        {"a migrated file keeps its pair",
+         R"({"keyboard_defaults_version":1,"keys":{"dash":44,"rocket":21}})",
+         [](const Preferences& p) { return p.keys.at("dash") == KEY_SPACE && p.keys.at("rocket") == KEY_R; }},
+        {"an old pad map falls back on the legacy table",
+         R"({"pads":{"dash":2},"pad_config":{"version":0,"bindings":{}}})",
+         [](const Preferences& p) {
+             return GamepadMap::slot(p.pad_config, "dash", 0) == GamepadMap::button(PAD_X);
+         }},
+        {"out-of-range numbers are clamped",
+         R"({"values":{"master":9,"deadzone":-1,"track":40,"crosshair_size":0.1},"pads":{"fire":99}})",
+         [](const Preferences& p) {
+             return p.value("master") == 2 && p.value("deadzone") == 0 && p.value("track") == 6 &&
+                    p.value("crosshair_size") == 0.65 && p.pads.at("fire") == 20;
+         }},
+        {"members of the wrong kind keep their defaults",
+         R"({"values":{"music":"loud"},"keys":[1],"crosshair_color":7,"mobile_layout":"x","pad_config":[]})",
+         [](const Preferences& p) {
+             return p.value("music") == 0.35 && p.keys.at("dash") == KEY_SHIFT &&
+                    p.crosshair_color == Color::hex("60eadf") && p.mobile_layout == TouchLayout::defaults() &&
+                    p.pad_config == GamepadMap::defaults();
+         }},
+        {"a file over the cap is not read", over_cap,
+         [](const Preferences& p) { return p.value("music") == 0.35; }},
+    };
+    for (const Case& c : cases) {
+        auto prefs = read(c.file);
+        prefs->migrate_keyboard_defaults();
+        EXPECT_TRUE(c.holds(*prefs)) << c.label;
+        ASSERT_TRUE(prefs->save()) << c.label;
+        const auto again = read_back();
+        EXPECT_TRUE(c.holds(*again)) << c.label << ", after a save and a fresh read";
+        EXPECT_EQ(again->keyboard_defaults_version, 1) << c.label;
+    }
+}
+
+// The atomic write: a save that cannot write leaves the previous file whole and says so.
+TEST_F(OptionsFile, AFailedSaveKeepsThePreviousFileAndSaysSo) {
+    const std::string stored = R"({"keys":{"dash":29}})";
+    write_text(file(), stored);
+    fs::create_directories(file().string() + ".tmp");  // the sibling the write goes through
+    Preferences prefs;
+    prefs.path = file().string();
+    prefs.keys["dash"] = KEY_Q;
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(read_text(file()), stored);
+    EXPECT_EQ(prefs.notice(), Preferences::SAVE_FAILED_NOTICE);
+    EXPECT_EQ(prefs.keys.at("dash"), KEY_Q) << "the change stays in memory for the next save";
+}

@@ -1,0 +1,34 @@
+#pragma once
+// "--virtual-pad-pilot": plugs a software pad into the running game and, once a run is under
+// way, flies the ship with it: a moment of rest, then the left stick pushed right with RB
+// (fire) held, then the stick let go. The desktop play test watches the ship move in the
+// real window, so the whole road of a pad (hot-plug, controller events, bindings, player
+// command) is tried without a pad on the machine.
+
+#include "platform/scene.hpp"
+#include "platform/virtual_pad.hpp"
+
+class Main;
+
+class VirtualPadPilot : public Node {
+public:
+    static constexpr const char* SWITCH = "--virtual-pad-pilot";
+    static constexpr double REST_SECONDS = 4.0;  // of play before the stick moves: the keys go first
+    static constexpr double PUSH_SECONDS = 1.5;
+
+    // Adds the pilot to the game when the switch is given.
+    static void stage(Main& g);
+
+protected:
+    void enter_tree() override;
+    void process(double dt) override;
+
+private:
+    void push(bool on);
+
+    Main* g = nullptr;
+    VirtualPad pad;
+    double played = 0.0;  // seconds of run so far
+    bool pushing = false;
+    bool done = false;
+};
