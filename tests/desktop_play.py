@@ -319,12 +319,22 @@ def rebind(path, action, code):
     return 0
 
 
+def ship_seen(player, tries=6):
+    """The ship's place, looking again for a moment while a hit flash hides its colour."""
+    for _ in range(tries):
+        place = ship_at(Screen(), player.mouse)
+        if place:
+            return place
+        time.sleep(0.05)
+    return None
+
+
 def moved_by_key(player, key, seconds=0.6):
-    start = ship_at(Screen(), player.mouse)
+    start = ship_seen(player)
     player.hold([key])
     time.sleep(seconds)
     player.hold([])
-    end = ship_at(Screen(), player.mouse)
+    end = ship_seen(player)
     print("%s: ship from %s to %s" % (key, start, end), flush=True)
     return (end[0] - start[0], end[1] - start[1]) if start and end else None
 
