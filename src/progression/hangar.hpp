@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/bytes.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
@@ -119,6 +121,14 @@ public:
     }();
     static constexpr std::string_view DEFAULT_SHIP = "phoenix";
     static constexpr std::string_view HOMING_HINT = "NO CLEAR HOMING TARGET / CHECK RANGE + COVER";
+    static constexpr std::string_view NOT_ENOUGH_SHARDS = "Not enough shards";
+    static constexpr std::string_view WALLET_NOT_SAVED = "Could not save shards / nothing bought";
+    static constexpr std::string_view NOT_SAVED = "Could not save loadout";
+    static constexpr std::string_view REFUNDED = "Could not save loadout / purchase refunded";
+    // The shards are back in memory; the profile's next save writes them.
+    static constexpr std::string_view REFUND_NOT_SAVED =
+        "Could not save loadout / purchase refunded, profile not saved yet";
+    static constexpr std::string_view EQUIPPED = " equipped / applies on your next run";
     static constexpr const auto& MISSIONS = MissionBoard::MISSIONS;
 
     std::string path;
@@ -138,13 +148,18 @@ public:
     Hangar();
 
     // == Store ==
-    // Loads the file (or its ".bak") unless the profile is memory-only.
+    // Loads the file (or its ".bak") unless the profile is memory-only; a refused copy is kept
+    // aside under a dated name and the profile's notice says so.
     void setup(Main& game);
+    // Creates the folder and writes the file atomically.
     bool save();
     Value profile_data() const;
     static bool valid_profile(const Value& value);
     // As `valid_profile`; a refused file leaves the key and why in `reason`.
     static bool valid_profile(const Value& value, std::string& reason);
+    // The file's bytes as `setup` takes them: within the cap, one JSON value, passing
+    // `valid_profile`.
+    static std::optional<Value> parse(ByteView bytes, std::string& reason);
     void tell(std::string text);
 
     // == Items ==
@@ -152,11 +167,15 @@ public:
     bool owns(std::string_view id) const;
     std::int64_t purchase_price(std::string_view id) const;
     static int drone_count(std::string_view drones_id);
+    // Buys the ship or piece when it is priced and not owned, then selects or equips it and
+    // saves; a failed save puts everything back and refunds the price.
+    bool acquire(std::string_view id);
 
     // == Run loadout ==
     Value loadout() const;
     // At run start, after the class: stores `loadout()` and applies ship, equipment, pilot
-    // skills and the defence boosters, then fills hull and shield.
+    // skills and the defence boosters, then fills hull and shield. A loadout that fails
+    // `valid_loadout` is refused whole: the run takes the default one.
     void apply();
     static bool valid_loadout(const Value& value);
     double speed_limit() const;
@@ -187,6 +206,10 @@ public:
     Main& game() const { return *g; }
 
 private:
+    using Choices = std::map<std::string, std::string, std::less<>>;
+    Value loadout_of(const Choices& slots, std::string_view ship_id, const Choices& supplies) const;
+    // `loadout()` when it passes `valid_loadout`, else the default loadout.
+    Value checked_loadout() const;
     std::string loadout_text(std::string_view key, std::string_view fallback) const;
     void apply_ship_and_equipment();
 

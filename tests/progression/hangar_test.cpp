@@ -130,7 +130,8 @@ TEST_F(HangarFile, BadFilesAreRefusedWholeAndTheBackupTaken) {
 
 TEST_F(HangarFile, FailedCommitLeavesCountersAndLedgerAlone) {
     Hangar& hangar = *g.hangar;
-    hangar.path = (folder / "missing" / "hangar.json").string();  // the hangar never makes folders
+    write_text(folder / "blocker", "x");  // a file where the hangar's folder would be
+    hangar.path = (folder / "blocker" / "hangar.json").string();
     EXPECT_FALSE(hangar.record_many({{"kills", 1}}, "run/kill/1"));
     EXPECT_EQ(hangar.counters.at("kills"), 0);
     EXPECT_FALSE(hangar.in_ledger("run/kill/1"));

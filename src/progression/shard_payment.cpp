@@ -1,0 +1,23 @@
+#include "progression/shard_payment.hpp"
+
+#include "progression/cosmetics.hpp"
+
+ShardPayment::Outcome ShardPayment::pay(std::int64_t price) {
+    if (price <= 0) return Outcome::paid;
+    if (profile.wallet < price) return Outcome::too_few;
+    wallet_before = profile.wallet;
+    at_risk_before = profile.run_at_risk;
+    if (!profile.spend(price)) return Outcome::not_saved;
+    charged = true;
+    return Outcome::paid;
+}
+
+bool ShardPayment::refund() {
+    if (!charged) return true;
+    charged = false;
+    // The spend is undone as it was made, not paid back through `award`, which would repay
+    // crew-bank debt first and could fail its save with the shards still gone.
+    profile.wallet = wallet_before;
+    profile.run_at_risk = at_risk_before;
+    return profile.save();
+}
