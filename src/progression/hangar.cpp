@@ -11,6 +11,7 @@
 #include "progression/event_ledger.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
+#include "progression/rocket_bay.hpp"
 #include "progression/shard_payment.hpp"
 #include "progression/store_file.hpp"
 #include "progression/supplies.hpp"
@@ -369,28 +370,6 @@ std::string Hangar::loadout_text(std::string_view key, std::string_view fallback
 }
 
 // == Combat ==
-
-// Rockets, drone rounds, the repair chip and the rocket chip need the game object's bullets,
-// healing and line of sight, which are not built yet; until then only the timers run.
-void Hangar::tick(double dt, [[maybe_unused]] bool shooting) {
-    g->ship.rocket_timer = std::max(0.0, g->ship.rocket_timer - dt);
-    g->ship.drone_timer = std::max(0.0, g->ship.drone_timer - dt);
-}
-
-// No volley can leave before the game object can make rocket rounds.
-bool Hangar::launch([[maybe_unused]] Vec2 direction, [[maybe_unused]] bool manual) { return false; }
-
-double Hangar::rocket_cooldown() const {
-    const std::string launcher = loadout_text("launcher", "launcher_stock");
-    const std::string cpu = loadout_text("cpu", "cpu_none");
-    double cooldown = 2.4;
-    if (launcher == "launcher_homing") cooldown = 2.0;
-    if (launcher == "launcher_twin") cooldown = 3.2;
-    if (launcher == "launcher_siege") cooldown = 3.6;
-    if (cpu == "cpu_turbo") cooldown *= 0.8;
-    if (cpu == "cpu_rocket" && launcher != "launcher_homing") cooldown *= 1.08;
-    return cooldown;
-}
 
 std::string Hangar::rocket_feedback() const {
     const bool homing = loadout_text("launcher", "launcher_stock") == "launcher_homing";

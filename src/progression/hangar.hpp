@@ -19,9 +19,11 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 #include "progression/mission_board.hpp"
+#include "progression/rocket_bay.hpp"
 #include "sectors/space_backdrop.hpp"
 
 class Main;
+struct Bullet;
 struct Enemy;
 
 // A ship (empty `slot`) or a piece of equipment.
@@ -181,9 +183,18 @@ public:
     double speed_limit() const;
 
     // == Combat ==
-    void tick(double dt, bool shooting);
-    bool launch(Vec2 direction = {}, bool manual = true);
-    double rocket_cooldown() const;
+    // Rockets, drones and the chips; the fire flag changes nothing.
+    void tick(double dt, [[maybe_unused]] bool shooting) { RocketBay::tick(*g, dt); }
+    bool launch(Vec2 direction = {}, bool manual = true) { return RocketBay::launch(*g, direction, manual); }
+    bool auto_launch() { return RocketBay::auto_launch(*g); }
+    double rocket_cooldown() const { return RocketBay::rocket_cooldown(*g); }
+    std::vector<Enemy*> rocket_targets(Vec2 origin, std::size_t limit = 4) {
+        return RocketBay::rocket_targets(*g, origin, limit);
+    }
+    static std::string missile_id(Enemy& enemy) { return RocketBay::missile_id(enemy); }
+    void steer_missile(Bullet& rocket, double dt) { RocketBay::steer_missile(*g, rocket, dt); }
+    void no_target_feedback(Vec2 origin) { RocketBay::no_target_feedback(*g, origin); }
+    Vec2 drone_position(Vec2 origin, int index) const { return RocketBay::drone_position(*g, origin, index); }
     std::string rocket_feedback() const;
 
     // == Missions ==
