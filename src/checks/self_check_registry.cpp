@@ -14,6 +14,7 @@
 #include "checks/home_captures.hpp"
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/qa_arrangements.hpp"
+#include "checks/rocket_equipment_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/ui_upgrade_checks.hpp"
@@ -93,6 +94,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
+    checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
