@@ -10,6 +10,7 @@
 #include "core/run_save.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 51873;
@@ -171,4 +172,18 @@ Value RocketEquipmentChecks::rocket_equipment(Main& g) {
     report.set("maximum_homing_targets", Value(std::int64_t{4}));
     report.set("standard_cooldowns", Value(Value::Array{Value(2.4), Value(3.2), Value(3.6)}));
     return report;
+}
+
+void RocketEquipmentChecks::arrange_capture_modules(Main& g) {
+    g.start_run(SEED, "endless", "normal");
+    clear_case(g, "launcher_homing", "cpu_none");
+    g.run.run_loadout.set("drones", Value("drone_iris_quad"));
+    g.run.run_loadout.set("pet", Value("pet_collector"));
+    g.verification.testing = true;
+    g.ship.player = {420, 380};
+    for (const Vec2 offset : {Vec2{420, -120}, Vec2{520, 40}, Vec2{360, 160}}) add_enemy(g, offset);
+    g.hangar->launch();
+    // A quarter of a second into the volley, so the missiles stand clear of the ship.
+    for (Bullet& rocket : g.world.bullets) rocket.pos += rocket.vel * 0.25;
+    g.supplies->pet_pos = g.ship.player + Vec2{-40, 30};
 }

@@ -120,6 +120,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-map", "--capture-menu", capture_selected_map);
     checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
+    checks.register_capture("--capture-modules", "--capture-menu",
+                            held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
     checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {

@@ -22,6 +22,7 @@
 #include "progression/rocket_bay.hpp"
 #include "sectors/space_backdrop.hpp"
 
+class Canvas;
 class Main;
 struct Bullet;
 struct Enemy;
@@ -195,6 +196,7 @@ public:
     void steer_missile(Bullet& rocket, double dt) { RocketBay::steer_missile(*g, rocket, dt); }
     void no_target_feedback(Vec2 origin) { RocketBay::no_target_feedback(*g, origin); }
     Vec2 drone_position(Vec2 origin, int index) const { return RocketBay::drone_position(*g, origin, index); }
+    void draw_drones(Canvas& canvas, Vec2 ship) const { RocketBay::draw_drones(*g, canvas, ship); }
     std::string rocket_feedback() const;
 
     // == Missions ==

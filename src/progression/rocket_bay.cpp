@@ -9,6 +9,7 @@
 #include "core/aim_assist.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
+#include "platform/canvas.hpp"
 #include "platform/crypto.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_skills.hpp"
@@ -202,5 +203,18 @@ void RocketBay::fire_drones(Main& g) {
         const Vec2 from = drone_position(g, ship, index);
         const Vec2 toward = (aim - from).normalized();
         g.add_bullet(from, toward == Vec2{} ? g.ship.facing : toward, true, damage, DRONE_SPEED).drone = true;
+    }
+}
+
+void RocketBay::draw_drones(const Main& g, Canvas& canvas, Vec2 ship) {
+    const DroneStats* kind = drones(g);
+    if (!kind) return;
+    for (int index = 0; index < kind->count; ++index) {
+        const Vec2 centre = drone_position(g, ship, index);
+        std::array<Vec2, 6> hexagon;
+        for (std::size_t corner = 0; corner < hexagon.size(); ++corner)
+            hexagon[corner] = centre + Vec2::from_angle(corner * std::numbers::pi / 3) * DRONE_SIZE;
+        canvas.draw_polyline(hexagon, Main::CYAN, 2, true);
+        canvas.draw_circle(centre, 2, Color{1, 1, 1, 1});
     }
 }

@@ -14,6 +14,7 @@
 
 #include "platform/geometry.hpp"
 
+class Canvas;
 class Main;
 struct Bullet;
 struct Enemy;
@@ -65,6 +66,7 @@ public:
     static constexpr double DRONE_SPEED = 620;
     static constexpr double DRONE_ORBIT = 36;       // units from the ship
     static constexpr double DRONE_TURN = 1.4;       // radians per second of clock time
+    static constexpr double DRONE_SIZE = 7;         // the drawn hexagon's radius
     static constexpr double REPAIR_PER_SECOND = 1;  // "cpu_repair" once the shield delay is over
 
     // Each fixed step of a running run: timers, the repair chip, the rocket chip, the drones.
@@ -83,6 +85,8 @@ public:
     static void steer_missile(Main& g, Bullet& rocket, double dt);
     static void no_target_feedback(Main& g, Vec2 origin);
     static Vec2 drone_position(const Main& g, Vec2 origin, int index);
+    // Each drone a cyan hexagon with a white core at its orbit position.
+    static void draw_drones(const Main& g, Canvas& canvas, Vec2 ship);
 
 private:
     static const LauncherStats& launcher(const Main& g);

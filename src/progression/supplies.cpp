@@ -13,6 +13,7 @@
 #include "core/records.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
+#include "platform/canvas.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/shard_payment.hpp"
@@ -421,4 +422,20 @@ void Supplies::tick_pet(double dt) {
         pet_timer = MENDER_WAIT;
     }
     pet_pos = pet_pos == Vec2{} ? target : pet_pos + (target - pet_pos) * (1 - std::exp(-PET_FOLLOW * dt));
+}
+
+void Supplies::draw_pet(Canvas& canvas) const {
+    const Value* chosen = g->run.run_loadout.get("pet");
+    const std::string pet = chosen && chosen->is_string() ? chosen->as_string() : "pet_none";
+    if (pet != "pet_collector" && pet != "pet_mender") return;
+    const Color color = Color::hex(pet == "pet_mender" ? "8cffa9" : "ffe58b");
+    const Vec2 facing = g->ship.facing.length_squared() > 0.0001 ? g->ship.facing.normalized() : Vec2{1, 0};
+    const Vec2 side{facing.y, -facing.x};
+    const Vec2 p = pet_pos;
+    const std::array<Vec2, 4> arrow = {p + facing * 12, p - facing * 7 + side * 8, p - facing * 3,
+                                       p - facing * 7 - side * 8};
+    canvas.draw_polygon(arrow, color.darkened(0.75f));
+    canvas.draw_polyline(arrow, color, 2, true);
+    canvas.draw_line(p - facing * 5 + side * 11, p - facing * 5 - side * 11, color, 2);
+    canvas.draw_circle(p + facing * 2, 3, color.lightened(0.4f));
 }

@@ -20,6 +20,7 @@
 #include "platform/input_event.hpp"
 #include "platform/value.hpp"
 
+class Canvas;
 class Main;
 struct Enemy;
 
@@ -194,6 +195,8 @@ public:
     void tick(double dt);
     // The collector fetches a repair in reach, the mender patches the hull between waves.
     void tick_pet(double dt);
+    // An arrow with a cross-bar, pointing where the ship faces; nothing without a pet.
+    void draw_pet(Canvas& canvas) const;
 
 private:
     static bool is_stock_id(std::string_view id);
