@@ -8,10 +8,11 @@
 #include "../tests/fixtures/full_arena.hpp"
 #include "headless_game.hpp"
 
-static void BM_WorldStepAtFullBudgets(benchmark::State& state) {
+// Times one step of the scene `stage` builds.
+static void time_world_step(benchmark::State& state, void (*stage)(Main&)) {
     HeadlessGame game("bench_world_step");
     Main& g = game.main();
-    scenes::full_arena(g);
+    stage(g);
     // Everything a step changes, so each timed step starts from the same full arena.
     const World full_world = g.world;
     const Ship full_ship = g.ship;
@@ -26,4 +27,12 @@ static void BM_WorldStepAtFullBudgets(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(g.world.bullets.size());
     state.counters["enemies"] = static_cast<double>(g.world.enemies.size());
 }
+
+static void BM_WorldStepAtFullBudgets(benchmark::State& state) { time_world_step(state, scenes::full_arena); }
 BENCHMARK(BM_WorldStepAtFullBudgets)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The rocket chip's volley, the drones' shots and the pet's fetch all happen in the timed step.
+static void BM_WorldStepWithRocketsDronesAndPet(benchmark::State& state) {
+    time_world_step(state, scenes::full_arena_with_modules);
+}
+BENCHMARK(BM_WorldStepWithRocketsDronesAndPet)->UseManualTime()->Unit(benchmark::kMicrosecond);

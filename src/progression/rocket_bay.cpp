@@ -60,8 +60,8 @@ std::vector<Enemy*> RocketBay::rocket_targets(Main& g, Vec2 origin, std::size_t 
         if (live(enemy) && enemy.pos.distance_to(origin) <= ROCKET_REACH &&
             !AimAssist::blocked(origin, enemy.pos, g.world.walls))
             targets.push_back(&enemy);
-    std::stable_sort(targets.begin(), targets.end(), [&](const Enemy* a, const Enemy* b) {
-        return a->pos.distance_to(origin) < b->pos.distance_to(origin);
+    std::sort(targets.begin(), targets.end(), [&](const Enemy* a, const Enemy* b) {
+        return (a->pos - origin).length_squared() < (b->pos - origin).length_squared();
     });
     if (targets.size() > limit) targets.resize(limit);
     return targets;
@@ -141,10 +141,12 @@ bool RocketBay::auto_launch(Main& g) {
 void RocketBay::steer_missile(Main& g, Bullet& rocket, double dt) {
     Enemy* target = nullptr;
     for (Enemy& enemy : g.world.enemies) {
+        if (!rocket.homing_target || !live(enemy)) continue;
         const Value* id = enemy.extra.get(MISSILE_KEY);
-        if (live(enemy) && id && rocket.homing_target &&
-            missile_number(id->as_string()) == rocket.homing_target)
+        if (id && missile_number(id->as_string()) == rocket.homing_target) {
             target = &enemy;
+            break;
+        }
     }
     if (!target) {
         const std::vector<Enemy*> nearest = rocket_targets(g, rocket.pos, 1);
