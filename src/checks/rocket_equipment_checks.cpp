@@ -179,6 +179,8 @@ void RocketEquipmentChecks::arrange_capture_modules(Main& g) {
     clear_case(g, "launcher_homing", "cpu_none");
     g.run.run_loadout.set("drones", Value("drone_iris_quad"));
     g.run.run_loadout.set("pet", Value("pet_collector"));
+    g.supplies->stock["mcb50"] = 100;
+    g.run.run_loadout.set("ammo", Value("mcb50"));
     g.verification.testing = true;
     g.ship.player = {420, 380};
     for (const Vec2 offset : {Vec2{420, -120}, Vec2{520, 40}, Vec2{360, 160}}) add_enemy(g, offset);

@@ -10,7 +10,7 @@ class Main;
 class RocketEquipmentChecks {
 public:
     static Value rocket_equipment(Main& g);
-    // "--capture-modules": a run with the Iris wing, the collector pet and a homing volley
-    // in flight toward three enemies, the world held still.
+    // "--capture-modules": a run with the Iris wing, the collector pet, a homing volley in
+    // flight toward three enemies and the stocked triple ammunition chosen, the world held still.
     static void arrange_capture_modules(Main& g);
 };
