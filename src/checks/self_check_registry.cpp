@@ -9,6 +9,7 @@
 
 #include "checks/capture_arrangements.hpp"
 #include "checks/checkpoint_checks.hpp"
+#include "checks/combat_supplies_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/home_captures.hpp"
@@ -95,6 +96,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
+    checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
