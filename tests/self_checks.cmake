@@ -32,6 +32,8 @@ vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"
 vesk_self_check(rocket_equipment 1 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
 # The gate prizes and co-op are not built yet; every ammunition, booster and drone check holds.
 vesk_self_check(combat_supplies 1 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --combat-supplies-test)
+# The hangar screen's supplies page is not built yet; every purchase, run, checkpoint and file check holds.
+vesk_self_check(supplies_maps 1 "^SUPPLIES_MAPS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"maps\":32,\"support_pets\":2,\"supplies\":17\\}$" --supplies-test)
 vesk_self_check(recap_combat 0 "^RECAP_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --recap-combat-test)
 
 vesk_capture(menu --capture-menu)

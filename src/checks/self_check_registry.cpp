@@ -18,6 +18,7 @@
 #include "checks/rocket_equipment_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
+#include "checks/supplies_maps_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
@@ -97,6 +98,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
+    checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
