@@ -12,6 +12,7 @@
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
+#include "checks/expansion_checks.hpp"
 #include "checks/home_captures.hpp"
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/qa_arrangements.hpp"
@@ -99,6 +100,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
     checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
+    checks.register_scenario("expansion", ExpansionChecks::expansion);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
