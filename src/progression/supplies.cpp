@@ -316,22 +316,17 @@ void Supplies::cycle_ammo() {
 
 Rect2 Supplies::ammo_rect(int index) { return {78.0 + 64.0 * index, 656, 60, 20}; }
 
-// The pad's cycle button and the second local player's cycle key wait for the pad bindings
-// and local co-op; only the keyboard and the strip choose here.
+// The second local player's cycle key and the second pad's slot wait for local co-op: only the
+// local slot chooses here.
 bool Supplies::combat_input(const InputEvent& event) {
     if (g->state != Screen::playing || (g->prefs && g->prefs->active()) || (g->duel && !g->coop_active()))
         return false;
-    if (const KeyEvent* key = event.as<KeyEvent>(); key && key->pressed && !key->echo && g->prefs) {
-        const ActionMap& actions = g->prefs->input_actions();
-        for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
-            if (actions.event_matches("vesk_ammo_" + std::to_string(index + 1), event)) {
-                select_combat_ammo(index);
-                return true;
-            }
-        if (actions.event_matches("vesk_ammo_cycle", event)) {
-            cycle_ammo();
-            return true;
-        }
+    const KeyEvent* key = event.as<KeyEvent>();
+    if (key && key->pressed && !key->echo && g->prefs) return ammo_key(event);
+    if (const PadButtonEvent* button = event.as<PadButtonEvent>(); button && button->pressed && g->prefs) {
+        if (!GamepadMap::event_matches(g->prefs->pad_config, "ammo_cycle", event)) return false;
+        if (g->prefs->controller_input_slot(button->device) == 0) cycle_ammo();
+        return true;
     }
     const MouseButtonEvent* click = event.as<MouseButtonEvent>();
     if (!click || !click->pressed || click->button != static_cast<int>(MouseButton::Left)) return false;
@@ -341,6 +336,19 @@ bool Supplies::combat_input(const InputEvent& event) {
             return true;
         }
     return false;
+}
+
+// A matching key is used even when its choice is refused.
+bool Supplies::ammo_key(const InputEvent& event) {
+    const ActionMap& actions = g->prefs->input_actions();
+    for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
+        if (actions.event_matches("vesk_ammo_" + std::to_string(index + 1), event)) {
+            select_combat_ammo(index);
+            return true;
+        }
+    if (!actions.event_matches("vesk_ammo_cycle", event)) return false;
+    cycle_ammo();
+    return true;
 }
 
 // == Boosters ==

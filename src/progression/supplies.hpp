@@ -202,6 +202,7 @@ public:
 
 private:
     static bool is_stock_id(std::string_view id);
+    bool ammo_key(const InputEvent& event);  // the hotkeys and the cycle key
     // Step 5 of `activate`: whether this activation buys rather than only selects.
     bool needs_purchase(const SupplyEntry& entry, bool buy_only) const;
     // Puts a bought entry into the store and selects it where that applies.

@@ -4,6 +4,8 @@
 
 #include "core/main.hpp"
 #include "core/records.hpp"
+#include "input/preferences.hpp"
+#include "platform/key_codes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 
@@ -87,6 +89,26 @@ TEST_F(CombatSupplies, AClickOnTheStripChoosesItsCell) {
     EXPECT_FALSE(supplies().combat_input(beside));
     g.state = Screen::paused;
     EXPECT_FALSE(supplies().combat_input(on_third));
+}
+
+TEST_F(CombatSupplies, HotkeysAndThePadButtonChooseInPlay) {
+    Preferences prefs;
+    prefs.apply_keys();  // the default keys, as start-up binds them
+    g.prefs = &prefs;
+    supplies().stock["mcb50"] = 5;
+    const auto press = [](int key) { return InputEvent{KeyEvent{key, 0, true}}; };
+    EXPECT_TRUE(supplies().combat_input(press(KEY_3)));
+    EXPECT_EQ(ammo(), "mcb50");
+    EXPECT_TRUE(supplies().combat_input(press(KEY_2))) << "a refused choice still uses its key";
+    EXPECT_EQ(ammo(), "mcb50");
+    EXPECT_TRUE(supplies().combat_input(press(KEY_R)));
+    EXPECT_EQ(ammo(), "lcb10");
+    InputEvent repeat{KeyEvent{KEY_3, 0, true, true}};
+    EXPECT_FALSE(supplies().combat_input(repeat));
+    EXPECT_FALSE(supplies().combat_input(press(KEY_E)));
+    EXPECT_TRUE(supplies().combat_input(InputEvent{PadButtonEvent{0, 8, true}}));
+    EXPECT_EQ(ammo(), "mcb50") << "the pad's cycle button moves to the next stocked kind";
+    g.prefs = nullptr;
 }
 
 TEST_F(Pets, TheCollectorFetchesTheFirstRepairInReachOnly) {
