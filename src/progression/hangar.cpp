@@ -225,10 +225,10 @@ std::int64_t Hangar::purchase_price(std::string_view id) const {
     return entry->price;
 }
 
-int Hangar::drone_count(std::string_view drones_id) {
-    if (drones_id == "drone_flax") return 1;
-    if (drones_id == "drone_iris") return 2;
-    if (drones_id == "drone_iris_quad") return 4;
+int Hangar::drone_count(std::string_view drones_id) const {
+    const std::string id = drones_id.empty() ? loadout_text("drones", "drone_none") : std::string(drones_id);
+    for (const DroneStats& drones : RocketBay::DRONES)
+        if (drones.id == id) return drones.count;
     return 0;
 }
 

@@ -169,7 +169,8 @@ public:
     static const HangarEntry* item(std::string_view id);
     bool owns(std::string_view id) const;
     std::int64_t purchase_price(std::string_view id) const;
-    static int drone_count(std::string_view drones_id);
+    // Of the run loadout's drones when no id is given.
+    int drone_count(std::string_view drones_id = {}) const;
     // Buys the ship or piece when it is priced and not owned, then selects or equips it and
     // saves; a failed save puts everything back and refunds the price.
     bool acquire(std::string_view id);

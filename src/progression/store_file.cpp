@@ -30,7 +30,7 @@ StoreFile::Loaded StoreFile::load(FileStore& store, const Path& path, std::uintm
         log_refusal(candidate.filename().string(), reason);
         const Path kept = kept_name(candidate, now);
         std::string error;
-        if (store.write_new(kept, read.bytes, error))
+        if (store.write_atomic(kept, read.bytes, error))
             loaded.kept.push_back(kept.filename().string());
         else
             log_refusal(kept.filename().string(), "not kept: " + error);

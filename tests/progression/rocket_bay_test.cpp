@@ -252,3 +252,13 @@ TEST_F(Rockets, TheRepairChipMendsOnlyOnceTheShieldDelayIsOver) {
     g.hangar->tick(0.5, false);
     EXPECT_DOUBLE_EQ(g.ship.hull, 50.5);
 }
+
+TEST_F(Rockets, DroneCountsComeFromTheRunLoadoutUnlessAnIdIsGiven) {
+    const std::pair<const char*, int> cases[] = {
+        {"drone_none", 0}, {"drone_flax", 1}, {"drone_iris", 2}, {"drone_iris_quad", 4}, {"kite", 0}};
+    for (const auto& [id, count] : cases) {
+        EXPECT_EQ(g.hangar->drone_count(id), count) << id;
+        equip("drones", id);
+        EXPECT_EQ(g.hangar->drone_count(), count) << id << " from the loadout";
+    }
+}
