@@ -395,7 +395,8 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
     const auto ledger_before = ledger;
     for (const auto& [name, amount] : changes) {
         std::int64_t& count = counters[name];
-        count = std::min(MissionBoard::COUNTER_LIMIT, count + amount);
+        // Capped before adding, so that a huge change cannot overflow the sum.
+        count = amount >= MissionBoard::COUNTER_LIMIT - count ? MissionBoard::COUNTER_LIMIT : count + amount;
     }
     EventLedger::record(ledger, entries, LEDGER_LIMIT);
     if (save()) return true;

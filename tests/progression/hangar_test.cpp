@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/main.hpp"
 #include "platform/json.hpp"
@@ -247,4 +248,12 @@ TEST_F(HangarFile, TheLoadoutKeepsItsWrittenKeyOrder) {
     EXPECT_EQ(*g.run.run_loadout.get("gate_visits"),
               Value(Value::Array{*g.run.run_loadout.get("map_origin")}));
     EXPECT_TRUE(g.run.run_loadout.get("map_origin")->is_int());
+}
+
+TEST_F(HangarFile, AHugeChangeStopsAtTheCounterLimit) {
+    Hangar& hangar = *g.hangar;
+    ASSERT_TRUE(hangar.record_many({{"kills", 5}}));
+    ASSERT_TRUE(hangar.record_many({{"kills", std::numeric_limits<std::int64_t>::max()}}));
+    EXPECT_EQ(hangar.counters.at("kills"), MissionBoard::COUNTER_LIMIT);
+    EXPECT_EQ(loaded().counters.at("kills"), MissionBoard::COUNTER_LIMIT);
 }
