@@ -142,26 +142,26 @@ bool room_for(std::int64_t count, std::int64_t amount) {
 }
 }  // namespace
 
+std::optional<std::string> Supplies::refusal(const SupplyEntry& entry, bool buying) const {
+    if (g->cosmetics->highest_level < entry.level)
+        return "Reach equipment unlock level " + std::to_string(entry.level);
+    const auto left = boosters.find(entry.id);
+    if (entry.category == "booster" && left != boosters.end() &&
+        left->second > MAX_BOOST_SECONDS - entry.amount)
+        return std::string(STORAGE_FULL);
+    if (entry.id == "ucb100" && ammo_stock(entry.id) <= 0) return std::string(GATE_AMMO_ONLY);
+    if (buying && is_stock_id(entry.id) && !room_for(ammo_stock(entry.id), entry.amount))
+        return std::string(STOCK_FULL);
+    return std::nullopt;
+}
+
 bool Supplies::activate(std::string_view id, bool buy_only) {
     const SupplyEntry* entry = item(id);
     if (!entry) return false;
     Hangar& hangar = *g->hangar;
-    if (g->cosmetics->highest_level < entry->level) {
-        hangar.tell("Reach equipment unlock level " + std::to_string(entry->level));
-        return false;
-    }
-    const bool booster = entry->category == "booster";
-    if (booster && boosters[std::string(id)] > MAX_BOOST_SECONDS - entry->amount) {
-        hangar.tell(std::string(STORAGE_FULL));
-        return false;
-    }
-    if (id == "ucb100" && ammo_stock(id) <= 0) {
-        hangar.tell(std::string(GATE_AMMO_ONLY));
-        return false;
-    }
     const bool buying = needs_purchase(*entry, buy_only);
-    if (buying && is_stock_id(id) && !room_for(stock[std::string(id)], entry->amount)) {
-        hangar.tell(std::string(STOCK_FULL));
+    if (const std::optional<std::string> refused = refusal(*entry, buying)) {
+        hangar.tell(*refused);
         return false;
     }
     ShardPayment payment(*g->cosmetics);

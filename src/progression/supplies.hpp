@@ -203,6 +203,8 @@ public:
 private:
     static bool is_stock_id(std::string_view id);
     bool ammo_key(const InputEvent& event);  // the hotkeys and the cycle key
+    // Why `activate` refuses an entry before anything is paid (its notice), or nothing.
+    std::optional<std::string> refusal(const SupplyEntry& entry, bool buying) const;
     // Step 5 of `activate`: whether this activation buys rather than only selects.
     bool needs_purchase(const SupplyEntry& entry, bool buy_only) const;
     // Puts a bought entry into the store and selects it where that applies.
