@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "core/aim_assist.hpp"
@@ -85,6 +86,13 @@ std::optional<std::int64_t> RocketBay::missile_number(std::string_view id) {
     return std::bit_cast<std::int64_t>(number);
 }
 
+std::string RocketBay::missile_text(std::int64_t number) {
+    char text[2 * MISSILE_BYTES + 1];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(number)));
+    return text;
+}
+
 // == Rockets ==
 
 bool RocketBay::launch(Main& g, Vec2 direction, bool manual) {
@@ -140,10 +148,11 @@ bool RocketBay::auto_launch(Main& g) {
 
 void RocketBay::steer_missile(Main& g, Bullet& rocket, double dt) {
     Enemy* target = nullptr;
+    // The rocket's number is written as text once, rather than every enemy's id read back.
+    const Value wanted = rocket.homing_target ? Value(missile_text(*rocket.homing_target)) : Value();
     for (Enemy& enemy : g.world.enemies) {
-        if (!rocket.homing_target || !live(enemy)) continue;
-        const Value* id = enemy.extra.get(MISSILE_KEY);
-        if (id && missile_number(id->as_string()) == rocket.homing_target) {
+        const Value* id = live(enemy) ? enemy.extra.get(MISSILE_KEY) : nullptr;
+        if (id && rocket.homing_target && *id == wanted) {
             target = &enemy;
             break;
         }

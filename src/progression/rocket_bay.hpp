@@ -94,5 +94,6 @@ private:
     static std::string loadout_text(const Main& g, std::string_view key, std::string_view fallback);
     // The number a rocket carries for its target's missile id.
     static std::optional<std::int64_t> missile_number(std::string_view id);
+    static std::string missile_text(std::int64_t number);  // its missile id again
     static void fire_drones(Main& g);
 };
