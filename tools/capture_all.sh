@@ -9,7 +9,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 captures=(capture-menu capture-resume capture capture-boss capture-upgrade capture-dead capture-won
   capture-paused capture-backgrounds capture-upgrade-gallery capture-capped-upgrades capture-levelup
   capture-shards capture-roster capture-new-boss capture-custom capture-stalker-wave capture-banked
-  capture-collision capture-flames capture-sector-recap)
+  capture-collision capture-flames capture-sector-recap capture-modules)
 failed=0
 for name in "${captures[@]}"; do
   if build/vesk "--$name" "$folder/$name.png" > /dev/null 2>&1; then

@@ -11,8 +11,10 @@
 #include "checks/capture_arrangements.hpp"
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
+#include "checks/combat_supplies_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
+#include "checks/expansion_checks.hpp"
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
@@ -21,9 +23,11 @@
 #include "checks/music_checks.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
+#include "checks/rocket_equipment_checks.hpp"
 #include "checks/roster_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
+#include "checks/supplies_maps_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
 #include "checks/virtual_pad_pilot.hpp"
 #include "core/main.hpp"
@@ -113,6 +117,10 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("input_switch", InputChecks::input_switch);
     checks.register_waiting_scenario("audio", MusicChecks::audio);
     checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
+    checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
+    checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
+    checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
+    checks.register_scenario("expansion", ExpansionChecks::expansion);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
@@ -144,6 +152,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-new-attachments", "--capture-menu", ProfileCaptures::new_attachments);
     checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
     checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
+    checks.register_capture("--capture-modules", "--capture-menu",
+                            held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
     checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
     checks.register_staging(StagingPoint::Last, VirtualPadPilot::stage);

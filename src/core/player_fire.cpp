@@ -11,6 +11,7 @@
 #include "progression/classes.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 
 namespace {
@@ -131,7 +132,7 @@ ContactResult resolve_contact(Main& g, Bullet& b, const SweepContact& contact, V
 RoundOutcome advance_round(Main& g, Bullet& b, double dt, std::vector<SweepContact>& contacts) {
     if (b.life <= 0.0) return RoundOutcome::Expired;
     const double live = std::min(std::max(dt, 0.0), b.life);
-    // Homing rockets turn toward their target here once the hangar steers missiles.
+    if (b.homing && b.friendly) g.hangar->steer_missile(b, live);
     if (b.returning && b.life < RETURN_AT_LIFE) {
         b.vel = -b.vel;
         b.returning = false;

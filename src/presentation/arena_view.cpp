@@ -21,7 +21,9 @@
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
+#include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
 
@@ -214,6 +216,8 @@ void draw_player(Main& g, Canvas& canvas) {
         g.draw_pilot_identity(canvas, g.ship.player, g.cosmetics->username,
                               static_cast<int>(g.pilot->last_rank), Main::CYAN, -1,
                               g.public_crews ? g.public_crews->local_tag() : std::string());
+    g.hangar->draw_drones(canvas, g.ship.player);
+    g.supplies->draw_pet(canvas);
     draw_dash(g, canvas);
     draw_pulse(g, canvas);
 }

@@ -242,6 +242,7 @@ std::string Hud::rocket_line(const Main& g) {
 void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
         g.panel(canvas, rect, FOOTER_FILL, EDGE);
+    g.supplies->draw_combat_ammo(canvas);
     CommandUi::fit(g, canvas, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
     CommandUi::fit(

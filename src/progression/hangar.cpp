@@ -1,16 +1,19 @@
 #include "progression/hangar.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 #include "core/field_table.hpp"
 #include "core/main.hpp"
-#include "platform/json_file.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
+#include "progression/rocket_bay.hpp"
+#include "progression/shard_payment.hpp"
+#include "progression/store_file.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/star_map.hpp"
 
@@ -171,22 +174,19 @@ void Hangar::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    const auto accepted = [](const Value& record) {
-        std::string reason;
-        if (valid_profile(record, reason)) return true;
-        log_refusal(FILE_NAME, reason);
-        return false;
-    };
-    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted))
-        HANGAR_TABLE.read(file->record, *this);
+    const auto check = [](const Value& record, std::string& reason) { return valid_profile(record, reason); };
+    const StoreFile::Loaded file = StoreFile::load(files, path, MAX_FILE_BYTES, check, std::time(nullptr));
+    if (file.record) HANGAR_TABLE.read(*file.record, *this);
+    if (!file.kept.empty()) g->cosmetics->notice(StoreFile::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Hangar::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
     if (!g || g->cosmetics->memory_only) return true;
-    // The profile's save makes the folder; the hangar only writes its file.
     std::string error;
-    return JsonFile::write(files, path, profile_data(), error);
+    if (StoreFile::save(files, path, profile_data(), error)) return true;
+    log_refusal(FILE_NAME, "not saved: " + error);
+    return false;
 }
 
 Value Hangar::profile_data() const { return Value(HANGAR_TABLE.to_dictionary(*this)); }
@@ -194,6 +194,11 @@ Value Hangar::profile_data() const { return Value(HANGAR_TABLE.to_dictionary(*th
 bool Hangar::valid_profile(const Value& value) { return HANGAR_TABLE.valid(value); }
 bool Hangar::valid_profile(const Value& value, std::string& reason) {
     return HANGAR_TABLE.valid(value, reason);
+}
+
+std::optional<Value> Hangar::parse(ByteView bytes, std::string& reason) {
+    const auto check = [](const Value& record, std::string& why) { return valid_profile(record, why); };
+    return StoreFile::parse(bytes, MAX_FILE_BYTES, check, reason);
 }
 
 void Hangar::tell(std::string text) {
@@ -220,32 +225,91 @@ std::int64_t Hangar::purchase_price(std::string_view id) const {
     return entry->price;
 }
 
-int Hangar::drone_count(std::string_view drones_id) {
-    if (drones_id == "drone_flax") return 1;
-    if (drones_id == "drone_iris") return 2;
-    if (drones_id == "drone_iris_quad") return 4;
+int Hangar::drone_count(std::string_view drones_id) const {
+    const std::string id = drones_id.empty() ? loadout_text("drones", "drone_none") : std::string(drones_id);
+    for (const DroneStats& drones : RocketBay::DRONES)
+        if (drones.id == id) return drones.count;
     return 0;
+}
+
+bool Hangar::acquire(std::string_view id) {
+    const HangarEntry* entry = item(id);
+    if (!entry) return false;
+    if (g->cosmetics->highest_level < entry->level) {
+        tell("Reach equipment unlock level " + std::to_string(entry->level) + " to unlock " +
+             std::string(entry->name));
+        return false;
+    }
+    ShardPayment payment(*g->cosmetics);
+    const bool buying = entry->price > 0 && !owns(id);
+    if (buying) {
+        const ShardPayment::Outcome paid = payment.pay(purchase_price(id));
+        if (paid != ShardPayment::Outcome::paid) {
+            tell(std::string(paid == ShardPayment::Outcome::too_few ? NOT_ENOUGH_SHARDS : WALLET_NOT_SAVED));
+            return false;
+        }
+    }
+    const std::vector<std::string> owned_before = owned;
+    const std::string ship_before = ship;
+    const auto equipped_before = equipped;
+    if (buying) owned.emplace_back(id);
+    if (entry->slot.empty())
+        ship = std::string(id);
+    else
+        equipped[std::string(entry->slot)] = std::string(id);
+    if (!save()) {
+        owned = owned_before;
+        ship = ship_before;
+        equipped = equipped_before;
+        if (!buying)
+            tell(std::string(NOT_SAVED));
+        else
+            tell(std::string(payment.refund() ? REFUNDED : REFUND_NOT_SAVED));
+        return false;
+    }
+    // The galaxy gates would lower their stored over-health to the new hull limit here; they
+    // offer no such call yet.
+    tell(std::string(entry->name) + std::string(EQUIPPED));
+    return true;
 }
 
 // == Run loadout ==
 
-Value Hangar::loadout() const {
+Value Hangar::loadout() const { return loadout_of(equipped, ship, g->supplies->selected); }
+
+Value Hangar::loadout_of(const Choices& slots, std::string_view ship_id, const Choices& supplies) const {
+    const auto chosen = [](const Choices& choices, std::string_view key) {
+        const auto found = choices.find(key);
+        return found != choices.end() ? found->second : std::string();
+    };
     Loadout record;
-    for (std::size_t i = 0; i < SLOTS.size(); ++i) record.*SLOT_MEMBERS[i] = equipped.find(SLOTS[i])->second;
+    for (std::size_t i = 0; i < SLOTS.size(); ++i) record.*SLOT_MEMBERS[i] = chosen(slots, SLOTS[i]);
     const Value* ranks = g->pilot->skills.get("ranks");
     record.pilot_skills = ranks ? *ranks : Value(Value::Dictionary{});
-    record.ship = ship;
+    record.ship = std::string(ship_id);
     // The run starts on the star map's selected map.
     record.map_origin = g->star_map->selected;
     record.repeat_map = g->run.run_mode == "endless";
     record.gate_visits = {record.map_origin};
-    for (const auto& [category, member] : SUPPLY_MEMBERS)
-        record.*member = g->supplies->selected.find(category)->second;
+    for (const auto& [category, member] : SUPPLY_MEMBERS) record.*member = chosen(supplies, category);
     return Value(LOADOUT_TABLE.to_dictionary(record));
 }
 
+Value Hangar::checked_loadout() const {
+    Value record = loadout();
+    std::string reason;
+    if (LOADOUT_TABLE.valid(record, reason)) return record;
+    // A run never starts on a half-checked record: it flies the starter ship with the free
+    // pieces and supplies instead.
+    log_refusal("run loadout", reason);
+    Choices slots, supplies;
+    for (const auto& [slot, piece] : DEFAULT_LOADOUT) slots.emplace(slot, piece);
+    for (const auto& [category, id] : Supplies::SELECTION_DEFAULTS) supplies.emplace(category, id);
+    return loadout_of(slots, DEFAULT_SHIP, supplies);
+}
+
 void Hangar::apply() {
-    g->run.run_loadout = loadout();
+    g->run.run_loadout = checked_loadout();
     apply_ship_and_equipment();
     PilotSkills::apply(*g);
     g->supplies->sync_defense_boosters();
@@ -307,28 +371,6 @@ std::string Hangar::loadout_text(std::string_view key, std::string_view fallback
 
 // == Combat ==
 
-// Rockets, drone rounds, the repair chip and the rocket chip need the game object's bullets,
-// healing and line of sight, which are not built yet; until then only the timers run.
-void Hangar::tick(double dt, [[maybe_unused]] bool shooting) {
-    g->ship.rocket_timer = std::max(0.0, g->ship.rocket_timer - dt);
-    g->ship.drone_timer = std::max(0.0, g->ship.drone_timer - dt);
-}
-
-// No volley can leave before the game object can make rocket rounds.
-bool Hangar::launch([[maybe_unused]] Vec2 direction, [[maybe_unused]] bool manual) { return false; }
-
-double Hangar::rocket_cooldown() const {
-    const std::string launcher = loadout_text("launcher", "launcher_stock");
-    const std::string cpu = loadout_text("cpu", "cpu_none");
-    double cooldown = 2.4;
-    if (launcher == "launcher_homing") cooldown = 2.0;
-    if (launcher == "launcher_twin") cooldown = 3.2;
-    if (launcher == "launcher_siege") cooldown = 3.6;
-    if (cpu == "cpu_turbo") cooldown *= 0.8;
-    if (cpu == "cpu_rocket" && launcher != "launcher_homing") cooldown *= 1.08;
-    return cooldown;
-}
-
 std::string Hangar::rocket_feedback() const {
     const bool homing = loadout_text("launcher", "launcher_stock") == "launcher_homing";
     return homing && g->clock_time < rocket_feedback_until ? std::string(HOMING_HINT) : std::string();
@@ -353,7 +395,8 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
     const auto ledger_before = ledger;
     for (const auto& [name, amount] : changes) {
         std::int64_t& count = counters[name];
-        count = std::min(MissionBoard::COUNTER_LIMIT, count + amount);
+        // Capped before adding, so that a huge change cannot overflow the sum.
+        count = amount >= MissionBoard::COUNTER_LIMIT - count ? MissionBoard::COUNTER_LIMIT : count + amount;
     }
     EventLedger::record(ledger, entries, LEDGER_LIMIT);
     if (save()) return true;

@@ -8,18 +8,23 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/bytes.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 #include "progression/mission_board.hpp"
+#include "progression/rocket_bay.hpp"
 #include "sectors/space_backdrop.hpp"
 
+class Canvas;
 class Main;
+struct Bullet;
 struct Enemy;
 
 // A ship (empty `slot`) or a piece of equipment.
@@ -119,6 +124,14 @@ public:
     }();
     static constexpr std::string_view DEFAULT_SHIP = "phoenix";
     static constexpr std::string_view HOMING_HINT = "NO CLEAR HOMING TARGET / CHECK RANGE + COVER";
+    static constexpr std::string_view NOT_ENOUGH_SHARDS = "Not enough shards";
+    static constexpr std::string_view WALLET_NOT_SAVED = "Could not save shards / nothing bought";
+    static constexpr std::string_view NOT_SAVED = "Could not save loadout";
+    static constexpr std::string_view REFUNDED = "Could not save loadout / purchase refunded";
+    // The shards are back in memory; the profile's next save writes them.
+    static constexpr std::string_view REFUND_NOT_SAVED =
+        "Could not save loadout / purchase refunded, profile not saved yet";
+    static constexpr std::string_view EQUIPPED = " equipped / applies on your next run";
     static constexpr const auto& MISSIONS = MissionBoard::MISSIONS;
 
     std::string path;
@@ -138,33 +151,53 @@ public:
     Hangar();
 
     // == Store ==
-    // Loads the file (or its ".bak") unless the profile is memory-only.
+    // Loads the file (or its ".bak") unless the profile is memory-only; a refused copy is kept
+    // aside under a dated name and the profile's notice says so.
     void setup(Main& game);
+    // Creates the folder and writes the file atomically.
     bool save();
     Value profile_data() const;
     static bool valid_profile(const Value& value);
     // As `valid_profile`; a refused file leaves the key and why in `reason`.
     static bool valid_profile(const Value& value, std::string& reason);
+    // The file's bytes as `setup` takes them: within the cap, one JSON value, passing
+    // `valid_profile`.
+    static std::optional<Value> parse(ByteView bytes, std::string& reason);
     void tell(std::string text);
 
     // == Items ==
     static const HangarEntry* item(std::string_view id);
     bool owns(std::string_view id) const;
     std::int64_t purchase_price(std::string_view id) const;
-    static int drone_count(std::string_view drones_id);
+    // Of the run loadout's drones when no id is given.
+    int drone_count(std::string_view drones_id = {}) const;
+    // Buys the ship or piece when it is priced and not owned, then selects or equips it and
+    // saves; a failed save puts everything back and refunds the price.
+    bool acquire(std::string_view id);
 
     // == Run loadout ==
     Value loadout() const;
     // At run start, after the class: stores `loadout()` and applies ship, equipment, pilot
-    // skills and the defence boosters, then fills hull and shield.
+    // skills and the defence boosters, then fills hull and shield. A loadout that fails
+    // `valid_loadout` is refused whole: the run takes the default one.
     void apply();
     static bool valid_loadout(const Value& value);
     double speed_limit() const;
 
     // == Combat ==
-    void tick(double dt, bool shooting);
-    bool launch(Vec2 direction = {}, bool manual = true);
-    double rocket_cooldown() const;
+    // Rockets, drones and the chips; the fire flag changes nothing.
+    void tick(double dt, [[maybe_unused]] bool shooting) { RocketBay::tick(*g, dt); }
+    bool launch(Vec2 direction = {}, bool manual = true) { return RocketBay::launch(*g, direction, manual); }
+    bool auto_launch() { return RocketBay::auto_launch(*g); }
+    double rocket_cooldown() const { return RocketBay::rocket_cooldown(*g); }
+    std::vector<Enemy*> rocket_targets(Vec2 origin, std::size_t limit = 4) {
+        return RocketBay::rocket_targets(*g, origin, limit);
+    }
+    static std::string missile_id(Enemy& enemy) { return RocketBay::missile_id(enemy); }
+    void steer_missile(Bullet& rocket, double dt) { RocketBay::steer_missile(*g, rocket, dt); }
+    void no_target_feedback(Vec2 origin) { RocketBay::no_target_feedback(*g, origin); }
+    Vec2 drone_position(Vec2 origin, int index) const { return RocketBay::drone_position(*g, origin, index); }
+    void draw_drones(Canvas& canvas, Vec2 ship) const { RocketBay::draw_drones(*g, canvas, ship); }
     std::string rocket_feedback() const;
 
     // == Missions ==
@@ -187,6 +220,10 @@ public:
     Main& game() const { return *g; }
 
 private:
+    using Choices = std::map<std::string, std::string, std::less<>>;
+    Value loadout_of(const Choices& slots, std::string_view ship_id, const Choices& supplies) const;
+    // `loadout()` when it passes `valid_loadout`, else the default loadout.
+    Value checked_loadout() const;
     std::string loadout_text(std::string_view key, std::string_view fallback) const;
     void apply_ship_and_equipment();
 

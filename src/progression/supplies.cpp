@@ -1,13 +1,24 @@
 #include "progression/supplies.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
 #include <optional>
 
 #include "core/field_table.hpp"
 #include "core/main.hpp"
+#include "core/records.hpp"
+#include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
-#include "platform/json_file.hpp"
+#include "platform/canvas.hpp"
+#include "presentation/command_ui.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/shard_payment.hpp"
+#include "progression/store_file.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "supplies.json";
@@ -65,14 +76,10 @@ void Supplies::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    const auto accepted = [](const Value& record) {
-        std::string reason;
-        if (valid(record, reason)) return true;
-        log_refusal(FILE_NAME, reason);
-        return false;
-    };
-    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted))
-        SUPPLIES_TABLE.read(file->record, *this);
+    const auto check = [](const Value& record, std::string& reason) { return valid(record, reason); };
+    const StoreFile::Loaded file = StoreFile::load(files, path, MAX_FILE_BYTES, check, std::time(nullptr));
+    if (file.record) SUPPLIES_TABLE.read(*file.record, *this);
+    if (!file.kept.empty()) g->cosmetics->notice(StoreFile::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Supplies::save() {
@@ -82,7 +89,10 @@ bool Supplies::save() {
         return true;
     }
     std::string error;
-    if (!JsonFile::save(files, path, profile_data(), error)) return false;
+    if (!StoreFile::save(files, path, profile_data(), error)) {
+        log_refusal(FILE_NAME, "not saved: " + error);
+        return false;
+    }
     dirty = false;
     save_timer = 0.0;
     return true;
@@ -92,6 +102,11 @@ Value Supplies::profile_data() const { return Value(SUPPLIES_TABLE.to_dictionary
 
 bool Supplies::valid(const Value& data) { return SUPPLIES_TABLE.valid(data); }
 bool Supplies::valid(const Value& data, std::string& reason) { return SUPPLIES_TABLE.valid(data, reason); }
+
+std::optional<Value> Supplies::parse(ByteView bytes, std::string& reason) {
+    const auto check = [](const Value& record, std::string& why) { return valid(record, why); };
+    return StoreFile::parse(bytes, MAX_FILE_BYTES, check, reason);
+}
 
 bool Supplies::valid_stock(const Value& count) {
     return field_kinds::plain_fits<std::int64_t>(count, STOCK_LIMITS);
@@ -105,6 +120,113 @@ const SupplyEntry* Supplies::item(std::string_view id) {
 
 bool Supplies::is_stock_id(std::string_view id) {
     return std::find(STOCK_IDS.begin(), STOCK_IDS.end(), id) != STOCK_IDS.end();
+}
+
+std::vector<const SupplyEntry*> Supplies::filtered(bool pets_only) const {
+    std::vector<const SupplyEntry*> entries;
+    for (const SupplyEntry& entry : CATALOG) {
+        const bool pet = entry.category == "pet";
+        if (pets_only ? pet : !pet && (filter == "all" || entry.category == filter))
+            entries.push_back(&entry);
+    }
+    return entries;
+}
+
+// == Buying ==
+
+namespace {
+// Checked before adding: a signed overflow is undefined, so "the sum came out smaller" proves
+// nothing.
+bool room_for(std::int64_t count, std::int64_t amount) {
+    return count <= std::numeric_limits<std::int64_t>::max() - amount;
+}
+}  // namespace
+
+std::optional<std::string> Supplies::refusal(const SupplyEntry& entry, bool buying) const {
+    if (g->cosmetics->highest_level < entry.level)
+        return "Reach equipment unlock level " + std::to_string(entry.level);
+    const auto left = boosters.find(entry.id);
+    if (entry.category == "booster" && left != boosters.end() &&
+        left->second > MAX_BOOST_SECONDS - entry.amount)
+        return std::string(STORAGE_FULL);
+    if (entry.id == "ucb100" && ammo_stock(entry.id) <= 0) return std::string(GATE_AMMO_ONLY);
+    if (buying && is_stock_id(entry.id) && !room_for(ammo_stock(entry.id), entry.amount))
+        return std::string(STOCK_FULL);
+    return std::nullopt;
+}
+
+bool Supplies::activate(std::string_view id, bool buy_only) {
+    const SupplyEntry* entry = item(id);
+    if (!entry) return false;
+    Hangar& hangar = *g->hangar;
+    const bool buying = needs_purchase(*entry, buy_only);
+    if (const std::optional<std::string> refused = refusal(*entry, buying)) {
+        hangar.tell(*refused);
+        return false;
+    }
+    ShardPayment payment(*g->cosmetics);
+    const ShardPayment::Outcome paid = payment.pay(buying ? entry->price : 0);
+    if (paid != ShardPayment::Outcome::paid) {
+        hangar.tell(
+            std::string(paid == ShardPayment::Outcome::too_few ? NOT_ENOUGH_SHARDS : WALLET_NOT_SAVED));
+        return false;
+    }
+    const auto stock_before = stock;
+    const auto owned_before = owned;
+    const auto selected_before = selected;
+    const auto boosters_before = boosters;
+    take_delivery(*entry, buying, buy_only);
+    if (!save()) {
+        stock = stock_before;
+        owned = owned_before;
+        selected = selected_before;
+        boosters = boosters_before;
+        if (!buying || entry->price <= 0)
+            hangar.tell(std::string(NOT_SAVED));
+        else
+            hangar.tell(std::string(payment.refund() ? REFUNDED : REFUND_NOT_SAVED));
+        return false;
+    }
+    hangar.tell(done_notice(*entry, buy_only));
+    return true;
+}
+
+bool Supplies::needs_purchase(const SupplyEntry& entry, bool buy_only) const {
+    if (entry.category == "booster") return true;
+    if (entry.category == "pet") return std::find(owned.begin(), owned.end(), entry.id) == owned.end();
+    return entry.amount > 0 && (buy_only || ammo_stock(entry.id) <= 0);
+}
+
+void Supplies::take_delivery(const SupplyEntry& entry, bool bought, bool buy_only) {
+    const std::string id(entry.id);
+    const bool booster = entry.category == "booster";
+    if (bought) {
+        if (entry.category == "pet")
+            owned.push_back(id);
+        else if (booster)
+            boosters[id] += entry.amount;
+        else
+            stock[id] += entry.amount;
+    }
+    if (!booster && !buy_only) selected[std::string(entry.category)] = id;
+}
+
+std::string Supplies::done_notice(const SupplyEntry& entry, bool buy_only) {
+    const std::string name(entry.name);
+    if (entry.category == "booster") return name + " / +10 active minutes / time stacks";
+    return name + (buy_only ? " restocked" : " equipped / applies to your next run");
+}
+
+bool Supplies::award(std::string_view id, std::int64_t amount) {
+    if (!is_stock_id(id) || amount <= 0) return false;
+    std::int64_t& count = stock[std::string(id)];
+    if (!room_for(count, amount)) return false;
+    const std::int64_t before = count;
+    count += amount;
+    dirty = true;
+    if (save()) return true;
+    count = before;
+    return false;
 }
 
 // == Ammunition ==
@@ -158,9 +280,76 @@ std::int64_t Supplies::ammo_stock(std::string_view id) const {
     return found != stock.end() ? found->second : 0;
 }
 
-// Ammunition hotkeys need the key and pad bindings and the options state, which are not
-// built yet; until then no event is taken.
-bool Supplies::combat_input([[maybe_unused]] const InputEvent& event) { return false; }
+std::string Supplies::resolve_ammo(int index) const {
+    if (index < 0 || index >= static_cast<int>(COMBAT_AMMO.size())) return "lcb10";
+    const std::string_view id = COMBAT_AMMO[static_cast<std::size_t>(index)];
+    return id == "lcb10" || ammo_stock(id) > 0 ? std::string(id) : "lcb10";
+}
+
+bool Supplies::select_combat_ammo(int index) {
+    if (g->state != Screen::playing || index < 0 || index >= static_cast<int>(COMBAT_AMMO.size()))
+        return false;
+    const std::string id(COMBAT_AMMO[static_cast<std::size_t>(index)]);
+    if (id != "lcb10" && ammo_stock(id) <= 0) {
+        std::string shown = id;
+        std::transform(shown.begin(), shown.end(), shown.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        g->set_reroll_notice("No " + shown + " ammo / earn or buy a pack");
+        return false;
+    }
+    g->run.run_loadout.set("ammo", Value(id));
+    return true;
+}
+
+void Supplies::cycle_ammo() {
+    const auto current = std::find(COMBAT_AMMO.begin(), COMBAT_AMMO.end(), combat_ammo());
+    const int from = current != COMBAT_AMMO.end() ? static_cast<int>(current - COMBAT_AMMO.begin()) : 0;
+    const int kinds = static_cast<int>(COMBAT_AMMO.size());
+    for (int step = 1; step <= kinds; ++step) {
+        const int index = (from + step) % kinds;
+        if (index == 0 || ammo_stock(COMBAT_AMMO[static_cast<std::size_t>(index)]) > 0) {
+            select_combat_ammo(index);
+            return;
+        }
+    }
+}
+
+Rect2 Supplies::ammo_rect(int index) { return {78.0 + 64.0 * index, 656, 60, 20}; }
+
+// The second local player's cycle key and the second pad's slot wait for local co-op: only the
+// local slot chooses here.
+bool Supplies::combat_input(const InputEvent& event) {
+    if (g->state != Screen::playing || (g->prefs && g->prefs->active()) || (g->duel && !g->coop_active()))
+        return false;
+    const KeyEvent* key = event.as<KeyEvent>();
+    if (key && key->pressed && !key->echo && g->prefs) return ammo_key(event);
+    if (const PadButtonEvent* button = event.as<PadButtonEvent>(); button && button->pressed && g->prefs) {
+        if (!GamepadMap::event_matches(g->prefs->pad_config, "ammo_cycle", event)) return false;
+        if (g->prefs->controller_input_slot(button->device) == 0) cycle_ammo();
+        return true;
+    }
+    const MouseButtonEvent* click = event.as<MouseButtonEvent>();
+    if (!click || !click->pressed || click->button != static_cast<int>(MouseButton::Left)) return false;
+    for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
+        if (ammo_rect(index).contains(click->position)) {
+            select_combat_ammo(index);
+            return true;
+        }
+    return false;
+}
+
+// A matching key is used even when its choice is refused.
+bool Supplies::ammo_key(const InputEvent& event) {
+    const ActionMap& actions = g->prefs->input_actions();
+    for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
+        if (actions.event_matches("vesk_ammo_" + std::to_string(index + 1), event)) {
+            select_combat_ammo(index);
+            return true;
+        }
+    if (!actions.event_matches("vesk_ammo_cycle", event)) return false;
+    cycle_ammo();
+    return true;
+}
 
 // == Boosters ==
 
@@ -170,6 +359,18 @@ double Supplies::booster_factor(std::string_view id) const {
     for (const auto& [booster, factor] : BOOST_FACTORS)
         if (booster == id) return factor;
     return 1.0;
+}
+
+std::string Supplies::booster_time(std::string_view id) const {
+    const auto left = boosters.find(id);
+    const auto seconds =
+        static_cast<long long>(std::ceil(left != boosters.end() ? std::max(0.0, left->second) : 0.0));
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%lldh %02lldm", seconds / 3600, seconds % 3600 / 60);
+    else
+        std::snprintf(text, sizeof text, "%02lld:%02lld", seconds / 60, seconds % 60);
+    return text;
 }
 
 void Supplies::sync_defense_boosters() {
@@ -197,8 +398,66 @@ void Supplies::tick_boosters(double dt) {
     if (dirty && save_timer >= SAVE_INTERVAL) save();
 }
 
-// The pets need the run's repair pickups and healing, which are not built yet.
 void Supplies::tick(double dt) {
     tick_boosters(dt);
     sync_defense_boosters();
+    tick_pet(dt);
+}
+
+void Supplies::tick_pet(double dt) {
+    pet_timer = std::max(0.0, pet_timer - dt);
+    const Value* chosen = g->run.run_loadout.get("pet");
+    const std::string pet = chosen && chosen->is_string() ? chosen->as_string() : "pet_none";
+    Ship& ship = g->ship;
+    Vec2 target = ship.player + Vec2::from_angle(PET_ORBIT_TURN * g->clock_time) * PET_ORBIT;
+    const bool hurt = ship.hull < ship.max_hull;
+    if (pet == "pet_collector" && pet_timer <= 0 && hurt) {
+        // Only the first repair in range, in list order, is fetched in a step.
+        std::vector<Pickup>& pickups = g->world.pickups;
+        const auto repair = std::find_if(pickups.begin(), pickups.end(), [&](const Pickup& pickup) {
+            return pickup.pos.distance_to(ship.player) <= COLLECTOR_RANGE;
+        });
+        if (repair != pickups.end()) {
+            target = repair->pos;
+            if (pet_pos.distance_to(repair->pos) <= COLLECTOR_REACH) {
+                g->heal(COLLECTOR_HEAL);
+                pickups.erase(repair);
+                pet_timer = COLLECTOR_WAIT;
+            }
+        }
+    } else if (pet == "pet_mender" && pet_timer <= 0 && hurt && g->world.enemies.empty() &&
+               ship.shield_delay <= 0) {
+        g->heal(MENDER_HEAL);
+        pet_timer = MENDER_WAIT;
+    }
+    pet_pos = pet_pos == Vec2{} ? target : pet_pos + (target - pet_pos) * (1 - std::exp(-PET_FOLLOW * dt));
+}
+
+void Supplies::draw_pet(Canvas& canvas) const {
+    const Value* chosen = g->run.run_loadout.get("pet");
+    const std::string pet = chosen && chosen->is_string() ? chosen->as_string() : "pet_none";
+    if (pet != "pet_collector" && pet != "pet_mender") return;
+    const Color color = Color::hex(pet == "pet_mender" ? "8cffa9" : "ffe58b");
+    const Vec2 facing = g->ship.facing.length_squared() > 0.0001 ? g->ship.facing.normalized() : Vec2{1, 0};
+    const Vec2 side{facing.y, -facing.x};
+    const Vec2 p = pet_pos;
+    const std::array<Vec2, 4> arrow = {p + facing * 12, p - facing * 7 + side * 8, p - facing * 3,
+                                       p - facing * 7 - side * 8};
+    canvas.draw_polygon(arrow, color.darkened(0.75f));
+    canvas.draw_polyline(arrow, color, 2, true);
+    canvas.draw_line(p - facing * 5 + side * 11, p - facing * 5 - side * 11, color, 2);
+    canvas.draw_circle(p + facing * 2, 3, color.lightened(0.4f));
+}
+
+void Supplies::draw_combat_ammo(Canvas& canvas) const {
+    const std::string current = combat_ammo();
+    for (std::size_t index = 0; index < COMBAT_AMMO.size(); ++index) {
+        const std::string_view id = COMBAT_AMMO[index];
+        const Rect2 cell = ammo_rect(static_cast<int>(index));
+        Color color = Color::hex(ammo_color(id));
+        if (id != "lcb10" && ammo_stock(id) <= 0) color = color.darkened(0.6f);
+        g->panel(canvas, cell, Color::hex(id == current ? "12353a" : "07171f"), color);
+        CommandUi::fit(*g, canvas, std::to_string(index + 1) + " " + std::string(AMMO_SHORT[index]),
+                       cell.position() + Vec2{4, 14}, 52, 10, color);
+    }
 }

@@ -8,15 +8,19 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/bytes.hpp"
 #include "platform/file_store.hpp"
+#include "platform/geometry.hpp"
 #include "platform/input_event.hpp"
 #include "platform/value.hpp"
 
+class Canvas;
 class Main;
 struct Enemy;
 
@@ -78,11 +82,40 @@ public:
     // In hotkey and cycle order.
     static constexpr std::array<std::string_view, 5> COMBAT_AMMO = {"lcb10", "mcb25", "mcb50", "sab50",
                                                                     "ucb100"};
+    static constexpr std::array<std::string_view, COMBAT_AMMO.size()> AMMO_SHORT = {"LCB", "M25", "M50",
+                                                                                    "SAB", "X4"};
+    // Pets: the orbit around the ship, the collector's reach and the two pets' work and waits.
+    static constexpr double PET_ORBIT = 48;        // units from the ship
+    static constexpr double PET_ORBIT_TURN = 0.8;  // radians per second of clock time
+    static constexpr double PET_FOLLOW = 5;        // the pet closes 1 - e^(-5 dt) of its gap each step
+    static constexpr double COLLECTOR_RANGE = 150;
+    static constexpr double COLLECTOR_REACH = 18;
+    static constexpr double COLLECTOR_HEAL = 16;
+    static constexpr double COLLECTOR_WAIT = 3;
+    static constexpr double MENDER_HEAL = 1;
+    static constexpr double MENDER_WAIT = 8;
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> SELECTION_DEFAULTS{{
         {"ammo", "lcb10"},
         {"rocket", "rocket_basic"},
         {"pet", "pet_none"},
     }};
+
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> FILTERS{{
+        {"all", "ALL"},
+        {"ammo", "AMMO"},
+        {"rocket", "ROCKETS"},
+        {"booster", "BOOSTERS"},
+    }};
+    static constexpr std::string_view STORAGE_FULL = "Booster time storage is full";
+    static constexpr std::string_view GATE_AMMO_ONLY = "Complete an Alpha, Beta or Gamma gate for UCB-100";
+    static constexpr std::string_view NOT_ENOUGH_SHARDS = "Not enough shards";
+    static constexpr std::string_view WALLET_NOT_SAVED = "Could not save shards / nothing bought";
+    static constexpr std::string_view STOCK_FULL = "Stock storage is full";
+    static constexpr std::string_view NOT_SAVED = "Could not save supplies";
+    static constexpr std::string_view REFUNDED = "Could not save supplies / purchase refunded";
+    // The shards are back in memory; the profile's next save writes them.
+    static constexpr std::string_view REFUND_NOT_SAVED =
+        "Could not save supplies / purchase refunded, profile not saved yet";
 
     static constexpr std::array<std::string_view, SELECTION_DEFAULTS.size()> CATEGORIES = [] {
         std::array<std::string_view, SELECTION_DEFAULTS.size()> categories{};
@@ -97,19 +130,38 @@ public:
     std::map<std::string, double, std::less<>> boosters;       // seconds left, 0..MAX_BOOST_SECONDS
     bool dirty = false;
     double save_timer = 0.0;  // seconds of play since the last good save
+    // The pet in a run; neither is saved, so the pet flies on from where it last was.
+    double pet_timer = 0.0;  // seconds until the pet may act again
+    Vec2 pet_pos{};          // zero until the pet is first placed
     std::string filter = "all";
 
     Supplies();
 
     // == Store ==
+    // Loads the file (or its ".bak") unless the profile is memory-only; a refused copy is kept
+    // aside under a dated name and the profile's notice says so.
     void setup(Main& game);
+    // Creates the folder and writes the file atomically.
     bool save();
     Value profile_data() const;
     static bool valid(const Value& data);
     // As `valid`; a refused file leaves the key and why in `reason`.
     static bool valid(const Value& data, std::string& reason);
+    // The file's bytes as `setup` takes them: within the cap, one JSON value, passing `valid`.
+    static std::optional<Value> parse(ByteView bytes, std::string& reason);
     static bool valid_stock(const Value& count);
     static const SupplyEntry* item(std::string_view id);
+    // The pets, or the other entries of `filter`'s category, in catalogue order.
+    std::vector<const SupplyEntry*> filtered(bool pets_only = false) const;
+
+    // == Buying ==
+    // Selects an entry, buying it first when needed (a booster always, a pet not owned, a
+    // finite kind out of stock or with `buy_only`); a failed save puts everything back and
+    // refunds the price.
+    bool activate(std::string_view id, bool buy_only = false);
+    // Adds units to a stock id and saves; false with nothing changed when the count would
+    // overflow or the save fails.
+    bool award(std::string_view id, std::int64_t amount);
 
     // == Ammunition ==
     // The id for one trigger pull ("ammo") or launch ("rocket"); a stocked kind loses a unit,
@@ -121,19 +173,43 @@ public:
     void leech(Enemy& enemy, double amount);
     std::string combat_ammo() const;
     std::int64_t ammo_stock(std::string_view id) const;
+    // The kind at a hotkey index when it is free or stocked, else "lcb10".
+    std::string resolve_ammo(int index) const;
+    // In play only; an empty kind is refused with a run notice and the choice stays.
+    bool select_combat_ammo(int index);
+    // The next stocked kind after the current one, passing through "lcb10".
+    void cycle_ammo();
+    static Rect2 ammo_rect(int index);  // the HUD strip's cell
+    // The ammunition hotkeys, the cycle key and clicks on the strip, in play only.
     bool combat_input(const InputEvent& event);
 
     // == Boosters ==
     double booster_factor(std::string_view id) const;
+    // "%dh %02dm" from an hour on, else "%02d:%02d", of the time left rounded up.
+    std::string booster_time(std::string_view id) const;
     // Re-bases the hull and shield boosters on the unboosted maxima, so repeated calls
     // never stack them.
     void sync_defense_boosters();
     void tick_boosters(double dt);
-    // Each fixed step of a played run.
+    // Each fixed step of a played run: boosters, then the pet.
     void tick(double dt);
+    // The collector fetches a repair in reach, the mender patches the hull between waves.
+    void tick_pet(double dt);
+    // An arrow with a cross-bar, pointing where the ship faces; nothing without a pet.
+    void draw_pet(Canvas& canvas) const;
+    // The HUD's five ammunition cells: the current one lit, an empty one dimmed.
+    void draw_combat_ammo(Canvas& canvas) const;
 
 private:
     static bool is_stock_id(std::string_view id);
+    bool ammo_key(const InputEvent& event);  // the hotkeys and the cycle key
+    // Why `activate` refuses an entry before anything is paid (its notice), or nothing.
+    std::optional<std::string> refusal(const SupplyEntry& entry, bool buying) const;
+    // Step 5 of `activate`: whether this activation buys rather than only selects.
+    bool needs_purchase(const SupplyEntry& entry, bool buy_only) const;
+    // Puts a bought entry into the store and selects it where that applies.
+    void take_delivery(const SupplyEntry& entry, bool bought, bool buy_only);
+    static std::string done_notice(const SupplyEntry& entry, bool buy_only);
 
     Main* g = nullptr;
     FileStore files;

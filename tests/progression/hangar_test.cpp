@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/main.hpp"
 #include "platform/json.hpp"
@@ -130,7 +131,8 @@ TEST_F(HangarFile, BadFilesAreRefusedWholeAndTheBackupTaken) {
 
 TEST_F(HangarFile, FailedCommitLeavesCountersAndLedgerAlone) {
     Hangar& hangar = *g.hangar;
-    hangar.path = (folder / "missing" / "hangar.json").string();  // the hangar never makes folders
+    write_text(folder / "blocker", "x");  // a file where the hangar's folder would be
+    hangar.path = (folder / "blocker" / "hangar.json").string();
     EXPECT_FALSE(hangar.record_many({{"kills", 1}}, "run/kill/1"));
     EXPECT_EQ(hangar.counters.at("kills"), 0);
     EXPECT_FALSE(hangar.in_ledger("run/kill/1"));
@@ -246,4 +248,12 @@ TEST_F(HangarFile, TheLoadoutKeepsItsWrittenKeyOrder) {
     EXPECT_EQ(*g.run.run_loadout.get("gate_visits"),
               Value(Value::Array{*g.run.run_loadout.get("map_origin")}));
     EXPECT_TRUE(g.run.run_loadout.get("map_origin")->is_int());
+}
+
+TEST_F(HangarFile, AHugeChangeStopsAtTheCounterLimit) {
+    Hangar& hangar = *g.hangar;
+    ASSERT_TRUE(hangar.record_many({{"kills", 5}}));
+    ASSERT_TRUE(hangar.record_many({{"kills", std::numeric_limits<std::int64_t>::max()}}));
+    EXPECT_EQ(hangar.counters.at("kills"), MissionBoard::COUNTER_LIMIT);
+    EXPECT_EQ(loaded().counters.at("kills"), MissionBoard::COUNTER_LIMIT);
 }

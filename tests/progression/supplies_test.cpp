@@ -133,9 +133,9 @@ TEST(SupplyTables, StockCountsAcceptOnlyPlainWholeNumbers) {
     for (const Value& good : {Value("0"), Value("200"), Value("9223372036854775807"), Value(5), Value(7.0),
                               Value(9007199254740991.0)})
         EXPECT_TRUE(Supplies::valid_stock(good));
-    for (const Value& bad :
-         {Value("007"), Value("-5"), Value(""), Value("+5"), Value("9223372036854775808"),
-          Value("12345678901234567890"), Value(1.5), Value(-1), Value(9007199254740992.0), Value(true)})
+    for (const Value& bad : {Value("007"), Value("-5"), Value(""), Value("+5"), Value("9223372036854775808"),
+                             Value("12345678901234567890"), Value("9999999999999999999"), Value(1.5),
+                             Value(-1), Value(9007199254740992.0), Value(true)})
         EXPECT_FALSE(Supplies::valid_stock(bad));
 }
 

@@ -1,0 +1,121 @@
+#include "checks/expansion_checks.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "checks/checklist.hpp"
+#include "core/main.hpp"
+#include "core/records.hpp"
+#include "core/run_save.hpp"
+#include "platform/os.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::int64_t SEED = 27533;
+constexpr const char* PIECES[] = {"launcher_siege", "cpu_turbo", "drone_iris", "gen_shield"};
+
+bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
+
+std::string loadout_text(const Main& g, const char* key) {
+    const Value* stored = g.run.run_loadout.get(key);
+    return stored && stored->is_string() ? stored->as_string() : std::string();
+}
+
+void check_purchases(Main& g, Checklist& list) {
+    for (const HangarEntry& ship : Hangar::SHIPS)
+        list.check(g.hangar->acquire(ship.id) && g.hangar->ship == ship.id,
+                   "ship " + std::string(ship.id) + " is bought and selected");
+    for (const char* piece : PIECES)
+        list.check(g.hangar->acquire(piece) &&
+                       g.hangar->equipped.at(std::string(Hangar::item(piece)->slot)) == piece,
+                   std::string(piece) + " is bought and equipped");
+}
+
+void check_run(Main& g, Checklist& list) {
+    g.start_run(SEED, "endless", "normal");
+    g.world.enemies.clear();
+    g.world.bullets.clear();
+    g.world.walls.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = 999.0;
+    g.ship.invulnerable = 1e9;
+    bool carried = loadout_text(g, "ship") == "vengeance";
+    for (const char* piece : PIECES)
+        carried = carried && loadout_text(g, Hangar::item(piece)->slot.data()) == piece;
+    list.check(carried, "the run carries the last ship and every piece equipped");
+    list.check(near(g.ship.max_hull, 110) && near(g.ship.max_shield, 50),
+               "the interceptor with the shield generator and the Iris pair has hull 110 and shield 50");
+    Enemy enemy;
+    enemy.id = g.world.new_record_id();
+    enemy.pos = g.ship.player + Vec2{200, 0};
+    enemy.hp = enemy.max_hp = 1e6;
+    g.world.enemies.push_back(enemy);
+    g.ship.rocket_timer = g.ship.drone_timer = 0;
+    list.check(g.hangar->launch() && near(g.ship.rocket_timer, 2.88),
+               "a siege rocket leaves and the turbo wait is 2.88 s");
+    g.hangar->tick(0.1, false);
+    std::size_t drone_shots = 0;
+    for (const Bullet& bullet : g.world.bullets) drone_shots += bullet.drone ? 1 : 0;
+    list.check(drone_shots == 2, "the Iris pair fires two shots");
+}
+
+void check_missions(Main& g, Checklist& list) {
+    const std::int64_t wallet = g.cosmetics->wallet;
+    g.hangar->record_many({{"kills", 30}});
+    list.check(g.hangar->claim(0) && g.cosmetics->wallet == wallet + 120, "the hunter mission pays 120 once");
+    list.check(g.hangar->record_many({{"kills", 1}}, "expansion/kill/1") &&
+                   !g.hangar->record_many({{"kills", 1}}, "expansion/kill/1"),
+               "a repeated event counts once");
+}
+
+void check_checkpoint(Main& g, Checklist& list) {
+    const Value snapshot = RunSave::snapshot(g);
+    list.check(RunSave::valid(snapshot), "the run's checkpoint passes its check");
+    g.run.run_loadout.set("launcher", Value("launcher_stock"));
+    list.check(RunSave::restore(g, snapshot) && loadout_text(g, "launcher") == "launcher_siege",
+               "the restored run keeps its launcher");
+}
+
+void check_isolated_file(Main& g, Checklist& list) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("vesk-expansion-" + std::to_string(Os::process_id()));
+    std::error_code code;
+    fs::remove_all(folder, code);
+    const std::string kept_path = g.cosmetics->path, kept_hangar = g.hangar->path;
+    const bool kept_memory_only = g.cosmetics->memory_only;
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    g.cosmetics->memory_only = false;
+    g.hangar->path = g.cosmetics->file_beside("hangar.json");
+    const bool saved = g.hangar->save();
+    Hangar reloaded;
+    reloaded.setup(g);
+    list.check(saved && reloaded.profile_data() == g.hangar->profile_data(),
+               "the hangar saved in a fresh folder reads back the same");
+    g.hangar->path = kept_hangar;
+    g.cosmetics->path = kept_path;
+    g.cosmetics->memory_only = kept_memory_only;
+    fs::remove_all(folder, code);
+}
+}  // namespace
+
+Value ExpansionChecks::expansion(Main& g) {
+    Checklist list;
+    g.cosmetics->award(10000);
+    g.cosmetics->record_level(25);
+    check_purchases(g, list);
+    check_run(g, list);
+    check_missions(g, list);
+    check_checkpoint(g, list);
+    check_isolated_file(g, list);
+    // Pad rebinding, aim assist, the update gate and the home layout have self-checks of their
+    // own; galaxy gate runs and duels do not exist yet.
+    list.not_built("galaxy gate assembly, lives and seals");
+    list.not_built("the duel rocket");
+    Value report = list.report();
+    report.set("physical_gamepad", Value("simulated"));
+    return report;
+}

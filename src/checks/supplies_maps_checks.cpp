@@ -1,0 +1,129 @@
+#include "checks/supplies_maps_checks.hpp"
+
+#include <filesystem>
+#include <string>
+
+#include "checks/checklist.hpp"
+#include "core/main.hpp"
+#include "core/records.hpp"
+#include "core/run_save.hpp"
+#include "platform/os.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
+#include "sectors/space_backdrop.hpp"
+#include "sectors/star_map.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::int64_t SEED = 38214;
+
+std::string loadout_text(const Main& g, const char* key) {
+    const Value* stored = g.run.run_loadout.get(key);
+    return stored && stored->is_string() ? stored->as_string() : std::string();
+}
+
+// A short run in an empty arena with the store's current choices.
+void short_run(Main& g) {
+    g.start_run(SEED, "endless", "normal");
+    g.world.enemies.clear();
+    g.world.bullets.clear();
+    g.world.walls.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = 999.0;
+    g.ship.invulnerable = 1e9;
+    g.ship.rocket_timer = 0;
+}
+
+void check_every_kind_in_a_run(Main& g, Checklist& list) {
+    for (const SupplyEntry& entry : Supplies::CATALOG) {
+        const std::string id(entry.id);
+        if (entry.category == "booster") {
+            list.check(g.supplies->activate(id) && g.supplies->boosters.at(id) == entry.amount,
+                       id + " is bought for 10 minutes");
+            continue;
+        }
+        if (id == "ucb100") {
+            list.check(!g.supplies->activate(id), "gate ammunition is not for sale");
+            g.supplies->award(id, 100);
+        }
+        if (!list.check(g.supplies->activate(id), id + " is chosen for the next run")) continue;
+        short_run(g);
+        list.check(loadout_text(g, entry.category.data()) == id, "the run carries " + id);
+        const std::int64_t before = g.supplies->ammo_stock(id);
+        if (entry.category == "ammo") g.shoot_player();
+        if (entry.category == "rocket") g.hangar->launch();
+        if (entry.amount > 0 || id == "ucb100")
+            list.check(g.supplies->ammo_stock(id) == before - 1,
+                       "a pull or launch with " + id + " costs one unit");
+    }
+}
+
+void check_checkpoint(Main& g, Checklist& list) {
+    g.supplies->activate("mcb50");
+    g.supplies->activate("pld8");
+    g.supplies->activate("pet_mender");
+    short_run(g);
+    const Value snapshot = RunSave::snapshot(g);
+    list.check(RunSave::valid(snapshot), "a run with chosen supplies passes the checkpoint check");
+    g.run.run_loadout.set("ammo", Value("lcb10"));
+    list.check(RunSave::restore(g, snapshot) && loadout_text(g, "ammo") == "mcb50" &&
+                   loadout_text(g, "rocket") == "pld8" && loadout_text(g, "pet") == "pet_mender",
+               "the checkpoint restores the ammunition, rocket and pet");
+}
+
+// The store written into a folder of this check's own and read back by a fresh store.
+void check_round_trip(Main& g, Checklist& list) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("vesk-supplies-check-" + std::to_string(Os::process_id()));
+    std::error_code code;
+    fs::remove_all(folder, code);
+    const std::string kept_path = g.cosmetics->path;
+    const bool kept_memory_only = g.cosmetics->memory_only;
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    g.cosmetics->memory_only = false;
+    const std::string kept_store = g.supplies->path;
+    g.supplies->path = g.cosmetics->file_beside("supplies.json");
+    const bool saved = g.supplies->save();
+    Supplies reloaded;
+    reloaded.setup(g);
+    list.check(saved && reloaded.profile_data() == g.supplies->profile_data(),
+               "the store saved in a fresh folder reads back the same");
+    g.supplies->path = kept_store;
+    g.cosmetics->path = kept_path;
+    g.cosmetics->memory_only = kept_memory_only;
+    fs::remove_all(folder, code);
+}
+
+void check_maps(Checklist& list) {
+    list.check(SpaceBackdrop::NAMES.front() == "1-1" && SpaceBackdrop::NAMES.back() == "5-3",
+               "the sector names run from 1-1 to 5-3");
+    bool layered = true;
+    for (int index = 0; index < SpaceBackdrop::COUNT; ++index) {
+        const int layer = StarMap::layer_for(index);
+        layered = layered && (layer == 0 || layer == 1);
+    }
+    list.check(layered, "every sector lies on one of the two layers");
+}
+}  // namespace
+
+Value SuppliesMapsChecks::supplies_maps(Main& g) {
+    Checklist list;
+    g.cosmetics->award(100000);
+    g.cosmetics->record_level(30);
+    list.check(Supplies::CATALOG.size() == 17, "the catalogue holds 17 supplies");
+    check_every_kind_in_a_run(g, list);
+    check_checkpoint(g, list);
+    check_round_trip(g, list);
+    check_maps(list);
+    list.not_built("the supplies and pets page of the hangar screen");
+    Value report = list.report();
+    report.set("maps", Value(static_cast<std::int64_t>(SpaceBackdrop::COUNT)));
+    std::int64_t pets = 0;
+    for (const SupplyEntry& entry : Supplies::CATALOG)
+        pets += entry.category == "pet" && entry.price > 0 ? 1 : 0;
+    report.set("support_pets", Value(pets));
+    report.set("supplies", Value(static_cast<std::int64_t>(Supplies::CATALOG.size())));
+    return report;
+}

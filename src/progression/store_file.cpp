@@ -1,0 +1,58 @@
+#include "progression/store_file.hpp"
+
+#include "core/field_table.hpp"
+#include "platform/json.hpp"
+#include "platform/json_file.hpp"
+
+std::optional<Value> StoreFile::parse(ByteView bytes, std::uintmax_t max_bytes, const Check& check,
+                                      std::string& reason) {
+    if (bytes.size() > max_bytes) {
+        reason = "larger than " + std::to_string(max_bytes) + " bytes";
+        return std::nullopt;
+    }
+    const std::optional<Json::Document> document = Json::parse(text_of(bytes), reason);
+    if (!document) return std::nullopt;
+    std::optional<Value> value = Json::to_value(*document, reason);
+    if (!value || !check(*value, reason)) return std::nullopt;
+    return value;
+}
+
+StoreFile::Loaded StoreFile::load(FileStore& store, const Path& path, std::uintmax_t max_bytes,
+                                  const Check& check, std::time_t now) {
+    Loaded loaded;
+    for (const Path& candidate : {path, FileStore::sibling(path, ".bak")}) {
+        // A missing or unreadable copy holds nothing that could be kept.
+        const FileStore::ReadResult read = store.read_capped(candidate, MAX_KEPT_BYTES);
+        if (!read.ok) continue;
+        std::string reason;
+        loaded.record = parse(read.bytes, max_bytes, check, reason);
+        if (loaded.record) break;
+        log_refusal(candidate.filename().string(), reason);
+        const Path kept = kept_name(candidate, now);
+        std::string error;
+        if (store.write_atomic(kept, read.bytes, error))
+            loaded.kept.push_back(kept.filename().string());
+        else
+            log_refusal(kept.filename().string(), "not kept: " + error);
+    }
+    return loaded;
+}
+
+StoreFile::Path StoreFile::kept_name(const Path& path, std::time_t when) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, ".refused-%Y%m%d-%H%M%S", &utc);
+    return FileStore::sibling(path, stamp);
+}
+
+std::string StoreFile::kept_notice(std::string_view file_name, const std::vector<std::string>& kept) {
+    if (kept.empty()) return {};
+    std::string text = std::string(file_name) + " could not be read / kept as " + kept.front();
+    for (std::size_t i = 1; i < kept.size(); ++i) text += " and " + kept[i];
+    return text;
+}
+
+bool StoreFile::save(FileStore& store, const Path& path, const Value& record, std::string& error) {
+    return JsonFile::save(store, path, record, error);
+}
