@@ -229,7 +229,8 @@ void RelayServer::step_peer(int peer_id, double dt) {
         peer.window = 0.0;
         peer.packets = 0;
     }
-    peer.socket->poll();
+    // Every socket's work was done by the one poll of the loop this step (accept_connections,
+    // or the owner when attached): polling per peer cost a system call each for nothing.
     if (peer.rejected) {
         peer.close_delay -= dt;
         if (peer.close_delay <= 0.0) close_at_once(peer_id);
