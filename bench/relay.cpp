@@ -234,8 +234,9 @@ void report(benchmark::State& state, LoadResult& result, double relay_cpu_second
     state.counters["relay_cpu_us_per_frame"] = received > 0 ? relay_cpu_seconds * 1e6 / received : 0.0;
 }
 
-// Our relay in a thread of its own, run the way the relay-server mode runs it: a scene tree
-// whose only node is the relay, which waits for traffic between its steps.
+// Our relay in a thread of its own, run the way the relay-server mode runs its node: a scene
+// tree whose only node is the relay, which waits for traffic between its steps. The
+// program's own frame (drawing an empty headless canvas) is not part of this loop.
 void BM_RelayForwarding(benchmark::State& state) {
     for (auto _ : state) {
         std::atomic<bool> ready{false}, stop{false}, failed{false};
