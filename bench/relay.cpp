@@ -224,6 +224,15 @@ double percentile(std::vector<double>& values, double fraction) {
     return *at;
 }
 
+// Latency on a shared machine follows its load: every figure is kept with the one-minute
+// load average it was taken at.
+double load_average() {
+    std::ifstream loadavg("/proc/loadavg");
+    double one_minute = 0.0;
+    loadavg >> one_minute;
+    return one_minute;
+}
+
 void report(benchmark::State& state, LoadResult& result, double relay_cpu_seconds) {
     const auto received = static_cast<double>(result.latencies_us.size());
     state.counters["frames_sent"] = static_cast<double>(result.frames);
@@ -232,6 +241,7 @@ void report(benchmark::State& state, LoadResult& result, double relay_cpu_second
     state.counters["p50_us"] = percentile(result.latencies_us, 0.50);
     state.counters["p99_us"] = percentile(result.latencies_us, 0.99);
     state.counters["relay_cpu_us_per_frame"] = received > 0 ? relay_cpu_seconds * 1e6 / received : 0.0;
+    state.counters["machine_load"] = load_average();
 }
 
 // Our relay in a thread of its own, run the way the relay-server mode runs its node: a scene
