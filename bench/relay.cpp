@@ -161,13 +161,14 @@ public:
         double elapsed = 0.0;
         while (elapsed < LOAD_SECONDS) {
             loop.wait(std::chrono::microseconds(50));
+            // What arrived is stamped before this thread spends time sending.
+            drain(&result);
             elapsed = std::chrono::duration<double>(Clock::now() - start).count();
             for (Seat& seat : seats) {
                 if (elapsed < seat.next_send) continue;
                 seat.next_send += SEND_INTERVAL;
                 if (seat.socket->send_binary(call_frame(seat.host))) ++result.frames;
             }
-            drain(&result);
         }
         // What is still on its way; a refused seat's frames never come.
         const auto give_up = Clock::now() + DRAIN_LIMIT;
