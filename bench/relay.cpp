@@ -1,5 +1,5 @@
-// Relay forwarding under full load: 16 rooms, both seats of each sending at the relay's
-// frame-rate limit, over real loopback sockets. Reports the forwarding latency (p50, p99,
+// Relay forwarding under full load: 16 rooms, both seats of each sending at (just under) the
+// relay's frame-rate limit, over real loopback sockets. Reports the forwarding latency (p50, p99,
 // from a sender's send call to the partner's receipt) and the relay's CPU time per
 // forwarded frame. The same load then runs against a small reference relay on Node.js's
 // `ws` package that forwards without any check (skipped when node or ws is missing:
@@ -36,8 +36,13 @@ using Socket = std::shared_ptr<WebSocketChannel>;
 
 constexpr int ROOMS = 16;
 constexpr double LOAD_SECONDS = 3.0;
-constexpr double SEND_INTERVAL = 1.0 / 180.0;  // the relay's frame-rate limit per peer
-constexpr std::size_t SNAPSHOT_BYTES = 600;    // a typical duel snapshot
+// Just under the relay's frame-rate limit per peer. Its one-second windows restart at the
+// first step past the second, so they run a little long, and loopback timing jitters: a
+// client that sends exactly at the limit is now and then refused for one frame too many.
+constexpr int SENDS_PER_SECOND = RelayServer::FRAMES_PER_WINDOW - 4;
+constexpr double SEND_INTERVAL = 1.0 / SENDS_PER_SECOND;
+constexpr std::size_t SNAPSHOT_BYTES = 600;  // a typical duel snapshot
+constexpr auto DRAIN_LIMIT = std::chrono::milliseconds(250);
 constexpr int OUR_PORT = 28590;
 constexpr int REFERENCE_PORT = 28591;
 const char* const KEY = "00112233445566778899aabbccddeeff";
@@ -83,9 +88,8 @@ Bytes call_frame(bool host) {
     return ValueCodec::encode(call).bytes;
 }
 
-std::optional<std::int64_t> sent_time(const WebSocketFrame& frame) {
-    const auto decoded = ValueCodec::decode(frame.data);
-    const Value* args = decoded.value ? decoded.value->get("args") : nullptr;
+std::optional<std::int64_t> sent_time(const Value& call) {
+    const Value* args = call.get("args");
     if (!args || !args->as_array() || args->as_array()->empty()) return std::nullopt;
     const Value& first = (*args->as_array())[0];
     if (first.is_int()) return first.as_int();
@@ -104,6 +108,7 @@ struct Seat {
 struct LoadResult {
     std::vector<double> latencies_us;
     std::int64_t frames = 0;
+    std::int64_t refusals = 0;  // "error" replies: a refused seat loses its frames
 };
 
 // Everything happens on this thread's own loop, bounded by time.
@@ -151,23 +156,39 @@ public:
 
     LoadResult run_load() {
         LoadResult result;
+        stagger_first_sends();
         const auto start = Clock::now();
         double elapsed = 0.0;
         while (elapsed < LOAD_SECONDS) {
             loop.wait(std::chrono::microseconds(50));
+            // What arrived is stamped before this thread spends time sending.
+            drain(&result);
             elapsed = std::chrono::duration<double>(Clock::now() - start).count();
             for (Seat& seat : seats) {
                 if (elapsed < seat.next_send) continue;
                 seat.next_send += SEND_INTERVAL;
                 if (seat.socket->send_binary(call_frame(seat.host))) ++result.frames;
             }
+        }
+        // What is still on its way; a refused seat's frames never come.
+        const auto give_up = Clock::now() + DRAIN_LIMIT;
+        while (static_cast<std::int64_t>(result.latencies_us.size()) < result.frames &&
+               Clock::now() < give_up) {
+            loop.wait(std::chrono::milliseconds(1));
             drain(&result);
         }
-        for (int round = 0; round < 2000; ++round) drain(&result);  // what is still on its way
         return result;
     }
 
 private:
+    // Thirty-two players are not in step with each other. Sent in step, each round would be
+    // 32 frames back to back from this one thread, and every frame's latency would include
+    // the rest of the round being sent before its answer is read.
+    void stagger_first_sends() {
+        for (std::size_t i = 0; i < seats.size(); ++i)
+            seats[i].next_send = SEND_INTERVAL * static_cast<double>(i) / static_cast<double>(seats.size());
+    }
+
     template <class Done>
     bool run_until(Done done) {
         for (int i = 0; i < 20000; ++i) {
@@ -181,10 +202,15 @@ private:
         loop.poll();
         const std::int64_t now = now_ns();
         for (Seat& seat : seats)
-            while (auto frame = seat.socket->receive())
-                if (result)
-                    if (const auto sent = sent_time(*frame))
-                        result->latencies_us.push_back(static_cast<double>(now - *sent) / 1000.0);
+            while (auto frame = seat.socket->receive()) {
+                if (!result) continue;
+                const auto decoded = ValueCodec::decode(frame->data);
+                if (!decoded.value) continue;
+                const Value* op = decoded.value->get("op");
+                if (op && op->is_string() && op->as_string() == "error") ++result->refusals;
+                if (const auto sent = sent_time(*decoded.value))
+                    result->latencies_us.push_back(static_cast<double>(now - *sent) / 1000.0);
+            }
     }
 
     NetLoop loop;
@@ -199,17 +225,29 @@ double percentile(std::vector<double>& values, double fraction) {
     return *at;
 }
 
+// Latency on a shared machine follows its load: every figure is kept with the one-minute
+// load average it was taken at.
+double load_average() {
+    std::ifstream loadavg("/proc/loadavg");
+    double one_minute = 0.0;
+    loadavg >> one_minute;
+    return one_minute;
+}
+
 void report(benchmark::State& state, LoadResult& result, double relay_cpu_seconds) {
     const auto received = static_cast<double>(result.latencies_us.size());
     state.counters["frames_sent"] = static_cast<double>(result.frames);
     state.counters["frames_forwarded"] = received;
+    state.counters["refusals"] = static_cast<double>(result.refusals);
     state.counters["p50_us"] = percentile(result.latencies_us, 0.50);
     state.counters["p99_us"] = percentile(result.latencies_us, 0.99);
     state.counters["relay_cpu_us_per_frame"] = received > 0 ? relay_cpu_seconds * 1e6 / received : 0.0;
+    state.counters["machine_load"] = load_average();
 }
 
-// Our relay in a thread of its own, run the way the relay-server mode runs it: a scene tree
-// whose only node is the relay, which waits for traffic between its steps.
+// Our relay in a thread of its own, run the way the relay-server mode runs its node: a scene
+// tree whose only node is the relay, which waits for traffic between its steps. The
+// program's own frame (drawing an empty headless canvas) is not part of this loop.
 void BM_RelayForwarding(benchmark::State& state) {
     for (auto _ : state) {
         std::atomic<bool> ready{false}, stop{false}, failed{false};

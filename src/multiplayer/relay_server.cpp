@@ -229,7 +229,8 @@ void RelayServer::step_peer(int peer_id, double dt) {
         peer.window = 0.0;
         peer.packets = 0;
     }
-    peer.socket->poll();
+    // Every socket's work was done by the one poll of the loop this step (accept_connections,
+    // or the owner when attached): polling per peer cost a system call each for nothing.
     if (peer.rejected) {
         peer.close_delay -= dt;
         if (peer.close_delay <= 0.0) close_at_once(peer_id);
@@ -465,8 +466,8 @@ void RelayServer::forward_call(int peer_id, const Value& message) {
 
 std::string RelayServer::allocate_code() {
     for (int attempt = 0; attempt < CODE_DRAWS; ++attempt) {
-        const std::optional<Bytes> bytes = Crypto::random_bytes(4);
-        if (!bytes) continue;
+        const std::optional<Bytes> bytes = code_source(CODE_DRAW_BYTES);
+        if (!bytes || bytes->size() != CODE_DRAW_BYTES) continue;
         const std::uint32_t number =
             static_cast<std::uint32_t>((*bytes)[0]) | static_cast<std::uint32_t>((*bytes)[1]) << 8 |
             static_cast<std::uint32_t>((*bytes)[2]) << 16 | static_cast<std::uint32_t>((*bytes)[3]) << 24;

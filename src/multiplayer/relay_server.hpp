@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "multiplayer/quorrel_relay_protocol.hpp"
 #include "platform/bytes.hpp"
+#include "platform/crypto.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
@@ -44,6 +46,7 @@ public:
     static constexpr std::size_t SLOW_RECEIVER_BYTES = 65536;  // waiting to be sent
     static constexpr int CODE_REQUESTS_PER_MINUTE = 60;        // over all peers: limits code guessing
     static constexpr int CODE_DRAWS = 256;
+    static constexpr std::size_t CODE_DRAW_BYTES = 4;    // read as an unsigned little-endian number
     static constexpr std::uint32_t CODE_SPAN = 9000000;  // codes 1000000..9999999
     static constexpr std::uint32_t CODE_FLOOR = 1000000;
     static constexpr std::size_t ROOM_ID_BYTES = 6;
@@ -138,6 +141,8 @@ public:
     std::string listen_error;
     // Set once the test duration ran out and the summary was printed.
     bool finished = false;
+    // Where `allocate_code` draws its random bytes; a test swaps in draws that collide.
+    std::function<std::optional<Bytes>(std::size_t count)> code_source = Crypto::random_bytes;
 
     std::map<int, Peer> peers;
     std::map<std::string, Room> rooms;

@@ -438,6 +438,38 @@ TEST(RelayServer, CodesAreNeverDrawnTwiceWhileLiveOrHeldBack) {
     EXPECT_FALSE(drawn.contains("5555555"));
 }
 
+// Every draw gives the same code, so each of the draws collides with it: the request is
+// refused, whether the code is live or only held back, and nothing of a room is recorded.
+TEST(RelayServer, ACodeRequestWhoseEveryDrawIsTakenIsRefused) {
+    const std::string colliding = "1000000";  // what four zero bytes draw
+    const struct {
+        const char* label;
+        bool held_back;
+    } cases[] = {{"the code is live", false}, {"the code is held back", true}};
+    for (const auto& c : cases) {
+        RelayFixture f;
+        int draws = 0;
+        f.relay.code_source = [&draws](std::size_t count) {
+            ++draws;
+            return std::optional<Bytes>(Bytes(count, 0));
+        };
+        if (c.held_back)
+            f.relay.recent_codes[colliding] = RelayServer::CODE_HOLD_BACK;
+        else
+            f.relay.codes[colliding] = room_id('a');
+        const auto codes_before = f.relay.codes;
+        const Socket host = f.open_client();
+        ASSERT_TRUE(host) << c.label;
+        RelayFixture::send(
+            host, Value::Dictionary{{"op", Value("create_code")}, {"protocol", Value(NetProtocol::VERSION)}});
+        EXPECT_EQ(error_text(f.next(host)), "Code unavailable. Retry.") << c.label;
+        EXPECT_EQ(draws, RelayServer::CODE_DRAWS) << c.label;
+        EXPECT_TRUE(f.relay.rooms.empty()) << c.label;
+        EXPECT_EQ(f.relay.codes, codes_before) << c.label;
+        EXPECT_TRUE(f.closes(host)) << c.label << ": not closed after the refusal";
+    }
+}
+
 TEST(RelayServer, SecondProtocolRoomsKeepTheirOwnCallRules) {
     RelayFixture f;
     Socket host = f.open_client(), guest = f.open_client();

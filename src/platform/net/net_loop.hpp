@@ -19,8 +19,10 @@ public:
 
     // Runs whatever is ready; never waits.
     void poll();
-    // Waits at most `limit` for network work, then runs what is ready. Only for a program
-    // whose whole frame is network service (the relay alone, a benchmark's driver).
+    // Waits at most `limit` for network work, then runs what is ready; traffic ends the wait
+    // at once. The system's wait counts whole milliseconds, so a shorter limit may last one.
+    // Only for a program whose whole frame is network service (the relay alone, a benchmark's
+    // driver).
     void wait(std::chrono::microseconds limit);
 
     const std::shared_ptr<NetLoopState>& state() const { return shared; }

@@ -1,0 +1,44 @@
+#pragma once
+// What the HTTP server's listener and its sessions share, and how a session is started. The
+// sessions over plain TCP and over TLS are compiled in files of their own: Beast's templates
+// for both in one file made it the slowest file of the sanitized build. Only the Beast files
+// of src/platform/net include this.
+
+// clang-format off
+#include <utility>
+// clang-format on
+#include <boost/asio/ssl/context.hpp>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/net/beast_loop.hpp"
+#include "platform/net/http_server.hpp"
+
+struct HttpServerState : LoopListener, std::enable_shared_from_this<HttpServerState> {
+    // A package download may take minutes on a slow line; anything else gets the idle limit.
+    static constexpr std::chrono::seconds FILE_SEND_LIMIT{300};
+
+    explicit HttpServerState(std::shared_ptr<NetLoopState> state)
+        : loop(std::move(state)), acceptor(loop->io), tls(boost::asio::ssl::context::tls_server) {}
+
+    void accept_next();
+    void stop() override {
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+    }
+
+    std::shared_ptr<NetLoopState> loop;
+    boost::asio::ip::tcp::acceptor acceptor;
+    boost::asio::ssl::context tls;
+    HttpServerSettings settings;
+    HttpServer::Handler handler;
+    HttpServer::WebSocketTaker taker;
+    std::size_t open_sessions = 0;
+};
+
+// Each serves one accepted connection until it closes; `address` is the peer's IP address.
+void start_plain_session(const std::shared_ptr<HttpServerState>& server, boost::asio::ip::tcp::socket socket,
+                         std::string address);
+void start_tls_session(const std::shared_ptr<HttpServerState>& server, boost::asio::ip::tcp::socket socket,
+                       std::string address);

@@ -1,0 +1,147 @@
+#pragma once
+// One connection of the HTTP server: the TLS handshake when there is one, then one request at
+// a time, replies from memory or from a file, and the hand-over of a WebSocket upgrade. A
+// template over plain TCP and TLS; http_session_plain.cpp and http_session_tls.cpp each
+// compile one of them, websocket_tls.cpp the WebSocket over TLS. Only those files include this.
+
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <optional>
+
+#include "platform/net/beast_connection.hpp"
+#include "platform/net/http_server_state.hpp"
+
+namespace beast_net {
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+using UpgradeRequest = http::request<http::string_body>;
+
+// Turns a stream whose upgrade request was read into a WebSocket connection for the taker.
+template <class Stream>
+void take_websocket(const std::shared_ptr<HttpServerState>& server, Stream stream,
+                    const UpgradeRequest& upgrade) {
+    auto connection = std::make_shared<BeastConnection<Stream>>(server->loop, std::move(stream),
+                                                                server->settings.websocket);
+    NetLoopState::remember<WebSocketChannel>(server->loop->connections, connection);
+    connection->start_accept(upgrade);
+    server->taker(connection);
+}
+// The WebSocket over TLS is the heaviest of these templates: websocket_tls.cpp compiles it
+// beside, not inside, the TLS sessions.
+extern template void take_websocket<TlsStream>(const std::shared_ptr<HttpServerState>&, TlsStream,
+                                               const UpgradeRequest&);
+
+template <class Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
+public:
+    HttpSession(std::shared_ptr<HttpServerState> owner, Stream transport, std::string address)
+        : server(std::move(owner)), stream(std::move(transport)), client(std::move(address)) {
+        ++server->open_sessions;
+    }
+    ~HttpSession() { --server->open_sessions; }
+
+    void start() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            beast::get_lowest_layer(stream).expires_after(server->settings.idle_limit);
+            stream.async_handshake(ssl::stream_base::server,
+                                   [self = this->shared_from_this()](error_code ec) {
+                                       if (!ec) self->read_request();
+                                   });
+        } else {
+            read_request();
+        }
+    }
+
+private:
+    void read_request() {
+        parser.emplace();
+        parser->body_limit(server->settings.max_body_bytes);
+        parser->header_limit(static_cast<std::uint32_t>(server->settings.max_header_bytes));
+        beast::get_lowest_layer(stream).expires_after(server->settings.idle_limit);
+        http::async_read(
+            stream, buffer, *parser,
+            [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_read(ec); });
+    }
+
+    void on_read(error_code ec) {
+        const bool too_large = ec == http::error::body_limit;
+        if (ec && !too_large) return;  // closed, timed out or not HTTP: the session just ends
+        auto& message = parser->get();
+        HttpRequest request{std::string(message.method_string()),
+                            std::string(message.target()),
+                            client,
+                            std::string(message[http::field::content_type]),
+                            too_large ? std::string() : std::move(message.body()),
+                            too_large,
+                            !too_large && websocket::is_upgrade(message)};
+        HttpResponse response = server->handler(request);
+        if (response.accept_websocket && request.websocket_upgrade && server->taker) return hand_over();
+        // The rest of an oversized body was never read: the stream cannot carry another request.
+        answer(std::move(response), message.keep_alive() && !too_large);
+    }
+
+    void hand_over() { take_websocket(server, std::move(stream), parser->get()); }
+
+    template <class Body>
+    void fill(http::response<Body>& reply, const HttpResponse& response, bool keep_alive) {
+        reply.result(static_cast<http::status>(response.status));
+        reply.set(http::field::content_type, response.content_type);
+        for (const auto& [name, value] : response.headers) reply.set(name, value);
+        reply.keep_alive(keep_alive);
+        reply.prepare_payload();
+    }
+
+    void answer(HttpResponse response, bool keep_alive) {
+        if (!response.file.empty()) {
+            http::file_body::value_type file;
+            error_code ec;
+            file.open(response.file.c_str(), beast::file_mode::scan, ec);
+            if (!ec) {
+                auto reply = std::make_shared<http::response<http::file_body>>();
+                reply->body() = std::move(file);
+                fill(*reply, response, keep_alive);
+                beast::get_lowest_layer(stream).expires_after(HttpServerState::FILE_SEND_LIMIT);
+                return send(reply, keep_alive);
+            }
+            response = HttpResponse{};
+            response.status = 404;
+            response.body = R"({"reason":"not_found"})";
+        }
+        auto reply = std::make_shared<http::response<http::string_body>>();
+        reply->body() = std::move(response.body);
+        fill(*reply, response, keep_alive);
+        beast::get_lowest_layer(stream).expires_after(server->settings.idle_limit);
+        send(reply, keep_alive);
+    }
+
+    template <class Message>
+    void send(const std::shared_ptr<Message>& reply, bool keep_alive) {
+        http::async_write(stream, *reply,
+                          [self = this->shared_from_this(), reply, keep_alive](error_code ec, std::size_t) {
+                              if (ec) return;
+                              if (keep_alive) return self->read_request();
+                              self->close();
+                          });
+    }
+
+    void close() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(5));
+            stream.async_shutdown([self = this->shared_from_this()](error_code) {});
+        } else {
+            error_code ignored;
+            stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        }
+    }
+
+    std::shared_ptr<HttpServerState> server;
+    Stream stream;
+    std::string client;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+};
+
+}  // namespace beast_net
