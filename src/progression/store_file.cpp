@@ -21,29 +21,19 @@ StoreFile::Loaded StoreFile::load(FileStore& store, const Path& path, std::uintm
                                   const Check& check, std::time_t now) {
     Loaded loaded;
     for (const Path& candidate : {path, FileStore::sibling(path, ".bak")}) {
-        // A missing or unreadable copy holds nothing that could be kept.
-        const FileStore::ReadResult read = store.read_capped(candidate, MAX_KEPT_BYTES);
-        if (!read.ok) continue;
-        std::string reason;
-        loaded.record = parse(read.bytes, max_bytes, check, reason);
+        if (!store.exists(candidate)) continue;
+        const FileStore::ReadResult read = store.read_capped(candidate, max_bytes);
+        std::string reason = read.error;
+        if (read.ok) loaded.record = parse(read.bytes, max_bytes, check, reason);
         if (loaded.record) break;
         log_refusal(candidate.filename().string(), reason);
-        const Path kept = kept_name(candidate, now);
         std::string error;
-        if (store.write_atomic(kept, read.bytes, error))
-            loaded.kept.push_back(kept.filename().string());
+        if (const std::optional<Path> kept = store.keep_refused(candidate, FileStore::utc_stamp(now), error))
+            loaded.kept.push_back(kept->filename().string());
         else
-            log_refusal(kept.filename().string(), "not kept: " + error);
+            log_refusal(candidate.filename().string(), "not kept aside: " + error);
     }
     return loaded;
-}
-
-StoreFile::Path StoreFile::kept_name(const Path& path, std::time_t when) {
-    std::tm utc{};
-    gmtime_r(&when, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, ".refused-%Y%m%d-%H%M%S", &utc);
-    return FileStore::sibling(path, stamp);
 }
 
 std::string StoreFile::kept_notice(std::string_view file_name, const std::vector<std::string>& kept) {

@@ -1,8 +1,9 @@
 #pragma once
 // The load and save steps the hangar and the supplies share. A load takes the first of the
 // file and its ".bak" copy that is within the store's cap, parses and passes the store's
-// check. A copy that is there but refused is first copied aside under a dated name: the next
-// save replaces it, and whatever the player had in it would otherwise be gone.
+// check. A copy that is there but refused is first moved aside under a dated name
+// (FileStore::keep_refused): the next save would replace it, and whatever the player had in it
+// would be gone.
 
 #include <cstdint>
 #include <ctime>
@@ -22,9 +23,6 @@ public:
     // The store's validator; a refusal leaves the key and why in `reason`.
     using Check = std::function<bool(const Value&, std::string& reason)>;
 
-    // A refused copy larger than this is left where it is rather than read into memory.
-    static constexpr std::uintmax_t MAX_KEPT_BYTES = 8u << 20;
-
     struct Loaded {
         std::optional<Value> record;    // nothing when no copy passed
         std::vector<std::string> kept;  // the names refused copies were kept under
@@ -36,9 +34,6 @@ public:
     // `now` dates the names of the copies kept aside.
     static Loaded load(FileStore& store, const Path& path, std::uintmax_t max_bytes, const Check& check,
                        std::time_t now);
-    // "hangar.json" refused at 12:15:30 UTC on 31 December 2026 is kept as
-    // "hangar.json.refused-20261231-121530".
-    static Path kept_name(const Path& path, std::time_t when);
     // The player's notice for the copies of `file_name` a load kept aside; empty when none.
     static std::string kept_notice(std::string_view file_name, const std::vector<std::string>& kept);
     // Creates the folder, then writes through the checked atomic write.

@@ -58,9 +58,7 @@ protected:
 };
 }  // namespace
 
-TEST(StoreFileNames, AKeptCopyIsNamedByTheUtcTimeOfItsRefusal) {
-    EXPECT_EQ(StoreFile::kept_name("/p/hangar.json", LAST_DAY_OF_2026),
-              "/p/hangar.json.refused-20261231-121530");
+TEST(StoreFileNotice, NamesEveryKeptCopy) {
     EXPECT_EQ(StoreFile::kept_notice("hangar.json", {}), "");
     EXPECT_EQ(StoreFile::kept_notice("hangar.json", {"a", "b"}),
               "hangar.json could not be read / kept as a and b");
@@ -72,6 +70,7 @@ TEST_F(StoreFileTest, ARefusedCopyIsKeptAsItWasAndTheNextCopyTried) {
         {"refused by the check", R"({"ok": false})"},
         {"over the cap", R"({"ok": true, "pad": ")" + std::string(64, ' ') + "\"}"},
     };
+    // Named by the UTC time of the refusal.
     const fs::path kept = folder / "store.json.refused-20261231-121530";
     for (const auto& [label, text] : refused) {
         write_text(file(), text);
@@ -81,7 +80,8 @@ TEST_F(StoreFileTest, ARefusedCopyIsKeptAsItWasAndTheNextCopyTried) {
         EXPECT_EQ(*loaded.record->get("from"), Value("bak")) << label;
         EXPECT_EQ(loaded.kept, std::vector<std::string>{kept.filename().string()}) << label;
         EXPECT_EQ(read_text(kept), text) << label;
-        EXPECT_EQ(read_text(file()), text) << label << ": the refused file itself is left alone";
+        EXPECT_FALSE(fs::exists(file())) << label << ": the refused file is moved, not copied";
+        fs::remove(kept);
     }
 }
 
