@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
 #include "progression/cosmetics.hpp"
@@ -17,13 +18,7 @@ bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 
 // A new run in an empty arena, the ship untouchable and nothing critical.
 void empty_run(Main& g) {
-    g.start_run(SEED, "endless", "normal");
-    g.world.enemies.clear();
-    g.world.bullets.clear();
-    g.world.walls.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 1e9;
+    store_staging::quiet_run(g, SEED);
     g.run.rig_mods.set("crit", Value(0.0));
 }
 

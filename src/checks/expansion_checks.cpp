@@ -1,19 +1,17 @@
 #include "checks/expansion_checks.hpp"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
 #include "core/run_save.hpp"
-#include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 
 namespace {
-namespace fs = std::filesystem;
 
 constexpr std::int64_t SEED = 27533;
 constexpr const char* PIECES[] = {"launcher_siege", "cpu_turbo", "drone_iris", "gen_shield"};
@@ -36,13 +34,7 @@ void check_purchases(Main& g, Checklist& list) {
 }
 
 void check_run(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless", "normal");
-    g.world.enemies.clear();
-    g.world.bullets.clear();
-    g.world.walls.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 1e9;
+    store_staging::quiet_run(g, SEED);
     bool carried = loadout_text(g, "ship") == "vengeance";
     for (const char* piece : PIECES)
         carried = carried && loadout_text(g, Hangar::item(piece)->slot.data()) == piece;
@@ -81,24 +73,8 @@ void check_checkpoint(Main& g, Checklist& list) {
 }
 
 void check_isolated_file(Main& g, Checklist& list) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("vesk-expansion-" + std::to_string(Os::process_id()));
-    std::error_code code;
-    fs::remove_all(folder, code);
-    const std::string kept_path = g.cosmetics->path, kept_hangar = g.hangar->path;
-    const bool kept_memory_only = g.cosmetics->memory_only;
-    g.cosmetics->path = (folder / "vesk-profile.json").string();
-    g.cosmetics->memory_only = false;
-    g.hangar->path = g.cosmetics->file_beside("hangar.json");
-    const bool saved = g.hangar->save();
-    Hangar reloaded;
-    reloaded.setup(g);
-    list.check(saved && reloaded.profile_data() == g.hangar->profile_data(),
+    list.check(store_staging::reads_back_from_own_folder(g, *g.hangar, "hangar.json"),
                "the hangar saved in a fresh folder reads back the same");
-    g.hangar->path = kept_hangar;
-    g.cosmetics->path = kept_path;
-    g.cosmetics->memory_only = kept_memory_only;
-    fs::remove_all(folder, code);
 }
 }  // namespace
 

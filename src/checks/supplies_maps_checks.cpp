@@ -1,13 +1,12 @@
 #include "checks/supplies_maps_checks.hpp"
 
-#include <filesystem>
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
 #include "core/run_save.hpp"
-#include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -15,7 +14,6 @@
 #include "sectors/star_map.hpp"
 
 namespace {
-namespace fs = std::filesystem;
 
 constexpr std::int64_t SEED = 38214;
 
@@ -26,13 +24,7 @@ std::string loadout_text(const Main& g, const char* key) {
 
 // A short run in an empty arena with the store's current choices.
 void short_run(Main& g) {
-    g.start_run(SEED, "endless", "normal");
-    g.world.enemies.clear();
-    g.world.bullets.clear();
-    g.world.walls.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 1e9;
+    store_staging::quiet_run(g, SEED);
     g.ship.rocket_timer = 0;
 }
 
@@ -73,27 +65,9 @@ void check_checkpoint(Main& g, Checklist& list) {
                "the checkpoint restores the ammunition, rocket and pet");
 }
 
-// The store written into a folder of this check's own and read back by a fresh store.
 void check_round_trip(Main& g, Checklist& list) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("vesk-supplies-check-" + std::to_string(Os::process_id()));
-    std::error_code code;
-    fs::remove_all(folder, code);
-    const std::string kept_path = g.cosmetics->path;
-    const bool kept_memory_only = g.cosmetics->memory_only;
-    g.cosmetics->path = (folder / "vesk-profile.json").string();
-    g.cosmetics->memory_only = false;
-    const std::string kept_store = g.supplies->path;
-    g.supplies->path = g.cosmetics->file_beside("supplies.json");
-    const bool saved = g.supplies->save();
-    Supplies reloaded;
-    reloaded.setup(g);
-    list.check(saved && reloaded.profile_data() == g.supplies->profile_data(),
+    list.check(store_staging::reads_back_from_own_folder(g, *g.supplies, "supplies.json"),
                "the store saved in a fresh folder reads back the same");
-    g.supplies->path = kept_store;
-    g.cosmetics->path = kept_path;
-    g.cosmetics->memory_only = kept_memory_only;
-    fs::remove_all(folder, code);
 }
 
 void check_maps(Checklist& list) {

@@ -1,0 +1,49 @@
+#pragma once
+// Staging shared by the hangar and supplies self-checks: a run with nothing in its way, and a
+// store written into a folder of the check's own and read back by a fresh store.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/main.hpp"
+#include "platform/os.hpp"
+#include "progression/cosmetics.hpp"
+
+namespace store_staging {
+// A new Endless run in an empty arena, no wave coming and the ship untouchable.
+inline void quiet_run(Main& g, std::int64_t seed) {
+    g.start_run(seed, "endless", "normal");
+    g.world.enemies.clear();
+    g.world.bullets.clear();
+    g.world.walls.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = 999.0;
+    g.ship.invulnerable = 1e9;
+}
+
+// Saves `store` as `file_name` beside a profile in a fresh folder and reads it back with a
+// new store of its kind; the game's own paths are put back afterwards.
+template <class Store>
+bool reads_back_from_own_folder(Main& g, Store& store, const char* file_name) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("vesk-store-check-" + std::to_string(Os::process_id()));
+    std::error_code code;
+    fs::remove_all(folder, code);
+    const std::string kept_profile = g.cosmetics->path, kept_store = store.path;
+    const bool kept_memory_only = g.cosmetics->memory_only;
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    g.cosmetics->memory_only = false;
+    store.path = g.cosmetics->file_beside(file_name);
+    const bool saved = store.save();
+    Store reloaded;
+    reloaded.setup(g);
+    const bool same = saved && reloaded.profile_data() == store.profile_data();
+    store.path = kept_store;
+    g.cosmetics->path = kept_profile;
+    g.cosmetics->memory_only = kept_memory_only;
+    fs::remove_all(folder, code);
+    return same;
+}
+}  // namespace store_staging
