@@ -82,3 +82,9 @@ vesk_self_check(bank_shop 1 "^BANK_SHOP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[
 vesk_capture(bloodrunner --capture-bloodrunner)
 vesk_capture(new_style --capture-new-style)
 vesk_capture(new_attachments --capture-new-attachments)
+
+vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
+vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
+# Only the leaderboard's parts need a later version.
+vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --pilot-test)
+vesk_capture(capture-rewards --capture-rewards)

@@ -9,6 +9,7 @@
 
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
+#include "checks/career_checks.hpp"
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/crosshair_checks.hpp"
@@ -106,8 +107,12 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
+    checks.register_scenario("missions", CareerChecks::missions);
+    checks.register_scenario("pilots", CareerChecks::pilots);
+    checks.register_scenario("xp_modes", CareerChecks::xp_modes);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
+    checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);
     checks.register_capture("--capture", "--capture", arrange_capture);
     checks.register_capture("--capture-boss", "--capture-boss", arrange_capture_boss);
     checks.register_capture("--capture-upgrade", "--capture-upgrade", arrange_capture_upgrade);
