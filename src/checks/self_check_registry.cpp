@@ -30,6 +30,7 @@
 #include "multiplayer/relay_smoke.hpp"
 #include "online/update_self_check.hpp"
 #include "platform/os.hpp"
+#include "presentation/mission_page.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -48,12 +49,12 @@ void capture_selected_map(Main& g) {
                         static_cast<int>(std::clamp(map, 0L, static_cast<long>(SpaceBackdrop::COUNT) - 1)));
 }
 
-// "--capture-hangar <page> <path>": the page is clamped to 0..4. Only the equipment page of
-// the hangar is drawn in this version; the others are refused by name.
+// "--capture-hangar <page> <path>": the page is clamped to 0..4. Only the equipment and mission
+// pages of the hangar are drawn in this version; the others are refused by name.
 void capture_hangar_page(Main& g) {
     const long page = std::clamp(whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0")),
                                  0L, static_cast<long>(HomeCaptures::HANGAR_PAGE_LIMIT));
-    if (page != HomeCaptures::EQUIPMENT_PAGE) {
+    if (page != HomeCaptures::EQUIPMENT_PAGE && page != MissionPage::PAGE) {
         const std::string what =
             "the hangar's " + std::string(HomeCaptures::HANGAR_PAGE_NAMES[static_cast<std::size_t>(page)]) +
             " page";
