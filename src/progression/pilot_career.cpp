@@ -213,13 +213,6 @@ double PilotCareer::points(std::int64_t now) const {
     return PilotRules::points(Value(std::move(record)), {missions(), ship_rating(), days(now)});
 }
 
-std::map<std::string, std::int64_t, std::less<>> PilotCareer::gate_completions() const {
-    std::map<std::string, std::int64_t, std::less<>> wins;
-    for (std::size_t i = 0; i < GalaxyGates::DEFINITIONS.size(); ++i)
-        wins[std::string(GalaxyGates::DEFINITIONS[i].id)] = g->gates->progress[i].wins;
-    return wins;
-}
-
 bool PilotCareer::in_ledger(std::string_view key) const { return EventLedger::contains(ledger, key); }
 
 bool PilotCareer::commit(const Value& changes,

@@ -8,6 +8,7 @@
 #include "core/main.hpp"
 #include "core/records.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/supplies.hpp"
 
@@ -222,4 +223,16 @@ TEST_F(CareerFile, DuelRoundsCountOncePerRound) {
     EXPECT_FALSE(career().duel_round("0011223344556677", 1, 3, 2, 0)) << "no winner";
     EXPECT_EQ(career().stats.at("pvp_points"), 1);
     EXPECT_EQ(career().stats.at("deaths"), 1);
+}
+
+TEST_F(CareerFile, RankPointsCountLevelShipDaysAndClaimedMissions) {
+    const std::int64_t start = career().created_at;
+    const double fresh = career().points(start);
+    EXPECT_NEAR(fresh, PilotRules::xp_at_level(7) / 100000.0 + 7 * 100 + 1000, 1e-9)
+        << "level 7 with the starter ship";
+    EXPECT_EQ(career().days(start - 5), 0) << "never negative";
+    EXPECT_EQ(career().days(start + 3 * PilotCareer::SECONDS_PER_DAY + 1), 3);
+    g.hangar->claimed["hunter"] = 2;
+    g.hangar->ship = "vengeance";
+    EXPECT_NEAR(career().points(start + PilotCareer::SECONDS_PER_DAY), fresh + 6 + 2 * 100 + 6 * 1000, 1e-9);
 }
