@@ -65,6 +65,7 @@ vesk_capture(capture-map-31 --capture-map 40)
 vesk_capture(capture-heavy-home --capture-heavy-home)
 vesk_capture(capture-modules --capture-modules)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)
+vesk_capture(capture-hangar-missions --capture-hangar 2)
 vesk_capture(capture-model-hover --capture-model-hover 3 --capture-menu)
 vesk_capture(nightmare-home --nightmare-qa --capture-menu)
 vesk_self_check(relay_protocol 0 "^RELAY_PROTOCOL_REPORT=\\{.*\"failures\":\\[\\]" --relay-protocol-test --relay-port 28562)
@@ -94,3 +95,9 @@ vesk_self_check(bank_shop 1 "^BANK_SHOP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[
 vesk_capture(bloodrunner --capture-bloodrunner)
 vesk_capture(new_style --capture-new-style)
 vesk_capture(new_attachments --capture-new-attachments)
+
+vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
+vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
+# Only the leaderboard's parts need a later version.
+vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --pilot-test)
+vesk_capture(capture-rewards --capture-rewards)

@@ -14,7 +14,7 @@ class Main;
 class HomeCaptures {
 public:
     static constexpr int HANGAR_PAGE_LIMIT = 4;  // pages 0..4 can be captured
-    static constexpr int EQUIPMENT_PAGE = 1;     // the one hangar page this version draws
+    static constexpr int EQUIPMENT_PAGE = 1;     // drawn in this version, with the mission page
     static constexpr std::array<std::string_view, HANGAR_PAGE_LIMIT + 1> HANGAR_PAGE_NAMES = {
         "ships", "equipment", "missions", "supplies", "pets"};
 

@@ -9,6 +9,7 @@
 
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
+#include "checks/career_checks.hpp"
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
@@ -36,6 +37,7 @@
 #include "multiplayer/relay_smoke.hpp"
 #include "online/update_self_check.hpp"
 #include "platform/os.hpp"
+#include "presentation/mission_page.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -54,12 +56,12 @@ void capture_selected_map(Main& g) {
                         static_cast<int>(std::clamp(map, 0L, static_cast<long>(SpaceBackdrop::COUNT) - 1)));
 }
 
-// "--capture-hangar <page> <path>": the page is clamped to 0..4. Only the equipment page of
-// the hangar is drawn in this version; the others are refused by name.
+// "--capture-hangar <page> <path>": the page is clamped to 0..4. Only the equipment and mission
+// pages of the hangar are drawn in this version; the others are refused by name.
 void capture_hangar_page(Main& g) {
     const long page = std::clamp(whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0")),
                                  0L, static_cast<long>(HomeCaptures::HANGAR_PAGE_LIMIT));
-    if (page != HomeCaptures::EQUIPMENT_PAGE) {
+    if (page != HomeCaptures::EQUIPMENT_PAGE && page != MissionPage::PAGE) {
         const std::string what =
             "the hangar's " + std::string(HomeCaptures::HANGAR_PAGE_NAMES[static_cast<std::size_t>(page)]) +
             " page";
@@ -121,8 +123,12 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
     checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
     checks.register_scenario("expansion", ExpansionChecks::expansion);
+    checks.register_scenario("missions", CareerChecks::missions);
+    checks.register_scenario("pilots", CareerChecks::pilots);
+    checks.register_scenario("xp_modes", CareerChecks::xp_modes);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
+    checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);
     checks.register_capture("--capture", "--capture", arrange_capture);
     checks.register_capture("--capture-boss", "--capture-boss", arrange_capture_boss);
     checks.register_capture("--capture-upgrade", "--capture-upgrade", arrange_capture_upgrade);

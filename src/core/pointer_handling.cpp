@@ -14,12 +14,16 @@
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "online/cloud_save.hpp"
+#include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
+#include "presentation/mission_page.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/skills_screen.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 
 namespace {
@@ -170,6 +174,12 @@ void guest_input(Main& g, const InputEvent& event) {
 void full_screen_input(Main& g, const InputEvent& event) {
     const KeyEvent* key = event.as<KeyEvent>();
     if (key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE) g.state = Screen::menu;
+    const MouseButtonEvent* press = left_press(event);
+    if (press && g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE)
+        click_control(MissionPage::CONTROLS, g, press->position);
+    if (press && g.state == Screen::leaderboard && g.leaderboard &&
+        g.leaderboard->tab == Leaderboard::SKILLS_TAB)
+        click_control(SkillsScreen::CONTROLS, g, press->position);
 }
 }  // namespace
 

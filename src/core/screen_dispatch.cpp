@@ -8,9 +8,12 @@
 
 #include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "online/leaderboard.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/hangar_equipment_page.hpp"
+#include "presentation/mission_page.hpp"
+#include "presentation/skills_screen.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/jump_gate.hpp"
@@ -50,6 +53,9 @@ void draw_full_screen(Main& g, Canvas& canvas) {
     if (g.state == Screen::star_map) g.star_map->draw();
     if (g.state == Screen::hangar && g.hangar->page == HangarEquipmentPage::PAGE)
         HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
+    if (g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE) MissionPage::draw(g, canvas);
+    if (g.state == Screen::leaderboard && g.leaderboard && g.leaderboard->tab == Leaderboard::SKILLS_TAB)
+        SkillsScreen::draw(g, canvas);
 }
 
 void draw_shaken_layers(Main& g, Canvas& canvas) {

@@ -4,6 +4,8 @@
 // so instead of switching to a screen that cannot be drawn. The pilot card of the home hub
 // is drawn by the home hub work.
 
+#include <string>
+
 #include "platform/scene.hpp"
 
 class Main;
@@ -23,6 +25,12 @@ public:
     bool enabled = false;
     // The shown tab: 0 ranking, 1 ranks and formula, 2 profile, 3 skills, 4 crew ranking.
     int tab = 0;
+    static constexpr int PROFILE_TAB = 2;
+    static constexpr int SKILLS_TAB = 3;
+    // The skills tab: the branch shown, and whether the reset waits for its confirmation.
+    int skill_branch = 0;
+    bool skill_reset_armed = false;
+    std::string status;  // the screen's status line
 
 protected:
     void enter_tree() override;

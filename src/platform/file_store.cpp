@@ -47,10 +47,19 @@ enum class Sync { to_disk, none };
 
 // Truncates or creates the file; with Sync::to_disk it counts as written only once it has
 // reached the disk.
-bool write_file(const fs::path& path, ByteView bytes, Sync sync, std::string& error) {
-    const int fd =
-        retrying([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+bool write_file(const fs::path& path, ByteView bytes, Sync sync, std::string& error,
+                FileStore::Access access = FileStore::Access::shared) {
+    const bool owner_only = access == FileStore::Access::owner_only;
+    const int fd = retrying([&] {
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, owner_only ? 0600 : 0644);
+    });
     if (fd < 0) return fail(error, describe("cannot open", path, errno));
+    // A file left from an earlier write keeps its old mode through O_CREAT, so it is set here.
+    if (owner_only && retrying([&] { return ::fchmod(fd, 0600); }) != 0) {
+        const int mode_error = errno;
+        ::close(fd);
+        return fail(error, describe("cannot restrict", path, mode_error));
+    }
     if (!write_all(fd, bytes) || (sync == Sync::to_disk && retrying([&] { return ::fsync(fd); }) != 0)) {
         const int write_error = errno;
         ::close(fd);
@@ -103,7 +112,7 @@ FileStore::ReadResult read_from_disk(const fs::path& path, std::uintmax_t max_by
 // Copies the file at path over path.bak; with no file at path there is nothing to keep.
 // std::filesystem::copy_file gives up on EINTR. The copy is not synced: the new file is, and
 // the old one is only the way back.
-bool back_up(const fs::path& path, std::string& error) {
+bool back_up(const fs::path& path, FileStore::Access access, std::string& error) {
     struct stat info {};
     if (retrying([&] { return ::stat(path.c_str(), &info); }) != 0) {
         if (errno == ENOENT) return true;
@@ -113,7 +122,7 @@ bool back_up(const fs::path& path, std::string& error) {
     const fs::path staging = FileStore::sibling(backup, ".tmp");
     const FileStore::ReadResult old = read_from_disk(path, std::numeric_limits<std::uintmax_t>::max());
     std::string copy_error = old.error;
-    if (old.ok && write_file(staging, old.bytes, Sync::none, copy_error)) {
+    if (old.ok && write_file(staging, old.bytes, Sync::none, copy_error, access)) {
         if (retrying([&] { return ::rename(staging.c_str(), backup.c_str()); }) == 0) return true;
         copy_error = describe("cannot replace", backup, errno);
     }
@@ -174,7 +183,7 @@ FileStore::ReadResult FileStore::read_with_backup(const Path& path, std::uintmax
 }
 
 bool FileStore::replace_through(const Path& path, std::string_view staging_suffix, bool keep_backup,
-                                ByteView bytes, std::string& error) {
+                                ByteView bytes, Access access, std::string& error) {
     if (memory_mode) {
         const auto old = memory_files.find(path);
         if (keep_backup && old != memory_files.end()) memory_files[sibling(path, ".bak")] = old->second;
@@ -188,19 +197,19 @@ bool FileStore::replace_through(const Path& path, std::string_view staging_suffi
         return fail(error, std::move(message));
     };
     std::string write_error;
-    if (!write_file(staging, bytes, Sync::to_disk, write_error)) return abandon(write_error);
-    if (keep_backup && !back_up(path, write_error)) return abandon(write_error);
+    if (!write_file(staging, bytes, Sync::to_disk, write_error, access)) return abandon(write_error);
+    if (keep_backup && !back_up(path, access, write_error)) return abandon(write_error);
     if (retrying([&] { return ::rename(staging.c_str(), path.c_str()); }) != 0)
         return abandon(describe("cannot replace", path, errno));
     return true;
 }
 
-bool FileStore::write_atomic(const Path& path, ByteView bytes, std::string& error) {
-    return replace_through(path, ".tmp", true, bytes, error);
+bool FileStore::write_atomic(const Path& path, ByteView bytes, std::string& error, Access access) {
+    return replace_through(path, ".tmp", true, bytes, access, error);
 }
 
 bool FileStore::write_new(const Path& path, ByteView bytes, std::string& error) {
-    return replace_through(path, ".new", false, bytes, error);
+    return replace_through(path, ".new", false, bytes, Access::shared, error);
 }
 
 bool FileStore::write_in_place(const Path& path, ByteView bytes, std::string& error) {

@@ -49,7 +49,11 @@ public:
     // the validator.
     ReadResult read_with_backup(const Path& path, std::uintmax_t max_bytes, const Validator& valid) const;
 
-    bool write_atomic(const Path& path, ByteView bytes, std::string& error);
+    // Who may read the files a write makes: `owner_only` (0600) for files that hold a secret,
+    // also for their .bak.
+    enum class Access { shared, owner_only };
+
+    bool write_atomic(const Path& path, ByteView bytes, std::string& error, Access access = Access::shared);
     bool write_new(const Path& path, ByteView bytes, std::string& error);
     // Truncates and rewrites path itself: a failure midway can leave it damaged.
     bool write_in_place(const Path& path, ByteView bytes, std::string& error);
@@ -70,7 +74,7 @@ public:
 
 private:
     bool replace_through(const Path& path, std::string_view staging_suffix, bool keep_backup, ByteView bytes,
-                         std::string& error);
+                         Access access, std::string& error);
 
     bool memory_mode = false;
     std::map<Path, Bytes> memory_files;

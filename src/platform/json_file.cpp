@@ -16,11 +16,13 @@ std::optional<SaveFile::Loaded<Value>> JsonFile::load(const FileStore& store, co
     return SaveFile::load(store, path, max_bytes, [&](ByteView bytes) { return parse(bytes, check); });
 }
 
-bool JsonFile::write(FileStore& store, const Path& path, const Value& value, std::string& error) {
+bool JsonFile::write(FileStore& store, const Path& path, const Value& value, std::string& error,
+                     FileStore::Access access) {
     const std::optional<Json::Document> document = Json::from_value(value, error);
-    return document && store.write_atomic(path, byte_view(Json::dump(*document)), error);
+    return document && store.write_atomic(path, byte_view(Json::dump(*document)), error, access);
 }
 
-bool JsonFile::save(FileStore& store, const Path& path, const Value& value, std::string& error) {
-    return store.ensure_dir(path.parent_path(), error) && write(store, path, value, error);
+bool JsonFile::save(FileStore& store, const Path& path, const Value& value, std::string& error,
+                    FileStore::Access access) {
+    return store.ensure_dir(path.parent_path(), error) && write(store, path, value, error, access);
 }

@@ -25,6 +25,8 @@ public:
 
     // Refuses a value with a kind JSON has no form for and writes nothing then. `write`
     // expects the folder to exist; `save` creates it first.
-    static bool write(FileStore& store, const Path& path, const Value& value, std::string& error);
-    static bool save(FileStore& store, const Path& path, const Value& value, std::string& error);
+    static bool write(FileStore& store, const Path& path, const Value& value, std::string& error,
+                      FileStore::Access access = FileStore::Access::shared);
+    static bool save(FileStore& store, const Path& path, const Value& value, std::string& error,
+                     FileStore::Access access = FileStore::Access::shared);
 };

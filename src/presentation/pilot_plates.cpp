@@ -7,6 +7,7 @@
 
 #include "core/main.hpp"
 #include "online/crew_identity.hpp"
+#include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
@@ -19,6 +20,7 @@ constexpr double BAR_WIDTH = 36, BAR_HEIGHT = 3;
 constexpr double IDENTITY_HEIGHT = 30;
 constexpr double IDENTITY_MAX_WIDTH = 260;
 constexpr double NAME_INDENT = 22;  // room for the rank badge left of the name
+constexpr double BADGE_SCALE = 0.45;
 constexpr int NAME_SIZE = 12;
 constexpr int SMALLEST_NAME_SIZE = 9;
 constexpr double LOW_HEALTH = 0.3;
@@ -69,8 +71,8 @@ void Main::draw_pilot_health(Canvas& canvas, Vec2 position, double value, double
     canvas.draw_rect({bar.x, bar.y, BAR_WIDTH * share, bar.h}, share <= LOW_HEALTH ? LOW_HEALTH_FILL : tint);
 }
 
-void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int /*rank*/,
-                               Color tint, int gate_mask, std::string_view crew_tag) const {
+void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
+                               int gate_mask, std::string_view crew_tag) const {
     const int mask = gate_mask < 0 ? gates->completion_mask() : gate_mask & GateUi::ALL_GATES;
     const bool sealed = !GateUi::completion_icons(mask).empty();
     const std::string name = CrewIdentity::display_name(Cosmetics::clean_name(label), crew_tag);
@@ -80,8 +82,9 @@ void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view l
         NAME_SIZE, std::max(SMALLEST_NAME_SIZE,
                             static_cast<int>(std::floor(NAME_SIZE * (rect.w - NAME_INDENT) / measured))));
     const double row = sealed ? 21 : 8;
-    // The rank badge at rect + (9, row) and the gate seals above it belong to the pilot rules
-    // and the gate screen, whose drawings this build does not have yet; their place is kept.
+    RankBadge::draw(canvas, rect.position() + Vec2{9, row}, rank, BADGE_SCALE);
+    // The gate seals above the badge belong to the gate screen, whose drawing this build does
+    // not have yet; their place is kept.
     // Typed names keep their digits as written: no number formatting.
     canvas.draw_text(rect.position() + Vec2{NAME_INDENT, row + 5}, name, size, tint, 3, NAME_OUTLINE);
 }

@@ -4,7 +4,9 @@
 
 #include "core/main.hpp"
 #include "core/records.hpp"
+#include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/event_ledger.hpp"
 #include "progression/hangar.hpp"
 
 namespace {
@@ -73,6 +75,23 @@ ClaimSummary MissionBoard::claim_summary(const Hangar& hangar) {
     return summary;
 }
 
+std::string_view MissionBoard::color(std::string_view category) {
+    for (const auto& [name, hex] : CATEGORY_COLORS)
+        if (name == category) return hex;
+    return DEFAULT_COLOR;
+}
+
+std::vector<const MissionDefinition*> MissionBoard::filtered(std::string_view filter) {
+    std::vector<const MissionDefinition*> shown;
+    for (const MissionDefinition& mission : MISSIONS)
+        if (filter == "all" || mission.category == filter) shown.push_back(&mission);
+    return shown;
+}
+
+int MissionBoard::category_count(std::string_view filter) {
+    return static_cast<int>(filtered(filter).size());
+}
+
 // == Events ==
 
 bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy) {
@@ -105,6 +124,46 @@ bool MissionBoard::record_bank(Hangar& hangar) {
     const Main& g = hangar.game();
     if (!g.room_cleared()) return false;
     return hangar.record_many({{"banks", 1}}, run_event_key(g, "/bank/", g.run.room));
+}
+
+bool MissionBoard::record_gate(Hangar& hangar, std::string_view gate_id) {
+    static constexpr std::array<std::string_view, 3> OWN_COUNTER_GATES = {"alpha", "beta", "gamma"};
+    Counters changes;
+    if (std::find(OWN_COUNTER_GATES.begin(), OWN_COUNTER_GATES.end(), gate_id) != OWN_COUNTER_GATES.end())
+        changes[std::string(gate_id) + "_gates"] = 1;
+    else if (gate_id != "delta")
+        return false;
+    changes["gates"] = 1;
+    return hangar.record_many(changes, hangar.game().run.run_achievement_id + "/gate");
+}
+
+bool MissionBoard::valid_team_progress(const Value& progress, std::string_view session) {
+    const Value::Dictionary* entries = progress.as_dictionary();
+    const bool hex_session =
+        session.size() == TEAM_SESSION_DIGITS && std::all_of(session.begin(), session.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        });
+    if (!entries || !hex_session) return false;
+    return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
+        return is_counter(entry.first) && WholeNumber::check(entry.second, 0, COUNTER_LIMIT);
+    });
+}
+
+bool MissionBoard::credit_team_missions(Hangar& hangar, const Value& progress, std::string_view session) {
+    if (!valid_team_progress(progress, session)) return false;
+    Counters changes;
+    std::vector<std::pair<std::string, std::int64_t>> entries;
+    for (const auto& [counter, value] : *progress.as_dictionary()) {
+        const std::string key = "team/" + std::string(session) + "/" + counter;
+        const std::int64_t total = WholeNumber::read(value, 0, COUNTER_LIMIT).value_or(0);
+        const std::int64_t* credited = EventLedger::find(hangar.ledger, key);
+        const std::int64_t previous = credited ? *credited : 0;
+        if (total <= previous) continue;
+        changes[counter] = total - previous;
+        entries.emplace_back(key, total);
+    }
+    if (changes.empty()) return false;
+    return hangar.commit_progress(changes, entries);
 }
 
 // == Claims ==

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/value.hpp"
 
@@ -92,10 +94,33 @@ public:
         {15, "vovuzeviv_kills"},
     }};
 
+    // The mission page's filters, in button order: id and label.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> FILTERS{{
+        {"all", "ALL"},
+        {"combat", "COMBAT"},
+        {"aliens", "ALIENS"},
+        {"exploration", "EXPLORATION"},
+        {"gates", "GATES"},
+        {"coop", "CO-OP"},
+    }};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> CATEGORY_COLORS{{
+        {"combat", "ffba84"},
+        {"aliens", "ff9862"},
+        {"exploration", "9bd2ff"},
+        {"gates", "bb98ff"},
+        {"coop", "8cffa9"},
+    }};
+    static constexpr std::string_view DEFAULT_COLOR = "60eadf";
+    static constexpr std::size_t TEAM_SESSION_DIGITS = 16;
+
     static Counters default_counters();
     static Counters default_claimed();
     static bool is_counter(std::string_view name);
     static bool is_mission(std::string_view id);
+    static std::string_view color(std::string_view category);  // DEFAULT_COLOR for any other
+    // The definitions of a filter in definition order; all of them for "all".
+    static std::vector<const MissionDefinition*> filtered(std::string_view filter);
+    static int category_count(std::string_view filter);
 
     // Batches ready to claim: counter div goal minus the batches claimed.
     static std::int64_t ready_batches(const Hangar& hangar, const MissionDefinition& mission);
@@ -108,6 +133,14 @@ public:
     static bool record_defeat(Hangar& hangar, const Enemy& enemy);
     static bool record_clear(Hangar& hangar);
     static bool record_bank(Hangar& hangar);
+    // A completed galaxy gate, once per run: "gates", and the gate's own counter for alpha,
+    // beta and gamma; an unknown id raises nothing.
+    static bool record_gate(Hangar& hangar, std::string_view gate_id);
+
+    // Co-op team progress: per counter, the host's rise since the co-op run began, under a
+    // session of 16 hex digits. Only what rose since the last credited snapshot is credited.
+    static bool valid_team_progress(const Value& progress, std::string_view session);
+    static bool credit_team_missions(Hangar& hangar, const Value& progress, std::string_view session);
 
     // Claims are all or nothing; each sets the hangar's notice as it ends.
     static std::int64_t claim_rewards(Hangar& hangar, const Counters& batches);

@@ -13,9 +13,11 @@
 #include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
+#include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "pilot-career.json";
@@ -115,13 +117,41 @@ void PilotCareer::setup(Main& game) {
         log_refusal(FILE_NAME, reason);
         return false;
     };
-    if (!g->cosmetics->memory_only) {
-        if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted)) {
-            take_file(file->record);
-            return;
-        }
+    if (g->cosmetics->memory_only) {
+        start_new_career();
+        return;
     }
+    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted)) {
+        take_file(file->record);
+        return;
+    }
+    // Neither file passed: what the player had is kept before a new identity replaces it.
+    const std::vector<std::string> kept = keep_refused_files();
+    std::string told;
+    for (const std::string& name : kept) told += (told.empty() ? "" : ", ") + name;
+    if (!told.empty()) told = std::string(KEPT_ASIDE_NOTICE) + told + ". ";
     start_new_career();
+    if (!pilot_id.empty()) tell(told + std::string(NEW_IDENTITY_NOTICE));
+}
+
+std::vector<std::string> PilotCareer::keep_refused_files() {
+    const std::int64_t now = unix_now();
+    std::vector<std::string> kept;
+    for (const FileStore::Path& candidate : {FileStore::Path(path), FileStore::sibling(path, ".bak")}) {
+        if (!files.exists(candidate)) continue;
+        std::string error;
+        if (const auto aside = files.keep_refused(candidate, FileStore::utc_stamp(now), error))
+            kept.push_back(aside->filename().string());
+        else
+            log_refusal(FILE_NAME, "could not keep " + candidate.filename().string() + " aside: " + error);
+    }
+    return kept;
+}
+
+// The profile's notice line, after whatever loading the profile had to say.
+void PilotCareer::tell(const std::string& text) {
+    const std::string& before = g->cosmetics->notice();
+    g->cosmetics->notice(before.empty() ? text : before + " " + text);
 }
 
 void PilotCareer::take_file(const Value& record) {
@@ -152,7 +182,8 @@ bool PilotCareer::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
     if (!g || g->cosmetics->memory_only) return true;
     std::string error;
-    return JsonFile::save(files, path, profile_data(), error);
+    // The file holds the private key: it and its .bak are the owner's alone.
+    return JsonFile::save(files, path, profile_data(), error, FileStore::Access::owner_only);
 }
 
 Value PilotCareer::profile_data() const { return Value(CAREER_TABLE.to_dictionary(*this)); }
@@ -163,6 +194,24 @@ bool PilotCareer::valid(const Value& record, std::string& reason) {
 }
 
 std::int64_t PilotCareer::level() const { return PilotRules::level_for_xp(stats.find("xp")->second); }
+
+std::int64_t PilotCareer::missions() const {
+    std::int64_t total = 0;
+    for (const auto& [id, batches] : g->hangar->claimed) total += batches;
+    return total;
+}
+
+int PilotCareer::ship_rating() const { return PilotRules::ship_rating(g->hangar->ship); }
+
+std::int64_t PilotCareer::days(std::int64_t now) const {
+    return std::max<std::int64_t>(0, (now - created_at) / SECONDS_PER_DAY);
+}
+
+double PilotCareer::points(std::int64_t now) const {
+    Value::Dictionary record;
+    for (const auto& [stat, value] : stats) record.set(stat, Value(value));
+    return PilotRules::points(Value(std::move(record)), {missions(), ship_rating(), days(now)});
+}
 
 bool PilotCareer::in_ledger(std::string_view key) const { return EventLedger::contains(ledger, key); }
 
@@ -217,7 +266,43 @@ bool PilotCareer::record_enemy(const Enemy& enemy) {
                  g->run.run_achievement_id + "/kill/" + std::to_string(g->run.kills));
 }
 
-// Galaxy gate runs, whose deaths are counted once per life, do not exist yet.
+// In a galaxy gate run each life lost is its own death.
 bool PilotCareer::record_death() {
-    return event(Value(Value::Dictionary{{"deaths", Value(1)}}), g->run.run_achievement_id + "/death");
+    const std::string key = g->gates->active()
+                                ? g->run.run_achievement_id + "/death/" + std::to_string(g->gates->lives())
+                                : g->run.run_achievement_id + "/death";
+    return event(Value(Value::Dictionary{{"deaths", Value(1)}}), key);
+}
+
+bool PilotCareer::valid_team(const Value& totals, std::string_view session) {
+    const Value::Dictionary* entries = totals.as_dictionary();
+    if (!entries || !lower_hex(Value(std::string(session)), TEAM_SESSION_DIGITS)) return false;
+    return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
+        return PilotRules::is_stat(entry.first) && PilotRules::number(entry.second);
+    });
+}
+
+bool PilotCareer::credit_team(const Value& totals, std::string_view session) {
+    if (!valid_team(totals, session)) return false;
+    Value::Dictionary rises;
+    std::vector<std::pair<std::string, std::int64_t>> entries;
+    for (const auto& [stat, value] : *totals.as_dictionary()) {
+        const std::string key = "team/" + std::string(session) + "/" + stat;
+        const std::int64_t total = whole(value);
+        const std::int64_t* credited = EventLedger::find(ledger, key);
+        const std::int64_t previous = credited ? *credited : 0;
+        if (total <= previous) continue;
+        rises.set(stat, Value(total - previous));
+        entries.emplace_back(key, total);
+    }
+    if (rises.empty()) return false;
+    return commit(boosted_rewards(Value(std::move(rises))), entries);
+}
+
+bool PilotCareer::duel_round(std::string_view session, std::int64_t match, std::int64_t round,
+                             int winning_slot, int own_slot) {
+    if (winning_slot != 0 && winning_slot != 1) return false;
+    const std::string_view stat = winning_slot == own_slot ? "pvp_points" : "deaths";
+    return event(Value(Value::Dictionary{{std::string(stat), Value(1)}}),
+                 "duel/" + std::string(session) + "/" + std::to_string(match) + "/" + std::to_string(round));
 }

@@ -27,6 +27,8 @@ public:
     static constexpr int LAST_RANK = 19;
     static constexpr std::size_t PILOT_ID_BYTES = 16;
     static constexpr std::size_t AUTH_KEY_BYTES = 32;
+    static constexpr std::size_t TEAM_SESSION_DIGITS = 16;
+    static constexpr std::int64_t SECONDS_PER_DAY = 86400;
 
     std::string path;
     std::map<std::string, std::int64_t, std::less<>> stats;    // the five statistics
@@ -50,6 +52,11 @@ public:
     static bool valid(const Value& record, std::string& reason);
 
     std::int64_t level() const;
+    std::int64_t missions() const;  // mission batches claimed so far
+    int ship_rating() const;
+    std::int64_t days(std::int64_t now) const;  // whole days of service at Unix time `now`
+    double points(std::int64_t now) const;      // rank points
+
     // Applies the changes (stat to positive whole amount) and ledger entries as one step.
     bool commit(const Value& changes, const std::vector<std::pair<std::string, std::int64_t>>& entries);
     // A one-off reward, credited once per key.
@@ -57,11 +64,24 @@ public:
     Value boosted_rewards(const Value& changes) const;
     bool record_enemy(const Enemy& enemy);
     bool record_death();
+    // Co-op team progress: the host's totals per stat under a 16-hex-digit session; only the
+    // rise over the last credited totals is credited.
+    static bool valid_team(const Value& totals, std::string_view session);
+    bool credit_team(const Value& totals, std::string_view session);
+    // One finished duel round: a PvP point when the own slot won, else a death.
+    bool duel_round(std::string_view session, std::int64_t match, std::int64_t round, int winning_slot,
+                    int own_slot);
     bool in_ledger(std::string_view key) const;
+
+    static constexpr std::string_view KEPT_ASIDE_NOTICE = "Pilot career file could not be read / kept as ";
+    static constexpr std::string_view NEW_IDENTITY_NOTICE = "New pilot identity created.";
 
 private:
     void start_new_career();
     void take_file(const Value& record);
+    // The career file and its .bak when neither passes, moved to dated names; gives their names.
+    std::vector<std::string> keep_refused_files();
+    void tell(const std::string& text);
 
     Main* g = nullptr;
     FileStore files;

@@ -77,10 +77,54 @@ std::int64_t PilotRules::level_for_xp(std::int64_t xp) {
     return n + 1;
 }
 
+double PilotRules::points(const Value& stats, const Standing& standing) {
+    const auto stat = [&](std::string_view key) {
+        const Value* value = stats.get(key);
+        return value ? value->as_float(0) : 0.0;
+    };
+    const double level = static_cast<double>(level_for_xp(static_cast<std::int64_t>(stat("xp"))));
+    const double total = stat("xp") / 100'000 + stat("honor") / 100 + stat("pvp_points") * 3 + level * 100 +
+                         static_cast<double>(std::max<std::int64_t>(0, standing.days)) * 6 +
+                         standing.ship_rating * 1'000.0 + stat("npc_points") / 2 +
+                         static_cast<double>(standing.missions) * 100 - stat("deaths") * 4;
+    return std::max(0.0, total);
+}
+
+int PilotRules::ship_rating(std::string_view ship) {
+    for (const auto& [id, rating] : SHIPS)
+        if (id == ship) return rating;
+    return 1;
+}
+
+int PilotRules::rank_for(std::int64_t position, std::int64_t fleet_size, bool eligible) {
+    if (!eligible || position < 1 || fleet_size < 1 || position > fleet_size) return 0;
+    if (position == 1) return TOP_RANK;
+    // A small nudge so that a share landing exactly on a place is not lost to rounding.
+    static constexpr double SHARE_NUDGE = 0.00000001;
+    double cumulative = 0;
+    std::int64_t cutoff = 1;
+    for (std::size_t i = 0; i < SHARES.size(); ++i) {
+        cumulative += SHARES[i];
+        const auto by_share = 1 + static_cast<std::int64_t>(std::floor(
+                                      static_cast<double>(fleet_size - 1) * cumulative / 100 + SHARE_NUDGE));
+        cutoff = std::min(fleet_size, std::max(cutoff + 1, by_share));
+        if (position <= cutoff) return TOP_RANK - 1 - static_cast<int>(i);
+    }
+    return 0;
+}
+
+std::string_view PilotRules::badge_color(int rank) {
+    if (rank >= 12) return "ffd485";
+    if (rank >= 9) return "bddfff";
+    if (rank >= 6) return "8fcfff";
+    if (rank >= 3) return "60eadf";
+    return "b3c4cd";
+}
+
 Value PilotRules::enemy_rewards(const Main& g, const Enemy& enemy) {
     const BaseReward base = base_reward(enemy);
-    // No galaxy gate run exists yet, so the gate factor is always 1.
-    const double multiplier = (g.nightmare() ? 1.5 : 1.0) * std::min(3.0, 1 + (g.run.room - 1) * 0.04);
+    const double multiplier =
+        (g.nightmare() ? 1.5 : 1.0) * g.gate_factor() * std::min(3.0, 1 + (g.run.room - 1) * 0.04);
     const double honor = base.honor * multiplier;
     Value::Dictionary reward;
     reward.set("xp", Value(round_half_away(base.xp * multiplier)));

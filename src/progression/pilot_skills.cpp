@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "online/leaderboard.hpp"
 #include "platform/whole_number.hpp"
+#include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
 #include "progression/pilot_rules.hpp"
+#include "sectors/galaxy_gates.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 5> RECORD_KEYS = {"points", "spent_logs", "bought_logs", "resets",
@@ -126,4 +130,97 @@ void PilotSkills::apply(Main& g) {
     g.run.rig_mods.set("crit", Value(std::min(CRIT_CAP, rig(g, "crit", 0.0) + percent("focal_array"))));
     if (rank(ranks, "focal_array") >= NODES[index_of("focal_array")].max)
         g.run.rig_mods.set("caliber", Value(std::max(FOCAL_CALIBER, rig(g, "caliber", 1.0))));
+}
+
+// == The career's record ==
+
+namespace {
+Value& record_of(Main& g) { return g.pilot->skills; }
+const Value& record_of(const Main& g) { return g.pilot->skills; }
+const Value& ranks_of(const Value& record) {
+    static const Value NONE{Value::Dictionary{}};
+    const Value* ranks = record.get("ranks");
+    return ranks ? *ranks : NONE;
+}
+void add_count(Value& record, std::string_view key, std::int64_t amount) {
+    record.set(std::string(key), Value(count_of(record, key) + amount));
+}
+
+// Shards spent on a change whose save then failed go straight back.
+void refund(Main& g, std::int64_t shards) {
+    g.cosmetics->wallet = std::min(Cosmetics::LIMIT, g.cosmetics->wallet + shards);
+    g.cosmetics->save();
+}
+}  // namespace
+
+std::int64_t PilotSkills::earned_logs(const Main& g) {
+    const auto kills = g.hangar->counters.find("kills");
+    std::int64_t logs = (kills != g.hangar->counters.end() ? kills->second : 0) / KILLS_PER_LOG;
+    logs += LOGS_PER_CLAIM * g.pilot->missions();
+    for (std::size_t gate = 0; gate < GATE_LOG_WEIGHTS.size(); ++gate)
+        logs += g.gates->progress[gate].wins * GATE_LOG_WEIGHTS[gate];
+    return logs;
+}
+
+std::int64_t PilotSkills::available_logs(const Main& g) {
+    const Value& record = record_of(g);
+    return std::max<std::int64_t>(
+        0, earned_logs(g) + count_of(record, "bought_logs") - count_of(record, "spent_logs"));
+}
+
+std::int64_t PilotSkills::unused(const Main& g) {
+    return count_of(record_of(g), "points") - allocated(ranks_of(record_of(g)));
+}
+
+std::int64_t PilotSkills::reset_cost(const Main& g) {
+    return RESET_BASE_PRICE << std::min(RESET_DOUBLINGS, count_of(record_of(g), "resets"));
+}
+
+bool PilotSkills::research(Main& g) {
+    const std::int64_t points = count_of(record_of(g), "points");
+    if (points >= LIMIT || available_logs(g) < cost(points)) return false;
+    const Value before = record_of(g);
+    add_count(record_of(g), "spent_logs", cost(points));
+    add_count(record_of(g), "points", 1);
+    return commit(g, before);
+}
+
+bool PilotSkills::invest(Main& g, int index) {
+    if (index < 0 || index >= static_cast<int>(NODES.size()) || unused(g) <= 0) return false;
+    const Value& ranks = ranks_of(record_of(g));
+    const SkillNode& node = NODES[static_cast<std::size_t>(index)];
+    if (rank(ranks, node.id) >= node.max || !unlocked(ranks, index)) return false;
+    const Value before = record_of(g);
+    Value raised = ranks;
+    raised.set(std::string(node.id), Value(rank(ranks, node.id) + 1));
+    record_of(g).set("ranks", std::move(raised));
+    return commit(g, before);
+}
+
+bool PilotSkills::buy_logs(Main& g) {
+    if (g.cosmetics->spend(LOG_PACK_PRICE) != SpendResult::spent) return false;
+    const Value before = record_of(g);
+    add_count(record_of(g), "bought_logs", LOG_PACK);
+    if (commit(g, before)) return true;
+    refund(g, LOG_PACK_PRICE);
+    return false;
+}
+
+bool PilotSkills::reset(Main& g) {
+    if (allocated(ranks_of(record_of(g))) == 0) return false;
+    const std::int64_t price = reset_cost(g);
+    if (g.cosmetics->spend(price) != SpendResult::spent) return false;
+    const Value before = record_of(g);
+    record_of(g).set("ranks", Value(Value::Dictionary{}));
+    add_count(record_of(g), "resets", 1);
+    if (commit(g, before)) return true;
+    refund(g, price);
+    return false;
+}
+
+bool PilotSkills::commit(Main& g, const Value& before) {
+    if (g.pilot->save()) return true;
+    record_of(g) = before;
+    if (g.leaderboard) g.leaderboard->status = std::string(SAVE_FAILED);
+    return false;
 }

@@ -47,6 +47,18 @@ public:
         {"focal_array", "Focal Array", 5, {1, 2, 3, 4, 6}, "+%d%% critical chance"},
     }};
     static constexpr int BRANCH_SIZE = 6;  // skill i belongs to branch i / 6
+    static constexpr std::array<std::string_view, 3> BRANCHES = {"DEFENSE", "ENGINEERING", "OFFENSE"};
+    static constexpr std::array<std::string_view, 3> COLORS = {"8fcfff", "bb98ff", "ff9862"};
+    // Neural Logs earned: per this many mission kills one, per claimed batch two, per gate win
+    // the gate's weight (alpha, beta, gamma, delta).
+    static constexpr std::int64_t KILLS_PER_LOG = 25;
+    static constexpr std::int64_t LOGS_PER_CLAIM = 2;
+    static constexpr std::array<std::int64_t, 4> GATE_LOG_WEIGHTS = {2, 4, 10, 8};
+    static constexpr std::int64_t LOG_PACK = 10;         // logs bought at once
+    static constexpr std::int64_t LOG_PACK_PRICE = 200;  // shards
+    static constexpr std::int64_t RESET_BASE_PRICE = 1000;
+    static constexpr std::int64_t RESET_DOUBLINGS = 16;  // the reset price stops doubling here
+    static constexpr std::string_view SAVE_FAILED = "Could not save pilot skills. Your points are unchanged.";
 
     // The new-career record: no points, no logs, no resets, no ranks.
     static Value defaults();
@@ -69,4 +81,18 @@ public:
     static double factor(const Main& g, std::string_view id);
     // The run-start effects of the run's ranks: hull, shield, speed, dash and rig modifiers.
     static void apply(Main& g);
+
+    // == The career's record ==
+    static std::int64_t earned_logs(const Main& g);
+    static std::int64_t available_logs(const Main& g);
+    static std::int64_t unused(const Main& g);  // researched points not allocated
+    static std::int64_t reset_cost(const Main& g);
+
+    // The four changes; each refuses without change, or saves the career.
+    static bool research(Main& g);
+    static bool invest(Main& g, int index);
+    static bool buy_logs(Main& g);
+    static bool reset(Main& g);
+    // Saves the career; a failed save puts `before` back and says so on the skills screen.
+    static bool commit(Main& g, const Value& before);
 };

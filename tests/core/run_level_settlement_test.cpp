@@ -1,11 +1,15 @@
+#include <filesystem>
+#include <fstream>
+
+#include "core/level_settlement.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
 
 namespace {
-using LevelSettlement = RunFixture;
+using Settlement = RunFixture;
 }
 
-TEST_F(LevelSettlement, TheClearBonusReadsHullTimeAndBossRoom) {
+TEST_F(Settlement, TheClearBonusReadsHullTimeAndBossRoom) {
     struct Case {
         const char* label;
         int room;
@@ -36,7 +40,7 @@ TEST_F(LevelSettlement, TheClearBonusReadsHullTimeAndBossRoom) {
     }
 }
 
-TEST_F(LevelSettlement, ARoomIsPaidOnceHoweverOftenItIsAsked) {
+TEST_F(Settlement, ARoomIsPaidOnceHoweverOftenItIsAsked) {
     Main& g = stage_room(1);
     hold_waves();
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
@@ -57,7 +61,7 @@ TEST_F(LevelSettlement, ARoomIsPaidOnceHoweverOftenItIsAsked) {
     EXPECT_EQ(g.run.pending_upgrades, pending);
 }
 
-TEST_F(LevelSettlement, NothingIsPaidBeforeTheRoomIsCleared) {
+TEST_F(Settlement, NothingIsPaidBeforeTheRoomIsCleared) {
     Main& g = stage_room(1);
     hold_waves();
     g.settle_level();
@@ -68,10 +72,46 @@ TEST_F(LevelSettlement, NothingIsPaidBeforeTheRoomIsCleared) {
     EXPECT_FALSE(g.run.level_paid) << "an enemy lives";
 }
 
-TEST_F(LevelSettlement, TheLastSixSectorsRoomBanksNoChoice) {
+TEST_F(Settlement, TheLastSixSectorsRoomBanksNoChoice) {
     Main& g = stage_room(6, "normal", "classic", 74192, 10);
     g.world.enemies.clear();
     g.settle_level();
     EXPECT_TRUE(g.run.level_paid);
     EXPECT_EQ(g.run.pending_upgrades, 0);
+}
+
+// A clear bonus that a failed profile save kept out of the wallet is owed, not lost: the
+// next save pays it once, and it counts as secured.
+TEST_F(Settlement, AClearBonusLostToAFailedSaveIsPaidOnceByTheNextSave) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "vk-settlement-unsaved";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocker") << "x";
+    Main& g = stage_room(1);
+    hold_waves();
+    g.run.wave = g.run.waves_total;
+    g.ship.hull = 50;
+    g.run.level_seconds = 30;
+    const std::int64_t wallet = g.cosmetics->wallet;
+    g.cosmetics->memory_only = false;
+    g.cosmetics->path = (folder / "blocker" / "vesk-profile.json").string();
+    g.settle_level();
+    EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), 0);
+    EXPECT_EQ(g.cosmetics->wallet, wallet);
+    EXPECT_EQ(g.run.bonus_due, 66);
+
+    LevelSettlement::pay_due_bonus(g);
+    EXPECT_EQ(g.run.bonus_due, 66) << "still no place to save: still owed";
+    EXPECT_EQ(g.cosmetics->wallet, wallet);
+
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    LevelSettlement::pay_due_bonus(g);
+    LevelSettlement::pay_due_bonus(g);
+    EXPECT_EQ(g.cosmetics->wallet, wallet + 66) << "paid once";
+    EXPECT_EQ(g.run.bonus_due, 0);
+    EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), 66);
+    EXPECT_EQ(g.run.run_secured, g.run.run_shards);
+    g.cosmetics->memory_only = true;
+    fs::remove_all(folder);
 }

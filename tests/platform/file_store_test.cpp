@@ -83,6 +83,22 @@ TEST_F(FileStoreTest, AtomicWriteReplacesTheFileAndKeepsThePreviousAsBackup) {
     EXPECT_FALSE(fs::exists(FileStore::sibling(path, ".tmp")));
 }
 
+// A secret's file and its backup stay owner-only, even over files that were readable by all
+// (an older save, a .tmp left by a stopped write).
+TEST_F(FileStoreTest, OwnerOnlyWriteRestrictsTheFileAndItsBackup) {
+    const fs::path path = folder / "secret.json";
+    std::ofstream(path) << "old";
+    std::ofstream(FileStore::sibling(path, ".tmp")) << "left over";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(FileStore::sibling(path, ".tmp"), fs::perms::all);
+    ASSERT_TRUE(store.write_atomic(path, bytes_of("new"), error, FileStore::Access::owner_only)) << error;
+    const auto owner_rw = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(path).permissions(), owner_rw);
+    EXPECT_EQ(fs::status(FileStore::sibling(path, ".bak")).permissions(), owner_rw);
+    EXPECT_EQ(contents(FileStore::sibling(path, ".bak")), bytes_of("old"));
+    EXPECT_EQ(contents(path), bytes_of("new"));
+}
+
 TEST_F(FileStoreTest, FailedAtomicWriteLeavesTheOldFileByteForByte) {
     struct Case {
         const char* label;

@@ -69,11 +69,12 @@ TEST_F(RunCaptures, TheHangarCaptureClampsItsPageAndNamesAPageItCannotShow) {
     struct Case {
         const char* page;
         const char* refusal;  // empty when the page is shown
+        int shown = -1;
     };
     const Case cases[] = {
-        {"1", ""},
+        {"1", "", 1},
+        {"2", "", 2},
         {"-3", "the hangar's ships page is not built in this version"},
-        {"2", "the hangar's missions page is not built in this version"},
         {"9", "the hangar's pets page is not built in this version"},
     };
     for (const Case& c : cases) {
@@ -82,7 +83,7 @@ TEST_F(RunCaptures, TheHangarCaptureClampsItsPageAndNamesAPageItCannotShow) {
         const std::string errors = ::testing::internal::GetCapturedStderr();
         if (*c.refusal == '\0') {
             EXPECT_EQ(game().state, Screen::hangar) << c.page;
-            EXPECT_EQ(game().hangar->page, 1) << c.page;
+            EXPECT_EQ(game().hangar->page, c.shown) << c.page;
         } else {
             EXPECT_NE(errors.find(c.refusal), std::string::npos) << c.page << ": " << errors;
             EXPECT_TRUE(game().verification.capture_path.empty()) << c.page;

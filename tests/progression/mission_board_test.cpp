@@ -182,3 +182,63 @@ TEST_F(Missions, ClearsCountTheirKindsOncePerRoom) {
                 << c.label << ": " << counter;
     }
 }
+
+TEST_F(Missions, GateCompletionsCountOncePerRun) {
+    for (std::string_view gate : {"alpha", "beta", "gamma"}) {
+        g.run.run_achievement_id = std::string(gate) + "000000000000";
+        const std::string own = std::string(gate) + "_gates";
+        EXPECT_TRUE(MissionBoard::record_gate(hangar(), gate));
+        EXPECT_FALSE(MissionBoard::record_gate(hangar(), gate)) << gate;
+        EXPECT_EQ(hangar().counters.at(own), 1) << gate;
+    }
+    g.run.run_achievement_id = "delta00000000000";
+    EXPECT_TRUE(MissionBoard::record_gate(hangar(), "delta"));
+    EXPECT_FALSE(MissionBoard::record_gate(hangar(), "delta"));
+    g.run.run_achievement_id = "other00000000000";
+    EXPECT_FALSE(MissionBoard::record_gate(hangar(), "omega"));
+    EXPECT_EQ(hangar().counters.at("gates"), 4);
+}
+
+TEST_F(Missions, TeamProgressCreditsWhatTheHostGainedSinceTheLastSnapshot) {
+    const std::string session = "0123456789ABCDEF";
+    const auto progress = [](std::initializer_list<Value::Dictionary::Entry> entries) {
+        return Value(Value::Dictionary(entries));
+    };
+    EXPECT_TRUE(MissionBoard::credit_team_missions(
+        hangar(), progress({{"kills", Value(5)}, {"coop_kills", Value(5)}, {"healthy_clears", Value(1)}}),
+        session));
+    EXPECT_FALSE(MissionBoard::credit_team_missions(
+        hangar(), progress({{"kills", Value(5)}, {"coop_kills", Value(5)}, {"healthy_clears", Value(1)}}),
+        session));
+    EXPECT_TRUE(MissionBoard::credit_team_missions(
+        hangar(), progress({{"kills", Value(7)}, {"coop_kills", Value(7)}}), session));
+    EXPECT_EQ(hangar().counters.at("kills"), 7);
+    EXPECT_EQ(hangar().counters.at("coop_kills"), 7);
+    EXPECT_EQ(hangar().counters.at("healthy_clears"), 1);
+    EXPECT_FALSE(MissionBoard::valid_team_progress(progress({{"shards", Value(1)}}), session));
+    EXPECT_FALSE(MissionBoard::valid_team_progress(progress({{"kills", Value(1.5)}}), session));
+    EXPECT_FALSE(MissionBoard::valid_team_progress(progress({{"kills", Value(1)}}), "bad"));
+}
+
+// 100,000,000 ready batches of 250 shards are far past 32 bits; the wallet has no room.
+TEST_F(Missions, LargeBatchesAreCountedIn64Bits) {
+    hangar().counters["gates"] = MissionBoard::COUNTER_LIMIT;
+    const ClaimSummary summary = hangar().claim_summary();
+    EXPECT_EQ(summary.count, MissionBoard::COUNTER_LIMIT);
+    EXPECT_EQ(summary.reward, std::int64_t{250} * MissionBoard::COUNTER_LIMIT);
+    EXPECT_EQ(hangar().claim_all(), 0);
+    EXPECT_EQ(hangar().notice, "Wallet full / spend shards before claiming");
+    EXPECT_EQ(hangar().claimed.at("gatekeeper"), 0);
+    EXPECT_EQ(g.cosmetics->wallet, 0);
+}
+
+TEST(MissionFilters, EachCategoryHoldsItsMissionsInOrder) {
+    const std::pair<std::string_view, int> counts[] = {{"all", 24},        {"combat", 4}, {"aliens", 8},
+                                                       {"exploration", 7}, {"gates", 4},  {"coop", 1}};
+    for (const auto& [filter, count] : counts)
+        EXPECT_EQ(MissionBoard::category_count(filter), count) << filter;
+    EXPECT_EQ(MissionBoard::filtered("gates")[1]->id, "alpha_runner");
+    EXPECT_EQ(MissionBoard::filtered("all").back()->id, "team_sweep");
+    EXPECT_EQ(MissionBoard::color("coop"), "8cffa9");
+    EXPECT_EQ(MissionBoard::color("all"), "60eadf");
+}

@@ -59,3 +59,12 @@ TEST(PilotCareerReasons, ARefusedCareerNamesItsKey) {
         EXPECT_EQ(why, expected);
     }
 }
+
+// The reason goes to the log: a refused private key is named, never written out.
+TEST(PilotCareerReasons, ARefusedKeyIsNamedButNeverQuoted) {
+    const std::string almost_a_key = std::string(63, 'c') + "Z";
+    std::string reason;
+    EXPECT_FALSE(PilotCareer::valid(with(career(), "auth_key", Value(almost_a_key)), reason));
+    EXPECT_NE(reason.find("auth_key"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find(std::string(63, 'c')), std::string::npos) << reason;
+}

@@ -8,6 +8,7 @@
 #include "core/main.hpp"
 #include "core/records.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/supplies.hpp"
 
@@ -151,4 +152,87 @@ TEST(PilotLevels, ExperienceCurveIsExactAtEveryThreshold) {
     EXPECT_EQ(PilotRules::xp_at_level(15), 5040);
     EXPECT_EQ(PilotRules::level_for_xp(99), 1);
     EXPECT_EQ(PilotRules::level_for_xp(100), 2);
+}
+
+// The file holds the private key: it and its backup are readable by the owner alone.
+TEST_F(CareerFile, CareerFileAndBackupAreOwnerOnly) {
+    ASSERT_TRUE(career().event(changes({{"honor", Value(5)}}), "run/one"));
+    const auto owner_rw = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(folder / "pilot-career.json").permissions(), owner_rw);
+    EXPECT_EQ(fs::status(folder / "pilot-career.json.bak").permissions(), owner_rw);
+}
+
+// A career neither file of which passes is kept under a dated name before a new identity is
+// made, and the player is told; the notice never carries the private key.
+TEST_F(CareerFile, RefusedCareerIsKeptAsideAndTheNewIdentityIsAnnounced) {
+    const std::string old_id = career().pilot_id;
+    for (const char* name : {"pilot-career.json", "pilot-career.json.bak"}) {
+        std::ofstream broken(folder / name, std::ios::trunc);
+        broken << "{\"version\": 1, \"auth_key\": \"" << career().auth_key << "\"}";
+    }
+    g.cosmetics->notice("");
+    const PilotCareer fresh = loaded();
+    EXPECT_NE(fresh.pilot_id, old_id);
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".refused-") != std::string::npos) ++kept;
+    EXPECT_EQ(kept, 2) << "both refused files are kept";
+    const std::string notice = g.cosmetics->notice();
+    EXPECT_NE(notice.find(PilotCareer::KEPT_ASIDE_NOTICE), std::string::npos) << notice;
+    EXPECT_NE(notice.find(PilotCareer::NEW_IDENTITY_NOTICE), std::string::npos) << notice;
+    EXPECT_EQ(notice.find(career().auth_key), std::string::npos);
+    EXPECT_EQ(notice.find(fresh.auth_key), std::string::npos);
+}
+
+TEST_F(CareerFile, LedgerKeepsTheNewestEntriesAcrossAReload) {
+    for (std::size_t i = 0; i <= PilotCareer::LEDGER_LIMIT; ++i)
+        ASSERT_TRUE(career().event(changes({{"xp", Value(1)}}), "run/kill/" + std::to_string(i)));
+    EXPECT_EQ(career().ledger.size(), PilotCareer::LEDGER_LIMIT);
+    EXPECT_FALSE(career().in_ledger("run/kill/0")) << "the oldest entry goes";
+    const PilotCareer other = loaded();
+    EXPECT_EQ(other.ledger, career().ledger);
+    EXPECT_EQ(other.ledger.back().first, "run/kill/" + std::to_string(PilotCareer::LEDGER_LIMIT));
+}
+
+TEST_F(CareerFile, TeamProgressCreditsOnlyTheRise) {
+    const std::string session = "00112233aabbccdd";
+    const std::int64_t xp = career().stats.at("xp");
+    EXPECT_TRUE(career().credit_team(
+        changes({{"xp", Value(100)}, {"honor", Value(20)}, {"npc_points", Value(5)}}), session));
+    EXPECT_FALSE(career().credit_team(
+        changes({{"xp", Value(100)}, {"honor", Value(20)}, {"npc_points", Value(5)}}), session));
+    EXPECT_TRUE(career().credit_team(
+        changes({{"xp", Value(140)}, {"honor", Value(25)}, {"npc_points", Value(7)}}), session));
+    EXPECT_EQ(career().stats.at("xp"), xp + 140);
+    EXPECT_EQ(career().stats.at("honor"), 25);
+    EXPECT_EQ(career().stats.at("npc_points"), 7);
+    const std::pair<const char*, Value> refused[] = {
+        {"negative", changes({{"xp", Value(-1)}})},
+        {"not a stat", changes({{"shards", Value(3)}})},
+        {"a fraction", changes({{"xp", Value(1.5)}})},
+    };
+    for (const auto& [label, totals] : refused) EXPECT_FALSE(career().credit_team(totals, session)) << label;
+    EXPECT_FALSE(career().credit_team(changes({{"xp", Value(500)}}), "BAD"));
+    EXPECT_FALSE(career().credit_team(changes({{"xp", Value(500)}}), "00112233AABBCCDD"));
+}
+
+TEST_F(CareerFile, DuelRoundsCountOncePerRound) {
+    EXPECT_TRUE(career().duel_round("0011223344556677", 1, 1, 0, 0));
+    EXPECT_FALSE(career().duel_round("0011223344556677", 1, 1, 0, 0));
+    EXPECT_TRUE(career().duel_round("0011223344556677", 1, 2, 1, 0));
+    EXPECT_FALSE(career().duel_round("0011223344556677", 1, 3, 2, 0)) << "no winner";
+    EXPECT_EQ(career().stats.at("pvp_points"), 1);
+    EXPECT_EQ(career().stats.at("deaths"), 1);
+}
+
+TEST_F(CareerFile, RankPointsCountLevelShipDaysAndClaimedMissions) {
+    const std::int64_t start = career().created_at;
+    const double fresh = career().points(start);
+    EXPECT_NEAR(fresh, PilotRules::xp_at_level(7) / 100000.0 + 7 * 100 + 1000, 1e-9)
+        << "level 7 with the starter ship";
+    EXPECT_EQ(career().days(start - 5), 0) << "never negative";
+    EXPECT_EQ(career().days(start + 3 * PilotCareer::SECONDS_PER_DAY + 1), 3);
+    g.hangar->claimed["hunter"] = 2;
+    g.hangar->ship = "vengeance";
+    EXPECT_NEAR(career().points(start + PilotCareer::SECONDS_PER_DAY), fresh + 6 + 2 * 100 + 6 * 1000, 1e-9);
 }

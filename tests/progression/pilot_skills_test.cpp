@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/main.hpp"
+#include "online/leaderboard.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
 
 namespace {
 Value ranks(std::initializer_list<Value::Dictionary::Entry> entries) {
@@ -54,4 +61,102 @@ TEST(PilotSkillRules, PointPricesGrowByATenth) {
     const std::int64_t first_ten[] = {30, 33, 36, 40, 44, 48, 53, 58, 64, 71};
     for (std::int64_t n = 0; n < 10; ++n) EXPECT_EQ(PilotSkills::cost(n), first_ten[n]) << n;
     EXPECT_EQ(PilotSkills::total_cost(2), 63);
+}
+
+namespace {
+// A memory-only profile, hangar and career: every save succeeds without the disk.
+class SkillResearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g.cosmetics->memory_only = true;
+        g.hangar->setup(g);
+        g.pilot->setup(g);
+    }
+    const Value& record() const { return g.pilot->skills; }
+    std::int64_t count(std::string_view key) const { return record().get(key)->as_int(); }
+
+    Main g{GameServices{}};
+};
+}  // namespace
+
+TEST_F(SkillResearch, ResearchSpendsEarnedLogsAtTheRisingPrice) {
+    EXPECT_FALSE(PilotSkills::research(g)) << "no logs yet";
+    g.hangar->counters["kills"] = 750;
+    EXPECT_EQ(PilotSkills::available_logs(g), 30);
+    EXPECT_TRUE(PilotSkills::research(g));
+    EXPECT_EQ(count("points"), 1);
+    EXPECT_EQ(count("spent_logs"), 30);
+    EXPECT_EQ(PilotSkills::available_logs(g), 0);
+    g.hangar->claimed["hunter"] = 16;  // two logs per claimed batch
+    EXPECT_FALSE(PilotSkills::research(g)) << "32 logs, and the second point costs 33";
+    g.hangar->claimed["hunter"] = 17;
+    EXPECT_TRUE(PilotSkills::research(g));
+    EXPECT_EQ(PilotSkills::available_logs(g), 1);
+    EXPECT_TRUE(PilotSkills::valid_data(record()));
+}
+
+TEST_F(SkillResearch, ResearchStopsAtFiftyPoints) {
+    g.pilot->skills.set("points", Value(PilotSkills::LIMIT));
+    g.pilot->skills.set("spent_logs", Value(PilotSkills::total_cost(PilotSkills::LIMIT)));
+    g.pilot->skills.set("bought_logs", Value(1'000'000));
+    EXPECT_FALSE(PilotSkills::research(g));
+    EXPECT_EQ(count("points"), PilotSkills::LIMIT);
+}
+
+TEST_F(SkillResearch, InvestNeedsAPointAnOpenSkillAndRoomBelowMax) {
+    g.pilot->skills.set("points", Value(3));
+    g.pilot->skills.set("spent_logs", Value(PilotSkills::total_cost(3)));
+    EXPECT_FALSE(PilotSkills::invest(g, 1)) << "field mending needs rank 2 in hull weave";
+    EXPECT_TRUE(PilotSkills::invest(g, 0));
+    EXPECT_TRUE(PilotSkills::invest(g, 0));
+    EXPECT_TRUE(PilotSkills::invest(g, 1)) << "open at rank 2";
+    EXPECT_FALSE(PilotSkills::invest(g, 0)) << "no unallocated point";
+    EXPECT_FALSE(PilotSkills::invest(g, 18));
+    EXPECT_EQ(PilotSkills::unused(g), 0);
+    EXPECT_EQ(PilotSkills::rank(*record().get("ranks"), "hull_weave"), 2);
+}
+
+TEST_F(SkillResearch, LogsAreBoughtForShardsAndResetsDoubleInPrice) {
+    g.cosmetics->wallet = 200;
+    EXPECT_TRUE(PilotSkills::buy_logs(g));
+    EXPECT_EQ(count("bought_logs"), 10);
+    EXPECT_EQ(g.cosmetics->wallet, 0);
+    EXPECT_FALSE(PilotSkills::buy_logs(g));
+    EXPECT_EQ(count("bought_logs"), 10);
+
+    g.cosmetics->wallet = 5000;
+    EXPECT_FALSE(PilotSkills::reset(g)) << "nothing allocated";
+    EXPECT_EQ(g.cosmetics->wallet, 5000);
+    g.pilot->skills.set("points", Value(1));
+    g.pilot->skills.set("spent_logs", Value(30));
+    ASSERT_TRUE(PilotSkills::invest(g, 6));
+    EXPECT_TRUE(PilotSkills::reset(g));
+    EXPECT_EQ(g.cosmetics->wallet, 4000);
+    EXPECT_EQ(count("resets"), 1);
+    EXPECT_EQ(PilotSkills::unused(g), 1) << "points stay; ranks go";
+    g.pilot->skills.set("resets", Value(4));
+    EXPECT_EQ(PilotSkills::reset_cost(g), 16000);
+    g.pilot->skills.set("resets", Value(40));
+    EXPECT_EQ(PilotSkills::reset_cost(g), 1000 * 65536);
+}
+
+TEST_F(SkillResearch, AFailedCareerSaveUndoesTheChangeAndRefundsTheShards) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "vk-skills-unsaved";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocker") << "x";
+    g.cosmetics->memory_only = false;
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    g.pilot->path = (folder / "blocker" / "pilot-career.json").string();
+    g.cosmetics->wallet = 300;
+    Leaderboard board;
+    g.leaderboard = &board;
+    const Value before = record();
+    EXPECT_FALSE(PilotSkills::buy_logs(g));
+    EXPECT_EQ(record(), before);
+    EXPECT_EQ(g.cosmetics->wallet, 300);
+    EXPECT_EQ(board.status, PilotSkills::SAVE_FAILED);
+    g.leaderboard = nullptr;
+    fs::remove_all(folder);
 }

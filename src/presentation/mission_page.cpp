@@ -1,0 +1,124 @@
+#include "presentation/mission_page.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/main.hpp"
+#include "presentation/command_ui.hpp"
+#include "presentation/home_hub.hpp"
+#include "presentation/ui_theme.hpp"
+#include "progression/hangar.hpp"
+#include "progression/mission_board.hpp"
+
+namespace {
+using Id = MissionPage::Id;
+using Control = MissionPage::Control;
+
+Color hex(std::string_view text) { return Color::parse_hex(text).value_or(Main::CYAN); }
+
+template <int Index>
+void select_filter(Main& g) {
+    g.hangar->mission_filter = std::string(MissionBoard::FILTERS[Index].first);
+    g.hangar->sheet = 0;
+}
+
+template <int Index>
+bool card_shown(const Main& g) {
+    return MissionPage::mission_on_card(g, Index) != nullptr;
+}
+
+template <int Index>
+void claim_card(Main& g) {
+    const MissionDefinition* mission = MissionPage::mission_on_card(g, Index);
+    if (mission) g.hangar->claim(static_cast<int>(mission - MissionBoard::MISSIONS.data()));
+}
+
+template <int Index>
+Control filter_control() {
+    return {.id = static_cast<Id>(Index),
+            .rect = MissionPage::filter_rect(Index),
+            .label = MissionBoard::FILTERS[Index].second,
+            .focus = MissionPage::CARDS_PER_SHEET + Index,
+            .action = select_filter<Index>};
+}
+
+template <int Index>
+Control card_control() {
+    return {.id = static_cast<Id>(static_cast<int>(Id::card_0) + Index),
+            .rect = MissionPage::action_rect(Index),
+            .label = "CLAIM +",
+            .focus = Index,
+            .shown = card_shown<Index>,
+            .action = claim_card<Index>};
+}
+}  // namespace
+
+// The claim buttons come first in the pad order, then the filters.
+const std::array<Control, 14> MissionPage::CONTROLS = {
+    filter_control<0>(), filter_control<1>(), filter_control<2>(), filter_control<3>(), filter_control<4>(),
+    filter_control<5>(), card_control<0>(),   card_control<1>(),   card_control<2>(),   card_control<3>(),
+    card_control<4>(),   card_control<5>(),   card_control<6>(),   card_control<7>(),
+};
+
+Rect2 MissionPage::filter_rect(int index) { return {65.0 + index * 195, 163, 183, 32}; }
+
+Rect2 MissionPage::card(int index) { return {65.0 + (index % 4) * 297, 209.0 + (index / 4) * 206, 278, 190}; }
+
+Rect2 MissionPage::action_rect(int index) {
+    const Rect2 plate = card(index);
+    return {plate.x + 14, plate.y + 140, 250, 36};
+}
+
+const MissionDefinition* MissionPage::mission_on_card(const Main& g, int index) {
+    const auto shown = MissionBoard::filtered(g.hangar->mission_filter);
+    const std::size_t at = static_cast<std::size_t>(g.hangar->sheet * CARDS_PER_SHEET + index);
+    return index >= 0 && index < CARDS_PER_SHEET && at < shown.size() ? shown[at] : nullptr;
+}
+
+int MissionPage::shrunk_size(double width, int size) {
+    if (width <= TEXT_WIDTH || width <= 0) return size;
+    return std::min(size, static_cast<int>(std::floor(size * TEXT_WIDTH / width)));
+}
+
+void MissionPage::draw(Main& g, Canvas& canvas) {
+    for (int i = 0; i < static_cast<int>(MissionBoard::FILTERS.size()); ++i) filter_button(g, canvas, i);
+    for (int i = 0; i < CARDS_PER_SHEET; ++i)
+        if (const MissionDefinition* mission = mission_on_card(g, i)) mission_card(g, canvas, i, *mission);
+}
+
+void MissionPage::filter_button(Main& g, Canvas& canvas, int index) {
+    const auto& [id, label] = MissionBoard::FILTERS[static_cast<std::size_t>(index)];
+    const bool current = g.hangar->mission_filter == id;
+    const std::string text = std::string(label) + " / " + std::to_string(MissionBoard::category_count(id));
+    g.button(canvas, filter_rect(index), text, current ? hex(MissionBoard::color(id)) : Main::MUTED);
+}
+
+void MissionPage::mission_card(Main& g, Canvas& canvas, int index, const MissionDefinition& mission) {
+    const Rect2 plate = card(index);
+    const Vec2 corner = plate.position();
+    const std::int64_t progress = MissionBoard::progress(*g.hangar, mission);
+    const bool ready = progress == mission.goal;
+    const Color tint = hex(ready ? READY_COLOR : MissionBoard::color(mission.category));
+    UiTheme::draw_panel(canvas, plate, UiTheme::SURFACE, tint.with_alpha(0.8f));
+    const auto fitted = [&](std::string_view text, Vec2 at, int size, Color color) {
+        g.txt(canvas, text, at, shrunk_size(canvas.measure_text(text, size).x, size), color);
+    };
+    fitted(mission.name, corner + Vec2{15, 32}, NAME_SIZE, hex(MissionBoard::color(mission.category)));
+    fitted(mission.detail, corner + Vec2{15, 56}, DETAIL_SIZE, Main::WHITE);
+    const Rect2 bar{corner.x + 15, corner.y + 72, TEXT_WIDTH, 8};
+    canvas.draw_rect(bar, UiTheme::EDGE);
+    const double share = static_cast<double>(progress) / static_cast<double>(mission.goal);
+    if (share > 0) canvas.draw_rect({bar.x, bar.y, bar.w * share, bar.h}, ready ? tint : Main::CYAN);
+    g.txt(canvas,
+          std::to_string(progress) + " / " + std::to_string(mission.goal) + "   /   +" +
+              std::to_string(mission.reward) + " SHARDS",
+          corner + Vec2{15, 104}, 12, Main::MUTED);
+    const auto claimed = g.hangar->claimed.find(mission.id);
+    g.txt(
+        canvas,
+        "REPEATABLE / COMPLETED " + std::to_string(claimed != g.hangar->claimed.end() ? claimed->second : 0),
+        corner + Vec2{15, 126}, 11, Main::MUTED);
+    const std::string label = ready ? "CLAIM +" + std::to_string(mission.reward) + " SHARDS" : "IN PROGRESS";
+    HomeHub::claim_button(g, canvas, action_rect(index), label, ready);
+}

@@ -1,0 +1,236 @@
+#include "presentation/skills_screen.hpp"
+
+#include <cmath>
+
+#include "core/main.hpp"
+#include "online/leaderboard.hpp"
+#include "presentation/ui_theme.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/pilot_skills.hpp"
+
+namespace {
+using Id = SkillsScreen::Id;
+using Control = SkillsScreen::Control;
+
+constexpr double LEFT = 64;
+constexpr double WIDTH = 1152;
+constexpr double BUTTON_Y = 632;
+
+Color hex(std::string_view text) { return Color::parse_hex(text).value_or(Main::CYAN); }
+
+Leaderboard& board(Main& g) { return *g.leaderboard; }
+int branch(const Main& g) { return g.leaderboard ? g.leaderboard->skill_branch : 0; }
+const Value& ranks(const Main& g) {
+    static const Value NONE{Value::Dictionary{}};
+    const Value* held = g.pilot->skills.get("ranks");
+    return held ? *held : NONE;
+}
+std::int64_t points(const Main& g) { return g.pilot->skills.get("points")->as_int(); }
+
+void refused(Main& g, std::string_view notice) { g.show_notice(std::string(notice)); }
+
+template <int Slot>
+void invest(Main& g) {
+    if (!PilotSkills::invest(g, branch(g) * PilotSkills::BRANCH_SIZE + Slot))
+        refused(g, SkillsScreen::INVEST_REFUSED);
+    board(g).skill_reset_armed = false;
+}
+
+template <int Branch>
+void select_branch(Main& g) {
+    board(g).skill_branch = Branch;
+    board(g).skill_reset_armed = false;
+    g.reset_focus();
+}
+
+void buy_logs(Main& g) {
+    if (!PilotSkills::buy_logs(g)) refused(g, SkillsScreen::BUY_REFUSED);
+    board(g).skill_reset_armed = false;
+}
+
+void research(Main& g) {
+    if (!PilotSkills::research(g)) refused(g, SkillsScreen::RESEARCH_REFUSED);
+    board(g).skill_reset_armed = false;
+}
+
+// The first press only arms the reset; the second resets.
+void reset(Main& g) {
+    if (board(g).skill_reset_armed) PilotSkills::reset(g);
+    board(g).skill_reset_armed = !board(g).skill_reset_armed;
+}
+
+void profile(Main& g) {
+    board(g).tab = Leaderboard::PROFILE_TAB;
+    board(g).skill_reset_armed = false;
+    g.reset_focus();
+}
+
+template <int Slot>
+Control invest_control() {
+    return {.id = static_cast<Id>(Slot),
+            .rect = SkillsScreen::invest_rect(Slot),
+            .focus = Slot,
+            .action = invest<Slot>};
+}
+
+template <int Branch>
+Control branch_control() {
+    return {.id = static_cast<Id>(static_cast<int>(Id::branch_0) + Branch),
+            .rect = {LEFT + Branch * 196.0, 196, 184, 34},
+            .label = PilotSkills::BRANCHES[Branch],
+            .focus = static_cast<int>(Id::branch_0) + Branch,
+            .action = select_branch<Branch>};
+}
+
+Control bottom(Id id, int column, void (*action)(Main&)) {
+    return {.id = id,
+            .rect = {LEFT + column * 291.0, BUTTON_Y, 279, 40},
+            .focus = static_cast<int>(id),
+            .action = action};
+}
+}  // namespace
+
+const std::array<Control, 13> SkillsScreen::CONTROLS = {
+    invest_control<0>(),
+    invest_control<1>(),
+    invest_control<2>(),
+    invest_control<3>(),
+    invest_control<4>(),
+    invest_control<5>(),
+    branch_control<0>(),
+    branch_control<1>(),
+    branch_control<2>(),
+    bottom(Id::buy_logs, 0, buy_logs),
+    bottom(Id::research, 1, research),
+    bottom(Id::reset, 2, reset),
+    bottom(Id::profile, 3, profile),
+};
+
+Rect2 SkillsScreen::card(int index) {
+    return {LEFT + (index % 3) * 388.0, 240.0 + (index / 3) * 186, 376, 176};
+}
+
+Rect2 SkillsScreen::invest_rect(int index) {
+    const Rect2 plate = card(index);
+    return {plate.x + 16, plate.y + 128, plate.w - 32, 36};
+}
+
+std::string SkillsScreen::effect(const SkillNode& node, double value) {
+    std::string text;
+    for (std::size_t i = 0; i < node.effect.size(); ++i) {
+        const std::string_view rest = node.effect.substr(i);
+        if (rest.starts_with("%d")) {
+            text += std::to_string(std::lround(value));
+            ++i;
+        } else if (rest.starts_with("%%")) {
+            text += '%';
+            ++i;
+        } else {
+            text += node.effect[i];
+        }
+    }
+    return text;
+}
+
+void SkillsScreen::activate(Main& g, int index) {
+    if (index < 0 || index >= static_cast<int>(CONTROLS.size()) || !g.leaderboard) return;
+    CONTROLS[static_cast<std::size_t>(index)].action(g);
+}
+
+void SkillsScreen::draw(Main& g, Canvas& canvas) {
+    g.txt(canvas, "PILOT SKILLS / NEURAL RESEARCH", {LEFT, 72}, 28, Main::WHITE);
+    g.txt(canvas, "PERMANENT PILOT PROGRESSION / NEW SOLO, CO-OP AND GATE RUNS / DUEL KEEPS ARENA BALANCE",
+          {LEFT, 98}, 12, Main::MUTED);
+    header(g, canvas);
+    branches(g, canvas);
+    for (int slot = 0; slot < PilotSkills::BRANCH_SIZE; ++slot) skill_card(g, canvas, slot);
+    g.txt(canvas,
+          "Earn Neural Logs: 1 per 25 NPC defeats / 2 per mission claim / Alpha 2, Beta 4, Gamma 10, Delta 8 "
+          "per clear.",
+          {LEFT, 620}, 12, Main::MUTED);
+    buttons(g, canvas);
+    g.txt(canvas,
+          "Reset refunds all allocated points. Next research costs +10%. Each reset doubles the next reset's "
+          "shard cost.",
+          {LEFT, 700}, 12, Main::MUTED);
+    if (g.leaderboard && !g.leaderboard->status.empty())
+        g.txt(canvas, g.leaderboard->status, {LEFT + 640, 98}, 12, Main::ORANGE);
+}
+
+void SkillsScreen::header(Main& g, Canvas& canvas) {
+    UiTheme::draw_panel(canvas, {LEFT, 112, WIDTH, 70}, UiTheme::SURFACE, UiTheme::EDGE);
+    const std::int64_t researched = points(g);
+    const std::string next = researched >= PilotSkills::LIMIT
+                                 ? "MAXIMUM REACHED"
+                                 : std::to_string(PilotSkills::cost(researched)) + " LOGS";
+    const std::array<std::pair<std::string_view, std::string>, 5> figures = {{
+        {"PILOT POINTS", std::to_string(researched) + " / " + std::to_string(PilotSkills::LIMIT)},
+        {"UNALLOCATED", std::to_string(PilotSkills::unused(g))},
+        {"NEURAL LOGS", std::to_string(PilotSkills::available_logs(g))},
+        {"NEXT POINT", next},
+        {"VESK SHARDS", std::to_string(g.cosmetics->wallet)},
+    }};
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const Vec2 at{LEFT + 20 + static_cast<double>(i) * 228, 138};
+        g.txt(canvas, figures[i].first, at, 11, Main::MUTED);
+        g.txt(canvas, figures[i].second, at + Vec2{0, 28}, 20,
+              i + 1 == figures.size() ? hex(GOLD) : Main::CYAN);
+    }
+}
+
+void SkillsScreen::branches(Main& g, Canvas& canvas) {
+    for (int i = 0; i < static_cast<int>(PilotSkills::BRANCHES.size()); ++i) {
+        const Control& button = CONTROLS[static_cast<std::size_t>(static_cast<int>(Id::branch_0) + i)];
+        const bool selected = branch(g) == i;
+        const Color colour = selected ? hex(PilotSkills::COLORS[static_cast<std::size_t>(i)]) : Main::MUTED;
+        g.button(canvas, button.rect, button.label, colour);
+        if (selected) UiTheme::selected_mark(canvas, button.rect, colour);
+    }
+}
+
+void SkillsScreen::skill_card(Main& g, Canvas& canvas, int slot) {
+    const int index = branch(g) * PilotSkills::BRANCH_SIZE + slot;
+    const SkillNode& node = PilotSkills::NODES[static_cast<std::size_t>(index)];
+    const std::int64_t rank = PilotSkills::rank(ranks(g), node.id);
+    const bool open = PilotSkills::unlocked(ranks(g), index);
+    const bool maxed = rank >= node.max;
+    const Color colour = hex(PilotSkills::COLORS[static_cast<std::size_t>(branch(g))]);
+    const Rect2 plate = card(slot);
+    const Vec2 corner = plate.position();
+    UiTheme::draw_panel(canvas, plate, UiTheme::SURFACE, open ? colour : Main::MUTED);
+    g.txt(canvas, node.name, corner + Vec2{16, 28}, 17, colour);
+    g.txt(canvas, std::to_string(rank) + " / " + std::to_string(node.max), corner + Vec2{plate.w - 64, 28},
+          15, Main::WHITE);
+    const std::string current =
+        rank > 0 ? effect(node, node.values[static_cast<std::size_t>(rank - 1)]) : std::string("NO BONUS");
+    const std::string next = maxed ? std::string("MAX RANK / FULL BONUS")
+                                   : effect(node, node.values[static_cast<std::size_t>(rank)]);
+    g.txt(canvas, "CURRENT / " + current, corner + Vec2{16, 56}, 12, Main::WHITE);
+    g.txt(canvas, "NEXT / " + next, corner + Vec2{16, 78}, 12, Main::CYAN);
+    const std::string hint =
+        open
+            ? std::string("One pilot point per rank / applies next run")
+            : "Needs 2 ranks in " + std::string(PilotSkills::NODES[static_cast<std::size_t>(index - 1)].name);
+    g.txt(canvas, hint, corner + Vec2{16, 104}, 11, Main::MUTED);
+    const std::string_view label = !open ? "LOCKED" : maxed ? "MAXED" : "INVEST / 1 POINT";
+    const bool live = open && !maxed && PilotSkills::unused(g) > 0;
+    g.button(canvas, invest_rect(slot), label, live ? colour : Main::MUTED);
+}
+
+void SkillsScreen::buttons(Main& g, Canvas& canvas) {
+    const auto rect = [](Id id) { return CONTROLS[static_cast<std::size_t>(id)].rect; };
+    const std::int64_t researched = points(g);
+    g.button(canvas, rect(Id::buy_logs), "BUY 10 LOGS / 200 SHARDS", Main::CYAN);
+    g.button(canvas, rect(Id::research),
+             researched >= PilotSkills::LIMIT
+                 ? std::string("50 POINT LIMIT REACHED")
+                 : "RESEARCH POINT / " + std::to_string(PilotSkills::cost(researched)) + " LOGS",
+             Main::CYAN);
+    const bool armed = g.leaderboard && g.leaderboard->skill_reset_armed;
+    g.button(canvas, rect(Id::reset),
+             std::string(armed ? "CONFIRM RESET / " : "RESET SKILLS / ") +
+                 std::to_string(PilotSkills::reset_cost(g)) + " SHARDS",
+             armed ? Main::ORANGE : Main::CYAN);
+    g.button(canvas, rect(Id::profile), "PILOT PROFILE", Main::CYAN);
+}

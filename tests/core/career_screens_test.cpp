@@ -1,0 +1,74 @@
+// The skills screen's and the mission page's controls act on the right skill, branch and
+// mission, and say why when they refuse.
+
+#include "game_fixture.hpp"
+#include "input/preferences.hpp"
+#include "online/leaderboard.hpp"
+#include "presentation/mission_page.hpp"
+#include "presentation/skills_screen.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/mission_board.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/pilot_skills.hpp"
+
+namespace {
+using CareerScreens = GameFixture;
+using SkillId = SkillsScreen::Id;
+
+void press(Main& g, SkillId id) { SkillsScreen::activate(g, static_cast<int>(id)); }
+}  // namespace
+
+TEST_F(CareerScreens, TheResetAsksOnceBeforeItResetsAndAnyOtherControlDisarmsIt) {
+    Main& g = game();
+    g.pilot->skills.set("points", Value(1));
+    g.pilot->skills.set("spent_logs", Value(30));
+    g.cosmetics->wallet = 1000;
+    press(g, SkillId::invest_0);
+    ASSERT_EQ(PilotSkills::unused(g), 0);
+    press(g, SkillId::reset);
+    EXPECT_TRUE(g.leaderboard->skill_reset_armed);
+    EXPECT_EQ(g.cosmetics->wallet, 1000) << "the first press only arms";
+    press(g, SkillId::branch_1);
+    EXPECT_FALSE(g.leaderboard->skill_reset_armed);
+    EXPECT_EQ(g.leaderboard->skill_branch, 1);
+    press(g, SkillId::reset);
+    press(g, SkillId::reset);
+    EXPECT_FALSE(g.leaderboard->skill_reset_armed);
+    EXPECT_EQ(g.cosmetics->wallet, 0);
+    EXPECT_EQ(PilotSkills::unused(g), 1);
+}
+
+TEST_F(CareerScreens, InvestActsOnTheBranchShownAndRefusalsSayWhy) {
+    Main& g = game();
+    g.pilot->skills.set("points", Value(1));
+    g.pilot->skills.set("spent_logs", Value(30));
+    press(g, SkillId::branch_2);
+    press(g, SkillId::invest_0);
+    EXPECT_EQ(PilotSkills::rank(*g.pilot->skills.get("ranks"), "payload_tuning"), 1);
+    press(g, SkillId::invest_1);
+    EXPECT_EQ(g.prefs->notice(), SkillsScreen::INVEST_REFUSED);
+    press(g, SkillId::buy_logs);
+    EXPECT_EQ(g.prefs->notice(), SkillsScreen::BUY_REFUSED);
+    press(g, SkillId::research);
+    EXPECT_EQ(g.prefs->notice(), SkillsScreen::RESEARCH_REFUSED);
+    press(g, SkillId::profile);
+    EXPECT_EQ(g.leaderboard->tab, Leaderboard::PROFILE_TAB);
+}
+
+TEST_F(CareerScreens, AFilteredMissionCardClaimsItsOwnMission) {
+    Main& g = game();
+    g.hangar->open_missions();
+    g.hangar->mission_filter = "gates";
+    g.hangar->counters["alpha_gates"] = 1;
+    const MissionPage::Control& second =
+        MissionPage::CONTROLS[static_cast<std::size_t>(MissionPage::Id::card_1)];
+    ASSERT_TRUE(second.present(g));
+    second.action(g);
+    EXPECT_EQ(g.hangar->claimed.at("alpha_runner"), 1);
+    EXPECT_EQ(g.hangar->claimed.at("route"), 0);
+    EXPECT_FALSE(MissionPage::CONTROLS[static_cast<std::size_t>(MissionPage::Id::card_4)].present(g))
+        << "the gates filter has four cards";
+    MissionPage::CONTROLS[static_cast<std::size_t>(MissionPage::Id::filter_2)].action(g);
+    EXPECT_EQ(g.hangar->mission_filter, "aliens");
+}
