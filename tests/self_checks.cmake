@@ -47,6 +47,7 @@ foreach(capture capture capture-boss capture-upgrade capture-dead capture-won ca
   vesk_capture(${capture} --${capture})
 endforeach()
 vesk_capture(capture-map-31 --capture-map 40)
+vesk_capture(capture-star-map --capture-star-map)
 vesk_capture(capture-heavy-home --capture-heavy-home)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)
 vesk_capture(capture-model-hover --capture-model-hover 3 --capture-menu)

@@ -123,6 +123,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-flames", "--capture-menu", held_still(arrange_capture_flames));
     checks.register_capture("--capture-sector-recap", "--capture-menu", capture_sector_recap);
     checks.register_capture("--capture-map", "--capture-menu", capture_selected_map);
+    checks.register_capture("--capture-star-map", "--capture-menu", arrange_capture_star_map);
     checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
     checks.register_capture("--capture-bloodrunner", "--capture-menu", ProfileCaptures::bloodrunner);

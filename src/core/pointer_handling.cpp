@@ -19,6 +19,7 @@
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 
@@ -170,6 +171,8 @@ void guest_input(Main& g, const InputEvent& event) {
 void full_screen_input(Main& g, const InputEvent& event) {
     const KeyEvent* key = event.as<KeyEvent>();
     if (key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE) g.state = Screen::menu;
+    const MouseButtonEvent* press = left_press(event);
+    if (press && g.state == Screen::star_map) StarChart::click(g, press->position);
 }
 }  // namespace
 
