@@ -179,6 +179,7 @@ int StarMap::map_for(const Value& run) {
 // The banked runs in library order, the unfinished run first unless the library holds it.
 Value StarMap::entries(int map) const {
     Value::Array out;
+    if (!g) return out;  // not set up: the relay server
     const auto wanted = [map](int at) { return map < 0 || map == at; };
     const Value::Dictionary* library = g->run_save ? g->run_save->banked.as_dictionary() : nullptr;
     const Value& active = g->resume_data;
@@ -209,12 +210,15 @@ void StarMap::set_layer(int shown) {
     sheet = 0;
 }
 
-void StarMap::draw(Canvas& canvas) { StarChart::draw(*g, canvas); }
-
-void StarMap::draw_chart(Canvas& canvas, const Rect2& area, bool small) {
-    StarChart::draw_chart(*g, canvas, area, small);
+// The relay server never sets the star map up, yet its hidden home still draws.
+void StarMap::draw(Canvas& canvas) {
+    if (g) StarChart::draw(*g, canvas);
 }
 
-std::vector<Rect2> StarMap::targets() const { return StarChart::targets(*g); }
+void StarMap::draw_chart(Canvas& canvas, const Rect2& area, bool small) {
+    if (g) StarChart::draw_chart(*g, canvas, area, small);
+}
 
-bool StarMap::activate(int index) { return StarChart::activate(*g, index); }
+std::vector<Rect2> StarMap::targets() const { return g ? StarChart::targets(*g) : std::vector<Rect2>{}; }
+
+bool StarMap::activate(int index) { return g && StarChart::activate(*g, index); }
