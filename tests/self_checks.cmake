@@ -27,6 +27,8 @@ set(ONLY_NOT_BUILT "\"failures\":\\[(\"[^\"]* is not built in this version\",?)+
 # Every failure must name a part of a later version (the options panel, duels, co-op), and
 # the checks of what is built must have run and held.
 vesk_self_check(ui_upgrades 1 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --ui-upgrades-test)
+vesk_self_check(bank_chart 1 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --bank-chart-test)
+vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
 vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
 vesk_self_check(recap_combat 0 "^RECAP_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --recap-combat-test)
 

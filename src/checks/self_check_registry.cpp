@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "checks/bank_chart_checks.hpp"
 #include "checks/capture_arrangements.hpp"
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
@@ -87,6 +88,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("auto_aim", EnemyChecks::auto_aim);
     checks.register_scenario("world_navigation", EnemyChecks::world_navigation);
     checks.register_scenario("map_objects", EnemyChecks::map_objects);
+    checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
