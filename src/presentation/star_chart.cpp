@@ -39,6 +39,13 @@ std::string map_name(int map) { return std::string(SpaceBackdrop::NAMES[SpaceBac
 
 int entry_count(const Main& g) { return static_cast<int>(StarChart::selected_entries(g).size()); }
 
+// The selected map's place among the shown cards; -1 when it lies in the other layer.
+int chosen_card(const Main& g) {
+    const auto cards = g.star_map->maps();
+    const auto found = std::find(cards.begin(), cards.end(), g.star_map->selected);
+    return found == cards.end() ? -1 : static_cast<int>(found - cards.begin());
+}
+
 bool paged(const Main& g) { return entry_count(g) > StarChart::ROWS_PER_PAGE; }
 
 void step_sheet(Main& g, int step) {
@@ -157,6 +164,62 @@ bool StarChart::activate(Main& g, int index) {
     if (at >= order.size()) return false;
     order[at]->action(g);
     return true;
+}
+
+// Target indices: the cards, then BACK, PLAY, the two layer buttons and the saved-run buttons.
+int StarChart::navigation_neighbor(const Main& g, int focused, Vec2 direction) {
+    const int cards = static_cast<int>(g.star_map->maps().size());
+    const int back = cards, play = cards + 1, first_layer = cards + 2, first_saved = cards + 4;
+    const int last_saved = static_cast<int>(targets(g).size()) - 1;
+    const bool has_saved = last_saved >= first_saved;
+    const int chosen = chosen_card(g);
+    const int chosen_or_first = chosen >= 0 ? chosen : 0;
+    const int shown_layer = first_layer + g.star_map->layer;
+    const bool left = direction.x<0, right = direction.x> 0, up = direction.y<0, down = direction.y> 0;
+    if (focused >= 0 && focused < cards) {
+        if (focused == chosen && right && has_saved) return first_saved;
+        const int ahead = card_neighbor(g, focused, direction);
+        if (ahead >= 0) return ahead;
+        if (up) return shown_layer;
+        if (down || left) return back;
+        return has_saved ? first_saved : play;
+    }
+    if (focused == first_layer || focused == first_layer + 1) {
+        if (left) return first_layer;
+        if (right) return first_layer + 1;
+        if (down) return chosen_or_first;
+        return focused;
+    }
+    if (focused == back) return right ? play : up ? chosen_or_first : focused;
+    if (focused == play) return left ? back : up ? (has_saved ? last_saved : chosen_or_first) : focused;
+    if (focused >= first_saved && focused <= last_saved) {
+        if (left) return chosen_or_first;
+        if (up) return focused == first_saved ? shown_layer : focused - 1;
+        if (down) return focused == last_saved ? play : focused + 1;
+        if (right && focused < last_saved) return focused + 1;
+    }
+    return focused;
+}
+
+// The best other card ahead: nearest along the direction, sideways distance weighing 2.5 times.
+int StarChart::card_neighbor(const Main& g, int card, Vec2 direction) {
+    const auto maps = g.star_map->maps();
+    const Vec2 from = StarMap::rect(maps[static_cast<std::size_t>(card)]).center();
+    const Vec2 across{-direction.y, direction.x};
+    int best = -1;
+    double best_score = 0;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        if (static_cast<int>(i) == card) continue;
+        const Vec2 delta = StarMap::rect(maps[i]).center() - from;
+        const double forward = delta.dot(direction);
+        if (forward <= 1) continue;
+        const double score = forward + 2.5 * std::abs(delta.dot(across));
+        if (best < 0 || score < best_score) {
+            best = static_cast<int>(i);
+            best_score = score;
+        }
+    }
+    return best;
 }
 
 bool StarChart::click(Main& g, Vec2 p) {

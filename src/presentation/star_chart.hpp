@@ -42,6 +42,8 @@ public:
     static std::vector<Rect2> targets(const Main& g);
     // False for an index outside the targets.
     static bool activate(Main& g, int index);
+    // Where the pad focus moves from target `focused` in `direction` (a unit step).
+    static int navigation_neighbor(const Main& g, int focused, Vec2 direction);
     // The first target under the pointer acts.
     static bool click(Main& g, Vec2 p);
     // Continues row `row` of the current page.
@@ -52,6 +54,7 @@ public:
     static void star(Main& g, Canvas& canvas, Vec2 at, double size);
 
 private:
+    static int card_neighbor(const Main& g, int card, Vec2 direction);
     static void draw_side_panel(Main& g, Canvas& canvas);
     static void draw_rows(Main& g, Canvas& canvas, const Value::Array& page);
     static void draw_briefing(Main& g, Canvas& canvas, int rows);

@@ -145,4 +145,36 @@ TEST_F(StarChartTest, AResumeTheStoreCannotWriteShowsTheNoticeAndChangesNothing)
     EXPECT_EQ(g.resume_data, held);
 }
 
+TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
+    Main& g = game();
+    bank_on(0, 541);
+    g.star_map->selected = 0;
+    g.star_map->open();
+    const int cards = static_cast<int>(g.star_map->maps().size());
+    const int back = cards, play = cards + 1, lower = cards + 2, upper = cards + 3, saved = cards + 4;
+    const Vec2 left{-1, 0}, right{1, 0}, up{0, -1}, down{0, 1};
+    const struct {
+        const char* label;
+        int from;
+        Vec2 direction;
+        int to;
+    } cases[] = {
+        {"the chosen card right goes to its saved run", card_index(0), right, saved},
+        {"1-1 has no card to its left", card_index(0), left, back},
+        {"1-2 left goes to 1-1", card_index(1), left, card_index(0)},
+        {"layer buttons step sideways", lower, right, upper},
+        {"a layer button down goes to the chosen card", upper, down, card_index(0)},
+        {"a layer button up stays", lower, up, lower},
+        {"BACK right goes to PLAY", back, right, play},
+        {"BACK up goes to the chosen card", back, up, card_index(0)},
+        {"PLAY up goes to the last saved run", play, up, saved},
+        {"PLAY left goes to BACK", play, left, back},
+        {"the first saved run up goes to the shown layer's button", saved, up, lower},
+        {"the last saved run down goes to PLAY", saved, down, play},
+        {"a saved run left goes to the chosen card", saved, left, card_index(0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StarChart::navigation_neighbor(g, c.from, c.direction), c.to) << c.label;
+}
+
 }  // namespace
