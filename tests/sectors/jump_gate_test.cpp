@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "core/arena_bodies.hpp"
 #include "core/machinery.hpp"
 #include "core/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
@@ -118,17 +119,37 @@ TEST_F(JumpGateReserve, RestoredRoomsAreReservedAgain) {
     EXPECT_TRUE(clear_of_clearances(g));
 }
 
-TEST_F(JumpGateReserve, EveryBuiltRoomKeepsTheGateClear) {
-    for (int map = 0; map < 32; ++map) {
-        Main& g = stage_room(2, "normal", "endless", 74192, map);
-        EXPECT_TRUE(clear_of_clearances(g)) << map;
-    }
+// Every map, the rooms where cover and machinery change, and three seeds for the random
+// cover sets: the cover keeps off the gate and the portals through a whole slider cycle, and
+// every wave enemy enters clear of it.
+TEST_F(JumpGateReserve, EveryMapRoomAndCoverSetKeepsTheGateAndPortalsClear) {
+    for (int map = 0; map < 32; ++map)
+        for (const int room : {1, 2, 3, 4, 6, 10, 12, 18})
+            for (const std::int64_t seed : {74192, 5, 90001}) {
+                Main& g = stage_room(room, "normal", "endless", seed, map);
+                const std::string where = "map " + std::to_string(map) + " room " + std::to_string(room) +
+                                          " seed " + std::to_string(seed);
+                // Boss rooms place their boss themselves; wave enemies are placed at random.
+                if (!g.boss_level()) {
+                    g.spawn_wave();
+                    g.pump_wave_spawns();
+                    for (const Enemy& enemy : g.world.enemies)
+                        EXPECT_TRUE(
+                            ArenaBodies::clear_at(g.world, enemy.pos, ArenaBodies::enemy_radius(enemy)))
+                            << where;
+                }
+                for (int step = 0; step < 120; ++step) {
+                    Machinery::advance(g, 0.1, false);
+                    ASSERT_TRUE(clear_of_clearances(g)) << where << " at step " << step;
+                }
+            }
 }
 
 void set_visits(Main& g, const std::vector<int>& maps) {
-    Value visits = Value(Value::Array{});
-    for (const int map : maps) visits.as_array()->push_back(Value(map));
-    g.run.run_loadout.set("gate_visits", std::move(visits));
+    Value::Array visits;
+    visits.reserve(maps.size());
+    for (const int map : maps) visits.emplace_back(static_cast<std::int64_t>(map));
+    g.run.run_loadout.set("gate_visits", Value(std::move(visits)));
 }
 
 class JumpGateDestination : public RunFixture {};
