@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <set>
+#include <span>
 #include <string>
 
 #include "core/main.hpp"
@@ -287,11 +288,10 @@ void StarChart::draw_side_panel(Main& g, Canvas& canvas) {
         g.txt(canvas, "No saved run on this map.", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
     else
         g.txt(canvas, std::to_string(list.size()) + " SAVED RUNS", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
-    const std::size_t first = static_cast<std::size_t>(ROWS_PER_PAGE * g.star_map->sheet);
+    const std::size_t first =
+        std::min(static_cast<std::size_t>(ROWS_PER_PAGE * g.star_map->sheet), list.size());
     const int rows = shown_rows(g);
-    draw_rows(g, canvas,
-              Value::Array(list.begin() + static_cast<std::ptrdiff_t>(std::min(first, list.size())),
-                           list.begin() + static_cast<std::ptrdiff_t>(std::min(first + rows, list.size()))));
+    draw_rows(g, canvas, std::span<const Value>(list).subspan(first, static_cast<std::size_t>(rows)));
     if (rows < ROWS_PER_PAGE) draw_briefing(g, canvas, rows);
     if (paged(g))
         for (const Id id : {Id::previous, Id::next}) {
@@ -300,7 +300,7 @@ void StarChart::draw_side_panel(Main& g, Canvas& canvas) {
         }
 }
 
-void StarChart::draw_rows(Main& g, Canvas& canvas, const Value::Array& page) {
+void StarChart::draw_rows(Main& g, Canvas& canvas, std::span<const Value> page) {
     for (std::size_t i = 0; i < page.size(); ++i) {
         const Value& run = *page[i].get("run");
         const double y = 222 + 104.0 * static_cast<double>(i);

@@ -5,6 +5,7 @@
 // before them in the focus targets.
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
 private:
     static int card_neighbor(const Main& g, int card, Vec2 direction);
     static void draw_side_panel(Main& g, Canvas& canvas);
-    static void draw_rows(Main& g, Canvas& canvas, const Value::Array& page);
+    static void draw_rows(Main& g, Canvas& canvas, std::span<const Value> page);
     static void draw_briefing(Main& g, Canvas& canvas, int rows);
     static void draw_full_chart(Main& g, Canvas& canvas, const Rect2& area);
     static void draw_small_chart(Main& g, Canvas& canvas, const Rect2& area);
