@@ -177,4 +177,33 @@ TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
         EXPECT_EQ(StarChart::navigation_neighbor(g, c.from, c.direction), c.to) << c.label;
 }
 
+// A player's way through: clear a room, fly into the gate, bank the next sector, find it on
+// the chart and continue it.
+TEST_F(StarChartTest, FlyThroughTheGateBankFindAndResume) {
+    Main& g = stage_room(1);
+    hold_waves();
+    g.run.wave = g.run.waves_total;
+    keep_ship_alive();
+    g.ship.player = {300, 380};
+    for (int i = 0; i < 600 && g.run.room == 1; ++i) steps(1, TICK, {1, 0});
+    ASSERT_EQ(g.run.room, 2) << "flying east along the middle reaches the centre gate";
+    EXPECT_EQ(g.map_index(), 1) << "1-1 links only to 1-2";
+
+    hold_waves();
+    g.run.wave = g.run.waves_total;
+    ASSERT_TRUE(g.extract_run());
+    const std::string key = g.run.run_achievement_id;
+    g.state = Screen::menu;
+    g.star_map->selected = 0;
+    g.star_map->open();
+    ASSERT_TRUE(StarChart::click(g, StarMap::rect(1).center()));
+    EXPECT_EQ(g.star_map->selected, 1);
+    ASSERT_EQ(StarChart::shown_rows(g), 1);
+    ASSERT_TRUE(StarChart::click(g, StarChart::resume_rect(0).center()));
+    EXPECT_EQ(g.state, Screen::playing);
+    EXPECT_EQ(g.run.run_achievement_id, key);
+    EXPECT_EQ(g.run.room, 2);
+    EXPECT_EQ(g.map_index(), 1);
+}
+
 }  // namespace
