@@ -30,6 +30,8 @@ set(ONLY_NOT_BUILT "\"failures\":\\[(\"[^\"]* is not built in this version\",?)+
 # Every failure must name a part of a later version (the options panel, duels, co-op), and
 # the checks of what is built must have run and held.
 vesk_self_check(ui_upgrades 1 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --ui-upgrades-test)
+vesk_self_check(bank_chart 1 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --bank-chart-test)
+vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
 vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
 # The cloud bundle and co-op are not built yet; every launcher, chip and drone check holds.
 vesk_self_check(rocket_equipment 1 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
@@ -62,6 +64,7 @@ foreach(capture capture capture-boss capture-upgrade capture-dead capture-won ca
   vesk_capture(${capture} --${capture})
 endforeach()
 vesk_capture(capture-map-31 --capture-map 40)
+vesk_capture(capture-star-map --capture-star-map)
 vesk_capture(capture-heavy-home --capture-heavy-home)
 vesk_capture(capture-modules --capture-modules)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)

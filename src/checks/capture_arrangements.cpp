@@ -196,6 +196,15 @@ void arrange_capture_banked(Main& g) {
     g.extract_run();
 }
 
+// Two runs banked on the first map and one on 16, then the chart opened on the first map.
+void arrange_capture_star_map(Main& g) {
+    arrange_banked_run(g, CAPTURE_SEED, 0);
+    arrange_banked_run(g, CAPTURE_SEED + 1, 0);
+    arrange_banked_run(g, CAPTURE_SEED + 2, 16);
+    g.star_map->selected = 0;
+    g.star_map->open();
+}
+
 void arrange_capture_map(Main& g, int map) {
     g.star_map->selected = std::clamp(map, 0, SpaceBackdrop::COUNT - 1);
     g.start_run(802, "endless");

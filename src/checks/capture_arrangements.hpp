@@ -48,4 +48,5 @@ void arrange_capture_banked(Main& g);
 // An Endless run of that seed started on `map` (clamped), its room cleared and banked.
 void arrange_banked_run(Main& g, std::int64_t seed, int map);
 // A run started on map `map` (clamped to 0..31) of the star map, seed 802.
+void arrange_capture_star_map(Main& g);
 void arrange_capture_map(Main& g, int map);

@@ -646,6 +646,5 @@ Value EnemyChecks::map_objects(Main& g) {
     MapObjectChecks::room_cover_and_spawns(g, list);
     MapObjectChecks::jump_gate_reservation(g, list);
     MapObjectChecks::sector_cover_formation(g, list);
-    list.not_built("Arena sector cover from the duel maps");
     return list.report();
 }

@@ -20,6 +20,8 @@
 #include "core/run_checkpoint.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "platform/text_case.hpp"
+#include "sectors/arena_maps.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/pve_arenas.hpp"
 #include "sectors/sector_layouts.hpp"
@@ -282,6 +284,37 @@ void check_battle_sectors_keep_random_cover(Main& g, Checklist& list) {
     }
     list.check(kept, "the battle sectors 4-1 and 4-5 keep the room's random cover");
 }
+// Every arena sector: its duel map's six walls and sliders, its banner, and waves entering
+// clear of that cover with none dropped.
+void check_arena_sectors(Main& g, Checklist& list) {
+    bool walls = true, banners = true, enter_clear = true, kept = true;
+    for (const auto& [name, arena] : PveArenas::SECTORS) {
+        const int map = SpaceBackdrop::index_of(name);
+        start_on_map(g, SEED, map, 2);
+        const std::size_t sliders = ArenaMaps::moving_walls(arena).size();
+        walls = walls && PveArenas::selected(g) == arena && g.world.base_walls.size() == 6 &&
+                g.world.arena_movers.size() == sliders && g.world.walls.size() == 6 + sliders;
+        banners =
+            banners && g.banner == std::string(name) + " / " +
+                                       text_case::upper(ArenaMaps::NAMES[static_cast<std::size_t>(arena)]);
+        std::size_t queued = 0, entered = 0;
+        while (g.run.wave < g.run.waves_total) {
+            g.spawn_wave();
+            queued += g.world.wave_spawn_queue.size() + g.world.enemies.size();
+            while (!g.world.wave_spawn_queue.empty() || !g.world.enemies.empty()) {
+                enter_clear = enter_clear && all_enemies_clear(g);
+                entered += g.world.enemies.size();
+                g.world.enemies.clear();
+                g.pump_wave_spawns();
+            }
+        }
+        kept = kept && entered >= queued;
+    }
+    list.check(walls, "arena sectors take their duel map's six walls and its sliders");
+    list.check(banners, "an arena room's banner names the sector and its duel map");
+    list.check(enter_clear, "wave enemies of an arena sector enter clear of its cover");
+    list.check(kept, "no queued enemy of an arena sector is dropped");
+}
 }  // namespace
 
 void MapObjectChecks::room_cover_and_spawns(Main& g, Checklist& list) {
@@ -300,4 +333,5 @@ void MapObjectChecks::jump_gate_reservation(Main& g, Checklist& list) {
 void MapObjectChecks::sector_cover_formation(Main& g, Checklist& list) {
     check_layout_sectors(g, list);
     check_battle_sectors_keep_random_cover(g, list);
+    check_arena_sectors(g, list);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "checks/bank_chart_checks.hpp"
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
 #include "checks/career_checks.hpp"
@@ -102,6 +103,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("roster", RosterChecks::roster);
     checks.register_scenario("boss_encounter", BossChecks::boss_encounter);
     checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
+    checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
@@ -151,6 +153,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-flames", "--capture-menu", held_still(arrange_capture_flames));
     checks.register_capture("--capture-sector-recap", "--capture-menu", capture_sector_recap);
     checks.register_capture("--capture-map", "--capture-menu", capture_selected_map);
+    checks.register_capture("--capture-star-map", "--capture-menu", arrange_capture_star_map);
     checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
     checks.register_capture("--capture-bloodrunner", "--capture-menu", ProfileCaptures::bloodrunner);

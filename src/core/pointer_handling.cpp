@@ -22,6 +22,7 @@
 #include "presentation/mission_page.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/skills_screen.hpp"
+#include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -180,6 +181,7 @@ void full_screen_input(Main& g, const InputEvent& event) {
     if (press && g.state == Screen::leaderboard && g.leaderboard &&
         g.leaderboard->tab == Leaderboard::SKILLS_TAB)
         click_control(SkillsScreen::CONTROLS, g, press->position);
+    if (press && g.state == Screen::star_map) StarChart::click(g, press->position);
 }
 }  // namespace
 

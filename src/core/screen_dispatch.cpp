@@ -50,7 +50,7 @@ int inspected_equipment_card(const Main& g) {
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
-    if (g.state == Screen::star_map) g.star_map->draw();
+    if (g.state == Screen::star_map) g.star_map->draw(canvas);
     if (g.state == Screen::hangar && g.hangar->page == HangarEquipmentPage::PAGE)
         HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
     if (g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE) MissionPage::draw(g, canvas);

@@ -15,6 +15,7 @@
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "sectors/jump_gate.hpp"
 
 namespace {
 constexpr double DASH_SECONDS = 0.16;
@@ -137,8 +138,8 @@ void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash
     if (!step_combat(*this, dt, fire)) return;
     update_wave_pressure(dt);
     if (!drive_waves(*this, dt)) return;
-    // The jump gate's tick (travel through the centre gate or a portal of a cleared room)
-    // runs here once the jump gate can travel, and then, while the room is cleared, the
-    // level-clear action row follows whether a pad is connected, once that row exists.
+    JumpGate::tick(*this);
+    // While the room is cleared, the level-clear action row follows whether a pad is
+    // connected, once that row exists.
     leave_through_gate_exit(*this);
 }

@@ -93,8 +93,9 @@ void not_in_this_version(Main& g) {
     g.cosmetics->notice(std::string(SECTION) + std::string(HomeHub::NOT_IN_THIS_VERSION));
 }
 
+void open_star_map(Main& g) { g.star_map->open(); }
+
 constexpr std::string_view HANGAR = "The hangar";
-constexpr std::string_view STAR_MAP = "The star map";
 constexpr std::string_view DUELS = "The duel lobby";
 constexpr std::string_view CREWS = "The crews screen";
 constexpr std::string_view MISSIONS = "The missions page";
@@ -165,7 +166,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "MAP [K]",
      .keys = {'k'},
      .focus = 20,
-     .action = &not_in_this_version<STAR_MAP>},
+     .action = &open_star_map},
     {.id = Id::duel,
      .rect = {332, 14, 150, 34},
      .label = "DUEL [TAB]",
@@ -209,7 +210,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .focus = 26,
      .shown = [](const Main& g) { return g.hangar->claim_summary().count > 0; },
      .action = &claim_all},
-    {.id = Id::chart, .rect = {38, 471, 222, 119}, .focus = 29, .action = &not_in_this_version<STAR_MAP>},
+    {.id = Id::chart, .rect = {38, 471, 222, 119}, .focus = 29, .action = &open_star_map},
     {.id = Id::play_header,
      .rect = {318, 423, 220, 25},
      .label = "PLAY",
@@ -450,7 +451,7 @@ void HomeHub::star_chart(Main& g, Canvas& canvas) {
         canvas.draw_line({x, chart.y}, {x, chart.y + chart.h}, CHART_GRID);
         canvas.draw_line({chart.x, y}, {chart.x + chart.w, y}, CHART_GRID);
     }
-    g.star_map->draw_chart(chart.grown(-5), true);
+    g.star_map->draw_chart(canvas, chart.grown(-5), true);
     const std::size_t saved = g.run_save->banked.size();
     g.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
           saved > 0 ? Main::CYAN : Main::MUTED);

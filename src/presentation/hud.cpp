@@ -274,7 +274,7 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
     }
     const Rect2 inner = rect.grown(-5);
     if (!live) {
-        g.star_map->draw_chart(inner, true);
+        g.star_map->draw_chart(canvas, inner, true);
         return;
     }
     TacticalFeedback::radar_portals(g, canvas, inner);

@@ -11,6 +11,7 @@
 
 #include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "core/run_save.hpp"
 #include "platform/canvas.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -276,6 +277,48 @@ void JumpGate::reserve(Main& g) {
     reserve_movers(g, bounds, zones);
     g.world.walls = g.world.base_walls;
     Machinery::advance(g, 0.0, false);
+}
+
+bool JumpGate::travel(Main& g, int target) {
+    if (g.gates->active() || g.state != Screen::playing || !g.room_cleared() || g.coop_guest()) return false;
+    if (g.run.run_mode == "classic" && g.run.room >= SIX_SECTORS_LAST_ROOM) return false;
+    if (target < 0) target = destination(g);
+    const std::vector<int> links = StarMap::neighbours(g.map_index());
+    if (std::find(links.begin(), links.end(), target) == links.end()) return false;
+    std::vector<int> history = visits(g);
+    if (std::find(history.begin(), history.end(), target) == history.end()) history.push_back(target);
+    Value::Array stored;
+    for (const int map : history) stored.push_back(Value(map));
+    g.run.run_loadout.set("gate_visits", Value(std::move(stored)));
+    g.settle_level();
+    if (g.coop_active()) {
+        g.coop_run_save->clear();
+        g.coop_resume_data = Value(Value::Dictionary{});
+    }
+    g.run.room += 1;
+    const bool endless = g.run.run_mode == "endless";
+    if (endless) g.run.run_loadout.set("repeat_map", Value(true));
+    const std::int64_t origin = endless ? target : wrapped_map(static_cast<int>(target - g.run.room + 1));
+    g.run.run_loadout.set("map_origin", Value(origin));
+    g.star_map->selected = target;
+    g.make_room();
+    g.ship.player = CENTER;
+    g.show_banner("JUMP COMPLETE / MAP " + std::string(map_name(target)), JUMP_BANNER_SECONDS);
+    g.save_checkpoint();
+    return true;
+}
+
+void JumpGate::tick(Main& g) {
+    if (!visible(g) || !g.run.clear_announced) return;
+    if (g.ship.player.distance_to(CENTER) <= GATE_REACH) {
+        travel(g);
+        return;
+    }
+    for (const Portal& portal : portals(g))
+        if (g.ship.player.distance_to(portal.pos) <= PORTAL_REACH) {
+            travel(g, portal.target);
+            return;
+        }
 }
 
 void JumpGate::draw(Main& g, Canvas& canvas) {

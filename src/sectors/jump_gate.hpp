@@ -19,7 +19,12 @@ public:
     static constexpr double PORTAL_CLEARANCE = 70;  // half the side of a portal's clear square
     static constexpr double CLEARANCE_MARGIN = 16;  // around CLEARANCE
     static constexpr double ARENA_INSET = 12;       // reserved cover stays this far inside the arena
-    static constexpr double GATE_BOX_MARGIN = 12;   // an energy gate's segment is judged by its box grown by this
+    static constexpr double GATE_BOX_MARGIN =
+        12;                                     // an energy gate's segment is judged by its box grown by this
+    static constexpr double GATE_REACH = 34;    // the player jumps from this close to CENTER
+    static constexpr double PORTAL_REACH = 27;  // or this close to a portal
+    static constexpr int SIX_SECTORS_LAST_ROOM = 6;  // a Six Sectors run jumps no further from here
+    static constexpr double JUMP_BANNER_SECONDS = 3.0;
     // Portal places: left middle, then clockwise along the top, the right side and the bottom.
     static constexpr std::array<Vec2, 12> SLOTS = {{{124, 380},
                                                     {124, 205},
@@ -63,6 +68,13 @@ public:
     // Moves the room's static cover, slider sweeps and energy gates out of the clearances, then
     // rebuilds `walls`. Cover already clear stays, so a second call changes nothing.
     static void reserve(Main& g);
+
+    // Jumps to `target` (-1: the destination) as the run's next room; refused outside play,
+    // before the room is cleared, in a gate run, on a co-op guest, from room 6 of a Six
+    // Sectors run and toward a map that is not linked to the current one.
+    static bool travel(Main& g, int target = -1);
+    // Once the room's clear is announced, flying into the centre gate or a portal jumps.
+    static void tick(Main& g);
 
     // The portals with their labels, then the centre gate and its label; lit once the room is
     // cleared. Nothing when the gate is not visible.

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "core/arena_bodies.hpp"
+#include "core/machinery.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/dedeviz_encounter.hpp"
+#include "platform/text_case.hpp"
+#include "sectors/arena_maps.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/sector_layouts.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -33,14 +36,43 @@ int PveArenas::selected(const Main& g) {
 }
 
 void PveArenas::configure(Main& g) {
-    if (selected(g) >= 0) return;  // an arena sector: its duel map walls are not in this build
+    const int arena = selected(g);
+    if (arena >= 0) {
+        lay_arena(g, arena);
+        return;
+    }
     if (g.gates->active() || boss_room(g) || DedevizEncounter::map_has_dedeviz(g)) return;
     const int map = current_map(g);
     // The battle maps "4-1" and "4-5" keep the room builder's cover.
     if (SpaceBackdrop::NAMES[SpaceBackdrop::wrap(map)].starts_with("4-")) return;
     g.world.base_walls = SectorLayouts::walls_for(map);
     g.world.walls = g.world.base_walls;
+    // The machinery's own movers of later rooms stay; they join the new cover at once.
+    Machinery::advance(g, 0.0, false);
     g.banner = std::string(SectorLayouts::name_for(map));
+}
+
+// The duel map's walls; its moving walls become sliders whose period matches the duel's rate,
+// so they move as they do in a duel round of the same age.
+void PveArenas::lay_arena(Main& g, int arena) {
+    const auto& walls = ArenaMaps::WALLS[static_cast<std::size_t>(arena)];
+    g.world.base_walls.assign(walls.begin(), walls.end());
+    g.world.arena_movers.clear();
+    g.run.arena_clock = 0.0;
+    for (const ArenaMaps::MovingWall& wall : ArenaMaps::moving_walls(arena)) {
+        ArenaMover slider;
+        slider.kind = "slider";
+        slider.base = wall.base;
+        slider.travel = wall.travel;
+        slider.period = FULL_TURN / wall.rate;
+        slider.phase = 0.0;
+        g.world.arena_movers.push_back(slider);
+    }
+    g.world.walls = g.world.base_walls;
+    Machinery::advance(g, 0.0, false);
+    const std::string_view sector = SpaceBackdrop::NAMES[SpaceBackdrop::wrap(current_map(g))];
+    g.banner =
+        std::string(sector) + " / " + text_case::upper(ArenaMaps::NAMES[static_cast<std::size_t>(arena)]);
 }
 
 void PveArenas::place_spawn(Main& g, Enemy& enemy) {

@@ -1,8 +1,6 @@
 #pragma once
 // The cover a sector gives its rooms: six arena sectors reuse a duel map's walls, most other
 // sectors take one of the six fixed sector layouts.
-//
-// Not in this build: the duel maps' wall tables, so arena sectors keep the room builder's cover.
 
 #include <array>
 #include <string_view>
@@ -30,4 +28,5 @@ public:
 private:
     static int current_map(const Main& g);
     static bool boss_room(const Main& g);
+    static void lay_arena(Main& g, int arena);
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "core/run_save.hpp"
 #include "platform/grid_path.hpp"
+#include "presentation/star_chart.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -174,16 +176,26 @@ int StarMap::map_for(const Value& run) {
     return map_for(mode ? mode->as_string() : "", whole(run.get("room"), 1), loadout ? *loadout : no_loadout);
 }
 
-// The library of banked runs lives in the solo checkpoint store, which offers no listing yet;
-// until it does, the unfinished run is the only saved run that can be listed.
+// The banked runs in library order, the unfinished run first unless the library holds it.
 Value StarMap::entries(int map) const {
     Value::Array out;
+    if (!g) return out;  // not set up: the relay server
+    const auto wanted = [map](int at) { return map < 0 || map == at; };
+    const Value::Dictionary* library = g->run_save ? g->run_save->banked.as_dictionary() : nullptr;
     const Value& active = g->resume_data;
     if (active.is_dictionary() && active.size() > 0) {
+        const Value* id = active.get("run_achievement_id");
+        const bool banked = library && id && library->contains(id->as_string());
         const int active_map = map_for(active);
-        if (map < 0 || map == active_map)
+        if (!banked && wanted(active_map))
             out.push_back(Value::Dictionary{{"key", "active"}, {"map", active_map}, {"run", active}});
     }
+    if (library)
+        for (const auto& [key, entry] : *library) {
+            const int at = static_cast<int>(whole(entry.get("map"), -1));
+            const Value* run = entry.get("run");
+            if (run && wanted(at)) out.push_back(Value::Dictionary{{"key", key}, {"map", at}, {"run", *run}});
+        }
     return out;
 }
 
@@ -193,8 +205,20 @@ void StarMap::open() {
     layer = layer_for(selected);
 }
 
-void StarMap::draw() {}
+void StarMap::set_layer(int shown) {
+    layer = std::clamp(shown, 0, 1);
+    sheet = 0;
+}
 
-void StarMap::draw_chart(const Rect2& /*area*/, bool /*small*/) {}
+// The relay server never sets the star map up, yet its hidden home still draws.
+void StarMap::draw(Canvas& canvas) {
+    if (g) StarChart::draw(*g, canvas);
+}
 
-bool StarMap::activate(int /*index*/) { return false; }
+void StarMap::draw_chart(Canvas& canvas, const Rect2& area, bool small) {
+    if (g) StarChart::draw_chart(*g, canvas, area, small);
+}
+
+std::vector<Rect2> StarMap::targets() const { return g ? StarChart::targets(*g) : std::vector<Rect2>{}; }
+
+bool StarMap::activate(int index) { return g && StarChart::activate(*g, index); }

@@ -14,6 +14,7 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
+class Canvas;
 class Main;
 
 class StarMap {
@@ -106,10 +107,11 @@ public:
     Value entries(int map = -1) const;
 
     void open();
-    // The chart screen is drawn by its own screen code, which this build does not have yet:
-    // these draw nothing and activate nothing (false).
-    void draw();
-    void draw_chart(const Rect2& area, bool small = false);
+    void set_layer(int shown);
+    // The chart screen (StarChart): drawing, focus targets and their activation.
+    void draw(Canvas& canvas);
+    void draw_chart(Canvas& canvas, const Rect2& area, bool small = false);
+    std::vector<Rect2> targets() const;
     bool activate(int index);
 
 private:

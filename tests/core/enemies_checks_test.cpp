@@ -27,9 +27,7 @@ TEST_F(EnemyChecksTest, ScenariosFailOnlyOnWhatIsNotBuilt) {
          EnemyChecks::world_navigation,
          {"Home and screen focus navigation is not built in this version",
           "Co-op geometry is not built in this version"}},
-        {"map_objects",
-         EnemyChecks::map_objects,
-         {"Arena sector cover from the duel maps is not built in this version"}},
+        {"map_objects", EnemyChecks::map_objects, {}},
     };
     for (const auto& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);

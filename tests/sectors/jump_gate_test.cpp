@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "core/arena_bodies.hpp"
 #include "core/machinery.hpp"
 #include "core/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
@@ -118,11 +119,146 @@ TEST_F(JumpGateReserve, RestoredRoomsAreReservedAgain) {
     EXPECT_TRUE(clear_of_clearances(g));
 }
 
-TEST_F(JumpGateReserve, EveryBuiltRoomKeepsTheGateClear) {
-    for (int map = 0; map < 32; ++map) {
-        Main& g = stage_room(2, "normal", "endless", 74192, map);
-        EXPECT_TRUE(clear_of_clearances(g)) << map;
+// Every map, the rooms where cover and machinery change, and three seeds for the random
+// cover sets: the cover keeps off the gate and the portals through a whole slider cycle, and
+// every wave enemy enters clear of it.
+TEST_F(JumpGateReserve, EveryMapRoomAndCoverSetKeepsTheGateAndPortalsClear) {
+    for (int map = 0; map < 32; ++map)
+        for (const int room : {1, 2, 3, 4, 6, 10, 12, 18})
+            for (const std::int64_t seed : {74192, 5, 90001}) {
+                Main& g = stage_room(room, "normal", "endless", seed, map);
+                const std::string where = "map " + std::to_string(map) + " room " + std::to_string(room) +
+                                          " seed " + std::to_string(seed);
+                // Boss rooms place their boss themselves; wave enemies are placed at random.
+                if (!g.boss_level()) {
+                    g.spawn_wave();
+                    g.pump_wave_spawns();
+                    for (const Enemy& enemy : g.world.enemies)
+                        EXPECT_TRUE(
+                            ArenaBodies::clear_at(g.world, enemy.pos, ArenaBodies::enemy_radius(enemy)))
+                            << where;
+                }
+                for (int step = 0; step < 120; ++step) {
+                    Machinery::advance(g, 0.1, false);
+                    ASSERT_TRUE(clear_of_clearances(g)) << where << " at step " << step;
+                }
+            }
+}
+
+void set_visits(Main& g, const std::vector<int>& maps) {
+    Value::Array visits;
+    visits.reserve(maps.size());
+    for (const int map : maps) visits.emplace_back(static_cast<std::int64_t>(map));
+    g.run.run_loadout.set("gate_visits", Value(std::move(visits)));
+}
+
+class JumpGateDestination : public RunFixture {};
+
+TEST_F(JumpGateDestination, IsTheFirstStepToTheNearestUnvisitedMap) {
+    const struct {
+        int current;
+        std::vector<int> visited;
+        int destination;
+    } cases[] = {
+        {3, {3}, 4},        // forward distance 1 beats 19, 26 and 1
+        {1, {1, 2, 3}, 0},  // 0 is the only unvisited neighbour
+        {27, {27}, 28},     // 28 is next in forward order
+        {0, {0, 1}, 1},     // every neighbour visited: one step toward the nearest unvisited
+    };
+    for (const auto& c : cases) {
+        Main& g = stage_room(1, "normal", "endless", 74192, c.current);
+        set_visits(g, c.visited);
+        EXPECT_EQ(JumpGate::destination(g), c.destination) << c.current;
     }
+}
+
+class JumpGateTravel : public RunFixture {
+protected:
+    Main& cleared_on(int map, const std::string& mode = "endless", int room = 1) {
+        Main& g = stage_room(room, "normal", mode, 711, map);
+        set_visits(g, {map});
+        hold_waves();
+        g.run.wave = g.run.waves_total;
+        return g;
+    }
+};
+
+TEST_F(JumpGateTravel, RefusedBeforeTheRoomIsCleared) {
+    Main& g = stage_room(1, "normal", "endless", 711, 24);
+    EXPECT_FALSE(JumpGate::travel(g));
+    EXPECT_EQ(g.map_index(), 24);
+    EXPECT_EQ(g.run.room, 1);
+}
+
+TEST_F(JumpGateTravel, CentreGateLandsOnTheDestinationKeepingTheRun) {
+    Main& g = cleared_on(24);
+    g.settle_level();
+    g.run.pending_upgrades = 2;
+    const std::string key = g.run.run_achievement_id;
+    const int destination = JumpGate::destination(g);
+    ASSERT_TRUE(JumpGate::travel(g));
+    EXPECT_EQ(g.map_index(), destination);
+    EXPECT_EQ(g.run.room, 2);
+    EXPECT_EQ(g.run.pending_upgrades, 2);
+    EXPECT_EQ(g.run.run_achievement_id, key);
+    EXPECT_EQ(g.ship.player, JumpGate::CENTER);
+    EXPECT_EQ(g.star_map->selected, destination);
+    EXPECT_EQ(g.banner.rfind("JUMP COMPLETE / MAP ", 0), 0u) << g.banner;
+    EXPECT_EQ(JumpGate::visits(g), (std::vector<int>{24, destination}));
+
+    // The checkpoint of the jump stands on the destination, and Endless stays there.
+    const Value saved = RunCheckpoint::snapshot(g);
+    EXPECT_EQ(StarMap::map_for(saved), destination);
+    g.make_room();
+    ASSERT_TRUE(RunCheckpoint::restore(g, saved));
+    EXPECT_EQ(g.map_index(), destination);
+    g.run.room = 3;
+    g.make_room();
+    EXPECT_EQ(g.map_index(), destination);
+}
+
+TEST_F(JumpGateTravel, PortalsLeadOnlyToLinkedMaps) {
+    Main& g = cleared_on(3);
+    EXPECT_FALSE(JumpGate::travel(g, 5)) << "1-6 is not linked to 1-4";
+    ASSERT_TRUE(JumpGate::travel(g, 26));
+    EXPECT_EQ(g.map_index(), 26);
+}
+
+TEST_F(JumpGateTravel, SixSectorsRunsContinueOneMapFurtherFromTheJump) {
+    Main& g = cleared_on(0, "classic");
+    ASSERT_TRUE(JumpGate::travel(g, 1));
+    EXPECT_EQ(g.map_index(), 1);
+    g.run.room += 1;
+    EXPECT_EQ(g.map_index(), 2) << "the next room is one map further";
+}
+
+TEST_F(JumpGateTravel, SixSectorsRoomSixCannotJump) {
+    Main& g = cleared_on(0, "classic", 6);
+    EXPECT_FALSE(JumpGate::travel(g));
+}
+
+TEST_F(JumpGateTravel, FlyingIntoThePortalOrTheGateJumps) {
+    Main& g = cleared_on(0);
+    g.announce_level_clear();
+    ASSERT_TRUE(g.run.clear_announced);
+    g.ship.player = JumpGate::portals(g).front().pos + Vec2{20, 0};
+    JumpGate::tick(g);
+    EXPECT_EQ(g.map_index(), 1) << "within 27 units of the portal";
+
+    Main& h = cleared_on(0);
+    h.announce_level_clear();
+    h.ship.player = JumpGate::CENTER + Vec2{40, 0};
+    JumpGate::tick(h);
+    EXPECT_EQ(h.map_index(), 0) << "40 units from the centre is not at the gate";
+}
+
+TEST_F(JumpGateTravel, AllMapsVisitedStartsTheTourOver) {
+    Main& g = cleared_on(3);
+    std::vector<int> all(32);
+    for (int map = 0; map < 32; ++map) all[static_cast<std::size_t>(map)] = map;
+    set_visits(g, all);
+    EXPECT_EQ(JumpGate::visits(g), std::vector<int>{3});
+    EXPECT_EQ(JumpGate::destination(g), 4);
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include "presentation/star_chart.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/run_fixture.hpp"
+#include "core/run_save.hpp"
+#include "input/preferences.hpp"
+#include "sectors/star_map.hpp"
+
+namespace {
+
+class StarChartTest : public RunFixture {
+protected:
+    // A cleared run on `map`, banked from its room; the game is then home again.
+    std::string bank_on(int map, std::int64_t seed) {
+        Main& g = game();
+        g.state = Screen::menu;
+        g.star_map->selected = map;
+        g.start_run(seed, "endless");
+        hold_waves();
+        g.run.wave = g.run.waves_total;
+        EXPECT_TRUE(g.extract_run());
+        g.state = Screen::menu;
+        return g.run.run_achievement_id;
+    }
+
+    int card_index(int map) {
+        const auto cards = game().star_map->maps();
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (cards[i] == map) return static_cast<int>(i);
+        return -1;
+    }
+
+    // The target index of a fixed control, after the cards.
+    int control_index(StarChart::Id id) {
+        Main& g = game();
+        const auto order = StarChart::Control::focus_order(StarChart::CONTROLS, g);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i]->id == id) return static_cast<int>(g.star_map->maps().size() + i);
+        return -1;
+    }
+};
+
+TEST_F(StarChartTest, EachEntryStandsOnTheMapItWasSavedOn) {
+    Main& g = game();
+    bank_on(0, 501);
+    bank_on(16, 502);
+    g.star_map->selected = 5;
+    EXPECT_EQ(g.star_map->entries(0).size(), 1u);
+    EXPECT_EQ(g.star_map->entries(16).size(), 1u);
+    EXPECT_EQ(g.star_map->entries(5).size(), 0u) << "not on the map selected now";
+    EXPECT_EQ(g.star_map->entries(-1).size(), 2u)
+        << "the held run is its own library entry, not listed twice";
+}
+
+TEST_F(StarChartTest, TheUnfinishedRunIsListedFirstAsActive) {
+    Main& g = game();
+    bank_on(0, 511);
+    g.star_map->selected = 0;
+    g.start_run(512, "endless");
+    ASSERT_TRUE(g.save_checkpoint());
+    g.resume_data = g.run_save->memory_data;
+    const Value entries = g.star_map->entries(0);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ((*entries.as_array())[0].get("key")->as_string(), "active");
+}
+
+TEST_F(StarChartTest, BothLayersOfferEveryMapOnceAndCardsKeepTheScreen) {
+    Main& g = game();
+    g.star_map->open();
+    std::multiset<int> picked;
+    for (const StarChart::Id layer : {StarChart::Id::lower_layer, StarChart::Id::upper_layer}) {
+        ASSERT_TRUE(StarChart::activate(g, control_index(layer)));
+        const std::vector<Rect2> targets = StarChart::targets(g);
+        const auto cards = g.star_map->maps();
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_TRUE((Rect2{0, 0, 1280, 720}).encloses(targets[i])) << cards[i];
+            ASSERT_TRUE(StarChart::activate(g, static_cast<int>(i)));
+            picked.insert(g.star_map->selected);
+            EXPECT_EQ(g.state, Screen::star_map);
+        }
+    }
+    EXPECT_EQ(picked.size(), 32u);
+    EXPECT_EQ(std::set<int>(picked.begin(), picked.end()).size(), 32u);
+    EXPECT_FALSE(StarChart::activate(g, 999)) << "an index outside the list does nothing";
+}
+
+TEST_F(StarChartTest, PlayStartsEndlessOnTheSelectedMapAndStaysThere) {
+    Main& g = game();
+    g.star_map->open();
+    g.star_map->set_layer(1);
+    ASSERT_TRUE(StarChart::activate(g, card_index(31)));
+    ASSERT_TRUE(StarChart::activate(g, control_index(StarChart::Id::play)));
+    EXPECT_EQ(g.state, Screen::playing);
+    EXPECT_EQ(g.run.run_mode, "endless");
+    EXPECT_EQ(g.run.run_loadout.get("map_origin")->as_int(), 31);
+    EXPECT_EQ(g.map_index(), 31);
+    g.run.room = 2;
+    EXPECT_EQ(g.map_index(), 31);
+}
+
+TEST_F(StarChartTest, ResumeButtonContinuesThatRunOnceAndPagesWrap) {
+    Main& g = game();
+    const std::string first = bank_on(2, 521);
+    for (std::int64_t seed : {522, 523, 524}) bank_on(2, seed);
+    g.star_map->selected = 2;
+    g.star_map->open();
+    ASSERT_EQ(g.star_map->entries(2).size(), 4u);
+    EXPECT_EQ(StarChart::shown_rows(g), 3);
+    ASSERT_NE(control_index(StarChart::Id::next), -1) << "four entries bring the page buttons";
+    StarChart::activate(g, control_index(StarChart::Id::next));
+    EXPECT_EQ(g.star_map->sheet, 1);
+    EXPECT_EQ(StarChart::shown_rows(g), 1);
+    StarChart::activate(g, control_index(StarChart::Id::next));
+    EXPECT_EQ(g.star_map->sheet, 0) << "the pages wrap";
+    StarChart::activate(g, control_index(StarChart::Id::previous));
+    EXPECT_EQ(g.star_map->sheet, 1);
+
+    // The held run is the last banked one, listed under its own key; the first row of page 0
+    // is the first banked run.
+    g.star_map->sheet = 0;
+    const Value entries = g.star_map->entries(2);
+    EXPECT_EQ((*entries.as_array())[0].get("key")->as_string(), first);
+    StarChart::resume_row(g, 0);
+    EXPECT_EQ(g.state, Screen::playing);
+    EXPECT_EQ(g.run.run_achievement_id, first);
+    EXPECT_FALSE(g.run_save->banked.get(first)) << "the resumed run leaves the library";
+}
+
+TEST_F(StarChartTest, AResumeTheStoreCannotWriteShowsTheNoticeAndChangesNothing) {
+    Main& g = game();
+    bank_on(2, 531);
+    bank_on(2, 532);
+    g.star_map->selected = 2;
+    g.star_map->open();
+    const Value library = g.run_save->banked;
+    const Value held = g.resume_data;
+    refuse_checkpoint_writes();
+    StarChart::resume_row(g, 0);
+    EXPECT_EQ(g.state, Screen::star_map);
+    EXPECT_EQ(g.prefs->notice(), StarChart::RESUME_FAILED);
+    EXPECT_EQ(g.run_save->banked, library);
+    EXPECT_EQ(g.resume_data, held);
+}
+
+TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
+    Main& g = game();
+    bank_on(0, 541);
+    g.star_map->selected = 0;
+    g.star_map->open();
+    const int cards = static_cast<int>(g.star_map->maps().size());
+    const int back = cards, play = cards + 1, lower = cards + 2, upper = cards + 3, saved = cards + 4;
+    const Vec2 left{-1, 0}, right{1, 0}, up{0, -1}, down{0, 1};
+    const struct {
+        const char* label;
+        int from;
+        Vec2 direction;
+        int to;
+    } cases[] = {
+        {"the chosen card right goes to its saved run", card_index(0), right, saved},
+        {"1-1 has no card to its left", card_index(0), left, back},
+        {"1-2 left goes to 1-1", card_index(1), left, card_index(0)},
+        {"layer buttons step sideways", lower, right, upper},
+        {"a layer button down goes to the chosen card", upper, down, card_index(0)},
+        {"a layer button up stays", lower, up, lower},
+        {"BACK right goes to PLAY", back, right, play},
+        {"BACK up goes to the chosen card", back, up, card_index(0)},
+        {"PLAY up goes to the last saved run", play, up, saved},
+        {"PLAY left goes to BACK", play, left, back},
+        {"the first saved run up goes to the shown layer's button", saved, up, lower},
+        {"the last saved run down goes to PLAY", saved, down, play},
+        {"a saved run left goes to the chosen card", saved, left, card_index(0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StarChart::navigation_neighbor(g, c.from, c.direction), c.to) << c.label;
+}
+
+// A player's way through: clear a room, fly into the gate, bank the next sector, find it on
+// the chart and continue it.
+TEST_F(StarChartTest, FlyThroughTheGateBankFindAndResume) {
+    Main& g = stage_room(1);
+    hold_waves();
+    g.run.wave = g.run.waves_total;
+    keep_ship_alive();
+    g.ship.player = {300, 380};
+    for (int i = 0; i < 600 && g.run.room == 1; ++i) steps(1, TICK, {1, 0});
+    ASSERT_EQ(g.run.room, 2) << "flying east along the middle reaches the centre gate";
+    EXPECT_EQ(g.map_index(), 1) << "1-1 links only to 1-2";
+
+    hold_waves();
+    g.run.wave = g.run.waves_total;
+    ASSERT_TRUE(g.extract_run());
+    const std::string key = g.run.run_achievement_id;
+    g.state = Screen::menu;
+    g.star_map->selected = 0;
+    g.star_map->open();
+    ASSERT_TRUE(StarChart::click(g, StarMap::rect(1).center()));
+    EXPECT_EQ(g.star_map->selected, 1);
+    ASSERT_EQ(StarChart::shown_rows(g), 1);
+    ASSERT_TRUE(StarChart::click(g, StarChart::resume_rect(0).center()));
+    EXPECT_EQ(g.state, Screen::playing);
+    EXPECT_EQ(g.run.run_achievement_id, key);
+    EXPECT_EQ(g.run.room, 2);
+    EXPECT_EQ(g.map_index(), 1);
+}
+
+}  // namespace
