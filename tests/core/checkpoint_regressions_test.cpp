@@ -45,7 +45,7 @@ TEST_F(CheckpointRegressions, FuzzInputsAreRefusedNamingTheirKey) {
         {"run-counter-int-max-line-131.save", "score: above its limit"},
         {"run-counter-int-max-line-244.save", "player_level: above its limit"},
         {"run-counter-int-max-line-253.save", "pending_upgrades: above its limit"},
-        {"property-fails.save", "pickups[63].pos: outside its area"},
+        {"property-fails.save", "invulnerable: above its limit"},  // before its pickups[63].pos
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(refusal(name), expected) << name;
 }
