@@ -24,7 +24,8 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(value_codec json checkpoint options profile)
+[ ${#targets[@]} -gt 0 ] || targets=(value_codec json checkpoint options profile hangar supplies career fleet gates
+                                     relay net_protocol update_manifest cloud_save_request)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target vesk_fuzz
