@@ -80,6 +80,9 @@ constexpr double MAX_ENEMY_SPEED = 20'000;
 constexpr Rect2 ENEMY_VELOCITIES{-MAX_ENEMY_SPEED, -MAX_ENEMY_SPEED, 2 * MAX_ENEMY_SPEED,
                                  2 * MAX_ENEMY_SPEED};
 constexpr Rect2 PLACED_AREA = Main::ARENA.grown(2'000);
+// Aims, facings and charge headings are unit vectors (or zero), rounding aside: a long one
+// would move its body by its length on every step.
+constexpr Rect2 DIRECTIONS{-1.001, -1.001, 2.002, 2.002};
 constexpr double MAX_COUNT = Run::MAX_COUNT;
 
 const Value* key(const Value& record, std::string_view name) { return record.get(name); }
@@ -113,7 +116,7 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"flash", &Enemy::flash, {.min = 0, .max = MAX_WAIT}},
         {"radius", &Enemy::radius, {.min = 1, .max = 50}},
         {"windup", &Enemy::windup, {.min = -STEP_OVERRUN, .max = MAX_WAIT}},
-        {"charge", &Enemy::charge},
+        {"charge", &Enemy::charge, {.inside = DIRECTIONS}},
         {"shield", &Enemy::shield, {.min = 0}},
         {"max_shield", &Enemy::max_shield, {}, false},
         {"armor", &Enemy::armor, {.min = 0, .max = 1}},
@@ -122,7 +125,7 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"archetype", &Enemy::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
         {"boss_variant", &Enemy::boss_variant, {.min = 0, .max = LAST_BOSS_VARIANT, .exact = true}},
         {"cast", &Enemy::cast, {.min = 0, .max = MAX_WAIT, .exact = true}},
-        {"locked_aim", &Enemy::locked_aim},
+        {"locked_aim", &Enemy::locked_aim, {.inside = DIRECTIONS}},
         {"locked_pos", &Enemy::locked_pos},
         {"pattern_step", &Enemy::pattern_step, {.min = -MAX_COUNT, .max = MAX_COUNT, .exact = true}},
         {"attack_name", &Enemy::attack_name},
@@ -313,7 +316,7 @@ const FieldTable<Run> RUN_TABLE({
 
 const FieldTable<Ship> SHIP_TABLE({
     {"player", &Ship::player, {.inside = SHIP_AREA}},
-    {"facing", &Ship::facing},
+    {"facing", &Ship::facing, {.inside = DIRECTIONS}},
     {"hull", &Ship::hull, {.min = 0, .above_min = true}},
     {"max_hull", &Ship::max_hull, {.max = MAX_MAX_HULL}},
     {"damage", &Ship::damage, {.min = 0, .above_min = true}},
@@ -322,7 +325,7 @@ const FieldTable<Ship> SHIP_TABLE({
     {"dash_cooldown", &Ship::dash_cooldown, {.min = 0, .max = MAX_WAIT}},
     {"dash_timer", &Ship::dash_timer, {.min = 0, .max = MAX_WAIT}},
     {"dash_left", &Ship::dash_left, {.min = 0, .max = MAX_WAIT}},
-    {"dash_direction", &Ship::dash_direction},
+    {"dash_direction", &Ship::dash_direction, {.inside = DIRECTIONS}},
     {"invulnerable", &Ship::invulnerable, {.min = 0, .max = MAX_WAIT}},
     {"split_shot", &Ship::split_shot},
     {"piercing", &Ship::piercing},
