@@ -135,3 +135,23 @@ TEST_F(CheckpointReasons, TimersTheGameLeavesArePassed) {
     std::string reason;
     EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
 }
+
+// Headings are unit vectors: a long one moves its body by its length on every step.
+TEST_F(CheckpointReasons, HeadingsLongerThanAUnitAreRefusedNamingTheirKey) {
+    Main& g = run_in_room(3);
+    g.spawn_enemy(EnemyKind::charger, {700, 380});
+    const Value good = RunCheckpoint::snapshot(g);
+    const std::pair<Value, std::string_view> cases[] = {
+        {with_in_first(good, "enemies", "charge", Value(Vec2{-5.5e303, 0})),
+         "enemies[0].charge: outside its area"},
+        {with_in_first(good, "enemies", "locked_aim", Value(Vec2{0, 2})),
+         "enemies[0].locked_aim: outside its area"},
+        {with(good, "facing", Value(Vec2{1e6, 0})), "facing: outside its area"},
+        {with(good, "dash_direction", Value(Vec2{-1.5, 0})), "dash_direction: outside its area"},
+    };
+    for (const auto& [input, expected] : cases) {
+        std::string why;
+        EXPECT_FALSE(RunCheckpoint::valid(input, why)) << expected;
+        EXPECT_EQ(why, expected);
+    }
+}
