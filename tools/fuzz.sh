@@ -11,23 +11,29 @@
 #   tools/fuzz.sh --time 600 --workers 2   every target for 10 minutes on two workers each
 #   tools/fuzz.sh --runs 10000000 json     ten million inputs for the JSON reader
 #   tools/fuzz.sh --runs 10000000 options:3 json   ... on three workers for the options
+#   tools/fuzz.sh --no-build --runs 10000000 gates  the targets as built, for campaigns run side
+#                                                    by side: a build would relink running targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=30 runs="" workers=1 targets=()
+seconds=30 runs="" workers=1 build=1 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) seconds="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --workers) workers="$2"; shift 2 ;;
+    --no-build) build=0; shift ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(value_codec json checkpoint options profile)
+[ ${#targets[@]} -gt 0 ] || targets=(value_codec json checkpoint options profile hangar supplies career fleet gates
+                                     relay net_protocol update_manifest cloud_save_request)
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target vesk_fuzz
+if [ "$build" -eq 1 ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j "$(nproc)" --target vesk_fuzz
+fi
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -54,6 +54,15 @@ constexpr double MAX_BASE_SHIELD = Hangar::SHIELD_CAP + 0.00001;  // max shield 
 constexpr double BOOSTER_SHARE = 0.200001;                        // a booster adds at most a fifth
 constexpr double RIG_SLACK = 0.000001;
 constexpr double MAX_TIMER = 20.0;
+// Every other timer counts seconds down. The longest wait the game sets is the slowest
+// class's nanites (16 s by 1.3), the longest life a mine's (18 s by the rig's 2): this
+// bound leaves room for both and refuses a timer that would never run out.
+constexpr double MAX_WAIT = 60.0;
+// A countdown that stops once it passes zero may end its last step below zero.
+constexpr double STEP_OVERRUN = 1.0;
+// An enemy's attack timer keeps running below zero until the enemy acts, which a chaser
+// never does: only a room played for decades would count past this.
+constexpr double MAX_OVERDUE = 1'000'000'000.0;
 constexpr double MAX_STALKER_TIMER = 18.0;
 constexpr double MAX_REROLLS = 10'000'000;
 constexpr int BOSS_ROOM_EVERY = 6;
@@ -71,6 +80,9 @@ constexpr double MAX_ENEMY_SPEED = 20'000;
 constexpr Rect2 ENEMY_VELOCITIES{-MAX_ENEMY_SPEED, -MAX_ENEMY_SPEED, 2 * MAX_ENEMY_SPEED,
                                  2 * MAX_ENEMY_SPEED};
 constexpr Rect2 PLACED_AREA = Main::ARENA.grown(2'000);
+// Aims, facings and charge headings are unit vectors (or zero), rounding aside: a long one
+// would move its body by its length on every step.
+constexpr Rect2 DIRECTIONS{-1.001, -1.001, 2.002, 2.002};
 constexpr double MAX_COUNT = Run::MAX_COUNT;
 
 const Value* key(const Value& record, std::string_view name) { return record.get(name); }
@@ -100,11 +112,11 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"pos", &Enemy::pos, {.inside = ENEMY_AREA}},
         {"hp", &Enemy::hp, {.min = 0, .above_min = true}},
         {"max_hp", &Enemy::max_hp},
-        {"timer", &Enemy::timer},
-        {"flash", &Enemy::flash},
+        {"timer", &Enemy::timer, {.min = -MAX_OVERDUE, .max = MAX_WAIT}},
+        {"flash", &Enemy::flash, {.min = 0, .max = MAX_WAIT}},
         {"radius", &Enemy::radius, {.min = 1, .max = 50}},
-        {"windup", &Enemy::windup},
-        {"charge", &Enemy::charge},
+        {"windup", &Enemy::windup, {.min = -STEP_OVERRUN, .max = MAX_WAIT}},
+        {"charge", &Enemy::charge, {.inside = DIRECTIONS}},
         {"shield", &Enemy::shield, {.min = 0}},
         {"max_shield", &Enemy::max_shield, {}, false},
         {"armor", &Enemy::armor, {.min = 0, .max = 1}},
@@ -112,8 +124,8 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"bob_phase", &Enemy::bob_phase, {}, false},
         {"archetype", &Enemy::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
         {"boss_variant", &Enemy::boss_variant, {.min = 0, .max = LAST_BOSS_VARIANT, .exact = true}},
-        {"cast", &Enemy::cast, {.exact = true}},
-        {"locked_aim", &Enemy::locked_aim},
+        {"cast", &Enemy::cast, {.min = 0, .max = MAX_WAIT, .exact = true}},
+        {"locked_aim", &Enemy::locked_aim, {.inside = DIRECTIONS}},
         {"locked_pos", &Enemy::locked_pos},
         {"pattern_step", &Enemy::pattern_step, {.min = -MAX_COUNT, .max = MAX_COUNT, .exact = true}},
         {"attack_name", &Enemy::attack_name},
@@ -133,7 +145,7 @@ const FieldTable<WaveSpawn> SPAWN_TABLE(
 
 const FieldTable<Pickup> PICKUP_TABLE({
     {"pos", &Pickup::pos, {.inside = PLACED_AREA}},
-    {"life", &Pickup::life},
+    {"life", &Pickup::life, {.min = 0, .max = MAX_WAIT}},
 });
 
 const FieldTable<Hazard> HAZARD_TABLE({
@@ -141,8 +153,8 @@ const FieldTable<Hazard> HAZARD_TABLE({
     {"pos", &Hazard::pos, {.inside = PLACED_AREA}},
     {"end", &Hazard::end, {.inside = PLACED_AREA}},
     {"radius", &Hazard::radius, {.min = 0, .max = 200}},
-    {"delay", &Hazard::delay},
-    {"life", &Hazard::life, {.max = 2}},
+    {"delay", &Hazard::delay, {.min = -STEP_OVERRUN, .max = MAX_WAIT}},
+    {"life", &Hazard::life, {.min = 0, .max = 2}},
     {"damage", &Hazard::damage, {.min = 0, .max = 100}},
 });
 
@@ -152,9 +164,9 @@ const FieldTable<Deployable> DEPLOYABLE_TABLE(
     {
         {"kind", &Deployable::kind, {.choices = DEPLOYABLE_KINDS}},
         {"pos", &Deployable::pos, {.inside = PLACED_AREA}},
-        {"life", &Deployable::life, {.exact = true}},
-        {"arm", &Deployable::arm, {}, false},
-        {"fire", &Deployable::fire, {}, false},
+        {"life", &Deployable::life, {.min = 0, .max = MAX_WAIT, .exact = true}},
+        {"arm", &Deployable::arm, {.min = 0, .max = MAX_WAIT}, false},
+        {"fire", &Deployable::fire, {.min = 0, .max = MAX_WAIT}, false},
         {"aim", &Deployable::aim, {}, false},
         {"tint", &Deployable::tint, {.rule = tint_text}, false},
         {"coop_owner", &Deployable::coop_owner, {.exact = true}, false},
@@ -304,29 +316,29 @@ const FieldTable<Run> RUN_TABLE({
 
 const FieldTable<Ship> SHIP_TABLE({
     {"player", &Ship::player, {.inside = SHIP_AREA}},
-    {"facing", &Ship::facing},
+    {"facing", &Ship::facing, {.inside = DIRECTIONS}},
     {"hull", &Ship::hull, {.min = 0, .above_min = true}},
     {"max_hull", &Ship::max_hull, {.max = MAX_MAX_HULL}},
     {"damage", &Ship::damage, {.min = 0, .above_min = true}},
-    {"fire_interval", &Ship::fire_interval, {.min = 0.01}},
-    {"fire_timer", &Ship::fire_timer},
-    {"dash_cooldown", &Ship::dash_cooldown},
-    {"dash_timer", &Ship::dash_timer},
-    {"dash_left", &Ship::dash_left},
-    {"dash_direction", &Ship::dash_direction},
-    {"invulnerable", &Ship::invulnerable},
+    {"fire_interval", &Ship::fire_interval, {.min = 0.01, .max = MAX_WAIT}},
+    {"fire_timer", &Ship::fire_timer, {.min = 0, .max = MAX_WAIT}},
+    {"dash_cooldown", &Ship::dash_cooldown, {.min = 0, .max = MAX_WAIT}},
+    {"dash_timer", &Ship::dash_timer, {.min = 0, .max = MAX_WAIT}},
+    {"dash_left", &Ship::dash_left, {.min = 0, .max = MAX_WAIT}},
+    {"dash_direction", &Ship::dash_direction, {.inside = DIRECTIONS}},
+    {"invulnerable", &Ship::invulnerable, {.min = 0, .max = MAX_WAIT}},
     {"split_shot", &Ship::split_shot},
     {"piercing", &Ship::piercing},
     {"ricochet", &Ship::ricochet},
     {"siphon", &Ship::siphon},
     {"move_speed", &Ship::move_speed, {.max = 1000}},
-    {"pulse_cooldown", &Ship::pulse_cooldown},
-    {"pulse_timer", &Ship::pulse_timer},
-    {"pulse_ring", &Ship::pulse_ring},
+    {"pulse_cooldown", &Ship::pulse_cooldown, {.min = 0, .max = MAX_WAIT}},
+    {"pulse_timer", &Ship::pulse_timer, {.min = 0, .max = MAX_WAIT}},
+    {"pulse_ring", &Ship::pulse_ring, {.min = 0, .max = MAX_WAIT}},
     {"shield", &Ship::shield, {.min = 0}},
     {"max_shield", &Ship::max_shield},
     {"armor", &Ship::armor, {.min = 0, .max = Upgrades::ARMOR_CAP}},
-    {"shield_delay", &Ship::shield_delay},
+    {"shield_delay", &Ship::shield_delay, {.min = 0, .max = MAX_WAIT}},
     {"booster_hull_bonus",
      &Ship::booster_hull_bonus,
      {.min = 0},

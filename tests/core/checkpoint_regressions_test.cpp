@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,14 +23,18 @@ std::vector<std::uint8_t> regression_bytes(std::string_view name) {
 }
 
 // As the fuzz target reads a file: unframed, the active checkpoint of a bank envelope.
-std::string refusal(std::string_view name) {
+std::optional<Value> active_checkpoint(std::string_view name) {
     const std::vector<std::uint8_t> bytes = regression_bytes(name);
-    if (bytes.empty()) return "no such input";
     const std::optional<Value> file = RunSave::unframed(ByteView(bytes.data(), bytes.size()));
-    if (!file) return "not unframed";
+    if (!file) return std::nullopt;
     const Value* checkpoint = file->get("bank_version") ? file->get("active") : &*file;
-    std::string reason;
+    return checkpoint ? std::optional<Value>(*checkpoint) : std::nullopt;
+}
+
+std::string refusal(std::string_view name) {
+    const std::optional<Value> checkpoint = active_checkpoint(name);
     if (!checkpoint) return "no active checkpoint";
+    std::string reason;
     return RunCheckpoint::valid(*checkpoint, reason) ? "taken" : reason;
 }
 }  // namespace
@@ -38,14 +43,15 @@ TEST_F(CheckpointRegressions, FuzzInputsAreRefusedNamingTheirKey) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"enemy-velocity-inf.save", "enemies[1].velocity: outside its area"},
         {"enemy-velocity-huge.save", "enemies[1].velocity: outside its area"},
-        {"enemy-velocity-hang.save", "enemies[3].velocity: outside its area"},
+        {"enemy-velocity-hang.save", "dash_direction: outside its area"},  // before its enemies[3].velocity
         {"gunner-pattern-step-int-max.save", "enemies[4].pattern_step: above its limit"},
         {"run-counter-int-max-line-77.save", "run_shards: above its limit"},
         {"run-counter-int-max-line-123.save", "kills: above its limit"},
         {"run-counter-int-max-line-131.save", "score: above its limit"},
         {"run-counter-int-max-line-244.save", "player_level: above its limit"},
         {"run-counter-int-max-line-253.save", "pending_upgrades: above its limit"},
-        {"property-fails.save", "pickups[63].pos: outside its area"},
+        {"property-fails.save", "invulnerable: above its limit"},  // before its pickups[63].pos
+        {"charger-charge-huge.save", "enemies[0].charge: outside its area"},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(refusal(name), expected) << name;
 }
@@ -77,4 +83,19 @@ TEST_F(CheckpointRegressions, KillsInAFullRoomDropNoPickupPastTheCheckpointsLimi
     EXPECT_EQ(g.world.pickups.size(), World::PICKUP_LIMIT);
     std::string reason;
     EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
+}
+
+// Inputs the fuzz target takes: restored and played for a few ticks, the game's own
+// checkpoint must pass the same check. The charger's input, its charge heading mended to a
+// unit vector, once charged off to infinity.
+TEST_F(CheckpointRegressions, TakenFuzzInputsPlayIntoValidCheckpoints) {
+    for (const std::string_view name : {"charger-charge-mended.save"}) {
+        const std::optional<Value> checkpoint = active_checkpoint(name);
+        ASSERT_TRUE(checkpoint) << name;
+        std::string reason;
+        ASSERT_TRUE(RunCheckpoint::valid(*checkpoint, reason)) << name << ": " << reason;
+        ASSERT_TRUE(RunCheckpoint::restore(game(), *checkpoint)) << name;
+        frames(8);
+        EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(game()), reason)) << name << ": " << reason;
+    }
 }

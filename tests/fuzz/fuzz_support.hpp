@@ -1,0 +1,68 @@
+#pragma once
+// What the store and message targets share: a property that fails aborts, so libFuzzer keeps
+// the input; a scratch file for readers that take a path; the write-back check of JSON stores.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/bytes.hpp"
+#include "platform/json.hpp"
+#include "platform/json_file.hpp"
+#include "platform/value.hpp"
+
+namespace fuzz {
+
+inline void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+// Each fuzzing process writes its inputs to a file of its own, gone when the process ends.
+class InputFile {
+public:
+    explicit InputFile(std::string_view name) {
+        const std::filesystem::path folder = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+        path = (folder / ("vesk-fuzz-" + std::to_string(::getpid()) + "-" + std::string(name))).string();
+    }
+    ~InputFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    void write(const std::uint8_t* data, std::size_t size) const {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    std::string path;
+};
+
+// A record a JSON store accepted, written back as the store writes it, must read back as the
+// same record: a store that saves what it loaded loses nothing.
+inline void require_json_write_back(const Value& record, const JsonFile::Check& check) {
+    std::string error;
+    const std::optional<Json::Document> written = Json::from_value(record, error);
+    require(written.has_value());
+    const std::optional<Value> again = JsonFile::parse(byte_view(Json::dump(*written)), check);
+    require(again && *again == record);
+}
+
+// Bytes as a JSON store's file: refused, or accepted and written back unchanged.
+inline std::optional<Value> json_store_file(const std::uint8_t* data, std::size_t size,
+                                            std::uintmax_t max_bytes, const JsonFile::Check& check) {
+    if (size > max_bytes) return std::nullopt;  // the store never reads a larger file
+    std::optional<Value> record = JsonFile::parse(ByteView(data, size), check);
+    if (record) require_json_write_back(*record, check);
+    return record;
+}
+
+}  // namespace fuzz
