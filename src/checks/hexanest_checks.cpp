@@ -31,7 +31,8 @@ int escorts(Main& g) { return DedevizEncounter::live_escorts(g, mothership_of(g)
 
 void stage(Main& g, const std::string& difficulty = "normal") {
     build_room(g, 1, hexanest_map(), difficulty);
-    g.ship.invulnerable = 1e9;  // the escorts' bursts must not end the run under the check
+    g.ship.invulnerable =
+        RunCheckpoint::LONGEST_WAIT;  // the escorts' bursts must not end the run under the check
 }
 
 Value check_sectors(Main& g, Checklist& list) {
@@ -93,7 +94,7 @@ void check_restored_timers(Main& g, Checklist& list) {
     mothership_of(g).timer = 4.5;
     const Value saved = RunCheckpoint::snapshot(g);
     const bool restored = RunCheckpoint::restore(g, saved);
-    g.ship.invulnerable = 1e9;
+    g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
     enemy_ticks(g, INTERVAL - 0.1, STEP);
     const int early = escorts(g);
     enemy_ticks(g, 0.12, STEP);

@@ -8,6 +8,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
+#include "core/run_checkpoint.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -195,7 +196,7 @@ void ProgressionChecks::open_room(Main& g, const std::string& pilot_class, const
     g.world.walls.clear();
     g.world.bullets.clear();
     g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 1e9;
+    g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
 }
 
 void ProgressionChecks::purchases_and_unlock_levels(Main& g, Checklist& list) {

@@ -7,6 +7,7 @@
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
+#include "core/run_checkpoint.hpp"
 #include "core/run_save.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -29,7 +30,7 @@ void clear_case(Main& g, const char* launcher, const char* cpu) {
     g.run.wave_wait = 999.0;
     g.ship.player = {300, 380};
     g.ship.facing = {1, 0};
-    g.ship.invulnerable = 1e9;
+    g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
     g.ship.rocket_timer = 0;
     g.run.run_loadout.set("drones", Value("drone_none"));
     g.run.run_loadout.set("launcher", Value(launcher));

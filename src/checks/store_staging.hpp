@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/main.hpp"
+#include "core/run_checkpoint.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -19,7 +20,7 @@ inline void quiet_run(Main& g, std::int64_t seed) {
     g.world.walls.clear();
     g.world.wave_spawn_queue.clear();
     g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 1e9;
+    g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
 }
 
 // Saves `store` as `file_name` beside a profile in a fresh folder and reads it back with a

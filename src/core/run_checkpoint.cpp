@@ -54,10 +54,6 @@ constexpr double MAX_BASE_SHIELD = Hangar::SHIELD_CAP + 0.00001;  // max shield 
 constexpr double BOOSTER_SHARE = 0.200001;                        // a booster adds at most a fifth
 constexpr double RIG_SLACK = 0.000001;
 constexpr double MAX_TIMER = 20.0;
-// Every other timer counts seconds down. The longest wait the game sets is the slowest
-// class's nanites (16 s by 1.3), the longest life a mine's (18 s by the rig's 2): this
-// bound leaves room for both and refuses a timer that would never run out.
-constexpr double MAX_WAIT = 60.0;
 // A countdown that stops once it passes zero may end its last step below zero.
 constexpr double STEP_OVERRUN = 1.0;
 // An enemy's attack timer keeps running below zero until the enemy acts, which a chaser
@@ -112,10 +108,10 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"pos", &Enemy::pos, {.inside = ENEMY_AREA}},
         {"hp", &Enemy::hp, {.min = 0, .above_min = true}},
         {"max_hp", &Enemy::max_hp},
-        {"timer", &Enemy::timer, {.min = -MAX_OVERDUE, .max = MAX_WAIT}},
-        {"flash", &Enemy::flash, {.min = 0, .max = MAX_WAIT}},
+        {"timer", &Enemy::timer, {.min = -MAX_OVERDUE, .max = RunCheckpoint::LONGEST_WAIT}},
+        {"flash", &Enemy::flash, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
         {"radius", &Enemy::radius, {.min = 1, .max = 50}},
-        {"windup", &Enemy::windup, {.min = -STEP_OVERRUN, .max = MAX_WAIT}},
+        {"windup", &Enemy::windup, {.min = -STEP_OVERRUN, .max = RunCheckpoint::LONGEST_WAIT}},
         {"charge", &Enemy::charge, {.inside = DIRECTIONS}},
         {"shield", &Enemy::shield, {.min = 0}},
         {"max_shield", &Enemy::max_shield, {}, false},
@@ -124,7 +120,7 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"bob_phase", &Enemy::bob_phase, {}, false},
         {"archetype", &Enemy::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
         {"boss_variant", &Enemy::boss_variant, {.min = 0, .max = LAST_BOSS_VARIANT, .exact = true}},
-        {"cast", &Enemy::cast, {.min = 0, .max = MAX_WAIT, .exact = true}},
+        {"cast", &Enemy::cast, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT, .exact = true}},
         {"locked_aim", &Enemy::locked_aim, {.inside = DIRECTIONS}},
         {"locked_pos", &Enemy::locked_pos},
         {"pattern_step", &Enemy::pattern_step, {.min = -MAX_COUNT, .max = MAX_COUNT, .exact = true}},
@@ -145,7 +141,7 @@ const FieldTable<WaveSpawn> SPAWN_TABLE(
 
 const FieldTable<Pickup> PICKUP_TABLE({
     {"pos", &Pickup::pos, {.inside = PLACED_AREA}},
-    {"life", &Pickup::life, {.min = 0, .max = MAX_WAIT}},
+    {"life", &Pickup::life, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
 });
 
 const FieldTable<Hazard> HAZARD_TABLE({
@@ -153,7 +149,7 @@ const FieldTable<Hazard> HAZARD_TABLE({
     {"pos", &Hazard::pos, {.inside = PLACED_AREA}},
     {"end", &Hazard::end, {.inside = PLACED_AREA}},
     {"radius", &Hazard::radius, {.min = 0, .max = 200}},
-    {"delay", &Hazard::delay, {.min = -STEP_OVERRUN, .max = MAX_WAIT}},
+    {"delay", &Hazard::delay, {.min = -STEP_OVERRUN, .max = RunCheckpoint::LONGEST_WAIT}},
     {"life", &Hazard::life, {.min = 0, .max = 2}},
     {"damage", &Hazard::damage, {.min = 0, .max = 100}},
 });
@@ -164,9 +160,9 @@ const FieldTable<Deployable> DEPLOYABLE_TABLE(
     {
         {"kind", &Deployable::kind, {.choices = DEPLOYABLE_KINDS}},
         {"pos", &Deployable::pos, {.inside = PLACED_AREA}},
-        {"life", &Deployable::life, {.min = 0, .max = MAX_WAIT, .exact = true}},
-        {"arm", &Deployable::arm, {.min = 0, .max = MAX_WAIT}, false},
-        {"fire", &Deployable::fire, {.min = 0, .max = MAX_WAIT}, false},
+        {"life", &Deployable::life, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT, .exact = true}},
+        {"arm", &Deployable::arm, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}, false},
+        {"fire", &Deployable::fire, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}, false},
         {"aim", &Deployable::aim, {}, false},
         {"tint", &Deployable::tint, {.rule = tint_text}, false},
         {"coop_owner", &Deployable::coop_owner, {.exact = true}, false},
@@ -320,25 +316,25 @@ const FieldTable<Ship> SHIP_TABLE({
     {"hull", &Ship::hull, {.min = 0, .above_min = true}},
     {"max_hull", &Ship::max_hull, {.max = MAX_MAX_HULL}},
     {"damage", &Ship::damage, {.min = 0, .above_min = true}},
-    {"fire_interval", &Ship::fire_interval, {.min = 0.01, .max = MAX_WAIT}},
-    {"fire_timer", &Ship::fire_timer, {.min = 0, .max = MAX_WAIT}},
-    {"dash_cooldown", &Ship::dash_cooldown, {.min = 0, .max = MAX_WAIT}},
-    {"dash_timer", &Ship::dash_timer, {.min = 0, .max = MAX_WAIT}},
-    {"dash_left", &Ship::dash_left, {.min = 0, .max = MAX_WAIT}},
+    {"fire_interval", &Ship::fire_interval, {.min = 0.01, .max = RunCheckpoint::LONGEST_WAIT}},
+    {"fire_timer", &Ship::fire_timer, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
+    {"dash_cooldown", &Ship::dash_cooldown, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
+    {"dash_timer", &Ship::dash_timer, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
+    {"dash_left", &Ship::dash_left, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
     {"dash_direction", &Ship::dash_direction, {.inside = DIRECTIONS}},
-    {"invulnerable", &Ship::invulnerable, {.min = 0, .max = MAX_WAIT}},
+    {"invulnerable", &Ship::invulnerable, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
     {"split_shot", &Ship::split_shot},
     {"piercing", &Ship::piercing},
     {"ricochet", &Ship::ricochet},
     {"siphon", &Ship::siphon},
     {"move_speed", &Ship::move_speed, {.max = 1000}},
-    {"pulse_cooldown", &Ship::pulse_cooldown, {.min = 0, .max = MAX_WAIT}},
-    {"pulse_timer", &Ship::pulse_timer, {.min = 0, .max = MAX_WAIT}},
-    {"pulse_ring", &Ship::pulse_ring, {.min = 0, .max = MAX_WAIT}},
+    {"pulse_cooldown", &Ship::pulse_cooldown, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
+    {"pulse_timer", &Ship::pulse_timer, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
+    {"pulse_ring", &Ship::pulse_ring, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
     {"shield", &Ship::shield, {.min = 0}},
     {"max_shield", &Ship::max_shield},
     {"armor", &Ship::armor, {.min = 0, .max = Upgrades::ARMOR_CAP}},
-    {"shield_delay", &Ship::shield_delay, {.min = 0, .max = MAX_WAIT}},
+    {"shield_delay", &Ship::shield_delay, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
     {"booster_hull_bonus",
      &Ship::booster_hull_bonus,
      {.min = 0},

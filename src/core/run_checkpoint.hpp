@@ -25,6 +25,11 @@ public:
     static constexpr std::size_t MAX_LIST_ENTRIES = 1000;
     static constexpr std::size_t MAX_RECORD_ENTRIES = 100;
     // Caps of the lists a checkpoint carries; they bound the file that every kill rewrites.
+    // The longest countdown a record may hold (seconds). The longest wait the game sets is the
+    // slowest class's nanites (16 s by 1.3), the longest life a mine's (18 s by the rig's 2):
+    // this leaves room for both and refuses a timer that would never run out. A staged
+    // untouchable ship uses it too, so its checkpoint still passes.
+    static constexpr double LONGEST_WAIT = 60.0;
     static constexpr std::size_t MAX_ENEMIES = 22;
     static constexpr std::size_t MAX_WALLS = 8;
     static constexpr std::size_t MAX_PICKUPS = World::PICKUP_LIMIT;

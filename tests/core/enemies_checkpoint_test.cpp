@@ -19,7 +19,7 @@ protected:
         EnemiesFixture::SetUp();
         Main& g = game();
         g.world.hazards.clear();
-        g.ship.invulnerable = 1e9;
+        g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
         for (int archetype = 0; archetype < 20; ++archetype)
             place(EnemyKind::chaser, {400.0 + 35 * archetype, 200.0 + 12 * archetype}, archetype);
         place(EnemyKind::boss, {950, 380});

@@ -5,6 +5,7 @@
 // Tests check steps of it; the world step benchmark times it.
 
 #include "core/main.hpp"
+#include "core/run_checkpoint.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 
@@ -23,7 +24,7 @@ inline void roster_arena(Main& g) {
     g.world.base_walls.clear();
     g.world.arena_movers.clear();
     g.ship.player = {150, 380};
-    g.ship.invulnerable = 1e9;
+    g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
     Enemy& boss = g.world.enemies.front();
     boss.shield = 0.0;
     g.damage_enemy(boss, 1e12);  // into the second bar
