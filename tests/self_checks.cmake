@@ -46,8 +46,8 @@ vesk_self_check(ui_visual_contract 0 "^UI_VISUAL_CONTRACT_REPORT=\\{.*\"failures
 vesk_self_check(stalker_waves 0 "^STALKER_WAVE_REPORT=\\{.*\"failures\":\\[\\]" --stalker-wave-test)
 vesk_self_check(nightmare 0 "^NIGHTMARE_REPORT=\\{.*\"failures\":\\[\\]" --nightmare-test)
 vesk_capture(resume --capture-resume)
-# Every failure must be a control of the settings panel, which is not built yet.
-vesk_self_check(crosshair_not_built 1 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]\\}$" --crosshair-test)
+vesk_self_check(fullscreen_settings 0 "^FULLSCREEN_SETTINGS_REPORT=\\{.*\"failures\":\\[\\]" --fullscreen-settings-test)
+vesk_self_check(crosshair 0 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[\\]" --crosshair-test)
 vesk_self_check(enemy_combat 0 "^ENEMY_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --enemy-combat-test)
 vesk_self_check(roster 0 "^ROSTER_REPORT=\\{.*\"failures\":\\[\\],\"enemy_names\":\\[\"Riftlet Scout\"" --roster-test)
 # Only the co-op guest's share of these needs a later version.

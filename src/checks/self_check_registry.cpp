@@ -26,6 +26,7 @@
 #include "checks/rocket_equipment_checks.hpp"
 #include "checks/roster_checks.hpp"
 #include "checks/settings_captures.hpp"
+#include "checks/settings_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/supplies_maps_checks.hpp"
@@ -110,6 +111,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("class_unlocks", ClassChecks::class_unlocks);
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
+    checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);

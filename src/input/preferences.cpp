@@ -193,6 +193,10 @@ void Preferences::apply_display() {
 }
 
 void Preferences::apply_fullscreen() {
+    if (window_mode_probe) {
+        window_mode_probe(value("fullscreen") > 0.0);
+        return;
+    }
     Display* display = g ? g->services().display : nullptr;
     if (!display || g->services().headless || !Os::user_arguments().empty()) return;
     const bool wanted = value("fullscreen") > 0.0;

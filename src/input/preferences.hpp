@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -186,6 +187,8 @@ public:
     // The window mode the `fullscreen` value asks for; never with a headless display or any
     // user argument (self-checks and captures keep their window), and only when it differs.
     void apply_fullscreen();
+    // Set by a self-check: takes the window mode asked for instead of the display.
+    std::function<void(bool)> window_mode_probe;
     // The "Music" and "Effects" buses, each sending to "Master", when missing.
     void create_buses();
     // Bus levels from `master`, `music` and `effects`; then the music node's volume.

@@ -139,7 +139,7 @@ void SettingsPanel::build_menu() {
     build_crosshair_page();
     build_account_page();
     show_tab(SOUND_TAB);
-    update_bindings();
+    sync_controls();
     notice = &add<Label>("", "Notice");
     notice->set_position(NOTICE_POSITION);
     notice->override_font_size(NOTICE_FONT_SIZE);
