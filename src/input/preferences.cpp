@@ -262,7 +262,8 @@ void Preferences::handle_input(InputEvent& event) {
     readings.handle(event);
     actions.handle(event);
     note_pad_connection(event);
-    if (capture_pad_event(event) || capture_key_event(event)) event.handled = true;
+    if (capture_pad_event(event) || capture_key_event(event) || (menu && menu->cycle_by_pad(event)))
+        event.handled = true;
 }
 
 // A device number that comes back belongs to another pad, whose stick starts at rest.

@@ -6,6 +6,7 @@
 
 #include "core/main.hpp"
 #include "input/controller_settings.hpp"
+#include "input/gamepad_map.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
@@ -457,6 +458,17 @@ void SettingsPanel::cycle_settings_tab(int direction) {
     const int count = static_cast<int>(tab_count());
     show_tab(((current_tab() + direction) % count + count) % count);
     focus_pending = true;
+}
+
+bool SettingsPanel::cycle_by_pad(const InputEvent& event) {
+    const auto* button = event.as<PadButtonEvent>();
+    if (!menu_visible || !button || !button->pressed) return false;
+    for (const auto& [action, direction] : {std::pair{"tab_previous", -1}, std::pair{"tab_next", 1}}) {
+        if (!GamepadMap::event_matches(prefs.pad_config, action, event)) continue;
+        cycle_settings_tab(direction);
+        return true;
+    }
+    return false;
 }
 
 void SettingsPanel::focus_settings_page() {

@@ -184,6 +184,27 @@ TEST_F(SettingsPanelTest, TabsWrapBothWays) {
     EXPECT_EQ(panel().current_tab(), SettingsPanel::SOUND_TAB);
 }
 
+TEST_F(SettingsPanelTest, ThePadsShoulderButtonsChangeTabsOnlyWhileThePanelShows) {
+    const int last = static_cast<int>(panel().tab_count()) - 1;
+    EXPECT_TRUE(send(input_test::pad_button(0, PAD_LEFT_SHOULDER)));
+    send(input_test::pad_button(0, PAD_LEFT_SHOULDER, false));
+    EXPECT_EQ(panel().current_tab(), last);
+    EXPECT_TRUE(send(input_test::pad_button(0, PAD_RIGHT_SHOULDER)));
+    send(input_test::pad_button(0, PAD_RIGHT_SHOULDER, false));
+    EXPECT_EQ(panel().current_tab(), SettingsPanel::SOUND_TAB);
+
+    prefs().toggle();
+    send(input_test::pad_button(0, PAD_RIGHT_SHOULDER));
+    EXPECT_EQ(panel().current_tab(), SettingsPanel::SOUND_TAB) << "closed, the panel ignores them";
+}
+
+TEST_F(SettingsPanelTest, APendingPadCaptureTakesTheShoulderButtonFirst) {
+    panel().pad_settings->buttons.at("rocket1")->press();
+    send(input_test::pad_button(0, PAD_RIGHT_SHOULDER));
+    EXPECT_EQ(panel().current_tab(), SettingsPanel::SOUND_TAB);
+    EXPECT_TRUE(prefs().pad_capture.has_value()) << "RB is Fire's, so the capture refused it and stays armed";
+}
+
 TEST_F(SettingsPanelTest, ChangingTabsFocusesThePagesFirstControl) {
     panel().show_tab(SettingsPanel::CONTROLLER_TAB);
     panel().cycle_settings_tab(1);
