@@ -46,6 +46,7 @@ vesk_self_check(ui_visual_contract 0 "^UI_VISUAL_CONTRACT_REPORT=\\{.*\"failures
 vesk_self_check(stalker_waves 0 "^STALKER_WAVE_REPORT=\\{.*\"failures\":\\[\\]" --stalker-wave-test)
 vesk_self_check(nightmare 0 "^NIGHTMARE_REPORT=\\{.*\"failures\":\\[\\]" --nightmare-test)
 vesk_capture(resume --capture-resume)
+vesk_self_check(settings_scroll 0 "^SETTINGS_SCROLL_REPORT=\\{.*\"failures\":\\[\\],\"physical_controller\":false" --settings-scroll-test)
 vesk_self_check(fullscreen_settings 0 "^FULLSCREEN_SETTINGS_REPORT=\\{.*\"failures\":\\[\\]" --fullscreen-settings-test)
 vesk_self_check(crosshair 0 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[\\]" --crosshair-test)
 vesk_self_check(enemy_combat 0 "^ENEMY_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --enemy-combat-test)

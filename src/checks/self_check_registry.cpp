@@ -112,6 +112,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
     checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
+    checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
