@@ -48,8 +48,9 @@ vesk_self_check(ui_visual_contract 0 "^UI_VISUAL_CONTRACT_REPORT=\\{.*\"failures
 vesk_self_check(stalker_waves 0 "^STALKER_WAVE_REPORT=\\{.*\"failures\":\\[\\]" --stalker-wave-test)
 vesk_self_check(nightmare 0 "^NIGHTMARE_REPORT=\\{.*\"failures\":\\[\\]" --nightmare-test)
 vesk_capture(resume --capture-resume)
-# Every failure must be a control of the settings panel, which is not built yet.
-vesk_self_check(crosshair_not_built 1 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]\\}$" --crosshair-test)
+vesk_self_check(settings_scroll 0 "^SETTINGS_SCROLL_REPORT=\\{.*\"failures\":\\[\\],\"physical_controller\":false" --settings-scroll-test)
+vesk_self_check(fullscreen_settings 0 "^FULLSCREEN_SETTINGS_REPORT=\\{.*\"failures\":\\[\\]" --fullscreen-settings-test)
+vesk_self_check(crosshair 0 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[\\]" --crosshair-test)
 vesk_self_check(enemy_combat 0 "^ENEMY_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --enemy-combat-test)
 vesk_self_check(roster 0 "^ROSTER_REPORT=\\{.*\"failures\":\\[\\],\"enemy_names\":\\[\"Riftlet Scout\"" --roster-test)
 # Only the co-op guest's share of these needs a later version.
@@ -70,6 +71,11 @@ vesk_capture(capture-modules --capture-modules)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)
 vesk_capture(capture-hangar-missions --capture-hangar 2)
 vesk_capture(capture-model-hover --capture-model-hover 3 --capture-menu)
+vesk_capture(capture-options --capture-options)
+vesk_capture(capture-options-keyboard --capture-options-tab 3 --capture-options)
+vesk_capture(capture-options-controller --capture-options-tab 4 --capture-options)
+vesk_capture(capture-options-crosshair --capture-options-tab 6 --capture-crosshair-shape 4
+  --capture-crosshair-color ff729d --capture-options)
 vesk_capture(nightmare-home --nightmare-qa --capture-menu)
 vesk_self_check(relay_protocol 0 "^RELAY_PROTOCOL_REPORT=\\{.*\"failures\":\\[\\]" --relay-protocol-test --relay-port 28562)
 vesk_self_check(relay_server 0 "^VESK_RELAY_SUMMARY forwarded=0 rejected=0 rooms=0$" --relay-server --relay-test-duration 3)

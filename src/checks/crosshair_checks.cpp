@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +19,14 @@
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
 #include "platform/display.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
+#include "platform/ui/color_picker_button.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/option_list.hpp"
 #include "presentation/crosshair.hpp"
 #include "presentation/crosshair_preview.hpp"
 
@@ -488,12 +493,41 @@ void check_reset(Main& g, Checklist& list) {
                "reset saves the default crosshair to the options file");
 }
 
-// The settings panel's Crosshair page would list the six shapes in order, move its picker with
-// every chosen colour, show "#3973AE / SAVED" and follow a reset; this build has no panel.
-void report_missing_page(Checklist& list) {
-    list.not_built("The Crosshair page's shape list (crosshair_shape_select)");
-    list.not_built("The Crosshair page's colour picker (crosshair_color_select)");
-    list.not_built("The Crosshair page's hex label (crosshair_hex)");
+std::string upper_hex(std::string_view hex) {
+    std::string text(hex);
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The page's shape list, picker and hex label as a panel shows them.
+bool page_shows(const SettingsPanel& panel, int shape, const char* hex) {
+    return panel.crosshair_shape_select->selected() == shape &&
+           opaque_hex(panel.crosshair_color_select->color(), hex) &&
+           panel.crosshair_hex->text() == "#" + upper_hex(hex) + " / SAVED";
+}
+
+void check_page_shapes(const SettingsPanel& panel, Checklist& list) {
+    const OptionList& shapes = *panel.crosshair_shape_select;
+    bool in_order = shapes.item_count() == Crosshair::SHAPES.size();
+    for (std::size_t i = 0; in_order && i < shapes.item_count(); ++i)
+        in_order = shapes.item(i).text == Crosshair::SHAPES[i];
+    list.check(in_order, "the Crosshair page's shape list offers the six shapes in order");
+}
+
+// A second options object builds its own panel from the file the round trip wrote.
+void check_fresh_page(Main& g, Checklist& list) {
+    auto options = std::make_unique<Preferences>();
+    options->path = g.prefs->path;
+    auto& fresh = static_cast<Preferences&>(g.add_child(std::move(options)));
+    const bool built = fresh.menu != nullptr;
+    list.check(built && page_shows(*fresh.menu, 4, "3973ae"),
+               "a freshly built Crosshair page shows shape 4 and colour #3973AE / SAVED");
+    g.remove_child(fresh);
+}
+
+void check_page_after_reset(Main& g, Checklist& list) {
+    list.check(page_shows(*g.prefs->menu, 0, "60eadf"),
+               "after a reset the Crosshair page shows Classic, its picker 60eadf and #60EADF / SAVED");
 }
 }  // namespace
 
@@ -504,8 +538,14 @@ Value CrosshairChecks::crosshair(Main& g) {
     check_drawings(g, list);
     check_color_setting(g, list);
     check_stored_values(g.prefs->path, list);
+    if (!g.prefs->menu) {
+        list.check(false, "the settings panel was built");
+        return list.report();
+    }
+    check_page_shapes(*g.prefs->menu, list);
     check_round_trip(g, list);
+    check_fresh_page(g, list);
     check_reset(g, list);
-    report_missing_page(list);
+    check_page_after_reset(g, list);
     return list.report();
 }

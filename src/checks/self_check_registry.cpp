@@ -27,6 +27,8 @@
 #include "checks/qa_arrangements.hpp"
 #include "checks/rocket_equipment_checks.hpp"
 #include "checks/roster_checks.hpp"
+#include "checks/settings_captures.hpp"
+#include "checks/settings_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/supplies_maps_checks.hpp"
@@ -77,6 +79,7 @@ void capture_hangar_page(Main& g) {
 void adjust_crosshair_color(Main& g, const std::string& value) {
     if (const std::optional<Color> color = Color::parse_hex(value); color && g.prefs)
         g.prefs->crosshair_color = color->with_alpha(1.0f);
+    SettingsCaptures::follow_options(g);
 }
 
 void capture_sector_recap(Main& g) { arrange_capture_sector_recap(g, Os::has_argument("--recap-upgrades")); }
@@ -112,6 +115,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("class_unlocks", ClassChecks::class_unlocks);
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
+    checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
+    checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
@@ -174,8 +179,11 @@ void register_built_in_checks(SelfChecks& checks) {
         if (g.prefs)
             g.prefs->set_value("crosshair_shape",
                                static_cast<double>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
+        SettingsCaptures::follow_options(g);
     });
     checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
+    checks.register_capture("--capture-options", "--capture-menu", SettingsCaptures::options);
+    checks.register_adjuster("--capture-options-tab", SettingsCaptures::options_tab);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
 }

@@ -9,6 +9,7 @@
 
 #include "core/main.hpp"
 #include "input/music.hpp"
+#include "input/settings_panel.hpp"
 #include "input/touch_layout.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
@@ -110,6 +111,7 @@ void Preferences::reset_defaults() {
     apply_audio();
     apply_display();
     apply_fullscreen();
+    if (menu) menu->sync_controls();
     save();
 }
 
@@ -140,9 +142,13 @@ std::string Preferences::binding_label(int binding) {
     return key_name(binding);
 }
 
-void Preferences::set_crosshair_color(Color color) {
+void Preferences::set_crosshair_color(Color color, bool update_picker) {
     crosshair_color = {std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
                        std::clamp(color.b, 0.0f, 1.0f), 1.0f};
+    if (menu) {
+        if (update_picker) menu->follow_crosshair_color();
+        menu->update_crosshair_preview();
+    }
     save();
 }
 
@@ -153,10 +159,18 @@ void Preferences::draw_crosshair(Canvas& canvas, Vec2 position) const {
 
 // ==== The panel and the notice line ====
 
+bool Preferences::active() const { return menu && menu->shown(); }
+
 void Preferences::toggle() {
     if (g) g->save_checkpoint();
     listening.clear();
-    show_notice(PANEL_UNAVAILABLE_NOTICE);
+    if (!menu) return;
+    if (menu->shown()) {
+        menu->close();
+        save();
+    } else {
+        menu->open();
+    }
 }
 
 void Preferences::show_notice(std::string text) {
@@ -179,6 +193,10 @@ void Preferences::apply_display() {
 }
 
 void Preferences::apply_fullscreen() {
+    if (window_mode_probe) {
+        window_mode_probe(value("fullscreen") > 0.0);
+        return;
+    }
     Display* display = g ? g->services().display : nullptr;
     if (!display || g->services().headless || !Os::user_arguments().empty()) return;
     const bool wanted = value("fullscreen") > 0.0;
@@ -223,6 +241,10 @@ void Preferences::enter_tree() {
     apply_audio();
     apply_display();
     apply_fullscreen();
+    if (!menu) {
+        menu = &add<SettingsPanel>(*this);
+        menu->build_menu();
+    }
     show_notice(readings.connected().empty() ? START_NOTICE_KEYBOARD : START_NOTICE_PAD);
 }
 
@@ -240,7 +262,8 @@ void Preferences::handle_input(InputEvent& event) {
     readings.handle(event);
     actions.handle(event);
     note_pad_connection(event);
-    if (capture_pad_event(event) || capture_key_event(event)) event.handled = true;
+    if (capture_pad_event(event) || capture_key_event(event) || (menu && menu->cycle_by_pad(event)))
+        event.handled = true;
 }
 
 // A device number that comes back belongs to another pad, whose stick starts at rest.

@@ -5,12 +5,13 @@
 // event, where it follows the keyboard actions, the pads and the kind of each player's last
 // input, and the source of each tick's player command. A child of the game object on layer 20.
 //
-// The settings panel is not part of this build yet: `active` stays false and `toggle` says so.
-// Bindings are captured through `listening` and `begin_pad_binding` all the same.
+// The settings panel (SettingsPanel) is built once when the node enters the tree and is only
+// shown and hidden afterwards.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,6 +34,7 @@
 class AudioServer;
 class Canvas;
 class Main;
+class SettingsPanel;
 
 // A named option: its default and the range a stored number is clamped to on load.
 struct OptionSpec {
@@ -62,8 +64,17 @@ public:
     static constexpr std::uintmax_t MAX_FILE_BYTES = 256u << 10;
     static constexpr double NOTICE_SECONDS = 4.0;
     static constexpr const char* DEFAULT_CROSSHAIR_COLOR = "60eadf";
-    static constexpr const char* PANEL_UNAVAILABLE_NOTICE =
-        "The settings panel is not available in this build yet.";
+    // The crosshair's preset colours, by name.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> CROSSHAIR_COLORS = {{
+        {"White", "f4fbff"},
+        {"Cyan", "60eadf"},
+        {"Pink", "ff729d"},
+        {"Violet", "bb98ff"},
+        {"Lime", "aaff69"},
+        {"Gold", "ffdc73"},
+        {"Blue", "78bfff"},
+        {"Orange", "ff9862"},
+    }};
     static constexpr const char* START_NOTICE_PAD = "Controller ready / START settings";
     static constexpr const char* START_NOTICE_KEYBOARD = "ESC options / controller hotplug supported";
     static constexpr const char* PAD_CONNECTED_NOTICE = "Controller connected";
@@ -153,14 +164,19 @@ public:
     bool capture_pad_event(const InputEvent& event);
     // The keyboard capture's look at an event; true when it consumed it.
     bool capture_key_event(const InputEvent& event);
-    void set_crosshair_color(Color color);
+    // Stored opaque and saved; the panel's picker follows unless the change came from it.
+    void set_crosshair_color(Color color, bool update_picker = true);
     // The reticle at `position` in the stored shape, colour and size.
     void draw_crosshair(Canvas& canvas, Vec2 position) const;
 
     // ==== The panel and the notice line ====
-    bool active() const { return false; }
-    // Writes the run checkpoint, then tells the player the panel is not available.
+    // Null until the node has entered the tree.
+    SettingsPanel* menu = nullptr;
+    bool active() const;
+    // Writes the run checkpoint and ends a key capture; then opens the panel on its first
+    // page, or closes it and saves.
     void toggle();
+    Main* game() const { return g; }
     void show_notice(std::string text);
     void advance_notice(double dt);
     const std::string& notice() const { return notice_text; }
@@ -171,6 +187,8 @@ public:
     // The window mode the `fullscreen` value asks for; never with a headless display or any
     // user argument (self-checks and captures keep their window), and only when it differs.
     void apply_fullscreen();
+    // Set by a self-check: takes the window mode asked for instead of the display.
+    std::function<void(bool)> window_mode_probe;
     // The "Music" and "Effects" buses, each sending to "Master", when missing.
     void create_buses();
     // Bus levels from `master`, `music` and `effects`; then the music node's volume.
@@ -188,6 +206,8 @@ public:
     InputCommand simulated_pad_command(Vec2 move_stick, Vec2 aim_stick, Vec2 previous_aim, bool fire,
                                        bool dash, bool ability, int slot = 0) const;
     InputCommand auto_aim_command(const InputCommand& command, int slot = 0);
+    // Every slot's remembered manual aim and aim tracker.
+    void forget_auto_aim();
     Vec2 manual_direction(Vec2 fallback, int slot = 0) const;
 
     // Where a slot's crosshair goes: 110 units ahead along the unit aim for a stick (pad,
@@ -235,7 +255,6 @@ private:
     };
     AimContext aim_context(int slot) const;
     std::string aim_context_text() const;
-    void forget_auto_aim();
     std::string kind_of(const InputEvent& event, int& slot);
     bool counts_pad_motion(const PadAxisEvent& motion, const InputEvent& event);
     int key_slot(const InputEvent& event) const;

@@ -1,5 +1,5 @@
-// The crosshair scenario on a live game object: every check holds except the Crosshair page
-// controls this build does not have, and an options file that cannot be written or a game
+// The crosshair scenario on a live game object: every check holds, Crosshair page included,
+// and an options file that cannot be written or a game
 // object without a display shows up as named failures instead of passing unseen.
 
 #include "checks/crosshair_checks.hpp"
@@ -17,15 +17,6 @@
 #include "game_fixture.hpp"
 #include "input/preferences.hpp"
 #include "presentation/art_canvas.hpp"
-
-namespace {
-std::vector<std::string> with_missing_page(std::vector<std::string> labels) {
-    for (const char* control : {"shape list (crosshair_shape_select)",
-                                "colour picker (crosshair_color_select)", "hex label (crosshair_hex)"})
-        labels.push_back(std::string("The Crosshair page's ") + control + " is not built in this version");
-    return labels;
-}
-}  // namespace
 
 class CrosshairChecksTest : public GameFixture {
 protected:
@@ -45,11 +36,11 @@ protected:
     TempFolder folder{"crosshair-checks"};
 };
 
-TEST_F(CrosshairChecksTest, FailsOnlyOnTheMissingCrosshairPage) {
+TEST_F(CrosshairChecksTest, EveryCheckHolds) {
     const Value report = CrosshairChecks::crosshair(with_own_options(game_with_display()));
-    EXPECT_EQ(failures_of(report), with_missing_page({}));
+    EXPECT_EQ(failures_of(report), std::vector<std::string>{});
     ASSERT_TRUE(report.get("checks") && report.get("passed"));
-    EXPECT_EQ(report.get("passed")->as_int() + 3, report.get("checks")->as_int());
+    EXPECT_EQ(report.get("passed")->as_int(), report.get("checks")->as_int());
     EXPECT_GT(report.get("passed")->as_int(), 30);
 }
 
@@ -63,6 +54,7 @@ TEST_F(CrosshairChecksTest, ReportsWhatItCouldNotVerify) {
         "the options file holds the crosshair colour as six lower-case hex digits",
         "shape 4, size 1.4 and colour 3973ae come back from a fresh load of the options file",
         "the other settings come back with them (music 0.37)",
+        "a freshly built Crosshair page shows shape 4 and colour #3973AE / SAVED",
         "reset saves the default crosshair to the options file",
     };
     const struct {
@@ -82,6 +74,6 @@ TEST_F(CrosshairChecksTest, ReportsWhatItCouldNotVerify) {
         start({"--unit-test"});
         Main& g = with_own_options(c.display ? game_with_display() : game());
         if (c.folder_as_file) g.prefs->path = folder.path().string();
-        EXPECT_EQ(failures_of(CrosshairChecks::crosshair(g)), with_missing_page(c.failures));
+        EXPECT_EQ(failures_of(CrosshairChecks::crosshair(g)), c.failures);
     }
 }

@@ -163,9 +163,10 @@ TEST_F(PlayerCommands, AutoAimOffPassesCommandsAndForgetsManualAims) {
     EXPECT_EQ(prefs().manual_direction({1, 0}, 1), Vec2(1, 0));
 }
 
-TEST_F(PlayerCommands, TogglingTellsThePanelIsNotAvailable) {
+TEST_F(PlayerCommands, TogglingOpensAndClosesThePanel) {
     prefs().toggle();
-    EXPECT_EQ(prefs().notice(), Preferences::PANEL_UNAVAILABLE_NOTICE);
+    EXPECT_TRUE(prefs().active());
+    prefs().toggle();
     EXPECT_FALSE(prefs().active());
 }
 

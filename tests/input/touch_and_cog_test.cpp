@@ -102,7 +102,8 @@ TEST_F(SettingsButton, SitsOnTheHubWithTextAndInTheCornerElsewhere) {
 
 TEST_F(SettingsButton, APressTogglesTheOptions) {
     cog(game()).press();
-    EXPECT_EQ(prefs().notice(), Preferences::PANEL_UNAVAILABLE_NOTICE);
+    EXPECT_TRUE(prefs().active());
+    EXPECT_FALSE(cog(game()).visible()) << "the panel holds the screen";
 }
 
 TEST_F(SettingsButton, ActsOnThePressWithoutTakingTheFocus) {
@@ -117,8 +118,8 @@ TEST_F(SettingsButton, ActsOnThePressWithoutTakingTheFocus) {
     const Vec2 centre = button.global_rect().center();
     EXPECT_TRUE(send(InputEvent{MouseMotionEvent{centre, {}}}));
     EXPECT_TRUE(send(InputEvent{MouseButtonEvent{MOUSE_LEFT, true, centre}}));
-    EXPECT_EQ(prefs().notice(), Preferences::PANEL_UNAVAILABLE_NOTICE) << "acted before the release";
-    EXPECT_EQ(focus->focus_owner(), nullptr) << "a click gives it no focus either";
+    EXPECT_TRUE(prefs().active()) << "acted before the release";
+    EXPECT_NE(focus->focus_owner(), &button) << "a click gives it no focus either";
     EXPECT_TRUE(send(InputEvent{MouseButtonEvent{MOUSE_LEFT, false, centre}}));
     EXPECT_EQ(button.tooltip(), "Open Settings / Esc");
 }

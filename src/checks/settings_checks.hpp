@@ -1,0 +1,17 @@
+#pragma once
+// Self-checks of the settings panel: changing settings through its controls leaves the
+// window mode alone unless the fullscreen box itself is used, and a pad drives the pages with
+// each page scrolling to keep the focused control in view.
+
+#include <functional>
+
+#include "platform/value.hpp"
+
+class Main;
+
+class SettingsChecks {
+public:
+    static Value fullscreen_settings(Main& g);  // --fullscreen-settings-test
+    // --settings-scroll-test
+    static void settings_scroll(Main& g, std::function<void(Value)> finish);
+};
