@@ -3,19 +3,23 @@
 // the rules for wing unit records, the pilot battle maps and the enemy pilots that fly ships
 // like the player's.
 //
-// The wing's flight and combat are not in this build, so no wing flies: `units` is empty and
-// no wing unit ever stands in for the ship.
+// The wing's flight and combat are not in this build, so no wing unit ever stands in for the
+// ship.
 
 #include <array>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/records.hpp"
+#include "platform/bytes.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
+#include "progression/store_file.hpp"
 
 class Canvas;
 class Main;
@@ -43,13 +47,31 @@ public:
 
     static constexpr std::string_view FILE_NAME = "crew.json";
     static constexpr std::uintmax_t MAX_FILE_BYTES = 8192;
-    static constexpr std::size_t MAX_NAME_CHARS = 24;
+    static constexpr std::size_t MAX_NAME_CHARS = 20;  // what `rename` keeps of a name
     static constexpr std::size_t MAX_OWNED = 4;
     static constexpr std::size_t MAX_DEPLOYED = 2;
     static constexpr double MAX_UNIT_NUMBER = 10000.0;  // bound of a unit's hp, fire and guard
     static constexpr double MAX_REPAIR_DELAY = 5.0;
     static constexpr int FIRST_BATTLE_MAP = 24;  // "4-1" to "4-5"
     static constexpr int LAST_BATTLE_MAP = 28;
+    static constexpr int FIRST_SLOT_LEVEL = 5;  // Pilot Level of the first wing slot
+    static constexpr int SECOND_SLOT_LEVEL = 10;
+    static constexpr Vec2 FIRST_UNIT_START{160, 330};
+    static constexpr double UNIT_START_SPACING = 90.0;  // downward, between the records made
+    static constexpr double START_REPAIR_DELAY = 3.0;
+
+    static constexpr std::string_view NAME_FIRST = "Set a fleet name first";
+    static constexpr std::string_view NAME_SAVED = "Fleet name saved / recruit and deploy up to two pilots";
+    static constexpr std::string_view LOCKED = "Recruitment unlocks at Pilot Level ";
+    static constexpr std::string_view NOT_ENOUGH_SHARDS = "Not enough shards to recruit this pilot";
+    static constexpr std::string_view WALLET_NOT_SAVED = "Could not save shards / nothing recruited";
+    static constexpr std::string_view REFUNDED = "Could not save recruitment / refunded";
+    // The shards are back in memory; the profile's next save writes them.
+    static constexpr std::string_view REFUND_NOT_SAVED =
+        "Could not save recruitment / refunded, profile not saved yet";
+    static constexpr std::string_view RECRUITED = " recruited / owned permanently";
+    static constexpr std::string_view SLOTS_FULL = "Crew slots: one at Pilot Level 5, two at Pilot Level 10";
+    static constexpr std::string_view DEPLOYMENT_SAVED = "Crew deployment saved / applies on your next run";
 
     // The fleet profile.
     std::string crew_name;
@@ -65,14 +87,39 @@ public:
 
     // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
     void setup(Main& g);
-    // Reads `path`, then its .bak; the first file accepted whole replaces the fleet.
-    bool load();
+    // Reads `path`, then its .bak; the first file accepted whole replaces the fleet. A copy that
+    // is there but refused is kept aside under a dated name; `now` dates it.
+    StoreFile::Loaded load(std::time_t now);
     // Writes the fleet file atomically; true without writing when memory-only.
     bool save();
     Value profile_data() const;
     static bool valid_profile(const Value& record);
     // As `valid_profile`; a refused record leaves the key and why in `reason`.
     static bool valid_profile(const Value& record, std::string& reason);
+    // One candidate file's bytes as a fleet record: within the cap, JSON, a hand-edited name
+    // cleaned as `rename` would, then passing `valid_profile`.
+    static std::optional<Value> parse(ByteView bytes, std::string& reason);
+    // The profile's name cleaning, trimmed again after its cut so that cleaning twice changes
+    // nothing: the fleet names `rename` can store.
+    static std::string clean_name(std::string_view text);
+
+    // Wing slots at the current Pilot Level: 0, 1 or 2.
+    int slots() const;
+    // Cleans and saves the fleet name; a failed save keeps the old name.
+    bool rename(std::string_view text);
+    // Recruits a pilot for shards, or toggles the deployment of an owned one.
+    bool recruit(std::string_view id);
+    // Deploys or withdraws an owned pilot.
+    bool toggle(std::string_view id);
+    // Flips the deployment policy and saves; a failed save flips it back.
+    bool flip_policy();
+    // The wing tab's actions: 0 to 3 the cards' pilots, 5 the policy. The fleet name dialog (4)
+    // is not in this build.
+    void activate_wing(int index);
+    // The wing unit records a new run starts with.
+    Value::Array make_state() const;
+    // The wing flies in the current run: off the battle maps, on Nightmare or with all PvE modes.
+    bool active() const;
 
     // The pilot of `id`, or null.
     static const Pilot* item(std::string_view id);
@@ -92,9 +139,10 @@ public:
     // An enemy pilot at its drawn point: its ship facing the player and its name plate; a rival
     // also its charging ring and attack name, its guard ring and its hull bar.
     void draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) const;
-    // The live wing unit records: none, since no wing flies in this build.
-    Value::Array units() const { return {}; }
-    // A run checkpoint's `crew_state`: at most 2 sound wing unit records.
+    // The run's wing unit records while the wing flies, else none.
+    Value::Array units() const;
+    // A run checkpoint's `crew_state`: at most 2 sound wing unit records, each holding only
+    // the unit keys, so a record from a file or a peer stays small.
     static bool valid_state(const Value& state);
     // Hands contact damage to the wing unit standing in for the ship: false, since no wing
     // unit flies to stand in.
@@ -102,6 +150,8 @@ public:
 
 private:
     void apply(const Value& record);
+    int pilot_level() const;
+    void tell(std::string text) { notice = std::move(text); }
 
     Main* g = nullptr;
     FileStore store;
