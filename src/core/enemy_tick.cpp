@@ -223,6 +223,7 @@ void enemy_turn(Main& g, RecordId id, double dt) {
     Enemy* enemy = g.world.find_enemy(id);
     if (!enemy) return;
     const Vec2 ship = g.ship.player;
+    g.crew->choose_target(*enemy);  // may lend the ship's place to a nearer wing unit
     const Vec2 chase = g.ship.player;
     count_down_timers(g, *enemy, dt);
     const Vec2 motion = brain_motion(g, *enemy, dt, heading_to(enemy->pos, g.ship.player));
@@ -233,7 +234,7 @@ void enemy_turn(Main& g, RecordId id, double dt) {
         touch_target(g, *enemy);
     }
     g.ship.player = ship;
-    g.crew->contact_target = Value(Value::Dictionary{});
+    g.crew->contact_target.clear();
 }
 }  // namespace
 

@@ -3,8 +3,8 @@
 // the rules for wing unit records, the pilot battle maps and the enemy pilots that fly ships
 // like the player's.
 //
-// The wing's flight and combat are not in this build, so no wing unit ever stands in for the
-// ship.
+// The wing's combat half (crew_wing.cpp) flies the wing unit records of the run loadout in
+// place, so checkpoints and banked runs carry the wing's exact state.
 
 #include <array>
 #include <cstdint>
@@ -82,8 +82,38 @@ public:
         "Set your fleet name, then recruit pilots. First slot at Pilot Level 5 / second at 10.";
     std::string path;
     bool memory_only = false;
-    // The wing unit standing in for the ship in the current enemy's turn; empty while none does.
-    Value contact_target = Value(Value::Dictionary{});
+    // The pilot id of the wing unit standing in for the ship in the current enemy's turn;
+    // empty while none does.
+    std::string contact_target;
+
+    // == Wing AI tuning ==
+    static constexpr double UNIT_RADIUS = 13.0;    // movement, cover and hostile rounds
+    static constexpr double TARGET_RANGE = 600.0;  // enemies farther off are not picked
+    static constexpr double PLAYER_PULL = 0.3;     // weight of the enemy's distance to the ship
+    static constexpr double WOUNDED_BONUS = 40.0;  // an enemy below 25 % hull is this much nearer
+    static constexpr double WOUNDED_SHARE = 0.25;
+    static constexpr double RETREAT_BELOW = 0.35;  // share of the hull; regrouping starts
+    static constexpr double RESUME_AT = 0.65;      // and ends here
+    static constexpr Vec2 SLOT_OFFSET{-80, -72};   // place 0; place 1 mirrors y
+    static constexpr double SLOT_EASE = 55.0;      // full speed toward the slot from here
+    static constexpr double REGROUP_DISTANCE = 320.0;
+    static constexpr double CLOSE_FROM = 310.0, BACK_WITHIN = 205.0;
+    static constexpr double CLOSE_SPEED = 0.8, BACK_SPEED = -1.0, STRAFE = 0.22;
+    static constexpr double LEASH_FROM = 170.0, LEASH_SPAN = 160.0;
+    static constexpr double MUZZLE = 20.0, ROUND_SPEED = 650.0, ROUND_LIFE = 1.1, ROUND_RADIUS = 4.0;
+    static constexpr std::string_view WING_TINT = "8cffa9";
+    static constexpr double SEPARATION = 45.0, SEPARATION_SPAN = 30.0;
+    static constexpr double CALM_EASE = 10.0, DODGE_EASE = 20.0, DODGE_EASE_FROM = 0.2;
+    static constexpr double AIM_FROM_SPEED = 5.0;                                         // units per second
+    static constexpr double REPAIR_RANGE = 240.0, REPAIR_SHARE = 0.02, MIN_REPAIR = 1.0;  // per second
+    static constexpr double GUARD_SECONDS = 0.65, HIT_REPAIR_DELAY = 5.0;
+    static constexpr double BASTION_ARMOUR = 0.9;
+    static constexpr double NIGHTMARE_FACTOR = 1.35;
+    static constexpr double MAX_DANGER = 3.0;
+    static constexpr double BULLET_WATCH = 300.0, BULLET_HORIZON = 0.65, BULLET_MISS = 35.0;
+    static constexpr double DODGE_BASE = 2.8, DODGE_FADE = 2.0;
+    static constexpr double ENEMY_BERTH = 100.0, HAZARD_BERTH = 42.0, HAZARD_ARMING = 0.9;
+    static constexpr double LOOK_AHEAD = 0.16, CLEAR_SHARE = 0.8, FORWARD_WEIGHT = 0.7;
 
     // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
     void setup(Main& g);
@@ -144,13 +174,35 @@ public:
     // A run checkpoint's `crew_state`: at most 2 sound wing unit records, each holding only
     // the unit keys, so a record from a file or a peer stays small.
     static bool valid_state(const Value& state);
-    // Hands contact damage to the wing unit standing in for the ship: false, since no wing
-    // unit flies to stand in.
-    bool redirect_contact(double /*amount*/) const { return false; }
+
+    // == Wing AI ==
+    // One step of every living wing unit: timers, stance, target, formation, fire, dodging,
+    // steering, movement and field repair.
+    void tick(double dt);
+    // The escape from closing hostile rounds, nearby enemies and arming hazards; at most 3 long.
+    Vec2 danger_steering(const Value& unit, int place) const;
+    // A velocity that cover does not stop: the wanted one, or the best of a fan of turns.
+    Vec2 clear_course(const Value& unit, Vec2 wanted, double dt, int place) const;
+    // Before an enemy's turn: the nearest living unit nearer than the ship stands in for it.
+    void choose_target(const Enemy& enemy);
+    void damage_unit(Value& unit, double amount);
+    // Contact damage (already with the Nightmare factor) for the stand-in; false without one.
+    bool redirect_contact(double amount);
+    // A hostile round the bullet sweep found touching the unit at `index` of `units`.
+    void hit_unit_bullet(std::size_t index, const Bullet& bullet);
+    // Pilot damage, room and Nightmare factors.
+    double pilot_damage_factor() const;
+    double room_factor() const;
 
 private:
     void apply(const Value& record);
     int pilot_level() const;
+    // The run loadout's unit records while the wing flies, else null.
+    Value::Array* live_units();
+    Value* find_unit(std::string_view id);
+    void step_unit(Value& unit, int place, double dt);
+    void fire_at(Value& unit, const Pilot& pilot, Vec2 target);
+    Vec2 unit_motion(Value& unit, int place, const Enemy* target, bool regrouping) const;
     void tell(std::string text) { notice = std::move(text); }
 
     Main* g = nullptr;

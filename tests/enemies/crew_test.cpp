@@ -154,7 +154,7 @@ TEST_F(CrewFile, MemoryOnlySaveWritesNothing) {
     EXPECT_FALSE(fs::exists(crew.path));
 }
 
-TEST(CrewWing, BattleMaps) {
+TEST(CrewMaps, BattleMaps) {
     for (int map : {23, 29}) EXPECT_FALSE(Crew::is_battle_map(map)) << map;
     for (int map : {24, 28}) EXPECT_TRUE(Crew::is_battle_map(map)) << map;
 }
