@@ -12,6 +12,7 @@
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
+#include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
@@ -121,6 +122,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
     checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
     checks.register_scenario("expansion", ExpansionChecks::expansion);
+    checks.register_scenario("crew", CrewChecks::crew);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture", "--capture", arrange_capture);
