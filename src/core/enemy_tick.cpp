@@ -198,7 +198,8 @@ Vec2 separation(const Main& g, const Enemy& enemy) {
 
 void touch_target(Main& g, const Enemy& enemy) {
     if (enemy.archetype == EnemyRoster::HEXANEST) return;
-    const double reach = ArenaBodies::enemy_radius(enemy) + ArenaBodies::player_radius() + CONTACT_SLACK;
+    const double reach = ArenaBodies::enemy_radius(enemy) +
+                         g.crew->contact_radius(ArenaBodies::player_radius()) + CONTACT_SLACK;
     if (enemy.pos.distance_to(g.ship.player) <= reach) g.take_damage(contact_damage(enemy.kind));
 }
 

@@ -92,7 +92,6 @@ constexpr Vec2 CHARGE_LABEL{-55, -53};
 constexpr Rect2 HULL_BAR{-45, 39, 90, 5};
 constexpr double CHARGE_RING_BEYOND = 12.0, GUARD_RING_BEYOND = 8.0;
 constexpr int RING_SEGMENTS = 40;
-const Color HULL_TRACK = Color::hex("243544");
 
 std::string text_key(const Enemy& enemy, std::string_view key) {
     const Value* value = enemy.extra.get(key);
@@ -113,7 +112,7 @@ void draw_rival_marks(Main& g, Canvas& canvas, const Enemy& rival, Vec2 p) {
     if (number_key(rival, "rival_guard") > 0.0)
         canvas.draw_ring(p, rival.radius + GUARD_RING_BEYOND, RING_SEGMENTS, Main::CYAN, 3);
     const Rect2 bar{p.x + HULL_BAR.x, p.y + HULL_BAR.y, HULL_BAR.w, HULL_BAR.h};
-    canvas.draw_rect(bar, HULL_TRACK);
+    canvas.draw_rect(bar, Color::hex(Crew::HULL_TRACK));
     const double share = rival.max_hp > 0.0 ? std::clamp(rival.hp / rival.max_hp, 0.0, 1.0) : 0.0;
     if (share > 0.0) canvas.draw_rect({bar.x, bar.y, bar.w * share, bar.h}, Main::ORANGE);
 }

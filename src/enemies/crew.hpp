@@ -102,6 +102,7 @@ public:
     static constexpr double LEASH_FROM = 170.0, LEASH_SPAN = 160.0;
     static constexpr double MUZZLE = 20.0, ROUND_SPEED = 650.0, ROUND_LIFE = 1.1, ROUND_RADIUS = 4.0;
     static constexpr std::string_view WING_TINT = "8cffa9";
+    static constexpr std::string_view HULL_TRACK = "243544";  // under every pilot's hull bar
     static constexpr double SEPARATION = 45.0, SEPARATION_SPAN = 30.0;
     static constexpr double CALM_EASE = 10.0, DODGE_EASE = 20.0, DODGE_EASE_FROM = 0.2;
     static constexpr double AIM_FROM_SPEED = 5.0;                                         // units per second
@@ -114,6 +115,10 @@ public:
     static constexpr double DODGE_BASE = 2.8, DODGE_FADE = 2.0;
     static constexpr double ENEMY_BERTH = 100.0, HAZARD_BERTH = 42.0, HAZARD_ARMING = 0.9;
     static constexpr double LOOK_AHEAD = 0.16, CLEAR_SHARE = 0.8, FORWARD_WEIGHT = 0.7;
+    static constexpr double CONTACT_BODY_SHARE = 0.9, CONTACT_BODY_EXTRA = 2.0;
+    static constexpr double UNIT_SCALE = 0.9;
+    static constexpr Vec2 UNIT_LABEL{-24, -30};
+    static constexpr Rect2 UNIT_HULL_BAR{-18, 22, 36, 3};
 
     // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
     void setup(Main& g);
@@ -188,6 +193,11 @@ public:
     void damage_unit(Value& unit, double amount);
     // Contact damage (already with the Nightmare factor) for the stand-in; false without one.
     bool redirect_contact(double amount);
+    // The contact radius of whatever an enemy is touching this turn: the stand-in's ship body,
+    // else `ship_radius`.
+    double contact_radius(double ship_radius) const;
+    // The living units with their names and hull bars.
+    void draw_units(Canvas& canvas) const;
     // A hostile round the bullet sweep found touching the unit at `index` of `units`.
     void hit_unit_bullet(std::size_t index, const Bullet& bullet);
     // Pilot damage, room and Nightmare factors.

@@ -12,6 +12,8 @@
 #include "core/main.hpp"
 #include "core/unit_navigation.hpp"
 #include "enemies/crew.hpp"
+#include "platform/canvas.hpp"
+#include "presentation/ship_art.hpp"
 #include "progression/pilot_career.hpp"
 
 namespace {
@@ -265,6 +267,32 @@ bool Crew::redirect_contact(double amount) {
     if (!unit) return false;
     damage_unit(*unit, amount * room_factor());
     return true;
+}
+
+double Crew::contact_radius(double ship_radius) const {
+    const Pilot* pilot = item(contact_target);
+    if (!pilot) return ship_radius;
+    return ShipArt::body_radius(pilot->ship) * CONTACT_BODY_SHARE + CONTACT_BODY_EXTRA;
+}
+
+void Crew::draw_units(Canvas& canvas) const {
+    const Value::Array living = units();
+    const Color wing = Color::hex(WING_TINT);
+    for (const Value& unit : living) {
+        if (!alive(unit)) continue;
+        const Pilot& pilot = pilot_of(unit);
+        const Vec2 p = vector(unit, "pos");
+        const Vec2 aim = vector(unit, "aim");
+        ShipArt::draw(canvas, p, aim.length_squared() > 0.0 ? aim : Vec2{1, 0}, UNIT_SCALE, wing, pilot.ship,
+                      ShipArt::thrust(vector(unit, "velocity")));
+        const bool retreating = unit.get("retreating") && unit.get("retreating")->as_bool();
+        g->txt(canvas, std::string(pilot.name) + (retreating ? " / REGROUP" : ""), p + UNIT_LABEL, 10,
+               retreating ? Main::ORANGE : wing);
+        const Rect2 bar{p.x + UNIT_HULL_BAR.x, p.y + UNIT_HULL_BAR.y, UNIT_HULL_BAR.w, UNIT_HULL_BAR.h};
+        canvas.draw_rect(bar, Color::hex(HULL_TRACK));
+        canvas.draw_rect({bar.x, bar.y, bar.w * std::clamp(number(unit, "hp") / pilot.hull, 0.0, 1.0), bar.h},
+                         wing);
+    }
 }
 
 void Crew::hit_unit_bullet(std::size_t index, const Bullet& bullet) {
