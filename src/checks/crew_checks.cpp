@@ -116,6 +116,13 @@ void check_checkpoint(Main& g, Checklist& list) {
     list.check(loadout && !RunSave::valid(tampered), "a checkpoint with a tampered wing hull is refused");
 }
 
+void check_cards(Checklist& list) {
+    bool apart = true;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) apart = apart && !Crew::card(a).intersects(Crew::card(b));
+    list.check(apart, "the four recruit cards do not overlap");
+}
+
 void check_ace(Main& g, Checklist& list) {
     store_staging::quiet_run(g, SEED);
     const Enemy& ace = g.crew->spawn_hostile({900, 380}, 2);
@@ -132,6 +139,7 @@ Value CrewChecks::crew(Main& g) {
     check_combat(g, list);
     check_checkpoint(g, list);
     check_ace(g, list);
+    check_cards(list);
     // The fleet keeps its own memory-only flag from start-up; the read-back writes a real file.
     g.crew->memory_only = false;
     list.check(store_staging::reads_back_from_own_folder(g, *g.crew, "crew.json"),

@@ -357,6 +357,19 @@ void Crew::draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color)
     g->txt(canvas, text_key(enemy, "pilot_name"), p + NAME_PLATE, 10, color);
 }
 
+Rect2 Crew::card(int index) {
+    return {FIRST_CARD.x + CARD_STEP * index, FIRST_CARD.y, FIRST_CARD.w, FIRST_CARD.h};
+}
+
+Rect2 Crew::action_rect(int index) {
+    const Rect2 c = card(index);
+    return {c.x + ACTION_IN_CARD.x, c.y + ACTION_IN_CARD.y, ACTION_IN_CARD.w, ACTION_IN_CARD.h};
+}
+
+std::array<Rect2, 6> Crew::wing_targets() {
+    return {action_rect(0), action_rect(1), action_rect(2), action_rect(3), NAME_BUTTON, POLICY_BUTTON};
+}
+
 Value::Array Crew::make_state() const {
     Value::Array units;
     const std::size_t flying = std::min(deployed.size(), static_cast<std::size_t>(slots()));

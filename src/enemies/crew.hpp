@@ -151,6 +151,16 @@ public:
     // The wing tab's actions: 0 to 3 the cards' pilots, 5 the policy. The fleet name dialog (4)
     // is not in this build.
     void activate_wing(int index);
+    // The wing tab's layout: card `index` (0 to 3), its action button, and the six focus
+    // targets in focus order (the four action buttons, the fleet name, the policy).
+    static Rect2 card(int index);
+    static Rect2 action_rect(int index);
+    static std::array<Rect2, 6> wing_targets();
+    static constexpr Rect2 NAME_BUTTON{60, 161, 400, 36};
+    static constexpr Rect2 POLICY_BUTTON{480, 161, 730, 36};
+    static constexpr Rect2 FIRST_CARD{60, 210, 276, 350};
+    static constexpr double CARD_STEP = 294.0;
+    static constexpr Rect2 ACTION_IN_CARD{15, 285, 246, 44};
     // The wing unit records a new run starts with.
     Value::Array make_state() const;
     // The wing flies in the current run: off the battle maps, on Nightmare or with all PvE modes.

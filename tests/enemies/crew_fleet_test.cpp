@@ -108,6 +108,19 @@ TEST_F(CrewFleet, FailedSavesChangeNothingAndRefund) {
     EXPECT_FALSE(crew().all_pve);
 }
 
+TEST_F(CrewFleet, WingTabActionsRecruitAndFlipThePolicy) {
+    reach_level(5);
+    ASSERT_TRUE(crew().rename("Test Crew"));
+    crew().activate_wing(0);
+    EXPECT_EQ(crew().owned, std::vector<std::string>{"vex"});
+    crew().activate_wing(0);
+    EXPECT_TRUE(crew().deployed.empty()) << "the owned pilot's card withdraws it";
+    crew().activate_wing(5);
+    EXPECT_TRUE(crew().all_pve);
+    crew().activate_wing(5);
+    EXPECT_FALSE(crew().all_pve);
+}
+
 TEST(CrewName, CleanedNamesAreExactlyTheNamesTheFileTakes) {
     const std::pair<const char*, const char*> cases[] = {
         {"Test Crew", "Test Crew"},

@@ -160,3 +160,18 @@ TEST(CrewMaps, BattleMaps) {
 }
 
 }  // namespace
+
+namespace {
+TEST(CrewWingTab, CardsStandApartAndHoldTheirButtons) {
+    for (int a = 0; a < 4; ++a) {
+        const Rect2 card = Crew::card(a);
+        const Rect2 action = Crew::action_rect(a);
+        EXPECT_TRUE(card.contains(action.position()) && card.contains(action.end() - Vec2{1, 1})) << a;
+        EXPECT_EQ(Crew::wing_targets()[static_cast<std::size_t>(a)], action) << a;
+        for (int b = a + 1; b < 4; ++b) EXPECT_FALSE(card.intersects(Crew::card(b))) << a << " and " << b;
+    }
+    EXPECT_EQ(Crew::card(3), (Rect2{942, 210, 276, 350}));
+    EXPECT_EQ(Crew::wing_targets()[4], Crew::NAME_BUTTON);
+    EXPECT_EQ(Crew::wing_targets()[5], Crew::POLICY_BUTTON);
+}
+}  // namespace
