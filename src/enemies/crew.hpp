@@ -221,8 +221,12 @@ private:
     Value::Array* live_units();
     Value* find_unit(std::string_view id);
     void step_unit(Value& unit, int place, double dt);
+    bool update_stance(Value& unit, const Pilot& pilot) const;
+    const Enemy* pick_target(Vec2 pos) const;
+    Vec2 slot_for(int place) const;
+    void field_repair(Value& unit, const Pilot& pilot, double dt) const;
     void fire_at(Value& unit, const Pilot& pilot, Vec2 target);
-    Vec2 unit_motion(Value& unit, int place, const Enemy* target, bool regrouping) const;
+    Vec2 unit_motion(const Value& unit, int place, const Enemy* target, bool regrouping) const;
     void tell(std::string text) { notice = std::move(text); }
 
     Main* g = nullptr;

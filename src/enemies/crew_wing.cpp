@@ -108,17 +108,17 @@ void Crew::tick(double dt) {
         if (alive(unit)) step_unit(unit, place++, dt);
 }
 
-void Crew::step_unit(Value& unit, int place, double dt) {
-    const Pilot& pilot = pilot_of(unit);
-    for (std::string_view timer : {"fire", "guard"})
-        unit.set(std::string(timer), std::max(0.0, number(unit, timer) - dt));
-    unit.set("repair_delay", std::max(0.0, number(unit, "repair_delay", START_REPAIR_DELAY) - dt));
-    const double hp = number(unit, "hp");
-    const bool was_retreating = unit.get("retreating") && unit.get("retreating")->as_bool();
-    const bool retreating = hp < pilot.hull * (was_retreating ? RESUME_AT : RETREAT_BELOW);
+// Regrouping starts below 35 % of the hull and holds until 65 %.
+bool Crew::update_stance(Value& unit, const Pilot& pilot) const {
+    const Value* was = unit.get("retreating");
+    const bool retreating =
+        number(unit, "hp") < pilot.hull * (was && was->as_bool() ? RESUME_AT : RETREAT_BELOW);
     unit.set("retreating", retreating);
+    return retreating;
+}
 
-    const Vec2 pos = vector(unit, "pos");
+// The living enemy in range with the lowest urgency; the earlier one on a tie.
+const Enemy* Crew::pick_target(Vec2 pos) const {
     const Enemy* target = nullptr;
     double best = 0.0;
     for (const Enemy& enemy : g->world.enemies) {
@@ -128,16 +128,39 @@ void Crew::step_unit(Value& unit, int place, double dt) {
         if (enemy.hp < WOUNDED_SHARE * enemy.max_hp) urgency -= WOUNDED_BONUS;
         if (!target || urgency < best) target = &enemy, best = urgency;
     }
+    return target;
+}
+
+Vec2 Crew::slot_for(int place) const {
+    return g->ship.player + Vec2{SLOT_OFFSET.x, place == 0 ? SLOT_OFFSET.y : -SLOT_OFFSET.y};
+}
+
+void Crew::field_repair(Value& unit, const Pilot& pilot, double dt) const {
+    const bool room_quiet = g->world.enemies.empty() && g->world.wave_spawn_queue.empty();
+    if (!room_quiet || number(unit, "repair_delay") > 0.0 ||
+        vector(unit, "pos").distance_to(g->ship.player) > REPAIR_RANGE)
+        return;
+    const double rate = std::max(MIN_REPAIR, REPAIR_SHARE * pilot.hull);
+    unit.set("hp", std::min(pilot.hull, number(unit, "hp") + rate * dt));
+}
+
+void Crew::step_unit(Value& unit, int place, double dt) {
+    const Pilot& pilot = pilot_of(unit);
+    for (std::string_view timer : {"fire", "guard"})
+        unit.set(std::string(timer), std::max(0.0, number(unit, timer) - dt));
+    unit.set("repair_delay", std::max(0.0, number(unit, "repair_delay", START_REPAIR_DELAY) - dt));
+    const bool retreating = update_stance(unit, pilot);
+    const Vec2 pos = vector(unit, "pos");
+    const Enemy* target = pick_target(pos);
     const bool regrouping = retreating || pos.distance_to(g->ship.player) > REGROUP_DISTANCE;
     if (target) {
         unit.set("aim", direction(pos, target->pos));
         if (number(unit, "fire") <= 0.0 && !AimAssist::blocked(pos, target->pos, g->world.walls))
             fire_at(unit, pilot, target->pos);
     }
-    const Vec2 slot = g->ship.player + Vec2{SLOT_OFFSET.x, place == 0 ? SLOT_OFFSET.y : -SLOT_OFFSET.y};
     const Vec2 danger = danger_steering(unit, place);
     const Vec2 motion = unit_motion(unit, place, target, regrouping) + danger;
-    const Vec2 goal = regrouping || !target ? slot : target->pos;
+    const Vec2 goal = regrouping || !target ? slot_for(place) : target->pos;
     Vec2 wanted = g->unit_navigation->steer(*g, NavUnit::wing_unit(std::string(pilot.id)), pos, goal,
                                             motion.limit_length(1.0) * pilot.speed, UNIT_RADIUS);
     wanted = clear_course(unit, wanted, dt, place);
@@ -149,17 +172,13 @@ void Crew::step_unit(Value& unit, int place, double dt) {
     unit.set("pos", moved);
     unit.set("velocity", velocity);
     if (!target && velocity.length() > AIM_FROM_SPEED) unit.set("aim", velocity.normalized());
-
-    const bool room_quiet = g->world.enemies.empty() && g->world.wave_spawn_queue.empty();
-    if (room_quiet && number(unit, "repair_delay") <= 0.0 &&
-        moved.distance_to(g->ship.player) <= REPAIR_RANGE)
-        unit.set("hp", std::min(pilot.hull, hp + std::max(MIN_REPAIR, REPAIR_SHARE * pilot.hull) * dt));
+    field_repair(unit, pilot, dt);
 }
 
 // Formation, then with a target the firing distance, the strafe and a leash to the slot.
-Vec2 Crew::unit_motion(Value& unit, int place, const Enemy* target, bool regrouping) const {
+Vec2 Crew::unit_motion(const Value& unit, int place, const Enemy* target, bool regrouping) const {
     const Vec2 pos = vector(unit, "pos");
-    const Vec2 slot = g->ship.player + Vec2{SLOT_OFFSET.x, place == 0 ? SLOT_OFFSET.y : -SLOT_OFFSET.y};
+    const Vec2 slot = slot_for(place);
     const Vec2 to_slot = direction(pos, slot);
     Vec2 motion = to_slot * std::min(1.0, pos.distance_to(slot) / SLOT_EASE);
     Vec2 separation{};
