@@ -41,6 +41,8 @@ vesk_self_check(combat_supplies 1 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,
 vesk_self_check(supplies_maps 1 "^SUPPLIES_MAPS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"maps\":32,\"support_pets\":2,\"supplies\":17\\}$" --supplies-test)
 # Galaxy gate runs and duels are not built yet; every hangar, run, mission and file check holds.
 vesk_self_check(expansion 1 "^EXPANSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"physical_gamepad\":\"simulated\"\\}$" --expansion-test)
+# The hangar's wing tab and co-op are not built yet; every fleet, run, combat and file check holds.
+vesk_self_check(crew 1 "^CREW_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --crew-test)
 vesk_self_check(recap_combat 0 "^RECAP_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --recap-combat-test)
 
 vesk_capture(menu --capture-menu)

@@ -14,6 +14,7 @@
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
+#include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
@@ -133,6 +134,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("missions", CareerChecks::missions);
     checks.register_scenario("pilots", CareerChecks::pilots);
     checks.register_scenario("xp_modes", CareerChecks::xp_modes);
+    checks.register_scenario("crew", CrewChecks::crew);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);

@@ -198,7 +198,8 @@ Vec2 separation(const Main& g, const Enemy& enemy) {
 
 void touch_target(Main& g, const Enemy& enemy) {
     if (enemy.archetype == EnemyRoster::HEXANEST) return;
-    const double reach = ArenaBodies::enemy_radius(enemy) + ArenaBodies::player_radius() + CONTACT_SLACK;
+    const double reach = ArenaBodies::enemy_radius(enemy) +
+                         g.crew->contact_radius(ArenaBodies::player_radius()) + CONTACT_SLACK;
     if (enemy.pos.distance_to(g.ship.player) <= reach) g.take_damage(contact_damage(enemy.kind));
 }
 
@@ -223,6 +224,7 @@ void enemy_turn(Main& g, RecordId id, double dt) {
     Enemy* enemy = g.world.find_enemy(id);
     if (!enemy) return;
     const Vec2 ship = g.ship.player;
+    g.crew->choose_target(*enemy);  // may lend the ship's place to a nearer wing unit
     const Vec2 chase = g.ship.player;
     count_down_timers(g, *enemy, dt);
     const Vec2 motion = brain_motion(g, *enemy, dt, heading_to(enemy->pos, g.ship.player));
@@ -233,7 +235,7 @@ void enemy_turn(Main& g, RecordId id, double dt) {
         touch_target(g, *enemy);
     }
     g.ship.player = ship;
-    g.crew->contact_target = Value(Value::Dictionary{});
+    g.crew->contact_target.clear();
 }
 }  // namespace
 

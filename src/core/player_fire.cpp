@@ -121,7 +121,7 @@ ContactResult resolve_contact(Main& g, Bullet& b, const SweepContact& contact, V
             g.take_damage(b.damage);
             return g.state == Screen::playing ? ContactResult::Stopped : ContactResult::RunEnded;
         case SweepContact::Kind::Crew:
-            // The wing unit takes the hit through the wingmen once they fly.
+            g.crew->hit_unit_bullet(static_cast<std::size_t>(contact.unit), b);
             return ContactResult::Stopped;
     }
     return ContactResult::Stopped;

@@ -11,6 +11,7 @@
 #include "core/arena_bodies.hpp"
 #include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -77,7 +78,8 @@ bool step_combat(Main& g, double dt, bool shooting) {
     if (!in_play(g)) return false;
     g.supplies->tick(dt);
     if (!in_play(g)) return false;
-    // The wingmen's tick runs here, before the enemies' turn, once the wing flies.
+    // The co-op guest's wing records come from the host's snapshots.
+    if (!g.coop_guest()) g.crew->tick(dt);
     g.update_enemies(dt);
     if (!in_play(g)) return false;
     for (const double hit : g.roster->update_hazards(g, dt)) {

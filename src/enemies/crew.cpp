@@ -10,16 +10,28 @@
 #include "core/main.hpp"
 #include "enemies/pilot_rivals.hpp"
 #include "platform/canvas.hpp"
-#include "platform/json_file.hpp"
 #include "platform/ui/text_metrics.hpp"
 #include "presentation/ship_art.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/shard_payment.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
 bool known_pilot(const Value& id) { return Crew::item(id.as_string()) != nullptr; }
-bool short_name(const Value& name) { return utf8_length(name.as_string()) <= Crew::MAX_NAME_CHARS; }
+// Exactly the names `rename` can store, or none yet.
+bool stored_name(const Value& name) {
+    const std::string text = name.as_string();
+    return text.empty() || Crew::clean_name(text) == text;
+}
+
+// A hand-edited name is cleaned, not refused: the rest of the fleet is the player's.
+void clean_stored_name(Value& record) {
+    const Value* name = record.get("name");
+    if (name && name->is_string() && !name->as_string().empty())
+        record.set("name", Crew::clean_name(name->as_string()));
+}
 
 bool deployed_owned(const Value& record, Refusal& refused) {
     const Value::Array& owned = *record.get("owned")->as_array();
@@ -36,7 +48,7 @@ bool deployed_owned(const Value& record, Refusal& refused) {
 const FieldTable<Crew> FLEET_TABLE(
     {
         {"version", Fixed{1}, {.min = 1, .max = 1, .exact = true}},
-        {"name", &Crew::crew_name, {.rule = short_name, .rule_fails = "too long"}},
+        {"name", &Crew::crew_name, {.rule = stored_name, .rule_fails = "not a cleaned name"}},
         {"owned",
          &Crew::owned,
          {.max_count = Crew::MAX_OWNED, .rule = known_pilot, .rule_fails = "not a pilot", .distinct = true}},
@@ -80,7 +92,6 @@ constexpr Vec2 CHARGE_LABEL{-55, -53};
 constexpr Rect2 HULL_BAR{-45, 39, 90, 5};
 constexpr double CHARGE_RING_BEYOND = 12.0, GUARD_RING_BEYOND = 8.0;
 constexpr int RING_SEGMENTS = 40;
-const Color HULL_TRACK = Color::hex("243544");
 
 std::string text_key(const Enemy& enemy, std::string_view key) {
     const Value* value = enemy.extra.get(key);
@@ -101,15 +112,27 @@ void draw_rival_marks(Main& g, Canvas& canvas, const Enemy& rival, Vec2 p) {
     if (number_key(rival, "rival_guard") > 0.0)
         canvas.draw_ring(p, rival.radius + GUARD_RING_BEYOND, RING_SEGMENTS, Main::CYAN, 3);
     const Rect2 bar{p.x + HULL_BAR.x, p.y + HULL_BAR.y, HULL_BAR.w, HULL_BAR.h};
-    canvas.draw_rect(bar, HULL_TRACK);
+    canvas.draw_rect(bar, Color::hex(Crew::HULL_TRACK));
     const double share = rival.max_hp > 0.0 ? std::clamp(rival.hp / rival.max_hp, 0.0, 1.0) : 0.0;
     if (share > 0.0) canvas.draw_rect({bar.x, bar.y, bar.w * share, bar.h}, Main::ORANGE);
 }
 
+// Every key a wing unit record may hold; any other makes the record too big to trust.
+constexpr std::array<std::string_view, 9> UNIT_KEYS = {
+    "id", "pos", "hp", "fire", "guard", "aim", "velocity", "repair_delay", "retreating"};
+
+bool only_unit_keys(const Value::Dictionary& unit) {
+    for (const auto& [key, value] : unit)
+        if (std::find(UNIT_KEYS.begin(), UNIT_KEYS.end(), key) == UNIT_KEYS.end()) return false;
+    return true;
+}
+
 bool valid_unit(const Value& unit) {
+    const Value::Dictionary* keys = unit.as_dictionary();
+    if (!keys || keys->size() > UNIT_KEYS.size() || !only_unit_keys(*keys)) return false;
     const Value* id = unit.get("id");
     const Crew::Pilot* pilot = id && id->is_string() ? Crew::item(id->as_string()) : nullptr;
-    if (!unit.is_dictionary() || !pilot) return false;
+    if (!pilot) return false;
     const Value* pos = unit.get("pos");
     if (!finite_vector(pos) || !Main::ARENA.contains(pos->as_vec2())) return false;
     if (!finite_vector(unit.get("aim")) || !finite_vector(unit.get("velocity"))) return false;
@@ -129,20 +152,34 @@ void Crew::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
     memory_only = g->cosmetics->memory_only;
-    if (!memory_only) load();
+    if (memory_only) return;
+    const StoreFile::Loaded file = load(std::time(nullptr));
+    if (!file.kept.empty()) g->cosmetics->notice(StoreFile::kept_notice(FILE_NAME, file.kept));
 }
 
-bool Crew::load() {
-    const auto accepted = [](const Value& record) {
-        std::string reason;
-        if (valid_profile(record, reason)) return true;
-        log_refusal(FILE_NAME, reason);
-        return false;
+StoreFile::Loaded Crew::load(std::time_t now) {
+    const auto check = [](const Value& record, std::string& reason) {
+        Value cleaned = record;
+        clean_stored_name(cleaned);
+        return valid_profile(cleaned, reason);
     };
-    const auto file = JsonFile::load(store, path, MAX_FILE_BYTES, accepted);
-    if (!file) return false;
-    apply(file->record);
-    return true;
+    StoreFile::Loaded file = StoreFile::load(store, path, MAX_FILE_BYTES, check, now);
+    if (file.record) {
+        clean_stored_name(*file.record);
+        apply(*file.record);
+    }
+    return file;
+}
+
+std::optional<Value> Crew::parse(ByteView bytes, std::string& reason) {
+    const auto check = [](const Value& record, std::string& why) {
+        Value cleaned = record;
+        clean_stored_name(cleaned);
+        return valid_profile(cleaned, why);
+    };
+    std::optional<Value> record = StoreFile::parse(bytes, MAX_FILE_BYTES, check, reason);
+    if (record) clean_stored_name(*record);
+    return record;
 }
 
 void Crew::apply(const Value& record) { FLEET_TABLE.read(record, *this); }
@@ -150,7 +187,99 @@ void Crew::apply(const Value& record) { FLEET_TABLE.read(record, *this); }
 bool Crew::save() {
     if (memory_only) return true;
     std::string error;
-    return JsonFile::save(store, path, profile_data(), error);
+    if (StoreFile::save(store, path, profile_data(), error)) return true;
+    log_refusal(FILE_NAME, "not saved: " + error);
+    return false;
+}
+
+std::string Crew::clean_name(std::string_view text) {
+    std::string name = Cosmetics::clean_name(text);
+    while (name.size() > 1 && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// ---- Fleet operations ----
+
+// Before setup no career is known, so no slot is open and no pilot flies.
+int Crew::pilot_level() const { return g ? static_cast<int>(g->pilot->level()) : 0; }
+
+int Crew::slots() const {
+    const int level = pilot_level();
+    return level >= SECOND_SLOT_LEVEL ? 2 : level >= FIRST_SLOT_LEVEL ? 1 : 0;
+}
+
+bool Crew::rename(std::string_view text) {
+    const std::string before = crew_name;
+    crew_name = clean_name(text);
+    if (!save()) {
+        crew_name = before;
+        return false;
+    }
+    tell(std::string(NAME_SAVED));
+    return true;
+}
+
+bool Crew::recruit(std::string_view id) {
+    const Pilot* pilot = item(id);
+    if (!pilot || crew_name.empty()) {
+        tell(std::string(NAME_FIRST));
+        return false;
+    }
+    if (pilot_level() < pilot->level) {
+        tell(std::string(LOCKED) + std::to_string(pilot->level));
+        return false;
+    }
+    if (std::find(owned.begin(), owned.end(), id) != owned.end()) return toggle(id);
+    ShardPayment payment(*g->cosmetics);
+    const ShardPayment::Outcome paid = payment.pay(pilot->price);
+    if (paid != ShardPayment::Outcome::paid) {
+        tell(std::string(paid == ShardPayment::Outcome::too_few ? NOT_ENOUGH_SHARDS : WALLET_NOT_SAVED));
+        return false;
+    }
+    const std::vector<std::string> owned_before = owned, deployed_before = deployed;
+    owned.emplace_back(id);
+    if (std::ssize(deployed) < slots()) deployed.emplace_back(id);
+    if (!save()) {
+        owned = owned_before;
+        deployed = deployed_before;
+        tell(std::string(payment.refund() ? REFUNDED : REFUND_NOT_SAVED));
+        return false;
+    }
+    tell(std::string(pilot->name) + std::string(RECRUITED));
+    return true;
+}
+
+bool Crew::toggle(std::string_view id) {
+    const Pilot* pilot = item(id);
+    if (!pilot || std::find(owned.begin(), owned.end(), id) == owned.end()) return false;
+    const std::vector<std::string> before = deployed;
+    const auto flying = std::find(deployed.begin(), deployed.end(), id);
+    if (flying != deployed.end()) {
+        deployed.erase(flying);
+    } else if (std::ssize(deployed) < slots() && pilot_level() >= pilot->level) {
+        deployed.emplace_back(id);
+    } else {
+        tell(std::string(SLOTS_FULL));
+        return false;
+    }
+    if (!save()) {
+        deployed = before;
+        return false;
+    }
+    tell(std::string(DEPLOYMENT_SAVED));
+    return true;
+}
+
+bool Crew::flip_policy() {
+    all_pve = !all_pve;
+    if (save()) return true;
+    all_pve = !all_pve;
+    return false;
+}
+
+void Crew::activate_wing(int index) {
+    if (index >= 0 && index < std::ssize(PILOTS)) recruit(PILOTS[static_cast<std::size_t>(index)].id);
+    if (index == 5) flip_policy();
 }
 
 Value Crew::profile_data() const { return Value(FLEET_TABLE.to_dictionary(*this)); }
@@ -226,6 +355,52 @@ void Crew::draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color)
     ShipArt::draw(canvas, p, facing, 1.0, color, text_key(enemy, "pilot_ship"),
                   ShipArt::thrust(enemy.velocity));
     g->txt(canvas, text_key(enemy, "pilot_name"), p + NAME_PLATE, 10, color);
+}
+
+Rect2 Crew::card(int index) {
+    return {FIRST_CARD.x + CARD_STEP * index, FIRST_CARD.y, FIRST_CARD.w, FIRST_CARD.h};
+}
+
+Rect2 Crew::action_rect(int index) {
+    const Rect2 c = card(index);
+    return {c.x + ACTION_IN_CARD.x, c.y + ACTION_IN_CARD.y, ACTION_IN_CARD.w, ACTION_IN_CARD.h};
+}
+
+std::array<Rect2, 6> Crew::wing_targets() {
+    return {action_rect(0), action_rect(1), action_rect(2), action_rect(3), NAME_BUTTON, POLICY_BUTTON};
+}
+
+Value::Array Crew::make_state() const {
+    Value::Array units;
+    const std::size_t flying = std::min(deployed.size(), static_cast<std::size_t>(slots()));
+    for (std::size_t i = 0; i < flying; ++i) {
+        const Pilot* pilot = item(deployed[i]);
+        if (!pilot || pilot_level() < pilot->level) continue;
+        const Vec2 start = FIRST_UNIT_START + Vec2{0, UNIT_START_SPACING * static_cast<double>(units.size())};
+        units.push_back(Value::Dictionary{{"id", std::string(pilot->id)},
+                                          {"pos", start},
+                                          {"hp", pilot->hull},
+                                          {"fire", 0.0},
+                                          {"guard", 0.0},
+                                          {"aim", Vec2{1, 0}},
+                                          {"velocity", Vec2{0, 0}},
+                                          {"repair_delay", START_REPAIR_DELAY},
+                                          {"retreating", false}});
+    }
+    return units;
+}
+
+bool Crew::active() const {
+    if (battle_map()) return false;
+    const Value* all = g->run.run_loadout.get("crew_all_pve");
+    return (all && all->is_bool() && all->as_bool()) || g->nightmare();
+}
+
+Value::Array Crew::units() const {
+    if (!g || !active()) return {};
+    const Value* state = g->run.run_loadout.get("crew_state");
+    const Value::Array* records = state ? state->as_array() : nullptr;
+    return records ? *records : Value::Array{};
 }
 
 bool Crew::valid_state(const Value& state) {

@@ -263,6 +263,7 @@ void Main::draw_entities(Canvas& canvas) {
     draw_deployables(canvas);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
     for (const Enemy& enemy : world.enemies) draw_enemy(*this, canvas, enemy);
+    crew->draw_units(canvas);
     for (const Bullet& b : world.bullets) draw_bullet(*this, canvas, b);
     for (const Particle& particle : world.particles) draw_particle(canvas, particle);
     draw_player(*this, canvas);

@@ -6,6 +6,7 @@
 
 #include "core/field_table.hpp"
 #include "core/main.hpp"
+#include "enemies/crew.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
@@ -109,8 +110,9 @@ struct Loadout {
     int map_origin = 0;
     bool repeat_map = false;
     std::vector<int> gate_visits;
-    std::string ammo, pet, rocket;       // the supplies chosen, by category
-    std::optional<bool> crew_all_pve{};  // from the wingmen, which do not fly yet
+    std::string ammo, pet, rocket;             // the supplies chosen, by category
+    Value crew_state = Value(Value::Array{});  // the wing unit records the run starts with
+    std::optional<bool> crew_all_pve{};
 };
 
 // In the order of Hangar::SLOTS.
@@ -129,13 +131,7 @@ bool supply_of(std::string_view category, const Value& id) {
     return supply && supply->category == category;
 }
 
-// The wingmen's own check of a wing state does not exist yet, so no record that carries one
-// can be vouched for.
-bool no_wing_state(const Value& loadout, Refusal& refused) {
-    if (!loadout.get("crew_state")) return true;
-    refused = Refusal{"crew_state", "not checked yet"};
-    return false;
-}
+bool wing_state(const Value& state) { return Crew::valid_state(state); }
 
 std::vector<FieldTable<Loadout>::Field> loadout_rows() {
     constexpr Limits map_index{.min = 0, .max = Hangar::MAP_COUNT - 1, .integral = true};
@@ -157,11 +153,15 @@ std::vector<FieldTable<Loadout>::Field> loadout_rows() {
     for (const auto& [category, member] : SUPPLY_MEMBERS)
         rows.push_back(
             {category, member, {.rule_fails = "not of its category", .entry_rule = supply_of}, false});
+    rows.push_back({"crew_state",
+                    &Loadout::crew_state,
+                    {.rule = wing_state, .rule_fails = "not wing unit records"},
+                    false});
     rows.push_back({"crew_all_pve", &Loadout::crew_all_pve, {}, false});
     return rows;
 }
 
-const FieldTable<Loadout> LOADOUT_TABLE(loadout_rows(), no_wing_state);
+const FieldTable<Loadout> LOADOUT_TABLE(loadout_rows());
 }  // namespace
 
 Hangar::Hangar() {
@@ -292,6 +292,8 @@ Value Hangar::loadout_of(const Choices& slots, std::string_view ship_id, const C
     record.repeat_map = g->run.run_mode == "endless";
     record.gate_visits = {record.map_origin};
     for (const auto& [category, member] : SUPPLY_MEMBERS) record.*member = chosen(supplies, category);
+    record.crew_state = Value(g->crew->make_state());
+    record.crew_all_pve = g->crew->all_pve;
     return Value(LOADOUT_TABLE.to_dictionary(record));
 }
 

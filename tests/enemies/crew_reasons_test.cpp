@@ -29,7 +29,7 @@ TEST(CrewProfileReasons, ARefusedFleetNamesItsKey) {
     const std::pair<Value, std::string_view> cases[] = {
         {with(fleet(), "version", 2), "version: above its limit"},
         {with(fleet(), "version", 1.0), "version: not a whole number"},
-        {with(fleet(), "name", std::string(25, 'a')), "name: too long"},
+        {with(fleet(), "name", std::string(25, 'a')), "name: not a cleaned name"},
         {with(fleet(), "owned", list({"vex", "ghost"})), "owned[1]: not a pilot"},
         {with(fleet(), "owned", list({"vex", "vex"})), "owned[1]: repeated"},
         {with(fleet(), "deployed", list({"vex", "nyx", "vex"})), "deployed: too many entries"},

@@ -66,10 +66,13 @@ TEST(CrewProfile, ValidFleetRecords) {
     const std::pair<const char*, std::pair<Value, bool>> cases[] = {
         {"sample", {fleet(), true}},
         {"empty fleet", {with(with(fleet(), "owned", list({})), "deployed", list({})), true}},
-        {"24-character name", {with(fleet(), "name", std::string(24, 'a')), true}},
+        {"20-character name", {with(fleet(), "name", std::string(20, 'a')), true}},
+        {"the name an empty rename gives", {with(fleet(), "name", "Runner"), true}},
         {"no value", {Value(), false}},
         {"version 2", {with(fleet(), "version", 2), false}},
-        {"25-character name", {with(fleet(), "name", std::string(25, 'a')), false}},
+        {"21-character name", {with(fleet(), "name", std::string(21, 'a')), false}},
+        {"name with a sign rename drops", {with(fleet(), "name", "Wing!"), false}},
+        {"name with a trailing space", {with(fleet(), "name", "Wing "), false}},
         {"unknown pilot", {with(fleet(), "owned", list({"vex", "ghost"})), false}},
         {"owned twice", {with(fleet(), "owned", list({"vex", "vex"})), false}},
         {"five owned", {with(fleet(), "owned", list({"vex", "nyx", "bastion", "lumen", "vex"})), false}},
@@ -111,7 +114,7 @@ TEST_F(CrewFile, RoundTripKeepsTheFleet) {
     crew.all_pve = true;
     ASSERT_TRUE(crew.save());
     Crew loaded = fresh();
-    ASSERT_TRUE(loaded.load());
+    ASSERT_TRUE(loaded.load(0).record);
     EXPECT_EQ(loaded.crew_name, "Test Crew");
     EXPECT_EQ(loaded.owned, crew.owned);
     EXPECT_EQ(loaded.deployed, crew.deployed);
@@ -133,14 +136,14 @@ TEST_F(CrewFile, BadMainFileFallsBackToBak) {
     for (const auto& [label, text] : bad_files) {
         write_main(text);
         Crew loaded = fresh();
-        ASSERT_TRUE(loaded.load()) << label;
+        ASSERT_TRUE(loaded.load(0).record) << label;
         EXPECT_EQ(loaded.crew_name, "Old Wing") << label;
     }
 }
 
 TEST_F(CrewFile, NoUsableFileKeepsAnEmptyFleet) {
     Crew loaded = fresh();
-    EXPECT_FALSE(loaded.load());
+    EXPECT_FALSE(loaded.load(0).record);
     EXPECT_TRUE(loaded.crew_name.empty());
     EXPECT_TRUE(loaded.owned.empty());
 }
@@ -151,13 +154,24 @@ TEST_F(CrewFile, MemoryOnlySaveWritesNothing) {
     EXPECT_FALSE(fs::exists(crew.path));
 }
 
-TEST(CrewWing, NoWingFliesInThisBuild) {
-    Crew crew;
-    EXPECT_TRUE(crew.units().empty());
-    EXPECT_EQ(crew.contact_target, Value(Value::Dictionary{}));
-    EXPECT_FALSE(crew.redirect_contact(25));
+TEST(CrewMaps, BattleMaps) {
     for (int map : {23, 29}) EXPECT_FALSE(Crew::is_battle_map(map)) << map;
     for (int map : {24, 28}) EXPECT_TRUE(Crew::is_battle_map(map)) << map;
 }
 
+}  // namespace
+
+namespace {
+TEST(CrewWingTab, CardsStandApartAndHoldTheirButtons) {
+    for (int a = 0; a < 4; ++a) {
+        const Rect2 card = Crew::card(a);
+        const Rect2 action = Crew::action_rect(a);
+        EXPECT_TRUE(card.contains(action.position()) && card.contains(action.end() - Vec2{1, 1})) << a;
+        EXPECT_EQ(Crew::wing_targets()[static_cast<std::size_t>(a)], action) << a;
+        for (int b = a + 1; b < 4; ++b) EXPECT_FALSE(card.intersects(Crew::card(b))) << a << " and " << b;
+    }
+    EXPECT_EQ(Crew::card(3), (Rect2{942, 210, 276, 350}));
+    EXPECT_EQ(Crew::wing_targets()[4], Crew::NAME_BUTTON);
+    EXPECT_EQ(Crew::wing_targets()[5], Crew::POLICY_BUTTON);
+}
 }  // namespace

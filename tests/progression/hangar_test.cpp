@@ -221,7 +221,7 @@ TEST_F(HangarFile, ValidLoadoutRefusesBadRecords) {
         {"ammunition as the pet", with("pet", Value("mcb25"))},
         {"fractional gate visit", with("gate_visits", Value(Value::Array{Value(3.5)}))},
         {"all-PvE flag not a bool", with("crew_all_pve", Value("yes"))},
-        {"a wing state, which nothing checks yet", with("crew_state", Value(Value::Dictionary{}))},
+        {"a wing state that is not a list", with("crew_state", Value(Value::Dictionary{}))},
         {"not a record", Value(3)},
     };
     for (const auto& [label, record] : cases) EXPECT_FALSE(Hangar::valid_loadout(record)) << label;
@@ -242,9 +242,10 @@ TEST_F(HangarFile, TheLoadoutKeepsItsWrittenKeyOrder) {
     g.hangar->apply();
     std::vector<std::string> keys;
     for (const auto& [key, value] : *g.run.run_loadout.as_dictionary()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"laser", "generator", "cpu", "launcher", "drones",
-                                              "pilot_skills", "ship", "map_origin", "repeat_map",
-                                              "gate_visits", "ammo", "pet", "rocket"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"laser", "generator", "cpu", "launcher", "drones", "pilot_skills",
+                                        "ship", "map_origin", "repeat_map", "gate_visits", "ammo", "pet",
+                                        "rocket", "crew_state", "crew_all_pve"}));
     EXPECT_EQ(*g.run.run_loadout.get("gate_visits"),
               Value(Value::Array{*g.run.run_loadout.get("map_origin")}));
     EXPECT_TRUE(g.run.run_loadout.get("map_origin")->is_int());

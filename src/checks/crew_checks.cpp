@@ -1,0 +1,151 @@
+#include "checks/crew_checks.hpp"
+
+#include <string>
+
+#include "checks/checklist.hpp"
+#include "checks/store_staging.hpp"
+#include "core/main.hpp"
+#include "core/run_save.hpp"
+#include "enemies/crew.hpp"
+#include "enemies/pilot_rivals.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/pilot_rules.hpp"
+
+namespace {
+
+constexpr std::int64_t SEED = 51733;
+constexpr double STEP = 1.0 / 60.0;
+constexpr int FIRST_WAVE_STEPS = 600;  // the first wave is due well within ten seconds
+
+void reach_level(Main& g, int level) { g.pilot->stats["xp"] = PilotRules::xp_at_level(level); }
+
+Value::Array loadout_units(const Main& g) {
+    const Value* state = g.run.run_loadout.get("crew_state");
+    return state && state->is_array() ? *state->as_array() : Value::Array{};
+}
+
+Value& first_unit(Main& g) { return (*g.run.run_loadout.get("crew_state")->as_array())[0]; }
+
+void start(Main& g, const char* difficulty, int map = 0) {
+    g.start_run(SEED, "endless", difficulty);
+    g.run.run_loadout.set("map_origin", Value(map));
+    g.make_room();
+}
+
+void check_recruitment(Main& g, Checklist& list) {
+    Crew& crew = *g.crew;
+    reach_level(g, 0);
+    list.check(crew.slots() == 0, "a new career has no wing slot");
+    const std::int64_t wallet = g.cosmetics->wallet;
+    list.check(!crew.recruit("vex") && g.cosmetics->wallet == wallet,
+               "recruiting without a fleet name spends nothing");
+    list.check(crew.rename("Test Crew") && crew.crew_name == "Test Crew",
+               "the fleet name is stored unchanged");
+    g.cosmetics->award(20000);
+    reach_level(g, 4);
+    const std::int64_t rich = g.cosmetics->wallet;
+    list.check(!crew.recruit("vex") && g.cosmetics->wallet == rich, "Vex is locked below Pilot Level 5");
+    reach_level(g, 5);
+    list.check(crew.slots() == 1 && crew.recruit("vex") && crew.deployed.size() == 1,
+               "Vex joins the one slot");
+    list.check(crew.recruit("nyx") && crew.deployed.size() == 1, "Nyx waits in reserve");
+    list.check(!crew.toggle("nyx"), "Nyx cannot join while Vex flies");
+    reach_level(g, 10);
+    list.check(crew.slots() == 2 && crew.toggle("nyx") && crew.deployed.size() == 2,
+               "Nyx deploys at Pilot Level 10");
+    list.check(crew.recruit("bastion") && crew.deployed.size() == 2, "Bastion is owned but the wing is full");
+    list.check(!crew.recruit("lumen"), "Lumen is locked below Pilot Level 15");
+}
+
+void check_policy(Main& g, Checklist& list) {
+    Crew& crew = *g.crew;
+    start(g, "normal");
+    list.check(loadout_units(g).size() == 2 && crew.units().empty(),
+               "a normal run carries the wing but it stays home");
+    start(g, "nightmare");
+    list.check(crew.units().size() == 2, "both pilots fly on Nightmare");
+    crew.all_pve = true;
+    start(g, "normal");
+    list.check(crew.units().size() == 2, "with all PvE modes both fly in a normal run");
+    start(g, "normal", Crew::FIRST_BATTLE_MAP);
+    list.check(crew.units().empty(), "the wing never flies on a battle map");
+    g.ship.invulnerable = 1e9;
+    for (int step = 0; step < FIRST_WAVE_STEPS && g.world.enemies.empty(); ++step)
+        g.step_world(STEP, {}, g.ship.player + Vec2{300, 0}, false, false);
+    list.check(g.world.enemies.size() == 1 && PilotRivals::is_rival(g.world.enemies.front()),
+               "the first wave of a battle map is a single rival pilot");
+}
+
+void check_combat(Main& g, Checklist& list) {
+    store_staging::quiet_run(g, SEED);
+    g.ship.player = {400, 380};
+    const Vec2 start_pos = first_unit(g).get("pos")->as_vec2();
+    g.crew->tick(0.1);
+    list.check(first_unit(g).get("pos")->as_vec2() != start_pos, "a wing unit follows the ship");
+    g.spawn_enemy(EnemyKind::chaser, first_unit(g).get("pos")->as_vec2() + Vec2{220, 0});
+    g.world.bullets.clear();
+    g.crew->tick(0.1);
+    bool wing_rounds = g.world.bullets.size() == 2;
+    for (const Bullet& round : g.world.bullets) wing_rounds = wing_rounds && round.friendly && round.crew;
+    list.check(wing_rounds, "both units fire wing rounds at a chaser");
+    g.world.enemies.clear();
+    g.world.bullets.clear();
+    const double hull = first_unit(g).get("hp")->as_float();
+    Bullet& round = g.add_bullet(first_unit(g).get("pos")->as_vec2() - Vec2{8, 0}, {1, 0}, false, 10, 380);
+    round.old = round.pos;
+    g.update_bullets(1.0 / 60.0);
+    list.check(first_unit(g).get("hp")->as_float() < hull, "a hostile round damages a wing unit");
+    first_unit(g).set("guard", 0.0);
+    g.crew->damage_unit(first_unit(g), 10000);
+    g.crew->tick(0.1);
+    list.check(first_unit(g).get("hp")->as_float() == 0.0 && loadout_units(g).size() == 2,
+               "a downed pilot stays in the run's records");
+}
+
+void check_checkpoint(Main& g, Checklist& list) {
+    store_staging::quiet_run(g, SEED);
+    first_unit(g).set("hp", 12.5);
+    const Value snapshot = RunSave::snapshot(g);
+    list.check(RunSave::valid(snapshot), "a checkpoint with wing state passes its check");
+    first_unit(g).set("hp", 70.0);
+    list.check(RunSave::restore(g, snapshot) && first_unit(g).get("hp")->as_float() == 12.5,
+               "the checkpoint restores the wing's hull");
+    Value tampered = snapshot;
+    Value* loadout = tampered.get("run_loadout");
+    if (loadout) loadout->get("crew_state")->as_array()->front().set("hp", 9999.0);
+    list.check(loadout && !RunSave::valid(tampered), "a checkpoint with a tampered wing hull is refused");
+}
+
+void check_cards(Checklist& list) {
+    bool apart = true;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) apart = apart && !Crew::card(a).intersects(Crew::card(b));
+    list.check(apart, "the four recruit cards do not overlap");
+}
+
+void check_ace(Main& g, Checklist& list) {
+    store_staging::quiet_run(g, SEED);
+    const Enemy& ace = g.crew->spawn_hostile({900, 380}, 2);
+    const Value* name = ace.extra.get("pilot_name");
+    list.check(name && name->as_string() == "RENEGADE ACE", "an enemy ace pilot spawns");
+}
+}  // namespace
+
+Value CrewChecks::crew(Main& g) {
+    Checklist list;
+    check_recruitment(g, list);
+    check_policy(g, list);
+    g.crew->all_pve = true;
+    check_combat(g, list);
+    check_checkpoint(g, list);
+    check_ace(g, list);
+    check_cards(list);
+    // The fleet keeps its own memory-only flag from start-up; the read-back writes a real file.
+    g.crew->memory_only = false;
+    list.check(store_staging::reads_back_from_own_folder(g, *g.crew, "crew.json"),
+               "the fleet file saved in a fresh folder reads back the same");
+    g.crew->memory_only = true;
+    list.not_built("the wing tab of the hangar screen");
+    list.not_built("co-op play with the wing on the guest");
+    return list.report();
+}
