@@ -43,6 +43,13 @@ public:
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
+    // Removes a file the reader made beside the input (a name, or a path in the same folder).
+    void remove_beside(const std::string& name) const {
+        std::error_code ignored;
+        std::filesystem::remove(
+            std::filesystem::path(path).parent_path() / std::filesystem::path(name).filename(), ignored);
+    }
+
     std::string path;
 };
 

@@ -12,7 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(data, size);
     GalaxyGates gates;
     gates.path = file.path;
-    if (!gates.load()) return 0;
+    const GalaxyGates::LoadResult loaded = gates.load(0);
+    // A refused input is moved aside; those copies would pile up over millions of runs.
+    for (const std::string& aside : loaded.kept_aside) file.remove_beside(aside);
+    if (!loaded.loaded) return 0;
     const Value saved = gates.profile_data();
     fuzz::require(GalaxyGates::valid_profile(saved));
     const ValueCodec::EncodeResult framed = ValueCodec::frame(GalaxyGates::HEADER, saved);
