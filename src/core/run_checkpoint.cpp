@@ -54,6 +54,9 @@ constexpr double MAX_BASE_SHIELD = Hangar::SHIELD_CAP + 0.00001;  // max shield 
 constexpr double BOOSTER_SHARE = 0.200001;                        // a booster adds at most a fifth
 constexpr double RIG_SLACK = 0.000001;
 constexpr double MAX_TIMER = 20.0;
+// The next wave's countdown: the game sets at most a couple of seconds, the self-checks hold
+// waves off with 999.
+constexpr double MAX_WAVE_HOLD = 1'000.0;
 // A countdown that stops once it passes zero may end its last step below zero.
 constexpr double STEP_OVERRUN = 1.0;
 // An enemy's attack timer keeps running below zero until the enemy acts, which a chaser
@@ -122,7 +125,7 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"boss_variant", &Enemy::boss_variant, {.min = 0, .max = LAST_BOSS_VARIANT, .exact = true}},
         {"cast", &Enemy::cast, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT, .exact = true}},
         {"locked_aim", &Enemy::locked_aim, {.inside = DIRECTIONS}},
-        {"locked_pos", &Enemy::locked_pos},
+        {"locked_pos", &Enemy::locked_pos, {.inside = PLACED_AREA}},
         {"pattern_step", &Enemy::pattern_step, {.min = -MAX_COUNT, .max = MAX_COUNT, .exact = true}},
         {"attack_name", &Enemy::attack_name},
         {"summons", &Enemy::summons, {.exact = true}},
@@ -256,7 +259,7 @@ const FieldTable<Run> RUN_TABLE({
     {"level_seconds", &Run::level_seconds, {.min = 0}},
     {"kills", &Run::kills, {.max = MAX_COUNT}},
     {"score", &Run::score, {.max = MAX_COUNT}},
-    {"wave_wait", &Run::wave_wait},
+    {"wave_wait", &Run::wave_wait, {.min = -STEP_OVERRUN, .max = MAX_WAVE_HOLD}},
     {"clear_announced", &Run::clear_announced},
     {"level_paid", &Run::level_paid},
     {"run_shards", &Run::run_shards, {.max = MAX_COUNT}},

@@ -44,6 +44,8 @@ TEST_F(CheckpointReasons, ARefusedCheckpointNamesItsKey) {
         {with(good, "max_hull", Value(1e9)), "max_hull: above its limit"},
         {with(good, "run_weapon", Value("bow")), "run_weapon: not among its choices"},
         {with(good, "player", Value(Vec2{1211, 300})), "player: outside its area"},
+        {with(good, "enemies", Value(Value::Array{with(enemy, "locked_pos", Value(Vec2{1e12, 0}))})),
+         "enemies[0].locked_pos: outside its area"},
         {with(good, "enemies", Value(Value::Array{enemy, without(enemy, "hp")})), "enemies[1].hp: missing"},
         {with(good, "enemies", Value(Value::Array{with(enemy, "hp", Value(1e6))})),
          "enemies[0].hp: above max_hp"},
@@ -106,6 +108,8 @@ TEST_F(CheckpointReasons, TimersPastWhatTheGameSetsAreRefusedNamingTheirKey) {
         {"", "pulse_timer", -0.25, "pulse_timer: below its limit"},
         {"", "shield_delay", 1e300, "shield_delay: above its limit"},
         {"", "fire_interval", 1e6, "fire_interval: above its limit"},
+        {"", "wave_wait", 1e9, "wave_wait: above its limit"},
+        {"", "wave_wait", -5.0, "wave_wait: below its limit"},
     };
     for (const Case& c : cases) {
         const Value input = c.list.empty() ? with(good, c.key, Value(c.value))
