@@ -129,7 +129,8 @@ ContactResult resolve_contact(Main& g, Bullet& b, const SweepContact& contact, V
 
 // One round's tick on a copy of its record: the path of this tick ends where its life runs
 // out, is clipped to the arena, and its contacts are resolved in path order.
-RoundOutcome advance_round(Main& g, Bullet& b, double dt, std::vector<SweepContact>& contacts) {
+RoundOutcome advance_round(Main& g, Bullet& b, double dt, const Value::Array& wing_units,
+                           std::vector<SweepContact>& contacts) {
     if (b.life <= 0.0) return RoundOutcome::Expired;
     const double live = std::min(std::max(dt, 0.0), b.life);
     if (b.homing && b.friendly) g.hangar->steer_missile(b, live);
@@ -147,7 +148,6 @@ RoundOutcome advance_round(Main& g, Bullet& b, double dt, std::vector<SweepConta
     b.old = start + (requested - start) * span.x;
     const Vec2 end = start + (requested - start) * span.y;
     b.pos = end;
-    const Value::Array wing_units = g.crew->units();
     ProjectileSweep::contacts({g.world, g.ship, wing_units}, b, contacts);
     bool removed = false;
     bool bounced = false;
@@ -227,12 +227,17 @@ void Main::update_bullets(double dt) {
     order.reserve(world.bullets.size());
     for (const Bullet& bullet : world.bullets) order.push_back(bullet.id);
     std::vector<SweepContact> contacts;
+    // Read once a step, not once a round: a round that touched anything may have hurt a
+    // wing unit, so only then are they read again.
+    Value::Array wing_units = crew->units();
     for (std::size_t i = order.size(); i-- > 0;) {
         const int index = bullet_index(*this, order[i], i);
         if (index < 0) continue;
         Bullet bullet = world.bullets[static_cast<std::size_t>(index)];
-        const RoundOutcome outcome = advance_round(*this, bullet, dt, contacts);
+        contacts.clear();
+        const RoundOutcome outcome = advance_round(*this, bullet, dt, wing_units, contacts);
         if (outcome == RoundOutcome::RunEnded) return;
+        if (!contacts.empty()) wing_units = crew->units();
         if (outcome == RoundOutcome::Removed && bullet.rocket) explode_rocket(bullet);
         const int now = bullet_index(*this, bullet.id, static_cast<std::size_t>(index));
         if (now < 0) continue;
