@@ -31,7 +31,8 @@ done
                                      relay net_protocol update_manifest cloud_save_request)
 
 if [ "$build" -eq 1 ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON >/dev/null
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVESK_BENCH=OFF -DVESK_FUZZ=ON >/dev/null
   cmake --build build-fuzz -j "$(nproc)" --target vesk_fuzz
 fi
 

@@ -11,11 +11,13 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# Line tables are all a report needs; full debug info would take several gigabytes of disk.
+lean=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVESK_BENCH=OFF)
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=ON
+cmake -S . -B build-asan "${lean[@]}" -DVESK_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^desktop_play$'
 
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON
+cmake -S . -B build-tsan "${lean[@]}" -DVESK_TSAN=ON
 cmake --build build-tsan -j "$jobs" --target vesk_thread_tests
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(SoftwareRasterizer|RowBandPool)\.'

@@ -89,7 +89,10 @@ TEST(CloseMidRun, TheNextLaunchResumesTheRunAsItWasClosed) {
         fs::temp_directory_path() / ("vesk-close-mid-run-" + std::to_string(Os::process_id()));
     fs::remove_all(folder);
     fs::create_directories(folder / "assets" / "fonts");
-    fs::copy_file(Os::executable_dir() / "vesk_tests", folder / "vesk_tests");
+    // A link, not a copy: a sanitized test program is most of a gigabyte.
+    std::error_code linked;
+    fs::create_hard_link(Os::executable_dir() / "vesk_tests", folder / "vesk_tests", linked);
+    if (linked) fs::copy_file(Os::executable_dir() / "vesk_tests", folder / "vesk_tests");
     fs::copy_file(Os::executable_dir() / "assets" / "fonts" / "Play-Regular.ttf",
                   folder / "assets" / "fonts" / "Play-Regular.ttf");
     ASSERT_EQ(launch(folder, "DISABLED_close"), 0) << "see " << folder / "DISABLED_close.log";
