@@ -2,7 +2,7 @@
 // Fixture        a scratch checkpoint store beside the options file, swapped in and back
 // Banked runs    two runs banked, read back, listed per map, resumed once
 // Old and mixed  a stale single checkpoint stashed, runs with enemies swapped both ways
-// Neighbours     the pilot health bar in the arena, gate completion rings, jump gate travel
+// Neighbours     the pilot plates in the arena, gate completion rings, jump gate travel
 
 #include "checks/bank_chart_checks.hpp"
 
@@ -15,6 +15,9 @@
 #include "core/run_checkpoint.hpp"
 #include "core/run_save.hpp"
 #include "input/preferences.hpp"
+#include "online/crew_identity.hpp"
+#include "platform/canvas.hpp"
+#include "platform/display.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/gate_ui.hpp"
@@ -24,6 +27,9 @@
 
 namespace {
 constexpr const char* FILE_NAME = "chart-test.save";
+// As long as a pilot name and a crew tag may be, in wide letters.
+constexpr std::string_view LONG_NAME = "WWWWWWWWWWWWWWWWWWWW";
+constexpr std::string_view LONG_NAME_TAG = "MMMMM";
 
 // == Fixture ==
 
@@ -236,6 +242,24 @@ void check_jump_gate(Main& g, Checklist& list) {
         clear = clear && (JumpGate::CENTER - wall.clamp_point(JumpGate::CENTER)).length() > 45;
     list.check(clear, "the centre gate lies in no wall at radius 45");
 }
+
+// The plate is as wide as its name drawn in the game's font, so it is measured on the
+// game's own display.
+void check_identity_plate(Main& g, Checklist& list) {
+    Display* display = g.services().display;
+    if (!display) {
+        list.check(false, "the identity plate needs the game's display to measure its name");
+        return;
+    }
+    const Canvas& canvas = display->begin_frame(Main::INK);
+    const std::string name = CrewIdentity::display_name(Cosmetics::clean_name(LONG_NAME), LONG_NAME_TAG);
+    const Rect2 arena = Main::ARENA;
+    bool inside = true;
+    for (const Vec2 corner : {arena.position(), arena.position() + arena.size()})
+        inside = inside && arena.encloses(g.pilot_identity_rect(canvas, corner, name));
+    display->end_frame();
+    list.check(inside, "the identity plate of a long name stays inside the arena at two corners");
+}
 }  // namespace
 
 Value BankChartChecks::run(Main& g) {
@@ -246,6 +270,7 @@ Value BankChartChecks::run(Main& g) {
         check_old_and_mixed(g, list);
         check_jump_gate(g, list);
     }
+    check_identity_plate(g, list);
     check_plates(g, list);
     check_completion_rings(g, list);
     return list.report();

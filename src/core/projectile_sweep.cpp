@@ -44,12 +44,20 @@ bool along_an_edge(Vec2 a, Vec2 b, const Rect2& r) {
     return horizontal || vertical;
 }
 
+// Edges included, as the clipping counts them.
+bool inside(Vec2 p, const Rect2& r) {
+    return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
+
 bool in_hit_list(const Bullet& bullet, RecordId id) {
     return std::find(bullet.hit_targets.begin(), bullet.hit_targets.end(), id) != bullet.hit_targets.end();
 }
 }  // namespace
 
 Vec2 ProjectileSweep::arena_interval(Vec2 a, Vec2 b, const Rect2& bounds) {
+    // Most rounds lie wholly inside, where the clipping below gives exactly (0, 1); its
+    // divisions are most of a step's sweep cost.
+    if (inside(a, bounds) && inside(b, bounds)) return {0, 1};
     const Vec2 none{-1, -1};
     double entry = 0.0, exit = 1.0;
     const std::array<std::array<double, 4>, 2> axes = {

@@ -58,6 +58,9 @@ TEST(ProjectileSweepGeometry, ArenaIntervalClipsTheCentreLine) {
         {"wholly outside", {0, 50}, {60, 50}, {-1, -1}},
         {"still on the edge counts as inside", {70, 200}, {70, 300}, {0, 1}},
         {"still beyond the edge", {60, 200}, {60, 300}, {-1, -1}},
+        {"corner to corner lies inside", {70, 120}, {1210, 640}, {0, 1}},
+        {"standing still inside", {300, 300}, {300, 300}, {0, 1}},
+        {"ends past the bottom corner", {1200, 630}, {1220, 650}, {0, 0.5}},
     };
     for (const Case& c : cases) {
         const Vec2 got = ProjectileSweep::arena_interval(c.a, c.b, arena);
