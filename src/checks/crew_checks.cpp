@@ -1,6 +1,9 @@
 #include "checks/crew_checks.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "checks/checklist.hpp"
 #include "checks/store_staging.hpp"
@@ -8,6 +11,11 @@
 #include "core/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/pilot_rivals.hpp"
+#include "platform/ui/line_edit.hpp"
+#include "presentation/fleet_name_dialog.hpp"
+#include "presentation/hangar_screen.hpp"
+#include "presentation/wing_tab.hpp"
+#include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_rules.hpp"
 
@@ -123,6 +131,42 @@ void check_cards(Checklist& list) {
     list.check(apart, "the four recruit cards do not overlap");
 }
 
+// The hangar's wing pilots page: its six targets lead the focus order and each does its job.
+void check_wing_tab(Main& g, Checklist& list) {
+    Crew& crew = *g.crew;
+    g.hangar->open();
+    g.hangar->page = HangarScreen::WING;
+    const std::vector<Rect2> targets = g.hangar->targets();
+    const std::array<Rect2, 6> wing = Crew::wing_targets();
+    list.check(targets.size() > wing.size() && std::equal(wing.begin(), wing.end(), targets.begin()),
+               "the wing tab's six targets lead the hangar's focus order");
+    const bool policy = crew.all_pve;
+    const std::string_view label = WingTab::policy_label(crew);
+    g.hangar->activate(Crew::POLICY_TARGET);
+    list.check(crew.all_pve != policy && WingTab::policy_label(crew) != label,
+               "the policy button flips the deployment policy and its label");
+    g.hangar->activate(Crew::POLICY_TARGET);
+    const std::size_t flying = crew.deployed.size();
+    g.hangar->activate(0);
+    list.check(crew.deployed.size() + 1 == flying && WingTab::action_label(g, 0) == "DEPLOY / OWNED",
+               "a flying pilot's card withdraws it and then offers to deploy it");
+    g.hangar->activate(0);
+    list.check(crew.deployed.size() == flying && WingTab::action_label(g, 0) == "REMOVE FROM WING",
+               "an owned pilot's card deploys it again");
+    g.hangar->activate(Crew::NAME_TARGET);
+    FleetNameDialog* dialog = crew.name_dialog();
+    list.check(dialog && dialog->is_open() && dialog->field().text() == crew.crew_name,
+               "the fleet name button opens the dialog holding the current name");
+    if (dialog) {
+        dialog->field().set_text("  Night*Wing  ");
+        dialog->confirm();
+    }
+    list.check(dialog && !dialog->is_open() && crew.crew_name == "NightWing" &&
+                   WingTab::name_label(crew) == "NIGHTWING / RENAME FLEET",
+               "saving the fleet name dialog stores the cleaned name");
+    g.state = Screen::menu;
+}
+
 void check_ace(Main& g, Checklist& list) {
     store_staging::quiet_run(g, SEED);
     const Enemy& ace = g.crew->spawn_hostile({900, 380}, 2);
@@ -140,12 +184,12 @@ Value CrewChecks::crew(Main& g) {
     check_checkpoint(g, list);
     check_ace(g, list);
     check_cards(list);
+    check_wing_tab(g, list);
     // The fleet keeps its own memory-only flag from start-up; the read-back writes a real file.
     g.crew->memory_only = false;
     list.check(store_staging::reads_back_from_own_folder(g, *g.crew, "crew.json"),
                "the fleet file saved in a fresh folder reads back the same");
     g.crew->memory_only = true;
-    list.not_built("the wing tab of the hangar screen");
     list.not_built("co-op play with the wing on the guest");
     return list.report();
 }

@@ -8,9 +8,11 @@
 #include "core/main.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
+#include "progression/mission_board.hpp"
 
 namespace {
 constexpr std::string_view HEAVY_SHIP = "radavu";
@@ -106,6 +108,15 @@ void HomeCaptures::heavy_home(Main& g) {
 void HomeCaptures::hangar(Main& g, int page) {
     g.hangar->open();
     g.hangar->page = std::clamp(page, 0, HANGAR_PAGE_LIMIT);
+}
+
+void HomeCaptures::mission_filter(Main& g, const std::string& id) {
+    for (const auto& [filter, label] : MissionBoard::FILTERS)
+        if (filter == id) g.hangar->mission_filter = id;
+}
+
+void HomeCaptures::mission_sheet(Main& g, int sheet) {
+    g.hangar->sheet = std::clamp(sheet, 0, HangarScreen::page_count(g) - 1);
 }
 
 void HomeCaptures::shop(Main& g, int sheet) {

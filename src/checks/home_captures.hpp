@@ -14,9 +14,6 @@ class Main;
 class HomeCaptures {
 public:
     static constexpr int HANGAR_PAGE_LIMIT = 4;  // pages 0..4 can be captured
-    static constexpr int EQUIPMENT_PAGE = 1;     // drawn in this version, with the mission page
-    static constexpr std::array<std::string_view, HANGAR_PAGE_LIMIT + 1> HANGAR_PAGE_NAMES = {
-        "ships", "equipment", "missions", "supplies", "pets"};
 
     // "--capture-model-hover" (slot): the centre of that model tile stands in for the pointer.
     static void model_hover(Main& g, int slot);
@@ -27,6 +24,10 @@ public:
     static void heavy_home(Main& g);
     // "--capture-hangar" (page): the hangar on that page.
     static void hangar(Main& g, int page);
+    // "--capture-mission-filter" (filter id): the mission filter; an unknown id changes nothing.
+    static void mission_filter(Main& g, const std::string& id);
+    // "--capture-mission-page" (sheet): the sheet, clamped to the page's sheets.
+    static void mission_sheet(Main& g, int sheet);
     // "--capture-shop", adjusted by "--shop-sheet" (sheet): the shop's style page.
     static void shop(Main& g, int sheet);
     // "--capture-loadout", adjusted by "--gear-filter" (filter, "" for none): the shop's gear page.

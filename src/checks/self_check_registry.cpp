@@ -41,7 +41,6 @@
 #include "multiplayer/relay_smoke.hpp"
 #include "online/update_self_check.hpp"
 #include "platform/os.hpp"
-#include "presentation/mission_page.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -60,18 +59,9 @@ void capture_selected_map(Main& g) {
                         static_cast<int>(std::clamp(map, 0L, static_cast<long>(SpaceBackdrop::COUNT) - 1)));
 }
 
-// "--capture-hangar <page> <path>": the page is clamped to 0..4. Only the equipment and mission
-// pages of the hangar are drawn in this version; the others are refused by name.
+// "--capture-hangar <page> <path>": the page is clamped to 0..4.
 void capture_hangar_page(Main& g) {
-    const long page = std::clamp(whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0")),
-                                 0L, static_cast<long>(HomeCaptures::HANGAR_PAGE_LIMIT));
-    if (page != HomeCaptures::EQUIPMENT_PAGE && page != MissionPage::PAGE) {
-        const std::string what =
-            "the hangar's " + std::string(HomeCaptures::HANGAR_PAGE_NAMES[static_cast<std::size_t>(page)]) +
-            " page";
-        g.self_checks().refuse_capture("--capture-hangar", g.verification.capture_path, what);
-        return;
-    }
+    const long page = whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0"));
     HomeCaptures::hangar(g, static_cast<int>(page));
 }
 
@@ -177,6 +167,10 @@ void register_built_in_checks(SelfChecks& checks) {
         HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });
     checks.register_adjuster("--capture-model", HomeCaptures::model);
+    checks.register_adjuster("--capture-mission-filter", HomeCaptures::mission_filter);
+    checks.register_adjuster("--capture-mission-page", [](Main& g, const std::string& value) {
+        HomeCaptures::mission_sheet(g, static_cast<int>(whole_number_or_zero(value)));
+    });
     checks.register_adjuster("--capture-crosshair-shape", [](Main& g, const std::string& value) {
         if (g.prefs)
             g.prefs->set_value("crosshair_shape",

@@ -1,12 +1,14 @@
 #include "checks/supplies_maps_checks.hpp"
 
 #include <string>
+#include <vector>
 
 #include "checks/checklist.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
 #include "core/run_save.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -80,6 +82,41 @@ void check_maps(Checklist& list) {
     }
     list.check(layered, "every sector lies on one of the two layers");
 }
+bool apart_inside_canvas(const std::vector<Rect2>& targets) {
+    const Rect2 canvas{0, 0, Main::W, Main::H};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!canvas.encloses(targets[i])) return false;
+        for (std::size_t j = i + 1; j < targets.size(); ++j)
+            if (targets[i].intersects(targets[j])) return false;
+    }
+    return true;
+}
+
+// The hangar's supplies page under each filter, and the pets page whatever the filter.
+void check_hangar_pages(Main& g, Checklist& list) {
+    g.hangar->open();
+    g.hangar->page = HangarScreen::SUPPLIES;
+    list.check(HangarScreen::page_count(g) == 2 && HangarScreen::sheet_size(g) == 8,
+               "the supplies page shows 8 of its supplies on the first of 2 sheets");
+    bool no_pets = true;
+    for (int i = 0; i < HangarScreen::sheet_size(g); ++i)
+        no_pets = no_pets && HangarScreen::supply_on_card(g, i)->category != "pet";
+    list.check(no_pets, "the supplies page shows no pet");
+    bool laid_out = true, pets_whole = true;
+    for (const auto& [filter, label] : Supplies::FILTERS) {
+        g.supplies->filter = std::string(filter);
+        g.hangar->page = HangarScreen::SUPPLIES;
+        g.hangar->sheet = 0;
+        laid_out = laid_out && apart_inside_canvas(g.hangar->targets());
+        g.hangar->page = HangarScreen::PETS;
+        pets_whole = pets_whole && HangarScreen::page_count(g) == 1 && HangarScreen::sheet_size(g) == 3 &&
+                     apart_inside_canvas(g.hangar->targets());
+    }
+    list.check(laid_out, "every supplies filter keeps its controls inside the canvas and apart");
+    list.check(pets_whole, "the pets page shows the 3 pets on one sheet, apart, whatever the filter");
+    g.supplies->filter = "all";
+    g.state = Screen::menu;
+}
 }  // namespace
 
 Value SuppliesMapsChecks::supplies_maps(Main& g) {
@@ -91,7 +128,7 @@ Value SuppliesMapsChecks::supplies_maps(Main& g) {
     check_checkpoint(g, list);
     check_round_trip(g, list);
     check_maps(list);
-    list.not_built("the supplies and pets page of the hangar screen");
+    check_hangar_pages(g, list);
     Value report = list.report();
     report.set("maps", Value(static_cast<std::int64_t>(SpaceBackdrop::COUNT)));
     std::int64_t pets = 0;

@@ -17,9 +17,9 @@
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
-#include "presentation/mission_page.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/skills_screen.hpp"
 #include "presentation/star_chart.hpp"
@@ -176,8 +176,10 @@ void full_screen_input(Main& g, const InputEvent& event) {
     const KeyEvent* key = event.as<KeyEvent>();
     if (key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE) g.state = Screen::menu;
     const MouseButtonEvent* press = left_press(event);
-    if (press && g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE)
-        click_control(MissionPage::CONTROLS, g, press->position);
+    if (g.state == Screen::hangar) {
+        HangarScreen::track_inspection(g, event);
+        if (press) HangarScreen::click(g, press->position);
+    }
     if (press && g.state == Screen::leaderboard && g.leaderboard &&
         g.leaderboard->tab == Leaderboard::SKILLS_TAB)
         click_control(SkillsScreen::CONTROLS, g, press->position);

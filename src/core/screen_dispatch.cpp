@@ -11,8 +11,6 @@
 #include "online/leaderboard.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/hangar_equipment_page.hpp"
-#include "presentation/mission_page.hpp"
 #include "presentation/skills_screen.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
@@ -38,22 +36,14 @@ Vec2 shake_offset(const Main& g) {
     return Vec2{std::sin(g.clock_time * 73), std::cos(g.clock_time * 67)} * amount;
 }
 
-// The card under the pointer, else the first card.
-int inspected_equipment_card(const Main& g) {
-    for (int i = 0; i < HangarEquipmentPage::CARDS_PER_SHEET; ++i)
-        if (HangarEquipmentPage::card(i).contains(g.mouse_position)) return i;
-    return 0;
-}
-
 // The full screens draw themselves over the menu backdrop; of their own drawings only the
 // star map's exists in this build.
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
     if (g.state == Screen::star_map) g.star_map->draw(canvas);
-    if (g.state == Screen::hangar && g.hangar->page == HangarEquipmentPage::PAGE)
-        HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
-    if (g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE) MissionPage::draw(g, canvas);
+    // The pad focus index is not kept in this build, so the first target stands for it.
+    if (g.state == Screen::hangar) g.hangar->draw(canvas, 0);
     if (g.state == Screen::leaderboard && g.leaderboard && g.leaderboard->tab == Leaderboard::SKILLS_TAB)
         SkillsScreen::draw(g, canvas);
 }

@@ -11,7 +11,9 @@
 #include "enemies/pilot_rivals.hpp"
 #include "platform/canvas.hpp"
 #include "platform/ui/text_metrics.hpp"
+#include "presentation/fleet_name_dialog.hpp"
 #include "presentation/ship_art.hpp"
+#include "presentation/wing_tab.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/shard_payment.hpp"
@@ -279,7 +281,21 @@ bool Crew::flip_policy() {
 
 void Crew::activate_wing(int index) {
     if (index >= 0 && index < std::ssize(PILOTS)) recruit(PILOTS[static_cast<std::size_t>(index)].id);
-    if (index == 5) flip_policy();
+    if (index == NAME_TARGET) edit_name();
+    if (index == POLICY_TARGET) flip_policy();
+}
+
+void Crew::edit_name() {
+    if (!g) return;
+    if (!fleet_name_dialog) {
+        fleet_name_dialog = &g->add<FleetNameDialog>();
+        fleet_name_dialog->on_saved = [this](const std::string& text) { rename(text); };
+    }
+    fleet_name_dialog->open(crew_name);
+}
+
+void Crew::draw_wing(Canvas& canvas) const {
+    if (g) WingTab::draw(*g, canvas);
 }
 
 Value Crew::profile_data() const { return Value(FLEET_TABLE.to_dictionary(*this)); }

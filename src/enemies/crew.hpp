@@ -22,6 +22,7 @@
 #include "progression/store_file.hpp"
 
 class Canvas;
+class FleetNameDialog;
 class Main;
 
 class Crew {
@@ -148,14 +149,20 @@ public:
     bool toggle(std::string_view id);
     // Flips the deployment policy and saves; a failed save flips it back.
     bool flip_policy();
-    // The wing tab's actions: 0 to 3 the cards' pilots, 5 the policy. The fleet name dialog (4)
-    // is not in this build.
+    // The wing tab's actions: 0 to 3 the cards' pilots, 4 the fleet name dialog, 5 the policy.
     void activate_wing(int index);
+    // Opens the fleet name dialog, made on first use as a child of the game object.
+    void edit_name();
+    FleetNameDialog* name_dialog() const { return fleet_name_dialog; }
+    // The hangar's wing pilots page.
+    void draw_wing(Canvas& canvas) const;
     // The wing tab's layout: card `index` (0 to 3), its action button, and the six focus
     // targets in focus order (the four action buttons, the fleet name, the policy).
     static Rect2 card(int index);
     static Rect2 action_rect(int index);
     static std::array<Rect2, 6> wing_targets();
+    static constexpr int NAME_TARGET = 4;  // places in `wing_targets`
+    static constexpr int POLICY_TARGET = 5;
     static constexpr Rect2 NAME_BUTTON{60, 161, 400, 36};
     static constexpr Rect2 POLICY_BUTTON{480, 161, 730, 36};
     static constexpr Rect2 FIRST_CARD{60, 210, 276, 350};
@@ -231,4 +238,5 @@ private:
 
     Main* g = nullptr;
     FileStore store;
+    FleetNameDialog* fleet_name_dialog = nullptr;  // owned by the scene tree
 };

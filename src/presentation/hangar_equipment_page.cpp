@@ -7,6 +7,7 @@
 #include "core/main.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/hangar_icons.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
@@ -17,6 +18,7 @@ const Vec2 PREVIEW_CENTER{260, 245};
 const Vec2 PREVIEW_HEADING = Vec2{0.8, -0.3}.normalized();
 constexpr double PREVIEW_SCALE = 1.5;
 const std::string ELLIPSIS = "...";
+constexpr Vec2 ICON_IN_CARD{29, 31};
 constexpr std::string_view PART_SEPARATOR = " / ";
 
 const HangarEntry& selected_ship(const Hangar& hangar) {
@@ -67,9 +69,7 @@ Rect2 HangarEquipmentPage::action_rect(int index) {
 
 std::vector<const HangarEntry*> HangarEquipmentPage::catalog(int sheet) {
     std::vector<const HangarEntry*> all;
-    for (const auto& [slot, free_piece] : Hangar::DEFAULT_LOADOUT)
-        for (const HangarEntry& entry : Hangar::EQUIPMENT)
-            if (entry.slot == slot) all.push_back(&entry);
+    for (const HangarEntry& entry : Hangar::EQUIPMENT) all.push_back(&entry);
     const std::size_t first = static_cast<std::size_t>(std::max(0, sheet)) * CARDS_PER_SHEET;
     if (first >= all.size()) return {};
     const std::size_t last = std::min(all.size(), first + CARDS_PER_SHEET);
@@ -180,13 +180,13 @@ void HangarEquipmentPage::loadout_rows(Main& g, Canvas& canvas) {
     }
 }
 
-// The icon in the card's corner + (29, 31) is the hangar's own art, drawn by the hangar.
 void HangarEquipmentPage::equipment_card(Main& g, Canvas& canvas, int index, const HangarEntry& entry) {
     const Rect2 plate = card(index);
     const Vec2 corner = plate.position();
     const bool equipped = equipped_id(*g.hangar, entry.slot) == entry.id;
     const bool locked = g.cosmetics->highest_level < entry.level;
     UiTheme::card_plate(canvas, plate, equipped, CommandUi::EDGE);
+    HangarIcons::draw_icon(canvas, corner + ICON_IN_CARD, entry);
     CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15,
                    equipped ? UiTheme::ACCENT : UiTheme::TEXT);
     const std::string_view detail = entry.detail.substr(0, entry.detail.find(PART_SEPARATOR));

@@ -27,7 +27,7 @@ public:
     static Rect2 card(int index);
     // The card's buy or equip button.
     static Rect2 action_rect(int index);
-    // The 20 pieces grouped by slot in loadout order, eight to a sheet.
+    // The 20 pieces in table order, eight to a sheet.
     static std::vector<const HangarEntry*> catalog(int sheet);
     static int sheet_count();
 
@@ -41,12 +41,13 @@ public:
     static std::string action_label(const Main& g, const HangarEntry& entry);
     // The words in lines no wider than `width`; past `most_lines` the last kept line is
     // shortened until it fits with "..." appended.
-    static std::vector<std::string> wrapped(const Canvas& canvas, std::string_view text, double width, int size,
-                                            int most_lines);
+    static std::vector<std::string> wrapped(const Canvas& canvas, std::string_view text, double width,
+                                            int size, int most_lines);
     static std::string_view equipped_id(const Hangar& hangar, std::string_view slot);
 
 private:
-    static void configuration(Main& g, Canvas& canvas, int inspected, const std::vector<const HangarEntry*>& entries);
+    static void configuration(Main& g, Canvas& canvas, int inspected,
+                              const std::vector<const HangarEntry*>& entries);
     static void preview(Main& g, Canvas& canvas);
     static void inspection(Main& g, Canvas& canvas, const HangarEntry& entry);
     static void loadout_rows(Main& g, Canvas& canvas);

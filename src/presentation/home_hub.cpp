@@ -94,11 +94,11 @@ void not_in_this_version(Main& g) {
 }
 
 void open_star_map(Main& g) { g.star_map->open(); }
+void open_hangar(Main& g) { g.hangar->open(); }
+void open_missions(Main& g) { g.hangar->open_missions(); }
 
-constexpr std::string_view HANGAR = "The hangar";
 constexpr std::string_view DUELS = "The duel lobby";
 constexpr std::string_view CREWS = "The crews screen";
-constexpr std::string_view MISSIONS = "The missions page";
 constexpr std::string_view SHOP = "The shop";
 constexpr std::string_view INVENTORY = "The inventory";
 constexpr std::string_view PILOT_PROFILE = "The pilot profile";
@@ -160,7 +160,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "HANGAR [B]",
      .keys = {'b'},
      .focus = 18,
-     .action = &not_in_this_version<HANGAR>},
+     .action = &open_hangar},
     {.id = Id::star_map,
      .rect = {178, 14, 150, 34},
      .label = "MAP [K]",
@@ -183,7 +183,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "MISSIONS [O]",
      .keys = {'o'},
      .focus = 22,
-     .action = &not_in_this_version<MISSIONS>},
+     .action = &open_missions},
     {.id = Id::shop,
      .rect = {794, 14, 138, 34},
      .label = "SHOP [C]",

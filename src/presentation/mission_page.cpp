@@ -12,54 +12,8 @@
 #include "progression/mission_board.hpp"
 
 namespace {
-using Id = MissionPage::Id;
-using Control = MissionPage::Control;
-
 Color hex(std::string_view text) { return Color::parse_hex(text).value_or(Main::CYAN); }
-
-template <int Index>
-void select_filter(Main& g) {
-    g.hangar->mission_filter = std::string(MissionBoard::FILTERS[Index].first);
-    g.hangar->sheet = 0;
-}
-
-template <int Index>
-bool card_shown(const Main& g) {
-    return MissionPage::mission_on_card(g, Index) != nullptr;
-}
-
-template <int Index>
-void claim_card(Main& g) {
-    const MissionDefinition* mission = MissionPage::mission_on_card(g, Index);
-    if (mission) g.hangar->claim(static_cast<int>(mission - MissionBoard::MISSIONS.data()));
-}
-
-template <int Index>
-Control filter_control() {
-    return {.id = static_cast<Id>(Index),
-            .rect = MissionPage::filter_rect(Index),
-            .label = MissionBoard::FILTERS[Index].second,
-            .focus = MissionPage::CARDS_PER_SHEET + Index,
-            .action = select_filter<Index>};
-}
-
-template <int Index>
-Control card_control() {
-    return {.id = static_cast<Id>(static_cast<int>(Id::card_0) + Index),
-            .rect = MissionPage::action_rect(Index),
-            .label = "CLAIM +",
-            .focus = Index,
-            .shown = card_shown<Index>,
-            .action = claim_card<Index>};
-}
 }  // namespace
-
-// The claim buttons come first in the pad order, then the filters.
-const std::array<Control, 14> MissionPage::CONTROLS = {
-    filter_control<0>(), filter_control<1>(), filter_control<2>(), filter_control<3>(), filter_control<4>(),
-    filter_control<5>(), card_control<0>(),   card_control<1>(),   card_control<2>(),   card_control<3>(),
-    card_control<4>(),   card_control<5>(),   card_control<6>(),   card_control<7>(),
-};
 
 Rect2 MissionPage::filter_rect(int index) { return {65.0 + index * 195, 163, 183, 32}; }
 

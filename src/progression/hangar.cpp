@@ -7,6 +7,7 @@
 #include "core/field_table.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr std::string_view FILE_NAME = "hangar.json";
-constexpr int MISSIONS_PAGE = 2;
 constexpr double COUNT_LIMIT = static_cast<double>(MissionBoard::COUNTER_LIMIT);
 
 const HangarEntry* find_in(std::span<const HangarEntry> table, std::string_view id) {
@@ -413,10 +413,17 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
 void Hangar::open() {
     page = 0;
     sheet = 0;
+    inspection_pointer = false;
     g->state = Screen::hangar;
 }
 
+std::vector<Rect2> Hangar::targets() const { return HangarScreen::targets(*g); }
+
+std::optional<int> Hangar::activate(int index) { return HangarScreen::activate(*g, index); }
+
+void Hangar::draw(Canvas& canvas, int focused) const { HangarScreen::draw(*g, canvas, focused); }
+
 void Hangar::open_missions() {
     open();
-    page = MISSIONS_PAGE;
+    page = HangarScreen::MISSIONS;
 }

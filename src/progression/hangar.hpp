@@ -147,6 +147,10 @@ public:
     int page = 0;
     int sheet = 0;
     std::string mission_filter = "all";
+    // The pointer, not the focus, decides which equipment card is inspected; its last
+    // position in canvas units.
+    bool inspection_pointer = false;
+    Vec2 inspection_pointer_position{};
 
     Hangar();
 
@@ -216,6 +220,12 @@ public:
     // == Screen ==
     void open();
     void open_missions();
+    // The screen's focus targets and their activation (the focus index to move to, when it
+    // moves), and its drawing with the focused target; the presentation's hangar screen does
+    // the work.
+    std::vector<Rect2> targets() const;
+    std::optional<int> activate(int index);
+    void draw(Canvas& canvas, int focused) const;
 
     Main& game() const { return *g; }
 

@@ -4,7 +4,7 @@
 #include "game_fixture.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
-#include "presentation/mission_page.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/skills_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -61,14 +61,14 @@ TEST_F(CareerScreens, AFilteredMissionCardClaimsItsOwnMission) {
     g.hangar->open_missions();
     g.hangar->mission_filter = "gates";
     g.hangar->counters["alpha_gates"] = 1;
-    const MissionPage::Control& second =
-        MissionPage::CONTROLS[static_cast<std::size_t>(MissionPage::Id::card_1)];
+    using Hangar = HangarScreen;
+    const Hangar::Control& second = Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::card_1);
     ASSERT_TRUE(second.present(g));
     second.action(g);
     EXPECT_EQ(g.hangar->claimed.at("alpha_runner"), 1);
     EXPECT_EQ(g.hangar->claimed.at("route"), 0);
-    EXPECT_FALSE(MissionPage::CONTROLS[static_cast<std::size_t>(MissionPage::Id::card_4)].present(g))
+    EXPECT_FALSE(Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::card_4).present(g))
         << "the gates filter has four cards";
-    MissionPage::CONTROLS[static_cast<std::size_t>(MissionPage::Id::filter_2)].action(g);
+    Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::mission_filter_2).action(g);
     EXPECT_EQ(g.hangar->mission_filter, "aliens");
 }

@@ -38,22 +38,18 @@ private:
     std::vector<char*> argv{program.data(), switch_name.data()};
 };
 
-TEST_F(EquipmentPage, SheetsHoldEightEightAndFourPiecesInSlotOrder) {
+TEST_F(EquipmentPage, SheetsHoldEightEightAndFourPiecesInTableOrder) {
     ASSERT_EQ(Page::sheet_count(), 3);
     EXPECT_EQ(Page::catalog(0).size(), 8u);
     EXPECT_EQ(Page::catalog(1).size(), 8u);
     EXPECT_EQ(Page::catalog(2).size(), 4u);
     EXPECT_TRUE(Page::catalog(3).empty());
-    std::vector<std::string_view> slots;
+    std::vector<std::string_view> ids;
     for (int sheet = 0; sheet < Page::sheet_count(); ++sheet)
-        for (const HangarEntry* piece : Page::catalog(sheet)) slots.push_back(piece->slot);
-    ASSERT_EQ(slots.size(), Hangar::EQUIPMENT.size());
-    std::size_t slot_index = 0;
-    for (std::string_view slot : slots) {
-        while (slot_index < Hangar::DEFAULT_LOADOUT.size() && Hangar::DEFAULT_LOADOUT[slot_index].first != slot)
-            ++slot_index;
-        ASSERT_LT(slot_index, Hangar::DEFAULT_LOADOUT.size()) << "slots never go back: " << slot;
-    }
+        for (const HangarEntry* piece : Page::catalog(sheet)) ids.push_back(piece->id);
+    ASSERT_EQ(ids.size(), Hangar::EQUIPMENT.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], Hangar::EQUIPMENT[i].id) << "card " << i;
+    EXPECT_EQ(ids[5], "gen_engine") << "the sixth card";
 }
 
 TEST_F(EquipmentPage, CardsAndButtonsLieInsideTheCanvasWithoutOverlap) {
@@ -90,8 +86,9 @@ TEST_F(EquipmentPage, ComparisonNamesTheSlotAndItsCurrentPiece) {
 }
 
 TEST_F(EquipmentPage, WrappingKeepsEveryLineInsideAndMarksWhatWasCut) {
-    const std::string text = "ROCKET TURBO CPU / Rocket cooldown reduced by twenty percent for every launcher "
-                             "fitted, with a longer description than any card has room for in four lines of text";
+    const std::string text =
+        "ROCKET TURBO CPU / Rocket cooldown reduced by twenty percent for every launcher "
+        "fitted, with a longer description than any card has room for in four lines of text";
     const std::vector<std::string> lines = Page::wrapped(canvas(), text, 180, 14, 4);
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines) EXPECT_LE(UiFont::width(canvas(), line, 14), 180) << line;

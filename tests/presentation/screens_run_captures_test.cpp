@@ -64,30 +64,35 @@ TEST_F(RunCaptures, AdjustersReachTheCapturesOfBothBlocks) {
     EXPECT_EQ(game().cosmetics->model_id, "runner") << "an unknown model changes nothing";
 }
 
-// The page is clamped to 0..4; a page this version does not draw is refused by its name.
-TEST_F(RunCaptures, TheHangarCaptureClampsItsPageAndNamesAPageItCannotShow) {
+// The page is clamped to 0..4; the mission adjusters pick the filter and a clamped sheet.
+TEST_F(RunCaptures, TheHangarCaptureClampsItsPageAndTheMissionAdjustersTheirSheet) {
     struct Case {
-        const char* page;
-        const char* refusal;  // empty when the page is shown
-        int shown = -1;
+        std::vector<std::string> arguments;
+        int page;
+        const char* filter;
+        int sheet;
     };
     const Case cases[] = {
-        {"1", "", 1},
-        {"2", "", 2},
-        {"-3", "the hangar's ships page is not built in this version"},
-        {"9", "the hangar's pets page is not built in this version"},
+        {{"--capture-hangar", "1", "unused.png"}, 1, "all", 0},
+        {{"--capture-hangar", "-3", "unused.png"}, 0, "all", 0},
+        {{"--capture-hangar", "9", "unused.png"}, 4, "all", 0},
+        {{"--capture-hangar", "2", "unused.png", "--capture-mission-page", "2"}, 2, "all", 2},
+        {{"--capture-hangar", "2", "unused.png", "--capture-mission-page", "7"}, 2, "all", 2},
+        {{"--capture-hangar", "2", "unused.png", "--capture-mission-filter", "gates",
+          "--capture-mission-page", "2"},
+         2,
+         "gates",
+         0},
+        {{"--capture-hangar", "2", "unused.png", "--capture-mission-filter", "bogus"}, 2, "all", 0},
     };
     for (const Case& c : cases) {
-        ::testing::internal::CaptureStderr();
-        start_on_display({"--capture-hangar", c.page, "unused.png"});
-        const std::string errors = ::testing::internal::GetCapturedStderr();
-        if (*c.refusal == '\0') {
-            EXPECT_EQ(game().state, Screen::hangar) << c.page;
-            EXPECT_EQ(game().hangar->page, c.shown) << c.page;
-        } else {
-            EXPECT_NE(errors.find(c.refusal), std::string::npos) << c.page << ": " << errors;
-            EXPECT_TRUE(game().verification.capture_path.empty()) << c.page;
-        }
+        start_on_display(c.arguments);
+        const std::string label = c.arguments[1] + " " + (c.arguments.size() > 4 ? c.arguments[4] : "");
+        EXPECT_EQ(game().state, Screen::hangar) << label;
+        EXPECT_EQ(game().hangar->page, c.page) << label;
+        EXPECT_EQ(game().hangar->mission_filter, c.filter) << label;
+        EXPECT_EQ(game().hangar->sheet, c.sheet) << label;
+        EXPECT_FALSE(game().verification.capture_path.empty()) << label;
     }
 }
 }  // namespace

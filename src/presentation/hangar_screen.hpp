@@ -1,0 +1,130 @@
+#pragma once
+// The hangar screen: the frame with its page tabs and the six pages (ships, equipment,
+// missions, supplies, pets, wing pilots). Its controls are declared once in `CONTROLS`, in
+// focus order; clicks and pad focus both walk `targets`, so each control does the same
+// thing whichever way it is used. The page and sheet live in the hangar; this keeps nothing.
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.hpp"
+#include "platform/geometry.hpp"
+#include "platform/input_event.hpp"
+#include "presentation/screen_control.hpp"
+
+class Main;
+struct HangarEntry;
+struct SupplyEntry;
+
+class HangarScreen {
+public:
+    static constexpr int SHIPS = 0, EQUIPMENT = 1, MISSIONS = 2, SUPPLIES = 3, PETS = 4, WING = 5;
+    static constexpr int CARDS_PER_SHEET = 8;
+    static constexpr std::array<int, 5> TAB_PAGES = {SHIPS, EQUIPMENT, SUPPLIES, PETS, WING};
+    static constexpr std::array<std::string_view, 5> TAB_LABELS = {"SHIPS", "EQUIPMENT", "SUPPLIES", "PETS",
+                                                                   "WING PILOTS"};
+    static constexpr Rect2 FRAME{48, 32, 1192, 668};
+    static constexpr Rect2 CLAIM_ALL{770, 107, 270, 38};
+    static constexpr Rect2 BACK{65, 638, 240, 46};
+    static constexpr Rect2 PREVIOUS{330, 638, 160, 46};
+    static constexpr Rect2 NEXT{505, 638, 160, 46};
+    static constexpr Vec2 STATUS_AT{690, 668};  // the status line's left end; it fits up to the frame
+    static constexpr double STATUS_WIDTH = 535;
+    static constexpr std::string_view TITLE = "HANGAR";
+    static constexpr std::string_view MISSIONS_TITLE = "MISSIONS / CONTRACT TERMINAL";
+
+    // In focus order: the wing tab's own targets first, BACK and the sheet turns last.
+    enum class Id {
+        wing_0,
+        wing_1,
+        wing_2,
+        wing_3,
+        wing_name,
+        wing_policy,
+        card_0,
+        card_1,
+        card_2,
+        card_3,
+        card_4,
+        card_5,
+        card_6,
+        card_7,
+        tab_0,
+        tab_1,
+        tab_2,
+        tab_3,
+        tab_4,
+        claim_all,
+        mission_filter_0,
+        mission_filter_1,
+        mission_filter_2,
+        mission_filter_3,
+        mission_filter_4,
+        mission_filter_5,
+        supply_filter_0,
+        supply_filter_1,
+        supply_filter_2,
+        supply_filter_3,
+        pack_0,
+        pack_1,
+        pack_2,
+        pack_3,
+        pack_4,
+        pack_5,
+        pack_6,
+        pack_7,
+        back,
+        previous,
+        next
+    };
+    using Control = ScreenControl<Id>;
+    static const std::array<Control, 41> CONTROLS;
+
+    // == Layout and catalogue ==
+    static Rect2 tab_rect(int index);
+    static Rect2 card(int page, int index);
+    static Rect2 action_rect(int page, int index);
+    static Rect2 supply_filter_rect(int index);
+    static Rect2 pack_rect(int page, int index);
+    // The pages the tab strip shows: none on the mission page.
+    static std::vector<int> tab_pages(const Main& g);
+    // Entries of the whole page (all sheets), and how many sheets of 8 they fill (at least 1).
+    static int catalog_size(const Main& g);
+    static int page_count(const Main& g);
+    // The cards of the current sheet.
+    static int sheet_size(const Main& g);
+    static const HangarEntry* ship_on_card(const Main& g, int index);
+    static const HangarEntry* equipment_on_card(const Main& g, int index);
+    static const SupplyEntry* supply_on_card(const Main& g, int index);
+
+    // == Focus and activation ==
+    static std::vector<Rect2> targets(const Main& g);
+    // Fires the target at `index` (outside the list: nothing). The focus index the screen
+    // moves to, when it moves it.
+    static std::optional<int> activate(Main& g, int index);
+    // The first target under the pointer fires; the focus index it leaves, as `activate`.
+    static std::optional<int> click(Main& g, Vec2 p);
+    // A tab bumper: the next or previous page (on the mission page, filter), wrapping. The
+    // focus index of the new page's tab or filter.
+    static std::optional<int> bump(Main& g, int direction);
+    // The equipment card whose details show, given the focused target; -1 on an empty sheet.
+    static int equipment_inspection_index(const Main& g, int focused);
+    // Pointer and touch input on the equipment page hand inspection to the pointer; keys and
+    // pads take it back.
+    static void track_inspection(Main& g, const InputEvent& event);
+
+    // == Drawing ==
+    static void draw(Main& g, Canvas& canvas, int focused);
+
+private:
+    static void frame(Main& g, Canvas& canvas);
+    static void tabs(Main& g, Canvas& canvas);
+    static void claim_all_button(Main& g, Canvas& canvas);
+    static void ship_cards(Main& g, Canvas& canvas);
+    static void ship_card(Main& g, Canvas& canvas, int index, const HangarEntry& ship);
+    static void footer(Main& g, Canvas& canvas);
+    static void status_line(Main& g, Canvas& canvas);
+    static std::optional<int> focus_after(const Main& g, Id fired, int index);
+};
