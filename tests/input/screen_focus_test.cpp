@@ -7,6 +7,7 @@
 #include "input/input_fixtures.hpp"
 #include "input/settings_panel.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/ui/option_list.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
 
@@ -113,4 +114,24 @@ TEST_F(GameTest, ReturningHomeFocusesTheControlThatLeftIt) {
               HomeHub::rect(HomeHub::Id::star_map));
     focus.remember_home_pointer(home, {5, 700});
     EXPECT_FALSE(focus.home_return_pending) << "a point on no control changes nothing";
+}
+
+// Pad confirm opens a drop-down list, pad back closes only the list, and the focus returns to
+// the control that opened it; the release of that back press is swallowed.
+TEST_F(GameTest, PadBackClosesAPopupAndGivesTheFocusBack) {
+    prefs().toggle();
+    frames(2);
+    OptionList& tracks = *prefs().menu->track_select;
+    tracks.grab_focus();
+    InputEvent confirm = input_test::pad_button(0, PAD_A);
+    prefs().handle_input(confirm);
+    ASSERT_TRUE(tracks.list().is_open());
+    InputEvent back = input_test::pad_button(0, PAD_B);
+    prefs().handle_input(back);
+    EXPECT_FALSE(tracks.list().is_open());
+    EXPECT_TRUE(prefs().menu->shown()) << "only the list closed";
+    EXPECT_TRUE(tracks.has_focus());
+    InputEvent release = input_test::pad_button(0, PAD_B, false);
+    prefs().handle_input(release);
+    EXPECT_TRUE(release.handled) << "the closing press's release reaches nothing below";
 }
