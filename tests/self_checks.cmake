@@ -116,3 +116,5 @@ vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-mode
 # Only the leaderboard's parts need a later version.
 vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
+# Co-op is not built yet; every check of the solo level-clear row holds.
+vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"physical_controller\":false\\}$" --controller-clear-test)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/focus_checks.hpp"
 #include "checks/input_checks.hpp"
 #include "checks/map_object_checks.hpp"
 #include "core/aim_tracker.hpp"
@@ -633,7 +634,7 @@ Value EnemyChecks::world_navigation(Main& g) {
     check_slider_push(g, list);
     check_steering(g, list);
     check_route_cache(g, list);
-    list.not_built("Home and screen focus navigation");
+    FocusChecks::home_navigation(g, list);
     list.not_built("Co-op geometry");
     return list.report();
 }

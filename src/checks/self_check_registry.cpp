@@ -18,6 +18,7 @@
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
+#include "checks/focus_checks.hpp"
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
@@ -107,6 +108,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
     checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
+    checks.register_scenario("controller_clear", FocusChecks::controller_clear);
     checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
@@ -180,6 +182,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
     checks.register_capture("--capture-options", "--capture-menu", SettingsCaptures::options);
     checks.register_adjuster("--capture-options-tab", SettingsCaptures::options_tab);
+    checks.register_capture("--capture-name", "--capture-menu", SettingsCaptures::name);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
 }

@@ -12,6 +12,11 @@ void SettingsCaptures::options(Main& g) {
     if (g.prefs && !g.prefs->active()) g.prefs->toggle();
 }
 
+void SettingsCaptures::name(Main& g) {
+    g.verification.testing = true;
+    if (g.prefs) g.prefs->open_player();
+}
+
 void SettingsCaptures::options_tab(Main& g, const std::string& value) {
     if (!g.prefs || !g.prefs->menu) return;
     SettingsPanel& panel = *g.prefs->menu;

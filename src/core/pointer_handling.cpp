@@ -59,6 +59,15 @@ void press_control(const std::array<ScreenControl<Id>, N>& table, Main& g, int k
 
 // == Keys ==
 
+// A home shortcut is remembered as its control, so that coming back focuses that control.
+void press_home_key(Main& g, int key, InputEvent& event) {
+    const auto bound = [&](std::string_view action) { return matches_action(g, action, event); };
+    const HomeHub::Control* control = HomeHub::Control::press(HomeHub::CONTROLS, g, key, bound);
+    if (!control) return;
+    if (control->marks_handled) event.handled = true;
+    if (g.prefs) g.prefs->focus.remember_home_pointer(g.home_targets(), control->area(g).center());
+}
+
 bool first_list_any_state(Main& g, int key) {
     switch (key) {
         case 'm':
@@ -115,7 +124,7 @@ void second_key_list(Main& g, int key, InputEvent& event) {
 
 void handle_key(Main& g, InputEvent& event, int key) {
     if (!first_list_any_state(g, key)) {
-        if (g.state == Screen::menu) return press_control(HomeHub::CONTROLS, g, key, event);
+        if (g.state == Screen::menu) return press_home_key(g, key, event);
         if (g.state == Screen::playing && !g.coop_active() && matches_action(g, "vesk_ability", event))
             g.activate_pulse();
         else if (g.state == Screen::shop)
@@ -149,6 +158,7 @@ void shop_click(Main& g, Vec2 p) {
 void handle_click(Main& g, Vec2 p) {
     switch (g.state) {
         case Screen::menu:
+            if (g.prefs) g.prefs->focus.remember_home_pointer(g.home_targets(), p);
             return click_control(HomeHub::CONTROLS, g, p);
         case Screen::shop:
             return shop_click(g, p);

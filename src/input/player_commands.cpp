@@ -71,6 +71,7 @@ InputCommand Preferences::simulated_pad_command(Vec2 move_stick, Vec2 aim_stick,
 }
 
 InputCommand Preferences::pad_command(int device, Vec2 previous_aim, int slot) const {
+    if (run_actions.holds_pad(*this, device)) return InputCommand{.aim = previous_aim};
     const Vec2 move = GamepadMap::stick(pad_config, "move", readings, device);
     const Vec2 aim = GamepadMap::stick(pad_config, "aim", readings, device);
     auto held = [&](std::string_view action) {

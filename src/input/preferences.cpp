@@ -15,6 +15,7 @@
 #include "platform/display.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
+#include "platform/ui/line_edit.hpp"
 #include "presentation/crosshair.hpp"
 
 const std::array<OptionSpec, 18> Preferences::DEFAULT_VALUES = {{
@@ -159,7 +160,7 @@ void Preferences::draw_crosshair(Canvas& canvas, Vec2 position) const {
 
 // ==== The panel and the notice line ====
 
-bool Preferences::active() const { return menu && menu->shown(); }
+bool Preferences::active() const { return (menu && menu->shown()) || popups.active(); }
 
 void Preferences::toggle() {
     if (g) g->save_checkpoint();
@@ -171,6 +172,13 @@ void Preferences::toggle() {
     } else {
         menu->open();
     }
+}
+
+void Preferences::open_player() {
+    if (!menu) return;
+    if (!menu->shown()) toggle();
+    menu->show_tab(SettingsPanel::PLAYER_TAB);
+    menu->name_edit->grab_focus();
 }
 
 void Preferences::show_notice(std::string text) {
@@ -248,22 +256,14 @@ void Preferences::enter_tree() {
     show_notice(readings.connected().empty() ? START_NOTICE_KEYBOARD : START_NOTICE_PAD);
 }
 
-void Preferences::process(double dt) { advance_notice(dt); }
+void Preferences::process(double dt) {
+    advance_notice(dt);
+    focus.poll(*this, dt);
+}
 
 // The releases of keys held while the window lost focus never arrive.
 void Preferences::notification(Notice notice) {
     if (notice == Notice::FocusOut) actions.release_all();
-}
-
-// The actions and pad readings follow every event, so that what is held stays true; a
-// binding capture then takes what it wants before anything later in the chain sees it.
-void Preferences::handle_input(InputEvent& event) {
-    record_input(event);
-    readings.handle(event);
-    actions.handle(event);
-    note_pad_connection(event);
-    if (capture_pad_event(event) || capture_key_event(event) || (menu && menu->cycle_by_pad(event)))
-        event.handled = true;
 }
 
 // A device number that comes back belongs to another pad, whose stick starts at rest.

@@ -24,6 +24,9 @@
 #include "input/gamepad_map.hpp"
 #include "input/input_command.hpp"
 #include "input/pad_readings.hpp"
+#include "input/popup_focus.hpp"
+#include "input/run_actions.hpp"
+#include "input/screen_focus.hpp"
 #include "platform/action_map.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
@@ -176,6 +179,8 @@ public:
     // Writes the run checkpoint and ends a key capture; then opens the panel on its first
     // page, or closes it and saves.
     void toggle();
+    // The panel on the Player tab with the name field focused.
+    void open_player();
     Main* game() const { return g; }
     void show_notice(std::string text);
     void advance_notice(double dt);
@@ -195,9 +200,20 @@ public:
     void apply_audio();
 
     // ==== Input ====
-    // The node's input handler, also for events made up by touch: follows the actions, the
-    // pads and the input kinds, and marks handled what a binding capture took.
+    // The node's input handler, also for events made up by touch (preferences_routing.cpp):
+    // follows the actions, the pads and the input kinds, then hands the event down a fixed
+    // order of stages (popups, captures, the back chain, tab bumpers, pause, the panel, the
+    // level-clear row, pad focus); what a stage takes is marked handled.
     void handle_input(InputEvent& event);
+    // A made-up key press straight to the duel node's or the game object's key handler.
+    void dispatch_key(InputEvent& event);
+    // A pad menu press turned into the key the focused form control understands; true when taken.
+    bool drive_standard_focus(const InputEvent& event);
+
+    // Pad focus over the canvas screens, the level-clear row and the popup windows.
+    ScreenFocus focus;
+    RunActions run_actions;
+    PopupFocus popups{*this};
     const ActionMap& input_actions() const { return actions; }
     const PadReadings& pad_readings() const { return readings; }
 
@@ -235,6 +251,7 @@ protected:
     void enter_tree() override;
     void process(double dt) override;
     void input(InputEvent& event) override { handle_input(event); }
+    void draw(Canvas& canvas) override;  // the focus ring
     void notification(Notice notice) override;
 
 private:
@@ -263,6 +280,10 @@ private:
 
     void restore_defaults();
     void note_pad_connection(const InputEvent& event);
+    // preferences_routing.cpp
+    bool route_pad_event(const InputEvent& event);
+    bool route_panel_event(const InputEvent& event);
+    bool pad_matches(std::string_view action, const InputEvent& event) const;
     AudioServer* audio() const;
     std::size_t option_index(std::string_view name) const;
 

@@ -14,6 +14,7 @@
 #include "platform/ui/box_container.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/check_button.hpp"
+#include "platform/ui/color_picker_button.hpp"
 #include "platform/ui/focus_manager.hpp"
 #include "platform/ui/grid_container.hpp"
 #include "platform/ui/h_slider.hpp"
@@ -460,14 +461,14 @@ void SettingsPanel::cycle_settings_tab(int direction) {
     focus_pending = true;
 }
 
-bool SettingsPanel::cycle_by_pad(const InputEvent& event) {
-    const auto* button = event.as<PadButtonEvent>();
-    if (!menu_visible || !button || !button->pressed) return false;
-    for (const auto& [action, direction] : {std::pair{"tab_previous", -1}, std::pair{"tab_next", 1}}) {
-        if (!GamepadMap::event_matches(prefs.pad_config, action, event)) continue;
-        cycle_settings_tab(direction);
-        return true;
-    }
+bool SettingsPanel::close_open_list() {
+    for (PopupWindow* window : {static_cast<PopupWindow*>(&crosshair_color_select->popup()),
+                                static_cast<PopupWindow*>(&crosshair_shape_select->list()),
+                                static_cast<PopupWindow*>(&track_select->list())})
+        if (window->is_open()) {
+            window->hide();
+            return true;
+        }
     return false;
 }
 

@@ -93,8 +93,9 @@ public:
     // (current + direction) modulo the tab count; the page's first control takes focus after
     // the frame's work.
     void cycle_settings_tab(int direction);
-    // The pad's tab buttons while the panel shows: true when the press changed the tab.
-    bool cycle_by_pad(const InputEvent& event);
+    // Hides the colour picker's popup, else the shape list, else the track list; false when
+    // none was open.
+    bool close_open_list();
     void focus_settings_page();
     std::size_t tab_count() const;
 

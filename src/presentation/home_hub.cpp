@@ -14,6 +14,7 @@
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "input/music.hpp"
+#include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
@@ -106,7 +107,6 @@ constexpr std::string_view CO_OP = "The co-op lobby";
 constexpr std::string_view GALAXY_GATES = "The galaxy gates screen";
 constexpr std::string_view LEADERBOARD = "The leaderboard";
 constexpr std::string_view CLASSES = "The class choice";
-constexpr std::string_view NAME_CHANGE = "The name change";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -289,7 +289,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "CHANGE NAME [F2]",
      .keys = {LOGICAL_F2},
      .focus = 7,
-     .action = &not_in_this_version<NAME_CHANGE>},
+     .action = [](Main& g) { g.prefs->open_player(); }},
     {.id = Id::update,
      .rect = {930, 638, 326, 28},
      .label = "UPDATE TO CURRENT VERSION",

@@ -66,12 +66,20 @@ bool shows_level_clear_row(const Main& g) {
 
 bool cleared(const Main& g) { return g.room_cleared(); }
 
+// While the pad's row is open its buttons drop their key hints; the hint line under them
+// names the pad buttons instead.
 void draw_level_clear_buttons(Main& g, Canvas& canvas) {
     if (!shows_level_clear_row(g)) return;
+    const bool row_open = g.prefs && g.prefs->run_actions.active(*g.prefs);
     for (const Hud::Id id : {Hud::Id::next_sector, Hud::Id::extract}) {
         const Hud::Control& button = Hud::control(id);
-        g.button(canvas, button.rect, button.label);
+        std::string_view label = button.label;
+        if (row_open) label = label.substr(0, label.find(" ["));
+        g.button(canvas, button.rect, label);
     }
+    if (!g.prefs || (!row_open && g.prefs->pad_readings().connected().empty())) return;
+    CommandUi::fit(g, canvas, g.prefs->run_actions.run_action_hint(*g.prefs),
+                   {Hud::CLEAR_HINT.x, Hud::CLEAR_HINT.y + 14}, Hud::CLEAR_HINT.w, 12, Main::MUTED, false);
 }
 
 bool shows_banner(const Main& g) {

@@ -142,6 +142,9 @@ void UiTheme::add_bar_looks(Theme& theme) {
     set_style(theme, ControlKind::Slider, ThemeStyle::Track, panel(TRACK, EDGE.with_alpha(0.7f), 4));
     set_style(theme, ControlKind::Slider, ThemeStyle::Grabber, panel(ACCENT, CLEAR, 4));
     set_style(theme, ControlKind::Slider, ThemeStyle::GrabberHover, panel(HIGHLIGHTED_GRABBER, CLEAR, 4));
+    // Without these the slider kept the platform's focus outline and knob colours.
+    set_style(theme, ControlKind::Slider, ThemeStyle::Focus, focus_ring(10));
+    theme.set_color(ControlKind::Slider, ThemeColor::Icon, TEXT);
 }
 
 // A platform window is one box, frame and body together, so the dialog keeps the restyled
@@ -180,6 +183,7 @@ void UiTheme::add_matched_button_looks(Theme& theme) {
             {ThemeStyle::Disabled, variant(SURFACE.with_alpha(0.35f), CLEAR, 10, 0, false)},
             {ThemeStyle::Focus, focus_ring(10)},
         });
+    theme.set_color(ControlKind::CheckButton, ThemeColor::Icon, ACCENT);  // the check mark
     for (const ControlKind kind : {ControlKind::CheckButton, ControlKind::ColorPickerButton}) {
         set_color_where_defined(theme, kind, ThemeColor::Text, SECONDARY);
         set_color_where_defined(theme, kind, ThemeColor::TextHover, WHITE);

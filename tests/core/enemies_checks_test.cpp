@@ -23,10 +23,7 @@ TEST_F(EnemyChecksTest, ScenariosFailOnlyOnWhatIsNotBuilt) {
          EnemyChecks::actor_collision,
          {"Co-op guest collision is not built in this version"}},
         {"auto_aim", EnemyChecks::auto_aim, {}},
-        {"world_navigation",
-         EnemyChecks::world_navigation,
-         {"Home and screen focus navigation is not built in this version",
-          "Co-op geometry is not built in this version"}},
+        {"world_navigation", EnemyChecks::world_navigation, {"Co-op geometry is not built in this version"}},
         {"map_objects", EnemyChecks::map_objects, {}},
     };
     for (const auto& scenario : scenarios) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/run_save.hpp"
+#include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/run_screens.hpp"
@@ -126,7 +128,7 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         {"C shop", 'c', Screen::menu, "The shop"},
         {"I inventory", 'i', Screen::menu, "The inventory"},
         {"L classes", 'l', Screen::menu, "The class choice"},
-        {"F2 name change", F2, Screen::menu, "The name change"},
+        {"F2 name change", F2, Screen::menu, ""},
     };
     for (const KeyCase& c : cases) {
         SetUp();
@@ -135,6 +137,13 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         expect_outcome(game(), c.label, c.state, c.detail);
         EXPECT_FALSE(game().duel) << c.label << ": no duel node is left behind";
     }
+}
+
+TEST_F(PointerRouting, F2OpensTheSettingsOnThePlayerPage) {
+    at_home();
+    key(F2);
+    ASSERT_TRUE(game().prefs->active());
+    EXPECT_EQ(game().prefs->menu->current_tab(), SettingsPanel::PLAYER_TAB);
 }
 
 TEST_F(PointerRouting, EnterPlaysInTheSelectedDifficulty) {

@@ -290,6 +290,12 @@ void FocusManager::route_motion(InputEvent& event, const MouseMotionEvent& motio
     if (receiver) deliver(*receiver, event);
 }
 
+bool FocusManager::press_key(int physical, int logical) {
+    InputEvent event{KeyEvent{.physical = physical, .logical = logical, .pressed = true}};
+    route_keys(event);
+    return event.handled;
+}
+
 void FocusManager::route_keys(InputEvent& event) {
     PopupWindow* top = top_window();
     if (const Control* owner = focus_owner(); top && (!owner || !inside(*owner, *top))) focus_first_in(*top);

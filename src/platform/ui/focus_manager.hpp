@@ -43,6 +43,9 @@ public:
     // True when the focus moved. It never leaves the top open window.
     bool move_focus(FocusDirection direction);
     Control* hovered_control() const;
+    // A key press made up for the focused control and focus movement, as if typed: how a
+    // pad's menu buttons drive forms. True when something took it.
+    bool press_key(int physical, int logical);
     // True when the focus owner takes typed text, then false when it stops doing so (the
     // focus moved, or the control was hidden, freed or made read-only: noticed each frame,
     // or the manager left the tree).
@@ -94,7 +97,7 @@ private:
 
     NodeId focus_id = 0;
     NodeId hover_id = 0;
-    NodeId capture_id = 0;  // receives motion and the release after a press on it
+    NodeId capture_id = 0;    // receives motion and the release after a press on it
     bool text_focus = false;  // as last reported through on_text_focus
     std::vector<NodeId> window_stack;
     std::unordered_map<NodeId, NodeId> focus_before_window;

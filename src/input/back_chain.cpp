@@ -1,0 +1,47 @@
+#include "input/back_chain.hpp"
+
+#include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
+#include "multiplayer/duel.hpp"
+
+namespace {
+bool leaves_for_home(Screen state) {
+    return state == Screen::gates || state == Screen::hangar || state == Screen::star_map ||
+           state == Screen::crew || state == Screen::leaderboard;
+}
+
+bool duel_in_play(const Main& g) {
+    if (!g.duel || g.duel->overlay) return false;
+    const std::string& screen = g.duel->screen;
+    return screen == "fight" || screen == "countdown" || screen == "round_over" || screen == "match_over";
+}
+}  // namespace
+
+// The leaderboard has no inner pages in this build, so its back is the way home as well.
+bool BackChain::options_or_back(Preferences& prefs) {
+    if (prefs.pad_capture) {
+        prefs.cancel_pad_binding();
+        return true;
+    }
+    if (prefs.menu && prefs.menu->shown()) {
+        if (!prefs.menu->close_open_list()) prefs.toggle();
+        return true;
+    }
+    Main* g = prefs.game();
+    if (!g) return false;
+    if (leaves_for_home(g->state)) {
+        g->state = Screen::menu;
+        return true;
+    }
+    if (g->state == Screen::upgrade) {
+        g->store_upgrades();
+        return true;
+    }
+    if (g->state == Screen::menu || g->state == Screen::playing || g->state == Screen::paused ||
+        duel_in_play(*g)) {
+        prefs.toggle();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,127 @@
+#include "input/focus_targets.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "input/run_actions.hpp"
+#include "input/screen_focus.hpp"
+#include "input/settings_panel.hpp"
+#include "platform/key_codes.hpp"
+#include "presentation/home_hub.hpp"
+#include "presentation/run_screens.hpp"
+#include "progression/cosmetics.hpp"
+#include "sectors/star_map.hpp"
+
+namespace {
+// == The shop until its screen lists its own cards ==
+// The footer and the page tabs, which exist today; the shop screen's row replaces these.
+std::vector<Rect2> shop_targets(const Main& g) {
+    const bool inventory = g.shop_page == "inventory";
+    std::vector<Rect2> targets{Main::SHOP_HOME_RECT};
+    if (!inventory) targets.push_back(Main::SHOP_SECOND_RECT);
+    targets.push_back(Main::SHOP_SHORTCUT_RECT);
+    targets.push_back(Main::SHOP_SETTINGS_RECT);
+    for (std::size_t i = 0; i < Main::SHOP_PAGES.size(); ++i) targets.push_back(Main::shop_tab_rect(int(i)));
+    return targets;
+}
+
+void activate_shop(Main& g, int index) {
+    const std::vector<Rect2> targets = shop_targets(g);
+    if (index < 0 || index >= static_cast<int>(targets.size())) return;
+    const Rect2 chosen = targets[static_cast<std::size_t>(index)];
+    for (std::size_t i = 0; i < Main::SHOP_PAGES.size(); ++i)
+        if (chosen == Main::shop_tab_rect(int(i))) return g.switch_shop(Main::SHOP_PAGES[i]);
+    if (chosen == Main::SHOP_HOME_RECT)
+        g.state = Screen::menu;
+    else if (chosen == Main::SHOP_SECOND_RECT)
+        g.cosmetics->reset_look();
+    else if (chosen == Main::SHOP_SETTINGS_RECT)
+        g.prefs->toggle();
+    else if (g.shop_page == "inventory")
+        g.open_shop();
+    else
+        g.shop_shortcut();
+}
+
+const std::array<FocusTargets::FullScreen, 2> FULL_SCREENS = {{
+    {Screen::star_map, [](const Main& g) { return g.star_map->targets(); },
+     [](Main& g, int index) { g.star_map->activate(index); }},
+    {Screen::shop, &shop_targets, &activate_shop},
+}};
+
+std::vector<Rect2> upgrade_choice(const Main& g) { return g.upgrade_targets(); }
+
+void press_enter(Main& g) {
+    InputEvent event{KeyEvent{.physical = KEY_ENTER, .logical = LOGICAL_ENTER, .pressed = true}};
+    g.prefs->dispatch_key(event);
+}
+}  // namespace
+
+const FocusTargets::FullScreen* FocusTargets::full_screen(Screen screen) {
+    for (const FullScreen& entry : FULL_SCREENS)
+        if (entry.screen == screen) return &entry;
+    return nullptr;
+}
+
+std::vector<Rect2> FocusTargets::targets(Preferences& prefs) {
+    Main* g = prefs.game();
+    if (!g) return {};
+    if (const FullScreen* screen = full_screen(g->state)) return screen->targets(*g);
+    if (is_result_screen(g->state))
+        return {RunScreens::result(RunScreens::ResultId::again).rect,
+                RunScreens::result(RunScreens::ResultId::home).rect};
+    if (g->coop_guest()) return {};
+    switch (g->state) {
+        case Screen::menu:
+            return g->duel ? std::vector<Rect2>{} : prefs.focus.home_list(g->home_targets());
+        case Screen::upgrade:
+            return upgrade_choice(*g);
+        case Screen::playing:
+            return RunActions::run_action_targets(prefs);
+        default:
+            return {};
+    }
+}
+
+void FocusTargets::activate_focused(Preferences& prefs) {
+    Main* g = prefs.game();
+    if (!g) return;
+    RunActions& row = prefs.run_actions;
+    if (row.active(prefs)) row.run_input_guard = true;
+    const std::vector<Rect2> list = targets(prefs);
+    if (list.empty()) {
+        if (!g->coop_guest()) press_enter(*g);
+        return;
+    }
+    const int index = prefs.focus.focused(list.size());
+    prefs.focus.nav_index = index;
+    if (const FullScreen* screen = full_screen(g->state)) return screen->activate(*g, index);
+    if (is_result_screen(g->state)) return activate_result(*g, index);
+    switch (g->state) {
+        case Screen::menu:
+            return activate_home(prefs, list[static_cast<std::size_t>(index)]);
+        case Screen::upgrade:
+            return g->activate_upgrade_target(index);
+        case Screen::playing:
+            return row.activate(prefs, index);
+        default:
+            return;
+    }
+}
+
+void FocusTargets::activate_result(Main& g, int index) {
+    const auto id = index % 2 == 1 ? RunScreens::ResultId::home : RunScreens::ResultId::again;
+    RunScreens::result(id).action(g);
+}
+
+// The home table's row whose rectangle this is acts; the settings entry, which the cog
+// answers for the pointer, opens the panel.
+void FocusTargets::activate_home(Preferences& prefs, const Rect2& target) {
+    Main& g = *prefs.game();
+    prefs.focus.remember_home_target(target);
+    if (target == HomeHub::rect(HomeHub::Id::options)) return prefs.toggle();
+    for (const HomeHub::Control& control : HomeHub::CONTROLS)
+        if (control.action && control.present(g) && control.area(g) == target) return control.action(g);
+}
