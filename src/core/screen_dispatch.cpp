@@ -8,6 +8,7 @@
 
 #include "core/machinery.hpp"
 #include "core/main.hpp"
+#include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
@@ -42,8 +43,8 @@ void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
     if (g.state == Screen::star_map) g.star_map->draw(canvas);
-    // The pad focus index is not kept in this build, so the first target stands for it.
-    if (g.state == Screen::hangar) g.hangar->draw(canvas, 0);
+    if (g.state == Screen::hangar)
+        g.hangar->draw(canvas, g.prefs->focus.focused(g.hangar->targets().size()));
     if (g.state == Screen::leaderboard && g.leaderboard && g.leaderboard->tab == Leaderboard::SKILLS_TAB)
         SkillsScreen::draw(g, canvas);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/main.hpp"
 #include "input/preferences.hpp"
@@ -12,6 +13,7 @@
 #include "presentation/home_hub.hpp"
 #include "presentation/run_screens.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -45,9 +47,13 @@ void activate_shop(Main& g, int index) {
         g.shop_shortcut();
 }
 
-const std::array<FocusTargets::FullScreen, 2> FULL_SCREENS = {{
+const std::array<FocusTargets::FullScreen, 3> FULL_SCREENS = {{
     {Screen::star_map, [](const Main& g) { return g.star_map->targets(); },
      [](Main& g, int index) { g.star_map->activate(index); }},
+    {Screen::hangar, [](const Main& g) { return g.hangar->targets(); },
+     [](Main& g, int index) {
+         if (const std::optional<int> next = g.hangar->activate(index)) g.prefs->focus.nav_index = *next;
+     }},
     {Screen::shop, &shop_targets, &activate_shop},
 }};
 
