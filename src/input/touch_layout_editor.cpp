@@ -168,8 +168,10 @@ void TouchLayoutEditor::slider_at(Vec2 point) {
     if (!entry) return;
     const Rect2 track = ui_rect(SLIDER);
     const double t = std::clamp((point.x - track.x) / track.w, 0.0, 1.0);
-    const double scale = TouchLayout::MIN_SCALE + t * (TouchLayout::MAX_SCALE - TouchLayout::MIN_SCALE);
-    const double snapped = std::floor(scale / SIZE_STEP + 0.5) * SIZE_STEP;
+    // Counted in whole steps from the smallest size (itself a multiple of the step), so a
+    // half step rounds up exactly instead of falling to binary rounding of the scale.
+    const double steps = (TouchLayout::MAX_SCALE - TouchLayout::MIN_SCALE) / SIZE_STEP;
+    const double snapped = TouchLayout::MIN_SCALE + std::floor(t * std::round(steps) + 0.5) * SIZE_STEP;
     entry->set("scale", Value(std::clamp(snapped, TouchLayout::MIN_SCALE, TouchLayout::MAX_SCALE)));
 }
 

@@ -77,10 +77,13 @@ TEST(NativeTouch, EachCountedPressActsOnceAndCancellingDropsAnUnconsumedOne) {
 TEST(NativeTouch, MenuAndActionPressesQueueOncePerPress) {
     Thumbs t;
     t.controls.touch(0, t.controls.back_center(), true, false, 100);
-    t.controls.touch(1, t.controls.back_center(), true, false, 110);
+    EXPECT_TRUE(t.controls.touch(1, t.controls.back_center(), true, false, 110));
+    EXPECT_FALSE(t.controls.fingers.contains(1));
     t.controls.touch(0, t.controls.back_center(), false);
     t.controls.touch(0, t.controls.back_center(), true, false, 120);
-    EXPECT_EQ(t.controls.take_actions(), std::vector<std::string>{"back"}) << "back stays held by finger 1";
+    // Finger 1 landed on a held button and was not tracked, so once finger 0 lifts, its
+    // next landing is a new press.
+    EXPECT_EQ(t.controls.take_actions(), (std::vector<std::string>{"back", "back"}));
     EXPECT_TRUE(t.controls.take_actions().empty());
 }
 
