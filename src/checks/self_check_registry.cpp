@@ -34,6 +34,7 @@
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/supplies_maps_checks.hpp"
+#include "checks/touch_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
 #include "checks/virtual_pad_pilot.hpp"
 #include "core/main.hpp"
@@ -127,6 +128,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("pilots", CareerChecks::pilots);
     checks.register_scenario("xp_modes", CareerChecks::xp_modes);
     checks.register_scenario("crew", CrewChecks::crew);
+    checks.register_scenario("native_touch", TouchChecks::native_touch);
+    checks.register_scenario("mobile_layout", TouchChecks::mobile_layout);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);
@@ -184,5 +187,9 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_adjuster("--capture-options-tab", SettingsCaptures::options_tab);
     checks.register_capture("--capture-name", "--capture-menu", SettingsCaptures::name);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
+    checks.register_capture("--capture-native-touch", "--capture-menu", TouchChecks::capture_native_touch);
+    checks.register_capture("--capture-mobile-clear", "--capture-menu", TouchChecks::capture_mobile_clear);
+    checks.register_capture("--capture-mobile-editor", "--capture-menu", TouchChecks::capture_mobile_editor);
+    checks.register_capture("--capture-mobile-custom", "--capture-menu", TouchChecks::capture_mobile_custom);
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
 }

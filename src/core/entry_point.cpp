@@ -10,6 +10,7 @@
 
 #include "checks/self_check_registry.hpp"
 #include "checks/ui_theme_self_check.hpp"
+#include "checks/web_touch_check.hpp"
 #include "core/build_info.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     Os::set_arguments(argc, argv);
     // The style self-check stands alone: it needs neither the game nor a display.
     if (Os::has_argument("--ui-visual-contract-test")) return run_style_self_check();
+    if (Os::has_argument("--web-touch-test")) return run_web_touch_check();
     Display display;
     std::string status;
     if (!display.open(display_settings(), status)) {

@@ -160,9 +160,14 @@ void Preferences::draw_crosshair(Canvas& canvas, Vec2 position) const {
 
 // ==== The panel and the notice line ====
 
-bool Preferences::active() const { return (menu && menu->shown()) || popups.active(); }
+bool Preferences::active() const { return (menu && menu->shown()) || popups.active() || mobile_editing(); }
 
+// While the layout editor is open, toggling cancels it and does nothing else.
 void Preferences::toggle() {
+    if (mobile_editing()) {
+        mobile_editor_finish(false);
+        return;
+    }
     if (g) g->save_checkpoint();
     listening.clear();
     if (!menu) return;

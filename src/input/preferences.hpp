@@ -38,6 +38,7 @@ class AudioServer;
 class Canvas;
 class Main;
 class SettingsPanel;
+class TouchLayoutEditor;
 
 // A named option: its default and the range a stored number is clamped to on load.
 struct OptionSpec {
@@ -186,6 +187,20 @@ public:
     void advance_notice(double dt);
     const std::string& notice() const { return notice_text; }
     double notice_alpha() const;  // fades out over the last second
+
+    // ==== The Mobile page and the touch layout editor (settings_mobile_page.cpp) ====
+    static constexpr int MOBILE_TAB = 7;  // right after the Crosshair page
+    // Phones, and the touch self-checks and captures that edit the layout.
+    static bool mobile_supported();
+    void build_mobile_page();
+    // Without native touch controls nothing happens.
+    void open_mobile_editor();
+    // Sanitised, made active and saved; a failed save brings the previous layout back (false).
+    bool apply_mobile_layout(const Value& layout);
+    bool mobile_editing() const;
+    // Closes the open editor, saving its draft first with commit; true when it closed.
+    bool mobile_editor_finish(bool commit);
+    TouchLayoutEditor* mobile_editor = nullptr;  // child node, made on first use
 
     // ==== Display and audio ====
     void apply_display();

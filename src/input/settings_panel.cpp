@@ -139,6 +139,7 @@ void SettingsPanel::build_menu() {
     build_controller_page();
     build_player_page();
     build_crosshair_page();
+    if (Preferences::mobile_supported()) prefs.build_mobile_page();
     build_account_page();
     show_tab(SOUND_TAB);
     sync_controls();

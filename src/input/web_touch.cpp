@@ -1,67 +1,331 @@
 #include "input/web_touch.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
 #include "core/main.hpp"
+#include "input/music.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
+#include "input/stream_player.hpp"
+#include "multiplayer/duel.hpp"
+#include "online/cloud_save.hpp"
+#include "online/update_checker.hpp"
+#include "platform/audio.hpp"
+#include "platform/json.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/os.hpp"
+#include "platform/scene.hpp"
 
 namespace {
-constexpr int ESCAPE_KEYCODE = 27;  // the logical code of Escape
+// The music of this build is generated in code; a page build that plays baked samples
+// would report its own number here.
+constexpr std::int64_t PLAYBACK_GENERATED = 0;
 
-// Vectors from the sample count only when both numbers are finite.
-Vec2 finite(Vec2 vector) { return vector.is_finite() ? vector : Vec2{}; }
+const char* truth(bool value) { return value ? "true" : "false"; }
+
+std::int64_t seconds_up(double seconds) {
+    return static_cast<std::int64_t>(std::ceil(std::max(0.0, seconds)));
+}
+
+bool dialog_active(const Main& g) {
+    return (g.cloud && g.cloud->active()) || (g.updater && g.updater->active());
+}
+
+bool options_active(const Main& g) { return g.prefs && g.prefs->active(); }
+
+// A page action that is not a text is performed as its JSON text, which names no action.
+std::string action_text(const Value& action) {
+    if (action.is_string()) return action.as_string();
+    std::string error;
+    const std::optional<Json::Document> document = Json::from_value(action, error);
+    return document ? Json::dump(*document) : std::string();
+}
 }  // namespace
 
-const TouchSample* WebTouch::sample() const { return native_controls ? &native_controls->sample : nullptr; }
+// ---- Reading rules ----
 
-void WebTouch::tick(Main& /*g*/) {
-    if (native_controls) native_controls->sync_state();
+Vec2 WebTouch::vector(const Value* value) {
+    const Value::Array* items = value ? value->as_array() : nullptr;
+    if (!items || items->size() != 2 || !(*items)[0].is_number() || !(*items)[1].is_number()) return {};
+    const Vec2 vector{(*items)[0].as_float(), (*items)[1].as_float()};
+    return vector.is_finite() ? vector : Vec2{};
 }
 
-bool WebTouch::enabled() const { return sample() && sample()->enabled; }
-
-bool WebTouch::active_input() const {
-    const TouchSample* touch = sample();
-    if (!touch || !touch->enabled) return false;
-    return touch->held || finite(touch->move).length() > ACTIVE_LENGTH ||
-           finite(touch->aim).length() > ACTIVE_LENGTH;
+bool WebTouch::flag(const Value& record, std::string_view key) {
+    const Value* value = record.get(key);
+    return value && value->is_bool() && value->as_bool();
 }
 
-// Each counted press acts once: its id must differ from the last one taken.
-bool WebTouch::take_action(bool flag, int id, int& last_taken) {
-    if (!flag || id <= 0 || id == last_taken) return false;
-    last_taken = id;
+std::int64_t WebTouch::whole(const Value& record, std::string_view key) {
+    const Value* value = record.get(key);
+    if (!value || !value->is_number() || !std::isfinite(value->as_float())) return 0;
+    return value->is_int() ? value->as_int() : static_cast<std::int64_t>(value->as_float());
+}
+
+// ---- The sample ----
+
+void WebTouch::refresh() {
+    if (native_controls) {
+        sample = native_controls->sample.to_value();
+        return;
+    }
+    if (!page) return;  // off the web build an assigned sample stands
+    const std::int64_t tick = tree ? static_cast<std::int64_t>(tree->physics_tick_count()) : 0;
+    if (tick == frame) return;
+    frame = tick;
+    const std::optional<std::string> text = page->read();
+    const std::optional<Json::Document> document = text ? Json::parse(*text) : std::nullopt;
+    std::string error;
+    const std::optional<Value> read =
+        document && document->is_object() ? Json::to_value(*document, error) : std::nullopt;
+    sample = read ? *read : Value(Value::Dictionary{});
+}
+
+// The native record is the bridge's sample itself, so its switch is read where it lives.
+bool WebTouch::enabled() const {
+    return native_controls ? native_controls->sample.enabled : flag(sample, "enabled");
+}
+
+bool WebTouch::active_input() {
+    refresh();
+    return enabled() && (flag(sample, "held") || vector(sample.get("move")).length() > ACTIVE_LENGTH ||
+                         vector(sample.get("aim")).length() > ACTIVE_LENGTH);
+}
+
+// Each counted press acts once: its id must differ from the last one taken. Without an id
+// the page's flag is a held button.
+bool WebTouch::take_action(std::string_view kind) {
+    const std::string id_key = std::string(kind) + "_id";
+    if (!sample.get(id_key)) return flag(sample, kind);
+    const std::int64_t id = whole(sample, id_key);
+    auto& last = consumed[std::string(kind)];
+    if (id <= 0 || id == last || !flag(sample, kind)) return false;
+    last = id;
+    if (page) page->acknowledge(kind, id);
     return true;
 }
 
 InputCommand WebTouch::command(Vec2 previous_aim) {
+    refresh();
     InputCommand result{.aim = previous_aim};
-    const TouchSample* touch = sample();
-    if (!touch) return result;
-    result.move = finite(touch->move).limit_length(1.0);
-    result.dash = take_action(touch->dash, touch->dash_id, consumed.dash);
-    result.ability = take_action(touch->ability, touch->ability_id, consumed.ability);
+    result.move = vector(sample.get("move")).limit_length(1.0);
+    const Vec2 aim = vector(sample.get("aim"));
+    result.dash = take_action("dash");
+    result.ability = take_action("ability");
     // A dash with an idle move stick goes along the remembered direction.
-    const Vec2 dash_direction = finite(touch->dash_direction).limit_length(1.0);
+    const Vec2 dash_direction = vector(sample.get("dash_direction")).limit_length(1.0);
     if (result.dash && result.move.length() < ACTIVE_LENGTH && dash_direction.length() > ACTIVE_LENGTH)
         result.move = dash_direction;
-    const Vec2 aim = finite(touch->aim);
     if (aim.length() > ACTIVE_LENGTH) result.aim = aim.normalized();
-    result.fire = touch->fire;
-    result.rocket = take_action(touch->rocket, touch->rocket_id, consumed.rocket);
+    result.fire = flag(sample, "fire");
+    result.rocket = take_action("rocket");
     return result;
 }
 
-// The duel chat never opens in this build, so "back" has no chat to close first.
+// ---- The per-frame work ----
+
+void WebTouch::tick(Main& g) {
+    tree = g.tree();
+    if (native_controls) {
+        native_controls->sync_state();
+        refresh();
+        perform_native_actions(g);
+        return;
+    }
+    if (!page) return;
+    refresh();
+    take_settings_request(g);
+    if (flag(sample, "sound_enable")) {
+        enable_sound(g);
+        sample.set("sound_enable", Value(false));
+    }
+    const std::int64_t now = g.now_msec();
+    if (now - audio_check_at >= AUDIO_CHECK_MS) {
+        audio_check_at = now;
+        audio_status = check_audio(g);
+    }
+    perform_page_actions(g);
+    publish(g);
+}
+
+// A press made for one screen never acts on the next: once an action changes the context,
+// the rest of the queue is dropped.
+void WebTouch::perform_native_actions(Main& g) {
+    const std::string context = context_for(g);
+    for (const std::string& action : native_controls->take_actions()) {
+        if (context_for(g) != context) break;
+        perform(g, action);
+    }
+}
+
+// A refused request (a dialog is up) is still acknowledged, so the page stops asking.
+void WebTouch::take_settings_request(Main& g) {
+    if (!flag(sample, "settings_request")) return;
+    sample.set("settings_request", Value(false));
+    const std::int64_t id = whole(sample, "settings_id");
+    if (id <= settings_consumed) return;
+    settings_consumed = id;
+    page->acknowledge_settings(id);
+    if (!dialog_active(g) && g.prefs) g.prefs->toggle();
+}
+
+void WebTouch::perform_page_actions(Main& g) {
+    const Value* context = sample.get("context");
+    if (!enabled() || !context || !context->is_string() || context->as_string() != context_for(g)) return;
+    if (const Value::Array* list = sample.get("actions") ? sample.get("actions")->as_array() : nullptr) {
+        const Value::Array pending = *list;
+        for (std::size_t i = 0; i < std::min(pending.size(), PAGE_ACTION_LIMIT); ++i)
+            perform(g, action_text(pending[i]));
+    }
+    sample.set("actions", Value(Value::Array{}));
+}
+
+void WebTouch::publish(Main& g) {
+    std::string error;
+    const std::optional<Json::Document> document = Json::from_value(page_state(g, audio_status), error);
+    if (!document) return;
+    const std::string text = Json::dump(*document);
+    if (text == published) return;
+    published = text;
+    page->update(text);
+}
+
+std::string WebTouch::context_for(const Main& g) {
+    std::string context = std::string(screen_name(g.state)) + ":" + truth(options_active(g));
+    if (g.duel)
+        context += ":" + g.duel->screen + ":" + truth(g.duel->overlay) + ":" + truth(g.duel->chat_open());
+    return context;
+}
+
+// The duel node keeps no per-player cooldowns yet, so the page shows the run ship's.
+Value WebTouch::page_state(Main& g, const Value& audio) {
+    const bool open = options_active(g);
+    const bool own_run = !g.coop_guest();
+    const bool cleared = g.state == Screen::playing && g.room_cleared() && !open && own_run;
+    const char* back = open ? "Done" : g.state == Screen::upgrade ? "Later" : "Settings / Back";
+    return Value(Value::Dictionary{
+        {"ready", Value(true)},
+        {"combat", Value(g.gameplay_cursor_hidden())},
+        {"context", Value(context_for(g))},
+        {"interact", Value(g.upgrades_available() && !open && own_run)},
+        {"chat", Value(false)},
+        {"lobby", Value(g.duel && g.duel->screen == "lobby" && !open)},
+        {"back", Value(back)},
+        {"dash", Value(seconds_up(g.ship.dash_timer))},
+        {"ability", Value(seconds_up(g.ship.pulse_timer))},
+        {"rocket", Value(seconds_up(g.ship.rocket_timer))},
+        {"rockets", Value(g.gameplay_cursor_hidden())},
+        {"upgrade_count", Value(static_cast<std::int64_t>(g.run.pending_upgrades))},
+        {"home", Value(g.state == Screen::menu && !open)},
+        {"settings_open", Value(open)},
+        {"settings_allowed", Value(!dialog_active(g))},
+        {"difficulty", Value(g.selected_difficulty)},
+        {"continue", Value(cleared)},
+        {"bank", Value(cleared)},
+        {"audio", audio},
+    });
+}
+
+// ---- Sound ----
+
+Value WebTouch::check_audio(Main& g) {
+    const double master = g.option_value("master", 0.8);
+    const double music = g.option_value("music", 0.35);
+    const double effects = g.option_value("effects", 0.55);
+    const double peak = g.services().audio ? g.services().audio->bus_peak_db("Master", 0) : SILENT_PEAK_DB;
+    const StreamPlayer* player = g.music ? g.music->player : nullptr;
+    const bool started = player && player->playing();
+    const bool paused = player && player->paused();
+    Value status = Value(Value::Dictionary{
+        {"silent", Value(g.muted || master <= 0 || (music <= 0 && effects <= 0))},
+        {"peak_db", Value(std::isfinite(peak) ? std::round(peak) : SILENT_PEAK_DB)},
+        {"music_playing", Value(started && !paused)},
+        {"music_started", Value(started)},
+        {"music_paused", Value(paused)},
+        {"music_volume", Value(music)},
+        {"master_volume", Value(master)},
+        {"playback", Value(PLAYBACK_GENERATED)},
+    });
+    if (!audio_debug_sent && Os::has_argument("--web-qa")) {
+        audio_debug_sent = true;
+        std::string error;
+        if (const auto document = Json::from_value(status, error))
+            std::cout << "VESK_AUDIO_QA=" << Json::dump(*document) << std::endl;
+    }
+    return status;
+}
+
+// Volumes the player had turned down stay; only silent ones come back to their defaults.
+void WebTouch::enable_sound(Main& g) {
+    g.muted = false;
+    if (g.music) {
+        g.music->all_muted = false;
+        g.music->music_enabled = true;
+    }
+    if (!g.prefs) return;
+    for (const OptionSpec& option : Preferences::DEFAULT_VALUES) {
+        if (option.name != "master" && option.name != "music" && option.name != "effects") continue;
+        if (g.prefs->value(option.name) <= 0) g.prefs->set_value(option.name, option.fallback);
+    }
+    if (g.prefs->menu) g.prefs->menu->sync_controls();
+    g.prefs->apply_audio();
+    if (g.music) g.music->update_volume();
+    g.prefs->save();
+}
+
+// ---- Actions ----
+
 void WebTouch::perform(Main& g, std::string_view action) {
-    if (action != "back" || !g.prefs) return;
-    KeyEvent escape;
-    escape.physical = KEY_ESCAPE;
-    escape.logical = ESCAPE_KEYCODE;
-    escape.pressed = true;
-    InputEvent press{escape};
-    g.prefs->handle_input(press);
-    escape.pressed = false;
-    InputEvent release{escape};
-    g.prefs->handle_input(release);
+    const bool open = options_active(g);
+    if (action == "back") {
+        if (!options_or_back(g)) dispatch_escape(g);
+    } else if (action == "difficulty" && g.state == Screen::menu && !open) {
+        g.select_difficulty(g.selected_difficulty == "nightmare" ? "normal" : "nightmare");
+    } else if (action == "interact" && g.upgrades_available() && !open && !g.coop_guest()) {
+        g.open_upgrades(false);
+    } else if (action == "continue" && !open) {
+        g.continue_sector();
+    } else if (action == "bank" && !open) {
+        g.extract_run();
+    }
+}
+
+// The options node has no Escape chain of its own yet; this is its touch share: the layout
+// editor cancels, the panel closes, the full screens go home, the upgrade choice is kept for
+// later, and home or a run opens the panel.
+bool WebTouch::options_or_back(Main& g) {
+    if (!g.prefs) return false;
+    if (g.prefs->mobile_editing()) return g.prefs->mobile_editor_finish(false);
+    if (g.prefs->active()) {
+        g.prefs->toggle();
+        return true;
+    }
+    switch (g.state) {
+        case Screen::gates:
+        case Screen::hangar:
+        case Screen::star_map:
+        case Screen::crew:
+        case Screen::leaderboard:
+            g.state = Screen::menu;
+            return true;
+        case Screen::upgrade:
+            g.store_upgrades();
+            return true;
+        case Screen::menu:
+        case Screen::playing:
+        case Screen::paused:
+            g.prefs->toggle();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The screens that handle Escape themselves (results, shop) get a press of it.
+void WebTouch::dispatch_escape(Main& g) {
+    InputEvent press{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
+    if (g.tree()) g.tree()->deliver_input(press);
 }

@@ -1,44 +1,95 @@
 #pragma once
-// The touch bridge: where touch input becomes a player command and touch buttons act on the
-// game. On this desktop build its only source is the native touch node, when one exists; the
-// web page's controls belong to the web build.
+// The touch bridge: the one place where touch input becomes a player command and where touch
+// buttons act on the game. Its sample comes from the native touch node when one exists, else
+// from the web page's touch controls through a TouchPage. This desktop build has no page, so
+// touch is off unless the native controls exist or a check attaches a page or assigns the
+// sample itself.
+//
+// The sample is the keyed record the page sends as JSON, so every field is read by one rule
+// whatever its source: a flag counts only when it is exactly true, a vector only as two finite
+// numbers, an id as a whole number (0 when missing); anything else is neutral, never an error.
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
+#include "platform/value.hpp"
 
 class Main;
 class NativeTouch;
-struct TouchSample;
+class SceneTree;
+
+// The page objects `window.veskTouchControls` and `window.veskSettingsControls` of the web
+// build. Each call is a no-op when its page object is missing.
+class TouchPage {
+public:
+    virtual ~TouchPage() = default;
+    // The page's sample as JSON text; nothing when the page object is missing.
+    virtual std::optional<std::string> read() = 0;
+    virtual void acknowledge(std::string_view kind, std::int64_t id) = 0;
+    // The page state as a JSON object text.
+    virtual void update(const std::string& state) = 0;
+    virtual void acknowledge_settings(std::int64_t id) = 0;
+};
 
 class WebTouch {
 public:
     // Sticks pushed less than this are at rest.
     static constexpr double ACTIVE_LENGTH = 0.13;
+    static constexpr std::int64_t AUDIO_CHECK_MS = 200;
+    static constexpr std::size_t PAGE_ACTION_LIMIT = 8;  // page actions performed per read
+    static constexpr double SILENT_PEAK_DB = -100;       // published for a peak that is not finite
 
     NativeTouch* native_controls = nullptr;  // set by the game object when that node exists
+    TouchPage* page = nullptr;               // the web page; none on this desktop build
+    Value sample = Value(Value::Dictionary{});
+    std::int64_t frame = -1;  // the fixed-rate tick of the last page read
+    std::string published;    // the JSON text of the last page state sent
+    std::map<std::string, std::int64_t, std::less<>> consumed{{"dash", 0}, {"ability", 0}, {"rocket", 0}};
+    std::int64_t audio_check_at = -1000;
+    bool audio_debug_sent = false;
+    Value audio_status = Value(Value::Dictionary{});
+    std::int64_t settings_consumed = 0;
 
-    // The per-frame work: brings the native controls in line with the game.
-    void tick(Main& g);
-    // The touch controls are on.
-    bool enabled() const;
-    // Touch is in use right now: a finger holds a control or a stick is pushed.
-    bool active_input() const;
+    // Brings `sample` up to date: the native record, or one page read per fixed-rate tick.
+    void refresh();
     // The command of the touch sample; the aim stays `previous_aim` while the aim stick rests.
     InputCommand command(Vec2 previous_aim);
-    // A touch action; "back" hands an Escape press to the options node.
+    // Whether the command fires that counted action now.
+    bool take_action(std::string_view kind);
+    // The sample says the touch controls are on (no refresh).
+    bool enabled() const;
+    // Touch is in use right now: a finger holds a control or a stick is pushed.
+    bool active_input();
+    // The per-frame work, first of the frame.
+    void tick(Main& g);
+    Value check_audio(Main& g);
+    // Unmutes, turns the music on and brings silent volumes back to their defaults.
+    void enable_sound(Main& g);
+    // A touch action: "back", "difficulty", "interact", "continue", "bank".
     void perform(Main& g, std::string_view action);
 
+    // "state:settings-open", plus ":screen:overlay:chat" while a duel node exists.
+    static std::string context_for(const Main& g);
+    // The record published to the page.
+    static Value page_state(Main& g, const Value& audio);
+    // The reading rules.
+    static Vec2 vector(const Value* value);
+    static bool flag(const Value& record, std::string_view key);
+    static std::int64_t whole(const Value& record, std::string_view key);
+
 private:
-    struct Consumed {
-        int dash = 0;
-        int ability = 0;
-        int rocket = 0;
-    };
+    void perform_native_actions(Main& g);
+    void take_settings_request(Main& g);
+    void perform_page_actions(Main& g);
+    void publish(Main& g);
+    // The options' Escape and back chain, for the touch "back" action.
+    static bool options_or_back(Main& g);
+    static void dispatch_escape(Main& g);
 
-    const TouchSample* sample() const;
-    static bool take_action(bool flag, int id, int& consumed);
-
-    Consumed consumed;
+    const SceneTree* tree = nullptr;  // the fixed-rate tick count comes from it
 };

@@ -57,6 +57,7 @@ struct TouchEvent {
     int finger = 0;
     Vec2 position{};  // canvas units
     bool pressed = false;
+    bool canceled = false;  // the system took the finger away (a call, a gesture of its own)
 };
 
 struct TouchDragEvent {

@@ -1,0 +1,165 @@
+#include "checks/web_touch_check.hpp"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "checks/checklist.hpp"
+#include "core/main.hpp"
+#include "core/self_checks.hpp"
+#include "input/music.hpp"
+#include "input/preferences.hpp"
+#include "input/web_touch.hpp"
+#include "platform/json.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+constexpr std::int64_t SEED = 74192;
+
+Value pair(Value x, Value y) { return Value(Value::Array{std::move(x), std::move(y)}); }
+
+Value sample(std::initializer_list<Value::Dictionary::Entry> fields) {
+    Value record = Value(Value::Dictionary{{"enabled", Value(true)}});
+    for (const auto& [key, value] : fields) record.set(key, value);
+    return record;
+}
+
+void quiet_run(Main& g) {
+    g.start_run(SEED);
+    g.world.enemies.clear();
+    g.world.walls.clear();
+    g.world.base_walls.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = 999;
+    g.run.stalker_wave_timer = -1;
+}
+
+// The world stands still for the check except for the one step it takes by hand.
+void one_fixed_step(Main& g) {
+    g.verification.testing = false;
+    g.fixed_step(SceneTree::PHYSICS_DT);
+    g.verification.testing = true;
+}
+
+void sound_checks(Main& g, WebTouch& bridge, Checklist& list) {
+    g.prefs->set_value("master", 0);
+    g.prefs->set_value("effects", 0);
+    g.prefs->set_value("music", 0.27);
+    g.muted = true;
+    if (g.music) g.music->music_enabled = false;
+    bridge.enable_sound(g);
+    list.check(!g.muted && (!g.music || g.music->music_enabled) && g.prefs->value("music") == 0.27 &&
+                   g.prefs->value("master") == 0.8 && g.prefs->value("effects") == 0.55,
+               "enable_sound restores only the silent volumes");
+    g.prefs->set_value("music", 0);
+    bridge.enable_sound(g);
+    list.check(g.prefs->value("music") == 0.35, "enable_sound restores a silent music volume");
+}
+
+void command_checks(WebTouch& bridge, Checklist& list) {
+    bridge.sample = sample({{"move", pair(1.0, 1.0)},
+                            {"aim", pair(0.0, -0.8)},
+                            {"fire", Value(true)},
+                            {"dash", Value(true)},
+                            {"ability", Value(true)}});
+    InputCommand c = bridge.command({1, 0});
+    list.check(c.move.length() <= 1 + 1e-12 && c.aim == Vec2(0, -1) && c.fire && c.dash && c.ability,
+               "flags without ids act as held buttons");
+    bridge.sample =
+        sample({{"move", pair("bad", 2)}, {"aim", Value(Value::Array{})}, {"fire", Value(false)}});
+    c = bridge.command({0, 1});
+    list.check(c.move == Vec2{} && c.aim == Vec2(0, 1) && !c.fire, "bad vectors are neutral");
+    bridge.sample = sample({{"move", pair(INFINITY, 0.0)}});
+    list.check(bridge.command({0, 1}).move == Vec2{}, "an infinite number makes the zero vector");
+    bridge.sample = sample({{"move", pair(0, 0)},
+                            {"aim", pair(1, 0)},
+                            {"dash", Value(true)},
+                            {"dash_id", Value(42)},
+                            {"dash_direction", pair(0, -1)},
+                            {"ability", Value(true)},
+                            {"ability_id", Value(43)}});
+    c = bridge.command({1, 0});
+    list.check(c.dash && c.ability && c.move == Vec2(0, -1), "counted presses dash along the dash direction");
+    c = bridge.command({1, 0});
+    list.check(!c.dash && !c.ability, "the same ids act once");
+    bridge.sample = sample({{"aim", pair(0.05, 0)}});
+    list.check(bridge.command({0.6, 0.8}).aim == Vec2(0.6, 0.8), "an idle aim returns the old aim exactly");
+}
+
+void run_checks(Main& g, WebTouch& bridge, Checklist& list) {
+    quiet_run(g);
+    const Vec2 start = g.ship.player;
+    bridge.sample = sample({{"move", pair(0, 0)},
+                            {"aim", pair(1, 0)},
+                            {"dash", Value(true)},
+                            {"dash_id", Value(44)},
+                            {"dash_direction", pair(0, -1)},
+                            {"held", Value(true)}});
+    one_fixed_step(g);
+    list.check(
+        g.ship.dash_timer > 0 && g.ship.player.y < start.y && std::abs(g.ship.player.x - start.x) < 1e-6,
+        "a touch dash moves the ship straight up");
+    list.check(!bridge.command({1, 0}).dash, "the following command does not dash again");
+    quiet_run(g);
+    const Vec2 before = g.ship.player;
+    bridge.sample =
+        sample({{"move", pair(1, 0)}, {"aim", pair(1, 0)}, {"fire", Value(true)}, {"ability", Value(true)}});
+    one_fixed_step(g);
+    list.check(g.ship.player.x > before.x && !g.world.bullets.empty() && g.ship.pulse_timer > 0,
+               "touch moves, fires and uses the ability in one step");
+    g.prefs->toggle();
+    const Vec2 held = g.ship.player;
+    one_fixed_step(g);
+    list.check(g.ship.player == held, "the open settings hold the ship");
+    bridge.perform(g, "back");
+    list.check(!g.prefs->active(), "back closes the settings");
+    bridge.perform(g, "back");
+    list.check(g.prefs->active(), "back during play opens the settings");
+    g.prefs->toggle();
+}
+
+void action_checks(Main& g, WebTouch& bridge, Checklist& list) {
+    quiet_run(g);
+    g.run.wave = g.run.waves_total;
+    g.run.pending_upgrades = 1;
+    bridge.perform(g, "interact");
+    list.check(g.state == Screen::upgrade, "interact opens the upgrade screen");
+    g.store_upgrades();
+    g.state = Screen::playing;
+    bridge.perform(g, "bank");
+    list.check(g.state == Screen::extracted, "bank reaches the banked-run screen");
+    g.state = Screen::menu;
+    const std::string first = g.selected_difficulty;
+    bridge.perform(g, "difficulty");
+    const std::string second = g.selected_difficulty;
+    bridge.perform(g, "difficulty");
+    list.check(first != second && g.selected_difficulty == first, "difficulty flips and flips back");
+}
+}  // namespace
+
+int run_web_touch_check() {
+    SceneTree tree;
+    tree.set_root(std::make_unique<Main>(GameServices{}));
+    auto* g = dynamic_cast<Main*>(tree.root());
+    Checklist list;
+    if (!g || !g->prefs) {
+        list.check(false, "the game object starts");
+    } else {
+        g->verification.testing = true;
+        WebTouch& bridge = *g->web_touch;
+        command_checks(bridge, list);
+        sound_checks(*g, bridge, list);
+        run_checks(*g, bridge, list);
+        action_checks(*g, bridge, list);
+    }
+    Value report = list.report();
+    const bool passed = SelfChecks::report_passed(report);
+    report.set("passed", Value(passed));
+    std::string error;
+    const auto document = Json::from_value(report, error);
+    std::cout << "WEB_TOUCH_REPORT=" << (document ? Json::dump(*document) : "{\"passed\":false}")
+              << std::endl;
+    tree.set_root(nullptr);
+    tree.step_frame(SceneTree::PHYSICS_DT, nullptr);
+    return passed ? 0 : 1;
+}
