@@ -8,12 +8,11 @@
 
 #include "core/machinery.hpp"
 #include "core/main.hpp"
-#include "online/leaderboard.hpp"
+#include "online/leaderboard_screen.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/mission_page.hpp"
-#include "presentation/skills_screen.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/jump_gate.hpp"
@@ -45,8 +44,7 @@ int inspected_equipment_card(const Main& g) {
     return 0;
 }
 
-// The full screens draw themselves over the menu backdrop; of their own drawings only the
-// star map's exists in this build.
+// The full screens draw themselves over the menu backdrop.
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
@@ -54,8 +52,7 @@ void draw_full_screen(Main& g, Canvas& canvas) {
     if (g.state == Screen::hangar && g.hangar->page == HangarEquipmentPage::PAGE)
         HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
     if (g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE) MissionPage::draw(g, canvas);
-    if (g.state == Screen::leaderboard && g.leaderboard && g.leaderboard->tab == Leaderboard::SKILLS_TAB)
-        SkillsScreen::draw(g, canvas);
+    if (g.state == Screen::leaderboard) LeaderboardScreen::draw(g, canvas);
 }
 
 void draw_shaken_layers(Main& g, Canvas& canvas) {
