@@ -1,14 +1,20 @@
 #include "checks/career_checks.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "checks/checklist.hpp"
 #include "checks/progression_checks.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
 #include "online/leaderboard.hpp"
+#include "online/leaderboard_screen.hpp"
 #include "platform/file_store.hpp"
+#include "platform/json_file.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/mission_page.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -139,6 +145,76 @@ void claims_and_pages(Main& g, Checklist& list) {
     list.check(pages_fit, "every filter shows its missions on its first sheet");
 }
 
+// A hangar file as the first version wrote it: only the four first missions' counters and
+// claims.
+Value first_version_hangar(const Main& g) {
+    Value file = g.hangar->profile_data();
+    Value::Dictionary counters, claimed;
+    for (std::size_t i = 0; i < MissionBoard::LEGACY_COUNT; ++i) {
+        counters.set(std::string(MissionBoard::MISSIONS[i].counter), Value(31));
+        claimed.set(std::string(MissionBoard::MISSIONS[i].id), Value(0));
+    }
+    claimed.set("hunter", Value(1));
+    file.set("counters", Value(std::move(counters)));
+    file.set("claimed", Value(std::move(claimed)));
+    file.set("ledger", Value(Value::Dictionary{}));
+    return file;
+}
+
+// The first-version file loads in a folder of its own, takes a new kind of count and comes
+// back with both after a reload.
+void first_version_reload(Main& g, Checklist& list) {
+    ScratchProfileFile scratch(g);
+    if (!list.check(scratch.ready(), "a scratch folder for the hangar file")) return;
+    FileStore files;
+    std::string error;
+    const FileStore::Path path = g.cosmetics->file_beside("hangar.json");
+    if (!list.check(JsonFile::save(files, path, first_version_hangar(g), error),
+                    "a first-version hangar is written"))
+        return;
+    Hangar old_file;
+    old_file.setup(g);
+    list.check(old_file.counters.at("kills") == 31 && old_file.claimed.at("hunter") == 1 &&
+                   old_file.counters.at("boss_kills") == 0 &&
+                   old_file.counters.size() == MissionBoard::MISSIONS.size(),
+               "a first-version hangar loads with every later counter at 0");
+    list.check(old_file.record_many({{"boss_kills", 1}}, "0123456789abcdef/kill/32"),
+               "the loaded hangar counts a later mission");
+    Hangar reloaded;
+    reloaded.setup(g);
+    list.check(reloaded.counters.at("boss_kills") == 1 && reloaded.counters.at("kills") == 31 &&
+                   reloaded.claimed.at("hunter") == 1,
+               "the extended hangar reloads with old and new counts");
+}
+
+// Claim All on the home feed pays every ready batch once, with the profile and hangar
+// written to files of their own.
+void home_claim_all(Main& g, Checklist& list) {
+    ScratchProfileFile scratch(g);
+    if (!list.check(scratch.ready(), "a scratch folder for the home claims")) return;
+    *g.hangar = Hangar{};
+    g.hangar->setup(g);
+    g.cosmetics->wallet = 0;
+    for (const auto& [name, count] :
+         {std::pair{"kills", 95}, {"gates", 2}, {"gamma_gates", 1}, {"coop_kills", 40}, {"sectors", 3}})
+        g.hangar->counters[name] = count;
+    g.state = Screen::menu;
+    const Rect2 all = HomeHub::rect(HomeHub::Id::claim_all);
+    const std::vector<Rect2> before = g.home_targets();
+    list.check(std::find(before.begin(), before.end(), all) != before.end(),
+               "the home feed offers CLAIM ALL");
+    ScreenControl<HomeHub::Id>::click(HomeHub::CONTROLS, g, all.center());
+    list.check(g.cosmetics->wallet == 1230 && g.hangar->claim_summary().count == 0,
+               "home CLAIM ALL pays the seven ready batches, 1,230 shards");
+    Hangar reloaded;
+    reloaded.setup(g);
+    list.check(reloaded.claimed.at("hunter") == 3 && reloaded.claimed.at("route") == 0,
+               "the claims are in the hangar file");
+    const std::vector<Rect2> after = g.home_targets();
+    list.check(std::find(after.begin(), after.end(), all) == after.end(),
+               "with nothing ready CLAIM ALL leaves the focus list");
+}
+
 // == Pilots ==
 
 void rules(Checklist& list) {
@@ -192,9 +268,35 @@ void career_file(Main& g, Checklist& list) {
     list.check(mode == (fs::perms::owner_read | fs::perms::owner_write), "the career file is owner-only");
 }
 
-void leaderboard_parts(Checklist& list) {
-    list.not_built("The leaderboard screen's pad navigation");
-    list.not_built("The leaderboard screen's control layout");
+bool inside_and_apart(const std::vector<Rect2>& targets) {
+    constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!CANVAS.encloses(targets[i])) return false;
+        for (std::size_t j = i + 1; j < targets.size(); ++j)
+            if (targets[i].intersects(targets[j])) return false;
+    }
+    return true;
+}
+
+// The profile and skills tabs are built; the ranking, crew and formula tabs and the row
+// check come with the pilot service client.
+void leaderboard_parts(Main& g, Checklist& list) {
+    Leaderboard& board = *g.leaderboard;
+    board.open_profile();
+    const std::vector<Rect2> own = board.targets();
+    list.check(g.state == Screen::leaderboard && board.tab == Leaderboard::PROFILE_TAB && own.size() == 6 &&
+                   own.back() == LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect,
+               "the own profile offers the four tabs, BACK and PILOT SKILLS");
+    list.check(inside_and_apart(own), "the profile page's controls lie inside the canvas, apart");
+    board.activate(static_cast<int>(own.size()) - 1);
+    list.check(board.tab == Leaderboard::SKILLS_TAB && inside_and_apart(board.targets()),
+               "PILOT SKILLS opens the skills tab, whose controls lie apart");
+    board.back();
+    board.activate(4);
+    list.check(board.tab == Leaderboard::PROFILE_TAB && g.state == Screen::menu,
+               "back from the skills returns to the profile, and BACK from it goes home");
+    list.not_built("The leaderboard ranking tab's pad navigation");
+    list.not_built("The leaderboard ranking tab's control layout");
     list.not_built("The leaderboard's row validation");
 }
 
@@ -215,6 +317,8 @@ Value CareerChecks::missions(Main& g) {
     rooms_of_every_kind(g, list);
     gates_and_team_credit(g, list);
     claims_and_pages(g, list);
+    first_version_reload(g, list);
+    home_claim_all(g, list);
     g.state = Screen::menu;
     Value report = list.report();
     report.set("missions", Value(static_cast<std::int64_t>(MissionBoard::MISSIONS.size())));
@@ -227,7 +331,10 @@ Value CareerChecks::pilots(Main& g) {
     rules(list);
     career_events(g, list);
     career_file(g, list);
-    leaderboard_parts(list);
+    if (g.leaderboard)
+        leaderboard_parts(g, list);
+    else
+        list.not_built("The leaderboard node");
     g.state = Screen::menu;
     return list.report();
 }

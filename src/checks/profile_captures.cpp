@@ -3,7 +3,10 @@
 #include "checks/progression_checks.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
+#include "online/leaderboard.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
 
 namespace {
 constexpr Vec2 SHIP_AT{520, 380};
@@ -65,4 +68,51 @@ void ProfileCaptures::classes_tab(Main& g) {
 void ProfileCaptures::bullets_tab(Main& g) {
     g.self_checks().refuse_capture("--capture-bullet-shop", g.verification.capture_path,
                                    "the shop's Bullets tab");
+}
+
+// The own page of a pilot some way into a career: counted kills, clears and claims, a
+// shaped ship in a palette with a halo and a trail, and shards in the wallet.
+void ProfileCaptures::own_profile(Main& g) {
+    g.cosmetics->equipped["palette"] = "aurora";
+    g.cosmetics->equipped["halo"] = "solar_fins";
+    g.cosmetics->equipped["trail"] = "afterburn";
+    g.cosmetics->model_id = "diamond";
+    g.cosmetics->wallet = 12480;
+    g.hangar->ship = "radavu";
+    g.hangar->counters["kills"] = 1234;
+    g.hangar->counters["sectors"] = 57;
+    g.hangar->counters["banks"] = 9;
+    g.hangar->counters["gates"] = 2;
+    g.hangar->claimed["hunter"] = 12;
+    g.pilot->stats["xp"] = 25600;
+    g.pilot->stats["honor"] = 8450;
+    g.pilot->stats["npc_points"] = 1234;
+    g.pilot->stats["deaths"] = 14;
+    g.pilot->last_rank = 7;
+    if (g.leaderboard) g.leaderboard->open_profile();
+    g.verification.testing = true;
+}
+
+// Another pilot's page from a ranking row that carries every public key.
+void ProfileCaptures::public_profile(Main& g) {
+    const Value appearance(Value::Dictionary{{"tint", Value("ff9862")},
+                                             {"model", Value("lancer")},
+                                             {"halo", Value("wings")},
+                                             {"trail", Value("afterburn")}});
+    const Value wins(
+        Value::Dictionary{{"alpha", Value(3)}, {"beta", Value(2)}, {"gamma", Value(1)}, {"delta", Value(0)}});
+    const Value row(Value::Dictionary{{"pilot_id", Value(std::string(32, 'a'))},
+                                      {"name", Value("Kestrel 7")},
+                                      {"crew_tag", Value("VK")},
+                                      {"pilot_level", Value(23)},
+                                      {"honor", Value(15200)},
+                                      {"rank_index", Value(12)},
+                                      {"position", Value(42)},
+                                      {"ship_rating", Value(6)},
+                                      {"gate_mask", Value(7)},
+                                      {"pilot_points", Value(18)},
+                                      {"gate_completions", wins},
+                                      {"appearance", appearance}});
+    if (g.leaderboard) g.leaderboard->open_profile(row);
+    g.verification.testing = true;
 }

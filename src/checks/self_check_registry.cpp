@@ -163,6 +163,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-new-attachments", "--capture-menu", ProfileCaptures::new_attachments);
     checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
     checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
+    checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
+    checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);

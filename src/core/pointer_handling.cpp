@@ -21,7 +21,6 @@
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
-#include "presentation/skills_screen.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -184,15 +183,18 @@ void guest_input(Main& g, const InputEvent& event) {
 // The full screens take Escape here; their clicks go to their own focus targets.
 void full_screen_input(Main& g, const InputEvent& event) {
     const KeyEvent* key = event.as<KeyEvent>();
-    if (key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE) g.state = Screen::menu;
+    const bool escape = key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE;
+    // The leaderboard steps back through its own pages first.
+    if (escape && g.state == Screen::leaderboard && g.leaderboard)
+        g.leaderboard->back();
+    else if (escape)
+        g.state = Screen::menu;
     const MouseButtonEvent* press = left_press(event);
     if (g.state == Screen::hangar) {
         HangarScreen::track_inspection(g, event);
         if (press) HangarScreen::click(g, press->position);
     }
-    if (press && g.state == Screen::leaderboard && g.leaderboard &&
-        g.leaderboard->tab == Leaderboard::SKILLS_TAB)
-        click_control(SkillsScreen::CONTROLS, g, press->position);
+    if (press && g.state == Screen::leaderboard && g.leaderboard) g.leaderboard->click(press->position);
     if (press && g.state == Screen::star_map) StarChart::click(g, press->position);
 }
 }  // namespace

@@ -311,6 +311,12 @@ const FieldTable<Run> RUN_TABLE({
      &Run::upgrades,
      {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_UPGRADES}},
     {"last_bonus", &Run::last_bonus, {.rule = is_record}},
+    // A clear bonus still owed after a failed profile save; it must outlive a restart.
+    {"bonus_due",
+     &Run::bonus_due,
+     {.min = 0, .max = MAX_COUNT, .exact = true},
+     false,
+     [](const Value&) { return Value(0); }},
 });
 
 const FieldTable<Ship> SHIP_TABLE({
@@ -390,7 +396,7 @@ constexpr WriteStep WRITE_ORDER[] = {
     {Table::Run, 8}, {Table::Ship, 20}, {Table::Run, 6}, {Table::Ship, 4},
     {Table::Run, 6}, {Table::Ship, 2},  {Table::Run, 2}, {Table::Ship, 2},
     {Table::Run, 1}, {Table::World, 2}, {Table::Run, 1}, {Table::World, 1},
-    {Table::Run, 5}, {Table::World, 3}, {Table::Run, 3}, {Table::World, 2},
+    {Table::Run, 5}, {Table::World, 3}, {Table::Run, 4}, {Table::World, 2},
 };
 
 // == Rules across fields ==

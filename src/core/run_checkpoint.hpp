@@ -3,7 +3,7 @@
 // game object, `valid_tree` (the shape guard of any stored value) and `valid` decide whether
 // a stored or received record may be used, and `restore` applies one back to the game.
 //
-// The record is a Value dictionary of 73 keys: five head keys, then the game object's run
+// The record is a Value dictionary of 74 keys: five head keys, then the game object's run
 // members in one field table (the order `snapshot` writes them). The world records inside
 // it (enemies, pickups, hazards, deployables, queued spawns, movers) have field tables of
 // their own. Every holder of a checkpoint (the stores, galaxy gates, co-op, cloud sync)

@@ -9,10 +9,9 @@
 #include "core/machinery.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
-#include "online/leaderboard.hpp"
+#include "online/leaderboard_screen.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/skills_screen.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/jump_gate.hpp"
@@ -37,16 +36,14 @@ Vec2 shake_offset(const Main& g) {
     return Vec2{std::sin(g.clock_time * 73), std::cos(g.clock_time * 67)} * amount;
 }
 
-// The full screens draw themselves over the menu backdrop; of their own drawings only the
-// star map's exists in this build.
+// The full screens draw themselves over the menu backdrop.
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
     if (g.state == Screen::star_map) g.star_map->draw(canvas);
     if (g.state == Screen::hangar)
         g.hangar->draw(canvas, g.prefs->focus.focused(g.hangar->targets().size()));
-    if (g.state == Screen::leaderboard && g.leaderboard && g.leaderboard->tab == Leaderboard::SKILLS_TAB)
-        SkillsScreen::draw(g, canvas);
+    if (g.state == Screen::leaderboard) LeaderboardScreen::draw(g, canvas);
 }
 
 void draw_shaken_layers(Main& g, Canvas& canvas) {

@@ -142,6 +142,8 @@ const std::vector<std::string_view> CAPTURE_SWITCHES = {
     "--capture-flames",
     "--capture-rank-formula",
     "--capture-sector-recap",
+    "--capture-profile",
+    "--capture-public-profile",
 };
 
 // Switches that only adjust another capture; they stage nothing of their own.

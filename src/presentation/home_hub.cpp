@@ -98,11 +98,14 @@ void open_star_map(Main& g) { g.star_map->open(); }
 void open_hangar(Main& g) { g.hangar->open(); }
 void open_missions(Main& g) { g.hangar->open_missions(); }
 
+void open_own_profile(Main& g) {
+    if (g.leaderboard) g.leaderboard->open_profile();
+}
+
 constexpr std::string_view DUELS = "The duel lobby";
 constexpr std::string_view CREWS = "The crews screen";
 constexpr std::string_view SHOP = "The shop";
 constexpr std::string_view INVENTORY = "The inventory";
-constexpr std::string_view PILOT_PROFILE = "The pilot profile";
 constexpr std::string_view CO_OP = "The co-op lobby";
 constexpr std::string_view GALAXY_GATES = "The galaxy gates screen";
 constexpr std::string_view LEADERBOARD = "The leaderboard";
@@ -200,7 +203,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .rect = {1088, 14, 168, 34},
      .label = "PILOT PROFILE",
      .focus = 6,
-     .action = &not_in_this_version<PILOT_PROFILE>},
+     .action = &open_own_profile},
     feed_claim<0>(Id::claim_0),
     feed_claim<1>(Id::claim_1),
     feed_claim<2>(Id::claim_2),

@@ -134,6 +134,8 @@ void PilotCareer::setup(Main& game) {
     if (!pilot_id.empty()) tell(told + std::string(NEW_IDENTITY_NOTICE));
 }
 
+std::int64_t PilotCareer::now_seconds() { return unix_now(); }
+
 std::vector<std::string> PilotCareer::keep_refused_files() {
     const std::int64_t now = unix_now();
     std::vector<std::string> kept;

@@ -56,6 +56,7 @@ public:
     int ship_rating() const;
     std::int64_t days(std::int64_t now) const;  // whole days of service at Unix time `now`
     double points(std::int64_t now) const;      // rank points
+    static std::int64_t now_seconds();          // Unix time now
 
     // Applies the changes (stat to positive whole amount) and ledger entries as one step.
     bool commit(const Value& changes, const std::vector<std::pair<std::string, std::int64_t>>& entries);

@@ -81,7 +81,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         {"inventory", HomeHub::rect(Home::inventory).center(), Screen::menu, "The inventory"},
         {"class", HomeHub::rect(Home::class_choice).center(), Screen::menu, "The class choice"},
         {"pilot card", HomeHub::rect(Home::pilot).center(), Screen::menu, "The leaderboard"},
-        {"pilot profile", HomeHub::rect(Home::profile).center(), Screen::menu, "The pilot profile"},
+        {"pilot profile", HomeHub::rect(Home::profile).center(), Screen::leaderboard, ""},
         {"empty backdrop", {290, 700}, Screen::menu, ""},
     };
     for (const HomeCase& c : cases) {

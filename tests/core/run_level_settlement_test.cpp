@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "core/level_settlement.hpp"
+#include "core/run_checkpoint.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
 
@@ -80,22 +81,40 @@ TEST_F(Settlement, TheLastSixSectorsRoomBanksNoChoice) {
     EXPECT_EQ(g.run.pending_upgrades, 0);
 }
 
+namespace {
+// A profile whose saves fail until `make_writable`: its file would sit under a plain file.
+class UnsavedProfile {
+public:
+    explicit UnsavedProfile(Main& game, const char* name)
+        : g(game), folder(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "blocker") << "x";
+        g.cosmetics->memory_only = false;
+        g.cosmetics->path = (folder / "blocker" / "vesk-profile.json").string();
+    }
+    ~UnsavedProfile() {
+        g.cosmetics->memory_only = true;
+        std::filesystem::remove_all(folder);
+    }
+    void make_writable() { g.cosmetics->path = (folder / "vesk-profile.json").string(); }
+
+private:
+    Main& g;
+    std::filesystem::path folder;
+};
+}  // namespace
+
 // A clear bonus that a failed profile save kept out of the wallet is owed, not lost: the
 // next save pays it once, and it counts as secured.
 TEST_F(Settlement, AClearBonusLostToAFailedSaveIsPaidOnceByTheNextSave) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "vk-settlement-unsaved";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "blocker") << "x";
     Main& g = stage_room(1);
     hold_waves();
     g.run.wave = g.run.waves_total;
     g.ship.hull = 50;
     g.run.level_seconds = 30;
     const std::int64_t wallet = g.cosmetics->wallet;
-    g.cosmetics->memory_only = false;
-    g.cosmetics->path = (folder / "blocker" / "vesk-profile.json").string();
+    UnsavedProfile profile(g, "vk-settlement-unsaved");
     g.settle_level();
     EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), 0);
     EXPECT_EQ(g.cosmetics->wallet, wallet);
@@ -105,13 +124,37 @@ TEST_F(Settlement, AClearBonusLostToAFailedSaveIsPaidOnceByTheNextSave) {
     EXPECT_EQ(g.run.bonus_due, 66) << "still no place to save: still owed";
     EXPECT_EQ(g.cosmetics->wallet, wallet);
 
-    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    profile.make_writable();
     LevelSettlement::pay_due_bonus(g);
     LevelSettlement::pay_due_bonus(g);
     EXPECT_EQ(g.cosmetics->wallet, wallet + 66) << "paid once";
     EXPECT_EQ(g.run.bonus_due, 0);
     EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), 66);
     EXPECT_EQ(g.run.run_secured, g.run.run_shards);
-    g.cosmetics->memory_only = true;
-    fs::remove_all(folder);
+}
+
+// The owed bonus travels in the run checkpoint, so a game stopped before any save succeeded
+// still pays it, once, after the run is resumed.
+TEST_F(Settlement, AnOwedClearBonusOutlivesARestartThroughTheCheckpoint) {
+    Main& g = stage_room(1);
+    hold_waves();
+    g.run.wave = g.run.waves_total;
+    g.ship.hull = 50;
+    g.run.level_seconds = 30;
+    const std::int64_t wallet = g.cosmetics->wallet;
+    UnsavedProfile profile(g, "vk-settlement-restart");
+    g.settle_level();
+    const Value checkpoint = RunCheckpoint::snapshot(g);
+    ASSERT_TRUE(RunCheckpoint::valid(checkpoint));
+    EXPECT_EQ(checkpoint.get("bonus_due")->as_int(), 66);
+
+    g.run = ::Run{};  // what a new process knows before it resumes
+    ASSERT_TRUE(RunCheckpoint::restore(g, checkpoint));
+    EXPECT_EQ(g.run.bonus_due, 66);
+    EXPECT_TRUE(g.run.level_paid) << "the room is not paid a second time";
+    profile.make_writable();
+    LevelSettlement::pay_due_bonus(g);
+    g.settle_level();
+    EXPECT_EQ(g.cosmetics->wallet, wallet + 66);
+    EXPECT_EQ(RunCheckpoint::snapshot(g).get("bonus_due")->as_int(), 0) << "nothing owed any more";
 }
