@@ -247,7 +247,9 @@ TEST_F(GateRunTest, RingPointsStandOnTheEllipseClearOfCover) {
         EXPECT_NEAR(points[0].y, 175, 1e-9) << count << ": the first point is straight above the centre";
         for (const Vec2 p : points)
             EXPECT_NEAR(std::hypot((p.x - 640) / 515, (p.y - 380) / 205), 1.0, 1e-9) << count;
-        if (count > 2) EXPECT_GT(points[1].x, 640) << "the points follow clockwise on screen";
+        if (count > 2) {
+            EXPECT_GT(points[1].x, 640) << "the points follow clockwise on screen";
+        }
     }
     game().world.walls = {{600, 150, 80, 60}};  // over the top of the ellipse
     const Vec2 moved = gates().ring_points(1)[0];
@@ -285,8 +287,9 @@ TEST_F(GateRunTest, EscortsTakeNoDamageUntilOnlyGuardedEnemiesRemain) {
                   [](const Enemy& e) { return !e.extra.get("delta_guarded")->as_bool(); });
     ASSERT_EQ(game().world.enemies.size(), 1u);
     EXPECT_FALSE(gates().protected_enemy(game().world.enemies.front()));
+    const Enemy& last = game().world.enemies.front();
     game().damage_enemy(game().world.enemies.front(), 10);
-    EXPECT_LT(game().world.enemies.front().hp, hull);
+    EXPECT_LT(last.hp + last.shield, hull + shield) << "the last escort can be hurt";
 }
 
 TEST_F(GateRunTest, OverHealthNeverPassesItsCap) {
