@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
@@ -88,8 +89,8 @@ Value ExpansionChecks::expansion(Main& g) {
     check_checkpoint(g, list);
     check_isolated_file(g, list);
     // Pad rebinding, aim assist, the update gate and the home layout have self-checks of their
-    // own; galaxy gate runs and duels do not exist yet.
-    list.not_built("galaxy gate assembly, lives and seals");
+    // own; duels do not exist yet.
+    GateRunChecks::assembly_lives_and_seals(g, list);
     list.not_built("the duel rocket");
     Value report = list.report();
     report.set("physical_gamepad", Value("simulated"));

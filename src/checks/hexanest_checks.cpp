@@ -6,6 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/fight_staging.hpp"
+#include "checks/gate_run_checks.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -176,6 +177,7 @@ Value HexanestChecks::dedeviz(Main& g) {
     check_revisions(g, list);
     const int most = check_escort_limit(g, list);
     check_the_end(g, list);
+    GateRunChecks::waves_and_finales(g, list);
     list.not_built("a co-op guest receiving the mothership and its batch");
     Value report = list.report();
     report.set("maps", maps);

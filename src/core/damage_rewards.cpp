@@ -98,11 +98,7 @@ void Main::damage_enemy(Enemy& enemy, double amount, bool rail, std::string_view
         enemy.hp -= amount;
 }
 
-int Main::gate_factor() const {
-    if (!gates->active()) return 1;
-    const Value* id = gates->saved.get("id");
-    return GalaxyGates::definition(id ? id->as_string() : "").factor;
-}
+int Main::gate_factor() const { return gates->active() ? gates->current().factor : 1; }
 
 void Main::defeat_enemy(int index) {
     if (index < 0 || index >= static_cast<int>(world.enemies.size())) return;
@@ -166,7 +162,10 @@ void Main::take_damage(double amount) {
     }
     pilot->record_death();
     supplies->save();
-    // A gate run takes a life through the galaxy gates instead, once gate runs are playable.
+    if (gates->active()) {
+        gates->died();  // a life goes and the run stays
+        return;
+    }
     cosmetics->secure_run();
     state = Screen::dead;
     world.bullets.clear();

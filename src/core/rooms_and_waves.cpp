@@ -221,7 +221,10 @@ Enemy& Main::spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype) {
 // ---- Waves ----
 
 void Main::spawn_wave() {
-    // A galaxy gate room takes its one wave from the gate, once gate runs are playable.
+    if (gates->active()) {
+        gates->wave();
+        return;
+    }
     if (crew->battle_map()) {
         queue_pilot_wave(*this);
         return;
@@ -280,7 +283,10 @@ void Main::update_wave_pressure(double dt) {
 void Main::announce_level_clear() {
     run.clear_announced = true;
     settle_level();
-    // A galaxy gate's tenth room completes the gate here, once gate runs are playable.
+    if (gates->active() && boss_level()) {
+        gates->complete();  // ends the run as won
+        return;
+    }
     if (final_room_of_run()) {
         state = Screen::won;
         record_model_progress(true);

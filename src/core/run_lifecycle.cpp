@@ -25,7 +25,6 @@
 namespace {
 constexpr std::int64_t SEED_MODULUS = 999999;
 constexpr std::size_t RUN_KEY_BYTES = 8;
-constexpr int GATE_BOSS_ROOM = 10;
 constexpr const char* PRESERVE_FAILED = "Could not preserve the previous run. Check storage and retry.";
 constexpr const char* BANK_FAILED = "Could not save the banked run. Please retry.";
 
@@ -88,15 +87,14 @@ void reset_run_fields(Main& g) {
 bool Main::coop_guest() const { return coop_active() && duel->mode == "client"; }
 
 bool Main::boss_level() const {
-    if (gates->active()) return run.room == GATE_BOSS_ROOM;
+    if (gates->active()) return run.room == GalaxyGates::LAST_ROOM;
     return run.room % 6 == 0 && !crew->battle_map();
 }
 
 std::string Main::room_name() const {
     if (gates->active()) {
         char text[64];
-        std::snprintf(text, sizeof text, "%s GATE / WAVE %d",
-                      std::string(GalaxyGates::definition(text_or(gates->saved, "id", "")).name).c_str(),
+        std::snprintf(text, sizeof text, "%s GATE / WAVE %d", std::string(gates->current().name).c_str(),
                       run.room);
         return text;
     }
@@ -194,7 +192,10 @@ void Main::start_run(std::int64_t seed_value, const std::string& mode, const std
 // ---- The results screen ----
 
 void Main::retry_run() {
-    // A galaxy gate run retries through its gate, once gate runs are playable.
+    if (gates->active()) {
+        gates->retry();
+        return;
+    }
     if (state == Screen::extracted && has_entries(resume_data)) {
         enter_vault();
         return;

@@ -162,10 +162,10 @@ void Hud::top_bar(Main& g, Canvas& canvas) {
     g.panel(canvas, TOP_BAR, BAR_FILL, EDGE);
     g.txt(canvas, g.nightmare() ? "VESK KORVEX / NIGHTMARE" : "VESK KORVEX", {75, 31}, 15, Main::CYAN);
     const std::string sector =
-        g.gates->active() ? ScreenText::format("%s / WAVE %d / %d LIVES",
-                                               std::string(GalaxyGates::definition().name).c_str(),
-                                               g.run.room, g.gates->lives())
-                          : ScreenText::format("SECTOR %02d / %s", g.run.room, g.room_name().c_str());
+        g.gates->active()
+            ? ScreenText::format("%s / WAVE %d / %d LIVES", std::string(g.gates->current().name).c_str(),
+                                 g.run.room, g.gates->lives())
+            : ScreenText::format("SECTOR %02d / %s", g.run.room, g.room_name().c_str());
     CommandUi::fit(g, canvas, sector, {383, 30}, 365, 14, Main::WHITE);
     const int needed = std::max(100, g.xp_needed());
     CommandUi::fit(g, canvas,

@@ -187,7 +187,7 @@ void draw_gate_results(Main& g, Canvas& canvas) {
     const std::string outcome = g.state == Screen::won         ? "COMPLETE"
                                 : g.state == Screen::extracted ? "CHECKPOINT SAVED"
                                                                : "LIFE LOST";
-    const std::string gate(GalaxyGates::definition().name);
+    const std::string gate(g.gates->current().name);
     g.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
                Main::CYAN);
     g.centered(canvas,

@@ -1,11 +1,64 @@
 #include "sectors/delta_gate.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "core/main.hpp"
 #include "platform/ui/text_metrics.hpp"
 #include "sectors/galaxy_gates.hpp"
 
-namespace {}
+namespace {
+WaveSpawn queue_entry(const DeltaGate::Group& group, Vec2 point) {
+    WaveSpawn entry;
+    entry.kind = group.archetype < 0 ? EnemyKind::boss : EnemyKind::chaser;  // the archetype decides
+    entry.archetype = group.archetype;
+    entry.spawn_position = point;
+    entry.extra.set("delta_factor", Value(group.factor));
+    entry.extra.set("delta_guarded", Value(group.guarded));
+    entry.extra.set("alien_name", Value(std::string(group.name)));
+    entry.extra.set("delta_variant", Value(group.variant));
+    return entry;
+}
+
+std::string banner_line(int room, const DeltaGate::Room& groups) {
+    const char* line = DeltaGate::guarded(groups) ? "DESTROY ESCORTS TO DROP SHIELDS"
+                       : room == DeltaGate::ROOMS ? "THREE RIFT SOVEREIGN CORES"
+                                                  : "MIXED ALIEN ASSAULT";
+    return "DELTA / WAVE " + std::to_string(room) + " / " + line;
+}
+}  // namespace
+
+const DeltaGate::Room& DeltaGate::room_groups(int room) {
+    return WAVES[static_cast<std::size_t>(std::clamp(room - 1, 0, ROOMS - 1))];
+}
+
+int DeltaGate::enemy_count(const Room& groups) {
+    int total = 0;
+    for (const Group& group : groups) total += group.count;
+    return total;
+}
+
+bool DeltaGate::guarded(const Room& groups) {
+    return std::any_of(groups.begin(), groups.end(),
+                       [](const Group& group) { return group.guarded && group.count > 0; });
+}
+
+// Every room fits the field limit, so the pump lets the whole room in at once.
+void DeltaGate::wave(Main& g) {
+    g.run.wave = 1;
+    g.run.waves_total = 1;
+    g.run.stalker_wave_timer = -1.0;
+    const Room& groups = room_groups(g.run.room);
+    const std::vector<Vec2> points = g.gates->ring_points(enemy_count(groups));
+    std::size_t next = 0;
+    for (const Group& group : groups)
+        for (int i = 0; i < group.count; ++i)
+            g.world.wave_spawn_queue.push_back(queue_entry(group, points[next++]));
+    g.pump_wave_spawns();
+    g.show_banner(banner_line(std::clamp(g.run.room, 1, ROOMS), groups), BANNER_SECONDS);
+    g.sound("spawn");
+}
 
 bool DeltaGate::valid_entry(const Value& entry) {
     const Value* factor = entry.get("delta_factor");

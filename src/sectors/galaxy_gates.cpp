@@ -12,7 +12,12 @@
 #include "platform/save_file.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/screen_text.hpp"
+#include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/pilot_skills.hpp"
+#include "progression/supplies.hpp"
 
 namespace {
 bool in_run_state(Screen state) { return holds_run(state) || state == Screen::dead || state == Screen::won; }
@@ -76,12 +81,31 @@ void GalaxyGates::apply(GatesRecord loaded) {
     over_health = loaded.over_health;
 }
 
+// The run being played is recorded only while it is in play: on the results screen after a
+// death the snapshot taken at the respawn stays.
+void GalaxyGates::record_active_run() {
+    if (!playing || !g || !holds_run(g->state) || g->ship.hull <= 0.0) return;
+    GateRun run{gate_id, lives_left, RunSave::snapshot(*g)};
+    saved = GatesRecord::run_value(run);
+    const auto parked_run =
+        std::find_if(runs.begin(), runs.end(), [&](const auto& entry) { return entry.first == gate_id; });
+    if (parked_run != runs.end())
+        parked_run->second = std::move(run);
+    else
+        runs.emplace_back(gate_id, std::move(run));
+}
+
+// A completion waiting for its rewards is paid by the first write that succeeds.
 bool GalaxyGates::persist() {
-    if (memory_only) return true;
-    const std::optional<Bytes> file = record().framed();
-    if (!file) return false;
-    std::string error;
-    return SaveFile::save(store, path, *file, error);
+    record_active_run();
+    bool written = memory_only;
+    if (!memory_only) {
+        const std::optional<Bytes> file = record().framed();
+        std::string error;
+        written = file && SaveFile::save(store, path, *file, error);
+    }
+    if (written) pay_completion();
+    return written;
 }
 
 Value GalaxyGates::profile_data() const { return record().to_value(); }
@@ -234,32 +258,25 @@ std::string GalaxyGates::spin_summary(const SpinDraw& draw, double hp_gained, st
     return text;
 }
 
-// ---- Gate runs and the gate screen ----
-
-bool GalaxyGates::enter(std::string_view id) {
-    if (gate_index(id) < 0) return false;
-    notice("Gate runs are not available in this build.");
-    return false;
-}
-
-void GalaxyGates::open() {
-    if (!leave()) return;
-    g->state = Screen::gates;
-}
-
-void GalaxyGates::notice(std::string text) {
-    message = std::move(text);
-    message_time = NOTICE_SECONDS;
-}
-
 // ---- Over-health and escort shields ----
 
-// During a run the cap is the run's maximum hull. Outside a run it comes from the hangar's
-// ship and equipment, which this build cannot read yet, so nothing is capped there.
+// Without a game object (a bare component in a test) nothing can be known of the ship, so
+// nothing is capped.
 double GalaxyGates::hp_limit() const {
-    if (g && in_run_state(g->state)) return g->ship.max_hull;
-    return std::numeric_limits<double>::infinity();
+    if (!g) return std::numeric_limits<double>::infinity();
+    if (in_run_state(g->state)) return g->ship.max_hull;
+    const HangarEntry* ship = Hangar::item(g->hangar->ship);
+    const Value* stored_ranks = g->pilot->skills.get("ranks");
+    const Value ranks = stored_ranks ? *stored_ranks : Value(Value::Dictionary{});
+    const auto generator = g->hangar->equipped.find("generator");
+    const bool engine = generator != g->hangar->equipped.end() && generator->second == "gen_engine";
+    const double hull = (ship ? ship->hp : 100.0) + Classes::stats(g->cosmetics->selected_class()).hull -
+                        100.0 + PilotSkills::bonus(ranks, "hull_weave") +
+                        PilotSkills::bonus(ranks, "reinforced_hull") - (engine ? 10.0 : 0.0);
+    return std::max(1.0, hull * g->supplies->booster_factor("hp_b01"));
 }
+
+void GalaxyGates::clamp_overhealth() { over_health = std::min(over_health, hp_limit()); }
 
 double GalaxyGates::bonus_health() const { return std::min(over_health, hp_limit()); }
 

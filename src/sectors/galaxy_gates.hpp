@@ -3,9 +3,8 @@
 // runs, the over-health pool, the generator's prize rules and their save file
 // "galaxy-gates.save" beside the profile.
 //
-// Gate runs themselves (entering, waves, lives, completion) are not playable in this build:
-// `enter` refuses with a notice, so no gate run is ever active. Everything read from the
-// file is still kept and written back whole, parked runs included.
+// Gate runs (entering, parking, lives, waves, the finale and completion) are defined in
+// gate_run.cpp; the delta gate's waves are DeltaGate's.
 //
 // A file that is present but refused is moved aside under a dated name and the player is
 // told, so that no later save can overwrite what it held.
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "core/run_save.hpp"
 #include "platform/file_store.hpp"
 #include "platform/value.hpp"
 #include "sectors/gates_record.hpp"
@@ -125,17 +125,55 @@ public:
     // The batch's result line, given what its over-health and shards prizes really added.
     static std::string spin_summary(const SpinDraw& draw, double hp_gained, std::int64_t shards_added);
 
-    // No gate run is ever active in this build.
-    bool active() const { return false; }
-    int lives() const { return START_LIVES; }
-    // Gate runs cannot be started here: a notice says so and the result is false.
+    // == Gate runs (gate_run.cpp) ==
+    static constexpr int LAST_ROOM = GatesRecord::LAST_ROOM;  // the three-boss finale
+    // By stage (room - 1): enemies, their roster archetype (-1: the finale's bosses) and the
+    // banner word.
+    static constexpr std::array<int, LAST_ROOM> COUNTS = {8, 10, 12, 16, 8, 18, 10, 20, 12, 3};
+    static constexpr std::array<int, LAST_ROOM> ARCHETYPES = {0, 1, 3, 2, 4, 7, 9, 11, 15, -1};
+    static constexpr std::array<std::string_view, LAST_ROOM> ALIENS = {
+        "RIFTLET",   "GLOAMSTALKER", "CINDERMAW", "VEXFANG",   "DREADMANTLE",
+        "SHARDWISP", "IRONHOWL",     "ASHRUNNER", "BROODVEIL", "PRISM COLOSSUS"};
+    static constexpr std::string_view FINALE_PREFIX = "PRISM COLOSSUS / ";
+    static constexpr std::array<std::string_view, 3> FINALE_NAMES = {"PRISM", "NULL", "GRAVITY"};
+    static constexpr std::array<int, 3> FINALE_VARIANTS = {1, 3, 10};
+    // The spawn ellipse stands this far inside each side of the arena; a point is moved along
+    // it until it is this far from cover.
+    static constexpr double RING_INSET = 55.0;
+    static constexpr int RING_ATTEMPTS = 120;
+    static constexpr double RING_NUDGE = 0.035;  // radians per attempt pair
+    static constexpr double RESPAWN_IMMUNITY = 3.0;
+    static constexpr double ENTRY_BANNER_SECONDS = 3.0;
+    static constexpr double WAVE_BANNER_SECONDS = 2.0;
+    static constexpr int DELTA_XP = 900;
+    static constexpr int DELTA_HONOR = 225;
+    static constexpr const char* ASSEMBLE = "Assemble %d parts to open %s";
+    static constexpr const char* CHECKPOINT_REFUSED = "Gate checkpoint could not be loaded";
+    static constexpr const char* ENTRY_NOT_SAVED = "Could not save the gate. Your portal was kept.";
+    static constexpr const char* LEAVE_NOT_SAVED = "Could not save this gate. Stay here and retry.";
+    static constexpr const char* COMPLETION_NOT_SAVED =
+        "Could not save the gate completion / rewards follow once it is saved";
+
+    bool active() const { return playing; }
+    int lives() const { return lives_left; }
+    // The gate of the active run, or of the last one entered (alpha before any).
+    const Definition& current() const { return definition(gate_id); }
     bool enter(std::string_view id);
-    // There is never an active gate run to park, so leaving always succeeds.
-    bool leave() { return true; }
+    bool leave();
+    void died();
+    void retry();
+    void wave();
+    std::vector<Vec2> ring_points(int count) const;
+    // Once per run: the completion is written first and its rewards are paid only after that
+    // write succeeded, so a failed or interrupted save can neither pay twice nor lose it.
+    void complete();
     void open();
     void notice(std::string text);
 
-    // Over-health that absorbs damage before the hull; capped at the run's maximum hull.
+    // Over-health is capped by the run's maximum hull in a run, else by the hull the hangar's
+    // ship, the class, the pilot skills and the hull booster would give.
+    double hp_limit() const;
+    void clamp_overhealth();
     double bonus_health() const;
     // The damage left after over-health took what it could; saved at once, undone when the
     // save fails.
@@ -158,11 +196,33 @@ private:
     void draw_piece(int gate, Rng& rng, SpinDraw& draw);
     GatesRecord record() const;
     void apply(GatesRecord record);
-    double hp_limit() const;
+    void record_active_run();
+    // Gate runs (gate_run.cpp).
+    void swap_in_gate_store();
+    void put_back_vault_store();
+    void drop_run(std::string_view id);
+    void consume_portal(int gate);
+    void pay_completion();
     // Moves a refused file to a dated name nothing else writes; the new name, or nothing when
     // it could not be moved.
     std::optional<std::string> keep_aside(const std::string& file, std::time_t now);
 
     Main* g = nullptr;
     FileStore store;
+
+    // The gate run being played. While it is, `checkpoint` stands in for the game's own store,
+    // and the game's store and resume record wait in `vault_save` and `vault_resume`.
+    bool playing = false;
+    std::string gate_id;
+    int lives_left = START_LIVES;
+    RunSave checkpoint;
+    RunSave* vault_save = nullptr;
+    Value vault_resume = Value(Value::Dictionary{});
+    // A completion written but not yet paid: the run's event key and its gate. Paying takes
+    // it out first, so it is credited once.
+    struct CompletionDue {
+        std::string run_key;
+        int gate = 0;
+    };
+    std::optional<CompletionDue> completion_due;
 };
