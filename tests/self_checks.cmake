@@ -102,7 +102,7 @@ vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weap
 vesk_self_check(class_unlocks 1 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"achievement_classes\":4\\}$" --class-unlocks-test)
 vesk_self_check(classes 1 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"classes\":11\\}$" --classes-test)
 vesk_self_check(bullet_class 1 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
-vesk_self_check(bank_shop 1 "^BANK_SHOP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"shop_items\":71\\}$" --bank-shop-test)
+vesk_self_check(bank_shop 0 "^BANK_SHOP_REPORT=\\{.*\"failures\":\\[\\],\"shop_items\":71\\}$" --bank-shop-test)
 vesk_capture(bloodrunner --capture-bloodrunner)
 vesk_capture(new_style --capture-new-style)
 vesk_capture(new_attachments --capture-new-attachments)
@@ -112,3 +112,11 @@ vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-mode
 # Only the leaderboard's parts need a later version.
 vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
+
+# The shop: only the pad focus moves, which come with the focus navigation, fail by name.
+vesk_self_check(gear_filter 1 "^GEAR_FILTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --gear-filter-test)
+vesk_self_check(shop_expansion 0 "^SHOP_EXPANSION_REPORT=\\{.*\"failures\":\\[\\],\"new_items\":20\\}$" --shop-expansion-test)
+vesk_capture(capture-shop --capture-shop)
+vesk_capture(capture-shop-sheet-5 --shop-sheet 5 --capture-shop)
+vesk_capture(capture-loadout-weapon --gear-filter weapon --capture-loadout)
+vesk_capture(capture-inventory --capture-inventory)

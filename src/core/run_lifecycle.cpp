@@ -114,7 +114,7 @@ double Main::option_value(std::string_view name, double fallback) const {
 
 // The focus ring of the screen goes back to its first control here once focus navigation
 // exists.
-void Main::reset_focus() {}
+void Main::reset_focus(int) {}
 
 void Main::show_notice(const std::string& text) {
     if (prefs) prefs->show_notice(text);

@@ -13,6 +13,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/mission_page.hpp"
+#include "presentation/shop_view.hpp"
 #include "presentation/skills_screen.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
@@ -45,12 +46,12 @@ int inspected_equipment_card(const Main& g) {
     return 0;
 }
 
-// The full screens draw themselves over the menu backdrop; of their own drawings only the
-// star map's exists in this build.
+// The full screens draw themselves over the menu backdrop.
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
     if (g.state == Screen::star_map) g.star_map->draw(canvas);
+    if (g.state == Screen::shop) ShopView::draw_shop(g, canvas);
     if (g.state == Screen::hangar && g.hangar->page == HangarEquipmentPage::PAGE)
         HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
     if (g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE) MissionPage::draw(g, canvas);

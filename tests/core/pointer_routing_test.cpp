@@ -7,6 +7,7 @@
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "run_fixture.hpp"
@@ -259,18 +260,18 @@ TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     const std::vector<std::string> tab_order = {"bullets", "gear", "classes", "inventory", "style"};
     for (const std::string& page : tab_order) {
         key(TAB);
-        EXPECT_EQ(g.shop_page, page) << "Tab walks the pages in order";
+        EXPECT_EQ(g.shop.shop_page, page) << "Tab walks the pages in order";
     }
-    click(Main::shop_tab_rect(2).center());
-    EXPECT_EQ(g.shop_page, "gear");
-    click(Main::SHOP_SHORTCUT_RECT.center());
-    EXPECT_EQ(g.shop_page, "classes") << "gear -> classes";
-    click(Main::SHOP_SHORTCUT_RECT.center());
-    EXPECT_EQ(g.shop_page, "gear") << "classes -> gear";
+    click(ShopScreen::shop_tab_rect(2).center());
+    EXPECT_EQ(g.shop.shop_page, "gear");
+    click(ShopScreen::SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop.shop_page, "classes") << "gear -> classes";
+    click(ShopScreen::SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop.shop_page, "gear") << "classes -> gear";
     g.switch_shop("inventory");
-    click(Main::SHOP_SHORTCUT_RECT.center());
-    EXPECT_EQ(g.shop_page, "style") << "the inventory's SHOP button";
-    click(Main::SHOP_HOME_RECT.center());
+    click(ShopScreen::SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop.shop_page, "style") << "the inventory's SHOP button";
+    click(ShopScreen::HOME_RECT.center());
     EXPECT_EQ(g.state, Screen::menu);
     g.open_inventory();
     key(ESCAPE);
