@@ -58,6 +58,8 @@ void expect_outcome(const Main& g, const char* label, Screen state, const std::s
     EXPECT_EQ(g.state, state) << label;
     if (state == Screen::playing) {
         EXPECT_EQ(g.run.run_mode, detail) << label;
+    } else if (state == Screen::shop) {
+        EXPECT_EQ(g.shop.shop_page, detail) << label;
     } else if (!detail.empty()) {
         EXPECT_EQ(g.cosmetics->notice(), detail + std::string(HomeHub::NOT_IN_THIS_VERSION)) << label;
     }
@@ -76,9 +78,9 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         {"duel", HomeHub::rect(Home::duel).center(), Screen::menu, "The duel lobby"},
         {"co-op", HomeHub::rect(Home::coop).center(), Screen::menu, "The co-op lobby"},
         {"crew", HomeHub::rect(Home::crew).center(), Screen::menu, "The crews screen"},
-        {"shop", HomeHub::rect(Home::shop).center(), Screen::menu, "The shop"},
-        {"inventory", HomeHub::rect(Home::inventory).center(), Screen::menu, "The inventory"},
-        {"class", HomeHub::rect(Home::class_choice).center(), Screen::menu, "The class choice"},
+        {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
+        {"inventory", HomeHub::rect(Home::inventory).center(), Screen::shop, "inventory"},
+        {"class", HomeHub::rect(Home::class_choice).center(), Screen::shop, "classes"},
         {"pilot card", HomeHub::rect(Home::pilot).center(), Screen::menu, "The leaderboard"},
         {"pilot profile", HomeHub::rect(Home::profile).center(), Screen::menu, "The pilot profile"},
         {"empty backdrop", {290, 700}, Screen::menu, ""},
@@ -124,9 +126,9 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         {"P leaderboard", 'p', Screen::menu, "The leaderboard"},
         {"Tab duel", TAB, Screen::menu, "The duel lobby"},
         {"G co-op", 'g', Screen::menu, "The co-op lobby"},
-        {"C shop", 'c', Screen::menu, "The shop"},
-        {"I inventory", 'i', Screen::menu, "The inventory"},
-        {"L classes", 'l', Screen::menu, "The class choice"},
+        {"C shop", 'c', Screen::shop, "style"},
+        {"I inventory", 'i', Screen::shop, "inventory"},
+        {"L classes", 'l', Screen::shop, "classes"},
         {"F2 name change", F2, Screen::menu, "The name change"},
     };
     for (const KeyCase& c : cases) {
