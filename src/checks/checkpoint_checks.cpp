@@ -9,6 +9,7 @@
 #include "checks/checklist.hpp"
 #include "checks/defense_checks.hpp"
 #include "checks/gear_checks.hpp"
+#include "checks/shop_checks.hpp"
 #include "core/autosave.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
@@ -398,7 +399,7 @@ Value CheckpointChecks::bank_shop(Main& g) {
     check_two_banked_runs(g, list);
     check_coop_bank(g, list);
     GearChecks::shop_purchases(g, list);
-    list.not_built("The shop pages, controller paging and the inventory pages");
+    ShopChecks::bank_shop_pages(g, list);
     Value report = list.report();
     report.set("shop_items", Value(GearChecks::distinct_item_ids()));
     return report;

@@ -77,7 +77,7 @@ void check_section(Main& g, Checklist& list, const Section& section) {
     click(g, HomeHub::rect(section.control).center());
     if (refused_as_later(g)) return list.not_built(std::string("The ") + section.name + " screen");
     const bool opened =
-        g.state == section.state && (*section.shop_page == '\0' || g.shop_page == section.shop_page);
+        g.state == section.state && (*section.shop_page == '\0' || g.shop.shop_page == section.shop_page);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
     if (!opened) return;
     press_escape(g);
@@ -121,14 +121,14 @@ void HomeCaptures::mission_sheet(Main& g, int sheet) {
 
 void HomeCaptures::shop(Main& g, int sheet) {
     g.open_shop();
-    g.shop_sheet = std::max(0, sheet);
+    g.shop.shop_sheet = std::max(0, sheet);
 }
 
 void HomeCaptures::loadout(Main& g, std::string_view filter) {
     g.open_shop();
     g.switch_shop("gear");
     if (std::find(GEAR_FILTERS.begin(), GEAR_FILTERS.end(), filter) != GEAR_FILTERS.end())
-        g.shop_gear_filter = std::string(filter);
+        g.shop.shop_gear_filter = std::string(filter);
 }
 
 Value HomeCaptures::cockpit_focus(Main& g) {

@@ -31,6 +31,7 @@
 #include "checks/roster_checks.hpp"
 #include "checks/settings_captures.hpp"
 #include "checks/settings_checks.hpp"
+#include "checks/shop_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/supplies_maps_checks.hpp"
@@ -43,6 +44,7 @@
 #include "multiplayer/relay_smoke.hpp"
 #include "online/update_self_check.hpp"
 #include "platform/os.hpp"
+#include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -194,4 +196,16 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-mobile-editor", "--capture-menu", TouchChecks::capture_mobile_editor);
     checks.register_capture("--capture-mobile-custom", "--capture-menu", TouchChecks::capture_mobile_custom);
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
+    checks.register_scenario("gear_filter", ShopChecks::gear_filter);
+    checks.register_scenario("shop_expansion", ShopChecks::shop_expansion);
+    checks.register_capture("--capture-shop", "--capture-shop", [](Main& g) { HomeCaptures::shop(g, 0); });
+    checks.register_adjuster("--shop-sheet", [](Main& g, const std::string& value) {
+        HomeCaptures::shop(g, static_cast<int>(std::max(0L, whole_number_or_zero(value))));
+    });
+    checks.register_capture("--capture-loadout", "--capture-loadout",
+                            [](Main& g) { HomeCaptures::loadout(g, ""); });
+    checks.register_adjuster("--gear-filter", [](Main& g, const std::string& value) {
+        ShopScreen::set_shop_gear_filter(g, value);
+    });
+    checks.register_capture("--capture-inventory", "--capture-inventory", ShopChecks::inventory);
 }

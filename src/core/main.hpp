@@ -12,7 +12,7 @@
 //   state          the screen shown                                                    (core/screen.hpp)
 //   verification   what a self-check or capture asks of the frame and fixed steps     (core/verification.hpp)
 //   components     unique_ptr members (cosmetics ... autosave) and child nodes (cloud ... duel)
-//   home and presentation fields (mouse, banner, shake, shop page) sit under their heading
+//   home and presentation fields (mouse, banner, shake, the shop's state) sit under their heading
 // Where each group of methods is defined
 //   main.cpp            construction, frame and fixed steps, notices, duel/co-op links, sound
 //   startup.cpp         entering the tree (the Startup friend)
@@ -47,6 +47,7 @@
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 #include "presentation/palette.hpp"
+#include "presentation/shop_state.hpp"
 
 class AudioServer;
 class Display;
@@ -156,13 +157,7 @@ public:
     double banner_time = 0.0;
     double shake = 0.0;
     double hit_flash = 0.0;
-    int shop_index = 0;
-    std::string shop_page = "style";
-    int inventory_page = 0;
-    std::string inventory_filter = "all";
-    int shop_sheet = 0;
-    std::string shop_gear_filter = "all";
-    std::string shop_style_filter = "all";
+    ShopState shop;
 
     // ---- The run, the ship and the room's records ----
     Run run;
@@ -253,7 +248,9 @@ public:
     // The options' value `name`, or the fallback before the options node exists.
     double option_value(std::string_view name, double fallback) const;
     void show_notice(const std::string& text);
-    void reset_focus();
+    // Puts the pad focus on target `index` of the current screen and lets the next vertical
+    // move take its column afresh.
+    void reset_focus(int index = 0);
 
     // Rooms and waves (rooms_and_waves.cpp).
     void make_room();
@@ -377,14 +374,7 @@ public:
     // The shop's shortcut button: gear -> classes, style or classes -> gear, else style.
     void shop_shortcut();
 
-    // Entering the shop and turning its pages. The shop's cards and sheets come with the shop
-    // screen; these only choose the page.
-    static const std::vector<std::string> SHOP_PAGES;  // in tab order
-    static constexpr Rect2 SHOP_HOME_RECT{75, 637, 260, 48};
-    static constexpr Rect2 SHOP_SECOND_RECT{350, 637, 260, 48};
-    static constexpr Rect2 SHOP_SHORTCUT_RECT{650, 637, 260, 48};
-    static constexpr Rect2 SHOP_SETTINGS_RECT{930, 637, 270, 48};
-    static Rect2 shop_tab_rect(int index);
+    // Entering the shop on a page; the screen itself is ShopScreen.
     void open_shop();
     void open_inventory();
     void switch_shop(const std::string& page);

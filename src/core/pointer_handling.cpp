@@ -21,8 +21,8 @@
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/shop_screen.hpp"
 #include "presentation/star_chart.hpp"
-#include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 
@@ -38,10 +38,6 @@ const MouseButtonEvent* left_press(const InputEvent& event) {
     const MouseButtonEvent* button = event.as<MouseButtonEvent>();
     return button && button->pressed && button->button == static_cast<int>(MouseButton::Left) ? button
                                                                                               : nullptr;
-}
-
-void toggle_options(Main& g) {
-    if (g.prefs) g.prefs->toggle();
 }
 
 bool matches_action(const Main& g, std::string_view action, const InputEvent& event) {
@@ -86,22 +82,6 @@ bool first_list_any_state(Main& g, int key) {
     }
 }
 
-// Every key that reaches the shop ends here. The card keys (arrows, Enter, Page Up and Down)
-// act on the shop's cards and sheets, which come with the shop screen.
-void shop_key(Main& g, int key) {
-    if (key == LOGICAL_ESCAPE) {
-        g.state = Screen::menu;
-    } else if (key == LOGICAL_TAB) {
-        const auto& pages = Main::SHOP_PAGES;
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < pages.size(); ++i)
-            if (pages[i] == g.shop_page) next = (i + 1) % pages.size();
-        g.switch_shop(pages[next]);
-    } else if (key == 'r') {
-        g.cosmetics->reset_look();
-    }
-}
-
 // The run's screens, after the keys of every state and the ability key, which do not end the
 // handling.
 void second_key_list(Main& g, int key, InputEvent& event) {
@@ -127,7 +107,7 @@ void handle_key(Main& g, InputEvent& event, int key) {
         if (g.state == Screen::playing && !g.coop_active() && matches_action(g, "vesk_ability", event))
             g.activate_pulse();
         else if (g.state == Screen::shop)
-            return shop_key(g, key);
+            return ShopScreen::key(g, key);
     }
     second_key_list(g, key, event);
 }
@@ -139,28 +119,13 @@ void click_control(const std::array<ScreenControl<Id>, N>& table, Main& g, Vec2 
     ScreenControl<Id>::click(table, g, p);
 }
 
-// The shop's filters, pager and cards come with the shop screen; its tabs and bottom row are here.
-void shop_click(Main& g, Vec2 p) {
-    for (std::size_t i = 0; i < Main::SHOP_PAGES.size(); ++i)
-        if (Main::shop_tab_rect(static_cast<int>(i)).contains(p)) return g.switch_shop(Main::SHOP_PAGES[i]);
-    const bool inventory = g.shop_page == "inventory";
-    if (Main::SHOP_HOME_RECT.contains(p))
-        g.state = Screen::menu;
-    else if (Main::SHOP_SECOND_RECT.contains(p) && !inventory)
-        g.cosmetics->reset_look();
-    else if (Main::SHOP_SETTINGS_RECT.contains(p))
-        toggle_options(g);
-    else if (Main::SHOP_SHORTCUT_RECT.contains(p))
-        inventory ? g.open_shop() : g.shop_shortcut();
-}
-
 void handle_click(Main& g, Vec2 p) {
     switch (g.state) {
         case Screen::menu:
             if (g.prefs) g.prefs->focus.remember_home_pointer(g.home_targets(), p);
             return click_control(HomeHub::CONTROLS, g, p);
         case Screen::shop:
-            return shop_click(g, p);
+            return ShopScreen::click(g, p);
         case Screen::playing:
             return click_control(Hud::CONTROLS, g, p);
         case Screen::upgrade:
@@ -199,8 +164,6 @@ void full_screen_input(Main& g, const InputEvent& event) {
 }
 }  // namespace
 
-const std::vector<std::string> Main::SHOP_PAGES = {"style", "bullets", "gear", "classes", "inventory"};
-
 void Main::unhandled_input(InputEvent& event) {
     if (cloud && cloud->active()) return;
     if (supplies->combat_input(event)) {
@@ -225,39 +188,12 @@ void Main::unhandled_input(InputEvent& event) {
 
 // == Entering the shop ==
 
-Rect2 Main::shop_tab_rect(int index) { return {75.0 + 150 * index, 116, 140, 36}; }
+void Main::open_shop() { ShopScreen::open(*this, "style"); }
 
-void Main::open_shop() {
-    state = Screen::shop;
-    switch_shop("style");
-}
+void Main::open_inventory() { ShopScreen::open(*this, "inventory"); }
 
-void Main::open_inventory() {
-    state = Screen::shop;
-    switch_shop("inventory");
-}
+void Main::open_classes() { ShopScreen::open(*this, "classes"); }
 
-void Main::open_classes() {
-    state = Screen::shop;
-    switch_shop("classes");
-}
+void Main::switch_shop(const std::string& page) { ShopScreen::switch_shop(*this, page); }
 
-void Main::switch_shop(const std::string& page) {
-    bool known = false;
-    for (const std::string& name : SHOP_PAGES) known = known || name == page;
-    if (!known) return;
-    shop_page = page;
-    shop_sheet = 0;
-    inventory_page = 0;
-    shop_index = 0;
-    reset_focus();
-}
-
-void Main::shop_shortcut() {
-    if (shop_page == "gear")
-        switch_shop("classes");
-    else if (shop_page == "style" || shop_page == "classes")
-        switch_shop("gear");
-    else
-        switch_shop("style");
-}
+void Main::shop_shortcut() { ShopScreen::shop_shortcut(*this); }

@@ -112,8 +112,10 @@ double Main::option_value(std::string_view name, double fallback) const {
 
 // The focus ring of the screen goes back to its first control here once focus navigation
 // exists.
-void Main::reset_focus() {
-    if (prefs) prefs->focus.reset();
+void Main::reset_focus(int index) {
+    if (!prefs) return;
+    prefs->focus.reset();
+    prefs->focus.nav_index = index;
 }
 
 void Main::show_notice(const std::string& text) {

@@ -12,41 +12,13 @@
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
-// == The shop until its screen lists its own cards ==
-// The footer and the page tabs, which exist today; the shop screen's row replaces these.
-std::vector<Rect2> shop_targets(const Main& g) {
-    const bool inventory = g.shop_page == "inventory";
-    std::vector<Rect2> targets{Main::SHOP_HOME_RECT};
-    if (!inventory) targets.push_back(Main::SHOP_SECOND_RECT);
-    targets.push_back(Main::SHOP_SHORTCUT_RECT);
-    targets.push_back(Main::SHOP_SETTINGS_RECT);
-    for (std::size_t i = 0; i < Main::SHOP_PAGES.size(); ++i) targets.push_back(Main::shop_tab_rect(int(i)));
-    return targets;
-}
-
-void activate_shop(Main& g, int index) {
-    const std::vector<Rect2> targets = shop_targets(g);
-    if (index < 0 || index >= static_cast<int>(targets.size())) return;
-    const Rect2 chosen = targets[static_cast<std::size_t>(index)];
-    for (std::size_t i = 0; i < Main::SHOP_PAGES.size(); ++i)
-        if (chosen == Main::shop_tab_rect(int(i))) return g.switch_shop(Main::SHOP_PAGES[i]);
-    if (chosen == Main::SHOP_HOME_RECT)
-        g.state = Screen::menu;
-    else if (chosen == Main::SHOP_SECOND_RECT)
-        g.cosmetics->reset_look();
-    else if (chosen == Main::SHOP_SETTINGS_RECT)
-        g.prefs->toggle();
-    else if (g.shop_page == "inventory")
-        g.open_shop();
-    else
-        g.shop_shortcut();
-}
-
+// The screens that list their own targets and activate them.
 const std::array<FocusTargets::FullScreen, 3> FULL_SCREENS = {{
     {Screen::star_map, [](const Main& g) { return g.star_map->targets(); },
      [](Main& g, int index) { g.star_map->activate(index); }},
@@ -54,7 +26,7 @@ const std::array<FocusTargets::FullScreen, 3> FULL_SCREENS = {{
      [](Main& g, int index) {
          if (const std::optional<int> next = g.hangar->activate(index)) g.prefs->focus.nav_index = *next;
      }},
-    {Screen::shop, &shop_targets, &activate_shop},
+    {Screen::shop, &ShopScreen::targets, &ShopScreen::activate, nullptr, &ShopScreen::follow_focus},
 }};
 
 std::vector<Rect2> upgrade_choice(const Main& g) { return g.upgrade_targets(); }

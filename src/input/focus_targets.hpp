@@ -26,6 +26,8 @@ public:
         std::vector<Rect2> (*targets)(const Main&);
         void (*activate)(Main&, int index);
         int (*neighbor)(const Main&, int current, Vec2 direction) = nullptr;
+        // Told where the focus came to rest after a move, for a screen whose detail follows it.
+        void (*follow)(Main&, int index) = nullptr;
     };
 
     // The screen's own row, or null for a screen the game object lists here.

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 
 #include "core/main.hpp"
 #include "input/focus_targets.hpp"
 #include "input/preferences.hpp"
 #include "input/screen_focus.hpp"
 #include "input/settings_panel.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
-#include "presentation/mission_page.hpp"
-#include "progression/hangar.hpp"
-#include "progression/mission_board.hpp"
+#include "presentation/shop_listing.hpp"
+#include "presentation/shop_screen.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -45,30 +46,18 @@ void cycle_home(Preferences& prefs, int direction) {
 }
 
 void cycle_shop(Preferences& prefs, Main& g, int direction) {
-    const int count = static_cast<int>(Main::SHOP_PAGES.size());
-    const int page = std::max(0, position_of(Main::SHOP_PAGES, g.shop_page));
-    const int next = wrapped(page, direction, count);
-    g.switch_shop(Main::SHOP_PAGES[static_cast<std::size_t>(next)]);
+    const auto& pages = ShopListing::PAGES;
+    int page = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].key == g.shop.shop_page) page = static_cast<int>(i);
+    const int next = wrapped(page, direction, static_cast<int>(pages.size()));
+    ShopScreen::switch_shop(g, pages[static_cast<std::size_t>(next)].key);
     const std::vector<Rect2> targets = FocusTargets::targets(prefs);
-    prefs.focus.nav_index = std::max(0, position_of(targets, Main::shop_tab_rect(next)));
+    prefs.focus.nav_index = std::max(0, position_of(targets, ShopScreen::shop_tab_rect(next)));
 }
 
-void cycle_mission_filter(Main& g, int direction) {
-    const auto& filters = MissionBoard::FILTERS;
-    int at = 0;
-    for (std::size_t i = 0; i < filters.size(); ++i)
-        if (filters[i].first == g.hangar->mission_filter) at = static_cast<int>(i);
-    g.hangar->mission_filter =
-        std::string(filters[static_cast<std::size_t>(wrapped(at, direction, int(filters.size())))].first);
-    g.hangar->sheet = 0;
-}
-
-void cycle_hangar(Main& g, int direction) {
-    if (g.hangar->page == MissionPage::PAGE) return cycle_mission_filter(g, direction);
-    const int count = static_cast<int>(std::size(MenuTabs::HANGAR_TAB_PAGES));
-    const int page = std::max(0, position_of(MenuTabs::HANGAR_TAB_PAGES, g.hangar->page));
-    g.hangar->page = MenuTabs::HANGAR_TAB_PAGES[wrapped(page, direction, count)];
-    g.hangar->sheet = 0;
+void cycle_hangar(Preferences& prefs, Main& g, int direction) {
+    if (const std::optional<int> next = HangarScreen::bump(g, direction)) prefs.focus.nav_index = *next;
 }
 }  // namespace
 
@@ -84,7 +73,7 @@ bool MenuTabs::cycle(Preferences& prefs, int direction) {
             g->star_map->set_layer(wrapped(g->star_map->layer, direction, 2));
             return true;
         case Screen::hangar:
-            cycle_hangar(*g, direction);
+            cycle_hangar(prefs, *g, direction);
             break;
         case Screen::shop:
             cycle_shop(prefs, *g, direction);

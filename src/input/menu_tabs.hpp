@@ -6,9 +6,6 @@ class Preferences;
 
 class MenuTabs {
 public:
-    // The hangar's tab pages (ships, equipment, supplies, pets); the missions page cycles
-    // its filters instead.
-    static constexpr int HANGAR_TAB_PAGES[] = {0, 1, 3, 4};
     // True when the current screen had something to cycle.
     static bool cycle(Preferences& prefs, int direction);
 };

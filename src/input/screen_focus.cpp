@@ -83,6 +83,7 @@ void ScreenFocus::navigate(Preferences& prefs, Vec2 direction) {
     if (row.active(prefs)) row.run_action_focus = to;
     if (to.w < WIDE_TARGET) nav_anchor_x = to.center().x;
     place_ring(targets);
+    if (screen && screen->follow) screen->follow(*g, nav_index);
 }
 
 void ScreenFocus::press_direction(Preferences& prefs, Vec2 direction) {

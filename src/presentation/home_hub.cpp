@@ -104,12 +104,9 @@ void open_own_profile(Main& g) {
 
 constexpr std::string_view DUELS = "The duel lobby";
 constexpr std::string_view CREWS = "The crews screen";
-constexpr std::string_view SHOP = "The shop";
-constexpr std::string_view INVENTORY = "The inventory";
 constexpr std::string_view CO_OP = "The co-op lobby";
 constexpr std::string_view GALAXY_GATES = "The galaxy gates screen";
 constexpr std::string_view LEADERBOARD = "The leaderboard";
-constexpr std::string_view CLASSES = "The class choice";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -192,13 +189,13 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "SHOP [C]",
      .keys = {'c'},
      .focus = 4,
-     .action = &not_in_this_version<SHOP>},
+     .action = [](Main& g) { g.open_shop(); }},
     {.id = Id::inventory,
      .rect = {936, 14, 148, 34},
      .label = "INVENTORY [I]",
      .keys = {'i'},
      .focus = 5,
-     .action = &not_in_this_version<INVENTORY>},
+     .action = [](Main& g) { g.open_inventory(); }},
     {.id = Id::profile,
      .rect = {1088, 14, 168, 34},
      .label = "PILOT PROFILE",
@@ -280,7 +277,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "CLASS",
      .keys = {'l'},
      .focus = 16,
-     .action = &not_in_this_version<CLASSES>},
+     .action = [](Main& g) { g.open_classes(); }},
     model_tile<0>(Id::model_0),
     model_tile<1>(Id::model_1),
     model_tile<2>(Id::model_2),

@@ -25,10 +25,8 @@ TEST_F(CheckpointChecksScenario, AutosaveScenarioPasses) {
     EXPECT_TRUE(game().cosmetics->memory_only) << "the profile is memory-only again afterwards";
 }
 
-TEST_F(CheckpointChecksScenario, BankShopScenarioPassesItsCheckpointPart) {
-    expect_only_unbuilt_failures(
-        CheckpointChecks::bank_shop(game()),
-        {"The shop pages, controller paging and the inventory pages is not built in this version"});
+TEST_F(CheckpointChecksScenario, BankShopScenarioPasses) {
+    expect_only_unbuilt_failures(CheckpointChecks::bank_shop(game()), {});
 }
 
 TEST_F(CheckpointChecksScenario, SavesScenarioPassesItsCheckpointPart) {

@@ -9,6 +9,7 @@
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "run_fixture.hpp"
@@ -59,6 +60,8 @@ void expect_outcome(const Main& g, const char* label, Screen state, const std::s
     EXPECT_EQ(g.state, state) << label;
     if (state == Screen::playing) {
         EXPECT_EQ(g.run.run_mode, detail) << label;
+    } else if (state == Screen::shop) {
+        EXPECT_EQ(g.shop.shop_page, detail) << label;
     } else if (!detail.empty()) {
         EXPECT_EQ(g.cosmetics->notice(), detail + std::string(HomeHub::NOT_IN_THIS_VERSION)) << label;
     }
@@ -77,9 +80,9 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         {"duel", HomeHub::rect(Home::duel).center(), Screen::menu, "The duel lobby"},
         {"co-op", HomeHub::rect(Home::coop).center(), Screen::menu, "The co-op lobby"},
         {"crew", HomeHub::rect(Home::crew).center(), Screen::menu, "The crews screen"},
-        {"shop", HomeHub::rect(Home::shop).center(), Screen::menu, "The shop"},
-        {"inventory", HomeHub::rect(Home::inventory).center(), Screen::menu, "The inventory"},
-        {"class", HomeHub::rect(Home::class_choice).center(), Screen::menu, "The class choice"},
+        {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
+        {"inventory", HomeHub::rect(Home::inventory).center(), Screen::shop, "inventory"},
+        {"class", HomeHub::rect(Home::class_choice).center(), Screen::shop, "classes"},
         {"pilot card", HomeHub::rect(Home::pilot).center(), Screen::menu, "The leaderboard"},
         {"pilot profile", HomeHub::rect(Home::profile).center(), Screen::leaderboard, ""},
         {"empty backdrop", {290, 700}, Screen::menu, ""},
@@ -125,9 +128,9 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         {"P leaderboard", 'p', Screen::menu, "The leaderboard"},
         {"Tab duel", TAB, Screen::menu, "The duel lobby"},
         {"G co-op", 'g', Screen::menu, "The co-op lobby"},
-        {"C shop", 'c', Screen::menu, "The shop"},
-        {"I inventory", 'i', Screen::menu, "The inventory"},
-        {"L classes", 'l', Screen::menu, "The class choice"},
+        {"C shop", 'c', Screen::shop, "style"},
+        {"I inventory", 'i', Screen::shop, "inventory"},
+        {"L classes", 'l', Screen::shop, "classes"},
         {"F2 name change", F2, Screen::menu, ""},
     };
     for (const KeyCase& c : cases) {
@@ -268,18 +271,18 @@ TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     const std::vector<std::string> tab_order = {"bullets", "gear", "classes", "inventory", "style"};
     for (const std::string& page : tab_order) {
         key(TAB);
-        EXPECT_EQ(g.shop_page, page) << "Tab walks the pages in order";
+        EXPECT_EQ(g.shop.shop_page, page) << "Tab walks the pages in order";
     }
-    click(Main::shop_tab_rect(2).center());
-    EXPECT_EQ(g.shop_page, "gear");
-    click(Main::SHOP_SHORTCUT_RECT.center());
-    EXPECT_EQ(g.shop_page, "classes") << "gear -> classes";
-    click(Main::SHOP_SHORTCUT_RECT.center());
-    EXPECT_EQ(g.shop_page, "gear") << "classes -> gear";
+    click(ShopScreen::shop_tab_rect(2).center());
+    EXPECT_EQ(g.shop.shop_page, "gear");
+    click(ShopScreen::SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop.shop_page, "classes") << "gear -> classes";
+    click(ShopScreen::SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop.shop_page, "gear") << "classes -> gear";
     g.switch_shop("inventory");
-    click(Main::SHOP_SHORTCUT_RECT.center());
-    EXPECT_EQ(g.shop_page, "style") << "the inventory's SHOP button";
-    click(Main::SHOP_HOME_RECT.center());
+    click(ShopScreen::SHORTCUT_RECT.center());
+    EXPECT_EQ(g.shop.shop_page, "style") << "the inventory's SHOP button";
+    click(ShopScreen::HOME_RECT.center());
     EXPECT_EQ(g.state, Screen::menu);
     g.open_inventory();
     key(ESCAPE);

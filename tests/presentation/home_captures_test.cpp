@@ -33,13 +33,13 @@ TEST_F(HomeCapture, LoadoutIsTheGearPageWithItsFilter) {
     Main& g = game();
     HomeCaptures::loadout(g, "ability");
     EXPECT_EQ(g.state, Screen::shop);
-    EXPECT_EQ(g.shop_page, "gear");
-    EXPECT_EQ(g.shop_gear_filter, "ability");
+    EXPECT_EQ(g.shop.shop_page, "gear");
+    EXPECT_EQ(g.shop.shop_gear_filter, "ability");
     HomeCaptures::loadout(g, "palette");
-    EXPECT_EQ(g.shop_gear_filter, "ability") << "not a gear filter";
+    EXPECT_EQ(g.shop.shop_gear_filter, "ability") << "not a gear filter";
     HomeCaptures::shop(g, 2);
-    EXPECT_EQ(g.shop_page, "style");
-    EXPECT_EQ(g.shop_sheet, 2);
+    EXPECT_EQ(g.shop.shop_page, "style");
+    EXPECT_EQ(g.shop.shop_sheet, 2);
 }
 
 TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {

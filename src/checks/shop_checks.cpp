@@ -1,0 +1,307 @@
+#include "checks/shop_checks.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "checks/checklist.hpp"
+#include "checks/progression_checks.hpp"
+#include "core/main.hpp"
+#include "presentation/shop_screen.hpp"
+#include "progression/catalogue_details.hpp"
+#include "progression/cosmetics.hpp"
+
+namespace {
+constexpr double FILTER_ROW_BOTTOM = 194;  // the style and gear filter buttons end here
+constexpr double CARDS_END = 618;          // cards end above the footer line
+constexpr std::string_view BOOSTER = "dmg_b01";
+constexpr double BOOSTER_SECONDS = 4975;  // 1h 22m
+
+struct Kept {
+    std::vector<std::string> owned;
+    std::map<std::string, std::string, std::less<>> equipped;
+    std::int64_t wallet = 0;
+    bool operator==(const Kept&) const = default;
+};
+
+Kept kept_of(const Cosmetics& profile) { return {profile.owned, profile.equipped, profile.wallet}; }
+
+void restore(Cosmetics& profile, const Kept& kept) {
+    profile.owned = kept.owned;
+    profile.equipped = kept.equipped;
+    profile.wallet = kept.wallet;
+}
+
+int card_count(const Main& g) { return static_cast<int>(ShopListing::shop_catalog(g).size()); }
+
+int position_of(const Main& g, const Rect2& rect) {
+    const std::vector<Rect2> targets = ShopScreen::targets(g);
+    const auto found = std::find(targets.begin(), targets.end(), rect);
+    return found == targets.end() ? -1 : static_cast<int>(found - targets.begin());
+}
+
+bool all_of_kind(const std::vector<CatalogueEntry>& items, std::string_view kind) {
+    return std::all_of(items.begin(), items.end(),
+                       [&](const CatalogueEntry& item) { return item.kind() == kind; });
+}
+
+// Every sheet of the page holds at least one card, and the sheets turn back round to 0.
+bool pages_round(Main& g, int sheets) {
+    bool filled = ShopListing::sheet_count(g) == sheets;
+    for (int i = 0; i < sheets; ++i) {
+        filled = filled && card_count(g) > 0;
+        ShopScreen::shop_turn(g, 1);
+    }
+    return filled && g.shop.shop_sheet == 0;
+}
+
+// Every card of every sheet lies below the filter row, ends above the footer and holds its button.
+bool cards_fit(Main& g) {
+    bool fit = true;
+    for (int sheet = 0; sheet < ShopListing::sheet_count(g); ++sheet) {
+        g.shop.shop_sheet = sheet;
+        for (int i = 0; i < card_count(g); ++i) {
+            const Rect2 card = ShopScreen::shop_rect(g, i);
+            fit = fit && card.y >= FILTER_ROW_BOTTOM && card.y + card.h < CARDS_END &&
+                  card.encloses(ShopScreen::shop_action_rect(g, i));
+        }
+    }
+    g.shop.shop_sheet = 0;
+    return fit;
+}
+
+void check_all_gear(Main& g, Checklist& list) {
+    ShopScreen::switch_shop(g, "gear");
+    list.check(ShopListing::shop_all_items(g).size() == Cosmetics::GEAR.size() && card_count(g) == 6,
+               "the gear page lists all 13 items, 6 on the first sheet");
+    ShopScreen::shop_turn(g, 1);
+    list.check(card_count(g) == 6 && ShopListing::sheet_count(g) == 3,
+               "the second gear sheet shows 6 cards and the counter reads 3 sheets");
+}
+
+void check_weapon_filter_by_focus(Main& g, Checklist& list) {
+    g.shop.shop_index = 2;
+    const int weapons = position_of(g, ShopScreen::shop_gear_filter_rect(1));
+    ShopScreen::activate(g, weapons);
+    list.check(g.shop.shop_gear_filter == "weapon" && g.shop.shop_sheet == 0 && g.shop.shop_index == 0,
+               "the weapon filter chosen by focus shows sheet 0 with the first card selected");
+    list.check(
+        ShopListing::shop_all_items(g).size() == 7 && all_of_kind(ShopListing::shop_all_items(g), "weapon"),
+        "the weapon filter lists only the 7 weapons");
+    list.check(pages_round(g, 2), "7 weapons on two sheets, turning twice returns to sheet 0");
+    list.not_built("The pad focus staying on the chosen filter button");
+}
+
+void check_ability_filter(Main& g, Checklist& list) {
+    ShopScreen::set_shop_gear_filter(g, "ability");
+    list.check(ShopListing::shop_all_items(g).size() == 6 && pages_round(g, 1),
+               "the ability filter lists 6 abilities on one sheet");
+    list.check(cards_fit(g), "filtered gear cards lie below the filters, above y 618, around their buttons");
+    ShopScreen::shop_acquire(g, 0);
+    list.check(
+        g.cosmetics->notice() == "Pulse Capacitor is already equipped. Choose another ability to replace it.",
+        "card 0 under the ability filter is the first ability, already equipped");
+    ShopScreen::set_shop_gear_filter(g, "palette");
+    list.check(g.shop.shop_gear_filter == "ability", "a key that is no gear filter changes nothing");
+    ShopScreen::set_shop_style_filter(g, "halo");
+    list.check(g.shop.shop_style_filter == "all" && ShopScreen::shop_style_filter_targets(g).empty(),
+               "a style filter set off the style page changes nothing and has no targets there");
+}
+
+void check_all_again(Main& g, Checklist& list) {
+    ShopScreen::set_shop_gear_filter(g, "all");
+    const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g);
+    bool in_order = items.size() == Cosmetics::GEAR.size();
+    for (std::size_t i = 0; in_order && i < items.size(); ++i)
+        in_order = items[i].id() == Cosmetics::GEAR[i].id;
+    list.check(in_order, "\"all\" lists every gear item again in catalogue order");
+}
+
+void check_level_lock(Main& g, Checklist& list) {
+    Cosmetics& profile = *g.cosmetics;
+    profile.award(5000);
+    profile.highest_level = 1;
+    const Kept before = kept_of(profile);
+    ShopScreen::switch_shop(g, "gear");
+    ShopScreen::shop_acquire(g, 1);  // the carbine, unlocked at level 5
+    const CatalogueEntry carbine(*Cosmetics::item("carbine"));
+    const CardState state = ShopListing::card_state(g, carbine);
+    list.check(profile.notice().starts_with("Reach equipment unlock level 5") && kept_of(profile) == before,
+               "a level 5 weapon is refused at unlock level 1 and nothing changes");
+    list.check(ShopListing::shop_action_label(carbine, state.active, state.owned, state.locked) ==
+                   "LOCKED / EQUIPMENT LEVEL 5",
+               "its action reads LOCKED / EQUIPMENT LEVEL 5");
+}
+
+void check_style_filters(Main& g, Checklist& list) {
+    ShopScreen::switch_shop(g, "style");
+    bool fit = true;
+    for (const ShopFilter& filter : ShopListing::SHOP_STYLE_FILTERS) {
+        ShopScreen::set_shop_style_filter(g, filter.key);
+        fit = fit && cards_fit(g);
+    }
+    list.check(fit, "style cards fit below the filters on every sheet of every filter");
+    ShopScreen::set_shop_style_filter(g, "all");
+}
+
+// == The twenty newest cosmetics ==
+
+std::vector<const CatalogEntry*> newest_cosmetics() {
+    std::vector<const CatalogEntry*> items;
+    for (std::size_t i = 18; i < Cosmetics::CATALOG.size(); ++i) items.push_back(&Cosmetics::CATALOG[i]);
+    for (std::size_t i = 9; i < Cosmetics::SHOTS.size(); ++i) items.push_back(&Cosmetics::SHOTS[i]);
+    return items;
+}
+
+bool listed_in_inventory(const Main& g, std::string_view id) {
+    const std::vector<CatalogueEntry> items = InventoryList::inventory_items(g, false);
+    return std::any_of(items.begin(), items.end(),
+                       [&](const CatalogueEntry& item) { return item.id() == id; });
+}
+
+void check_new_cosmetics(Main& g, Checklist& list) {
+    Cosmetics& profile = *g.cosmetics;
+    profile.award(20000);
+    const std::vector<const CatalogEntry*> items = newest_cosmetics();
+    std::int64_t prices = 0;
+    bool bought = static_cast<int>(items.size()) == ShopChecks::NEW_ITEMS, listed = true;
+    for (const CatalogEntry* item : items) {
+        prices += item->price;
+        bought = bought && profile.acquire(item->id) && profile.equipped[std::string(item->kind)] == item->id;
+        listed = listed && listed_in_inventory(g, item->id);
+    }
+    list.check(bought && profile.wallet == 20000 - prices,
+               "the twenty newest cosmetics are bought and equipped");
+    list.check(listed, "each of them shows in the inventory");
+    const std::int64_t wallet = profile.wallet;
+    bool again = true;
+    for (const CatalogEntry* item : items) again = again && profile.acquire(item->id);
+    list.check(again && profile.wallet == wallet, "equipping them again costs nothing");
+}
+
+void check_style_and_bullet_pages(Main& g, Checklist& list) {
+    ShopScreen::switch_shop(g, "style");
+    ShopScreen::set_shop_style_filter(g, "all");
+    list.check(pages_round(g, 6), "the style page turns through 6 sheets back to the first");
+    ShopScreen::switch_shop(g, "bullets");
+    list.check(pages_round(g, 3), "the bullets page turns through 3 sheets back to the first");
+}
+
+void check_profile_file(Main& g, Checklist& list) {
+    ScratchProfileFile scratch(g);
+    if (!list.check(scratch.ready(), "a scratch folder for the profile file")) return;
+    const Kept before = kept_of(*g.cosmetics);
+    const bool saved = g.cosmetics->save();
+    Cosmetics reloaded;
+    reloaded.path = g.cosmetics->path;
+    reloaded.load_profile();
+    list.check(saved && kept_of(reloaded) == before, "the isolated profile file keeps the new cosmetics");
+}
+
+// == Item texts ==
+
+std::vector<CatalogueEntry> every_entry() {
+    std::vector<CatalogueEntry> entries;
+    const auto add = [&](const auto& table) {
+        for (const auto& row : table) entries.emplace_back(row);
+    };
+    add(Cosmetics::CATALOG);
+    add(Cosmetics::SHOTS);
+    add(Cosmetics::GEAR);
+    add(Cosmetics::CLASSES);
+    add(Hangar::SHIPS);
+    add(Hangar::EQUIPMENT);
+    add(Supplies::CATALOG);
+    add(Crew::PILOTS);
+    return entries;
+}
+
+std::vector<Value> saved_records(const Main& g) {
+    return {g.cosmetics->profile_data(), g.hangar->profile_data(), g.supplies->profile_data(),
+            g.crew->profile_data()};
+}
+
+void check_texts(Main& g, Checklist& list) {
+    const std::vector<Value> before = saved_records(g);
+    const std::vector<CatalogueEntry> entries = every_entry();
+    bool filled = static_cast<int>(entries.size()) == ShopChecks::CATALOGUE_ENTRIES, cosmetic = true;
+    for (const CatalogueEntry& entry : entries) {
+        const std::string detail = CatalogueDetails::detail(g, entry);
+        filled = filled && !detail.empty() && !CatalogueDetails::role(entry).empty() &&
+                 !CatalogueDetails::comparison(g, entry).empty();
+        const std::string_view type = entry.type();
+        if (type == "palette" || type == "bullet" || type == "halo" || type == "trail")
+            cosmetic = cosmetic && detail.find("COSMETIC") != std::string::npos;
+    }
+    list.check(filled, "all 119 catalogue entries have a detail, a role and a comparison");
+    list.check(cosmetic, "every style and bullet colour detail says it is cosmetic");
+    list.check(saved_records(g) == before, "the texts change nothing in any store's saved record");
+}
+
+void check_booster_and_class(Main& g, Checklist& list) {
+    const double kept = g.supplies->boosters[std::string(BOOSTER)];
+    g.supplies->boosters[std::string(BOOSTER)] = BOOSTER_SECONDS;
+    const std::string compared = CatalogueDetails::comparison(g, CatalogueEntry(*Supplies::item(BOOSTER)));
+    g.supplies->boosters[std::string(BOOSTER)] = kept;
+    list.check(compared == "ACTIVE / 1h 22m LEFT",
+               "a booster with 4975 s left compares as ACTIVE / 1h 22m LEFT");
+    const std::string detail = CatalogueDetails::detail(g, CatalogueEntry(*Cosmetics::item("siegebreaker")));
+    list.check(detail.find("ABILITY CD +30%") != std::string::npos &&
+                   detail.find("ABILITY POWER +10%") != std::string::npos,
+               "the Siegebreaker detail names ABILITY CD +30% and ABILITY POWER +10%");
+}
+}  // namespace
+
+Value ShopChecks::gear_filter(Main& g) {
+    Checklist list;
+    ProgressionChecks::fresh_profile(g, false);
+    const Kept kept = kept_of(*g.cosmetics);
+    g.open_shop();
+    check_all_gear(g, list);
+    check_weapon_filter_by_focus(g, list);
+    check_ability_filter(g, list);
+    list.check(kept_of(*g.cosmetics) == kept, "changing gear filters buys, equips and charges nothing");
+    check_all_again(g, list);
+    list.not_built("The pad focus moving along the filter row and down to the cards");
+    check_style_filters(g, list);
+    check_level_lock(g, list);
+    restore(*g.cosmetics, kept);
+    g.state = Screen::menu;
+    return list.report();
+}
+
+Value ShopChecks::shop_expansion(Main& g) {
+    Checklist list;
+    ProgressionChecks::fresh_profile(g, false);
+    check_new_cosmetics(g, list);
+    check_style_and_bullet_pages(g, list);
+    check_profile_file(g, list);
+    check_texts(g, list);
+    check_booster_and_class(g, list);
+    g.state = Screen::menu;
+    Value report = list.report();
+    report.set("new_items", Value(std::int64_t{NEW_ITEMS}));
+    return report;
+}
+
+void ShopChecks::bank_shop_pages(Main& g, Checklist& list) {
+    g.open_shop();
+    list.check(card_count(g) == ShopListing::PAGE_SIZE && ShopListing::sheet_count(g) == 6,
+               "the style page shows six cards a sheet over 6 sheets");
+    ShopScreen::activate(g, position_of(g, ShopScreen::shop_pager_rect(1)));
+    list.check(g.shop.shop_sheet == 1, "the pad's next-sheet target turns the page");
+    ShopScreen::activate(g, position_of(g, ShopScreen::shop_pager_rect(-1)));
+    list.check(g.shop.shop_sheet == 0, "the pad's previous-sheet target turns it back");
+    g.open_inventory();
+    const int items = static_cast<int>(InventoryList::inventory_items(g).size());
+    list.check(items > 0 && ShopListing::sheet_count(g) == (items + 5) / 6 && pages_round(g, (items + 5) / 6),
+               "the inventory pages turn through every owned item");
+    ShopScreen::switch_shop(g, "gear");
+    ShopScreen::shop_turn(g, 1);
+    const std::vector<CatalogueEntry> second = ShopListing::shop_catalog(g);
+    list.check(second.size() == 6 && second.front().id() == Cosmetics::GEAR[6].id,
+               "the second gear page starts with the seventh gear item");
+    g.state = Screen::menu;
+}
+
+void ShopChecks::inventory(Main& g) { g.open_inventory(); }

@@ -1,0 +1,146 @@
+#pragma once
+// The shop and inventory screen's controls and operations: the page tabs, the filter rows,
+// the pager, the six cards' action buttons and the footer, declared once in `CONTROLS`, which
+// drives clicks, keys and the pad focus list; and the operations those controls run (paging,
+// filtering, acting on a card). Buying and equipping are the owning store's.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.hpp"
+#include "platform/key_codes.hpp"
+#include "presentation/screen_control.hpp"
+#include "presentation/shop_listing.hpp"
+
+class Main;
+
+class ShopScreen {
+public:
+    enum class Id {
+        tab_0,
+        tab_1,
+        tab_2,
+        tab_3,
+        tab_4,
+        inventory_filter_0,
+        inventory_filter_1,
+        inventory_filter_2,
+        inventory_filter_3,
+        inventory_filter_4,
+        inventory_filter_5,
+        inventory_filter_6,
+        inventory_filter_7,
+        inventory_filter_8,
+        inventory_filter_9,
+        inventory_filter_10,
+        inventory_filter_11,
+        gear_filter_0,
+        gear_filter_1,
+        gear_filter_2,
+        style_filter_0,
+        style_filter_1,
+        style_filter_2,
+        style_filter_3,
+        pager_back,
+        pager_forward,
+        card_0,
+        card_1,
+        card_2,
+        card_3,
+        card_4,
+        card_5,
+        home,
+        previous,
+        next,
+        reset_look,
+        shortcut,
+        settings,
+        next_page,
+        select_left,
+        select_right,
+        select_up,
+        select_down,
+        acquire_selected,
+    };
+    using Control = ScreenControl<Id>;
+    static constexpr int CONTROL_COUNT = static_cast<int>(Id::acquire_selected) + 1;
+    using Controls = std::array<Control, CONTROL_COUNT>;
+    static const Controls CONTROLS;
+    // Clicks test the head of the table (tabs, filters, pager) before the cards and the footer.
+    static constexpr int FIRST_CARD = static_cast<int>(Id::card_0);
+
+    static constexpr int PAGE_UP = LOGICAL_NON_CHARACTER | KEY_PAGE_UP;
+    static constexpr int PAGE_DOWN = LOGICAL_NON_CHARACTER | KEY_PAGE_DOWN;
+    static constexpr int LEFT = LOGICAL_NON_CHARACTER | KEY_LEFT;
+    static constexpr int RIGHT = LOGICAL_NON_CHARACTER | KEY_RIGHT;
+    static constexpr int UP = LOGICAL_NON_CHARACTER | KEY_UP;
+    static constexpr int DOWN = LOGICAL_NON_CHARACTER | KEY_DOWN;
+    static constexpr int ROW = 3;  // cards in one row of a sheet
+
+    static constexpr Rect2 HOME_RECT{75, 637, 260, 48};
+    static constexpr Rect2 PREVIOUS_RECT{350, 637, 120, 48};
+    static constexpr Rect2 NEXT_RECT{490, 637, 120, 48};
+    static constexpr Rect2 RESET_RECT{350, 637, 260, 48};
+    static constexpr Rect2 SHORTCUT_RECT{650, 637, 260, 48};
+    static constexpr Rect2 SETTINGS_RECT{930, 637, 270, 48};
+    // A click in the band under PREVIOUS and NEXT turns back left of this x, forward from it.
+    static constexpr double FOOTER_SPLIT_X = 480;
+
+    static const std::array<ShopFilterSet, 3> FILTER_SETS;  // inventory, gear, style
+
+    // == Rectangles ==
+    static constexpr Rect2 shop_tab_rect(int index) { return {75.0 + 150 * index, 116, 140, 36}; }
+    static constexpr Rect2 shop_pager_rect(int direction) {
+        return direction < 0 ? Rect2{875, 116, 70, 36} : Rect2{1130, 116, 70, 36};
+    }
+    static constexpr Rect2 shop_style_filter_rect(int index) { return {75.0 + 180 * index, 164, 168, 30}; }
+    static constexpr Rect2 shop_gear_filter_rect(int index) { return shop_style_filter_rect(index); }
+    // Two rows of six.
+    static constexpr Rect2 inventory_filter_rect(int index) {
+        return {75.0 + 190 * (index % 6), 164.0 + 34 * (index / 6), 178, 28};
+    }
+    // Card i of the sheet and its action button; the grid depends on the page.
+    static Rect2 shop_rect(const Main& g, int index);
+    static Rect2 shop_action_rect(const Main& g, int index);
+
+    // == Operations ==
+    static void open(Main& g, std::string_view page);
+    // An unknown page changes nothing.
+    static void switch_shop(Main& g, std::string_view page);
+    static void shop_shortcut(Main& g);
+    static void shop_turn(Main& g, int direction);
+    static void inventory_turn(Main& g, int direction) { shop_turn(g, direction); }
+    static void set_shop_style_filter(Main& g, std::string_view key);
+    static void set_shop_gear_filter(Main& g, std::string_view key);
+    static void set_inventory_filter(Main& g, std::string_view key);
+    // The setter of any of the three filters: only on its page and for one of its keys.
+    static void set_filter(Main& g, const ShopFilterSet& set, std::string_view key);
+    static void shop_acquire(Main& g, int index);
+    // Arrow keys: the selected card moves by `step`, wrapping over the sheet's cards.
+    static void move_selection(Main& g, int step);
+    // The filter buttons of that set while its page is shown, else none.
+    static std::vector<Rect2> filter_targets(const Main& g, const ShopFilterSet& set);
+    static std::vector<Rect2> shop_style_filter_targets(const Main& g) {
+        return filter_targets(g, FILTER_SETS[2]);
+    }
+    static std::vector<Rect2> shop_gear_filter_targets(const Main& g) {
+        return filter_targets(g, FILTER_SETS[1]);
+    }
+    static std::vector<Rect2> inventory_filter_targets(const Main& g) {
+        return filter_targets(g, FILTER_SETS[0]);
+    }
+
+    // == Input ==
+    // The pad focus list in focus order, and what activating position `index` does.
+    static std::vector<Rect2> targets(const Main& g);
+    static void activate(Main& g, int index);
+    // The focus came to rest on position `index`: a card's action button selects its card.
+    static void follow_focus(Main& g, int index);
+    static void key(Main& g, int key);
+    static void click(Main& g, Vec2 p);
+
+private:
+    static bool click_card(Main& g, Vec2 p);
+    static void click_footer(Main& g, Vec2 p);
+};

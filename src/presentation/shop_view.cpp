@@ -1,0 +1,174 @@
+#include "presentation/shop_view.hpp"
+
+#include <string>
+#include <vector>
+
+#include "core/main.hpp"
+#include "platform/text_case.hpp"
+#include "presentation/command_ui.hpp"
+#include "presentation/shop_art.hpp"
+#include "presentation/shop_screen.hpp"
+#include "presentation/ui_font.hpp"
+#include "presentation/ui_theme.hpp"
+#include "progression/catalogue_details.hpp"
+#include "progression/cosmetics.hpp"
+
+namespace {
+constexpr Color ACCENT_FALLBACK = opaque_rgb(0x60eadf);
+constexpr std::string_view LEGEND = "GREEN: Equipped   /   AMBER: Owned, unequipped   /   GREY: Not owned";
+constexpr std::string_view CLASS_NOTE =
+    "Applies to new runs and Duel sessions. Co-op uses the host class. Banked runs keep their build.";
+constexpr float BADGE_RADIUS = 6;
+
+using Id = ShopScreen::Id;
+
+bool on_inventory(const Main& g) { return g.shop.shop_page == "inventory"; }
+
+Color colour_of(std::string_view hex, Color fallback) {
+    return hex.empty() ? fallback : Color::parse_hex(hex).value_or(fallback);
+}
+
+void header(Main& g, Canvas& canvas) {
+    const ShopPage* page = ShopListing::page(g.shop.shop_page);
+    g.txt(canvas, on_inventory(g) ? "YOUR INVENTORY" : "THE VESK EXCHANGE", {75, 66}, 34, Main::CYAN);
+    g.txt(canvas, std::to_string(g.cosmetics->wallet) + " VESK SHARDS", {900, 65}, 23,
+          colour_of(g.cosmetics->color(), Main::CYAN));
+    if (page) g.txt(canvas, page->subtitle, {75, 100}, 17, UiTheme::SECONDARY);
+    g.txt(canvas, "Equipment unlock level: " + std::to_string(g.cosmetics->highest_level), {900, 100}, 15,
+          Main::MUTED);
+}
+
+void choice_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, bool current) {
+    g.button(canvas, rect, label, current ? Main::CYAN : Main::MUTED);
+    if (current) UiTheme::selected_mark(canvas, rect);
+}
+
+void tabs_and_pager(Main& g, Canvas& canvas) {
+    for (int i = 0; i < static_cast<int>(ShopListing::PAGES.size()); ++i) {
+        const ShopPage& page = ShopListing::PAGES[static_cast<std::size_t>(i)];
+        choice_button(g, canvas, ShopScreen::shop_tab_rect(i), page.tab, page.key == g.shop.shop_page);
+    }
+    g.button(canvas, ShopScreen::shop_pager_rect(-1), "<");
+    g.button(canvas, ShopScreen::shop_pager_rect(1), ">");
+    g.txt(canvas,
+          "Page " + std::to_string(g.shop.shop_sheet + 1) + " of " +
+              std::to_string(ShopListing::sheet_count(g)),
+          {966, 140}, 16, Main::WHITE);
+}
+
+void filter_row(Main& g, Canvas& canvas) {
+    for (const ShopFilterSet& set : ShopScreen::FILTER_SETS) {
+        if (set.page != g.shop.shop_page) continue;
+        for (int i = 0; i < static_cast<int>(set.filters.size()); ++i) {
+            const ShopFilter& filter = set.filters[static_cast<std::size_t>(i)];
+            const std::string label = std::string(filter.label) + " (" +
+                                      std::to_string(ShopListing::filter_count(g, set, filter.key)) + ")";
+            choice_button(g, canvas, set.rect(i), label, g.shop.*set.current == filter.key);
+        }
+        if (set.page != "inventory")
+            g.txt(canvas, std::to_string(ShopListing::shop_all_items(g).size()) + " ITEMS", {1105, 185}, 14,
+                  Main::MUTED);
+    }
+}
+
+// The stores that own ships, equipment and supplies have no shop icon of their own yet: their
+// copies show the round base in their colour.
+void icon(Main& g, Canvas& canvas, Vec2 p, const CatalogueEntry& entry) {
+    if (const CatalogEntry* item = entry.profile_item()) return ShopArt::draw(g, canvas, p, *item);
+    const CatalogEntry stand_in{
+        entry.id(), entry.name(), entry.kind(), entry.price(), entry.color(), {}, 0, {}, {}};
+    ShopArt::draw(g, canvas, p, stand_in);
+}
+
+void badge(Main& g, Canvas& canvas, Vec2 corner, const CatalogueEntry& entry, const CardState& state) {
+    const Color status = ShopListing::status_color(state);
+    const Rect2 rect{corner.x + 18, corner.y + 125, 314, 20};
+    UiTheme::panel(status.darkened(0.9f), status.darkened(0.65f), BADGE_RADIUS)->draw(canvas, rect);
+    canvas.draw_circle(rect.position() + Vec2{10, 10}, 3, status);
+    const Vec2 text = rect.position() + Vec2{20, 14};
+    if (entry.kind() == "class" && !state.owned) {
+        const std::vector<std::string> lines =
+            CatalogueDetails::wrapped(canvas, g.cosmetics->class_requirement(entry.id()), 286, 10, 1);
+        if (!lines.empty()) g.txt(canvas, lines.front(), text, 10, status);
+        return;
+    }
+    g.txt(canvas, text_case::upper(entry.kind()), text, 11, Main::MUTED);
+    const std::string label = ShopListing::shop_status_label(g, entry, state.active, state.owned);
+    const double width = UiFont::width(canvas, label, 11);
+    g.txt(canvas, label, {rect.x + rect.w - 8 - width, text.y}, 11, status);
+}
+
+void action_button(Main& g, Canvas& canvas, int index, const CatalogueEntry& entry, const CardState& state) {
+    const Rect2 rect = ShopScreen::shop_action_rect(g, index);
+    const Color colour = state.owned    ? ShopListing::status_color(state)
+                         : state.locked ? Main::MUTED
+                                        : Main::CYAN;
+    const bool quiet = state.active || state.locked;
+    UiTheme::panel(quiet ? UiTheme::SURFACE : colour.darkened(0.85f), quiet ? colour.darkened(0.6f) : colour)
+        ->draw(canvas, rect);
+    const std::string label = ShopListing::shop_action_label(entry, state.active, state.owned, state.locked);
+    const double width = UiFont::width(canvas, label, 14);
+    g.txt(canvas, label, {rect.x + (rect.w - width) / 2, rect.y + (on_inventory(g) ? 18 : 23)}, 14, colour);
+}
+
+void card(Main& g, Canvas& canvas, int index, const CatalogueEntry& entry) {
+    const Rect2 rect = ShopScreen::shop_rect(g, index);
+    const Vec2 corner = rect.position();
+    const CardState state = ShopListing::card_state(g, entry);
+    UiTheme::card_plate(canvas, rect, index == g.shop.shop_index,
+                        ShopListing::status_color(state).darkened(0.5f));
+    icon(g, canvas, corner + Vec2{38, 23}, entry);
+    g.txt(canvas, entry.name(), corner + Vec2{66, 28}, 20, UiTheme::TEXT);
+    g.txt(canvas, CatalogueDetails::role(entry), corner + Vec2{66, 46}, 12,
+          UiTheme::caption_tint(colour_of(entry.color(), ACCENT_FALLBACK)));
+    const std::vector<std::string> lines =
+        CatalogueDetails::wrapped(canvas, CatalogueDetails::detail(g, entry), ShopView::TEXT_WIDTH, 14, 4);
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        g.txt(canvas, lines[j], corner + Vec2{18, 64.0 + 16 * static_cast<double>(j)}, 14, Main::MUTED);
+    badge(g, canvas, corner, entry, state);
+    action_button(g, canvas, index, entry, state);
+}
+
+void footer_line(Main& g, Canvas& canvas, const std::vector<CatalogueEntry>& cards) {
+    const Cosmetics& profile = *g.cosmetics;
+    const int selected = g.shop.shop_index;
+    if (profile.notice_alpha() <= 0 && selected >= 0 && selected < static_cast<int>(cards.size())) {
+        const std::string text = CatalogueDetails::comparison(g, cards[static_cast<std::size_t>(selected)]);
+        return CommandUi::fit(g, canvas, text, {75, 623}, ShopView::FOOTER_WIDTH, 15, Main::WHITE);
+    }
+    if (!profile.notice().empty() && profile.notice_alpha() > 0)
+        return g.txt(canvas, profile.notice(), {75, 623}, 15,
+                     Main::CYAN.with_alpha(static_cast<float>(profile.notice_alpha())));
+    g.txt(canvas, LEGEND, {75, 623}, 15, UiTheme::SECONDARY);
+}
+
+std::string_view shortcut_label(const Main& g) {
+    const std::string& page = g.shop.shop_page;
+    if (page == "inventory") return "SHOP";
+    if (page == "gear") return "CHOOSE CLASS";
+    if (page == "bullets") return "COSMETIC STYLE";
+    return "GEAR";
+}
+
+void footer_buttons(Main& g, Canvas& canvas) {
+    for (Id id : {Id::home, Id::previous, Id::next, Id::reset_look, Id::settings}) {
+        const ShopScreen::Control& control = ShopScreen::Control::of(ShopScreen::CONTROLS, id);
+        if (control.present(g)) g.button(canvas, control.rect, control.label);
+    }
+    g.button(canvas, ShopScreen::SHORTCUT_RECT, shortcut_label(g));
+}
+}  // namespace
+
+void ShopView::draw_shop(Main& g, Canvas& canvas) {
+    header(g, canvas);
+    tabs_and_pager(g, canvas);
+    filter_row(g, canvas);
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
+    if (on_inventory(g) && cards.empty())
+        g.txt(canvas, "NO OWNED ITEMS IN THIS CATEGORY", {75, 278}, 20, Main::MUTED);
+    for (int i = 0; i < static_cast<int>(cards.size()); ++i)
+        card(g, canvas, i, cards[static_cast<std::size_t>(i)]);
+    if (g.shop.shop_page == "classes") g.txt(canvas, CLASS_NOTE, {75, 592}, 14, Main::MUTED);
+    footer_line(g, canvas, cards);
+    footer_buttons(g, canvas);
+}
