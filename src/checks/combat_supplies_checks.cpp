@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/gate_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
@@ -114,7 +115,8 @@ Value CombatSuppliesChecks::combat_supplies(Main& g) {
     check_boosters(g, list);
     check_ammunition(g, list);
     check_refusals(g, list);
-    list.not_built("the galaxy gates' ammunition prize");
+    GateChecks::spin_prizes(g, list);
+    list.not_built("the galaxy gates' completion prize");
     list.not_built("the local co-op run with the guest's own ammunition");
     return list.report();
 }

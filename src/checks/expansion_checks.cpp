@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/gate_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "core/records.hpp"
@@ -87,9 +88,10 @@ Value ExpansionChecks::expansion(Main& g) {
     check_missions(g, list);
     check_checkpoint(g, list);
     check_isolated_file(g, list);
+    GateChecks::assembly_and_seals(g, list);
     // Pad rebinding, aim assist, the update gate and the home layout have self-checks of their
     // own; galaxy gate runs and duels do not exist yet.
-    list.not_built("galaxy gate assembly, lives and seals");
+    list.not_built("galaxy gate run lives");
     list.not_built("the duel rocket");
     Value report = list.report();
     report.set("physical_gamepad", Value("simulated"));

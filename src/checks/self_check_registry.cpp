@@ -18,6 +18,7 @@
 #include "checks/crosshair_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
+#include "checks/gate_checks.hpp"
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
@@ -188,4 +189,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_adjuster("--capture-options-tab", SettingsCaptures::options_tab);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
+    checks.register_capture("--capture-gates", "--capture-menu", held_still(GateChecks::capture_gates));
+    checks.register_capture("--capture-gate-slots", "--capture-menu",
+                            held_still(GateChecks::capture_gate_slots));
 }

@@ -17,6 +17,7 @@
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/mission_page.hpp"
@@ -182,6 +183,7 @@ void full_screen_input(Main& g, const InputEvent& event) {
         g.leaderboard->tab == Leaderboard::SKILLS_TAB)
         click_control(SkillsScreen::CONTROLS, g, press->position);
     if (press && g.state == Screen::star_map) StarChart::click(g, press->position);
+    if (press && g.state == Screen::gates) GateScreen::click(g, press->position);
 }
 }  // namespace
 

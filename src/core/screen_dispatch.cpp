@@ -16,6 +16,7 @@
 #include "presentation/skills_screen.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/star_map.hpp"
 
@@ -45,12 +46,12 @@ int inspected_equipment_card(const Main& g) {
     return 0;
 }
 
-// The full screens draw themselves over the menu backdrop; of their own drawings only the
-// star map's exists in this build.
+// The full screens draw themselves over the menu backdrop.
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
     if (g.state == Screen::star_map) g.star_map->draw(canvas);
+    if (g.state == Screen::gates) g.gates->draw(canvas);
     if (g.state == Screen::hangar && g.hangar->page == HangarEquipmentPage::PAGE)
         HangarEquipmentPage::draw(g, canvas, inspected_equipment_card(g));
     if (g.state == Screen::hangar && g.hangar->page == MissionPage::PAGE) MissionPage::draw(g, canvas);

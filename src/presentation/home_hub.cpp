@@ -103,7 +103,6 @@ constexpr std::string_view SHOP = "The shop";
 constexpr std::string_view INVENTORY = "The inventory";
 constexpr std::string_view PILOT_PROFILE = "The pilot profile";
 constexpr std::string_view CO_OP = "The co-op lobby";
-constexpr std::string_view GALAXY_GATES = "The galaxy gates screen";
 constexpr std::string_view LEADERBOARD = "The leaderboard";
 constexpr std::string_view CLASSES = "The class choice";
 constexpr std::string_view NAME_CHANGE = "The name change";
@@ -257,7 +256,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = &not_in_this_version<GALAXY_GATES>},
+     .action = [](Main& g) { g.gates->open(); }},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},
