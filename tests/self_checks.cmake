@@ -35,11 +35,11 @@ vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$"
 vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
 # The cloud bundle and co-op are not built yet; every launcher, chip and drone check holds.
 vesk_self_check(rocket_equipment 1 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
-# The gate prizes and co-op are not built yet; every ammunition, booster and drone check holds.
+# Co-op is not built yet; every ammunition, booster, drone and gate prize check holds.
 vesk_self_check(combat_supplies 1 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --combat-supplies-test)
 # Every purchase, run, checkpoint, hangar page and file check holds.
 vesk_self_check(supplies_maps 0 "^SUPPLIES_MAPS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"maps\":32,\"support_pets\":2,\"supplies\":17\\}$" --supplies-test)
-# Galaxy gate runs and duels are not built yet; every hangar, run, mission and file check holds.
+# Duels are not built yet; every hangar, run, mission, file and galaxy gate check holds.
 vesk_self_check(expansion 1 "^EXPANSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"physical_gamepad\":\"simulated\"\\}$" --expansion-test)
 # Co-op is not built yet; every fleet, run, combat, wing tab and file check holds.
 vesk_self_check(crew 1 "^CREW_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --crew-test)
@@ -68,6 +68,8 @@ foreach(capture capture capture-boss capture-upgrade capture-dead capture-won ca
 endforeach()
 vesk_capture(capture-map-31 --capture-map 40)
 vesk_capture(capture-star-map --capture-star-map)
+vesk_capture(capture-gates --capture-gates)
+vesk_capture(capture-gate-slots --capture-gate-slots)
 vesk_capture(capture-heavy-home --capture-heavy-home)
 vesk_capture(capture-modules --capture-modules)
 vesk_capture(capture-hangar-ships --capture-hangar 0)

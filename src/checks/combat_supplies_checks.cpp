@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/gate_checks.hpp"
 #include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
@@ -115,8 +116,8 @@ Value CombatSuppliesChecks::combat_supplies(Main& g) {
     check_boosters(g, list);
     check_ammunition(g, list);
     check_refusals(g, list);
+    GateChecks::spin_prizes(g, list);
     GateRunChecks::completion_prizes(g, list);
-    list.not_built("the galaxy gates' spin prize");
     list.not_built("the local co-op run with the guest's own ammunition");
     return list.report();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/gate_checks.hpp"
 #include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
@@ -88,6 +89,7 @@ Value ExpansionChecks::expansion(Main& g) {
     check_missions(g, list);
     check_checkpoint(g, list);
     check_isolated_file(g, list);
+    GateChecks::assembly_and_seals(g, list);
     // Pad rebinding, aim assist, the update gate and the home layout have self-checks of their
     // own; duels do not exist yet.
     GateRunChecks::assembly_lives_and_seals(g, list);

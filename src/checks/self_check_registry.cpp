@@ -19,6 +19,7 @@
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
 #include "checks/focus_checks.hpp"
+#include "checks/gate_checks.hpp"
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
@@ -208,4 +209,7 @@ void register_built_in_checks(SelfChecks& checks) {
         ShopScreen::set_shop_gear_filter(g, value);
     });
     checks.register_capture("--capture-inventory", "--capture-inventory", ShopChecks::inventory);
+    checks.register_capture("--capture-gates", "--capture-menu", held_still(GateChecks::capture_gates));
+    checks.register_capture("--capture-gate-slots", "--capture-menu",
+                            held_still(GateChecks::capture_gate_slots));
 }

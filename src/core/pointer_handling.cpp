@@ -17,6 +17,7 @@
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
@@ -161,6 +162,7 @@ void full_screen_input(Main& g, const InputEvent& event) {
     }
     if (press && g.state == Screen::leaderboard && g.leaderboard) g.leaderboard->click(press->position);
     if (press && g.state == Screen::star_map) StarChart::click(g, press->position);
+    if (press && g.state == Screen::gates) GateScreen::click(g, press->position);
 }
 }  // namespace
 

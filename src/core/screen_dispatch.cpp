@@ -15,6 +15,7 @@
 #include "presentation/shop_view.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/star_map.hpp"
 
@@ -42,6 +43,7 @@ void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
     if (g.state == Screen::star_map) g.star_map->draw(canvas);
+    if (g.state == Screen::gates) g.gates->draw(canvas);
     if (g.state == Screen::shop) ShopView::draw_shop(g, canvas);
     if (g.state == Screen::hangar) g.hangar->draw(canvas, g.prefs->focus.focused(g.hangar->targets().size()));
     if (g.state == Screen::leaderboard) LeaderboardScreen::draw(g, canvas);

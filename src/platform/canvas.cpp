@@ -266,6 +266,26 @@ void Canvas::draw_texture_region(const Texture& texture, const Rect2& dest, cons
     });
 }
 
+void Canvas::draw_textured_polygon(const Texture& texture, std::span<const Vec2> points,
+                                   std::span<const Vec2> texels, Color modulate) {
+    const CanvasBackend::TextureEntry* entry = backend ? backend->texture(texture.id) : nullptr;
+    if (!entry || points.size() < 3 || texels.size() != points.size()) return;
+    const int n = static_cast<int>(points.size());
+    const ImU32 color = im(modulate);
+    draw_transformed(backend, current_transform, [&](ImDrawList& list) {
+        list.PushTextureID(entry->id);
+        list.PrimReserve(3 * (n - 2), n);
+        const unsigned int base = list._VtxCurrentIdx;
+        for (int i = 0; i < n; ++i)
+            list.PrimWriteVtx(im(points[i]), ImVec2(texels[i].x / entry->width, texels[i].y / entry->height),
+                              color);
+        for (int i = 1; i + 1 < n; ++i)
+            for (const unsigned int corner : {0, i, i + 1})
+                list.PrimWriteIdx(static_cast<ImDrawIdx>(base + corner));
+        list.PopTextureID();
+    });
+}
+
 void Canvas::draw_text(Vec2 position, std::string_view text, int size, Color color, int outline_size,
                        Color outline_color) {
     const ImFont* font = backend ? backend->fonts().font_for(size) : nullptr;

@@ -75,6 +75,10 @@ public:
     // `source` is in the texture's pixels.
     void draw_texture_region(const Texture& texture, const Rect2& dest, const Rect2& source,
                              Color modulate = {});
+    // A convex fan of the texture: `points` on the canvas, `texels` the matching places in the
+    // texture's pixels (they may lie outside it: the edge pixels repeat).
+    void draw_textured_polygon(const Texture& texture, std::span<const Vec2> points,
+                               std::span<const Vec2> texels, Color modulate = {});
     // One line of text in the one font; `position` is the left end of the baseline. The outline
     // is `outline_size` pixels wide around the glyphs.
     void draw_text(Vec2 position, std::string_view text, int size, Color color, int outline_size = 0,

@@ -105,7 +105,6 @@ void open_own_profile(Main& g) {
 constexpr std::string_view DUELS = "The duel lobby";
 constexpr std::string_view CREWS = "The crews screen";
 constexpr std::string_view CO_OP = "The co-op lobby";
-constexpr std::string_view GALAXY_GATES = "The galaxy gates screen";
 constexpr std::string_view LEADERBOARD = "The leaderboard";
 
 // A claim pays out, then the focus returns to the Play card.
@@ -257,7 +256,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = &not_in_this_version<GALAXY_GATES>},
+     .action = [](Main& g) { g.gates->open(); }},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},

@@ -83,8 +83,7 @@ void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view l
                             static_cast<int>(std::floor(NAME_SIZE * (rect.w - NAME_INDENT) / measured))));
     const double row = sealed ? 21 : 8;
     RankBadge::draw(canvas, rect.position() + Vec2{9, row}, rank, BADGE_SCALE);
-    // The gate seals above the badge belong to the gate screen, whose drawing this build does
-    // not have yet; their place is kept.
+    GateUi::draw_completion_badges(canvas, rect.position() + Vec2{9, row}, mask, BADGE_SCALE);
     // Typed names keep their digits as written: no number formatting.
     canvas.draw_text(rect.position() + Vec2{NAME_INDENT, row + 5}, name, size, tint, 3, NAME_OUTLINE);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(GateUi, CompletionIconsByMask) {
@@ -11,6 +13,16 @@ TEST(GateUi, CompletionIconsByMask) {
         {8, {}}, {9, {"ring"}}, {15, {"triangle"}},    {31, {"triangle"}},
     };
     for (const auto& [mask, icons] : cases) EXPECT_EQ(GateUi::completion_icons(mask), icons) << mask;
+}
+
+TEST(GateUi, CompletionMasksFromTheService) {
+    const std::pair<Value, bool> cases[] = {
+        {Value(0), true},    {Value(7), true},         {Value(7.0), true},  {Value(15), true},
+        {Value(-1), false},  {Value(8), false},        {Value(14), false},  {Value(16), false},
+        {Value(3.5), false}, {Value(HUGE_VAL), false}, {Value("7"), false},
+    };
+    for (const auto& [value, accepted] : cases)
+        EXPECT_EQ(GateUi::valid_completion_mask(value), accepted) << value.as_float();
 }
 
 }  // namespace

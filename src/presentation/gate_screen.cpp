@@ -1,0 +1,327 @@
+#include "presentation/gate_screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/main.hpp"
+#include "presentation/command_ui.hpp"
+#include "presentation/gate_portal.hpp"
+#include "presentation/screen_text.hpp"
+#include "presentation/ui_font.hpp"
+#include "presentation/ui_theme.hpp"
+#include "progression/cosmetics.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/gate_ui.hpp"
+
+namespace {
+using Id = GateScreen::Id;
+using Control = GateScreen::Control;
+
+constexpr Rect2 SELECTION_PANEL{44, 132, 244, 490};
+constexpr Rect2 GATE_PANEL{296, 132, 568, 490};
+constexpr Rect2 GENERATOR_PANEL{876, 132, 360, 490};
+constexpr Color PANEL_FILL = opaque_rgb(0x0b1822);
+constexpr Color BOX_FILL = opaque_rgb(0x08131c);
+constexpr Color GOLD = opaque_rgb(0xffcb77);
+constexpr double SEAL_RING_RADIUS = 4.2;
+constexpr double SEAL_RING_STEP = 18;
+constexpr double SEAL_TRIANGLE_SCALE = 1.4;
+
+const GalaxyGates::Definition& shown(const GalaxyGates& gates) {
+    return GalaxyGates::DEFINITIONS[gates.selected];
+}
+Color gate_color(const GalaxyGates::Definition& definition) { return Color::hex(definition.color); }
+std::string gate_title(const GalaxyGates::Definition& definition) {
+    return std::string(definition.name) + " GATE";
+}
+
+const GateRun* parked_run(const GalaxyGates& gates) {
+    for (const auto& [id, run] : gates.runs)
+        if (id == shown(gates).id) return &run;
+    return nullptr;
+}
+
+int parked_room(const GateRun& run) {
+    const Value* room = run.snapshot.get("room");
+    return room ? static_cast<int>(room->as_int()) : 1;
+}
+
+template <int TAB>
+void select_tab(Main& g) {
+    g.gates->selected = TAB;
+}
+
+template <int BUTTON>
+void spin(Main& g) {
+    g.gates->forge(GalaxyGates::DEFINITIONS[g.gates->selected].id, GalaxyGates::SPIN_AMOUNTS[BUTTON]);
+}
+
+void jump(Main& g) { g.gates->enter(GalaxyGates::DEFINITIONS[g.gates->selected].id); }
+void go_home(Main& g) { g.state = Screen::menu; }
+
+template <int TAB>
+constexpr Control tab_control(Id id) {
+    return {.id = id,
+            .rect = GateScreen::tab_rect(TAB),
+            .label = " GATE",
+            .focus = TAB,
+            .action = &select_tab<TAB>};
+}
+
+template <int BUTTON>
+constexpr Control spin_control(Id id) {
+    return {.id = id,
+            .rect = GateScreen::spin_rect(BUTTON),
+            .label = "SPIN",
+            .focus = GateScreen::FIRST_SPIN + BUTTON,
+            .action = &spin<BUTTON>};
+}
+
+// Two lines on one plate, as the spin buttons read.
+void two_line_button(Main& g, Canvas& canvas, const Rect2& rect, const std::string& top,
+                     const std::string& bottom, Color color, Color bottom_color) {
+    const bool hover = rect.contains(g.mouse_position);
+    UiTheme::button_plate(canvas, rect, color, hover);
+    const auto line = [&](const std::string& text, double y, int size, Color tint) {
+        const double width = UiFont::width(canvas, text, size);
+        g.txt(canvas, text, {rect.x + (rect.w - width) / 2, y}, size, tint);
+    };
+    line(top, rect.y + 21, 15, UiTheme::label_color(color, hover));
+    line(bottom, rect.y + 39, 12, bottom_color);
+}
+
+void caption(Main& g, Canvas& canvas, const std::string& text, Vec2 p, int size, Color color) {
+    g.txt(canvas, text, p, size, color);
+}
+
+// One line centred on `at`, the middle of its baseline.
+void centre_text(Main& g, Canvas& canvas, const std::string& text, Vec2 at, int size, Color color) {
+    g.txt(canvas, text, {at.x - UiFont::width(canvas, text, size) / 2, at.y}, size, color);
+}
+
+void boxed_value(Main& g, Canvas& canvas, const Rect2& rect, const std::string& title,
+                 const std::string& value, Color color) {
+    g.panel(canvas, rect, BOX_FILL);
+    caption(g, canvas, title, {rect.x + 10, rect.y + 16}, 10, Main::MUTED);
+    CommandUi::fit(g, canvas, value, {rect.x + 10, rect.y + 36}, rect.w - 20, 17, color);
+}
+}  // namespace
+
+const std::array<Control, 10> GateScreen::CONTROLS = {
+    tab_control<0>(Id::tab_alpha),
+    tab_control<1>(Id::tab_beta),
+    tab_control<2>(Id::tab_gamma),
+    tab_control<3>(Id::tab_delta),
+    spin_control<0>(Id::spin_1),
+    spin_control<1>(Id::spin_5),
+    spin_control<2>(Id::spin_20),
+    spin_control<3>(Id::spin_100),
+    {.id = Id::jump, .rect = JUMP, .focus = 8, .action = &jump},
+    {.id = Id::back, .rect = BACK, .label = "BACK / ESC", .focus = 9, .action = &go_home},
+};
+
+// Up, down, left, right from each target: tabs 0 to 3, spin cells 4 to 7, jump 8, back 9.
+const std::array<std::array<int, 4>, 10> GateScreen::NEIGHBORS = {{
+    {0, 1, 0, 4},
+    {0, 2, 1, 4},
+    {1, 3, 2, 6},
+    {2, 8, 3, 6},
+    {4, 6, SELECTED_TAB, 5},
+    {5, 7, 4, 5},
+    {4, 8, SELECTED_TAB, 7},
+    {5, 8, 6, 7},
+    {6, 9, 9, 7},
+    {3, 9, 9, 8},
+}};
+
+std::vector<Rect2> GateScreen::targets(const Main& g) { return Control::targets(CONTROLS, g); }
+
+void GateScreen::activate(Main& g, int index) {
+    if (index < 0 || index >= static_cast<int>(CONTROLS.size())) return;
+    CONTROLS[static_cast<std::size_t>(index)].action(g);
+}
+
+int GateScreen::navigation_neighbor(const GalaxyGates& gates, int focused, Vec2 direction) {
+    if (focused < 0 || focused >= static_cast<int>(NEIGHBORS.size())) return focused;
+    int column = -1;
+    if (direction == Vec2{0, -1}) column = 0;
+    if (direction == Vec2{0, 1}) column = 1;
+    if (direction == Vec2{-1, 0}) column = 2;
+    if (direction == Vec2{1, 0}) column = 3;
+    if (column < 0) return focused;
+    const int next = NEIGHBORS[static_cast<std::size_t>(focused)][static_cast<std::size_t>(column)];
+    return next == SELECTED_TAB ? gates.selected : next;
+}
+
+bool GateScreen::click(Main& g, Vec2 p) { return Control::click(CONTROLS, g, p); }
+
+std::string GateScreen::jump_label(const GalaxyGates& gates) {
+    if (const GateRun* run = parked_run(gates))
+        return ScreenText::format("RESUME / WAVE %d", parked_room(*run));
+    return gates.ready_count(gates.selected) > 0 ? "PREPARE JUMP" : "PORTAL INCOMPLETE";
+}
+
+std::string GateScreen::spin_price(const GalaxyGates& gates, int index) {
+    if (gates.generator_capacity() == 0) return "STOCK FULL";
+    const std::int64_t cost = gates.spin_cost(GalaxyGates::SPIN_AMOUNTS[static_cast<std::size_t>(index)]);
+    return cost == 0 ? "FREE" : ScreenText::format("%lld SHARDS", static_cast<long long>(cost));
+}
+
+std::string GateScreen::shortened(const std::string& text) {
+    return text.size() > RECENT_CHARACTERS ? text.substr(0, RECENT_CHARACTERS) + "..." : text;
+}
+
+// == Drawing ==
+
+void GateScreen::draw(Main& g, GalaxyGates& gates, Canvas& canvas) {
+    g.centered(canvas, "GALAXY GATE ASSEMBLY", 70, 30, Main::WHITE);
+    caption(g, canvas, "< LB / PREVIOUS GATE", {60, 112}, 12, Main::MUTED);
+    const std::string next = "RB / NEXT GATE >";
+    caption(g, canvas, next, {1220 - UiFont::width(canvas, next, 12), 112}, 12, Main::MUTED);
+    draw_selection(g, gates, canvas);
+    draw_gate(g, gates, canvas);
+    draw_generator(g, gates, canvas);
+    draw_bottom(g, gates, canvas);
+}
+
+void GateScreen::draw_selection(Main& g, const GalaxyGates& gates, Canvas& canvas) {
+    g.panel(canvas, SELECTION_PANEL, PANEL_FILL);
+    caption(g, canvas, "GATE SELECTION", {60, 152}, 13, Main::MUTED);
+    for (int tab = 0; tab < TABS; ++tab) {
+        const GalaxyGates::Definition& definition = GalaxyGates::DEFINITIONS[tab];
+        const Rect2 rect = tab_rect(tab);
+        const bool chosen = tab == gates.selected;
+        g.button(canvas, {rect.x, rect.y, rect.w, 36}, gate_title(definition),
+                 chosen ? gate_color(definition) : Main::MUTED);
+        if (chosen) UiTheme::selected_mark(canvas, {rect.x, rect.y, rect.w, 36}, gate_color(definition));
+        caption(g, canvas,
+                ScreenText::format("%d/%d PARTS / %d READY", gates.progress[tab].parts, definition.parts,
+                                   gates.ready_count(tab)),
+                {rect.x + 8, rect.y + 49}, 11, chosen ? Main::WHITE : Main::MUTED);
+    }
+    draw_seals(g, gates, canvas, 440);
+    caption(g, canvas, "One ring per gate type", {60, 520}, 11, Main::MUTED);
+    caption(g, canvas, "Triangle replaces the rings", {60, 538}, 11, Main::MUTED);
+    caption(g, canvas, "Delta needs all four clears.", {60, 556}, 11, Main::MUTED);
+}
+
+void GateScreen::draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, double y) {
+    caption(g, canvas, "COMPLETION SEALS", {60, y}, 13, GOLD);
+    const std::vector<std::string> icons = GateUi::completion_icons(gates.completion_mask());
+    const double centre_x = SELECTION_PANEL.x + SELECTION_PANEL.w / 2, row = y + 36;
+    if (icons.empty()) {
+        const std::string none = "NO COMPLETIONS YET";
+        caption(g, canvas, none, {centre_x - UiFont::width(canvas, none, 12) / 2, row + 4}, 12, Main::MUTED);
+        return;
+    }
+    if (icons.front() == "triangle") return GateUi::delta_badge(canvas, {centre_x, row}, SEAL_TRIANGLE_SCALE);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const Vec2 at{centre_x + (static_cast<double>(i) - (icons.size() - 1) / 2.0) * SEAL_RING_STEP, row};
+        canvas.draw_circle(at, SEAL_RING_RADIUS + 2, GateUi::SEAL_DARK);
+        canvas.draw_ring(at, SEAL_RING_RADIUS, 20, GateUi::SEAL_GOLD, 2);
+    }
+}
+
+void GateScreen::draw_gate(Main& g, GalaxyGates& gates, Canvas& canvas) {
+    const GalaxyGates::Definition& definition = shown(gates);
+    const Color color = gate_color(definition);
+    g.panel(canvas, GATE_PANEL, PANEL_FILL);
+    caption(g, canvas, gate_title(definition), {312, 160}, 18, color);
+    const std::string wins = ScreenText::format("TIMES COMPLETED / %lld",
+                                                static_cast<long long>(gates.progress[gates.selected].wins));
+    caption(g, canvas, wins, {848 - UiFont::width(canvas, wins, 12), 160}, 12, Main::MUTED);
+    if (!gates.portal_art) gates.portal_art = std::make_shared<GatePortal>(g.services().display);
+    gates.portal_art->draw(g, gates, canvas);
+
+    const GateRun* run = parked_run(gates);
+    caption(g, canvas, ScreenText::format("LIVES / %d", run ? run->lives : GalaxyGates::START_LIVES),
+            {318, 196}, 13, Main::WHITE);
+    const std::string active =
+        run ? ScreenText::format("ACTIVE / WAVE %d", parked_room(*run)) : "NO ACTIVE RUN";
+    caption(g, canvas, active, {842 - UiFont::width(canvas, active, 13), 196}, 13, run ? color : Main::MUTED);
+
+    const GalaxyGates::Progress& entry = gates.progress[gates.selected];
+    const bool finished = entry.parts >= definition.parts;
+    const int share = static_cast<int>(std::lround(100.0 * entry.parts / definition.parts));
+    centre_text(g, canvas, finished ? "PORTAL ASSEMBLED" : "ASSEMBLING PORTAL", {580, 500}, 15, color);
+    centre_text(g, canvas, ScreenText::format("%d / %d PARTS / %d%%", entry.parts, definition.parts, share),
+                {580, 518}, 12, Main::WHITE);
+    centre_text(g, canvas,
+                ScreenText::format("%d READY / %d OF 4 STOCK", gates.ready_count(gates.selected),
+                                   gates.stock_count(gates.selected)),
+                {580, 535}, 12, Main::MUTED);
+    const std::string label = jump_label(gates);
+    g.button(canvas, JUMP, label, label == "PORTAL INCOMPLETE" ? Main::MUTED : color);
+}
+
+void GateScreen::draw_generator(Main& g, const GalaxyGates& gates, Canvas& canvas) {
+    const Color color = gate_color(shown(gates));
+    g.panel(canvas, GENERATOR_PANEL, PANEL_FILL);
+    caption(g, canvas, "GATE GENERATOR", {895, 160}, 16, color);
+    boxed_value(g, canvas, {895, 170, 150, 44}, "VESK SHARDS",
+                ScreenText::format("%lld", static_cast<long long>(g.cosmetics->wallet)), GOLD);
+    boxed_value(g, canvas, {1059, 170, 150, 44}, "FREE SPINS",
+                ScreenText::format("%lld", static_cast<long long>(gates.free_spins)), Main::WHITE);
+    caption(g, canvas, "ANY GATE / 55% PART ROLL", {895, 232}, 11, Main::WHITE);
+    caption(g, canvas, "12 shards per spin / free spins used first", {895, 247}, 11, Main::MUTED);
+    draw_spin_buttons(g, gates, canvas);
+    draw_rewards(g, gates, canvas);
+    draw_recent(g, gates, canvas);
+}
+
+void GateScreen::draw_spin_buttons(Main& g, const GalaxyGates& gates, Canvas& canvas) {
+    const bool full = gates.generator_capacity() == 0;
+    const Color color = full ? Main::MUTED : gate_color(shown(gates));
+    for (int i = 0; i < SPIN_BUTTONS; ++i) {
+        const int amount = GalaxyGates::SPIN_AMOUNTS[static_cast<std::size_t>(i)];
+        const std::string price = spin_price(gates, i);
+        two_line_button(g, canvas, spin_rect(i),
+                        ScreenText::format("%d SPIN%s", amount, amount == 1 ? "" : "S"), price, color,
+                        price == "FREE" ? GOLD : (full ? Main::MUTED : Main::WHITE));
+    }
+}
+
+void GateScreen::draw_rewards(Main& g, const GalaxyGates& gates, Canvas& canvas) {
+    const GalaxyGates::Definition& definition = shown(gates);
+    caption(g, canvas, "GATE CLEAR REWARDS", {895, 384}, 12, GOLD);
+    caption(g, canvas,
+            ScreenText::format("%d SHARDS + %d x4 AMMO", definition.reward, definition.ammo_reward),
+            {895, 401}, 12, Main::WHITE);
+    caption(g, canvas, "Permanent completion seal", {895, 416}, 11, Main::MUTED);
+    const bool delta = definition.id == GalaxyGates::DEFINITIONS.back().id;
+    caption(g, canvas,
+            delta ? std::string("MIXED WAVES / ESCORT SHIELDS")
+                  : ScreenText::format("%dx ALIEN STRENGTH / 10 WAVES", definition.factor),
+            {895, 431}, 11, Main::MUTED);
+    const Rect2 box{895, 442, 314, 40};
+    g.panel(canvas, box, BOX_FILL);
+    caption(g, canvas, "OVERHEALTH", {box.x + 10, box.y + 16}, 10, Main::MUTED);
+    caption(g, canvas,
+            ScreenText::format("+%d HP / 2x TOTAL CAP", static_cast<int>(std::lround(gates.bonus_health()))),
+            {box.x + 10, box.y + 33}, 14, Main::CYAN);
+}
+
+void GateScreen::draw_recent(Main& g, const GalaxyGates& gates, Canvas& canvas) {
+    caption(g, canvas, "RECENT RESULTS", {895, 502}, 12, Main::MUTED);
+    if (gates.recent.empty()) {
+        caption(g, canvas, "Spin to collect individual gate parts.", {895, 521}, 11, Main::MUTED);
+        return;
+    }
+    const Color color = gate_color(shown(gates));
+    const std::size_t count = std::min(RECENT_SHOWN, gates.recent.size());
+    for (std::size_t i = 0; i < count; ++i)
+        CommandUi::fit(g, canvas, shortened(gates.recent[i]), {895, 521 + 18.0 * i}, 314, 11,
+                       i == 0 ? color : Main::MUTED);
+}
+
+void GateScreen::draw_bottom(Main& g, const GalaxyGates& gates, Canvas& canvas) {
+    const Control& back = Control::of(CONTROLS, Id::back);
+    g.button(canvas, back.rect, back.label, Main::CYAN);
+    caption(g, canvas, "Each type: four gates total / one active + three ready spares.", {300, 655}, 12,
+            Main::MUTED);
+    caption(g, canvas, "Odds: part 55% / x2 15% / x3 15% / x4 9.9% / +25 HP 5% / shards 0.1%", {300, 673}, 12,
+            Main::MUTED);
+    if (gates.message_time > 0)
+        CommandUi::fit(g, canvas, gates.message, {300, 700}, 920, 15, gate_color(shown(gates)));
+}
