@@ -27,6 +27,7 @@ CYAN = (96, 234, 223)
 HUD_TITLE = (70, 14, 165, 36)  # "VESK KORVEX" at the left of the HUD's top bar
 UPGRADE_BANK = (1122, 75)  # the saved-upgrades button of a cleared room
 HOME_PLAY_CARD = (457, 526)
+SETTINGS_RETURN_HOME = (529, 649)  # the settings panel's RETURN HOME button
 GATE_CENTRE = (640, 380)  # the jump gate in the middle of the arena
 GATE_RING_RADIUS = 43  # its inner ring, dim grey until the room is clear
 GATE_LIT = (169, 157, 255)
@@ -209,8 +210,9 @@ def upgrade_shown(screen):
     return overlay_shown(screen) and title_pixels(screen, (450, 192, 830, 224), white) > 40
 
 
-def pause_shown(screen):
-    return overlay_shown(screen) and title_pixels(screen, (500, 254, 780, 286), white) > 40
+def settings_shown(screen):
+    """The settings panel over the run: its "SETTINGS" title at the panel's top left."""
+    return title_pixels(screen, (160, 52, 275, 80), white) > 40
 
 
 def steer(ship, enemies):
@@ -395,8 +397,8 @@ def main():
         ("next_sector", lambda: next_sector(player)),
         ("die", lambda: die(player)),
         ("again_key_starts_run", key_then("r", run_live)),
-        ("pause", key_then("Escape", pause_shown)),
-        ("quit_home", key_then("q", home_shown)),
+        ("settings_on_escape", key_then("Escape", settings_shown)),
+        ("return_home", click_then(SETTINGS_RETURN_HOME, home_shown)),
         ("small_window_keeps_text_whole", lambda: text_whole_in_small_window(player)),
     ]
     for name, action in steps:

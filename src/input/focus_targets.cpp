@@ -15,16 +15,22 @@
 #include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
 // The screens that list their own targets and activate them.
-const std::array<FocusTargets::FullScreen, 3> FULL_SCREENS = {{
+const std::array<FocusTargets::FullScreen, 4> FULL_SCREENS = {{
     {Screen::star_map, [](const Main& g) { return g.star_map->targets(); },
      [](Main& g, int index) { g.star_map->activate(index); }},
     {Screen::hangar, [](const Main& g) { return g.hangar->targets(); },
      [](Main& g, int index) {
          if (const std::optional<int> next = g.hangar->activate(index)) g.prefs->focus.nav_index = *next;
+     }},
+    {Screen::gates, [](const Main& g) { return g.gates->targets(); },
+     [](Main& g, int index) { g.gates->activate(index); },
+     [](const Main& g, int current, Vec2 direction) {
+         return g.gates->navigation_neighbor(current, direction);
      }},
     {Screen::shop, &ShopScreen::targets, &ShopScreen::activate, nullptr, &ShopScreen::follow_focus},
 }};

@@ -14,6 +14,7 @@
 #include "presentation/home_hub.hpp"
 #include "presentation/shop_listing.hpp"
 #include "presentation/shop_screen.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -56,6 +57,13 @@ void cycle_shop(Preferences& prefs, Main& g, int direction) {
     prefs.focus.nav_index = std::max(0, position_of(targets, ShopScreen::shop_tab_rect(next)));
 }
 
+// The focus goes to the gate tab the bumper chose.
+void cycle_gates(Preferences& prefs, Main& g, int direction) {
+    g.gates->cycle_tab(direction);
+    const std::vector<Rect2> targets = FocusTargets::targets(prefs);
+    prefs.focus.nav_index = std::max(0, position_of(targets, GalaxyGates::tab_rect(g.gates->selected)));
+}
+
 void cycle_hangar(Preferences& prefs, Main& g, int direction) {
     if (const std::optional<int> next = HangarScreen::bump(g, direction)) prefs.focus.nav_index = *next;
 }
@@ -74,6 +82,9 @@ bool MenuTabs::cycle(Preferences& prefs, int direction) {
             return true;
         case Screen::hangar:
             cycle_hangar(prefs, *g, direction);
+            break;
+        case Screen::gates:
+            cycle_gates(prefs, *g, direction);
             break;
         case Screen::shop:
             cycle_shop(prefs, *g, direction);

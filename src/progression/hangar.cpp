@@ -17,6 +17,7 @@
 #include "progression/shard_payment.hpp"
 #include "progression/store_file.hpp"
 #include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -267,10 +268,17 @@ bool Hangar::acquire(std::string_view id) {
             tell(std::string(payment.refund() ? REFUNDED : REFUND_NOT_SAVED));
         return false;
     }
-    // The galaxy gates would lower their stored over-health to the new hull limit here; they
-    // offer no such call yet.
+    lower_gate_overhealth();
     tell(std::string(entry->name) + std::string(EQUIPPED));
     return true;
+}
+
+// A smaller hull lowers the over-health the galaxy gates keep to its new limit.
+void Hangar::lower_gate_overhealth() {
+    if (!g->gates) return;
+    const double before = g->gates->over_health;
+    g->gates->clamp_overhealth();
+    if (g->gates->over_health != before) g->gates->persist();
 }
 
 // == Run loadout ==

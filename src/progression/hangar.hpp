@@ -236,6 +236,7 @@ private:
     Value checked_loadout() const;
     std::string loadout_text(std::string_view key, std::string_view fallback) const;
     void apply_ship_and_equipment();
+    void lower_gate_overhealth();
 
     Main* g = nullptr;
     FileStore files;

@@ -342,6 +342,17 @@ TEST_F(GateRunTest, OutsideARunTheCapIsTheHangarShipsHull) {
     }
 }
 
+TEST_F(GateRunTest, EquippingASmallerHullLowersTheStoredOverHealth) {
+    game().state = Screen::menu;
+    game().hangar->owned.emplace_back("gen_engine");
+    game().cosmetics->highest_level = 10;
+    gates().over_health = 100;
+    ASSERT_TRUE(game().hangar->acquire("gen_engine"));
+    EXPECT_EQ(gates().over_health, 90) << "the engine generator's hull is the new cap";
+    ASSERT_TRUE(game().hangar->acquire("gen_stock"));
+    EXPECT_EQ(gates().over_health, 90) << "a larger hull raises nothing";
+}
+
 TEST_F(GateRunTest, CompletionPaysOnceAndOnlyAfterItIsSaved) {
     ASSERT_TRUE(enter_with_portal(ALPHA));
     build_room(10);
