@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/player_input.hpp"
 #include "core/main.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
@@ -43,16 +44,8 @@ const std::array<Section, 11> SECTIONS = {{
     {"class", Home::class_choice, Screen::shop, "classes"},
 }};
 
-void click(Main& g, Vec2 p) {
-    InputEvent event{
-        MouseButtonEvent{.button = static_cast<int>(MouseButton::Left), .pressed = true, .position = p}};
-    g.unhandled_input(event);
-}
-
-void press_escape(Main& g) {
-    InputEvent event{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
-    g.unhandled_input(event);
-}
+using PlayerInput::click;
+using PlayerInput::press_escape;
 
 bool controls_distinct(const std::vector<Rect2>& targets) {
     for (std::size_t i = 0; i < targets.size(); ++i)

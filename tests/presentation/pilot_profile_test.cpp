@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "checks/player_input.hpp"
 #include "core/game_fixture.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
@@ -31,16 +32,8 @@ const PilotProfile::Card& card(const std::vector<PilotProfile::Card>& cards, std
     return *std::find_if(cards.begin(), cards.end(), [&](const auto& c) { return c.label == label; });
 }
 
-void click(Main& g, Vec2 p) {
-    InputEvent event{
-        MouseButtonEvent{.button = static_cast<int>(MouseButton::Left), .pressed = true, .position = p}};
-    g.unhandled_input(event);
-}
-
-void press_escape(Main& g) {
-    InputEvent event{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
-    g.unhandled_input(event);
-}
+using PlayerInput::click;
+using PlayerInput::press_escape;
 }  // namespace
 
 TEST_F(ProfilePage, TheRowKeysThatFailTheirChecksAreNotCopied) {
