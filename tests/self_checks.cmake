@@ -131,8 +131,8 @@ vesk_capture(mobile_editor --capture-mobile-editor)
 vesk_capture(mobile_custom --capture-mobile-custom)
 vesk_self_check(web_touch 0 "^WEB_TOUCH_REPORT=\\{.*\"passed\":true" --web-touch-test)
 
-# The shop: only the pad focus moves, which come with the focus navigation, fail by name.
-vesk_self_check(gear_filter 1 "^GEAR_FILTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --gear-filter-test)
+# The shop: every gear filter, sheet and pad focus check holds.
+vesk_self_check(gear_filter 0 "^GEAR_FILTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[0-9]+,\"failures\":\\[\\]\\}$" --gear-filter-test)
 vesk_self_check(shop_expansion 0 "^SHOP_EXPANSION_REPORT=\\{.*\"failures\":\\[\\],\"new_items\":20\\}$" --shop-expansion-test)
 vesk_capture(capture-shop --capture-shop)
 vesk_capture(capture-shop-sheet-5 --shop-sheet 5 --capture-shop)

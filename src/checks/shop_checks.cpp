@@ -7,6 +7,8 @@
 #include "checks/checklist.hpp"
 #include "checks/progression_checks.hpp"
 #include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "input/screen_focus.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/catalogue_details.hpp"
 #include "progression/cosmetics.hpp"
@@ -38,6 +40,12 @@ int position_of(const Main& g, const Rect2& rect) {
     const std::vector<Rect2> targets = ShopScreen::targets(g);
     const auto found = std::find(targets.begin(), targets.end(), rect);
     return found == targets.end() ? -1 : static_cast<int>(found - targets.begin());
+}
+
+Rect2 focused_rect(const Main& g) {
+    const std::vector<Rect2> targets = ShopScreen::targets(g);
+    return targets.empty() ? Rect2{}
+                           : targets[static_cast<std::size_t>(g.prefs->focus.focused(targets.size()))];
 }
 
 bool all_of_kind(const std::vector<CatalogueEntry>& items, std::string_view kind) {
@@ -83,13 +91,14 @@ void check_weapon_filter_by_focus(Main& g, Checklist& list) {
     g.shop.shop_index = 2;
     const int weapons = position_of(g, ShopScreen::shop_gear_filter_rect(1));
     ShopScreen::activate(g, weapons);
+    list.check(focused_rect(g) == ShopScreen::shop_gear_filter_rect(1),
+               "the pad focus stays on the chosen filter button");
     list.check(g.shop.shop_gear_filter == "weapon" && g.shop.shop_sheet == 0 && g.shop.shop_index == 0,
                "the weapon filter chosen by focus shows sheet 0 with the first card selected");
     list.check(
         ShopListing::shop_all_items(g).size() == 7 && all_of_kind(ShopListing::shop_all_items(g), "weapon"),
         "the weapon filter lists only the 7 weapons");
     list.check(pages_round(g, 2), "7 weapons on two sheets, turning twice returns to sheet 0");
-    list.not_built("The pad focus staying on the chosen filter button");
 }
 
 void check_ability_filter(Main& g, Checklist& list) {
@@ -106,6 +115,19 @@ void check_ability_filter(Main& g, Checklist& list) {
     ShopScreen::set_shop_style_filter(g, "halo");
     list.check(g.shop.shop_style_filter == "all" && ShopScreen::shop_style_filter_targets(g).empty(),
                "a style filter set off the style page changes nothing and has no targets there");
+}
+
+// From the "all" button the focus steps right along the filter row, then down to a card.
+void check_focus_moves(Main& g, Checklist& list) {
+    ScreenFocus& focus = g.prefs->focus;
+    const bool row = focused_rect(g) == ShopScreen::shop_gear_filter_rect(0);
+    focus.navigate(*g.prefs, {1, 0});
+    const bool along = focused_rect(g) == ShopScreen::shop_gear_filter_rect(1);
+    focus.navigate(*g.prefs, {0, 1});
+    bool on_card = false;
+    for (int i = 0; i < card_count(g); ++i)
+        on_card = on_card || focused_rect(g) == ShopScreen::shop_action_rect(g, i);
+    list.check(row && along && on_card, "the pad focus moves along the filter row and down to the cards");
 }
 
 void check_all_again(Main& g, Checklist& list) {
@@ -262,7 +284,7 @@ Value ShopChecks::gear_filter(Main& g) {
     check_ability_filter(g, list);
     list.check(kept_of(*g.cosmetics) == kept, "changing gear filters buys, equips and charges nothing");
     check_all_again(g, list);
-    list.not_built("The pad focus moving along the filter row and down to the cards");
+    check_focus_moves(g, list);
     check_style_filters(g, list);
     check_level_lock(g, list);
     restore(*g.cosmetics, kept);
