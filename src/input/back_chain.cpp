@@ -4,11 +4,12 @@
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "multiplayer/duel.hpp"
+#include "online/leaderboard.hpp"
 
 namespace {
 bool leaves_for_home(Screen state) {
     return state == Screen::gates || state == Screen::hangar || state == Screen::star_map ||
-           state == Screen::crew || state == Screen::leaderboard;
+           state == Screen::crew;
 }
 
 bool duel_in_play(const Main& g) {
@@ -18,18 +19,22 @@ bool duel_in_play(const Main& g) {
 }
 }  // namespace
 
-// The leaderboard has no inner pages in this build, so its back is the way home as well.
 bool BackChain::options_or_back(Preferences& prefs) {
     if (prefs.pad_capture) {
         prefs.cancel_pad_binding();
         return true;
     }
+    if (prefs.mobile_editing()) return prefs.mobile_editor_finish(false);
     if (prefs.menu && prefs.menu->shown()) {
         if (!prefs.menu->close_open_list()) prefs.toggle();
         return true;
     }
     Main* g = prefs.game();
     if (!g) return false;
+    if (g->state == Screen::leaderboard && g->leaderboard) {
+        g->leaderboard->back();
+        return true;
+    }
     if (leaves_for_home(g->state)) {
         g->state = Screen::menu;
         return true;

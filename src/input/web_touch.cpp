@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/main.hpp"
+#include "input/back_chain.hpp"
 #include "input/music.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
@@ -281,7 +282,7 @@ void WebTouch::enable_sound(Main& g) {
 void WebTouch::perform(Main& g, std::string_view action) {
     const bool open = options_active(g);
     if (action == "back") {
-        if (!options_or_back(g)) dispatch_escape(g);
+        if (g.prefs && !BackChain::options_or_back(*g.prefs)) dispatch_escape(g);
     } else if (action == "difficulty" && g.state == Screen::menu && !open) {
         g.select_difficulty(g.selected_difficulty == "nightmare" ? "normal" : "nightmare");
     } else if (action == "interact" && g.upgrades_available() && !open && !g.coop_guest()) {
@@ -293,39 +294,8 @@ void WebTouch::perform(Main& g, std::string_view action) {
     }
 }
 
-// The options node has no Escape chain of its own yet; this is its touch share: the layout
-// editor cancels, the panel closes, the full screens go home, the upgrade choice is kept for
-// later, and home or a run opens the panel.
-bool WebTouch::options_or_back(Main& g) {
-    if (!g.prefs) return false;
-    if (g.prefs->mobile_editing()) return g.prefs->mobile_editor_finish(false);
-    if (g.prefs->active()) {
-        g.prefs->toggle();
-        return true;
-    }
-    switch (g.state) {
-        case Screen::gates:
-        case Screen::hangar:
-        case Screen::star_map:
-        case Screen::crew:
-        case Screen::leaderboard:
-            g.state = Screen::menu;
-            return true;
-        case Screen::upgrade:
-            g.store_upgrades();
-            return true;
-        case Screen::menu:
-        case Screen::playing:
-        case Screen::paused:
-            g.prefs->toggle();
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The screens that handle Escape themselves (results, shop) get a press of it.
 void WebTouch::dispatch_escape(Main& g) {
     InputEvent press{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
-    if (g.tree()) g.tree()->deliver_input(press);
+    g.prefs->dispatch_key(press);
 }

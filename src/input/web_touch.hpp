@@ -87,8 +87,6 @@ private:
     void take_settings_request(Main& g);
     void perform_page_actions(Main& g);
     void publish(Main& g);
-    // The options' Escape and back chain, for the touch "back" action.
-    static bool options_or_back(Main& g);
     static void dispatch_escape(Main& g);
 
     const SceneTree* tree = nullptr;  // the fixed-rate tick count comes from it

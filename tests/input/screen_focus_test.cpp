@@ -6,6 +6,7 @@
 #include "input/focus_targets.hpp"
 #include "input/input_fixtures.hpp"
 #include "input/settings_panel.hpp"
+#include "online/leaderboard.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/ui/option_list.hpp"
 #include "presentation/home_hub.hpp"
@@ -98,6 +99,17 @@ TEST_F(GameTest, EscapeUnwindsTheBackChainInOrder) {
     }
     game().state = Screen::dead;
     EXPECT_FALSE(BackChain::options_or_back(prefs())) << "the results handle their own Escape";
+}
+
+// The leaderboard steps back through its own pages before it goes home.
+TEST_F(GameTest, EscapeStepsBackInsideTheLeaderboard) {
+    game().leaderboard->open_profile();
+    game().leaderboard->tab = Leaderboard::SKILLS_TAB;
+    ASSERT_TRUE(BackChain::options_or_back(prefs()));
+    EXPECT_EQ(game().state, Screen::leaderboard);
+    EXPECT_EQ(game().leaderboard->tab, Leaderboard::PROFILE_TAB) << "skills step back to the profile";
+    ASSERT_TRUE(BackChain::options_or_back(prefs()));
+    EXPECT_EQ(game().state, Screen::menu) << "the own profile goes home";
 }
 
 // Leaving home through a control brings the focus back to that control.
