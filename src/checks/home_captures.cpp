@@ -11,6 +11,7 @@
 #include "platform/key_codes.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
@@ -118,8 +119,7 @@ void HomeCaptures::shop(Main& g, int sheet) {
 }
 
 void HomeCaptures::loadout(Main& g, std::string_view filter) {
-    g.open_shop();
-    g.switch_shop("gear");
+    ShopScreen::open(g, "gear");
     if (std::find(GEAR_FILTERS.begin(), GEAR_FILTERS.end(), filter) != GEAR_FILTERS.end())
         g.shop.shop_gear_filter = std::string(filter);
 }

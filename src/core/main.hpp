@@ -371,13 +371,10 @@ public:
     // controls and the layout editor leave of each input event.
     void unhandled_input(InputEvent& event) override;
     void open_classes();
-    // The shop's shortcut button: gear -> classes, style or classes -> gear, else style.
-    void shop_shortcut();
 
     // Entering the shop on a page; the screen itself is ShopScreen.
     void open_shop();
     void open_inventory();
-    void switch_shop(const std::string& page);
     // ==== end home ====
 
     // ==== screen dispatch, arena view, HUD and run screens (helper region: screens) ====

@@ -195,7 +195,3 @@ void Main::open_shop() { ShopScreen::open(*this, "style"); }
 void Main::open_inventory() { ShopScreen::open(*this, "inventory"); }
 
 void Main::open_classes() { ShopScreen::open(*this, "classes"); }
-
-void Main::switch_shop(const std::string& page) { ShopScreen::switch_shop(*this, page); }
-
-void Main::shop_shortcut() { ShopScreen::shop_shortcut(*this); }

@@ -279,7 +279,7 @@ TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     EXPECT_EQ(g.shop.shop_page, "classes") << "gear -> classes";
     click(ShopScreen::SHORTCUT_RECT.center());
     EXPECT_EQ(g.shop.shop_page, "gear") << "classes -> gear";
-    g.switch_shop("inventory");
+    ShopScreen::switch_shop(g, "inventory");
     click(ShopScreen::SHORTCUT_RECT.center());
     EXPECT_EQ(g.shop.shop_page, "style") << "the inventory's SHOP button";
     click(ShopScreen::HOME_RECT.center());
