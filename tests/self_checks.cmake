@@ -105,15 +105,18 @@ add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.s
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 
-# The profile's scenarios: what is built must hold, the co-op, duel and shop parts fail by name.
+# The profile's scenarios: what is built must hold, only the co-op and duel parts fail, by name.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
-vesk_self_check(class_unlocks 1 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"achievement_classes\":4\\}$" --class-unlocks-test)
-vesk_self_check(classes 1 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"classes\":11\\}$" --classes-test)
-vesk_self_check(bullet_class 1 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
+vesk_self_check(class_unlocks 0 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"achievement_classes\":4\\}$" --class-unlocks-test)
+vesk_self_check(classes 1 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op link and duels between class pairs is not built in this version\"\\],\"classes\":11\\}$" --classes-test)
+vesk_self_check(bullet_class 1 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op and duel tints and the Bloodrunner in co-op and duels is not built in this version\"\\],\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
 vesk_self_check(bank_shop 0 "^BANK_SHOP_REPORT=\\{.*\"failures\":\\[\\],\"shop_items\":71\\}$" --bank-shop-test)
 vesk_capture(bloodrunner --capture-bloodrunner)
 vesk_capture(new_style --capture-new-style)
 vesk_capture(new_attachments --capture-new-attachments)
+vesk_capture(capture-classes --capture-classes)
+vesk_capture(capture-bullet-shop --capture-bullet-shop)
+vesk_capture(capture-shop-past-the-last-sheet --shop-sheet 9 --capture-shop)
 
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)

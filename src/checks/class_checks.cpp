@@ -5,12 +5,18 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
+#include "checks/shop_player.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "core/upgrades.hpp"
+#include "platform/key_codes.hpp"
+#include "presentation/home_hub.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -105,6 +111,100 @@ void check_checkpoints_keep_the_class(Main& g, Checklist& list) {
     }
 }
 
+// == The home class action, the Classes tab and the inventory, as a player uses them ==
+
+bool on_classes_page(const Main& g) { return g.state == Screen::shop && g.shop.shop_page == "classes"; }
+
+void check_home_class_action_by_pad(Main& g, Checklist& list) {
+    g.state = Screen::menu;
+    const bool confirmed = PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::class_choice));
+    list.check(confirmed && on_classes_page(g),
+               "the pad's confirm on the home class button opens the Classes tab");
+    list.check(ShopPlayer::listed(g).size() == Classes::SPECS.size() && ShopListing::sheet_count(g) == 2,
+               "the Classes tab lists the 11 classes on two sheets");
+}
+
+// With every goal met: Right moves the focus from the equipped standard card to the next card
+// and selects it, and confirm equips that class for nothing.
+void check_classes_tab_by_pad(Main& g, Checklist& list) {
+    const bool standard_active = ShopPlayer::action_label(g, "standard") == "CURRENTLY EQUIPPED" &&
+                                 ShopPlayer::status_label(g, "standard") == "EQUIPPED / ACTIVE";
+    g.reset_focus();  // the first card's action button
+    PlayerInput::press_pad(g, PAD_DPAD_RIGHT);
+    const bool moved = g.shop.shop_index == 1;
+    PlayerInput::press_pad(g, PAD_A);
+    list.check(standard_active && moved && g.cosmetics->selected_class() == "bloodrunner" &&
+                   ShopPlayer::action_label(g, "bloodrunner") == "CURRENTLY EQUIPPED" &&
+                   ShopPlayer::action_label(g, "standard") == "EQUIP ITEM",
+               "the pad moves to the Bloodrunner card, selects it and equips it");
+    PlayerInput::press_pad(g, PAD_A);
+    list.check(
+        g.cosmetics->notice() == "Bloodrunner is already equipped. Choose another class to replace it.",
+        "confirming the equipped class again says it is already equipped");
+    const bool aegis = ShopPlayer::pad_action(g, "aegis");
+    list.check(aegis && g.shop.shop_sheet == 1 && g.cosmetics->selected_class() == "aegis" &&
+                   g.cosmetics->wallet == 0,
+               "the second sheet's Aegis card is equipped by the pad for 0 shards");
+}
+
+void check_unlocked_classes_in_inventory(Main& g, Checklist& list) {
+    ShopPlayer::click_tab(g, "inventory");
+    ShopPlayer::click_inventory_filter(g, "class");
+    const std::vector<std::string> listed = ShopPlayer::listed(g);
+    bool all = g.shop.inventory_filter == "class" && listed.size() == Cosmetics::CLASSES.size();
+    for (std::size_t i = 0; all && i < listed.size(); ++i) all = listed[i] == Cosmetics::CLASSES[i].id;
+    list.check(all, "the inventory's CLASSES filter lists all 11 unlocked classes in table order");
+    const bool clicked = ShopPlayer::click_action(g, "ghostrunner");
+    list.check(clicked && g.cosmetics->selected_class() == "ghostrunner" &&
+                   ShopPlayer::status_label(g, "ghostrunner") == "EQUIPPED / ACTIVE",
+               "a click on the Ghostrunner card in the inventory equips it");
+    ShopPlayer::click_inventory_filter(g, "all");
+    PlayerInput::press_escape(g);
+}
+
+// A fresh profile: the locked Artificer card refuses by click and by pad, then its goal
+// unlocks it and the pad equips it; the inventory lists a class only once it is unlocked.
+void check_locked_class_card(Main& g, Checklist& list) {
+    g.state = Screen::menu;
+    PlayerInput::click(g, HomeHub::rect(HomeHub::Id::class_choice).center());
+    const bool locked_texts = on_classes_page(g) &&
+                              ShopPlayer::action_label(g, "artificer") == "COMPLETE ACHIEVEMENT" &&
+                              ShopPlayer::status_label(g, "artificer") == "ACHIEVEMENT LOCKED";
+    list.check(locked_texts, "the home class button opens the Classes tab with the Artificer card locked");
+    const std::vector<std::string> owned = g.cosmetics->owned;
+    const bool clicked = ShopPlayer::click_action(g, "artificer");
+    const bool refused_click = clicked && g.cosmetics->selected_class() == "standard" &&
+                               g.cosmetics->notice().find("Defeat 2 bosses") != std::string::npos;
+    g.cosmetics->notice("");
+    const bool confirmed = ShopPlayer::pad_action(g, "artificer");
+    const bool refused_pad = confirmed && g.cosmetics->selected_class() == "standard" &&
+                             g.cosmetics->notice().find("Defeat 2 bosses") != std::string::npos;
+    list.check(refused_click && refused_pad && g.cosmetics->owned == owned && g.cosmetics->wallet == 0,
+               "the locked Artificer card, clicked or confirmed by pad, keeps standard and names its goal");
+}
+
+bool inventory_lists(Main& g, std::string_view id) {
+    ShopPlayer::click_tab(g, "inventory");
+    const std::vector<std::string> listed = ShopPlayer::listed(g);
+    ShopPlayer::click_tab(g, "classes");
+    return std::find(listed.begin(), listed.end(), id) != listed.end();
+}
+
+void check_earned_class_card(Main& g, Checklist& list) {
+    const bool hidden = !inventory_lists(g, "artificer") && inventory_lists(g, "standard");
+    list.check(hidden, "the inventory lists standard but not the locked Artificer");
+    g.cosmetics->record_run_progress(run_key(5), 0, 0, 2, false);
+    const bool ready = ShopPlayer::action_label(g, "artificer") == "EQUIP ITEM" &&
+                       ShopPlayer::status_label(g, "artificer") == "OWNED / UNEQUIPPED";
+    const bool confirmed = ShopPlayer::pad_action(g, "artificer");
+    list.check(ready && confirmed && g.cosmetics->selected_class() == "artificer" &&
+                   ShopPlayer::action_label(g, "artificer") == "CURRENTLY EQUIPPED" &&
+                   g.cosmetics->wallet == 0,
+               "two bosses unlock the Artificer card and the pad equips it for 0 shards");
+    list.check(inventory_lists(g, "artificer"), "the earned Artificer is listed in the inventory");
+    PlayerInput::press_escape(g);
+}
+
 // == Unlock goals ==
 
 void check_each_goal(Main& g, Checklist& list) {
@@ -184,8 +284,11 @@ Value ClassChecks::classes(Main& g) {
     check_run_numbers(g, list);
     check_upgrade_limits(g, list);
     check_checkpoints_keep_the_class(g, list);
+    ProgressionChecks::fresh_profile(g, true);
+    check_home_class_action_by_pad(g, list);
+    check_classes_tab_by_pad(g, list);
+    check_unlocked_classes_in_inventory(g, list);
     list.not_built("The co-op link and duels between class pairs");
-    list.not_built("The home class action, the Classes tab with a controller and the inventory");
     Value report = list.report();
     report.set("classes", Value(static_cast<std::int64_t>(Classes::SPECS.size())));
     return report;
@@ -198,7 +301,9 @@ Value ClassChecks::class_unlocks(Main& g) {
     ProgressionChecks::fresh_profile(g, false);
     check_earned_class_file(g, list);
     check_restored_class_outlives_its_goal(g, list);
-    list.not_built("The shop's and the controller's class actions");
+    ProgressionChecks::fresh_profile(g, false);
+    check_locked_class_card(g, list);
+    check_earned_class_card(g, list);
     Value report = list.report();
     report.set("achievement_classes", Value(unlocked));
     return report;

@@ -7,18 +7,25 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
+#include "checks/shop_player.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/shop_art.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 3> NEW_WEAPONS = {"viper", "twinfang", "lance"};
 constexpr std::array<std::string_view, 3> NEW_ABILITIES = {"nanites", "scrambler", "shardfan"};
+constexpr std::int64_t SHOP_SHARDS = 1000;  // enough for the bullet colours the shop check buys
+constexpr std::int64_t SHORT_WALLET = 50;   // less than any bought colour costs
 
 bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 
@@ -229,6 +236,75 @@ void check_online_checks(Checklist& list) {
                    !Cosmetics::valid_tint("ff92d"),
                "a tint is exactly six hex digits");
 }
+// == The Bullets tab and the inventory, as a player uses them ==
+
+std::string equipped_bullet(Cosmetics& profile) { return profile.equipped["bullet"]; }
+
+void check_bullets_tab_opens(Main& g, Checklist& list) {
+    g.state = Screen::menu;
+    PlayerInput::click(g, HomeHub::rect(HomeHub::Id::shop).center());
+    ShopPlayer::click_tab(g, "bullets");
+    list.check(g.state == Screen::shop && g.shop.shop_page == "bullets" &&
+                   ShopPlayer::listed(g).size() == Cosmetics::SHOTS.size() &&
+                   ShopListing::sheet_count(g) == 3,
+               "the home shop button and the BULLETS tab list the 15 bullet colours on 3 sheets");
+    list.check(ShopPlayer::action_label(g, "rig_rounds") == "CURRENTLY EQUIPPED" &&
+                   ShopPlayer::action_label(g, "mint_rounds") == "BUY + EQUIP / 100 SHARDS" &&
+                   ShopPlayer::status_label(g, "mint_rounds") == "NOT OWNED",
+               "the free rig colour shows equipped and Mint Tracers for sale at 100 shards");
+}
+
+void check_bullets_bought(Main& g, Checklist& list) {
+    Cosmetics& profile = *g.cosmetics;
+    profile.award(SHOP_SHARDS);
+    const bool clicked = ShopPlayer::click_action(g, "mint_rounds");
+    list.check(clicked && profile.wallet == SHOP_SHARDS - 100 && equipped_bullet(profile) == "mint_rounds" &&
+                   ShopPlayer::action_label(g, "mint_rounds") == "CURRENTLY EQUIPPED" &&
+                   ShopPlayer::action_label(g, "rig_rounds") == "EQUIP ITEM",
+               "a click on Mint Tracers buys it for 100 and equips it");
+    ShopPlayer::click_action(g, "mint_rounds");
+    list.check(
+        profile.wallet == SHOP_SHARDS - 100 &&
+            profile.notice() == "Mint Tracers is already equipped. Choose another bullet to replace it.",
+        "clicking the equipped colour again charges nothing and says it is equipped");
+    const bool confirmed = ShopPlayer::pad_action(g, "ember_rounds");
+    list.check(confirmed && g.shop.shop_sheet == 1 && profile.wallet == SHOP_SHARDS - 280 &&
+                   equipped_bullet(profile) == "ember_rounds",
+               "the pad buys Ember Rounds on the second sheet for 180");
+    ShopPlayer::pad_action(g, "mint_rounds");
+    list.check(equipped_bullet(profile) == "mint_rounds" && profile.wallet == SHOP_SHARDS - 280,
+               "the pad equips the owned Mint Tracers again for nothing");
+    profile.wallet = SHORT_WALLET;
+    const std::vector<std::string> owned = profile.owned;
+    ShopPlayer::click_action(g, "rainbow_rounds");
+    list.check(profile.wallet == SHORT_WALLET && profile.owned == owned &&
+                   equipped_bullet(profile) == "mint_rounds" &&
+                   profile.notice() == "Need 250 more Vesk Shards." &&
+                   ShopPlayer::action_label(g, "rainbow_rounds") == "BUY + EQUIP / 300 SHARDS",
+               "Rainbow Tracers with 50 shards is refused and nothing changes");
+}
+
+void check_bullets_in_inventory(Main& g, Checklist& list) {
+    ShopPlayer::click_tab(g, "inventory");
+    ShopPlayer::click_inventory_filter(g, "bullet");
+    list.check(ShopPlayer::listed(g) == std::vector<std::string>{"rig_rounds", "mint_rounds", "ember_rounds"},
+               "the inventory's BULLET COLORS filter lists the free rig colour and the two bought");
+    ShopPlayer::click_action(g, "ember_rounds");
+    list.check(equipped_bullet(*g.cosmetics) == "ember_rounds" && g.cosmetics->wallet == SHORT_WALLET,
+               "a click on Ember Rounds in the inventory equips it for nothing");
+    ShopPlayer::click_inventory_filter(g, "all");
+}
+
+void check_reset_look_button(Main& g, Checklist& list) {
+    ShopPlayer::click_tab(g, "bullets");
+    PlayerInput::click(g, ShopScreen::RESET_RECT.center());
+    Cosmetics& profile = *g.cosmetics;
+    list.check(equipped_bullet(profile) == "rig_rounds" && profile.owns("ember_rounds") &&
+                   profile.wallet == SHORT_WALLET &&
+                   ShopPlayer::action_label(g, "rig_rounds") == "CURRENTLY EQUIPPED",
+               "RESET LOOK on the Bullets tab brings back the rig colour and keeps the purchases");
+    PlayerInput::press_escape(g);
+}
 }  // namespace
 
 Value GearChecks::new_gear(Main& g) {
@@ -257,8 +333,12 @@ Value GearChecks::bullet_class(Main& g) {
     check_bloodrunner_cost(g, list);
     check_bloodrunner_heals(g, list);
     check_online_checks(list);
+    ProgressionChecks::fresh_profile(g, true);
+    check_bullets_tab_opens(g, list);
+    check_bullets_bought(g, list);
+    check_bullets_in_inventory(g, list);
+    check_reset_look_button(g, list);
     list.not_built("The co-op and duel tints and the Bloodrunner in co-op and duels");
-    list.not_built("The shop's Bullets tab and the inventory");
     Value report = list.report();
     report.set("bullet_styles", Value(static_cast<std::int64_t>(Cosmetics::SHOTS.size())));
     report.set("shop_items", Value(static_cast<std::int64_t>(ShopArt::ICONS.size())));

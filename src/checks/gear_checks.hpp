@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue scenarios: the six later weapons and abilities ("--new-gear-test"), bullet
-// styles and the Bloodrunner ("--bullet-class-test"), and the profile's part of the shop
-// scenario (`shop_purchases`, for "--bank-shop-test").
+// The catalogue scenarios: the six later weapons and abilities ("--new-gear-test"); bullet
+// styles, the Bloodrunner, and the Bullets tab with the inventory ("--bullet-class-test");
+// the profile's part of the shop scenario (`shop_purchases`, for "--bank-shop-test").
 
 #include <cstdint>
 

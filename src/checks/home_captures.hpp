@@ -28,7 +28,8 @@ public:
     static void mission_filter(Main& g, const std::string& id);
     // "--capture-mission-page" (sheet): the sheet, clamped to the page's sheets.
     static void mission_sheet(Main& g, int sheet);
-    // "--capture-shop", adjusted by "--shop-sheet" (sheet): the shop's style page.
+    // "--capture-shop", adjusted by "--shop-sheet" (sheet): the shop's style page on that sheet,
+    // clamped to the page's sheets.
     static void shop(Main& g, int sheet);
     // "--capture-loadout", adjusted by "--gear-filter" (filter, "" for none): the shop's gear page.
     static void loadout(Main& g, std::string_view filter);

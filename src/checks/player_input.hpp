@@ -1,8 +1,13 @@
 #pragma once
-// The events a player's click and Escape key make, handed to the game as its own input is,
-// for the checks and tests that drive screens the way a player does.
+// The events a player's click, Escape key and pad buttons make, handed to the game as its
+// own input is, for the checks and tests that drive screens the way a player does.
+
+#include <algorithm>
+#include <vector>
 
 #include "core/main.hpp"
+#include "input/focus_targets.hpp"
+#include "input/preferences.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
 
@@ -16,5 +21,25 @@ inline void click(Main& g, Vec2 p) {
 inline void press_escape(Main& g) {
     InputEvent event{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
     g.unhandled_input(event);
+}
+
+// A pad button pressed and let go, through the options node as the platform sends it.
+inline void press_pad(Main& g, int button) {
+    for (bool pressed : {true, false}) {
+        InputEvent event{PadButtonEvent{0, button, pressed}};
+        g.prefs->handle_input(event);
+    }
+}
+
+// The pad focus put on that target of the current screen, then confirm pressed. False when
+// the screen offers no such target (or there is no options node to take the pad).
+inline bool confirm_on(Main& g, const Rect2& target) {
+    if (!g.prefs) return false;
+    const std::vector<Rect2> targets = FocusTargets::targets(*g.prefs);
+    const auto found = std::find(targets.begin(), targets.end(), target);
+    if (found == targets.end()) return false;
+    g.reset_focus(static_cast<int>(found - targets.begin()));
+    press_pad(g, PAD_A);
+    return true;
 }
 }  // namespace PlayerInput

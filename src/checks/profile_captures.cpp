@@ -2,8 +2,8 @@
 
 #include "checks/progression_checks.hpp"
 #include "core/main.hpp"
-#include "core/self_checks.hpp"
 #include "online/leaderboard.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -60,15 +60,9 @@ void ProfileCaptures::new_attachments(Main& g) {
         g.world.cosmetic_trail.push_back({SHIP_AT - Vec2{TRAIL_SPACING * i, 0}, 0.05 * i});
 }
 
-void ProfileCaptures::classes_tab(Main& g) {
-    g.self_checks().refuse_capture("--capture-classes", g.verification.capture_path,
-                                   "the shop's Classes tab");
-}
+void ProfileCaptures::classes_tab(Main& g) { g.open_classes(); }
 
-void ProfileCaptures::bullets_tab(Main& g) {
-    g.self_checks().refuse_capture("--capture-bullet-shop", g.verification.capture_path,
-                                   "the shop's Bullets tab");
-}
+void ProfileCaptures::bullets_tab(Main& g) { ShopScreen::open(g, "bullets"); }
 
 // The own page of a pilot some way into a career: counted kills, clears and claims, a
 // shaped ship in a palette with a halo and a trail, and shards in the wallet.

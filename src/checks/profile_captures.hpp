@@ -1,7 +1,7 @@
 #pragma once
 // Captures of the profile's items in a run: the Bloodrunner's shot and heal, a newer palette
 // with its bullet style in flight, the newer halo and trail. Each stands still for its frame.
-// The shop tabs of classes and bullet styles are refused by name until the shop is drawn.
+// The shop's Classes and Bullets tabs as the profile has them.
 // The pilot profile page: the player's own, and another pilot's from a ranking row.
 
 class Main;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -201,7 +202,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("shop_expansion", ShopChecks::shop_expansion);
     checks.register_capture("--capture-shop", "--capture-shop", [](Main& g) { HomeCaptures::shop(g, 0); });
     checks.register_adjuster("--shop-sheet", [](Main& g, const std::string& value) {
-        HomeCaptures::shop(g, static_cast<int>(std::max(0L, whole_number_or_zero(value))));
+        const long sheet = std::clamp(whole_number_or_zero(value), 0L, long{std::numeric_limits<int>::max()});
+        HomeCaptures::shop(g, static_cast<int>(sheet));
     });
     checks.register_capture("--capture-loadout", "--capture-loadout",
                             [](Main& g) { HomeCaptures::loadout(g, ""); });

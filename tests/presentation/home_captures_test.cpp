@@ -9,6 +9,7 @@
 
 #include "core/game_fixture.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/shop_screen.hpp"
 #include "progression/hangar.hpp"
 
 namespace {
@@ -37,9 +38,31 @@ TEST_F(HomeCapture, LoadoutIsTheGearPageWithItsFilter) {
     EXPECT_EQ(g.shop.shop_gear_filter, "ability");
     HomeCaptures::loadout(g, "palette");
     EXPECT_EQ(g.shop.shop_gear_filter, "ability") << "not a gear filter";
-    HomeCaptures::shop(g, 2);
-    EXPECT_EQ(g.shop.shop_page, "style");
-    EXPECT_EQ(g.shop.shop_sheet, 2);
+}
+
+// The style page's 32 items fill 6 sheets; a sheet past the last shows the last, not an
+// empty one.
+TEST_F(HomeCapture, ShopSheetIsClampedToThePagesSheets) {
+    Main& g = game();
+    const std::pair<int, int> sheets[] = {{-3, 0}, {0, 0}, {2, 2}, {5, 5}, {6, 5}, {999, 5}};
+    for (const auto& [given, shown] : sheets) {
+        HomeCaptures::shop(g, given);
+        EXPECT_EQ(g.state, Screen::shop);
+        EXPECT_EQ(g.shop.shop_page, "style");
+        EXPECT_EQ(g.shop.shop_sheet, shown) << given;
+        EXPECT_FALSE(ShopListing::shop_catalog(g).empty()) << given;
+    }
+}
+
+TEST_F(HomeCapture, ShopSheetFollowsTheStyleFilter) {
+    Main& g = game();
+    HomeCaptures::shop(g, 0);
+    ShopScreen::set_shop_style_filter(g, "halo");
+    const int last = ShopListing::sheet_count(g) - 1;
+    ASSERT_LT(last, 5) << "fewer halos than styles";
+    HomeCaptures::shop(g, 5);
+    EXPECT_EQ(g.shop.shop_sheet, last);
+    EXPECT_FALSE(ShopListing::shop_catalog(g).empty());
 }
 
 TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
