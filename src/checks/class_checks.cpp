@@ -162,8 +162,8 @@ void check_unlocked_classes_in_inventory(Main& g, Checklist& list) {
     PlayerInput::press_escape(g);
 }
 
-// A fresh profile: the locked Artificer card refuses by click and by pad, then its goal
-// unlocks it and the pad equips it; the inventory lists a class only once it is unlocked.
+// On a fresh profile the Artificer card is locked: a click and the pad are both refused with
+// its goal, and nothing is charged or owned.
 void check_locked_class_card(Main& g, Checklist& list) {
     g.state = Screen::menu;
     PlayerInput::click(g, HomeHub::rect(HomeHub::Id::class_choice).center());
@@ -190,6 +190,7 @@ bool inventory_lists(Main& g, std::string_view id) {
     return std::find(listed.begin(), listed.end(), id) != listed.end();
 }
 
+// The inventory lists a class only once its goal is met; then the pad equips it for nothing.
 void check_earned_class_card(Main& g, Checklist& list) {
     const bool hidden = !inventory_lists(g, "artificer") && inventory_lists(g, "standard");
     list.check(hidden, "the inventory lists standard but not the locked Artificer");
