@@ -114,9 +114,9 @@ vesk_self_check(bank_shop 0 "^BANK_SHOP_REPORT=\\{.*\"failures\":\\[\\],\"shop_i
 vesk_capture(bloodrunner --capture-bloodrunner)
 vesk_capture(new_style --capture-new-style)
 vesk_capture(new_attachments --capture-new-attachments)
-vesk_capture(capture-classes --capture-classes)
-vesk_capture(capture-bullet-shop --capture-bullet-shop)
-vesk_capture(capture-shop-past-the-last-sheet --shop-sheet 9 --capture-shop)
+vesk_capture(classes_tab --capture-classes)
+vesk_capture(bullet_shop --capture-bullet-shop)
+vesk_capture(shop_past_the_last_sheet --shop-sheet 9 --capture-shop)
 
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
