@@ -86,6 +86,7 @@ vesk_capture(capture-options-keyboard --capture-options-tab 3 --capture-options)
 vesk_capture(capture-options-controller --capture-options-tab 4 --capture-options)
 vesk_capture(capture-options-crosshair --capture-options-tab 6 --capture-crosshair-shape 4
   --capture-crosshair-color ff729d --capture-options)
+vesk_capture(capture-name --capture-name)
 vesk_capture(nightmare-home --nightmare-qa --capture-menu)
 vesk_self_check(relay_protocol 0 "^RELAY_PROTOCOL_REPORT=\\{.*\"failures\":\\[\\]" --relay-protocol-test --relay-port 28562)
 vesk_self_check(relay_server 0 "^VESK_RELAY_SUMMARY forwarded=0 rejected=0 rooms=0$" --relay-server --relay-test-duration 3)

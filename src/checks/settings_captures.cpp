@@ -14,7 +14,9 @@ void SettingsCaptures::options(Main& g) {
 
 void SettingsCaptures::name(Main& g) {
     g.verification.testing = true;
-    if (g.prefs) g.prefs->open_player();
+    // Captures are staged before start-up adds the focus manager, and a control takes focus
+    // only inside a tree that has one: open the page once start-up is done.
+    if (g.prefs && g.tree()) g.tree()->call_deferred([&g] { g.prefs->open_player(); });
 }
 
 void SettingsCaptures::options_tab(Main& g, const std::string& value) {
