@@ -23,6 +23,7 @@
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
+#include "checks/home_difficulty_checks.hpp"
 #include "checks/input_checks.hpp"
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/music_checks.hpp"
@@ -113,6 +114,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
     checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
+    checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
     checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
