@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "checks/arena_options_checks.hpp"
 #include "checks/bank_chart_checks.hpp"
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
@@ -115,6 +116,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
     checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
+    checks.register_scenario("arenas_options", ArenaOptionsChecks::arenas_options);
     checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
