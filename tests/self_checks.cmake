@@ -86,6 +86,7 @@ vesk_capture(capture-options-keyboard --capture-options-tab 3 --capture-options)
 vesk_capture(capture-options-controller --capture-options-tab 4 --capture-options)
 vesk_capture(capture-options-crosshair --capture-options-tab 6 --capture-crosshair-shape 4
   --capture-crosshair-color ff729d --capture-options)
+vesk_capture(capture-name --capture-name)
 vesk_capture(nightmare-home --nightmare-qa --capture-menu)
 vesk_self_check(relay_protocol 0 "^RELAY_PROTOCOL_REPORT=\\{.*\"failures\":\\[\\]" --relay-protocol-test --relay-port 28562)
 vesk_self_check(relay_server 0 "^VESK_RELAY_SUMMARY forwarded=0 rejected=0 rooms=0$" --relay-server --relay-test-duration 3)
@@ -125,6 +126,10 @@ vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-
 vesk_capture(capture-rewards --capture-rewards)
 # Co-op is not built yet; every check of the solo level-clear row holds.
 vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"physical_controller\":false\\}$" --controller-clear-test)
+# Every home choice, label, key, pad, touch and held-run check holds; only the co-op run needs a later version.
+vesk_self_check(nightmare_selection 1 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --nightmare-selection-test)
+# Every dead zone, settings file, bus, reset, panel, logo and music check holds; the duel arenas and the duel menu need a later version.
+vesk_self_check(arenas_options 1 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"rotation\":\\[\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)
 
 vesk_self_check(native_touch 0 "^NATIVE_TOUCH_REPORT=\\{.*\"failures\":\\[\\].*\"simultaneous_fingers\":3" --native-touch-test)
 vesk_self_check(mobile_layout 0 "^MOBILE_LAYOUT_REPORT=\\{.*\"failures\":\\[\\].*\"editable_controls\":7" --mobile-layout-test)

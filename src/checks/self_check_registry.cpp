@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "checks/arena_options_checks.hpp"
 #include "checks/bank_chart_checks.hpp"
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
@@ -24,6 +25,7 @@
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
+#include "checks/home_difficulty_checks.hpp"
 #include "checks/input_checks.hpp"
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/music_checks.hpp"
@@ -114,6 +116,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("crosshair", CrosshairChecks::crosshair);
     checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
+    checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
+    checks.register_scenario("arenas_options", ArenaOptionsChecks::arenas_options);
     checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);

@@ -1,7 +1,7 @@
 #pragma once
-// Captures of the settings panel: the panel open over the home screen on its first page, or
-// on the page "--capture-options-tab" names (clamped to the tabs there are), and the name
-// change that F2 opens.
+// Captures of the settings panel, opened once start-up is done: the panel over the home screen
+// on its first page, or on the page "--capture-options-tab" names (clamped to the tabs there
+// are), and the name change that F2 opens.
 
 #include <string>
 

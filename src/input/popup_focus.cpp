@@ -50,10 +50,15 @@ void PopupFocus::window_hidden() {
     prefs.run_actions.run_input_guard = true;
 }
 
+void PopupFocus::ensure_focus() {
+    if (FocusManager* focus = manager()) focus->ensure_window_focus();
+}
+
 bool PopupFocus::handle_input(const InputEvent& event) {
     FocusManager* focus = manager();
     PopupWindow* top = focus ? focus->top_window() : nullptr;
     if (!top) return false;
+    ensure_focus();
     const auto* key = event.as<KeyEvent>();
     const bool escape = key && key->pressed && !key->echo && key->logical == LOGICAL_ESCAPE;
     const std::size_t before = open_count();

@@ -3,7 +3,7 @@
 // back closes the top window as Escape does, the pad's menu directions and confirm drive its
 // focused control, and a window closed by a pad press swallows the rest of that press (every
 // pad event up to the button's release) so that it never acts on the screen below. The focus
-// manager already moves the keyboard focus into a window and back when it closes.
+// manager moves the keyboard focus into a window and back when it closes.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,9 @@ public:
     void observe_event(const InputEvent& event);
     // Pad back or Escape closes the top window; pad menu input drives its focus. True when it acted.
     bool handle_input(const InputEvent& event);
+    // Every frame while a window is open: the focus stays in the top window, on a ring through
+    // its controls in reading order with OK and Cancel last.
+    void ensure_focus();
 
 private:
     std::size_t open_count() const;

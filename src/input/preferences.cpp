@@ -263,6 +263,7 @@ void Preferences::enter_tree() {
 
 void Preferences::process(double dt) {
     advance_notice(dt);
+    if (popups.active()) popups.ensure_focus();
     focus.poll(*this, dt);
 }
 

@@ -8,6 +8,9 @@
 #include "input/settings_panel.hpp"
 #include "online/leaderboard.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/ui/box_container.hpp"
+#include "platform/ui/confirmation_dialog.hpp"
+#include "platform/ui/line_edit.hpp"
 #include "platform/ui/option_list.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/hud.hpp"
@@ -146,4 +149,27 @@ TEST_F(GameTest, PadBackClosesAPopupAndGivesTheFocusBack) {
     InputEvent release = input_test::pad_button(0, PAD_B, false);
     prefs().handle_input(release);
     EXPECT_TRUE(release.handled) << "the closing press's release reaches nothing below";
+}
+
+// The pad walks a dialog's ring (field, OK, Cancel, field) one frame after it opens, and back
+// works as Cancel.
+TEST_F(GameTest, PadWalksADialogsRingAndBackCancelsIt) {
+    auto& dialog = prefs().add<ConfirmationDialog>("Rename", "Your fleet's new name");
+    LineEdit& name = dialog.content().add<LineEdit>("Name");
+    bool canceled = false;
+    dialog.on_canceled = [&] { canceled = true; };
+    dialog.popup_centered();
+    frames(2);
+    const Control* expected[] = {&dialog.ok_button(), &dialog.cancel_button(), &name};
+    for (const Control* next : expected) {
+        InputEvent down = input_test::pad_button(0, PAD_DPAD_DOWN);
+        prefs().handle_input(down);
+        EXPECT_TRUE(next->has_focus()) << next->name();
+        InputEvent release = input_test::pad_button(0, PAD_DPAD_DOWN, false);
+        prefs().handle_input(release);
+    }
+    InputEvent back = input_test::pad_button(0, PAD_B);
+    prefs().handle_input(back);
+    EXPECT_TRUE(canceled);
+    EXPECT_FALSE(dialog.is_open());
 }

@@ -36,6 +36,8 @@ void AcceptDialog::cancel() {
     if (on_canceled) on_canceled();
 }
 
+std::vector<Control*> AcceptDialog::closing_buttons() { return {ok}; }
+
 double AcceptDialog::header_height(const TextMetrics& metrics) const {
     return title_text.empty() ? 0.0 : line_height(metrics, theme_font_size() + TITLE_SIZE_STEP) + TITLE_GAP;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/popup_window.hpp"
 
@@ -33,6 +34,7 @@ public:
     // As OK does.
     void confirm();
     void cancel() override;
+    std::vector<Control*> closing_buttons() override;
 
     std::function<void()> on_confirmed;
     std::function<void()> on_canceled;

@@ -9,3 +9,5 @@ ConfirmationDialog::ConfirmationDialog(std::string title, std::string text, std:
     cancel_control->set_custom_minimum_size(ok_button().custom_minimum_size());
     cancel_control->on_pressed = [this] { cancel(); };
 }
+
+std::vector<Control*> ConfirmationDialog::closing_buttons() { return {&ok_button(), cancel_control}; }

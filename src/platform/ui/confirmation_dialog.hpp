@@ -8,6 +8,7 @@ public:
     explicit ConfirmationDialog(std::string title = {}, std::string text = {}, std::string name = {});
 
     Button& cancel_button() { return *cancel_control; }
+    std::vector<Control*> closing_buttons() override;
 
 private:
     Button* cancel_control = nullptr;

@@ -142,8 +142,16 @@ void FocusManager::restore_focus_after(PopupWindow& window, NodeId before) {
         set_focus(nullptr);
 }
 
+void FocusManager::ensure_window_focus() {
+    PopupWindow* top = top_window();
+    if (!top) return;
+    const std::vector<Control*> ring = window_focus_order(*top);
+    link_focus_ring(ring);
+    if (std::find(ring.begin(), ring.end(), focus_owner()) == ring.end()) focus_first_in(*top);
+}
+
 void FocusManager::focus_first_in(PopupWindow& window) {
-    const auto candidates = reading_order(focus_candidates(window));
+    const auto candidates = window_focus_order(window);
     if (!candidates.empty())
         set_focus(candidates.front());
     else if (window.can_take_focus())
@@ -298,7 +306,7 @@ bool FocusManager::press_key(int physical, int logical) {
 
 void FocusManager::route_keys(InputEvent& event) {
     PopupWindow* top = top_window();
-    if (const Control* owner = focus_owner(); top && (!owner || !inside(*owner, *top))) focus_first_in(*top);
+    ensure_window_focus();
     if (Control* owner = focus_owner()) owner->gui_input(event);
     const auto* key = event.as<KeyEvent>();
     if (event.handled || !key || !key->pressed) return;

@@ -55,6 +55,10 @@ public:
     // The open windows, the one shown last on top.
     std::vector<PopupWindow*> open_windows() const;
     PopupWindow* top_window() const;
+    // Keeps the focus inside the top window and its controls linked into one wrapping ring in
+    // reading order, closing buttons last; a control inside the ring keeps the focus. The ring
+    // follows the window's layout, so call it again once the window may have changed.
+    void ensure_window_focus();
     // Any window entering the tree, anywhere in it.
     int connect_window_added(std::function<void(PopupWindow&)> listener);
     void disconnect_window_added(int handle);

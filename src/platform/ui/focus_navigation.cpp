@@ -4,6 +4,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "platform/ui/popup_window.hpp"
+
 namespace {
 void collect_candidates(Node& node, Node& scope, std::vector<Control*>& out) {
     if (auto* control = dynamic_cast<Control*>(&node)) {
@@ -98,6 +100,30 @@ Control* geometric_neighbour(const Control& from, FocusDirection direction,
         }
     }
     return best;
+}
+
+std::vector<Control*> window_focus_order(PopupWindow& window) {
+    std::vector<Control*> order = reading_order(focus_candidates(window));
+    for (Control* button : window.closing_buttons()) {
+        const auto at = std::find(order.begin(), order.end(), button);
+        if (at == order.end()) continue;  // hidden or disabled: not in the ring at all
+        order.erase(at);
+        order.push_back(button);
+    }
+    return order;
+}
+
+void link_focus_ring(const std::vector<Control*>& ring) {
+    const std::size_t count = ring.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const NodeId next = ring[(i + 1) % count]->id();
+        const NodeId previous = ring[(i + count - 1) % count]->id();
+        for (const FocusDirection forward :
+             {FocusDirection::Next, FocusDirection::Down, FocusDirection::Right})
+            ring[i]->set_focus_neighbour(forward, next);
+        for (const FocusDirection back : {FocusDirection::Previous, FocusDirection::Up, FocusDirection::Left})
+            ring[i]->set_focus_neighbour(back, previous);
+    }
 }
 
 Node* focus_scope(Control& control) {

@@ -8,6 +8,8 @@
 
 #include "platform/ui/control.hpp"
 
+class PopupWindow;
+
 // Two controls whose top edges are this close sit on one row of reading order.
 inline constexpr double READING_ROW_TOLERANCE = 4.0;  // canvas units
 
@@ -21,6 +23,12 @@ std::vector<Control*> reading_order(std::vector<Control*> controls);
 // plus three times the sideways gap between the two rectangles; null when none is ahead.
 Control* geometric_neighbour(const Control& from, FocusDirection direction,
                              const std::vector<Control*>& candidates);
+// The controls a window's focus ring walks: its candidates in reading order, then its closing
+// buttons (a dialog's OK, then Cancel) that are among them.
+std::vector<Control*> window_focus_order(PopupWindow& window);
+// Joins the controls into one ring that wraps at both ends: Next, Down and Right lead to the
+// following control, Previous, Up and Left to the one before.
+void link_focus_ring(const std::vector<Control*>& ring);
 // Where focus goes from `from` in the direction; null when it stays.
 Control* focus_target(Control& from, FocusDirection direction);
 // The scope a control's focus moves in: its window, else the tree's root.

@@ -31,6 +31,9 @@ public:
 
     // Escape, or a press outside a non-modal window: hides it. Dialogs raise their cancel.
     virtual void cancel() { hide(); }
+    // The buttons that end the window (a dialog's OK, then Cancel): last in its focus ring, so
+    // a pad walks every field before it reaches them.
+    virtual std::vector<Control*> closing_buttons() { return {}; }
 
     // Grows to its minimum size, stays on the canvas, and fills its panel with its children.
     void layout(const TextMetrics& metrics) override;

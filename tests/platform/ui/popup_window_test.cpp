@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -41,7 +42,10 @@ TEST_F(Popups, ClosedPopupGivesFocusBackToWhatHadIt) {
     const std::pair<const char*, std::function<void()>> ways_to_close[] = {
         {"Escape", [&] { key(KEY_ESCAPE); }},
         {"hide", [&] { window->hide(); }},
-        {"press outside", [&] { click({5, 700}); }},
+        {"press outside",
+         [&] {
+             click({5, 700});
+         }},
         {"removed from the tree", [&] { removed = form->remove_child(*window); }},
     };
     for (const auto& [label, close] : ways_to_close) {
@@ -175,4 +179,74 @@ TEST_F(Popups, DialogOpensOnItsFirstFieldAndTabsOntoItsButtons) {
         visited.push_back(focused());
     }
     EXPECT_EQ(visited, (std::vector<Control*>{&dialog.ok_button(), &dialog.cancel_button(), &name}));
+}
+
+namespace {
+// A dialog with a field, OK and Cancel over the opener.
+class DialogRing : public Popups {
+protected:
+    DialogRing() {
+        dialog = &add<ConfirmationDialog>("Rename", "Your fleet's new name");
+        name = &dialog->content().add<LineEdit>("Name");
+    }
+    void open() {
+        opener->grab_focus();
+        dialog->popup_centered();
+        layout();
+    }
+    // Tab and Shift+Tab are written KEY_TAB and -KEY_TAB.
+    std::vector<std::string> walk(const std::vector<int>& keys) {
+        std::vector<std::string> visited;
+        for (const int physical : keys) {
+            key(std::abs(physical), physical < 0);
+            visited.push_back(focused() ? focused()->name() : "nothing");
+        }
+        return visited;
+    }
+    ConfirmationDialog* dialog = nullptr;
+    LineEdit* name = nullptr;
+};
+}  // namespace
+
+// Left and right inside the field move its caret, so they are walked from the buttons.
+TEST_F(DialogRing, FocusWalksTheFieldsThenOkThenCancelAndWraps) {
+    struct Walk {
+        const char* label;
+        std::vector<int> keys;
+        std::vector<std::string> expected;
+    };
+    const Walk walks[] = {
+        {"down", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN}, {"OK", "Cancel", "Name", "OK"}},
+        {"up", {KEY_UP, KEY_UP, KEY_UP, KEY_UP}, {"Cancel", "OK", "Name", "Cancel"}},
+        {"right", {KEY_DOWN, KEY_RIGHT, KEY_RIGHT}, {"OK", "Cancel", "Name"}},
+        {"left", {KEY_UP, KEY_LEFT, KEY_LEFT}, {"Cancel", "OK", "Name"}},
+        {"Tab", {KEY_TAB, KEY_TAB, KEY_TAB}, {"OK", "Cancel", "Name"}},
+        {"Shift+Tab", {-KEY_TAB, -KEY_TAB, -KEY_TAB}, {"Cancel", "OK", "Name"}},
+    };
+    for (const Walk& w : walks) {
+        open();
+        EXPECT_EQ(focused(), name) << w.label << ": the dialog opens on its field";
+        EXPECT_EQ(walk(w.keys), w.expected) << w.label;
+        dialog->hide();
+    }
+}
+
+// A control after Cancel in reading order still comes before the closing buttons, and a
+// disabled OK leaves the ring.
+TEST_F(DialogRing, ClosingButtonsComeLastAndOnlyWhileUsable) {
+    dialog->button_row().add<Button>("Help", "Help");
+    open();
+    EXPECT_EQ(walk({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN}),
+              (std::vector<std::string>{"Help", "OK", "Cancel", "Name"}));
+    dialog->hide();
+    dialog->ok_button().set_disabled(true);
+    open();
+    EXPECT_EQ(walk({KEY_DOWN, KEY_DOWN, KEY_DOWN}), (std::vector<std::string>{"Help", "Cancel", "Name"}));
+}
+
+TEST_F(Popups, DialogWithNothingButOkOpensOnOk) {
+    auto& notice = add<AcceptDialog>("Saved", "Your fleet is saved.");
+    notice.popup_centered();
+    layout();
+    EXPECT_EQ(focused(), &notice.ok_button());
 }
