@@ -129,6 +129,7 @@ vesk_capture(native_touch --capture-native-touch)
 vesk_capture(mobile_clear --capture-mobile-clear)
 vesk_capture(mobile_editor --capture-mobile-editor)
 vesk_capture(mobile_custom --capture-mobile-custom)
+vesk_self_check(mobile_local_save 0 "^MOBILE_LOCAL_SAVE_REPORT=\\{.*\"failures\":\\[\\]" --mobile-local-save-test)
 vesk_self_check(web_touch 0 "^WEB_TOUCH_REPORT=\\{.*\"passed\":true" --web-touch-test)
 
 # The shop: every gear filter, sheet and pad focus check holds.
