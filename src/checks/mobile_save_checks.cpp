@@ -7,6 +7,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/store_staging.hpp"
+#include "core/autosave.hpp"
 #include "core/main.hpp"
 #include "core/run_save.hpp"
 #include "enemies/crew.hpp"
@@ -67,6 +68,15 @@ public:
     DataFolder& operator=(const DataFolder&) = delete;
 
     bool ready() const { return made; }
+    // No store is left writing where the player's own files are.
+    bool holds_every_store() const {
+        bool held = true;
+        for (const std::string* path :
+             {&g.cosmetics->path, &g.prefs->path, &g.run_save_store->path, &g.coop_run_save->path,
+              &g.hangar->path, &g.pilot->path, &g.supplies->path, &g.crew->path, &g.gates->path})
+            held = held && fs::path(*path).parent_path() == folder;
+        return held;
+    }
     fs::path file(std::string_view name) const { return folder / name; }
 
 private:
@@ -149,17 +159,22 @@ void check_reload(Main& g, const DataFolder& folder, Checklist& list) {
                "the run checkpoint resumes the same room after a reload");
 }
 
-// A second save keeps the first as the backup, which stands in for a damaged file.
+// A phone sends the game to the background: it saves at once, and that second save keeps
+// the first as the backup, which stands in for a damaged file.
 void check_backups(Main& g, const DataFolder& folder, Checklist& list) {
-    // Changed in memory only, so the full save below is the profile's one write since the first.
+    // Changed in memory only, so the save on pausing is the profile's one write since the first.
     g.cosmetics->username = SECOND_NAME;
     g.cosmetics->wallet += MORE_SHARDS;
     g.run.room = FIRST_ROOM + 1;
-    list.check(g.save_local_progress(), "a second offline save succeeds");
+    const int writes = g.autosave->writes;
+    if (g.tree()) g.tree()->notify(Notice::AppPaused);
+    list.check(g.autosave->writes == writes + 1 && !g.autosave->failed, "pausing the app saves at once");
     for (std::string_view name : {PROFILE_FILE, OPTIONS_FILE, CHECKPOINT_FILE})
         list.check(fs::exists(folder.file(std::string(name) + ".bak")),
                    std::string(name) + " keeps a backup of the save before");
-    list.check(Reloaded(g, folder).profile.username == SECOND_NAME, "the newest save is read first");
+    const Reloaded newest(g, folder);
+    list.check(newest.profile.username == SECOND_NAME && newest.room() == FIRST_ROOM + 1,
+               "the newest save is read first");
     damage(folder.file(PROFILE_FILE));
     damage(folder.file(CHECKPOINT_FILE));
     const Reloaded recovered(g, folder);
@@ -181,6 +196,7 @@ Value MobileSaveChecks::mobile_local_save(Main& g) {
     }
     const DataFolder folder(g);
     if (!list.check(folder.ready(), "a data folder of the check's own")) return list.report();
+    if (!list.check(folder.holds_every_store(), "every store saves into that folder")) return list.report();
     list.check(first_save(g), "name, shards, settings and checkpoint save offline");
     check_reload(g, folder, list);
     check_backups(g, folder, list);
