@@ -137,7 +137,10 @@ vesk_capture(native_touch --capture-native-touch)
 vesk_capture(mobile_clear --capture-mobile-clear)
 vesk_capture(mobile_editor --capture-mobile-editor)
 vesk_capture(mobile_custom --capture-mobile-custom)
+vesk_self_check(mobile_local_save 0 "^MOBILE_LOCAL_SAVE_REPORT=\\{.*\"failures\":\\[\\]" --mobile-local-save-test)
 vesk_self_check(web_touch 0 "^WEB_TOUCH_REPORT=\\{.*\"passed\":true" --web-touch-test)
+# Under --web-qa the page bridge prints its first audio status, once.
+vesk_self_check(web_touch_qa 0 "^VESK_AUDIO_QA=\\{\"silent\":(true|false),\"peak_db\":" --web-touch-test --web-qa)
 
 # The shop: every gear filter, sheet and pad focus check holds.
 vesk_self_check(gear_filter 0 "^GEAR_FILTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[0-9]+,\"failures\":\\[\\]\\}$" --gear-filter-test)

@@ -28,6 +28,7 @@
 #include "checks/home_difficulty_checks.hpp"
 #include "checks/input_checks.hpp"
 #include "checks/memory_cleanup_checks.hpp"
+#include "checks/mobile_save_checks.hpp"
 #include "checks/music_checks.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
@@ -138,6 +139,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("crew", CrewChecks::crew);
     checks.register_scenario("native_touch", TouchChecks::native_touch);
     checks.register_scenario("mobile_layout", TouchChecks::mobile_layout);
+    checks.register_scenario("mobile_local_save", MobileSaveChecks::mobile_local_save);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);

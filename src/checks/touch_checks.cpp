@@ -12,6 +12,7 @@
 #include "input/touch_layout.hpp"
 #include "input/touch_layout_editor.hpp"
 #include "input/web_touch.hpp"
+#include "platform/display.hpp"
 #include "platform/ui/tab_strip.hpp"
 
 namespace {
@@ -40,6 +41,39 @@ void clear_room(Main& g, int pending_upgrades) {
 InputCommand command(Main& g, Vec2 old_aim = {1, 0}) { return g.web_touch->command(old_aim); }
 
 bool near(Vec2 a, Vec2 b) { return (a - b).length() < 1e-6; }
+
+// A phone's notch and bars, staged at the display the way a phone reports them, so the controls
+// take the safe area through their own query. A check's window shows the canvas one to one;
+// without a display the area is set directly.
+void stage_safe_area(Main& g, const Rect2& safe) {
+    NativeTouch& t = *g.native_touch;
+    if (Display* display = g.services().display)
+        display->stage_safe_insets({.left = safe.x,
+                                    .top = safe.y,
+                                    .right = NativeTouch::CANVAS.end().x - safe.end().x,
+                                    .bottom = NativeTouch::CANVAS.end().y - safe.end().y});
+    else
+        t.safe = safe;
+    t.sync_state();
+}
+
+// Every control of the active layout, and the floating sticks wherever a thumb lands in the
+// corners of their zones: a stick's base keeps its inset from every edge of the safe area.
+bool controls_inside(NativeTouch& t) {
+    bool inside = true;
+    for (const TouchLayout::Control& control : TouchLayout::CONTROLS)
+        inside = inside && t.safe.encloses(t.control_rect(control.key));
+    const Rect2 bases = t.safe.grown(-NativeTouch::BASE_SIDE_INSET);
+    const Vec2 last = t.safe.end() - Vec2{1, 1};
+    for (const double y : {NativeTouch::ZONE_TOP, last.y}) {
+        t.touch(20, {t.safe.x, y}, true, false, 15000);
+        t.touch(21, {last.x, y}, true, false, 15000);
+        inside = inside && t.move_id == 20 && t.aim_id == 21 &&
+                 bases.clamp_point(t.move_base) == t.move_base && bases.clamp_point(t.aim_base) == t.aim_base;
+        t.cancel_touches();
+    }
+    return inside;
+}
 
 void thumbs_and_third_touch(Main& g, NativeTouch& t, Checklist& list) {
     t.touch(0, {150, 560}, true, false, 1000);
@@ -123,7 +157,9 @@ void settings_and_editor(Main& g, NativeTouch& t, Checklist& list) {
 }
 
 void safe_area_and_action_row(Main& g, NativeTouch& t, Checklist& list) {
-    t.safe = PHONE_SAFE;
+    stage_safe_area(g, PHONE_SAFE);
+    list.check(t.safe == PHONE_SAFE, "the display's safe area reaches the touch controls");
+    list.check(controls_inside(t), "every control and both floating sticks stay inside the safe area");
     const double bottom = PHONE_SAFE.y + PHONE_SAFE.h;
     list.check(t.dash_center().y <= bottom - 72 && t.ability_center().y <= bottom - 72 &&
                    t.dash_center().distance_to(t.ability_center()) > 144,
@@ -157,8 +193,7 @@ void safe_area_and_action_row(Main& g, NativeTouch& t, Checklist& list) {
     t.sample.enabled = false;
     list.check(t.toolbar().empty(), "touch mode off shows no row");
     t.sample.enabled = true;
-    t.safe = NativeTouch::CANVAS;
-    t.sync_state();
+    stage_safe_area(g, NativeTouch::CANVAS);
 }
 
 void custom_layout(Main& g, NativeTouch& t, Checklist& list) {
@@ -310,13 +345,13 @@ Value TouchChecks::mobile_layout(Main& g) {
     save_and_reload(g, *editor, list);
     reset_and_back(g, *editor, list);
     failed_save(g, *editor, list);
-    g.native_touch->safe = NOTCHED_SAFE;
-    bool inside = true;
+    stage_safe_area(g, NOTCHED_SAFE);
+    bool inside = editor->safe_area() == NOTCHED_SAFE;
     for (const Rect2& r : {TouchLayoutEditor::SAVE, TouchLayoutEditor::CANCEL, TouchLayoutEditor::RESET,
                            TouchLayoutEditor::MINUS, TouchLayoutEditor::PLUS, TouchLayoutEditor::SLIDER})
         inside = inside && NOTCHED_SAFE.encloses(editor->ui_rect(r));
     list.check(inside, "the editor's buttons stay inside a notched safe area");
-    g.native_touch->safe = NativeTouch::CANVAS;
+    stage_safe_area(g, NativeTouch::CANVAS);
     for (int i = 0; i < 20; ++i) {
         g.prefs->open_mobile_editor();
         editor->finish(false);
@@ -332,11 +367,18 @@ Value TouchChecks::mobile_layout(Main& g) {
 
 // ---- Captures ----
 
+namespace {
+// The captures show the controls on a phone with a notch and a gesture bar.
+void notched_phone(Main& g) {
+    if (g.native_touch) stage_safe_area(g, NOTCHED_SAFE);
+}
+}  // namespace
+
 void TouchChecks::capture_native_touch(Main& g) {
     empty_run(g);
     g.verification.testing = true;
     if (!g.native_touch) return;
-    g.native_touch->sync_state();
+    notched_phone(g);
     g.native_touch->touch(0, {150, 572}, true);
     g.native_touch->drag(0, {173, 544});
     g.native_touch->touch(1, {1130, 572}, true);
@@ -347,11 +389,13 @@ void TouchChecks::capture_mobile_clear(Main& g) {
     empty_run(g);
     clear_room(g, 2);
     g.verification.testing = true;
+    notched_phone(g);
 }
 
 void TouchChecks::capture_mobile_editor(Main& g) {
     empty_run(g);
     g.verification.testing = true;
+    notched_phone(g);
     if (g.prefs) g.prefs->open_mobile_editor();
 }
 
@@ -359,6 +403,7 @@ void TouchChecks::capture_mobile_custom(Main& g) {
     empty_run(g);
     g.verification.testing = true;
     if (!g.prefs || !g.native_touch) return;
+    notched_phone(g);
     Value layout = TouchLayout::defaults();
     TouchLayout::place(layout, "dash", {510, 470}, g.native_touch->safe);
     layout.get("controls")->get("dash")->set("scale", Value(1.25));

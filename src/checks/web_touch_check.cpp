@@ -3,6 +3,11 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
@@ -11,10 +16,40 @@
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
 #include "platform/json.hpp"
+#include "platform/os.hpp"
 #include "platform/scene.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 74192;
+constexpr std::string_view AUDIO_LINE = "VESK_AUDIO_QA=";
+
+// The page's scripts as the web build would find them: a sample to hand out, and a record of
+// every call the game makes back.
+class ScriptedPage : public TouchPage {
+public:
+    std::optional<std::string> reading;  // nothing: the page object is missing
+    std::vector<std::string> updates;
+    std::vector<std::pair<std::string, std::int64_t>> acknowledged;
+    std::vector<std::int64_t> settings_acknowledged;
+
+    std::optional<std::string> read() override { return reading; }
+    void acknowledge(std::string_view kind, std::int64_t id) override {
+        acknowledged.emplace_back(std::string(kind), id);
+    }
+    void update(const std::string& state) override { updates.push_back(state); }
+    void acknowledge_settings(std::int64_t id) override { settings_acknowledged.push_back(id); }
+};
+
+// One frame of the game's own loop: the bridge's tick, then one fixed-rate tick, so the next
+// frame reads the page afresh.
+void frame(SceneTree& tree) { tree.step_frame(SceneTree::PHYSICS_DT, nullptr); }
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 
 Value pair(Value x, Value y) { return Value(Value::Array{std::move(x), std::move(y)}); }
 
@@ -135,6 +170,71 @@ void action_checks(Main& g, WebTouch& bridge, Checklist& list) {
     bridge.perform(g, "difficulty");
     list.check(first != second && g.selected_difficulty == first, "difficulty flips and flips back");
 }
+void page_action_checks(SceneTree& tree, Main& g, ScriptedPage& page, Checklist& list) {
+    g.state = Screen::menu;
+    const std::string before = g.selected_difficulty;
+    page.reading = R"({"enabled":true,"context":"playing:false","actions":["difficulty"]})";
+    frame(tree);
+    list.check(g.selected_difficulty == before, "a page action for another screen is not performed");
+    page.reading = R"({"enabled":true,"context":"menu:false","actions":["difficulty"]})";
+    frame(tree);
+    page.reading = R"({"enabled":true})";
+    frame(tree);
+    list.check(g.selected_difficulty != before, "a page action for this screen is performed once");
+    page.reading = R"({"enabled":true,"dash":true,"dash_id":7})";
+    frame(tree);
+    const bool dashed = g.web_touch->command({1, 0}).dash;
+    list.check(dashed && page.acknowledged == decltype(page.acknowledged){{"dash", 7}},
+               "a counted page press is taken and acknowledged once");
+    page.reading = "[1, 2]";
+    frame(tree);
+    list.check(!g.web_touch->enabled(), "a page read that is not an object turns touch off");
+}
+
+void page_settings_checks(SceneTree& tree, Main& g, ScriptedPage& page, Checklist& list) {
+    page.reading = R"({"enabled":true,"settings_request":true,"settings_id":3})";
+    frame(tree);
+    frame(tree);
+    list.check(g.prefs->active() && page.settings_acknowledged == std::vector<std::int64_t>{3},
+               "a settings press opens the settings once and is acknowledged once");
+    const std::size_t updates = page.updates.size();
+    frame(tree);
+    list.check(page.updates.size() == updates, "an unchanged page state is not sent again");
+    g.prefs->toggle();
+    frame(tree);
+    list.check(page.updates.size() == updates + 1 &&
+                   page.updates.back().find("\"settings_open\":false") != std::string::npos,
+               "a changed page state is sent");
+}
+
+// The status is refreshed for the page however often it is asked for.
+void page_audio_checks(SceneTree& tree, Main& g, ScriptedPage& page, Checklist& list) {
+    page.reading = R"({"enabled":true})";
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        g.web_touch->audio_check_at = -1000;
+        g.web_touch->audio_status = Value(Value::Dictionary{});
+        frame(tree);
+    }
+    list.check(g.web_touch->audio_status.get("silent") && g.web_touch->audio_status.get("peak_db"),
+               "the audio status is refreshed for the page");
+}
+
+// Every page frame's output is kept to count the audio lines, then passed on: the first
+// status prints once under "--web-qa", never without it.
+void page_checks(SceneTree& tree, Main& g, Checklist& list) {
+    ScriptedPage page;
+    g.web_touch->page = &page;
+    std::ostringstream printed;
+    std::streambuf* const output = std::cout.rdbuf(printed.rdbuf());
+    page_action_checks(tree, g, page, list);
+    page_settings_checks(tree, g, page, list);
+    page_audio_checks(tree, g, page, list);
+    std::cout.rdbuf(output);
+    std::cout << printed.str();
+    g.web_touch->page = nullptr;
+    list.check(count_of(printed.str(), AUDIO_LINE) == (Os::has_argument("--web-qa") ? 1u : 0u),
+               "the first audio status prints once under --web-qa");
+}
 }  // namespace
 
 int run_web_touch_check() {
@@ -151,6 +251,7 @@ int run_web_touch_check() {
         sound_checks(*g, bridge, list);
         run_checks(*g, bridge, list);
         action_checks(*g, bridge, list);
+        page_checks(tree, *g, list);
     }
     Value report = list.report();
     const bool passed = SelfChecks::report_passed(report);

@@ -1,6 +1,7 @@
 #include "input/native_touch.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/main.hpp"
 #include "input/preferences.hpp"
@@ -8,6 +9,7 @@
 #include "input/web_touch.hpp"
 #include "multiplayer/duel.hpp"
 #include "online/update_checker.hpp"
+#include "platform/display.hpp"
 #include "platform/os.hpp"
 #include "presentation/touch_art.hpp"
 
@@ -45,15 +47,22 @@ void NativeTouch::process(double /*dt*/) { sync_state(); }
 
 // ---- The per-frame refresh ----
 
-// The safe area stays the whole canvas here: the desktop display reports none.
 void NativeTouch::sync_state() {
     if (!g || !g->prefs) return;
+    follow_safe_area();
     const std::string now = WebTouch::context_for(*g);
     if (now != context) {
         cancel_touches();
         context = now;
     }
     combat = g->gameplay_cursor_hidden();
+}
+
+// A display with no safe area to report (or none at all, in the tests) keeps the last one.
+void NativeTouch::follow_safe_area() {
+    const Display* display = g->services().display;
+    if (const std::optional<Rect2> area = display ? display->safe_area_in_canvas() : std::nullopt)
+        safe = *area;
 }
 
 void NativeTouch::notification(Notice notice) {

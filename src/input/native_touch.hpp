@@ -82,7 +82,7 @@ public:
     // The combat controls (sticks, Dash, Ability, Rocket) are live.
     bool combat = false;
     std::string context;                 // the touch context seen at the last frame
-    Rect2 safe = CANVAS;                 // the safe area in canvas units
+    Rect2 safe = CANVAS;                 // the display's safe area in canvas units
     std::map<int, std::string> fingers;  // finger index -> "move", "aim" or the action it holds
     std::vector<std::string> actions;    // menu and action-row presses for the bridge, in order
     int move_id = -1;
@@ -135,6 +135,8 @@ protected:
     void draw(Canvas& canvas) override;
 
 private:
+    // `safe` becomes the display's safe area in canvas units.
+    void follow_safe_area();
     bool finger_down(int finger, Vec2 position, std::int64_t stamp);
     bool finger_up(int finger);
     bool press_action(int finger, const std::string& action);

@@ -87,6 +87,7 @@ public:
     EventTranslator events;
     std::deque<std::uint64_t> frame_times;  // msec of the frames shown within the last FPS_WINDOW_MSEC
     bool pointer_shown = true;
+    SafeInsets safe_insets;
 
 private:
     bool start_video(bool headless, std::string& status);
@@ -519,6 +520,33 @@ Rect2 Display::letterbox(Vec2 window_size, Vec2 canvas_size) {
         std::max(0.0, std::min(window_size.x / canvas_size.x, window_size.y / canvas_size.y));
     const Vec2 size = canvas_size * scale;
     return {(window_size - size) * 0.5, size};
+}
+
+std::optional<Rect2> Display::canvas_safe_area(const Rect2& window_safe, Vec2 window_size, Vec2 canvas_size) {
+    const Rect2 shown = letterbox(window_size, canvas_size);
+    if (shown.w <= 0 || shown.h <= 0) return std::nullopt;
+    const auto to_canvas = [&](Vec2 window_point) {
+        return Vec2{(window_point.x - shown.x) * canvas_size.x / shown.w,
+                    (window_point.y - shown.y) * canvas_size.y / shown.h};
+    };
+    const Vec2 first = to_canvas(window_safe.position()), last = to_canvas(window_safe.end());
+    const Vec2 start{std::max(0.0, first.x), std::max(0.0, first.y)};
+    const Vec2 end{std::min(canvas_size.x, last.x), std::min(canvas_size.y, last.y)};
+    if (end.x <= start.x || end.y <= start.y) return std::nullopt;
+    return Rect2{start, end - start};
+}
+
+Rect2 Display::safe_area() const {
+    const Vec2 window = backend->window_size();
+    const SafeInsets& in = backend->safe_insets;
+    return {in.left, in.top, window.x - in.left - in.right, window.y - in.top - in.bottom};
+}
+
+void Display::stage_safe_insets(const SafeInsets& insets) { backend->safe_insets = insets; }
+
+std::optional<Rect2> Display::safe_area_in_canvas() const {
+    if (!backend->is_open()) return std::nullopt;
+    return canvas_safe_area(safe_area(), backend->window_size(), backend->canvas_size());
 }
 
 Vec2 DisplayBackend::window_size() const {

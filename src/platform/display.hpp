@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ struct DisplaySettings {
     std::string font_path;
     // Forced headless, or chosen automatically when no video device can be opened.
     bool headless = false;
+};
+
+// How far a notch, rounded corners or system bars reach in from each edge of the window, in
+// window pixels.
+struct SafeInsets {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
 };
 
 struct PolledEvents {
@@ -78,8 +88,20 @@ public:
     // Text input events flow only while on (off after `open`); on a phone this shows the keyboard.
     void start_text_input(bool on);
 
+    // The part of the window that nothing of the device covers, in window pixels. This build's
+    // video layer reports no cut-outs, so it is the whole window less any staged insets.
+    Rect2 safe_area() const;
+    // Stands in for a phone's cut-outs, so the checks can show what the touch controls do there.
+    void stage_safe_insets(const SafeInsets& insets);
+    // The safe area in canvas units, clipped to the canvas; nothing before `open`.
+    std::optional<Rect2> safe_area_in_canvas() const;
+
     // Where the canvas sits inside a window of that size: as large as fits, centred.
     static Rect2 letterbox(Vec2 window_size, Vec2 canvas_size);
+    // A window's safe area mapped back through the letterbox into canvas units and clipped to
+    // the canvas; nothing when no area is left.
+    static std::optional<Rect2> canvas_safe_area(const Rect2& window_safe, Vec2 window_size,
+                                                 Vec2 canvas_size);
 
 private:
     std::unique_ptr<DisplayBackend> backend;

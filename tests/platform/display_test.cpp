@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/canvas_scenes.hpp"
@@ -164,4 +165,36 @@ TEST(Display, LetterboxKeepsTheCanvasAspectCentred) {
         {"minimised", {0, 0}, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(Display::letterbox(c.window, canvas), c.expected) << c.label;
+}
+
+// A phone's cut-outs in window pixels come back in canvas units, clipped to the canvas, so a
+// notch inside a letterbox bar takes nothing from the controls.
+TEST(Display, SafeAreaMapsThroughTheLetterboxIntoTheCanvas) {
+    const Vec2 canvas{1280, 720};
+    const struct {
+        const char* label;
+        Vec2 window;
+        Rect2 window_safe;
+        std::optional<Rect2> expected;
+    } cases[] = {
+        {"the whole window", {1280, 720}, {0, 0, 1280, 720}, Rect2{0, 0, 1280, 720}},
+        {"a notch and a bar at twice the size", {2560, 1440}, {96, 0, 2464, 1380}, Rect2{48, 0, 1232, 690}},
+        {"a notch inside the side bar", {2000, 720}, {100, 0, 1900, 720}, Rect2{0, 0, 1280, 720}},
+        {"a notch reaching past the side bar", {2000, 720}, {400, 0, 1600, 720}, Rect2{40, 0, 1240, 720}},
+        {"nothing left", {1280, 720}, {700, 0, 0, 720}, std::nullopt},
+        {"a minimised window", {0, 0}, {0, 0, 0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Display::canvas_safe_area(c.window_safe, c.window, canvas), c.expected) << c.label;
+}
+
+TEST(Display, SafeAreaIsTheWholeWindowLessStagedInsets) {
+    Display display;
+    EXPECT_EQ(display.safe_area_in_canvas(), std::nullopt) << "before opening";
+    std::string status;
+    ASSERT_TRUE(display.open(headless_settings(), status)) << status;
+    EXPECT_EQ(display.safe_area_in_canvas(), Rect2(0, 0, 1280, 720));
+    display.stage_safe_insets({.left = 48, .top = 28, .right = 48, .bottom = 42});
+    EXPECT_EQ(display.safe_area(), Rect2(48, 28, 1184, 650));
+    EXPECT_EQ(display.safe_area_in_canvas(), Rect2(48, 28, 1184, 650));
 }
