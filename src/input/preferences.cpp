@@ -17,6 +17,7 @@
 #include "platform/os.hpp"
 #include "platform/ui/line_edit.hpp"
 #include "presentation/crosshair.hpp"
+#include "progression/cosmetics.hpp"
 
 const std::array<OptionSpec, 18> Preferences::DEFAULT_VALUES = {{
     {"master", 0.8, 0, 2},
@@ -183,7 +184,10 @@ void Preferences::open_player() {
     if (!menu) return;
     if (!menu->shown()) toggle();
     menu->show_tab(SettingsPanel::PLAYER_TAB);
+    // A name typed and left unsaved gives way to the profile's, selected whole so typing replaces it.
+    if (Main* g = game(); g && g->cosmetics) menu->name_edit->set_text(g->cosmetics->username);
     menu->name_edit->grab_focus();
+    menu->name_edit->select_all();
 }
 
 void Preferences::show_notice(std::string text) {

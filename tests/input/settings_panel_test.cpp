@@ -223,6 +223,21 @@ TEST_F(SettingsPanelTest, SavingTheNameStoresItAndShowsTheStoredForm) {
     EXPECT_EQ(prefs().notice(), "Player name saved: Cyber Runner");
 }
 
+// F2 and CHANGE NAME: an unsaved edit gives way to the stored name, selected whole.
+TEST_F(SettingsPanelTest, OpeningThePlayerPageFillsTheNameFieldSelectedAndFocused) {
+    panel().change_name("Cyber Runner");
+    panel().name_edit->set_text("half typed");
+    prefs().toggle();
+    ASSERT_FALSE(prefs().active());
+    prefs().open_player();
+    frames(1);
+    EXPECT_TRUE(prefs().active());
+    EXPECT_EQ(panel().current_tab(), SettingsPanel::PLAYER_TAB);
+    EXPECT_EQ(FocusManager::of(panel())->focus_owner(), panel().name_edit);
+    EXPECT_EQ(panel().name_edit->text(), "Cyber Runner");
+    EXPECT_EQ(panel().name_edit->selected_text(), "Cyber Runner");
+}
+
 TEST_F(SettingsPanelTest, CrosshairColoursAreStoredOpaqueAndThePickerFollows) {
     ColorPickerButton& picker = *panel().crosshair_color_select;
     EXPECT_EQ(picker.color(), Color::hex("60eadf"));
