@@ -106,6 +106,13 @@ add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.s
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 
+# The career loop in the real window, then a restart that must find it kept: a mission finished
+# in a run, claimed at home, a pilot point bought and felt in the next run. Serial, real time,
+# about a minute.
+add_test(NAME desktop_play_career COMMAND ${CMAKE_SOURCE_DIR}/tests/career_play_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/career-play
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_career PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
 # The profile's scenarios: what is built must hold, only the co-op and duel parts fail, by name.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
 vesk_self_check(class_unlocks 0 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"achievement_classes\":4\\}$" --class-unlocks-test)

@@ -154,8 +154,13 @@ void SkillsScreen::draw(Main& g, Canvas& canvas) {
           "Reset refunds all allocated points. Next research costs +10%. Each reset doubles the next reset's "
           "shard cost.",
           {LEFT, 700}, 12, Main::MUTED);
-    if (g.leaderboard && !g.leaderboard->status.empty())
-        g.txt(canvas, g.leaderboard->status, {LEFT + 640, 98}, 12, Main::ORANGE);
+    if (const std::string_view line = status_line(g); !line.empty())
+        g.txt(canvas, line, {LEFT + 640, 98}, 12, Main::ORANGE);
+}
+
+std::string_view SkillsScreen::status_line(const Main& g) {
+    const bool failed = g.leaderboard && g.leaderboard->status == PilotSkills::SAVE_FAILED;
+    return failed ? PilotSkills::SAVE_FAILED : std::string_view{};
 }
 
 void SkillsScreen::header(Main& g, Canvas& canvas) {
