@@ -218,6 +218,14 @@ bool Hangar::owns(std::string_view id) const {
     return std::find(owned.begin(), owned.end(), id) != owned.end();
 }
 
+std::string_view Hangar::equipped_piece(std::string_view slot) const {
+    const auto found = equipped.find(slot);
+    if (found != equipped.end()) return found->second;
+    for (const auto& [name, free_piece] : DEFAULT_LOADOUT)
+        if (name == slot) return free_piece;
+    return {};
+}
+
 std::int64_t Hangar::purchase_price(std::string_view id) const {
     const HangarEntry* entry = item(id);
     if (!entry || owns(id)) return 0;
