@@ -379,11 +379,13 @@ std::optional<int> HangarScreen::focus_after(const Main& g, Id fired, int index)
     return std::nullopt;
 }
 
-std::optional<int> HangarScreen::click(Main& g, Vec2 p) {
+void HangarScreen::click(Main& g, Vec2 p) {
     const std::vector<Rect2> rects = targets(g);
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        if (rects[i].contains(p)) return activate(g, static_cast<int>(i));
-    return std::nullopt;
+    const auto hit =
+        std::find_if(rects.begin(), rects.end(), [p](const Rect2& rect) { return rect.contains(p); });
+    if (hit == rects.end()) return;
+    const std::optional<int> focus = activate(g, static_cast<int>(hit - rects.begin()));
+    if (focus) g.reset_focus(*focus);
 }
 
 std::optional<int> HangarScreen::bump(Main& g, int direction) {

@@ -425,12 +425,14 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
 
 // == Screen ==
 
-// The screen's drawing and focus belong to the presentation; opening only switches to it.
+// The screen's drawing and focus belong to the presentation; opening switches to it with the
+// focus on its first target, not where the home hub left it.
 void Hangar::open() {
     page = 0;
     sheet = 0;
     inspection_pointer = false;
     g->state = Screen::hangar;
+    g->reset_focus();
 }
 
 std::vector<Rect2> Hangar::targets() const { return HangarScreen::targets(*g); }
