@@ -104,6 +104,12 @@ vesk_self_check(online_update 1 "^ONLINE_UPDATE_REPORT=\\{\"checks\":25,\"passed
 add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+# The shop, inventory, hangar and wing tried the same way, in a game folder of its own and with
+# no user argument, so the player's files are kept across a restart. About 50 s.
+add_test(NAME desktop_play_economy
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_economy_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play-economy
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_economy PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
 # The profile's scenarios: what is built must hold, the co-op, duel and shop parts fail by name.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
