@@ -131,7 +131,7 @@ void HangarEquipmentPage::equipment_card(Main& g, Canvas& canvas, int index, con
     const bool equipped = g.hangar->equipped_piece(entry.slot) == entry.id;
     const bool locked = g.cosmetics->highest_level < entry.level;
     UiTheme::card_plate(canvas, plate, equipped, CommandUi::EDGE);
-    HangarIcons::draw_icon(canvas, corner + ICON_IN_CARD, entry);
+    HangarIcons::draw_icon(canvas, corner + ICON_IN_CARD, entry, ICON_SIZE);
     CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15,
                    equipped ? UiTheme::ACCENT : UiTheme::TEXT);
     const std::string detail = CatalogueDetails::detail(g, entry);

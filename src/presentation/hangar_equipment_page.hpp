@@ -23,6 +23,7 @@ public:
     static constexpr int DETAIL_SIZE = 14;
     static constexpr int CARD_TEXT_SIZE = 12;
     static constexpr double CARD_TEXT_WIDTH = 274;
+    static constexpr double ICON_SIZE = 0.8;   // of the hangar's icons, on a card
     static constexpr double TEXT_WIDTH = 356;  // the configuration panel's text column
 
     // Card i of a sheet: two columns of up to four rows.

@@ -89,4 +89,16 @@ TEST_F(EquipmentPage, TheLastSheetDrawsFourPlates) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(plate_drawn(i)) << i;
     for (int i = 4; i < Page::CARDS_PER_SHEET; ++i) EXPECT_FALSE(plate_drawn(i)) << i;
 }
+// The disc behind a card's glyph: 20 units across at full size, 16 at the cards' 0.8.
+TEST_F(EquipmentPage, CardIconsAreDrawnAtFourFifthsSize) {
+    Page::draw(game(), canvas(), 0);
+    finish();
+    const Vec2 icon = Page::card(1).position() + Vec2{29, 31};  // Focus laser: a plain plate
+    const auto at = [&](double dx, double dy) {
+        return pixel(static_cast<int>(icon.x + dx), static_cast<int>(icon.y + dy));
+    };
+    const Color plate = at(18, 18);  // outside the disc at either size
+    EXPECT_FALSE(looks_like(at(14, 0), plate)) << "inside the disc";
+    EXPECT_TRUE(looks_like(at(18, 0), plate)) << "beyond the smaller disc";
+}
 }  // namespace
