@@ -105,6 +105,12 @@ vesk_self_check(online_update 1 "^ONLINE_UPDATE_REPORT=\\{\"checks\":25,\"passed
 add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+# The shop, inventory, hangar and wing tried the same way, in a game folder of its own and with
+# no user argument, so the player's files are kept across a restart. About 50 s.
+add_test(NAME desktop_play_economy
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_economy_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play-economy
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_economy PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
 # The career loop in the real window, then a restart that must find it kept: a mission finished
 # in a run, claimed at home, a pilot point bought and felt in the next run. Serial, real time,

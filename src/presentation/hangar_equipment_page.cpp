@@ -1,7 +1,6 @@
 #include "presentation/hangar_equipment_page.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/main.hpp"
@@ -10,6 +9,7 @@
 #include "presentation/hangar_icons.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
+#include "progression/catalogue_details.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 
@@ -17,9 +17,7 @@ namespace {
 const Vec2 PREVIEW_CENTER{260, 245};
 const Vec2 PREVIEW_HEADING = Vec2{0.8, -0.3}.normalized();
 constexpr double PREVIEW_SCALE = 1.5;
-const std::string ELLIPSIS = "...";
 constexpr Vec2 ICON_IN_CARD{29, 31};
-constexpr std::string_view PART_SEPARATOR = " / ";
 
 const HangarEntry& selected_ship(const Hangar& hangar) {
     const HangarEntry* ship = Hangar::item(hangar.ship);
@@ -33,26 +31,10 @@ std::string item_name(std::string_view id) {
 
 Color player_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
 
-// The line cut back, word by word and then letter by letter, until it fits with "...".
-std::string with_ellipsis(const Canvas& canvas, std::string line, double width, int size) {
-    while (!line.empty() && UiFont::width(canvas, line + ELLIPSIS, size) > width) line.pop_back();
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line + ELLIPSIS;
-}
-
-std::vector<std::string> words_of(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c != ' ') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
+// The first line of the text at that width, cut with "..." when it needs more.
+std::string first_line(const Canvas& canvas, const std::string& text, double width, int size) {
+    const std::vector<std::string> lines = CatalogueDetails::wrapped(canvas, text, width, size, 1);
+    return lines.empty() ? std::string() : lines.front();
 }
 }  // namespace
 
@@ -82,51 +64,13 @@ int HangarEquipmentPage::sheet_count() {
     return (pieces + CARDS_PER_SHEET - 1) / CARDS_PER_SHEET;
 }
 
-std::string_view HangarEquipmentPage::equipped_id(const Hangar& hangar, std::string_view slot) {
-    const auto found = hangar.equipped.find(slot);
-    if (found != hangar.equipped.end()) return found->second;
-    for (const auto& [name, free_piece] : Hangar::DEFAULT_LOADOUT)
-        if (name == slot) return free_piece;
-    return {};
-}
-
 // == Texts ==
 
-std::string HangarEquipmentPage::comparison(const Hangar& hangar, const HangarEntry& entry) {
-    const std::string slot = text_case::upper(entry.slot);
-    const std::string_view current = equipped_id(hangar, entry.slot);
-    if (current == entry.id) return "EQUIPPED IN " + slot + " SLOT";
-    return slot + " NOW: " + item_name(current) + " / NEXT RUN";
-}
-
 std::string HangarEquipmentPage::action_label(const Main& g, const HangarEntry& entry) {
-    if (equipped_id(*g.hangar, entry.slot) == entry.id) return "EQUIPPED";
+    if (g.hangar->equipped_piece(entry.slot) == entry.id) return "EQUIPPED";
     if (g.hangar->owns(entry.id) || entry.price == 0) return "EQUIP / OWNED";
     if (g.cosmetics->highest_level < entry.level) return "LOCKED / LV " + std::to_string(entry.level);
     return "BUY / " + std::to_string(g.hangar->purchase_price(entry.id));
-}
-
-std::vector<std::string> HangarEquipmentPage::wrapped(const Canvas& canvas, std::string_view text,
-                                                      double width, int size, int most_lines) {
-    const auto fits = [&](const std::string& line) { return UiFont::width(canvas, line, size) <= width; };
-    std::vector<std::string> lines;
-    if (most_lines <= 0) return lines;
-    std::string line;
-    for (const std::string& word : words_of(text)) {
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (line.empty() || fits(longer)) {
-            line = longer;
-            continue;
-        }
-        if (static_cast<int>(lines.size()) + 1 == most_lines) {
-            lines.push_back(with_ellipsis(canvas, line, width, size));
-            return lines;
-        }
-        lines.push_back(line);
-        line = word;
-    }
-    if (!line.empty()) lines.push_back(fits(line) ? line : with_ellipsis(canvas, line, width, size));
-    return lines;
 }
 
 // == Drawing ==
@@ -160,13 +104,14 @@ void HangarEquipmentPage::preview(Main& g, Canvas& canvas) {
 }
 
 void HangarEquipmentPage::inspection(Main& g, Canvas& canvas, const HangarEntry& entry) {
-    const std::string detail = text_case::upper(entry.name) + " / " + std::string(entry.detail);
-    const std::vector<std::string> lines = wrapped(canvas, detail, TEXT_WIDTH, 14, DETAIL_LINES);
+    const std::string detail = text_case::upper(entry.name) + std::string(CatalogueDetails::SEPARATOR) +
+                               CatalogueDetails::detail(g, entry);
+    const std::vector<std::string> lines =
+        CatalogueDetails::wrapped(canvas, detail, TEXT_WIDTH, DETAIL_SIZE, DETAIL_LINES);
     for (std::size_t j = 0; j < lines.size(); ++j)
-        g.txt(canvas, lines[j], {81, 330.0 + 18 * j}, 14, Main::WHITE);
-    const std::vector<std::string> compared =
-        wrapped(canvas, comparison(*g.hangar, entry), TEXT_WIDTH, 14, 1);
-    if (!compared.empty()) g.txt(canvas, compared.front(), {81, 404}, 14, UiTheme::SECONDARY);
+        g.txt(canvas, lines[j], {81, 330.0 + 18 * j}, DETAIL_SIZE, Main::WHITE);
+    g.txt(canvas, first_line(canvas, CatalogueDetails::comparison(g, entry), TEXT_WIDTH, DETAIL_SIZE),
+          {81, 404}, DETAIL_SIZE, UiTheme::SECONDARY);
 }
 
 void HangarEquipmentPage::loadout_rows(Main& g, Canvas& canvas) {
@@ -175,7 +120,7 @@ void HangarEquipmentPage::loadout_rows(Main& g, Canvas& canvas) {
         const double y = 435 + 30 * row++;
         canvas.draw_line({81, y}, {438, y}, UiTheme::EDGE.with_alpha(0.5f));
         g.txt(canvas, text_case::upper(slot), {81, y + 19}, 10, Main::MUTED);
-        CommandUi::fit(g, canvas, item_name(equipped_id(*g.hangar, slot)), {191, y + 19}, 245, 12,
+        CommandUi::fit(g, canvas, item_name(g.hangar->equipped_piece(slot)), {191, y + 19}, 245, 12,
                        Main::WHITE);
     }
 }
@@ -183,15 +128,17 @@ void HangarEquipmentPage::loadout_rows(Main& g, Canvas& canvas) {
 void HangarEquipmentPage::equipment_card(Main& g, Canvas& canvas, int index, const HangarEntry& entry) {
     const Rect2 plate = card(index);
     const Vec2 corner = plate.position();
-    const bool equipped = equipped_id(*g.hangar, entry.slot) == entry.id;
+    const bool equipped = g.hangar->equipped_piece(entry.slot) == entry.id;
     const bool locked = g.cosmetics->highest_level < entry.level;
     UiTheme::card_plate(canvas, plate, equipped, CommandUi::EDGE);
-    HangarIcons::draw_icon(canvas, corner + ICON_IN_CARD, entry);
+    HangarIcons::draw_icon(canvas, corner + ICON_IN_CARD, entry, ICON_SIZE);
     CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15,
                    equipped ? UiTheme::ACCENT : UiTheme::TEXT);
-    const std::string_view detail = entry.detail.substr(0, entry.detail.find(PART_SEPARATOR));
-    const std::vector<std::string> first = wrapped(canvas, detail, 274, 12, 1);
-    if (!first.empty()) g.txt(canvas, first.front(), corner + Vec2{61, 46}, 12, Main::MUTED);
+    const std::string detail = CatalogueDetails::detail(g, entry);
+    g.txt(canvas,
+          first_line(canvas, detail.substr(0, detail.find(CatalogueDetails::SEPARATOR)), CARD_TEXT_WIDTH,
+                     CARD_TEXT_SIZE),
+          corner + Vec2{61, 46}, CARD_TEXT_SIZE, Main::MUTED);
     g.txt(canvas, text_case::upper(entry.slot) + " / LV " + std::to_string(entry.level),
           corner + Vec2{14, 84}, 11, Main::MUTED);
     const Color colour = equipped ? Main::CYAN : locked ? Main::MUTED : CommandUi::BLUE;

@@ -6,7 +6,6 @@
 // hangar's state on every frame and keeps nothing.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/canvas.hpp"
@@ -21,6 +20,10 @@ public:
     static constexpr int PAGE = 1;  // the hangar page it draws
     static constexpr int CARDS_PER_SHEET = 8;
     static constexpr int DETAIL_LINES = 4;
+    static constexpr int DETAIL_SIZE = 14;
+    static constexpr int CARD_TEXT_SIZE = 12;
+    static constexpr double CARD_TEXT_WIDTH = 274;
+    static constexpr double ICON_SIZE = 0.8;   // of the hangar's icons, on a card
     static constexpr double TEXT_WIDTH = 356;  // the configuration panel's text column
 
     // Card i of a sheet: two columns of up to four rows.
@@ -35,15 +38,8 @@ public:
     // (-1: none).
     static void draw(Main& g, Canvas& canvas, int inspected);
 
-    // "EQUIPPED IN LASER SLOT", or "LASER NOW: Pulse laser / NEXT RUN".
-    static std::string comparison(const Hangar& hangar, const HangarEntry& entry);
     // "EQUIPPED", "EQUIP / OWNED", "LOCKED / LV %d" or "BUY / %d".
     static std::string action_label(const Main& g, const HangarEntry& entry);
-    // The words in lines no wider than `width`; past `most_lines` the last kept line is
-    // shortened until it fits with "..." appended.
-    static std::vector<std::string> wrapped(const Canvas& canvas, std::string_view text, double width,
-                                            int size, int most_lines);
-    static std::string_view equipped_id(const Hangar& hangar, std::string_view slot);
 
 private:
     static void configuration(Main& g, Canvas& canvas, int inspected,

@@ -8,7 +8,6 @@
 #include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/hangar_card_texts.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/hangar_icons.hpp"
 #include "presentation/hangar_supply_page.hpp"
@@ -18,6 +17,7 @@
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "presentation/wing_tab.hpp"
+#include "progression/catalogue_details.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
@@ -379,11 +379,13 @@ std::optional<int> HangarScreen::focus_after(const Main& g, Id fired, int index)
     return std::nullopt;
 }
 
-std::optional<int> HangarScreen::click(Main& g, Vec2 p) {
+void HangarScreen::click(Main& g, Vec2 p) {
     const std::vector<Rect2> rects = targets(g);
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        if (rects[i].contains(p)) return activate(g, static_cast<int>(i));
-    return std::nullopt;
+    const auto hit =
+        std::find_if(rects.begin(), rects.end(), [p](const Rect2& rect) { return rect.contains(p); });
+    if (hit == rects.end()) return;
+    const std::optional<int> focus = activate(g, static_cast<int>(hit - rects.begin()));
+    if (focus) g.reset_focus(*focus);
 }
 
 std::optional<int> HangarScreen::bump(Main& g, int direction) {
@@ -521,8 +523,8 @@ void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEnt
           "SPEED " + std::to_string(std::lround(ship.speed * 100)) + "% / DAMAGE " +
               std::to_string(std::lround(ship.damage * 100)) + "%",
           corner + Vec2{15, 78}, 13, UiTheme::SECONDARY);
-    const std::vector<std::string> lines = HangarEquipmentPage::wrapped(
-        canvas, HangarCardTexts::ship_comparison(g, ship), COMPARISON_WIDTH, 12, 2);
+    const std::vector<std::string> lines =
+        CatalogueDetails::wrapped(canvas, CatalogueDetails::comparison(g, ship), COMPARISON_WIDTH, 12, 2);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], corner + Vec2{15, 102.0 + 16 * j}, 12, Main::MUTED);
     const bool owned = g.hangar->owns(ship.id) || ship.price == 0;

@@ -104,8 +104,9 @@ public:
     // Fires the target at `index` (outside the list: nothing). The focus index the screen
     // moves to, when it moves it.
     static std::optional<int> activate(Main& g, int index);
-    // The first target under the pointer fires; the focus index it leaves, as `activate`.
-    static std::optional<int> click(Main& g, Vec2 p);
+    // The first target under the pointer fires, and the focus moves as `activate` says, as it
+    // does for a pad press.
+    static void click(Main& g, Vec2 p);
     // A tab bumper: the next or previous page (on the mission page, filter), wrapping. The
     // focus index of the new page's tab or filter.
     static std::optional<int> bump(Main& g, int direction);

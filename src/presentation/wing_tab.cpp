@@ -7,10 +7,9 @@
 #include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/hangar_card_texts.hpp"
-#include "presentation/hangar_equipment_page.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ui_theme.hpp"
+#include "progression/catalogue_details.hpp"
 #include "progression/pilot_career.hpp"
 
 namespace {
@@ -66,8 +65,8 @@ void WingTab::pilot_card(Main& g, Canvas& canvas, int index) {
     g.txt(canvas, pilot.name, corner + Vec2{18, 34}, 22, color);
     g.txt(canvas, text_case::upper(pilot.role), corner + Vec2{18, 56}, 13, Main::MUTED);
     ShipArt::draw(canvas, corner + Vec2{plate.w / 2, 118}, UP, SHIP_SCALE, color, pilot.ship);
-    const std::vector<std::string> lines = HangarEquipmentPage::wrapped(
-        canvas, HangarCardTexts::wing_detail(pilot.id), DETAIL_WIDTH, 14, DETAIL_LINES);
+    const std::vector<std::string> lines =
+        CatalogueDetails::wrapped(canvas, CatalogueDetails::detail(g, pilot), DETAIL_WIDTH, 14, DETAIL_LINES);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], corner + Vec2{18, 190.0 + 20 * j}, 14, j == 0 ? Main::WHITE : Main::MUTED);
     g.txt(canvas,

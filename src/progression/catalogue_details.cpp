@@ -151,17 +151,9 @@ std::string ship_comparison(const Main& g, const HangarEntry& ship) {
                   ship.damage - current->damage);
 }
 
-std::string_view equipped_piece(const Hangar& hangar, std::string_view slot) {
-    const auto found = hangar.equipped.find(slot);
-    if (found != hangar.equipped.end()) return found->second;
-    for (const auto& [name, free_piece] : Hangar::DEFAULT_LOADOUT)
-        if (name == slot) return free_piece;
-    return {};
-}
-
 std::string equipment_comparison(const Main& g, const HangarEntry& piece) {
     const std::string slot = text_case::upper(piece.slot);
-    const std::string_view current = equipped_piece(*g.hangar, piece.slot);
+    const std::string_view current = g.hangar->equipped_piece(piece.slot);
     if (current == piece.id) return "EQUIPPED IN " + slot + " SLOT";
     return slot + " NOW: " + name_in(Hangar::EQUIPMENT, current) + " / NEXT RUN";
 }

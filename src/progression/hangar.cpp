@@ -218,6 +218,14 @@ bool Hangar::owns(std::string_view id) const {
     return std::find(owned.begin(), owned.end(), id) != owned.end();
 }
 
+std::string_view Hangar::equipped_piece(std::string_view slot) const {
+    const auto found = equipped.find(slot);
+    if (found != equipped.end()) return found->second;
+    for (const auto& [name, free_piece] : DEFAULT_LOADOUT)
+        if (name == slot) return free_piece;
+    return {};
+}
+
 std::int64_t Hangar::purchase_price(std::string_view id) const {
     const HangarEntry* entry = item(id);
     if (!entry || owns(id)) return 0;
@@ -417,12 +425,14 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
 
 // == Screen ==
 
-// The screen's drawing and focus belong to the presentation; opening only switches to it.
+// The screen's drawing and focus belong to the presentation; opening switches to it with the
+// focus on its first target, not where the home hub left it.
 void Hangar::open() {
     page = 0;
     sheet = 0;
     inspection_pointer = false;
     g->state = Screen::hangar;
+    g->reset_focus();
 }
 
 std::vector<Rect2> Hangar::targets() const { return HangarScreen::targets(*g); }

@@ -172,6 +172,8 @@ public:
     // == Items ==
     static const HangarEntry* item(std::string_view id);
     bool owns(std::string_view id) const;
+    // The piece fitted in that slot, the free one when none is recorded; "" for no such slot.
+    std::string_view equipped_piece(std::string_view slot) const;
     std::int64_t purchase_price(std::string_view id) const;
     // Of the run loadout's drones when no id is given.
     int drone_count(std::string_view drones_id = {}) const;

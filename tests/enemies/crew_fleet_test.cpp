@@ -10,6 +10,7 @@
 
 #include "core/run_fixture.hpp"
 #include "enemies/crew.hpp"
+#include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -153,7 +154,8 @@ TEST_F(CrewFleet, AHandEditedNameIsCleanedAndTheFleetKept) {
 }
 
 TEST_F(CrewFleet, ARefusedFileIsKeptAsideAndNotWrittenOver) {
-    const fs::path folder = fs::temp_directory_path() / "vk-crew-fleet-refused";
+    const fs::path folder =
+        fs::temp_directory_path() / ("vk-crew-fleet-refused-" + std::to_string(Os::process_id()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string refused =

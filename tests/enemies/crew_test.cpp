@@ -6,6 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/os.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,7 +93,8 @@ class CrewFile : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("vk-crew-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("vk-crew-" + std::to_string(Os::process_id()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         crew.path = (folder / "crew.json").string();
     }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "../core/game_fixture.hpp"
+#include "checks/player_input.hpp"
 #include "enemies/crew.hpp"
+#include "input/preferences.hpp"
 #include "presentation/fleet_name_dialog.hpp"
 #include "presentation/mission_page.hpp"
 #include "progression/cosmetics.hpp"
@@ -165,6 +167,21 @@ TEST_F(HangarScreenTest, ThePointerTakesInspectionFromTheFocusAndAKeyGivesItBack
     EXPECT_EQ(Screen_::equipment_inspection_index(game(), 2), 2) << "the focused card's button";
     EXPECT_EQ(game().cosmetics->wallet, wallet);
     EXPECT_EQ(hangar().equipped.at("generator"), "gen_stock") << "inspecting never equips";
+}
+
+// The home hub leaves its own focus behind; in the hangar it would name some other card.
+TEST_F(HangarScreenTest, OpeningAndClickingATabPutTheFocusOnTheFirstTarget) {
+    ASSERT_NE(game().prefs, nullptr);
+    int& focus = game().prefs->focus.nav_index;
+    focus = 4;
+    hangar().open();
+    EXPECT_EQ(focus, 0) << "open";
+    focus = 4;
+    PlayerInput::click(game(), Screen_::tab_rect(1).center());
+    ASSERT_EQ(hangar().page, Screen_::EQUIPMENT);
+    EXPECT_EQ(focus, 0) << "a clicked tab";
+    EXPECT_EQ(Screen_::equipment_inspection_index(game(), focus), 0)
+        << "with the pointer on the tab the first card is inspected";
 }
 
 TEST_F(HangarScreenTest, TheWingPageLeadsWithTheWingTargetsAndItsNameButtonOpensTheDialog) {

@@ -1,4 +1,4 @@
-// The hangar's equipment page: its geometry, sheets, labels, texts and what it draws.
+// The hangar's equipment page: its geometry, sheets, labels and what it draws.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/hangar_equipment_page.hpp"
-#include "presentation/ui_font.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 
@@ -79,25 +78,6 @@ TEST_F(EquipmentPage, ActionLabelsFollowOwnershipLevelAndPrice) {
     EXPECT_EQ(Page::action_label(g, entry("drone_iris_quad")), "BUY / 1100") << "the pair upgrade price";
 }
 
-TEST_F(EquipmentPage, ComparisonNamesTheSlotAndItsCurrentPiece) {
-    Main& g = game();
-    EXPECT_EQ(Page::comparison(*g.hangar, entry("gen_stock")), "EQUIPPED IN GENERATOR SLOT");
-    EXPECT_EQ(Page::comparison(*g.hangar, entry("gen_shield")), "GENERATOR NOW: Basic generator / NEXT RUN");
-}
-
-TEST_F(EquipmentPage, WrappingKeepsEveryLineInsideAndMarksWhatWasCut) {
-    const std::string text =
-        "ROCKET TURBO CPU / Rocket cooldown reduced by twenty percent for every launcher "
-        "fitted, with a longer description than any card has room for in four lines of text";
-    const std::vector<std::string> lines = Page::wrapped(canvas(), text, 180, 14, 4);
-    ASSERT_EQ(lines.size(), 4u);
-    for (const std::string& line : lines) EXPECT_LE(UiFont::width(canvas(), line, 14), 180) << line;
-    EXPECT_TRUE(lines.back().ends_with("...")) << lines.back();
-    const std::vector<std::string> short_text = Page::wrapped(canvas(), "Pulse laser", 180, 14, 4);
-    EXPECT_EQ(short_text, std::vector<std::string>{"Pulse laser"});
-    EXPECT_TRUE(Page::wrapped(canvas(), text, 180, 14, 0).empty());
-}
-
 TEST_F(EquipmentPage, TheLastSheetDrawsFourPlates) {
     game().hangar->sheet = 2;
     Page::draw(game(), canvas(), 0);
@@ -108,5 +88,17 @@ TEST_F(EquipmentPage, TheLastSheetDrawsFourPlates) {
     };
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(plate_drawn(i)) << i;
     for (int i = 4; i < Page::CARDS_PER_SHEET; ++i) EXPECT_FALSE(plate_drawn(i)) << i;
+}
+// The disc behind a card's glyph: 20 units across at full size, 16 at the cards' 0.8.
+TEST_F(EquipmentPage, CardIconsAreDrawnAtFourFifthsSize) {
+    Page::draw(game(), canvas(), 0);
+    finish();
+    const Vec2 icon = Page::card(1).position() + Vec2{29, 31};  // Focus laser: a plain plate
+    const auto at = [&](double dx, double dy) {
+        return pixel(static_cast<int>(icon.x + dx), static_cast<int>(icon.y + dy));
+    };
+    const Color plate = at(18, 18);  // outside the disc at either size
+    EXPECT_FALSE(looks_like(at(14, 0), plate)) << "inside the disc";
+    EXPECT_TRUE(looks_like(at(18, 0), plate)) << "beyond the smaller disc";
 }
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(CatalogueTexts, ComparisonsAreAgainstTheCurrentChoice) {
         {hangar_item("vadovu"), "VS NRMY: HP +10 / SHIELD +5 / SPEED +0.08 / DMG -0.05"},
         {hangar_item("phoenix"), "CURRENT SHIP"},
         {hangar_item("laser_focus"), "LASER NOW: Pulse laser / NEXT RUN"},
+        {hangar_item("gen_stock"), "EQUIPPED IN GENERATOR SLOT"},
         {supply("lcb10"), "SELECTED"},
         {supply("mcb25"), "SELECTED NOW: LCB-10 / Standard"},
         {supply("dmg_b01"), "INACTIVE"},
@@ -71,6 +72,9 @@ TEST_F(CatalogueTexts, ComparisonsAreAgainstTheCurrentChoice) {
     };
     for (const auto& [entry, expected] : cases)
         EXPECT_EQ(CatalogueDetails::comparison(g, entry), expected) << entry.id();
+    g.hangar->equipped.erase("cpu");
+    EXPECT_EQ(CatalogueDetails::comparison(g, hangar_item("cpu_none")), "EQUIPPED IN CPU SLOT")
+        << "a slot with no record wears its free piece";
     g.supplies->boosters["dmg_b01"] = 4975;
     EXPECT_EQ(CatalogueDetails::comparison(g, supply("dmg_b01")), "ACTIVE / 1h 22m LEFT");
 }

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "core/main.hpp"
+#include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/shard_payment.hpp"
@@ -20,9 +21,9 @@ namespace {
 class HangarPurchase : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("vk-purchase-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::temp_directory_path() /
+                 ("vk-purchase-" + std::to_string(Os::process_id()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();

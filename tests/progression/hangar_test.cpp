@@ -8,6 +8,7 @@
 
 #include "core/main.hpp"
 #include "platform/json.hpp"
+#include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 
@@ -28,9 +29,9 @@ std::string json_text(const Value& value) {
 class HangarFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("vk-hangar-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::temp_directory_path() /
+                 ("vk-hangar-" + std::to_string(Os::process_id()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
