@@ -42,11 +42,7 @@ bool supply_active(const Main& g, const SupplyEntry& item) {
 
 bool hangar_active(const Main& g, const HangarEntry& item) {
     if (item.slot.empty()) return g.hangar->ship == item.id;
-    const auto equipped = g.hangar->equipped.find(item.slot);
-    if (equipped != g.hangar->equipped.end()) return equipped->second == item.id;
-    for (const auto& [slot, free_piece] : Hangar::DEFAULT_LOADOUT)
-        if (slot == item.slot) return free_piece == item.id;
-    return false;
+    return g.hangar->equipped_piece(item.slot) == item.id;
 }
 
 bool profile_equipped(const Main& g, const CatalogEntry& item) {
