@@ -105,6 +105,12 @@ add_test(NAME desktop_play COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_test.s
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 
+# The same window walked with a software pad alone: home, shop, hangar, settings and a run
+# through its first room and the level-clear row. Serial, in real time; about a minute.
+add_test(NAME desktop_play_pad COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_pad_test.sh $<TARGET_FILE:vesk>
+  ${CMAKE_BINARY_DIR}/desktop-play-pad WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_pad PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
 # The profile's scenarios: what is built must hold, the co-op, duel and shop parts fail by name.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
 vesk_self_check(class_unlocks 1 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"achievement_classes\":4\\}$" --class-unlocks-test)
