@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "core/main.hpp"
@@ -63,6 +65,28 @@ std::optional<PadFeedLine> PadFeedLine::parse(const std::string& line, std::stri
     return std::nullopt;
 }
 
+PadFeedFrame PadFeedFrame::take(std::string& waiting) {
+    PadFeedFrame frame;
+    std::set<std::pair<PadFeedLine::Kind, int>> changed;
+    for (auto end = waiting.find('\n'); end != std::string::npos; end = waiting.find('\n')) {
+        const std::string line = waiting.substr(0, end);
+        std::string status;
+        const auto parsed = PadFeedLine::parse(line, status);
+        if (parsed && !changed.insert({parsed->kind, parsed->index}).second) return frame;
+        waiting.erase(0, end + 1);
+        if (parsed)
+            frame.changes.push_back(*parsed);
+        else
+            frame.refused.push_back("\"" + line.substr(0, LONGEST_LINE) + "\": " + status);
+    }
+    if (waiting.size() > LONGEST_LINE) {
+        frame.refused.push_back("an unfinished line longer than " + std::to_string(LONGEST_LINE) +
+                                " characters");
+        waiting.clear();
+    }
+    return frame;
+}
+
 void PadFeed::stage(Main& g) {
     if (const auto path = Os::argument_value(SWITCH)) g.add<PadFeed>(*path);
 }
@@ -72,21 +96,8 @@ void PadFeed::enter_tree() {
     if (!pad.attach("Vesk fed pad", status)) std::cerr << "The fed pad is off: " << status << std::endl;
 }
 
-void PadFeed::apply(const std::string& line) {
-    std::string status;
-    const auto parsed = PadFeedLine::parse(line, status);
-    if (!parsed) {
-        std::cerr << "pad feed: ignored \"" << line.substr(0, LONGEST_LINE) << "\": " << status << std::endl;
-        return;
-    }
-    if (parsed->kind == PadFeedLine::Kind::button)
-        pad.set_button(parsed->index, parsed->pressed);
-    else
-        pad.set_axis(parsed->index, parsed->value);
-}
-
-// Takes what the driver appended since the last frame; a line without its end yet waits.
-void PadFeed::process(double) {
+// Takes what the driver appended since the last frame.
+void PadFeed::read_new_text() {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error || size <= read_up_to) return;
@@ -96,13 +107,18 @@ void PadFeed::process(double) {
     in.read(fresh.data(), static_cast<std::streamsize>(fresh.size()));
     fresh.resize(static_cast<std::size_t>(in.gcount()));
     read_up_to += fresh.size();
-    partial += fresh;
-    for (auto end = partial.find('\n'); end != std::string::npos; end = partial.find('\n')) {
-        apply(partial.substr(0, end));
-        partial.erase(0, end + 1);
-    }
-    if (partial.size() > LONGEST_LINE) {
-        std::cerr << "pad feed: ignored a line longer than " << LONGEST_LINE << " characters" << std::endl;
-        partial.clear();
+    waiting += fresh;
+}
+
+void PadFeed::process(double) {
+    read_new_text();
+    const PadFeedFrame frame = PadFeedFrame::take(waiting);
+    for (const std::string& refusal : frame.refused)
+        std::cerr << "pad feed: ignored " << refusal << std::endl;
+    for (const PadFeedLine& change : frame.changes) {
+        if (change.kind == PadFeedLine::Kind::button)
+            pad.set_button(change.index, change.pressed);
+        else
+            pad.set_axis(change.index, change.value);
     }
 }

@@ -4,11 +4,14 @@
 // real window can use the pad alone, with no mouse and no keyboard. Lines:
 //   button <index 0..20> down|up
 //   axis <index 0..5> <value -1..1>
-// A line that does not read as one of these is reported and ignored.
+// A line that does not read as one of these is reported and ignored. A second change of the
+// same button or axis waits for the next frame, so a press and its release written together
+// still reach the game as two events.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scene.hpp"
 #include "platform/virtual_pad.hpp"
@@ -29,10 +32,22 @@ struct PadFeedLine {
     static std::optional<PadFeedLine> parse(const std::string& line, std::string& status);
 };
 
+// The lines of one frame, taken from the front of the text the driver wrote.
+struct PadFeedFrame {
+    static constexpr std::size_t LONGEST_LINE = 200;
+
+    std::vector<PadFeedLine> changes;
+    std::vector<std::string> refused;  // each a line and why, for the log
+
+    // Takes whole lines from `waiting` until one would change an input this frame already
+    // changed; that line and the rest stay. An unfinished line longer than any good one is
+    // dropped and refused.
+    static PadFeedFrame take(std::string& waiting);
+};
+
 class PadFeed : public Node {
 public:
     static constexpr const char* SWITCH = "--pad-feed";
-    static constexpr std::size_t LONGEST_LINE = 200;
 
     // Adds the feed to the game when the switch names a file.
     static void stage(Main& g);
@@ -44,10 +59,10 @@ protected:
     void process(double dt) override;
 
 private:
-    void apply(const std::string& line);
+    void read_new_text();
 
     std::string path;
     VirtualPad pad;
     std::uintmax_t read_up_to = 0;  // bytes of the file already taken
-    std::string partial;            // a line still being written
+    std::string waiting;            // text not yet applied, the last line maybe unfinished
 };

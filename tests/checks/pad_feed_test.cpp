@@ -58,4 +58,38 @@ TEST(PadFeedLineTest, RefusesEveryMalformedLineWithAReason) {
     }
 }
 
+TEST(PadFeedFrameTest, ASecondChangeOfOneInputWaitsForTheNextFrame) {
+    std::string waiting = "button 12 down\naxis 0 0.5\nbutton 12 up\naxis 0 0\n";
+    const PadFeedFrame first = PadFeedFrame::take(waiting);
+    ASSERT_EQ(first.changes.size(), 2u);
+    EXPECT_TRUE(first.changes[0].pressed);
+    EXPECT_DOUBLE_EQ(first.changes[1].value, 0.5);
+    EXPECT_EQ(waiting, "button 12 up\naxis 0 0\n");
+
+    const PadFeedFrame second = PadFeedFrame::take(waiting);
+    ASSERT_EQ(second.changes.size(), 2u);
+    EXPECT_FALSE(second.changes[0].pressed);
+    EXPECT_DOUBLE_EQ(second.changes[1].value, 0.0);
+    EXPECT_TRUE(waiting.empty());
+}
+
+TEST(PadFeedFrameTest, BadLinesAreRefusedAndTheGoodOnesAroundThemApplied) {
+    std::string waiting = "button 0 down\nhello\nbutton 1 down\nbutton 2";
+    const PadFeedFrame frame = PadFeedFrame::take(waiting);
+    ASSERT_EQ(frame.changes.size(), 2u);
+    EXPECT_EQ(frame.changes[0].index, 0);
+    EXPECT_EQ(frame.changes[1].index, 1);
+    ASSERT_EQ(frame.refused.size(), 1u);
+    EXPECT_NE(frame.refused[0].find("hello"), std::string::npos);
+    EXPECT_EQ(waiting, "button 2");  // unfinished: the driver is still writing it
+}
+
+TEST(PadFeedFrameTest, AnUnfinishedLineLongerThanAnyGoodOneIsDropped) {
+    std::string waiting(PadFeedFrame::LONGEST_LINE + 1, 'x');
+    const PadFeedFrame frame = PadFeedFrame::take(waiting);
+    EXPECT_TRUE(frame.changes.empty());
+    EXPECT_EQ(frame.refused.size(), 1u);
+    EXPECT_TRUE(waiting.empty());
+}
+
 }  // namespace
