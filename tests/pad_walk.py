@@ -7,7 +7,7 @@ usage: pad_walk.py <window name> <feed file> <screenshot folder>
 Walks home (focus moves, a section opened), the shop (pages on the shoulder buttons, an item
 equipped), the hangar (pages, a card), the settings panel (pages, a slider changed, back out)
 and a run (the first room cleared with the sticks, the level-clear row, the upgrade choice,
-the next room, the settings panel's RETURN HOME). Prints one line per step and exits 0 when
+the next room, a loss and the results' RUN AGAIN, the settings panel's RETURN HOME). Prints one line per step and exits 0 when
 every step held, else 1, naming the step that failed.
 """
 
@@ -33,6 +33,8 @@ HOME_HANGAR = (24, 14, 150, 34)
 HOME_SHOP = (794, 14, 138, 34)
 SHOP_TABS = [(75 + i * 150, 116, 140, 36) for i in range(5)]  # STYLE ... INVENTORY
 HANGAR_TABS = [(65 + i * 232, 96, 218, 40) for i in range(5)]  # SHIPS ... WING PILOTS
+RESULT_AGAIN = (490, 452, 300, 60)
+RESULT_HOME = (490, 528, 300, 48)
 CONTINUE = (490, 590, 300, 40)
 EXTRACT = (830, 590, 300, 40)
 UPGRADE_BANK = (1034, 48, 176, 54)
@@ -156,15 +158,12 @@ def pad_fight(pad, seconds):
 
 
 def clear_first_room(pad, seconds=100):
-    """Clears a room; after a loss the results' AGAIN (focused first) starts another run."""
+    """Clears a room; after a loss the results' RUN AGAIN starts another run."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         if pad_fight(pad, end - time.monotonic()):
             return True
-        if not wait_for(results_shown, 5):
-            return False
-        pad.tap(A)
-        if not wait_for(run_live, 5):
+        if not wait_for(results_shown, 5) or not run_again(pad):
             return False
     return False
 
@@ -285,6 +284,24 @@ def next_room(pad):
     return wait_for(lambda s: run_live(s) and not room_cleared(s), 5)
 
 
+def run_again(pad):
+    """On the results: up to RUN AGAIN (the focus may come from the run, or from a stick still
+    pushed when the ship was lost), then confirm."""
+    if not focus_to(pad, RESULT_AGAIN, "up", presses=2):
+        return False
+    pad.tap(A)
+    return wait_for(run_live, 5)
+
+
+def die_and_run_again(pad):
+    """Left alone, the ship is lost in the new room; on the results down goes to RETURN HOME,
+    up back to RUN AGAIN, and confirm there starts another run."""
+    if not wait_for(results_shown, 60, interval=0.5):
+        return False
+    pad.tap(DPAD["down"])
+    return ring_shows(RESULT_HOME) and run_again(pad)
+
+
 def return_home(pad):
     """Start opens the panel over the run on its first slider; down to RETURN HOME and
     confirm."""
@@ -327,6 +344,7 @@ def main():
         ("level_clear_row", lambda: level_clear_row(pad)),
         ("upgrade_from_row", lambda: upgrade_from_row(pad)),
         ("next_room_from_row", lambda: next_room(pad)),
+        ("die_and_run_again", lambda: die_and_run_again(pad)),
         ("return_home", lambda: return_home(pad)),
     ]
     for name, action in steps:
