@@ -112,6 +112,12 @@ add_test(NAME desktop_play_economy
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play_economy PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
+# The same window walked with a software pad alone: home, shop, hangar, settings and a run
+# through its first room and the level-clear row. Serial, in real time; about a minute.
+add_test(NAME desktop_play_pad COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_play_pad_test.sh $<TARGET_FILE:vesk>
+  ${CMAKE_BINARY_DIR}/desktop-play-pad WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_pad PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
 # The career loop in the real window, then a restart that must find it kept: a mission finished
 # in a run, claimed at home, a pilot point bought and felt in the next run. Serial, real time,
 # about a minute.

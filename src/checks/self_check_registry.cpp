@@ -30,6 +30,7 @@
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/mobile_save_checks.hpp"
 #include "checks/music_checks.hpp"
+#include "checks/pad_feed.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/rocket_equipment_checks.hpp"
@@ -180,6 +181,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
     checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
     checks.register_staging(StagingPoint::Last, VirtualPadPilot::stage);
+    checks.register_staging(StagingPoint::Last, PadFeed::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
         HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });
