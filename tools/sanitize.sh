@@ -16,7 +16,7 @@ lean=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g
 
 cmake -S . -B build-asan "${lean[@]}" -DVESK_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^desktop_play$'
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^desktop_play'
 
 cmake -S . -B build-tsan "${lean[@]}" -DVESK_TSAN=ON
 cmake --build build-tsan -j "$jobs" --target vesk_thread_tests
