@@ -203,6 +203,10 @@ void StarMap::open() {
     g->state = Screen::star_map;
     sheet = 0;
     layer = layer_for(selected);
+    // The pad starts on the chosen map's card, which the layer just shown always holds.
+    const auto cards = maps();
+    const auto chosen = std::find(cards.begin(), cards.end(), selected);
+    g->reset_focus(chosen == cards.end() ? 0 : static_cast<int>(chosen - cards.begin()));
 }
 
 void StarMap::set_layer(int shown) {

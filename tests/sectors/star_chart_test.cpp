@@ -177,6 +177,17 @@ TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
         EXPECT_EQ(StarChart::navigation_neighbor(g, c.from, c.direction), c.to) << c.label;
 }
 
+// Whatever the home hub focused, the chart opens on the chosen map's card, on either layer.
+TEST_F(StarChartTest, OpeningFocusesTheChosenMapsCard) {
+    Main& g = game();
+    for (const int chosen : {0, 5, 31}) {
+        g.reset_focus(3);
+        g.star_map->selected = chosen;
+        g.star_map->open();
+        EXPECT_EQ(g.prefs->focus.nav_index, card_index(chosen)) << "map " << chosen;
+    }
+}
+
 // A player's way through: clear a room, fly into the gate, bank the next sector, find it on
 // the chart and continue it.
 TEST_F(StarChartTest, FlyThroughTheGateBankFindAndResume) {
