@@ -8,6 +8,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/hangar.hpp"
+#include "sectors/galaxy_gates.hpp"
 
 namespace {
 constexpr double HEALTHY_SHARE = 0.8;  // of max hull, for a healthy clear
@@ -108,15 +109,17 @@ bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy) {
     return hangar.record_many(changes, run_event_key(g, "/kill/", g.run.kills));
 }
 
-// Galaxy gate runs do not exist yet, so every clear counts as one outside a gate.
+// A gate run is played in endless mode, but its waves are no endless clears.
 bool MissionBoard::record_clear(Hangar& hangar) {
     const Main& g = hangar.game();
     Counters changes{{"sectors", 1}};
     if (g.ship.hull >= HEALTHY_SHARE * g.ship.max_hull) changes["healthy_clears"] = 1;
     if (g.run.level_seconds <= FAST_SECONDS) changes["fast_clears"] = 1;
     if (g.nightmare()) changes["nightmare_clears"] = 1;
-    if (g.run.run_mode == "endless") changes["endless_clears"] = 1;
-    if (g.run.run_mode == "classic" && g.run.room == SIX_SECTORS_LAST_ROOM) changes["classic_finishes"] = 1;
+    const bool gate_run = g.gates && g.gates->active();
+    if (!gate_run && g.run.run_mode == "endless") changes["endless_clears"] = 1;
+    if (!gate_run && g.run.run_mode == "classic" && g.run.room == SIX_SECTORS_LAST_ROOM)
+        changes["classic_finishes"] = 1;
     return hangar.record_many(changes, run_event_key(g, "/sector/", g.run.room));
 }
 

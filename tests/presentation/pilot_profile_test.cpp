@@ -17,9 +17,12 @@
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/public_ship.hpp"
+#include "screens_fixture.hpp"
+#include "sectors/galaxy_gates.hpp"
 
 namespace {
 using ProfilePage = GameFixture;
+using ProfileDrawing = ScreensFixture;
 using Id = LeaderboardScreen::Id;
 
 Value row_with(std::initializer_list<std::pair<const std::string, Value>> entries) {
@@ -153,4 +156,25 @@ TEST_F(ProfilePage, HomeOpensTheOwnProfileAndBackStepsThroughTheTabs) {
     g.leaderboard->activate(-1);
     g.leaderboard->activate(99);
     EXPECT_EQ(g.state, Screen::crew) << "indexes outside the targets do nothing";
+}
+
+TEST_F(ProfileDrawing, TheOwnProfileShowsTheSealsAboveTheBadge) {
+    static constexpr Rect2 ABOVE_BADGE{96, 108, 52, 36};
+    const std::uint32_t gold = word(Color::hex("f7ce72"));
+    const auto gold_pixels = [&](const art_canvas::Picture& picture) {
+        int count = 0;
+        for (int y = static_cast<int>(ABOVE_BADGE.y); y < ABOVE_BADGE.y + ABOVE_BADGE.h; ++y)
+            for (int x = static_cast<int>(ABOVE_BADGE.x); x < ABOVE_BADGE.x + ABOVE_BADGE.w; ++x)
+                if (art_canvas::Picture::distance(picture.at(x, y), gold) < 60) ++count;
+        return count;
+    };
+    Main& g = game();
+    g.state = Screen::menu;
+    click(g, HomeHub::rect(HomeHub::Id::profile).center());
+    ASSERT_EQ(g.state, Screen::leaderboard);
+    EXPECT_EQ(gold_pixels(frame()), 0) << "no completion, no seal";
+
+    g.gates->progress[0].wins = 1;
+    ASSERT_EQ(g.gates->completion_mask(), 1);
+    EXPECT_GT(gold_pixels(frame()), 10) << "alpha's ring above the badge";
 }

@@ -48,6 +48,8 @@ protected:
     }
     void allow_gate_writes() { gates().memory_only = true; }
 
+    std::int64_t counter(const char* name) { return game().hangar->counters.at(name); }
+
     const GateRun* parked_run(std::string_view id) {
         for (const auto& [gate, run] : gates().runs)
             if (gate == id) return &run;
@@ -402,6 +404,34 @@ TEST_F(GateRunTest, FinaleHoldsThreeBossesAndCompletionPaysAtOnce) {
     EXPECT_EQ(game().supplies->ammo_stock("ucb100"), 5000);
     EXPECT_EQ(game().run.run_secured, game().run.run_shards);
     EXPECT_EQ(game().banner, "BETA GATE COMPLETE / +1400 SHARDS");
+}
+
+TEST_F(GateRunTest, GateWavesCountForMissionsAsGateClearsNotEndlessOnes) {
+    ASSERT_TRUE(enter_with_portal(ALPHA));
+    ASSERT_EQ(game().run.run_mode, "endless") << "gate runs are played in endless mode";
+    build_room(1);
+    const std::int64_t kills = counter("kills");
+    game().defeat_enemy(0);
+    EXPECT_EQ(counter("kills"), kills + 1);
+
+    const std::int64_t sectors = counter("sectors");
+    const std::int64_t endless = counter("endless_clears");
+    game().world.enemies.clear();
+    game().world.wave_spawn_queue.clear();
+    game().announce_level_clear();
+    EXPECT_EQ(counter("sectors"), sectors + 1) << "a cleared gate wave is a cleared sector";
+    EXPECT_EQ(counter("endless_clears"), endless) << "but never an endless clear";
+
+    build_room(10);
+    game().world.enemies.clear();
+    game().announce_level_clear();
+    ASSERT_EQ(game().state, Screen::won);
+    EXPECT_EQ(counter("sectors"), sectors + 2);
+    EXPECT_EQ(counter("endless_clears"), endless);
+    EXPECT_EQ(counter("gates"), 1);
+    EXPECT_EQ(counter("alpha_gates"), 1);
+    gates().complete();
+    EXPECT_EQ(counter("gates"), 1) << "one completion per run";
 }
 
 }  // namespace
