@@ -1,7 +1,9 @@
 #include "core/startup.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <optional>
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
@@ -20,6 +22,7 @@
 #include "online/profile_slots.hpp"
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
+#include "platform/crypto.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
 #include "platform/ui/focus_manager.hpp"
@@ -89,6 +92,7 @@ void Startup::run() {
     }
     if (!open_profile()) return;
     load_stores();
+    seed_generator();
     if (g.tree()) g.tree()->set_auto_accept_quit(false);
     if (g.services().display) g.services().display->set_pointer_visible(true);
     add_online_nodes();
@@ -98,6 +102,16 @@ void Startup::run() {
     g.leaderboard = &g.add<Leaderboard>();
     if (run_switch_blocks()) return;
     add_focus_manager();
+}
+
+// Draws made at home before any run (the gates' spins) must not repeat at every start; each
+// run seeds the generator again with its own seed.
+void Startup::seed_generator() {
+    const std::optional<Bytes> bytes = Crypto::random_bytes(sizeof(std::uint64_t));
+    if (!bytes) return;
+    std::uint64_t seed = 0;
+    for (const std::uint8_t byte : *bytes) seed = seed << 8 | byte;
+    g.rng.seed(seed);
 }
 
 // The standard controls take their input through it; as the last child it sees input first.

@@ -21,13 +21,15 @@ public:
     static bool memory_only_profile(const std::vector<std::string>& arguments);
     static std::string profile_root_path();
 
-    static constexpr const char* SLOT_ERROR = "Could not open the local Runner profile. Previous saves are preserved.";
+    static constexpr const char* SLOT_ERROR =
+        "Could not open the local Runner profile. Previous saves are preserved.";
     static constexpr const char* RESTORE_ERROR =
         "Could not recover cloud restore transaction; local backup files preserved.";
 
 private:
     bool open_profile();
     void load_stores();
+    void seed_generator();
     void add_online_nodes();
     void add_options_and_audio();
     void add_settings_cog();

@@ -108,6 +108,13 @@ TEST_F(GameObject, CoopModeFollowsTheHomeDifficultyAndTheSavedRunsLength) {
     EXPECT_EQ(g.duel->coop_mode, "classic");
 }
 
+TEST_F(GameObject, EachStartSeedsTheGeneratorAfresh) {
+    const std::uint64_t first = game().rng.state();
+    start({"--unit-test"});
+    EXPECT_NE(game().rng.state(), first) << "spins at home would repeat at every start";
+    EXPECT_NE(game().rng.state(), Rng().state());
+}
+
 TEST_F(GameObject, PointerIsHiddenOnlyInSoloPlay) {
     Main& g = game();
     for (const char* state : {"menu", "shop", "upgrade", "paused", "dead", "won"}) {
