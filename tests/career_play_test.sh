@@ -10,34 +10,13 @@ vesk="$(realpath "$1")"
 folder="${2:-$(dirname "$vesk")/career-play}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for needed in Xvfb:xvfb xdotool:xdotool xwd:x11-apps import:imagemagick python3:python3; do
-    tool="${needed%%:*}" package="${needed#*:}"
-    command -v "$tool" >/dev/null || {
-        echo "career play test FAILED: $tool is not installed (package $package; tools/setup.sh installs it)"
-        exit 1
-    }
-done
-
-xvfb_pid="" game_pid=""
-stop_game() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
-}
-cleanup() {
-    stop_game
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-source "$here/virtual_display.sh"
-start_virtual_display || { echo "STEP display: FAILED (Xvfb did not start)"; exit 1; }
+source "$here/window_trial.sh"
+begin_window_trial "career play test"
 
 rm -rf "$folder"
 mkdir -p "$folder/shots"
-ln "$vesk" "$folder/vesk" 2>/dev/null || cp "$vesk" "$folder/vesk"
-ln -s "$(dirname "$vesk")/assets" "$folder/assets"
+link_game_into "$vesk" "$folder"
 data="$folder/user-data"
-unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 export PYTHONPATH="$here"
 

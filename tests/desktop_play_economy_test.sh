@@ -9,39 +9,18 @@ vesk="$(realpath "$1")"
 shots="${2:-$(dirname "$vesk")/desktop-play-economy}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for needed in Xvfb:xvfb xdotool:xdotool xwd:x11-apps import:imagemagick python3:python3; do
-    tool="${needed%%:*}" package="${needed#*:}"
-    command -v "$tool" >/dev/null || {
-        echo "economy trial FAILED: $tool is not installed (package $package; tools/setup.sh installs it)"
-        exit 1
-    }
-done
-
-folder="$(mktemp -d)"
-xvfb_pid="" game_pid=""
-stop_game() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
-}
-cleanup() {
-    stop_game
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$folder"
-}
-trap cleanup EXIT
-
-ln "$vesk" "$folder/vesk" 2>/dev/null || cp "$vesk" "$folder/vesk"
-ln -s "$(dirname "$vesk")/assets" "$folder/assets"
+source "$here/window_trial.sh"
+begin_window_trial "economy trial"
+folder="$(dirname "$vesk")/own-folders/economy-$$"
+trial_folder="$folder"
+link_game_into "$vesk" "$folder"
 mkdir -p "$folder/user-data"
 cat >"$folder/user-data/vesk-profile.json" <<'PROFILE'
 {"version":1,"bank_state":{"account_id":"","revision":0,"total":0,"debt":0},"wallet":600,"lifetime":600,"highest_clear":0,"highest_level":5,"username":"Runner","model":"runner","achievements":{"kills":0,"sectors":0,"bosses":0,"banks":0},"achievement_runs":{},"owned":[],"equipped":{"palette":"classic","halo":"none","trail":"none","weapon":"sidearm","ability":"pulse","bullet":"rig_rounds","class":"standard"},"duel_at_risk":0,"run_at_risk":0}
 PROFILE
 
-source "$here/virtual_display.sh"
-start_virtual_display || { echo "STEP display: FAILED (Xvfb did not start)"; exit 1; }
 rm -rf "$shots"
 mkdir -p "$shots"
-unset SDL_VIDEODRIVER
 
 start_game() {
     SDL_AUDIODRIVER=dummy "$folder/vesk" >"$shots/game-$1.log" 2>&1 &

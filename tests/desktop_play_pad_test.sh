@@ -9,32 +9,18 @@ vesk="$(realpath "$1")"
 shots="${2:-$(dirname "$vesk")/desktop-play-pad}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for needed in Xvfb:xvfb xdotool:xdotool xwd:x11-apps import:imagemagick python3:python3; do
-    tool="${needed%%:*}" package="${needed#*:}"
-    command -v "$tool" >/dev/null || {
-        echo "pad walk FAILED: $tool is not installed (package $package; tools/setup.sh installs it)"
-        exit 1
-    }
-done
-
+source "$here/window_trial.sh"
+begin_window_trial "pad walk"
 # Its own game folder: the options the walk changes (a slider) stay out of the shared one.
-source "$here/own_game_folder.sh"
-xvfb_pid="" game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$own_folder"
-}
-trap cleanup EXIT
-
-source "$here/virtual_display.sh"
-start_virtual_display || { echo "STEP display: FAILED (Xvfb did not start)"; exit 1; }
+own_folder="$(dirname "$vesk")/own-folders/pad-$$"
+trial_folder="$own_folder"
+link_game_into "$vesk" "$own_folder"
+vesk="$own_folder/vesk"
 
 rm -rf "$shots"
 mkdir -p "$shots"
 feed="$own_folder/pad-feed.txt"
 : >"$feed"
-unset SDL_VIDEODRIVER
 SDL_AUDIODRIVER=dummy "$vesk" --pad-feed "$feed" >"$shots/game.log" 2>&1 &
 game_pid=$!
 

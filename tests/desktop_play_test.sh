@@ -11,30 +11,13 @@ vesk="$(realpath "$1")"
 shots="${2:-$(dirname "$vesk")/desktop-play}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-# tool:Debian package
-for needed in Xvfb:xvfb xdotool:xdotool xwd:x11-apps import:imagemagick python3:python3; do
-    tool="${needed%%:*}" package="${needed#*:}"
-    command -v "$tool" >/dev/null || {
-        echo "desktop play test FAILED: $tool is not installed (package $package; tools/setup.sh installs it)"
-        exit 1
-    }
-done
-
-xvfb_pid="" game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-source "$here/virtual_display.sh"
-start_virtual_display || { echo "STEP display: FAILED (Xvfb did not start)"; exit 1; }
+source "$here/window_trial.sh"
+begin_window_trial "desktop play test"
 
 rm -rf "$shots"
 mkdir -p "$shots"
-# A real window and no sound card. A user argument keeps the profile in memory, so the play
-# touches no progress file.
-unset SDL_VIDEODRIVER
+# No sound card. A user argument keeps the profile in memory, so the play touches no progress
+# file.
 SDL_AUDIODRIVER=dummy "$vesk" --desktop-play-test >"$shots/game.log" 2>&1 &
 game_pid=$!
 
@@ -45,7 +28,7 @@ kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the play; see $
 # A second start: "right" rebound to F in the options file the first start wrote must hold,
 # and a software pad plugged in by the game must fly the ship.
 if [ "$result" = 0 ]; then
-    kill "$game_pid" && wait "$game_pid" 2>/dev/null
+    stop_game
     options="$(dirname "$vesk")/user-data/verification/test-options.json"
     kept="$(mktemp)"
     had_options=no
