@@ -95,6 +95,7 @@ bool GalaxyGates::leave() {
 void GalaxyGates::open() {
     if (!leave()) return;
     g->state = Screen::gates;
+    g->reset_focus(selected);  // the targets begin with the gate tabs
 }
 
 void GalaxyGates::notice(std::string text) {

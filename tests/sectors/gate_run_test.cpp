@@ -7,6 +7,8 @@
 #include "core/run_fixture.hpp"
 #include "core/run_save.hpp"
 #include "fixtures/temp_folder.hpp"
+#include "input/preferences.hpp"
+#include "presentation/gate_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -87,6 +89,19 @@ TEST_F(GateRunTest, EnteringUsesOneReadyPortal) {
         expected.pieces = GalaxyGates::piece_ids(c.after);
         EXPECT_EQ(gates().progress[ALPHA], expected) << c.label;
         EXPECT_NE(parked_run("alpha"), nullptr) << c.label << ": the first checkpoint parks the run";
+    }
+}
+
+// Whatever the home hub focused, the gate screen opens on the selected gate's tab.
+TEST_F(GateRunTest, OpeningFocusesTheSelectedGatesTab) {
+    Main& g = game();
+    for (const int gate : {0, 2, 3}) {
+        g.reset_focus(7);
+        g.gates->selected = gate;
+        g.gates->open();
+        EXPECT_EQ(g.state, Screen::gates);
+        EXPECT_EQ(g.prefs->focus.nav_index, gate);
+        EXPECT_EQ(g.gates->targets()[static_cast<std::size_t>(gate)], GateScreen::tab_rect(gate));
     }
 }
 
