@@ -18,8 +18,8 @@ import os
 import sys
 import time
 
-from desktop_play import (HOME_PLAY_CARD, SETTINGS_RETURN_HOME, Player, Screen, clear_room, find_window,
-                          home_shown, near, run_live, settings_shown, wait_for)
+from desktop_play import (HOME_PLAY_CARD, SETTINGS_RETURN_HOME, Screen, clear_room, home_shown, near,
+                          player_for, run_live, run_steps, settings_shown, wait_for)
 
 STAGED_WALLET = 600
 STAGED_KILLS = 29  # one short of "Alien hunter"
@@ -141,19 +141,12 @@ def main():
         return stage(sys.argv[2])
     after_restart = sys.argv[1] == "--after-restart"
     window_name, shots, folder = sys.argv[-3:]
-    window = find_window(window_name, 30)
-    if not window:
-        print("STEP window: FAILED (no window named %r)" % window_name)
+    player = player_for(window_name, shots)
+    if not player:
         return 1
-    player = Player(window, shots)
     player.shot_number = len(os.listdir(shots))
     player.move_mouse(640, 360)
     figures = {}
-
-    def step(name, held):
-        shot = player.screenshot(name)
-        print("STEP %s: %s  [%s]" % (name, "ok" if held else "FAILED", shot), flush=True)
-        return held
 
     def remember(name, figure):
         figures[name] = figure
@@ -184,12 +177,7 @@ def main():
             ("hull_figure_changed", lambda: figures["skilled"] != figures["base"] and save_figure(shots, figures["skilled"])),
             ("leave_skilled_run", lambda: leave_run(player)),
         ]
-    for name, action in steps:
-        if not step(name, action()):
-            print("CAREER_PLAY_RESULT=FAILED step=%s" % name)
-            return 1
-    print("CAREER_PLAY_RESULT=OK")
-    return 0
+    return run_steps(player, steps, "CAREER_PLAY_RESULT")
 
 
 if __name__ == "__main__":

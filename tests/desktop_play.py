@@ -359,22 +359,40 @@ def fly_with_pad(player):
     return bool(run_live(screen) and start and end and end[0] - start[0] > 60)
 
 
+def player_for(window_name, shots):
+    """A player at the named window, or None (after saying so) when no such window shows."""
+    window = find_window(window_name, 30)
+    if not window:
+        print("STEP window: FAILED (no window named %r)" % window_name)
+        return None
+    return Player(window, shots)
+
+
+def run_steps(player, steps, result):
+    """Runs (name, action) steps in order, a screenshot after each, and stops at the first that
+    does not hold. Prints <result>=OK or <result>=FAILED step=<name>; 0 or 1 for the exit."""
+    for name, action in steps:
+        started = time.monotonic()
+        held = action()
+        shot = player.screenshot(name)
+        print("STEP %s: %s in %.1f s [%s]" % (name, "ok" if held else "FAILED", time.monotonic() - started, shot),
+              flush=True)
+        if not held:
+            print("%s=FAILED step=%s" % (result, name))
+            return 1
+    print("%s=OK" % result)
+    return 0
+
+
 def main():
     if sys.argv[1] == "--rebind":
         return rebind(sys.argv[2], sys.argv[3], int(sys.argv[4]))
     second_start = sys.argv[1] == "--second-start"
     window_name, shots = sys.argv[-2], sys.argv[-1]
-    window = find_window(window_name, 30)
-    if not window:
-        print("STEP window: FAILED (no window named %r)" % window_name)
+    player = player_for(window_name, shots)
+    if not player:
         return 1
-    player = Player(window, shots)
     player.move_mouse(640, 360)
-
-    def step(name, held):
-        shot = player.screenshot(name)
-        print("STEP %s: %s  [%s]" % (name, "ok" if held else "FAILED", shot), flush=True)
-        return held
 
     def click_then(point, test, seconds=5):
         return lambda: (player.click(*point), wait_for(test, seconds))[1]
@@ -401,12 +419,7 @@ def main():
         ("return_home", click_then(SETTINGS_RETURN_HOME, home_shown)),
         ("small_window_keeps_text_whole", lambda: text_whole_in_small_window(player)),
     ]
-    for name, action in steps:
-        if not step(name, action()):
-            print("DESKTOP_PLAY_RESULT=FAILED step=%s" % name)
-            return 1
-    print("DESKTOP_PLAY_RESULT=OK")
-    return 0
+    return run_steps(player, steps, "DESKTOP_PLAY_RESULT")
 
 
 def brightness(c):

@@ -15,9 +15,9 @@ import math
 import sys
 import time
 
-from desktop_play import (BANNER_BAND, CYAN, Player, Screen, clusters, densest, enemy_colour, find_window, home_shown,
-                          inside, near, results_shown, room_cleared, run_live, settings_shown, ship_colour, steer,
-                          title_pixels, upgrade_shown, wait_for, white)
+from desktop_play import (BANNER_BAND, CYAN, Screen, clusters, densest, enemy_colour, home_shown, inside, near,
+                          player_for, results_shown, room_cleared, run_live, run_steps, settings_shown, ship_colour,
+                          steer, title_pixels, upgrade_shown, wait_for, white)
 
 # Pad buttons and axes in the standard order the feed takes.
 A, B, Y, START, LB, RB = 0, 1, 3, 6, 9, 10
@@ -314,11 +314,9 @@ def return_home(pad):
 
 def main():
     window_name, feed, shots = sys.argv[1:4]
-    window = find_window(window_name, 30)
-    if not window:
-        print("STEP window: FAILED (no window named %r)" % window_name)
+    player = player_for(window_name, shots)  # screenshots only: the walk never moves the mouse
+    if not player:
         return 1
-    player = Player(window, shots)  # screenshots only: the walk never moves the mouse
     pad = Pad(feed)
 
     def tap_then(button, test, seconds=3):
@@ -347,17 +345,7 @@ def main():
         ("die_and_run_again", lambda: die_and_run_again(pad)),
         ("return_home", lambda: return_home(pad)),
     ]
-    for name, action in steps:
-        started = time.monotonic()
-        held = action()
-        shot = player.screenshot(name)
-        print("STEP %s: %s in %.1f s [%s]" % (name, "ok" if held else "FAILED", time.monotonic() - started, shot),
-              flush=True)
-        if not held:
-            print("PAD_WALK_RESULT=FAILED step=%s" % name)
-            return 1
-    print("PAD_WALK_RESULT=OK")
-    return 0
+    return run_steps(player, steps, "PAD_WALK_RESULT")
 
 
 if __name__ == "__main__":

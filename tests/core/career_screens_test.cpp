@@ -1,9 +1,7 @@
 // The skills screen's and the mission page's controls act on the right skill, branch and
 // mission, and say why when they refuse.
 
-#include <filesystem>
-#include <fstream>
-
+#include "fixtures/unsavable_career.hpp"
 #include "game_fixture.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
@@ -60,24 +58,16 @@ TEST_F(CareerScreens, InvestActsOnTheBranchShownAndRefusalsSayWhy) {
 }
 
 TEST_F(CareerScreens, TheSkillsScreenWarnsOnlyOfItsOwnFailedSave) {
-    namespace fs = std::filesystem;
     Main& g = game();
     g.leaderboard->open_profile();
     ASSERT_FALSE(g.leaderboard->status.empty()) << "the own profile's footer text";
     g.leaderboard->tab = Leaderboard::SKILLS_TAB;
     EXPECT_EQ(SkillsScreen::status_line(g), "") << "the profile's footer is no warning here";
 
-    const fs::path folder = fs::temp_directory_path() / "vk-skills-screen-unsaved";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "blocker") << "x";
-    g.cosmetics->memory_only = false;
-    g.cosmetics->path = (folder / "vesk-profile.json").string();
-    g.pilot->path = (folder / "blocker" / "pilot-career.json").string();
+    const UnsavableCareer unsavable(g);
     g.cosmetics->wallet = 200;
     press(g, SkillId::buy_logs);
     EXPECT_EQ(SkillsScreen::status_line(g), PilotSkills::SAVE_FAILED);
-    fs::remove_all(folder);
 }
 
 TEST_F(CareerScreens, AFilteredMissionCardClaimsItsOwnMission) {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/main.hpp"
+#include "fixtures/unsavable_career.hpp"
 #include "online/leaderboard.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -141,14 +139,7 @@ TEST_F(SkillResearch, LogsAreBoughtForShardsAndResetsDoubleInPrice) {
 }
 
 TEST_F(SkillResearch, AFailedCareerSaveUndoesTheChangeAndRefundsTheShards) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "vk-skills-unsaved";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "blocker") << "x";
-    g.cosmetics->memory_only = false;
-    g.cosmetics->path = (folder / "vesk-profile.json").string();
-    g.pilot->path = (folder / "blocker" / "pilot-career.json").string();
+    const UnsavableCareer unsavable(g);
     g.cosmetics->wallet = 300;
     Leaderboard board;
     g.leaderboard = &board;
@@ -158,5 +149,4 @@ TEST_F(SkillResearch, AFailedCareerSaveUndoesTheChangeAndRefundsTheShards) {
     EXPECT_EQ(g.cosmetics->wallet, 300);
     EXPECT_EQ(board.status, PilotSkills::SAVE_FAILED);
     g.leaderboard = nullptr;
-    fs::remove_all(folder);
 }
