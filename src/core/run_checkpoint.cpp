@@ -64,7 +64,6 @@ constexpr double STEP_OVERRUN = 1.0;
 constexpr double MAX_OVERDUE = 1'000'000'000.0;
 constexpr double MAX_STALKER_TIMER = 18.0;
 constexpr double MAX_REROLLS = 10'000'000;
-constexpr int BOSS_ROOM_EVERY = 6;
 // A room starts 3 waves; a boss room, a gate room and a Hexanest map 1. Nothing else makes
 // more, and `wave` may never pass 3: a larger total would let the run write checkpoints
 // that no later read accepts.
@@ -243,7 +242,7 @@ Value stored_walls(const Value& record) {
 Value bosses_by_room(const Value& record) {
     const std::int64_t room = whole_from<std::int64_t>(*record.get("room"));
     const std::int64_t kills = whole_from<std::int64_t>(*record.get("kills"));
-    return Value(std::min(kills, (room - 1) / BOSS_ROOM_EVERY));
+    return Value(std::min(kills, (room - 1) / Run::BOSS_ROOM_EVERY));
 }
 
 using WorldTable = FieldTable<World, Enemy, Pickup, Hazard, Deployable, WaveSpawn, ArenaMover>;

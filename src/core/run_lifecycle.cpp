@@ -88,7 +88,7 @@ bool Main::coop_guest() const { return coop_active() && duel->mode == "client"; 
 
 bool Main::boss_level() const {
     if (gates->active()) return run.room == GalaxyGates::LAST_ROOM;
-    return run.room % 6 == 0 && !crew->battle_map();
+    return run.room % Run::BOSS_ROOM_EVERY == 0 && !crew->battle_map();
 }
 
 std::string Main::room_name() const {

@@ -27,6 +27,5 @@ public:
 
 private:
     static int current_map(const Main& g);
-    static bool boss_room(const Main& g);
     static void lay_arena(Main& g, int arena);
 };
