@@ -148,11 +148,12 @@ std::optional<HostSettings> HostSettings::read(const std::vector<std::string>& a
         error = "TLS needs --cert and --key (or plain_http on loopback)";
         return std::nullopt;
     }
+    // Checked after the trailing slashes go, so "https://" alone cannot pass as an origin.
+    while (!settings.site.empty() && settings.site.back() == '/') settings.site.pop_back();
     if (settings.site.rfind("https://", 0) != 0) {
         error = "site: must be an https:// origin";
         return std::nullopt;
     }
-    while (!settings.site.empty() && settings.site.back() == '/') settings.site.pop_back();
     return settings;
 }
 

@@ -28,7 +28,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#targets[@]} -gt 0 ] || targets=(value_codec json checkpoint options profile hangar supplies career fleet gates
-                                     relay net_protocol update_manifest cloud_save_request)
+                                     relay net_protocol update_manifest cloud_save_request profile_slots
+                                     cloud_link host_settings)
 
 if [ "$build" -eq 1 ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

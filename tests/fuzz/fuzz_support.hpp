@@ -24,13 +24,16 @@ inline void require(bool holds) {
     if (!holds) std::abort();
 }
 
+// A path no other fuzzing process uses, in memory where the machine has a memory folder.
+inline std::string own_path(std::string_view name) {
+    const std::filesystem::path folder = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    return (folder / ("vesk-fuzz-" + std::to_string(::getpid()) + "-" + std::string(name))).string();
+}
+
 // Each fuzzing process writes its inputs to a file of its own, gone when the process ends.
 class InputFile {
 public:
-    explicit InputFile(std::string_view name) {
-        const std::filesystem::path folder = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        path = (folder / ("vesk-fuzz-" + std::to_string(::getpid()) + "-" + std::string(name))).string();
-    }
+    explicit InputFile(std::string_view name) : path(own_path(name)) {}
     ~InputFile() {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -48,6 +51,32 @@ public:
         std::error_code ignored;
         std::filesystem::remove(
             std::filesystem::path(path).parent_path() / std::filesystem::path(name).filename(), ignored);
+    }
+
+    std::string path;
+};
+
+// Each fuzzing process's folder, for readers that find their file beside another path.
+// `clear` empties it between inputs, so nothing one input left is read with the next.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view name) : path(own_path(name)) { clear(); }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    void clear() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+        std::filesystem::create_directories(path, ignored);
+    }
+    std::string path_of(std::string_view name) const { return (std::filesystem::path(path) / name).string(); }
+    void write(std::string_view name, const std::uint8_t* data, std::size_t size) const {
+        std::ofstream out(path_of(name), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
     std::string path;

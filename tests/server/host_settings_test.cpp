@@ -44,6 +44,8 @@ TEST(HostSettings, FlagsOverTheFileAndEveryBadValueRefusesTheStartNamingIt) {
         {"an unknown flag", plus(TLS, {"--verbose"}), "--verbose"},
         {"a zero rate", plus(TLS, {"--rate", "0"}), "rate_per_second"},
         {"a plain-http site", plus(TLS, {"--site", "http://example.net"}), "site"},
+        {"a site of slashes with no host", plus(TLS, {"--site", "https://"}), "site"},
+        {"a site of more slashes with no host", plus(TLS, {"--site", "https:////"}), "site"},
         {"an unknown key in the file", plus(TLS, {"--settings", (folder.path() / "unknown.json").string()}),
          "prot"},
         {"a file that is no object", plus(TLS, {"--settings", (folder.path() / "list.json").string()}),
