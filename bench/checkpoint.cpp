@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../tests/fixtures/full_checkpoint.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "headless_game.hpp"
 #include "platform/value_codec.hpp"
 

@@ -21,8 +21,8 @@
 #include <sstream>
 #include <thread>
 
-#include "multiplayer/net_protocol.hpp"
-#include "multiplayer/relay_server.hpp"
+#include "network/net_protocol.hpp"
+#include "network/relay_server.hpp"
 #include "platform/net/net_loop.hpp"
 #include "platform/net/websocket_client.hpp"
 #include "platform/os.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 
 struct CloudSaveRequest {
     static constexpr std::size_t ID_DIGITS = 64;

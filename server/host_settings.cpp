@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/build_info.hpp"
-#include "core/field_table.hpp"
+#include "platform/build_info.hpp"
+#include "platform/field_table.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
 

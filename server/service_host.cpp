@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "multiplayer/relay_server.hpp"
+#include "network/relay_server.hpp"
 #include "platform/net/http_server.hpp"
 #include "platform/net/net_loop.hpp"
 #include "platform/os.hpp"

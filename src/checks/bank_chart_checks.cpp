@@ -12,10 +12,10 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/run_save.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
 #include "input/preferences.hpp"
-#include "online/crew_identity.hpp"
+#include "network/crew_identity.hpp"
 #include "platform/canvas.hpp"
 #include "platform/display.hpp"
 #include "progression/cosmetics.hpp"

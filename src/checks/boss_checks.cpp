@@ -6,7 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/fight_staging.hpp"
-#include "core/arena_bodies.hpp"
+#include "world/arena_bodies.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 

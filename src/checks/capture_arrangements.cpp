@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/main.hpp"
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"

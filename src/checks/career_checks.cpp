@@ -9,7 +9,7 @@
 #include "checks/checklist.hpp"
 #include "checks/progression_checks.hpp"
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "platform/file_store.hpp"

@@ -8,7 +8,7 @@
 #include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"

@@ -8,7 +8,7 @@
 #include "checks/checklist.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/pilot_rivals.hpp"
 #include "platform/ui/line_edit.hpp"

@@ -8,8 +8,8 @@
 #include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
-#include "core/records.hpp"
-#include "core/run_save.hpp"
+#include "world/records.hpp"
+#include "world/run_save.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/unit_navigation.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/unit_navigation.hpp"
 
 namespace fight_staging {
 inline constexpr std::int64_t SEED = 74192;

@@ -8,7 +8,7 @@
 #include "checks/checklist.hpp"
 #include "checks/fight_staging.hpp"
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"

@@ -14,7 +14,7 @@
 #include "checks/progression_checks.hpp"
 #include "checks/shop_player.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/shop_art.hpp"
 #include "presentation/shop_screen.hpp"

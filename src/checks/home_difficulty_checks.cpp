@@ -6,7 +6,7 @@
 #include "checks/checklist.hpp"
 #include "checks/player_input.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"

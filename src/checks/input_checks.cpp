@@ -6,7 +6,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
-#include "core/aim_tracker.hpp"
+#include "world/aim_tracker.hpp"
 #include "core/main.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "core/arena_bodies.hpp"
-#include "core/machinery.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/text_case.hpp"

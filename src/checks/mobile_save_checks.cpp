@@ -9,7 +9,7 @@
 #include "checks/store_staging.hpp"
 #include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"

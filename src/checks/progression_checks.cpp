@@ -8,7 +8,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "checks/capture_arrangements.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"

@@ -6,9 +6,9 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
-#include "core/records.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/run_save.hpp"
+#include "world/records.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"

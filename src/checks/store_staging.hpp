@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 

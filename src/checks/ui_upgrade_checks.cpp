@@ -7,7 +7,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "input/preferences.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/hud.hpp"

@@ -2,9 +2,9 @@
 // settling a run that is being left, resuming the saved run and forgetting a finished one.
 
 #include "core/autosave.hpp"
-#include "core/level_settlement.hpp"
+#include "world/level_settlement.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"

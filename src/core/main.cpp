@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/autosave.hpp"
-#include "core/build_info.hpp"
-#include "core/machinery.hpp"
-#include "core/run_save.hpp"
+#include "platform/build_info.hpp"
+#include "world/machinery.hpp"
+#include "world/run_save.hpp"
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
-#include "core/unit_navigation.hpp"
+#include "world/unit_navigation.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/input_command.hpp"

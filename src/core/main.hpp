@@ -35,12 +35,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records.hpp"
-#include "core/run.hpp"
+#include "world/records.hpp"
+#include "world/run.hpp"
 #include "core/screen.hpp"
-#include "core/ship.hpp"
+#include "world/ship.hpp"
 #include "core/verification.hpp"
-#include "core/world.hpp"
+#include "world/world.hpp"
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
 #include "platform/rng.hpp"

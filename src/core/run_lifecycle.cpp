@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"

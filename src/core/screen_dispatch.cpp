@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/machinery.hpp"
+#include "world/machinery.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard_screen.hpp"

@@ -7,7 +7,7 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "core/self_checks.hpp"
 #include "enemies/crew.hpp"
 #include "input/music.hpp"
@@ -15,7 +15,7 @@
 #include "input/preferences.hpp"
 #include "input/settings_cog.hpp"
 #include "input/web_touch.hpp"
-#include "multiplayer/relay_server.hpp"
+#include "network/relay_server.hpp"
 #include "online/account_client.hpp"
 #include "online/cloud_save.hpp"
 #include "online/leaderboard.hpp"

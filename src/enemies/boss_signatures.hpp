@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 
 class Main;
 

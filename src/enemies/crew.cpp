@@ -6,7 +6,7 @@
 #include <numbers>
 #include <optional>
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "enemies/pilot_rivals.hpp"
 #include "platform/canvas.hpp"

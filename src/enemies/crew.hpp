@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "platform/bytes.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"

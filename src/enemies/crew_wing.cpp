@@ -8,9 +8,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/aim_assist.hpp"
+#include "world/aim_assist.hpp"
 #include "core/main.hpp"
-#include "core/unit_navigation.hpp"
+#include "world/unit_navigation.hpp"
 #include "enemies/crew.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/ship_art.hpp"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 
 class Canvas;
 class Main;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "platform/geometry.hpp"
 
 class Canvas;

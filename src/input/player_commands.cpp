@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/aim_tracker.hpp"
+#include "world/aim_tracker.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"

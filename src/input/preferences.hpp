@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/aim_tracker.hpp"
+#include "world/aim_tracker.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/input_command.hpp"
 #include "input/pad_readings.hpp"

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <optional>
 
-#include "core/build_info.hpp"
+#include "platform/build_info.hpp"
 #include "core/main.hpp"
 #include "multiplayer/duel_chat.hpp"
-#include "multiplayer/net_protocol.hpp"
+#include "network/net_protocol.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
 #include "platform/value_codec.hpp"

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "core/main.hpp"
-#include "multiplayer/net_protocol.hpp"
+#include "network/net_protocol.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "multiplayer/net_protocol.hpp"
+#include "network/net_protocol.hpp"
 #include "platform/crypto.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"

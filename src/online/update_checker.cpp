@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "core/build_info.hpp"
+#include "platform/build_info.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"

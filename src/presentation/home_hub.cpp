@@ -12,7 +12,7 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "online/crew_identity.hpp"
+#include "network/crew_identity.hpp"
 #include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ui_font.hpp"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/main.hpp"
-#include "online/crew_identity.hpp"
+#include "network/crew_identity.hpp"
 #include "online/public_crews.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/rank_badge.hpp"

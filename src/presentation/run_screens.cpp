@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/main.hpp"
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"

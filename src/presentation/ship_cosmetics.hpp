@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 

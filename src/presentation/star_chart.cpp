@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/palette.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/aim_assist.hpp"
+#include "world/aim_assist.hpp"
 #include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "presentation/command_ui.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/main.hpp"
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "presentation/icon_pen.hpp"
 #include "presentation/palette.hpp"
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <optional>
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "presentation/hangar_screen.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"

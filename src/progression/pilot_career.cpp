@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "platform/bytes.hpp"
 #include "platform/crypto.hpp"

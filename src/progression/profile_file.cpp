@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 #include "platform/json.hpp"
 #include "platform/json_file.hpp"
 #include "platform/whole_number.hpp"

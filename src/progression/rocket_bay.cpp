@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "core/aim_assist.hpp"
+#include "world/aim_assist.hpp"
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "platform/canvas.hpp"
 #include "platform/crypto.hpp"
 #include "progression/hangar.hpp"

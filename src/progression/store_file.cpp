@@ -1,6 +1,6 @@
 #include "progression/store_file.hpp"
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 #include "platform/json.hpp"
 #include "platform/json_file.hpp"
 

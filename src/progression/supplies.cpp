@@ -8,9 +8,9 @@
 #include <limits>
 #include <optional>
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/canvas.hpp"

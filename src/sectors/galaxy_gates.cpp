@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "platform/rng.hpp"
 #include "platform/save_file.hpp"

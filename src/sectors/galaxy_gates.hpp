@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records.hpp"
-#include "core/run_save.hpp"
+#include "world/records.hpp"
+#include "world/run_save.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/field_table.hpp"
-#include "core/run_save.hpp"
+#include "platform/field_table.hpp"
+#include "world/run_save.hpp"
 #include "platform/value_codec.hpp"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/machinery.hpp"
+#include "world/machinery.hpp"
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "platform/canvas.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/arena_bodies.hpp"
-#include "core/machinery.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
 #include "core/main.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "platform/text_case.hpp"

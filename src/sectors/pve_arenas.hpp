@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 
 class Main;
 

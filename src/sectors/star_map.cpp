@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/main.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "platform/grid_path.hpp"
 #include "presentation/star_chart.hpp"
 #include "sectors/space_backdrop.hpp"

@@ -2,7 +2,7 @@
 // pays the wallet and counts for the career; a skill bought with the logs acts from the
 // next run on.
 
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"

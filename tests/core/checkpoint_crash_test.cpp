@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "checkpoint_fixture.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 using CheckpointCrash = CheckpointFixture;

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "fixtures/record_edits.hpp"
 #include "game_fixture.hpp"
 #include "platform/bytes.hpp"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "checkpoint_fixture.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/run_save.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 using CheckpointReasons = CheckpointFixture;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "checkpoint_fixture.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/upgrades.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/upgrades.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "checkpoint_fixture.hpp"
-#include "core/run.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/run_save.hpp"
+#include "world/run.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 using CheckpointRegressions = CheckpointFixture;

@@ -3,7 +3,7 @@
 
 #include "checkpoint_fixture.hpp"
 #include "core/autosave.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "progression/cosmetics.hpp"

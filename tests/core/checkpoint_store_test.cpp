@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "checkpoint_fixture.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/upgrades.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/upgrades.hpp"
 #include "fixtures/full_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/aim_tracker.hpp"
+#include "world/aim_tracker.hpp"
 
 namespace {
 constexpr double DEGREE = std::numbers::pi / 180.0;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "core/unit_navigation.hpp"
+#include "world/unit_navigation.hpp"
 #include "game_fixture.hpp"
 
 class EnemiesFixture : public GameFixture {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/arena_bodies.hpp"
-#include "core/machinery.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
 #include "enemies_fixture.hpp"
 #include "fixtures/record_edits.hpp"
 

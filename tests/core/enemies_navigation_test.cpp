@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "core/arena_bodies.hpp"
-#include "core/unit_navigation.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/unit_navigation.hpp"
 #include "enemies_fixture.hpp"
 
 namespace {

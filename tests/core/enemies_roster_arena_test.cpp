@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "enemies/roster_arena.hpp"
 #include "game_fixture.hpp"
 

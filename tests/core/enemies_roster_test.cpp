@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "enemies_fixture.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/arena_bodies.hpp"
+#include "world/arena_bodies.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "enemies_fixture.hpp"
 

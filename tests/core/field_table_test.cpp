@@ -1,6 +1,6 @@
 // A refused record names the key that failed and why, for every kind of row.
 
-#include "core/field_table.hpp"
+#include "platform/field_table.hpp"
 
 #include <gtest/gtest.h>
 

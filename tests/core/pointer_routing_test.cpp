@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "platform/key_codes.hpp"

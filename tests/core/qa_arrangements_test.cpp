@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_fixture.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/star_map.hpp"

@@ -1,7 +1,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/arena_bodies.hpp"
+#include "world/arena_bodies.hpp"
 #include "run_fixture.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "game_fixture.hpp"
 
 class RunFixture : public GameFixture {

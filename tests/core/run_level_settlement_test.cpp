@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/level_settlement.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/level_settlement.hpp"
+#include "world/run_checkpoint.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
 

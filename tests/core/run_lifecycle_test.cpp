@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
 #include "progression/cosmetics.hpp"

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/aim_assist.hpp"
-#include "core/projectile_sweep.hpp"
-#include "core/upgrades.hpp"
+#include "world/aim_assist.hpp"
+#include "world/projectile_sweep.hpp"
+#include "world/upgrades.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
 

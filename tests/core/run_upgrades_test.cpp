@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "presentation/run_screens.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"

@@ -1,4 +1,4 @@
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "fixtures/full_arena.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "sectors/space_backdrop.hpp"

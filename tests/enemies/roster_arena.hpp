@@ -5,7 +5,7 @@
 // Tests check steps of it; the world step benchmark times it.
 
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/run_checkpoint.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 

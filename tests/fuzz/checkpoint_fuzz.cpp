@@ -10,8 +10,8 @@
 
 #include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
-#include "core/run_checkpoint.hpp"
-#include "core/run_save.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 

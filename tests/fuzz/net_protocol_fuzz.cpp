@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "multiplayer/net_protocol.hpp"
-#include "multiplayer/quorrel_relay_protocol.hpp"
-#include "multiplayer/relay_server.hpp"
+#include "network/net_protocol.hpp"
+#include "network/quorrel_relay_protocol.hpp"
+#include "network/relay_server.hpp"
 #include "platform/value_codec.hpp"
 
 namespace {

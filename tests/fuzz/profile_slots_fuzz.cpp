@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "multiplayer/net_protocol.hpp"
+#include "network/net_protocol.hpp"
 #include "online/profile_slots.hpp"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "multiplayer/net_protocol.hpp"
-#include "multiplayer/relay_server.hpp"
+#include "network/net_protocol.hpp"
+#include "network/relay_server.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/build_info.hpp"
+#include "platform/build_info.hpp"
 #include "fuzz_support.hpp"
 #include "online/update_manifest.hpp"
 

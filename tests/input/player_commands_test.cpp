@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/aim_tracker.hpp"
+#include "world/aim_tracker.hpp"
 #include "input/input_fixtures.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"

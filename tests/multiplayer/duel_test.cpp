@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "multiplayer/net_protocol.hpp"
+#include "network/net_protocol.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "multiplayer/net_protocol.hpp"
+#include "network/net_protocol.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/build_info.hpp"
+#include "platform/build_info.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "platform/crypto.hpp"
 #include "platform/ui/accept_dialog.hpp"

@@ -9,7 +9,7 @@
 
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "presentation/art_canvas.hpp"
 #include "presentation/crosshair.hpp"
 #include "presentation/ship_art.hpp"

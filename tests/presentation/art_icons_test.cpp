@@ -8,7 +8,7 @@
 
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "input/preferences.hpp"
 #include "presentation/art_canvas.hpp"
 #include "presentation/shop_art.hpp"

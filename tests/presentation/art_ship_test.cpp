@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/arena_bodies.hpp"
+#include "world/arena_bodies.hpp"
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
 #include "presentation/art_canvas.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/main.hpp"
-#include "core/upgrades.hpp"
+#include "world/upgrades.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/screen_text.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "input/preferences.hpp"
 #include "platform/key_codes.hpp"
 #include "progression/cosmetics.hpp"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 

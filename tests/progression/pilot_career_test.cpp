@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"

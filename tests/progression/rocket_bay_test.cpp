@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/main.hpp"
-#include "core/records.hpp"
+#include "world/records.hpp"
 #include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
 

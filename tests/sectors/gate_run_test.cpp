@@ -5,7 +5,7 @@
 
 #include "core/main.hpp"
 #include "core/run_fixture.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "input/preferences.hpp"
 #include "presentation/gate_screen.hpp"

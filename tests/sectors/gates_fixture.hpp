@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/run_fixture.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "fixtures/record_edits.hpp"
 #include "sectors/galaxy_gates.hpp"
 

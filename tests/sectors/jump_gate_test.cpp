@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "core/arena_bodies.hpp"
-#include "core/machinery.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
+#include "world/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
 #include "sectors/star_map.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/arena_bodies.hpp"
-#include "core/run_checkpoint.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
 #include "sectors/arena_maps.hpp"
 #include "sectors/jump_gate.hpp"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/run_fixture.hpp"
-#include "core/run_save.hpp"
+#include "world/run_save.hpp"
 #include "input/preferences.hpp"
 #include "sectors/star_map.hpp"
 

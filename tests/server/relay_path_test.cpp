@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "multiplayer/net_protocol.hpp"
+#include "network/net_protocol.hpp"
 #include "platform/net/net_loop.hpp"
 #include "platform/net/websocket_client.hpp"
 #include "platform/value_codec.hpp"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "core/build_info.hpp"
+#include "platform/build_info.hpp"
 #include "core/main.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "online/update_checker.hpp"

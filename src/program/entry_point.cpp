@@ -1,0 +1,107 @@
+// The program: opens the window (or the off-screen surface when there is no display) and
+// the sound device, makes the game object the root of the scene and runs frames until the
+// game quits. Headless, every frame is exactly one fixed tick long, so self-checks and
+// captures run the same way every time.
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "checks/self_check_registry.hpp"
+#include "checks/ui_theme_self_check.hpp"
+#include "checks/web_touch_check.hpp"
+#include "platform/build_info.hpp"
+#include "core/main.hpp"
+#include "core/self_checks.hpp"
+#include "input/preferences.hpp"
+#include "platform/audio.hpp"
+#include "platform/display.hpp"
+#include "platform/os.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+// A frame that took longer than this (a debugger, a slow disk) counts as this long.
+constexpr double LONGEST_FRAME = 0.25;
+
+DisplaySettings display_settings() {
+    DisplaySettings settings;
+    settings.title = "Vesk Korvex";
+    settings.font_path = (Os::executable_dir() / "assets" / "fonts" / "Play-Regular.ttf").string();
+    settings.headless = Os::display_unavailable();
+    return settings;
+}
+
+void deliver_polled_events(Display& display, SceneTree& tree) {
+    PolledEvents polled = display.poll_events();
+    for (InputEvent& event : polled.inputs) tree.deliver_input(event);
+    for (Notice notice : polled.notices) tree.notify(notice);
+}
+
+// Headless frames are fixed; on a desktop the measured time, with the renderer pacing us.
+class FrameClock {
+public:
+    explicit FrameClock(bool fixed) : fixed_step(fixed), last(std::chrono::steady_clock::now()) {}
+    double next() {
+        if (fixed_step) return SceneTree::PHYSICS_DT;
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        return std::clamp(dt, 0.0, LONGEST_FRAME);
+    }
+    // Waits out the rest of the frame at the options' frame-rate cap.
+    void pace(int frames_per_second) {
+        if (fixed_step || frames_per_second <= 0) return;
+        const auto spent = std::chrono::steady_clock::now() - last;
+        const auto budget = std::chrono::duration<double>(1.0 / frames_per_second);
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+
+private:
+    bool fixed_step;
+    std::chrono::steady_clock::time_point last;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    Os::set_arguments(argc, argv);
+    // The style self-check stands alone: it needs neither the game nor a display.
+    if (Os::has_argument("--ui-visual-contract-test")) return run_style_self_check();
+    if (Os::has_argument("--web-touch-test")) return run_web_touch_check();
+    Display display;
+    std::string status;
+    if (!display.open(display_settings(), status)) {
+        std::cerr << "Could not open the display: " << status << std::endl;
+        return 1;
+    }
+    AudioServer audio;
+    if (!audio.open(status)) std::cerr << "Sound is off: " << status << std::endl;
+
+    SceneTree tree;
+    tree.set_scene_factory([&] {
+        return std::make_unique<Main>(
+            GameServices{&display, &audio, display.headless(), register_built_in_checks});
+    });
+    FrameClock clock(display.headless());
+    while (!tree.quit_requested()) {
+        deliver_polled_events(display, tree);
+        if (tree.quit_requested()) break;
+        auto* game = dynamic_cast<Main*>(tree.root());
+        // The relay alone shows nothing: drawing an empty frame each pass cost it a whole core.
+        if (game && game->self_checks().relay_server_mode()) {
+            tree.step_frame(clock.next(), nullptr);
+            continue;
+        }
+        Canvas& canvas = display.begin_frame(Main::INK);
+        tree.step_frame(clock.next(), &canvas);
+        display.end_frame();
+        game = dynamic_cast<Main*>(tree.root());
+        if (game) game->frame_shown();
+        clock.pace(game && game->prefs ? game->prefs->frame_cap : 60);
+    }
+    const int code = tree.exit_code();
+    tree.set_root(nullptr);
+    audio.close();
+    display.close();
+    return code;
+}

@@ -1,0 +1,291 @@
+// What a hit does: damage to enemies and to the ship, the pay-out of a kill, healing,
+// in-run experience, and the small effect records of the arena (particles, repair pickups
+// and the flying shard drops).
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "world/arena_bodies.hpp"
+#include "core/main.hpp"
+#include "enemies/boss_encounter.hpp"
+#include "enemies/crew.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/pilot_skills.hpp"
+#include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
+
+namespace {
+struct KillReward {
+    int experience;
+    int shards;
+    int score;
+    int particles;
+    double shake;
+};
+// By enemy kind (kind_index); a boss adds 50 experience per boss variant.
+constexpr std::array<KillReward, ENEMY_KIND_COUNT> KILL_REWARDS = {{
+    {20, 3, 30, 20, 3.0},
+    {35, 5, 45, 20, 3.0},
+    {50, 8, 65, 20, 3.0},
+    {250, 100, 1000, 60, 12.0},
+}};
+constexpr int ARCHETYPE_BONUS_XP = 15;
+constexpr int HEXANEST_XP = 450;
+constexpr int SHARDLING_XP = 30;
+constexpr double REPAIR_DROP_CHANCE = 0.18;
+constexpr double REPAIR_LIFE = 14.0;
+constexpr double REPAIR_AMOUNT = 16.0;
+constexpr double BLOODRUNNER_KILL_HEAL = 6.0;
+constexpr double NIGHTMARE_DAMAGE = 1.35;
+constexpr double LIFESTEAL_HEALING_CAP = 1.25;
+constexpr double SHARD_FLOW_SPEED = 110.0;
+constexpr double SHARD_HOMING_AGE = 0.16;
+constexpr double SHARD_GIVE_UP_AGE = 2.5;
+
+const KillReward& reward_for(const Enemy& enemy) { return KILL_REWARDS[kind_index(enemy.kind)]; }
+
+int kill_experience(const Enemy& enemy) {
+    if (enemy.archetype == EnemyRoster::HEXANEST) return HEXANEST_XP;
+    if (enemy.archetype == EnemyRoster::SHARDLING) return SHARDLING_XP;
+    int experience = reward_for(enemy).experience;
+    if (enemy.kind == EnemyKind::boss) experience += 50 * enemy.boss_variant;
+    if (enemy.archetype >= 0) experience += ARCHETYPE_BONUS_XP;
+    return experience;
+}
+
+double extra_number(const Enemy& enemy, std::string_view key) {
+    const Value* value = enemy.extra.get(key);
+    return value ? value->as_float() : 0.0;
+}
+
+void remove_enemy(Main& g, RecordId id) {
+    std::erase_if(g.world.enemies, [id](const Enemy& e) { return e.id == id; });
+}
+
+void pay_kill_shards(Main& g, const Enemy& enemy, int base) {
+    const double scaled = base * g.gate_factor() * PilotSkills::factor(g, "scavenger");
+    const std::int64_t paid = g.cosmetics->award_run(static_cast<std::int64_t>(std::round(scaled)));
+    g.run.run_shards = Run::counted(g.run.run_shards, paid);
+    g.spawn_shard_flow(enemy.pos, static_cast<int>(paid));
+}
+}  // namespace
+
+// ---- Damage to enemies ----
+
+void Main::damage_enemy(Enemy& enemy, double amount, bool rail, std::string_view source) {
+    if (amount <= 0.0 || enemy.hp <= 0.0) return;
+    if (extra_number(enemy, "rival_guard") > 0.0 || gates->protected_enemy(enemy)) {
+        enemy.flash = 0.08;
+        return;
+    }
+    enemy.extra.set("last_hit_source", Value(source));
+    amount *= supplies->booster_factor("dmg_b01");
+    const bool wing_shot = source == "crew";
+    if (!wing_shot) amount *= PilotSkills::factor(*this, "kavo_dynamics");
+    if (run.run_class == "bloodrunner" && !wing_shot) restore_lifesteal(1.0);
+    const double absorbed = std::min(enemy.shield, amount);
+    enemy.shield -= absorbed;
+    amount -= absorbed;
+    amount *= 1.0 - (rail ? enemy.armor * 0.5 : enemy.armor);
+    if (BossEncounter::active(enemy))
+        BossEncounter::damage(*this, enemy, amount);
+    else
+        enemy.hp -= amount;
+}
+
+int Main::gate_factor() const { return gates->active() ? gates->current().factor : 1; }
+
+void Main::defeat_enemy(int index) {
+    if (index < 0 || index >= static_cast<int>(world.enemies.size())) return;
+    const Enemy enemy = world.enemies[static_cast<std::size_t>(index)];
+    // The splitting boss leaves its two cores instead of a reward, and its second core leaves
+    // without one: only the first core pays as the boss.
+    const bool split = BossEncounter::split(*this, enemy);
+    if (split || extra_number(enemy, "boss_fragment") == 2.0) {
+        remove_enemy(*this, enemy.id);
+        emit_particles(enemy.pos, ORANGE, split ? 50 : 30, 150.0);
+        sound("enemy_down");
+        save_checkpoint();
+        return;
+    }
+    const KillReward& reward = reward_for(enemy);
+    run.kills = Run::counted(run.kills, 1);
+    if (enemy.kind == EnemyKind::boss) run.run_bosses += 1;
+    record_model_progress();
+    restore_lifesteal(rig("kill_heal") + (run.run_class == "bloodrunner" ? BLOODRUNNER_KILL_HEAL : 0.0));
+    grant_xp(kill_experience(enemy));
+    hangar->record_defeat(enemy);
+    pilot->record_enemy(enemy);
+    pay_kill_shards(*this, enemy, reward.shards);
+    run.score = Run::counted(run.score, reward.score);
+    emit_particles(enemy.pos, ORANGE, reward.particles, 180.0);
+    shake = reward.shake;
+    // A full room drops no more, so its checkpoint stays within what a checkpoint may hold.
+    const bool drops = enemy.kind != EnemyKind::boss && rng.randf() < REPAIR_DROP_CHANCE;
+    if (drops && world.pickups.size() < World::PICKUP_LIMIT)
+        world.pickups.push_back({enemy.pos, REPAIR_LIFE});
+    remove_enemy(*this, enemy.id);
+    roster->on_death(*this, enemy);
+    sound("enemy_down");
+    save_checkpoint();
+}
+
+// ---- Damage to the ship ----
+
+void Main::take_damage(double amount) {
+    if (crew->redirect_contact(nightmare() ? amount * NIGHTMARE_DAMAGE : amount)) return;
+    amount *= gate_factor();
+    if (nightmare()) amount *= NIGHTMARE_DAMAGE;
+    if (ship.invulnerable > 0.0 || state != Screen::playing) return;
+    amount *= std::min(2.6, 1.0 + 0.08 * std::floor((run.room - 1) / 5.0));
+    const double resilience =
+        1.0 - PilotSkills::bonus(PilotSkills::run_ranks(*this), "barrier_weave") / 100.0;
+    const double absorbed = std::min(ship.shield / resilience, amount);
+    ship.shield -= absorbed * resilience;
+    amount -= absorbed;
+    const double rest = gates->absorb_damage(amount * (1.0 - ship.armor));
+    ship.hull = std::max(0.0, ship.hull - rest);
+    ship.shield_delay = rig("shield_wait");
+    ship.invulnerable = rig("grace");
+    hit_flash = 0.18;
+    shake = 8.0;
+    emit_particles(ship.player, ORANGE, 15, 150.0);
+    sound("hurt");
+    if (ship.hull > 0.0) {
+        save_checkpoint();
+        return;
+    }
+    pilot->record_death();
+    supplies->save();
+    if (gates->active()) {
+        gates->died();  // a life goes and the run stays
+        return;
+    }
+    cosmetics->secure_run();
+    state = Screen::dead;
+    world.bullets.clear();
+    clear_checkpoint();
+}
+
+// ---- Hull repair ----
+
+void Main::heal(double amount) {
+    // A wreck stays a wreck: nothing repairs a ship whose run has ended at 0 hull.
+    if (ship.hull <= 0.0) return;
+    ship.hull = std::min(ship.max_hull, ship.hull + std::max(0.0, amount) * rig("healing"));
+}
+
+void Main::restore_lifesteal(double amount) {
+    if (ship.hull <= 0.0) return;
+    ship.hull = std::min(ship.max_hull,
+                         ship.hull + std::max(0.0, amount) * std::min(LIFESTEAL_HEALING_CAP, rig("healing")));
+}
+
+void Main::update_pickups(double dt) {
+    const double reach = rig("magnet");
+    for (std::size_t i = world.pickups.size(); i-- > 0;) {
+        Pickup& pickup = world.pickups[i];
+        pickup.life -= dt;
+        if (pickup.pos.distance_to(ship.player) < reach) {
+            const Vec2 where = pickup.pos;
+            world.pickups.erase(world.pickups.begin() + static_cast<std::ptrdiff_t>(i));
+            heal(REPAIR_AMOUNT);
+            emit_particles(where, CYAN, 10, 80.0);
+            sound("upgrade");
+        } else if (pickup.life <= 0.0) {
+            world.pickups.erase(world.pickups.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+// ---- Particles ----
+
+void Main::emit_particles(Vec2 pos, Color colour, int count, double speed) {
+    const int total = static_cast<int>(std::round(count * option_value("particles", 1.0)));
+    for (int i = 0; i < total; ++i) {
+        // Four draws per particle in this order: the run's random sequence depends on it.
+        const double angle = rng.randf_range(0.0, 2.0 * std::numbers::pi);
+        const double velocity = rng.randf_range(0.2 * speed, speed);
+        Particle particle;
+        particle.pos = pos;
+        particle.vel = Vec2::from_angle(angle) * velocity;
+        particle.life = rng.randf_range(0.2, 0.55);
+        particle.size = rng.randf_range(2.0, 5.0);
+        particle.max_life = 0.55;
+        particle.color = colour;
+        world.particles.push_back(particle);
+    }
+    if (world.particles.size() > PARTICLE_LIMIT)
+        world.particles.erase(world.particles.begin(),
+                              world.particles.end() - static_cast<std::ptrdiff_t>(PARTICLE_LIMIT));
+}
+
+void Main::update_particles(double dt) {
+    const double drag = std::max(0.0, 1.0 - 3.0 * dt);
+    for (Particle& particle : world.particles) {
+        particle.life -= dt;
+        particle.pos += particle.vel * dt;
+        particle.vel *= drag;
+    }
+    std::erase_if(world.particles, [](const Particle& p) { return p.life <= 0.0; });
+}
+
+// ---- Experience ----
+
+int Main::xp_needed() const { return 100 + 40 * (run.player_level - 1); }
+
+void Main::grant_xp(int amount) {
+    if (amount <= 0) return;
+    run.xp += amount;
+    // Every level banks one upgrade choice; combat is never interrupted for it.
+    while (run.xp >= xp_needed()) {
+        run.xp -= xp_needed();
+        run.player_level = Run::counted(run.player_level, 1, Run::MAX_LEVEL);
+        run.pending_upgrades = Run::counted(run.pending_upgrades, 1);
+    }
+    cosmetics->record_level(run.player_level);
+}
+
+// ---- Shard drops: a picture of shards already paid ----
+
+void Main::spawn_shard_flow(Vec2 origin, int amount) {
+    if (amount <= 0) return;
+    const int n = std::clamp(amount, 3, 8);
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / n + run.kills * 0.73;
+        world.shard_drops.push_back(
+            {origin, Vec2{SHARD_FLOW_SPEED, 0}.rotated(angle), 0.0, i == 0 ? amount : 0});
+    }
+    if (world.shard_drops.size() > SHARD_DROP_LIMIT)
+        world.shard_drops.erase(world.shard_drops.begin(),
+                                world.shard_drops.end() - static_cast<std::ptrdiff_t>(SHARD_DROP_LIMIT));
+}
+
+void Main::update_shard_flow(double dt) {
+    // The co-op guest's drops fly to its own ship once co-op play shares that position.
+    const Vec2 target = ship.player;
+    world.shard_flash = std::max(0.0, world.shard_flash - dt);
+    for (std::size_t i = world.shard_drops.size(); i-- > 0;) {
+        ShardDrop& drop = world.shard_drops[i];
+        drop.age += dt;
+        if (drop.age > SHARD_HOMING_AGE) {
+            const double speed = 450.0 + 550.0 * drop.age;
+            drop.vel = (target - drop.pos).normalized() * speed;
+            if (drop.pos.distance_to(target) <= speed * dt + Ship::RADIUS || drop.age > SHARD_GIVE_UP_AGE) {
+                if (drop.amount > 0) {
+                    world.shard_collected =
+                        (world.shard_flash > 0.0 ? world.shard_collected : 0) + drop.amount;
+                    world.shard_flash = SHARD_FLASH_SECONDS;
+                }
+                world.shard_drops.erase(world.shard_drops.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+        }
+        drop.pos += drop.vel * dt;
+    }
+}
