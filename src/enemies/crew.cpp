@@ -16,7 +16,7 @@
 #include "presentation/wing_tab.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/pilot_career.hpp"
-#include "progression/shard_payment.hpp"
+#include "progression/purchase.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
@@ -155,21 +155,13 @@ void Crew::setup(Main& game) {
     path = g->cosmetics->file_beside(FILE_NAME);
     memory_only = g->cosmetics->memory_only;
     if (memory_only) return;
-    const StoreFile::Loaded file = load(std::time(nullptr));
-    if (!file.kept.empty()) g->cosmetics->notice(StoreFile::kept_notice(FILE_NAME, file.kept));
+    const Store::Loaded file = load(std::time(nullptr));
+    if (!file.kept.empty()) g->cosmetics->notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
-StoreFile::Loaded Crew::load(std::time_t now) {
-    const auto check = [](const Value& record, std::string& reason) {
-        Value cleaned = record;
-        clean_stored_name(cleaned);
-        return valid_profile(cleaned, reason);
-    };
-    StoreFile::Loaded file = StoreFile::load(store, path, MAX_FILE_BYTES, check, now);
-    if (file.record) {
-        clean_stored_name(*file.record);
-        apply(*file.record);
-    }
+Store::Loaded Crew::load(std::time_t now) {
+    Store::Loaded file = store.load(path, now);
+    if (file.record) apply(*file.record);
     return file;
 }
 
@@ -179,7 +171,7 @@ std::optional<Value> Crew::parse(ByteView bytes, std::string& reason) {
         clean_stored_name(cleaned);
         return valid_profile(cleaned, why);
     };
-    std::optional<Value> record = StoreFile::parse(bytes, MAX_FILE_BYTES, check, reason);
+    std::optional<Value> record = Store::parse_json(bytes, MAX_FILE_BYTES, check, reason);
     if (record) clean_stored_name(*record);
     return record;
 }
@@ -188,10 +180,7 @@ void Crew::apply(const Value& record) { FLEET_TABLE.read(record, *this); }
 
 bool Crew::save() {
     if (memory_only) return true;
-    std::string error;
-    if (StoreFile::save(store, path, profile_data(), error)) return true;
-    log_refusal(FILE_NAME, "not saved: " + error);
-    return false;
+    return store.save(path, profile_data());
 }
 
 std::string Crew::clean_name(std::string_view text) {
@@ -232,23 +221,43 @@ bool Crew::recruit(std::string_view id) {
         return false;
     }
     if (std::find(owned.begin(), owned.end(), id) != owned.end()) return toggle(id);
-    ShardPayment payment(*g->cosmetics);
-    const ShardPayment::Outcome paid = payment.pay(pilot->price);
-    if (paid != ShardPayment::Outcome::paid) {
-        tell(std::string(paid == ShardPayment::Outcome::too_few ? NOT_ENOUGH_SHARDS : WALLET_NOT_SAVED));
-        return false;
-    }
     const std::vector<std::string> owned_before = owned, deployed_before = deployed;
-    owned.emplace_back(id);
-    if (std::ssize(deployed) < slots()) deployed.emplace_back(id);
-    if (!save()) {
-        owned = owned_before;
-        deployed = deployed_before;
-        tell(std::string(payment.refund() ? REFUNDED : REFUND_NOT_SAVED));
+    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(pilot->price, {
+        .change =
+            [&] {
+                owned.emplace_back(id);
+                if (std::ssize(deployed) < slots()) deployed.emplace_back(id);
+            },
+        .save = [&] { return save(); },
+        .undo =
+            [&] {
+                owned = owned_before;
+                deployed = deployed_before;
+            },
+    });
+    if (outcome != Purchase::Outcome::paid) {
+        tell(std::string(refusal_notice(outcome)));
         return false;
     }
     tell(std::string(pilot->name) + std::string(RECRUITED));
     return true;
+}
+
+// A free pilot whose save failed had nothing to refund, and is told it all the same.
+std::string_view Crew::refusal_notice(Purchase::Outcome outcome) {
+    switch (outcome) {
+        case Purchase::Outcome::too_few_shards:
+            return NOT_ENOUGH_SHARDS;
+        case Purchase::Outcome::wallet_not_saved:
+            return WALLET_NOT_SAVED;
+        case Purchase::Outcome::not_saved:
+        case Purchase::Outcome::refunded:
+            return REFUNDED;
+        case Purchase::Outcome::refund_not_saved:
+        case Purchase::Outcome::paid:
+            break;
+    }
+    return REFUND_NOT_SAVED;
 }
 
 bool Crew::toggle(std::string_view id) {

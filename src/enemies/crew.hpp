@@ -16,10 +16,10 @@
 
 #include "world/records.hpp"
 #include "platform/bytes.hpp"
-#include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
-#include "progression/store_file.hpp"
+#include "progression/purchase.hpp"
+#include "progression/store.hpp"
 
 class Canvas;
 class FleetNameDialog;
@@ -125,7 +125,7 @@ public:
     void setup(Main& g);
     // Reads `path`, then its .bak; the first file accepted whole replaces the fleet. A copy that
     // is there but refused is kept aside under a dated name; `now` dates it.
-    StoreFile::Loaded load(std::time_t now);
+    Store::Loaded load(std::time_t now);
     // Writes the fleet file atomically; true without writing when memory-only.
     bool save();
     Value profile_data() const;
@@ -236,7 +236,10 @@ private:
     Vec2 unit_motion(const Value& unit, int place, const Enemy* target, bool regrouping) const;
     void tell(std::string text) { notice = std::move(text); }
 
+    // What the player is told when `recruit` could not buy.
+    static std::string_view refusal_notice(Purchase::Outcome outcome);
+
     Main* g = nullptr;
-    FileStore store;
+    Store store{{.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}};
     FleetNameDialog* fleet_name_dialog = nullptr;  // owned by the scene tree
 };

@@ -11,6 +11,14 @@ std::optional<Value> JsonFile::parse(ByteView bytes, const Check& check) {
     return value;
 }
 
+std::optional<Value> JsonFile::parse(ByteView bytes, const Explained& check, std::string& reason) {
+    const std::optional<Json::Document> document = Json::parse(text_of(bytes), reason);
+    if (!document) return std::nullopt;
+    std::optional<Value> value = Json::to_value(*document, reason);
+    if (!value || !check(*value, reason)) return std::nullopt;
+    return value;
+}
+
 std::optional<SaveFile::Loaded<Value>> JsonFile::load(const FileStore& store, const Path& path,
                                                       std::uintmax_t max_bytes, const Check& check) {
     return SaveFile::load(store, path, max_bytes, [&](ByteView bytes) { return parse(bytes, check); });

@@ -16,9 +16,13 @@ class JsonFile {
 public:
     using Path = FileStore::Path;
     using Check = std::function<bool(const Value&)>;  // the record's own validator
+    // A validator that says why it refused.
+    using Explained = std::function<bool(const Value&, std::string& reason)>;
 
     // Nothing unless the bytes are one JSON value that converts and passes `check`.
     static std::optional<Value> parse(ByteView bytes, const Check& check);
+    // As `parse`; a refusal leaves why in `reason`.
+    static std::optional<Value> parse(ByteView bytes, const Explained& check, std::string& reason);
     // The first of path and path.bak that `parse` accepts.
     static std::optional<SaveFile::Loaded<Value>> load(const FileStore& store, const Path& path,
                                                        std::uintmax_t max_bytes, const Check& check);

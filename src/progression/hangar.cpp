@@ -14,8 +14,7 @@
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/rocket_bay.hpp"
-#include "progression/shard_payment.hpp"
-#include "progression/store_file.hpp"
+#include "progression/purchase.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
@@ -165,7 +164,7 @@ std::vector<FieldTable<Loadout>::Field> loadout_rows() {
 const FieldTable<Loadout> LOADOUT_TABLE(loadout_rows());
 }  // namespace
 
-Hangar::Hangar() {
+Hangar::Hangar() : store({.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}) {
     for (const auto& [slot, piece] : DEFAULT_LOADOUT) equipped[std::string(slot)] = std::string(piece);
 }
 
@@ -175,19 +174,15 @@ void Hangar::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    const auto check = [](const Value& record, std::string& reason) { return valid_profile(record, reason); };
-    const StoreFile::Loaded file = StoreFile::load(files, path, MAX_FILE_BYTES, check, std::time(nullptr));
+    const Store::Loaded file = store.load(path, std::time(nullptr));
     if (file.record) HANGAR_TABLE.read(*file.record, *this);
-    if (!file.kept.empty()) g->cosmetics->notice(StoreFile::kept_notice(FILE_NAME, file.kept));
+    if (!file.kept.empty()) g->cosmetics->notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Hangar::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
     if (!g || g->cosmetics->memory_only) return true;
-    std::string error;
-    if (StoreFile::save(files, path, profile_data(), error)) return true;
-    log_refusal(FILE_NAME, "not saved: " + error);
-    return false;
+    return store.save(path, profile_data());
 }
 
 Value Hangar::profile_data() const { return Value(HANGAR_TABLE.to_dictionary(*this)); }
@@ -199,7 +194,7 @@ bool Hangar::valid_profile(const Value& value, std::string& reason) {
 
 std::optional<Value> Hangar::parse(ByteView bytes, std::string& reason) {
     const auto check = [](const Value& record, std::string& why) { return valid_profile(record, why); };
-    return StoreFile::parse(bytes, MAX_FILE_BYTES, check, reason);
+    return Store::parse_json(bytes, MAX_FILE_BYTES, check, reason);
 }
 
 void Hangar::tell(std::string text) {
@@ -249,36 +244,51 @@ bool Hangar::acquire(std::string_view id) {
              std::string(entry->name));
         return false;
     }
-    ShardPayment payment(*g->cosmetics);
     const bool buying = entry->price > 0 && !owns(id);
-    if (buying) {
-        const ShardPayment::Outcome paid = payment.pay(purchase_price(id));
-        if (paid != ShardPayment::Outcome::paid) {
-            tell(std::string(paid == ShardPayment::Outcome::too_few ? NOT_ENOUGH_SHARDS : WALLET_NOT_SAVED));
-            return false;
-        }
-    }
     const std::vector<std::string> owned_before = owned;
     const std::string ship_before = ship;
     const auto equipped_before = equipped;
-    if (buying) owned.emplace_back(id);
-    if (entry->slot.empty())
-        ship = std::string(id);
-    else
-        equipped[std::string(entry->slot)] = std::string(id);
-    if (!save()) {
-        owned = owned_before;
-        ship = ship_before;
-        equipped = equipped_before;
-        if (!buying)
-            tell(std::string(NOT_SAVED));
-        else
-            tell(std::string(payment.refund() ? REFUNDED : REFUND_NOT_SAVED));
+    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? purchase_price(id) : 0, {
+        .change =
+            [&] {
+                if (buying) owned.emplace_back(id);
+                if (entry->slot.empty())
+                    ship = std::string(id);
+                else
+                    equipped[std::string(entry->slot)] = std::string(id);
+            },
+        .save = [&] { return save(); },
+        .undo =
+            [&] {
+                owned = owned_before;
+                ship = ship_before;
+                equipped = equipped_before;
+            },
+    });
+    if (outcome != Purchase::Outcome::paid) {
+        tell(std::string(refusal_notice(outcome)));
         return false;
     }
     lower_gate_overhealth();
     tell(std::string(entry->name) + std::string(EQUIPPED));
     return true;
+}
+
+std::string_view Hangar::refusal_notice(Purchase::Outcome outcome) {
+    switch (outcome) {
+        case Purchase::Outcome::too_few_shards:
+            return NOT_ENOUGH_SHARDS;
+        case Purchase::Outcome::wallet_not_saved:
+            return WALLET_NOT_SAVED;
+        case Purchase::Outcome::not_saved:
+            return NOT_SAVED;
+        case Purchase::Outcome::refunded:
+            return REFUNDED;
+        case Purchase::Outcome::refund_not_saved:
+        case Purchase::Outcome::paid:
+            break;
+    }
+    return REFUND_NOT_SAVED;
 }
 
 // A smaller hull lowers the over-health the galaxy gates keep to its new limit.

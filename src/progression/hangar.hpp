@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "platform/bytes.hpp"
-#include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 #include "progression/mission_board.hpp"
+#include "progression/purchase.hpp"
 #include "progression/rocket_bay.hpp"
+#include "progression/store.hpp"
 #include "sectors/space_backdrop.hpp"
 
 class Canvas;
@@ -239,7 +240,9 @@ private:
     std::string loadout_text(std::string_view key, std::string_view fallback) const;
     void apply_ship_and_equipment();
     void lower_gate_overhealth();
+    // What the player is told when `acquire` could not buy.
+    static std::string_view refusal_notice(Purchase::Outcome outcome);
 
     Main* g = nullptr;
-    FileStore files;
+    Store store;
 };

@@ -9,7 +9,6 @@
 #include "core/main.hpp"
 #include "platform/bytes.hpp"
 #include "platform/crypto.hpp"
-#include "platform/json_file.hpp"
 #include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
@@ -104,51 +103,43 @@ std::int64_t unix_now() {
 std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::llround(value)); }
 }  // namespace
 
-PilotCareer::PilotCareer() : skills(PilotSkills::defaults()) {
+// The file holds the private key: it and its .bak are the owner's alone.
+PilotCareer::PilotCareer()
+    : skills(PilotSkills::defaults()),
+      store({.file_name = FILE_NAME,
+             .max_bytes = MAX_FILE_BYTES,
+             .parse = parse,
+             .keep_aside = Store::KeepAside::when_none_passed,
+             .access = FileStore::Access::owner_only}) {
     for (std::string_view stat : PilotRules::STATS) stats[std::string(stat)] = 0;
 }
 
 void PilotCareer::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
-    const auto accepted = [](const Value& record) {
-        std::string reason;
-        if (valid(record, reason)) return true;
-        log_refusal(FILE_NAME, reason);
-        return false;
-    };
     if (g->cosmetics->memory_only) {
         start_new_career();
         return;
     }
-    if (const auto file = JsonFile::load(files, path, MAX_FILE_BYTES, accepted)) {
-        take_file(file->record);
+    const Store::Loaded file = store.load(path, unix_now());
+    if (file.record) {
+        take_file(*file.record);
         return;
     }
     // Neither file passed: what the player had is kept before a new identity replaces it.
-    const std::vector<std::string> kept = keep_refused_files();
     std::string told;
-    for (const std::string& name : kept) told += (told.empty() ? "" : ", ") + name;
+    for (const Store::Path& kept : file.kept) told += (told.empty() ? "" : ", ") + kept.filename().string();
     if (!told.empty()) told = std::string(KEPT_ASIDE_NOTICE) + told + ". ";
     start_new_career();
     if (!pilot_id.empty()) tell(told + std::string(NEW_IDENTITY_NOTICE));
 }
 
-std::int64_t PilotCareer::now_seconds() { return unix_now(); }
-
-std::vector<std::string> PilotCareer::keep_refused_files() {
-    const std::int64_t now = unix_now();
-    std::vector<std::string> kept;
-    for (const FileStore::Path& candidate : {FileStore::Path(path), FileStore::sibling(path, ".bak")}) {
-        if (!files.exists(candidate)) continue;
-        std::string error;
-        if (const auto aside = files.keep_refused(candidate, FileStore::utc_stamp(now), error))
-            kept.push_back(aside->filename().string());
-        else
-            log_refusal(FILE_NAME, "could not keep " + candidate.filename().string() + " aside: " + error);
-    }
-    return kept;
+std::optional<Value> PilotCareer::parse(ByteView bytes, std::string& reason) {
+    const auto check = [](const Value& record, std::string& why) { return valid(record, why); };
+    return Store::parse_json(bytes, MAX_FILE_BYTES, check, reason);
 }
+
+std::int64_t PilotCareer::now_seconds() { return unix_now(); }
 
 // The profile's notice line, after whatever loading the profile had to say.
 void PilotCareer::tell(const std::string& text) {
@@ -183,9 +174,7 @@ void PilotCareer::start_new_career() {
 bool PilotCareer::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
     if (!g || g->cosmetics->memory_only) return true;
-    std::string error;
-    // The file holds the private key: it and its .bak are the owner's alone.
-    return JsonFile::save(files, path, profile_data(), error, FileStore::Access::owner_only);
+    return store.save(path, profile_data());
 }
 
 Value PilotCareer::profile_data() const { return Value(CAREER_TABLE.to_dictionary(*this)); }

@@ -6,13 +6,15 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/file_store.hpp"
+#include "platform/bytes.hpp"
 #include "platform/value.hpp"
+#include "progression/store.hpp"
 
 class Main;
 struct Enemy;
@@ -50,6 +52,8 @@ public:
     static bool valid(const Value& record);
     // As `valid`; a refused record leaves the key and why in `reason`.
     static bool valid(const Value& record, std::string& reason);
+    // The file's bytes as `setup` takes them: within the cap, one JSON value, passing `valid`.
+    static std::optional<Value> parse(ByteView bytes, std::string& reason);
 
     std::int64_t level() const;
     std::int64_t missions() const;  // mission batches claimed so far
@@ -80,10 +84,8 @@ public:
 private:
     void start_new_career();
     void take_file(const Value& record);
-    // The career file and its .bak when neither passes, moved to dated names; gives their names.
-    std::vector<std::string> keep_refused_files();
     void tell(const std::string& text);
 
     Main* g = nullptr;
-    FileStore files;
+    Store store;
 };

@@ -10,6 +10,7 @@
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_rules.hpp"
+#include "progression/purchase.hpp"
 #include "sectors/galaxy_gates.hpp"
 
 namespace {
@@ -145,12 +146,6 @@ const Value& ranks_of(const Value& record) {
 void add_count(Value& record, std::string_view key, std::int64_t amount) {
     record.set(std::string(key), Value(count_of(record, key) + amount));
 }
-
-// Shards spent on a change whose save then failed go straight back.
-void refund(Main& g, std::int64_t shards) {
-    g.cosmetics->wallet = std::min(Cosmetics::LIMIT, g.cosmetics->wallet + shards);
-    g.cosmetics->save();
-}
 }  // namespace
 
 std::int64_t PilotSkills::earned_logs(const Main& g) {
@@ -198,29 +193,35 @@ bool PilotSkills::invest(Main& g, int index) {
 }
 
 bool PilotSkills::buy_logs(Main& g) {
-    if (g.cosmetics->spend(LOG_PACK_PRICE) != SpendResult::spent) return false;
-    const Value before = record_of(g);
-    add_count(record_of(g), "bought_logs", LOG_PACK);
-    if (commit(g, before)) return true;
-    refund(g, LOG_PACK_PRICE);
-    return false;
+    return buy(g, LOG_PACK_PRICE, [&] { add_count(record_of(g), "bought_logs", LOG_PACK); });
 }
 
 bool PilotSkills::reset(Main& g) {
     if (allocated(ranks_of(record_of(g))) == 0) return false;
-    const std::int64_t price = reset_cost(g);
-    if (g.cosmetics->spend(price) != SpendResult::spent) return false;
+    return buy(g, reset_cost(g), [&] {
+        record_of(g).set("ranks", Value(Value::Dictionary{}));
+        add_count(record_of(g), "resets", 1);
+    });
+}
+
+// A refusal of the payment tells nothing; a failed save tells what `restore` does.
+bool PilotSkills::buy(Main& g, std::int64_t price, const std::function<void()>& change) {
     const Value before = record_of(g);
-    record_of(g).set("ranks", Value(Value::Dictionary{}));
-    add_count(record_of(g), "resets", 1);
-    if (commit(g, before)) return true;
-    refund(g, price);
-    return false;
+    const Purchase::Outcome outcome = Purchase(*g.cosmetics).buy(price, {
+        .change = change,
+        .save = [&] { return g.pilot->save(); },
+        .undo = [&] { restore(g, before); },
+    });
+    return outcome == Purchase::Outcome::paid;
 }
 
 bool PilotSkills::commit(Main& g, const Value& before) {
     if (g.pilot->save()) return true;
+    restore(g, before);
+    return false;
+}
+
+void PilotSkills::restore(Main& g, const Value& before) {
     record_of(g) = before;
     if (g.leaderboard) g.leaderboard->status = std::string(SAVE_FAILED);
-    return false;
 }

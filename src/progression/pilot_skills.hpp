@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/value.hpp"
@@ -95,4 +96,9 @@ public:
     static bool reset(Main& g);
     // Saves the career; a failed save puts `before` back and says so on the skills screen.
     static bool commit(Main& g, const Value& before);
+    // Pays `price`, makes the change and saves the career; a failed save restores the record
+    // and refunds the shards.
+    static bool buy(Main& g, std::int64_t price, const std::function<void()>& change);
+    // Puts the record back after a failed save and says so on the leaderboard's status line.
+    static void restore(Main& g, const Value& before);
 };

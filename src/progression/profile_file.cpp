@@ -6,6 +6,7 @@
 #include "platform/field_table.hpp"
 #include "platform/json.hpp"
 #include "platform/json_file.hpp"
+#include "progression/store.hpp"
 #include "platform/whole_number.hpp"
 
 // The link's and a run's own tables, which the profile's table reaches through these.
@@ -163,17 +164,6 @@ void take_equipped(const Value& file, ProfileFields& into) {
     }
 }
 
-// A refused copy goes to the first free dated name, so no save ever writes over it.
-void keep_aside(FileStore& files, const FileStore::Path& candidate, const std::string& stamp,
-                ProfileFile::Loaded& loaded) {
-    std::string error;
-    if (const std::optional<FileStore::Path> aside = files.keep_refused(candidate, stamp, error)) {
-        loaded.kept_aside.push_back(aside->filename().string());
-        return;
-    }
-    log_refusal(FILE_NAME, "could not keep " + candidate.string() + " aside: " + error);
-    loaded.not_kept.push_back(candidate.filename().string());
-}
 }  // namespace
 
 template <>
@@ -186,13 +176,9 @@ const FieldTable<AchievementCounters>& table_for<AchievementCounters>() {
     return COUNTERS_TABLE;
 }
 
-std::optional<Value> ProfileFile::parse(ByteView bytes) {
-    return JsonFile::parse(bytes, [](const Value& file) {
-        std::string reason;
-        if (valid(file, reason)) return true;
-        log_refusal(FILE_NAME, reason);
-        return false;
-    });
+std::optional<Value> ProfileFile::parse(ByteView bytes, std::string& reason) {
+    const auto check = [](const Value& file, std::string& why) { return valid(file, why); };
+    return JsonFile::parse(bytes, check, reason);
 }
 
 bool ProfileFile::valid(const Value& file, std::string& reason) { return PROFILE_TABLE.valid(file, reason); }
@@ -220,18 +206,10 @@ bool ProfileFile::valid_bank_state(const Value& bank) {
 }
 
 ProfileFile::Loaded ProfileFile::load(FileStore& files, const std::string& path, const std::string& stamp) {
-    Loaded loaded;
-    for (const bool backup : {false, true}) {
-        const FileStore::Path candidate = backup ? FileStore::sibling(path, ".bak") : FileStore::Path(path);
-        if (!files.exists(candidate)) continue;
-        const FileStore::ReadResult read = files.read_capped(candidate, Cosmetics::MAX_FILE_BYTES);
-        if (!read.ok) log_refusal(FILE_NAME, read.error);
-        if (std::optional<Value> file = read.ok ? parse(read.bytes) : std::nullopt) {
-            loaded.file = std::move(file);
-            loaded.from_backup = backup;
-            return loaded;
-        }
-        keep_aside(files, candidate, stamp, loaded);
-    }
+    const Store::Options options{.file_name = FILE_NAME, .max_bytes = Cosmetics::MAX_FILE_BYTES, .parse = parse};
+    const Store::Loaded file = Store::load(files, path, options, stamp);
+    Loaded loaded{file.record, file.from_backup, {}, {}};
+    for (const Store::Path& kept : file.kept) loaded.kept_aside.push_back(kept.filename().string());
+    for (const Store::Path& refused : file.not_kept) loaded.not_kept.push_back(refused.filename().string());
     return loaded;
 }

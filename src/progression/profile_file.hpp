@@ -30,8 +30,8 @@ public:
     // "20261231-121500": now, in UTC.
 
     // The parsed file when its version, wallet, lifetime and crew-bank link pass; a file
-    // that fails any of them is refused whole.
-    static std::optional<Value> parse(ByteView bytes);
+    // that fails any of them is refused whole, with why in `reason`.
+    static std::optional<Value> parse(ByteView bytes, std::string& reason);
     // The whole-file checks alone; a refused file leaves the key and why in `reason`.
     static bool valid(const Value& file, std::string& reason);
     // A parsed file taken over `current`: a key that fails its own check keeps the current

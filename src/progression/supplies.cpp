@@ -17,8 +17,7 @@
 #include "presentation/command_ui.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
-#include "progression/shard_payment.hpp"
-#include "progression/store_file.hpp"
+#include "progression/purchase.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "supplies.json";
@@ -64,7 +63,7 @@ const FieldTable<Supplies> SUPPLIES_TABLE(
     pet_owned);
 }  // namespace
 
-Supplies::Supplies() {
+Supplies::Supplies() : store({.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}) {
     for (std::string_view id : STOCK_IDS) stock[std::string(id)] = 0;
     for (const auto& [id, factor] : BOOST_FACTORS) boosters[std::string(id)] = 0.0;
     for (const auto& [category, id] : SELECTION_DEFAULTS) selected[std::string(category)] = std::string(id);
@@ -76,10 +75,9 @@ void Supplies::setup(Main& game) {
     g = &game;
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
-    const auto check = [](const Value& record, std::string& reason) { return valid(record, reason); };
-    const StoreFile::Loaded file = StoreFile::load(files, path, MAX_FILE_BYTES, check, std::time(nullptr));
+    const Store::Loaded file = store.load(path, std::time(nullptr));
     if (file.record) SUPPLIES_TABLE.read(*file.record, *this);
-    if (!file.kept.empty()) g->cosmetics->notice(StoreFile::kept_notice(FILE_NAME, file.kept));
+    if (!file.kept.empty()) g->cosmetics->notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Supplies::save() {
@@ -88,11 +86,7 @@ bool Supplies::save() {
         dirty = false;
         return true;
     }
-    std::string error;
-    if (!StoreFile::save(files, path, profile_data(), error)) {
-        log_refusal(FILE_NAME, "not saved: " + error);
-        return false;
-    }
+    if (!store.save(path, profile_data())) return false;
     dirty = false;
     save_timer = 0.0;
     return true;
@@ -105,7 +99,7 @@ bool Supplies::valid(const Value& data, std::string& reason) { return SUPPLIES_T
 
 std::optional<Value> Supplies::parse(ByteView bytes, std::string& reason) {
     const auto check = [](const Value& record, std::string& why) { return valid(record, why); };
-    return StoreFile::parse(bytes, MAX_FILE_BYTES, check, reason);
+    return Store::parse_json(bytes, MAX_FILE_BYTES, check, reason);
 }
 
 bool Supplies::valid_stock(const Value& count) {
@@ -164,31 +158,44 @@ bool Supplies::activate(std::string_view id, bool buy_only) {
         hangar.tell(*refused);
         return false;
     }
-    ShardPayment payment(*g->cosmetics);
-    const ShardPayment::Outcome paid = payment.pay(buying ? entry->price : 0);
-    if (paid != ShardPayment::Outcome::paid) {
-        hangar.tell(
-            std::string(paid == ShardPayment::Outcome::too_few ? NOT_ENOUGH_SHARDS : WALLET_NOT_SAVED));
-        return false;
-    }
     const auto stock_before = stock;
     const auto owned_before = owned;
     const auto selected_before = selected;
     const auto boosters_before = boosters;
-    take_delivery(*entry, buying, buy_only);
-    if (!save()) {
-        stock = stock_before;
-        owned = owned_before;
-        selected = selected_before;
-        boosters = boosters_before;
-        if (!buying || entry->price <= 0)
-            hangar.tell(std::string(NOT_SAVED));
-        else
-            hangar.tell(std::string(payment.refund() ? REFUNDED : REFUND_NOT_SAVED));
+    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? entry->price : 0, {
+        .change = [&] { take_delivery(*entry, buying, buy_only); },
+        .save = [&] { return save(); },
+        .undo =
+            [&] {
+                stock = stock_before;
+                owned = owned_before;
+                selected = selected_before;
+                boosters = boosters_before;
+            },
+    });
+    if (outcome != Purchase::Outcome::paid) {
+        hangar.tell(std::string(refusal_notice(outcome)));
         return false;
     }
     hangar.tell(done_notice(*entry, buy_only));
     return true;
+}
+
+std::string_view Supplies::refusal_notice(Purchase::Outcome outcome) {
+    switch (outcome) {
+        case Purchase::Outcome::too_few_shards:
+            return NOT_ENOUGH_SHARDS;
+        case Purchase::Outcome::wallet_not_saved:
+            return WALLET_NOT_SAVED;
+        case Purchase::Outcome::not_saved:
+            return NOT_SAVED;
+        case Purchase::Outcome::refunded:
+            return REFUNDED;
+        case Purchase::Outcome::refund_not_saved:
+        case Purchase::Outcome::paid:
+            break;
+    }
+    return REFUND_NOT_SAVED;
 }
 
 bool Supplies::needs_purchase(const SupplyEntry& entry, bool buy_only) const {

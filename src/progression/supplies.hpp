@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "platform/bytes.hpp"
-#include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/input_event.hpp"
 #include "platform/value.hpp"
+#include "progression/purchase.hpp"
+#include "progression/store.hpp"
 
 class Canvas;
 class Main;
@@ -210,7 +211,9 @@ private:
     // Puts a bought entry into the store and selects it where that applies.
     void take_delivery(const SupplyEntry& entry, bool bought, bool buy_only);
     static std::string done_notice(const SupplyEntry& entry, bool buy_only);
+    // What the player is told when `activate` could not buy.
+    static std::string_view refusal_notice(Purchase::Outcome outcome);
 
     Main* g = nullptr;
-    FileStore files;
+    Store store;
 };

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "platform/rng.hpp"
-#include "platform/save_file.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/gate_portal.hpp"
 #include "presentation/gate_screen.hpp"
@@ -42,29 +40,12 @@ void GalaxyGates::setup(Main& game) {
 }
 
 GalaxyGates::LoadResult GalaxyGates::load(std::time_t now) {
+    const Store::Loaded file = store.load(path, now);
     LoadResult result;
-    for (const std::string& file : {path, FileStore::sibling(path, ".bak").string()}) {
-        std::error_code missing;
-        if (!std::filesystem::exists(file, missing)) continue;
-        const FileStore::ReadResult read = store.read_capped(file, MAX_FILE_BYTES);
-        std::string reason = read.error;
-        const std::optional<Value> accepted = read.ok ? GatesRecord::parse(read.bytes, reason) : std::nullopt;
-        if (accepted) {
-            apply(GatesRecord::from_value(*accepted));
-            result.loaded = true;
-            return result;
-        }
-        log_refusal(std::filesystem::path(file).filename().string(), reason);
-        if (std::optional<std::string> aside = keep_aside(file, now)) result.kept_aside.push_back(*aside);
-    }
+    if (file.record) apply(GatesRecord::from_value(*file.record));
+    result.loaded = file.record.has_value();
+    for (const Store::Path& kept : file.kept) result.kept_aside.push_back(kept.string());
     return result;
-}
-
-std::optional<std::string> GalaxyGates::keep_aside(const std::string& file, std::time_t now) {
-    std::string error;
-    if (const auto aside = store.keep_refused(file, FileStore::utc_stamp(now), error)) return aside->string();
-    log_refusal(std::filesystem::path(file).filename().string(), "could not be moved aside: " + error);
-    return std::nullopt;
 }
 
 GatesRecord GalaxyGates::record() const {
@@ -105,8 +86,7 @@ bool GalaxyGates::persist() {
     bool written = memory_only;
     if (!memory_only) {
         const std::optional<Bytes> file = record().framed();
-        std::string error;
-        written = file && SaveFile::save(store, path, *file, error);
+        written = file && store.save_bytes(path, *file);
     }
     if (written) pay_completion();
     return written;

@@ -21,9 +21,9 @@
 
 #include "world/records.hpp"
 #include "world/run_save.hpp"
-#include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
+#include "progression/store.hpp"
 #include "sectors/gates_record.hpp"
 
 class Canvas;
@@ -43,7 +43,7 @@ public:
     static constexpr int MAX_STOCK = GatesRecord::MAX_STOCK;
     static constexpr int START_LIVES = GatesRecord::MAX_LIVES;
     static constexpr double NOTICE_SECONDS = 4.0;
-    // A refused file is kept aside by FileStore::keep_refused.
+    // A refused file is kept aside by the gates' Store.
     static constexpr const char* KEPT_ASIDE = "Galaxy gates file could not be read / kept aside as %s";
 
     // The generator.
@@ -230,12 +230,9 @@ private:
     void drop_run(std::string_view id);
     void consume_portal(int gate);
     void pay_completion();
-    // Moves a refused file to a dated name nothing else writes; the new name, or nothing when
-    // it could not be moved.
-    std::optional<std::string> keep_aside(const std::string& file, std::time_t now);
 
     Main* g = nullptr;
-    FileStore store;
+    Store store{{.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = GatesRecord::parse}};
 
     // The gate run being played. While it is, `checkpoint` stands in for the game's own store,
     // and the game's store and resume record wait in `vault_save` and `vault_resume`.

@@ -7,6 +7,7 @@
 #include "core/main.hpp"
 #include "presentation/screen_text.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/purchase.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 
@@ -72,14 +73,14 @@ bool GateForge::forge(Main& g, std::string_view id, int count) {
     return true;
 }
 
-// The profile's `spend` takes the shards and saves, or changes nothing.
+// Takes the shards and saves the profile, or changes nothing. A failed batch is refunded by
+// `undo`, which puts back the gates and the supplies with the wallet.
 bool GateForge::pay(Main& g, std::int64_t paid_spins) {
-    if (paid_spins <= 0) return true;
     const std::int64_t price = paid_spins * GalaxyGates::SPIN_PRICE;
-    switch (g.cosmetics->spend(price)) {
-        case SpendResult::spent:
+    switch (Purchase(*g.cosmetics).pay(price)) {
+        case Purchase::Outcome::paid:
             return true;
-        case SpendResult::not_saved:
+        case Purchase::Outcome::wallet_not_saved:
             g.gates->notice(WALLET_NOT_SAVED);
             return false;
         default:

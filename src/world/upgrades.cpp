@@ -14,6 +14,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_skills.hpp"
+#include "progression/purchase.hpp"
 #include "progression/supplies.hpp"
 
 const std::vector<std::string> Main::UPGRADE_NAMES = {
@@ -278,22 +279,30 @@ bool Main::reroll_upgrades() {
     }
     const std::vector<int> old_offers = run.offers;
     const std::uint64_t old_rng = rng.state();
-    const std::int64_t old_at_risk = cosmetics->run_at_risk;
-    if (cosmetics->spend(cost) != SpendResult::spent) {
-        set_reroll_notice(cosmetics->notice());
-        return false;
-    }
-    roll_offers(old_offers);
-    run.run_rerolls += 1;
-    if (!run_save->save(*this)) {
-        run.run_rerolls -= 1;
-        run.offers = old_offers;
-        rng.set_state(old_rng);
-        cosmetics->wallet += cost;
-        cosmetics->run_at_risk = old_at_risk;
-        cosmetics->save();
-        set_reroll_notice("Could not save reroll. Shards refunded.");
-        return false;
+    const Purchase::Outcome outcome = Purchase(*cosmetics).buy(cost, {
+        .change =
+            [&] {
+                roll_offers(old_offers);
+                run.run_rerolls += 1;
+            },
+        .save = [&] { return run_save->save(*this); },
+        .undo =
+            [&] {
+                run.run_rerolls -= 1;
+                run.offers = old_offers;
+                rng.set_state(old_rng);
+            },
+    });
+    switch (outcome) {
+        case Purchase::Outcome::paid:
+            break;
+        case Purchase::Outcome::too_few_shards:
+        case Purchase::Outcome::wallet_not_saved:
+            set_reroll_notice(cosmetics->notice());  // the profile's save said why
+            return false;
+        default:
+            set_reroll_notice("Could not save reroll. Shards refunded.");
+            return false;
     }
     set_reroll_notice(format_count("Rerolled for %d shards", cost));
     sound("upgrade");

@@ -163,7 +163,7 @@ TEST_F(CrewFleet, ARefusedFileIsKeptAsideAndNotWrittenOver) {
     std::ofstream(folder / "crew.json") << refused;
     Crew fresh;
     fresh.path = (folder / "crew.json").string();
-    const StoreFile::Loaded loaded = fresh.load(0);
+    const Store::Loaded loaded = fresh.load(0);
     EXPECT_FALSE(loaded.record);
     ASSERT_EQ(loaded.kept.size(), 1u);
     EXPECT_TRUE(fresh.crew_name.empty());

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(data, size);
     Crew fleet;
     fleet.path = file.path;
-    const StoreFile::Loaded loaded = fleet.load(0);
+    const Store::Loaded loaded = fleet.load(0);
     // A refused input is moved aside; those copies would pile up over millions of runs.
     for (const std::string& name : loaded.kept) file.remove_beside(name);
     if (!loaded.record) return 0;

@@ -17,7 +17,8 @@ void require(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Cosmetics defaults;
-    const std::optional<Value> file = ProfileFile::parse(ByteView(data, size));
+    std::string reason;
+    const std::optional<Value> file = ProfileFile::parse(ByteView(data, size), reason);
     if (!file) return 0;
     const ProfileFields fields = ProfileFile::fields_from(*file, defaults);
     std::string error;
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(written.has_value());
     const std::string text = Json::dump(*written);
     require(text.size() <= Cosmetics::MAX_FILE_BYTES);
-    require(ProfileFile::parse(byte_view(text)).has_value());
+    require(ProfileFile::parse(byte_view(text), reason).has_value());
     require(Cosmetics::valid_bank_state(*ProfileFile::record(fields).get("bank_state")));
     return 0;
 }

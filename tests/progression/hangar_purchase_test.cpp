@@ -10,7 +10,6 @@
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
-#include "progression/shard_payment.hpp"
 #include "progression/supplies.hpp"
 
 namespace fs = std::filesystem;
@@ -128,26 +127,3 @@ TEST_F(HangarPurchase, TheHangarMakesItsOwnFolder) {
     EXPECT_TRUE(fs::exists(folder / "new" / "slot" / "hangar.json"));
 }
 
-// The refund undoes the spend itself: crew-bank debt is not repaid from it, and the shards are
-// back in memory even when the profile cannot be saved.
-TEST_F(HangarPurchase, ARefundUndoesTheSpendEvenWhenTheProfileCannotBeSaved) {
-    g.cosmetics->bank_state.debt = 50;
-    g.cosmetics->run_at_risk = 30;
-    ShardPayment saved_refund(*g.cosmetics);
-    ASSERT_EQ(saved_refund.pay(100), ShardPayment::Outcome::paid);
-    EXPECT_EQ(wallet(), 9900);
-    EXPECT_TRUE(saved_refund.refund());
-    EXPECT_EQ(wallet(), 10000);
-    EXPECT_EQ(g.cosmetics->run_at_risk, 30);
-    EXPECT_EQ(g.cosmetics->bank_state.debt, 50);
-
-    ShardPayment unsaved_refund(*g.cosmetics);
-    ASSERT_EQ(unsaved_refund.pay(100), ShardPayment::Outcome::paid);
-    std::ofstream(folder / "blocker") << "x";
-    g.cosmetics->path = (folder / "blocker" / "vesk-profile.json").string();
-    EXPECT_FALSE(unsaved_refund.refund());
-    EXPECT_EQ(wallet(), 10000);
-    EXPECT_EQ(unsaved_refund.pay(20000), ShardPayment::Outcome::too_few);
-    EXPECT_EQ(unsaved_refund.pay(100), ShardPayment::Outcome::not_saved);
-    EXPECT_EQ(wallet(), 10000);
-}
