@@ -58,7 +58,7 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     cosmetics = std::make_unique<Cosmetics>();
     hangar = std::make_unique<Hangar>();
     pilot = std::make_unique<PilotCareer>();
-    supplies = std::make_unique<Supplies>();
+    supplies = std::make_unique<Supplies>([this](std::string text) { hangar->tell(std::move(text)); });
     star_map = std::make_unique<StarMap>();
     gates = std::make_unique<GalaxyGates>();
     space_backdrop = std::make_unique<SpaceBackdrop>(platform.display);

@@ -222,7 +222,7 @@ bool Crew::recruit(std::string_view id) {
     }
     if (std::find(owned.begin(), owned.end(), id) != owned.end()) return toggle(id);
     const std::vector<std::string> owned_before = owned, deployed_before = deployed;
-    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(pilot->price, {
+    const Purchase::Steps steps{
         .change =
             [&] {
                 owned.emplace_back(id);
@@ -234,7 +234,8 @@ bool Crew::recruit(std::string_view id) {
                 owned = owned_before;
                 deployed = deployed_before;
             },
-    });
+    };
+    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(pilot->price, steps);
     if (outcome != Purchase::Outcome::paid) {
         tell(std::string(refusal_notice(outcome)));
         return false;

@@ -248,7 +248,7 @@ bool Hangar::acquire(std::string_view id) {
     const std::vector<std::string> owned_before = owned;
     const std::string ship_before = ship;
     const auto equipped_before = equipped;
-    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? purchase_price(id) : 0, {
+    const Purchase::Steps steps{
         .change =
             [&] {
                 if (buying) owned.emplace_back(id);
@@ -264,7 +264,8 @@ bool Hangar::acquire(std::string_view id) {
                 ship = ship_before;
                 equipped = equipped_before;
             },
-    });
+    };
+    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? purchase_price(id) : 0, steps);
     if (outcome != Purchase::Outcome::paid) {
         tell(std::string(refusal_notice(outcome)));
         return false;

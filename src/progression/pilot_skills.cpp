@@ -207,12 +207,12 @@ bool PilotSkills::reset(Main& g) {
 // A refusal of the payment tells nothing; a failed save tells what `restore` does.
 bool PilotSkills::buy(Main& g, std::int64_t price, const std::function<void()>& change) {
     const Value before = record_of(g);
-    const Purchase::Outcome outcome = Purchase(*g.cosmetics).buy(price, {
+    const Purchase::Steps steps{
         .change = change,
         .save = [&] { return g.pilot->save(); },
         .undo = [&] { restore(g, before); },
-    });
-    return outcome == Purchase::Outcome::paid;
+    };
+    return Purchase(*g.cosmetics).buy(price, steps) == Purchase::Outcome::paid;
 }
 
 bool PilotSkills::commit(Main& g, const Value& before) {

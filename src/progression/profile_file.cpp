@@ -206,7 +206,8 @@ bool ProfileFile::valid_bank_state(const Value& bank) {
 }
 
 ProfileFile::Loaded ProfileFile::load(FileStore& files, const std::string& path, const std::string& stamp) {
-    const Store::Options options{.file_name = FILE_NAME, .max_bytes = Cosmetics::MAX_FILE_BYTES, .parse = parse};
+    const Store::Options options{
+        .file_name = FILE_NAME, .max_bytes = Cosmetics::MAX_FILE_BYTES, .parse = parse};
     const Store::Loaded file = Store::load(files, path, options, stamp);
     Loaded loaded{file.record, file.from_backup, {}, {}};
     for (const Store::Path& kept : file.kept) loaded.kept_aside.push_back(kept.filename().string());

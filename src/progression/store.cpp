@@ -9,7 +9,8 @@
 Store::Store(Options options) : options(std::move(options)) {}
 
 namespace {
-void keep_aside(FileStore& files, const Store::Path& candidate, std::string_view stamp, Store::Loaded& loaded) {
+void keep_aside(FileStore& files, const Store::Path& candidate, std::string_view stamp,
+                Store::Loaded& loaded) {
     std::string error;
     if (const std::optional<Store::Path> kept = files.keep_refused(candidate, stamp, error)) {
         loaded.kept.push_back(*kept);
@@ -24,7 +25,8 @@ Store::Loaded Store::load(const Path& path, std::time_t now) {
     return load(file_store, path, options, FileStore::utc_stamp(now));
 }
 
-Store::Loaded Store::load(FileStore& files, const Path& path, const Options& options, std::string_view stamp) {
+Store::Loaded Store::load(FileStore& files, const Path& path, const Options& options,
+                          std::string_view stamp) {
     Loaded loaded;
     std::vector<Path> refused;
     for (const bool backup : {false, true}) {
@@ -74,7 +76,8 @@ std::optional<Value> Store::parse_json(ByteView bytes, std::uintmax_t max_bytes,
 
 std::string Store::kept_notice(std::string_view file_name, const std::vector<Path>& kept) {
     if (kept.empty()) return {};
-    std::string text = std::string(file_name) + " could not be read / kept as " + kept.front().filename().string();
+    std::string text =
+        std::string(file_name) + " could not be read / kept as " + kept.front().filename().string();
     for (std::size_t i = 1; i < kept.size(); ++i) text += " and " + kept[i].filename().string();
     return text;
 }

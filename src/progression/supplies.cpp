@@ -16,7 +16,6 @@
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
 #include "progression/cosmetics.hpp"
-#include "progression/hangar.hpp"
 #include "progression/purchase.hpp"
 
 namespace {
@@ -63,7 +62,8 @@ const FieldTable<Supplies> SUPPLIES_TABLE(
     pet_owned);
 }  // namespace
 
-Supplies::Supplies() : store({.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}) {
+Supplies::Supplies(Tell tell)
+    : tell(std::move(tell)), store({.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}) {
     for (std::string_view id : STOCK_IDS) stock[std::string(id)] = 0;
     for (const auto& [id, factor] : BOOST_FACTORS) boosters[std::string(id)] = 0.0;
     for (const auto& [category, id] : SELECTION_DEFAULTS) selected[std::string(category)] = std::string(id);
@@ -152,17 +152,16 @@ std::optional<std::string> Supplies::refusal(const SupplyEntry& entry, bool buyi
 bool Supplies::activate(std::string_view id, bool buy_only) {
     const SupplyEntry* entry = item(id);
     if (!entry) return false;
-    Hangar& hangar = *g->hangar;
     const bool buying = needs_purchase(*entry, buy_only);
     if (const std::optional<std::string> refused = refusal(*entry, buying)) {
-        hangar.tell(*refused);
+        tell(*refused);
         return false;
     }
     const auto stock_before = stock;
     const auto owned_before = owned;
     const auto selected_before = selected;
     const auto boosters_before = boosters;
-    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? entry->price : 0, {
+    const Purchase::Steps steps{
         .change = [&] { take_delivery(*entry, buying, buy_only); },
         .save = [&] { return save(); },
         .undo =
@@ -172,12 +171,13 @@ bool Supplies::activate(std::string_view id, bool buy_only) {
                 selected = selected_before;
                 boosters = boosters_before;
             },
-    });
+    };
+    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? entry->price : 0, steps);
     if (outcome != Purchase::Outcome::paid) {
-        hangar.tell(std::string(refusal_notice(outcome)));
+        tell(std::string(refusal_notice(outcome)));
         return false;
     }
-    hangar.tell(done_notice(*entry, buy_only));
+    tell(done_notice(*entry, buy_only));
     return true;
 }
 

@@ -136,7 +136,11 @@ public:
     Vec2 pet_pos{};          // zero until the pet is first placed
     std::string filter = "all";
 
-    Supplies();
+    // Where the player's notices about buying go (the hangar's notice line); a store made
+    // without one tells nobody.
+    using Tell = std::function<void(std::string text)>;
+
+    explicit Supplies(Tell tell = [](std::string) {});
 
     // == Store ==
     // Loads the file (or its ".bak") unless the profile is memory-only; a refused copy is kept
@@ -215,5 +219,6 @@ private:
     static std::string_view refusal_notice(Purchase::Outcome outcome);
 
     Main* g = nullptr;
+    Tell tell;
     Store store;
 };

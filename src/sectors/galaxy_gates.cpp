@@ -298,7 +298,9 @@ bool GalaxyGates::protected_enemy(const Enemy& enemy) const {
 
 // ---- Generator batches and the gate screen ----
 
-bool GalaxyGates::forge(std::string_view id, int count) { return GateForge::forge(*g, id, count); }
+bool GalaxyGates::forge(std::string_view id, int count) {
+    return GateForge(*this, *g->supplies, *g->cosmetics, g->rng).forge(id, count, g->clock_time);
+}
 
 std::vector<int> GalaxyGates::fresh_for(std::string_view id) const {
     const int gate = gate_index(id);

@@ -13,7 +13,10 @@
 
 #include "sectors/gates_record.hpp"
 
-class Main;
+class Cosmetics;
+class GalaxyGates;
+class Rng;
+class Supplies;
 
 class GateForge {
 public:
@@ -31,10 +34,15 @@ public:
         "Could not save spin rewards / spins and cost restored, not saved yet";
     static constexpr const char* STOCK_OVERFLOW = "Stock storage is full / spins and cost restored";
 
+    // The three stores a batch changes and the generator's draws.
+    GateForge(GalaxyGates& gates, Supplies& supplies, Cosmetics& profile, Rng& rng)
+        : gates(gates), supplies(supplies), profile(profile), rng(rng) {}
+
     // Runs `count` spins (1 to MAX_SPINS). The id must be a gate's, though which gate gets a
     // piece is drawn among all gates with room. True when the batch was paid, drawn and
-    // saved; every refusal but a bad argument leaves a gate notice.
-    static bool forge(Main& g, std::string_view id, int count);
+    // saved; every refusal but a bad argument leaves a gate notice. New pieces flash from
+    // `clock_time` on.
+    bool forge(std::string_view id, int count, double clock_time);
 
 private:
     // What a batch may change, as it was before the batch.
@@ -47,13 +55,18 @@ private:
         std::int64_t free_spins = 0;
         double over_health = 0.0;
     };
-    static Before remember(const Main& g);
-    static bool pay(Main& g, std::int64_t paid_spins);
-    static void settle_spins(Main& g, const Before& before, int free, int paid, int used, int duplicates);
-    static bool grant_ammunition(Main& g, const std::map<std::string_view, int>& prizes);
-    static std::int64_t grant_shards(Main& g, int prizes);
-    static double grant_over_health(Main& g, int prizes);
-    static bool save_all(Main& g);
+    Before remember() const;
+    bool pay(std::int64_t paid_spins);
+    void settle_spins(const Before& before, int free, int paid, int used, int duplicates);
+    bool grant_ammunition(const std::map<std::string_view, int>& prizes);
+    std::int64_t grant_shards(int prizes);
+    double grant_over_health(int prizes);
+    bool save_all();
     // Puts everything back, saves it again and tells the player.
-    static void undo(Main& g, const Before& before, const char* reason);
+    void undo(const Before& before, const char* reason);
+
+    GalaxyGates& gates;
+    Supplies& supplies;
+    Cosmetics& profile;
+    Rng& rng;
 };

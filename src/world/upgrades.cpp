@@ -279,7 +279,7 @@ bool Main::reroll_upgrades() {
     }
     const std::vector<int> old_offers = run.offers;
     const std::uint64_t old_rng = rng.state();
-    const Purchase::Outcome outcome = Purchase(*cosmetics).buy(cost, {
+    const Purchase::Steps steps{
         .change =
             [&] {
                 roll_offers(old_offers);
@@ -292,7 +292,8 @@ bool Main::reroll_upgrades() {
                 run.offers = old_offers;
                 rng.set_state(old_rng);
             },
-    });
+    };
+    const Purchase::Outcome outcome = Purchase(*cosmetics).buy(cost, steps);
     switch (outcome) {
         case Purchase::Outcome::paid:
             break;

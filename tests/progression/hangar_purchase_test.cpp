@@ -126,4 +126,3 @@ TEST_F(HangarPurchase, TheHangarMakesItsOwnFolder) {
     ASSERT_TRUE(hangar().acquire("gen_shield"));
     EXPECT_TRUE(fs::exists(folder / "new" / "slot" / "hangar.json"));
 }
-

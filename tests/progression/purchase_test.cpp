@@ -36,11 +36,12 @@ protected:
     }
 
     Purchase::Outcome buy(std::int64_t price) {
-        return Purchase(profile).buy(price, {
+        const Purchase::Steps steps{
             .change = [&] { ++count; },
             .save = [&] { return store_saves; },
             .undo = [&] { --count; },
-        });
+        };
+        return Purchase(profile).buy(price, steps);
     }
 
     fs::path folder;

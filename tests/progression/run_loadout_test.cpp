@@ -24,7 +24,7 @@ protected:
     void fresh_stores() {
         *g.hangar = Hangar();
         g.hangar->setup(g);
-        *g.supplies = Supplies();
+        *g.supplies = Supplies([this](std::string text) { g.hangar->tell(std::move(text)); });
         g.supplies->setup(g);
     }
     void equip(std::string_view ship, std::initializer_list<const char*> pieces) {

@@ -169,7 +169,8 @@ TEST_F(StoreTest, ASaveReplacesTheFileAndKeepsTheOldOneAsItsBackup) {
 TEST_F(StoreTest, AFailedSaveSaysSoAndLeavesTheFileAsItWas) {
     write_text(file(), R"({"ok": true})");
     write_text(folder / "blocker", "x");
-    EXPECT_FALSE(store.save(folder / "blocker" / "store.json", Value(Value::Dictionary{{"ok", Value(true)}})));
+    EXPECT_FALSE(
+        store.save(folder / "blocker" / "store.json", Value(Value::Dictionary{{"ok", Value(true)}})));
     EXPECT_FALSE(store.save_bytes(folder / "blocker" / "store.json", byte_view(std::string("{}"))));
     // A folder standing where the file's staging copy goes fails the write itself.
     fs::create_directories(folder / "store.json.tmp" / "inside");
