@@ -3,12 +3,8 @@
 #include "platform/json.hpp"
 
 std::optional<Value> JsonFile::parse(ByteView bytes, const Check& check) {
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
-    if (!document) return std::nullopt;
-    std::string error;
-    std::optional<Value> value = Json::to_value(*document, error);
-    if (!value || !check(*value)) return std::nullopt;
-    return value;
+    std::string ignored;
+    return parse(bytes, [&](const Value& value, std::string&) { return check(value); }, ignored);
 }
 
 std::optional<Value> JsonFile::parse(ByteView bytes, const Explained& check, std::string& reason) {
