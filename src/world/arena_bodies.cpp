@@ -110,6 +110,8 @@ Vec2 ArenaBodies::recover(const World& world, Vec2 p, double radius) { return co
 
 Vec2 ArenaBodies::move(const World& world, Vec2 p, Vec2 motion, double radius) {
     p = constrain(world, p, radius);
+    const double length = motion.length();
+    if (length > LONGEST_MOVE && std::isfinite(length)) motion = motion * (LONGEST_MOVE / length);
     const int n = sweep_steps(motion, MOVE_STEP);
     const Vec2 step = motion / n;
     for (int i = 0; i < n; ++i) {

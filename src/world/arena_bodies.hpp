@@ -22,6 +22,9 @@ public:
     // A sweep's steps stop here: some 6000 units a move, five arena widths, where the fastest
     // dash moves 14 a tick.
     static constexpr int MAX_SWEEP_STEPS = 1'000;
+    // A move is cut to what its steps cover, so each step stays one sliding sub-step long and
+    // a move costs at most MAX_SWEEP_STEPS sub-steps whatever the speed.
+    static constexpr double LONGEST_MOVE = MAX_SWEEP_STEPS * MOVE_STEP;
 
     static double player_radius();
     static double enemy_radius(const Enemy& enemy);

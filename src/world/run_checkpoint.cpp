@@ -27,6 +27,7 @@
 #include "platform/whole_number.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/classes.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"
@@ -83,6 +84,25 @@ constexpr Rect2 PLACED_AREA = Main::ARENA.grown(2'000);
 constexpr Rect2 DIRECTIONS{-1.001, -1.001, 2.002, 2.002};
 constexpr double MAX_COUNT = Run::MAX_COUNT;
 
+template <typename Table>
+constexpr double slowest(const Table& table) {
+    return std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
+        return a.speed < b.speed;
+    })->speed;
+}
+// The slowest ship the game builds: the slowest hull flown by the slowest class, with the two
+// fittings that each take a few percent off (nothing in a run lowers it further).
+constexpr double MIN_MOVE_SPEED = Ship{}.move_speed * slowest(Hangar::SHIPS) * slowest(Classes::SPECS) * 0.9;
+constexpr double MAX_MOVE_SPEED = 1000;
+// Spawned armour is capped at a half on Nightmare; rivals, crews and motherships carry less.
+// At 1 only the rail would hurt the enemy.
+constexpr double MAX_ENEMY_ARMOR = 0.5;
+// The strongest shield the game makes, a Nightmare rival's in the strongest gate, is under 5,000.
+constexpr double MAX_ENEMY_SHIELD = 10'000;
+// Static cover as the layouts lay it: boxes inside the arena, no side over the widest
+// layout's 220, off the ship: a larger box leaves no spawn point free and freezes the room.
+constexpr double MIN_COVER_SIDE = 20, MAX_COVER_SIDE = 250;
+
 const Value* key(const Value& record, std::string_view name) { return record.get(name); }
 double number(const Value& record, std::string_view name, double fallback = 0.0) {
     const Value* stored = record.get(name);
@@ -115,9 +135,9 @@ const FieldTable<Enemy> ENEMY_TABLE(
         {"radius", &Enemy::radius, {.min = 1, .max = 50}},
         {"windup", &Enemy::windup, {.min = -STEP_OVERRUN, .max = RunCheckpoint::LONGEST_WAIT}},
         {"charge", &Enemy::charge, {.inside = DIRECTIONS}},
-        {"shield", &Enemy::shield, {.min = 0}},
-        {"max_shield", &Enemy::max_shield, {}, false},
-        {"armor", &Enemy::armor, {.min = 0, .max = 1}},
+        {"shield", &Enemy::shield, {.min = 0, .max = MAX_ENEMY_SHIELD}},
+        {"max_shield", &Enemy::max_shield, {.min = 0, .max = MAX_ENEMY_SHIELD}, false},
+        {"armor", &Enemy::armor, {.min = 0, .max = MAX_ENEMY_ARMOR}},
         {"velocity", &Enemy::velocity, {.inside = ENEMY_VELOCITIES}, false},
         {"bob_phase", &Enemy::bob_phase, {}, false},
         {"archetype", &Enemy::archetype, {.min = -1, .max = LAST_ARCHETYPE, .exact = true}},
@@ -335,7 +355,7 @@ const FieldTable<Ship> SHIP_TABLE({
     {"piercing", &Ship::piercing},
     {"ricochet", &Ship::ricochet},
     {"siphon", &Ship::siphon},
-    {"move_speed", &Ship::move_speed, {.max = 1000}},
+    {"move_speed", &Ship::move_speed, {.min = MIN_MOVE_SPEED, .max = MAX_MOVE_SPEED}},
     {"pulse_cooldown", &Ship::pulse_cooldown, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
     {"pulse_timer", &Ship::pulse_timer, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
     {"pulse_ring", &Ship::pulse_ring, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}},
@@ -466,13 +486,37 @@ bool progress_fits(const Value& record, Refusal& refused) {
     return true;
 }
 
+// One list of cover boxes; `name` is its key. The boxes already passed as rectangles.
+bool cover_list_fits(const Value& record, std::string_view name, Refusal& refused) {
+    const Value* boxes = key(record, name);
+    if (!boxes || !boxes->is_array()) return true;
+    const Vec2 ship = key(record, "player") ? key(record, "player")->as_vec2() : Vec2{};
+    const auto side_fits = [](double side) { return side >= MIN_COVER_SIDE && side <= MAX_COVER_SIDE; };
+    for (const Value& stored : *boxes->as_array()) {
+        if (!stored.is_rect2()) continue;
+        const Rect2 box = stored.as_rect2();
+        if (!side_fits(box.w) || !side_fits(box.h)) return refuse(refused, name, "a box of a size no layout makes");
+        if (!Main::ARENA.encloses(box)) return refuse(refused, name, "a box outside the arena");
+        if (box.contains(ship)) return refuse(refused, name, "a box over the ship");
+    }
+    return true;
+}
+
+// `base_walls` is the room's static cover, which the moving cover and the portals lay
+// `walls` from; without moving cover `walls` is played as it stands.
+bool cover_fits(const Value& record, Refusal& refused) {
+    const Value* movers = key(record, "arena_movers");
+    const bool moving = movers && movers->is_array() && movers->size() > 0;
+    return cover_list_fits(record, "base_walls", refused) && (moving || cover_list_fits(record, "walls", refused));
+}
+
 bool game_rules(const Value& record, Refusal& refused) {
     const Value* rig = key(record, "rig_mods");
     if (!head_fits(record, refused) || !ship_fits(record, refused) || !progress_fits(record, refused))
         return false;
     if (rig && !rig_mods_fit(*rig, !key(record, "lifesteal_balance"), refused)) return false;
     if (!Machinery::valid_state(record)) return refuse(refused, "", "arena cover refused");
-    return true;
+    return cover_fits(record, refused);
 }
 
 // == Shape guard ==

@@ -159,3 +159,44 @@ TEST_F(CheckpointReasons, HeadingsLongerThanAUnitAreRefusedNamingTheirKey) {
         EXPECT_EQ(why, expected);
     }
 }
+
+// Values that pass as numbers but leave a resumed room that can never be cleared: a ship that
+// crawls backwards, an enemy that only the rail can hurt or whose shield never wears down,
+// cover that fills the arena.
+TEST_F(CheckpointReasons, ValuesThatBreakTheResumedRoomAreRefusedNamingTheirKey) {
+    Main& g = run_in_room(3);
+    g.spawn_enemy(EnemyKind::chaser, {700, 380});
+    const Value good = RunCheckpoint::snapshot(g);
+    std::string reason;
+    ASSERT_TRUE(RunCheckpoint::valid(good, reason)) << reason;
+    // This room has moving cover, so its static cover is `base_walls`; without movers it is `walls`.
+    ASSERT_GT(good.get("arena_movers")->size(), 0u);
+    const Value still = with(good, "arena_movers", Value(Value::Array{}));
+    const auto cover = [](Rect2 box) { return Value(Value::Array{Value(box)}); };
+    const std::pair<Value, std::string_view> cases[] = {
+        {with(good, "move_speed", Value(-1e308)), "move_speed: below its limit"},
+        {with(good, "move_speed", Value(0.0)), "move_speed: below its limit"},
+        {with_in_first(good, "enemies", "armor", Value(1.0)), "enemies[0].armor: above its limit"},
+        {with_in_first(good, "enemies", "shield", Value(1e308)), "enemies[0].shield: above its limit"},
+        {with(good, "base_walls", cover({60, 110, 1160, 540})), "base_walls: a box of a size no layout makes"},
+        {with(good, "base_walls", cover({0, 0, 1e308, 1e308})), "base_walls: a box of a size no layout makes"},
+        {with(still, "walls", cover({60, 110, 1160, 540})), "walls: a box of a size no layout makes"},
+        {with(still, "walls", cover({1200, 300, 60, 60})), "walls: a box outside the arena"},
+        {with(with(still, "player", Value(Vec2{180, 380})), "walls", cover({150, 350, 60, 60})),
+         "walls: a box over the ship"},
+    };
+    for (const auto& [input, expected] : cases) {
+        std::string why;
+        EXPECT_FALSE(RunCheckpoint::valid(input, why)) << expected;
+        EXPECT_EQ(why, expected);
+    }
+}
+
+// The slowest build the hangar and classes make, and the strongest armour a spawn gets, pass.
+TEST_F(CheckpointReasons, TheSlowestShipAndTheToughestSpawnArePassed) {
+    Main& g = run_in_room(3);
+    g.spawn_enemy(EnemyKind::charger, {700, 380}).armor = 0.5;
+    g.ship.move_speed = 245.0 * 0.82 * 0.72 * 0.96 * 0.97;  // heavy hull, slowest class, both slow fittings
+    std::string reason;
+    EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
+}

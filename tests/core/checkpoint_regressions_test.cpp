@@ -87,7 +87,7 @@ TEST_F(CheckpointRegressions, KillsInAFullRoomDropNoPickupPastTheCheckpointsLimi
 
 // Inputs the fuzz target takes: restored and played for a few ticks, the game's own
 // checkpoint must pass the same check. The charger's input, its charge heading mended to a
-// unit vector, once charged off to infinity.
+// unit vector and its cover to the layout it was laid from, once charged off to infinity.
 TEST_F(CheckpointRegressions, TakenFuzzInputsPlayIntoValidCheckpoints) {
     for (const std::string_view name : {"charger-charge-mended.save"}) {
         const std::optional<Value> checkpoint = active_checkpoint(name);
