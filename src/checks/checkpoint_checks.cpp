@@ -153,10 +153,10 @@ void leave_coop(Main& g) {
 
 bool pilot_file_holds(const fs::path& path, std::int64_t xp, std::int64_t honour) {
     const Bytes bytes = file_bytes(path);
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
-    if (!document || !document->is_object() || !document->contains("stats")) return false;
-    const Json::Document& stats = (*document)["stats"];
-    return Json::get_int(stats, "xp", -1) == xp && Json::get_int(stats, "honor", -1) == honour;
+    const std::optional<Value> document = Json::parse_loosely(text_of(bytes));
+    const Value* stats = document ? document->get("stats") : nullptr;
+    if (!stats) return false;
+    return Json::get_int(*stats, "xp", -1) == xp && Json::get_int(*stats, "honor", -1) == honour;
 }
 
 // == Autosave ==

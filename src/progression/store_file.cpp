@@ -10,9 +10,7 @@ std::optional<Value> StoreFile::parse(ByteView bytes, std::uintmax_t max_bytes, 
         reason = "larger than " + std::to_string(max_bytes) + " bytes";
         return std::nullopt;
     }
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes), reason);
-    if (!document) return std::nullopt;
-    std::optional<Value> value = Json::to_value(*document, reason);
+    std::optional<Value> value = Json::parse(text_of(bytes), reason);
     if (!value || !check(*value, reason)) return std::nullopt;
     return value;
 }

@@ -11,8 +11,7 @@ const PadTable DEFAULT_LEGACY = {{"fire", 10}, {"dash", 0}, {"ability", 9}, {"in
 
 // A stored map as the options file holds it, from JSON text.
 Value stored(std::string_view json) {
-    std::string error;
-    return Json::to_value(*Json::parse(json), error).value();
+    return Json::parse(json).value();
 }
 
 Value with_slot(Value map, std::string_view action, int slot_index, Value slot) {

@@ -6,8 +6,7 @@
 
 namespace {
 Value stored(std::string_view json) {
-    std::string error;
-    return Json::to_value(*Json::parse(json), error).value();
+    return Json::parse(json).value();
 }
 
 Value control(const Value& layout, std::string_view key) { return *layout.get("controls")->get(key); }
