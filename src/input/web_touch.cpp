@@ -193,7 +193,7 @@ void WebTouch::publish(Main& g) {
 std::string WebTouch::context_for(const Main& g) {
     std::string context = std::string(screen_name(g.state)) + ":" + truth(options_active(g));
     if (g.duel)
-        context += ":" + g.duel->screen + ":" + truth(g.duel->overlay) + ":" + truth(g.duel->chat_open());
+        context += ":" + std::string(duel_screen_name(g.duel->screen)) + ":" + truth(g.duel->overlay) + ":" + truth(g.duel->chat_open());
     return context;
 }
 
@@ -209,7 +209,7 @@ Value WebTouch::page_state(Main& g, const Value& audio) {
         {"context", Value(context_for(g))},
         {"interact", Value(g.upgrades_available() && !open && own_run)},
         {"chat", Value(false)},
-        {"lobby", Value(g.duel && g.duel->screen == "lobby" && !open)},
+        {"lobby", Value(g.duel && g.duel->screen == DuelScreen::lobby && !open)},
         {"back", Value(back)},
         {"dash", Value(seconds_up(g.ship.dash_timer))},
         {"ability", Value(seconds_up(g.ship.pulse_timer))},

@@ -236,7 +236,7 @@ void Duel::close_network() {
     host_verified = false;
     reward_totals = {0, 0};
     reward_received = 0;
-    mode.clear();
+    mode = DuelMode::none;
     input_history.clear();
 }
 
