@@ -253,8 +253,10 @@ std::string SelfChecks::report_line(std::string_view switch_name, const Value& r
     const std::optional<std::string> text = Json::write(report, error);
     // Reports are made of plain kinds; one that is not is a scenario bug worth seeing.
     if (!text) {
-        const Value failed = Value::Dictionary{
-            {"checks", 1}, {"passed", 0}, {"failures", Value::Array{"report could not be written: " + error}}};
+        const Value failed =
+            Value::Dictionary{{"checks", 1},
+                              {"passed", 0},
+                              {"failures", Value::Array{"report could not be written: " + error}}};
         return report_key(switch_name) + Json::write(failed, error).value_or("");
     }
     return report_key(switch_name) + *text;

@@ -146,8 +146,8 @@ std::string Preferences::aim_context_text() const {
     if (!g) return "";
     std::string text = std::string(screen_name(g->state)) + ":" + std::to_string(g->run.room);
     if (g->duel && g->duel->players.size() == 2)
-        text += ":" + std::string(duel_mode_name(g->duel->mode)) + ":" + std::to_string(g->duel->current_map) + ":" +
-                std::to_string(g->duel->round_number);
+        text += ":" + std::string(duel_mode_name(g->duel->mode)) + ":" +
+                std::to_string(g->duel->current_map) + ":" + std::to_string(g->duel->round_number);
     return text;
 }
 

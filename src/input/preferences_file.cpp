@@ -142,7 +142,8 @@ Value Preferences::document() const {
     for (std::string_view action : GamepadMap::LEGACY_ACTIONS)
         stored_pads.set(std::string(action), pads.at(std::string(action)));
     document.set("pads", std::move(stored_pads));
-    document.set("track_id", std::string(Music::TRACKS[static_cast<std::size_t>(clamped_track(value("track")))].id));
+    document.set("track_id",
+                 std::string(Music::TRACKS[static_cast<std::size_t>(clamped_track(value("track")))].id));
     return document;
 }
 

@@ -193,7 +193,8 @@ void WebTouch::publish(Main& g) {
 std::string WebTouch::context_for(const Main& g) {
     std::string context = std::string(screen_name(g.state)) + ":" + truth(options_active(g));
     if (g.duel)
-        context += ":" + std::string(duel_screen_name(g.duel->screen)) + ":" + truth(g.duel->overlay) + ":" + truth(g.duel->chat_open());
+        context += ":" + std::string(duel_screen_name(g.duel->screen)) + ":" + truth(g.duel->overlay) + ":" +
+                   truth(g.duel->chat_open());
     return context;
 }
 

@@ -261,8 +261,8 @@ Value NetProtocol::parse_relay_invite(std::string_view text) {
     if (!entries || entries->size() != 4) return Value::Dictionary{};
     for (const Value& entry : *entries)
         if (!entry.is_string()) return Value::Dictionary{};
-    const auto tag = (*entries)[0].as_string(), url = (*entries)[1].as_string(), room = (*entries)[2].as_string(),
-               key = (*entries)[3].as_string();
+    const auto tag = (*entries)[0].as_string(), url = (*entries)[1].as_string(),
+               room = (*entries)[2].as_string(), key = (*entries)[3].as_string();
     if (tag != VERSION || !valid_relay_url(url) || !hex_key(room, ROOM_ID_DIGITS) ||
         !hex_key(key, ROOM_KEY_DIGITS))
         return Value::Dictionary{};

@@ -35,8 +35,7 @@ std::optional<CloudSave::DeviceLink> parse_link(const std::string& text) {
     const double number = revision->as_float();
     if (!(number >= 0.0) || number > static_cast<double>(CloudSave::MAX_REVISION)) return std::nullopt;
     CloudSave::DeviceLink link{Json::get_string(*document, "code"),
-                               static_cast<std::int64_t>(std::floor(number)),
-                               fingerprint->as_string()};
+                               static_cast<std::int64_t>(std::floor(number)), fingerprint->as_string()};
     if (!CloudSave::valid_code(link.code)) return std::nullopt;
     return link;
 }

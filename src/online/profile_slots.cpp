@@ -39,7 +39,8 @@ std::string ProfileSlots::fresh(const std::string& root_profile_path) {
     FileStore store;
     std::string error;
     if (!store.ensure_dir(fs::path(path).parent_path(), error)) return "";
-    const std::string record = Json::write(Value::Dictionary{{"version", 1}, {"slot", slot}}, error).value_or("");
+    const std::string record =
+        Json::write(Value::Dictionary{{"version", 1}, {"slot", slot}}, error).value_or("");
     if (!store.write_new(pointer(root_profile_path), byte_view(record), error)) return "";
     return path;
 }

@@ -116,8 +116,9 @@ bool UpdateChecker::apply_manifest(const Value& reply) {
 }
 
 void UpdateChecker::manifest_completed(const HttpResult& result) {
-    const auto reply =
-        result.result == HttpResult::COMPLETE && result.status == 200 ? Json::parse(result.body) : std::nullopt;
+    const auto reply = result.result == HttpResult::COMPLETE && result.status == 200
+                           ? Json::parse(result.body)
+                           : std::nullopt;
     if (!reply || !apply_manifest(*reply)) {
         // Earlier values stay, but "failed" neither opens online play nor advertises them.
         status = "failed";

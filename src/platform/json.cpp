@@ -146,8 +146,8 @@ int nesting_depth(std::string_view text) {
 
 std::optional<Document> parse_document(std::string_view text, std::string& error) {
     if (text.size() > Json::MAX_TEXT_BYTES)
-        return refuse<Document>(error, "the text is longer than " + std::to_string(Json::MAX_TEXT_BYTES) +
-                                           " bytes");
+        return refuse<Document>(error,
+                                "the text is longer than " + std::to_string(Json::MAX_TEXT_BYTES) + " bytes");
     if (nesting_depth(text) > Json::MAX_DEPTH)
         return refuse<Document>(error,
                                 "arrays and objects nest deeper than " + std::to_string(Json::MAX_DEPTH));

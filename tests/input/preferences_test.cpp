@@ -192,7 +192,8 @@ TEST_F(OptionsFile, ASaveWritesTheEightMembersOnOneLine) {
     EXPECT_EQ(members, (std::vector<std::string>{"keyboard_defaults_version", "pad_config", "mobile_layout",
                                                  "values", "crosshair_color", "keys", "pads", "track_id"}));
     EXPECT_EQ(document->get("values")->size(), Preferences::DEFAULT_VALUES.size());
-    EXPECT_TRUE(document->get("values")->get("auto_aim")->is_float()) << "option numbers are written as reals";
+    EXPECT_TRUE(document->get("values")->get("auto_aim")->is_float())
+        << "option numbers are written as reals";
     EXPECT_EQ(Json::get_string(*document, "track_id"), "redline-reactor");
 }
 

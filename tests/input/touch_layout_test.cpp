@@ -5,9 +5,7 @@
 #include "platform/json.hpp"
 
 namespace {
-Value stored(std::string_view json) {
-    return Json::parse(json).value();
-}
+Value stored(std::string_view json) { return Json::parse(json).value(); }
 
 Value control(const Value& layout, std::string_view key) { return *layout.get("controls")->get(key); }
 }  // namespace
