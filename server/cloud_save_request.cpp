@@ -86,8 +86,9 @@ const FieldTable<CloudSaveRequest> REQUEST_TABLE(
 }  // namespace
 
 std::optional<CloudSaveRequest> CloudSaveRequest::parse(std::string_view body, Refusal& refusal) {
-    const auto document = Json::parse(body);
-    if (!document || !document->is_object()) {
+    // The refusals keep their order: no object, then a repeated key, then a number past int64.
+    const auto document = Json::parse_loosely(body);
+    if (!document || !document->is_dictionary()) {
         refusal = Refusal{"", "the body is not one JSON object"};
         return std::nullopt;
     }
@@ -97,7 +98,7 @@ std::optional<CloudSaveRequest> CloudSaveRequest::parse(std::string_view body, R
         return std::nullopt;
     }
     std::string error;
-    const auto value = Json::to_value(*document, error);
+    const auto value = Json::parse(body, error);
     if (!value) {
         refusal = Refusal{"", error};
         return std::nullopt;

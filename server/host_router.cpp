@@ -14,6 +14,12 @@ const char* package_type(const std::string& name) {
     if (name.ends_with(".zip")) return "application/zip";
     return "application/octet-stream";
 }
+
+// Replies carry texts only, and every text has a JSON form.
+std::string json_text(const Value& reply) {
+    std::string error;
+    return Json::write(reply, error).value_or("");
+}
 }  // namespace
 
 HostRouter::HostRouter(const HostSettings& settings, Database& database, AccessLog& log)
@@ -42,7 +48,7 @@ HttpResponse HostRouter::json_reply(int status, std::string body) {
 }
 
 HttpResponse HostRouter::reason_reply(int status, std::string_view reason) {
-    return json_reply(status, Json::dump(Json::Document{{"reason", reason}}));
+    return json_reply(status, json_text(Value::Dictionary{{"reason", reason}}));
 }
 
 HttpResponse HostRouter::handle(const HttpRequest& request) {
@@ -89,7 +95,7 @@ HttpResponse HostRouter::cloud_save(const HttpRequest& request, AccessLog::Entry
     if (!parsed) {
         entry.refusal = refusal.text();
         return json_reply(400,
-                          Json::dump(Json::Document{
+                          json_text(Value::Dictionary{
                               {"reason", "bad_request"}, {"field", refusal.key}, {"detail", refusal.why}}));
     }
     entry.operation = parsed->operation;

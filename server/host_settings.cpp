@@ -78,8 +78,7 @@ std::optional<Value::Dictionary> read_file(const std::string& path, std::string&
         error = "cannot read the settings file " + path + ": " + read.error;
         return std::nullopt;
     }
-    const auto document = Json::parse(read.text());
-    const auto value = document ? Json::to_value(*document, error) : std::nullopt;
+    const auto value = Json::parse(read.text(), error);
     if (!value || !value->is_dictionary()) {
         error = "the settings file " + path + " is not a JSON object";
         return std::nullopt;

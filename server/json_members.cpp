@@ -79,7 +79,7 @@ std::optional<std::map<std::string, std::string_view, std::less<>>> JsonMembers:
         scan.skip_space();
         const std::size_t value_start = scan.at;
         if (!scan.skip_value()) return std::nullopt;
-        if (!members.emplace(key->get<std::string>(), text.substr(value_start, scan.at - value_start)).second)
+        if (!members.emplace(key->as_string(), text.substr(value_start, scan.at - value_start)).second)
             return std::nullopt;
     } while (scan.take(','));
     if (!scan.take('}')) return std::nullopt;

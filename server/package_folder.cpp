@@ -106,20 +106,21 @@ std::optional<std::string> PackageFolder::manifest() {
     const std::int64_t minimum = minimum_multiplayer_code <= 0
                                      ? release->code
                                      : std::min<std::int64_t>(minimum_multiplayer_code, release->code);
-    Json::Document document = {
+    Value::Dictionary document{
         {"code", release->code}, {"minimum_multiplayer_code", minimum}, {"version", release->version}};
     const auto describe = [&](const char* prefix, const Package& package) {
         const std::string key(prefix);
-        document[key + "_download_url"] = site + "/update/" + package.name;
-        document[key + "_sha256"] = package.sha256;
-        document[key + "_size"] = package.size;
+        document.set(key + "_download_url", site + "/update/" + package.name);
+        document.set(key + "_sha256", package.sha256);
+        document.set(key + "_size", static_cast<std::int64_t>(package.size));
     };
     if (release->android) describe("android", *release->android);
     if (release->windows) {
         describe("windows", *release->windows);
-        document["windows_exe_sha256"] = release->windows_exe_sha256;
+        document.set("windows_exe_sha256", release->windows_exe_sha256);
     }
-    return Json::dump(document);
+    std::string error;
+    return Json::write(document, error);
 }
 
 std::string PackageFolder::page() {

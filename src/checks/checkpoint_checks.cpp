@@ -139,7 +139,7 @@ void notify(Main& g, Notice notice) {
     if (g.tree()) g.tree()->notify(notice);
 }
 
-void join_coop(Main& g, const std::string& role) {
+void join_coop(Main& g, DuelMode role) {
     if (!g.duel) g.begin_duel();
     g.duel->mode = role;
     g.duel->coop.active = true;
@@ -153,10 +153,10 @@ void leave_coop(Main& g) {
 
 bool pilot_file_holds(const fs::path& path, std::int64_t xp, std::int64_t honour) {
     const Bytes bytes = file_bytes(path);
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes));
-    if (!document || !document->is_object() || !document->contains("stats")) return false;
-    const Json::Document& stats = (*document)["stats"];
-    return Json::get_int(stats, "xp", -1) == xp && Json::get_int(stats, "honor", -1) == honour;
+    const std::optional<Value> document = Json::parse_loosely(text_of(bytes));
+    const Value* stats = document ? document->get("stats") : nullptr;
+    if (!stats) return false;
+    return Json::get_int(*stats, "xp", -1) == xp && Json::get_int(*stats, "honor", -1) == honour;
 }
 
 // == Autosave ==
@@ -229,13 +229,13 @@ void check_home_screen(Main& g, Checklist& list) {
 
 void check_coop(Main& g, Checklist& list) {
     const Bytes solo = file_bytes(g.run_save_store->path);
-    join_coop(g, "host");
+    join_coop(g, DuelMode::host);
     g.ship.hull = 49.0;
     g.autosave->save_now();
     list.check(hull_on_disk(g, g.coop_run_save->path) == 49.0, "a co-op host saves the co-op checkpoint");
     list.check(file_bytes(g.run_save_store->path) == solo, "a co-op host leaves the solo file byte for byte");
     const Bytes coop = file_bytes(g.coop_run_save->path);
-    join_coop(g, "client");
+    join_coop(g, DuelMode::client);
     g.ship.hull = 20.0;
     list.check(g.autosave->save_now() && file_bytes(g.coop_run_save->path) == coop,
                "a co-op guest saves nothing of the shared run");
@@ -336,7 +336,7 @@ void check_two_banked_runs(Main& g, Checklist& list) {
 
 void check_coop_bank(Main& g, Checklist& list) {
     start_check_run(g, 5);
-    join_coop(g, "host");
+    join_coop(g, DuelMode::host);
     clear_and_settle(g);
     const std::int64_t wallet = g.cosmetics->wallet;
     const bool saved = g.coop_run_save->save(g);

@@ -426,11 +426,10 @@ bool write_file(const std::string& path, std::string_view text) {
 std::optional<std::string> stored_color(const std::string& path) {
     const FileStore store;
     const FileStore::ReadResult read = store.read_capped(path, Preferences::MAX_FILE_BYTES);
-    const std::optional<Json::Document> document = read.ok ? Json::parse(read.text()) : std::nullopt;
-    if (!document || !document->is_object()) return std::nullopt;
-    const auto member = document->find("crosshair_color");
-    if (member == document->end() || !member->is_string()) return std::nullopt;
-    return member->get<std::string>();
+    const std::optional<Value> document = read.ok ? Json::parse_loosely(read.text()) : std::nullopt;
+    const Value* member = document ? document->get("crosshair_color") : nullptr;
+    if (!member || !member->is_string()) return std::nullopt;
+    return member->as_string();
 }
 
 // Each readable case also stores music 0.37, which shows that the file was taken at all.

@@ -215,7 +215,7 @@ void check_simulated_pad(Preferences& prefs, Checklist& list) {
 
 void check_local_match(Main& g, Preferences& prefs, Checklist& list) {
     g.begin_duel();
-    g.duel->mode = "local";
+    g.duel->mode = DuelMode::local;
     g.duel->coop_mode = "endless";
     prefs.set_value("one_pad_player", 1);
     list.check(prefs.pad_for(1, true) == PAD && prefs.pad_for(0, true) == -1 &&
@@ -240,7 +240,7 @@ void check_local_match(Main& g, Preferences& prefs, Checklist& list) {
     list.check(after_j.slot0 == "pad" && after_j.slot1 == "keyboard", "J switches only the second player");
     feed(prefs, pad_connection(PAD + 1, false));
 
-    g.duel->mode = "client";
+    g.duel->mode = DuelMode::client;
     g.duel->local_slot = 1;
     prefs.input_kinds = {{0, "pad"}, {1, "pad"}};
     prefs.record_input(key_event(KEY_W));

@@ -205,12 +205,12 @@ int run_style_self_check() {
     check_applied_themes(list);
     const Value report = list.report();
     std::string error;
-    const auto document = Json::from_value(report, error);
-    if (!document) {
+    const std::optional<std::string> text = Json::write(report, error);
+    if (!text) {
         std::fprintf(stderr, "style check report: %s\n", error.c_str());
         return 1;
     }
-    std::printf("UI_VISUAL_CONTRACT_REPORT=%s\n", Json::dump(*document).c_str());
+    std::printf("UI_VISUAL_CONTRACT_REPORT=%s\n", text->c_str());
     std::fflush(stdout);
     const Value* failures = report.get("failures");
     return failures && failures->as_array() && failures->as_array()->empty() ? 0 : 1;

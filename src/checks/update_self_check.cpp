@@ -120,13 +120,14 @@ void check_newer_build(Checklist& list, Main& g, RecordingUpdateChecker& checker
     g.state = Screen::menu;
     list.check(!offers_update(g), "the current build offers no update on the home screen");
     checker.enabled = true;
-    const Json::Document newer = {{"code", BuildInfo::CODE + 1},
-                                  {"minimum_multiplayer_code", BuildInfo::CODE + 1},
-                                  {"version", "0.8.9.7"}};
+    const Value newer = Value::Dictionary{{"code", BuildInfo::CODE + 1},
+                                          {"minimum_multiplayer_code", BuildInfo::CODE + 1},
+                                          {"version", "0.8.9.7"}};
     HttpResult reply;
     reply.result = HttpResult::COMPLETE;
     reply.status = 200;
-    reply.body = Json::dump(newer);
+    std::string error;
+    reply.body = Json::write(newer, error).value_or("");
     checker.manifest_completed(reply);
     const std::string text = checker.update_dialog().text();
     list.check(checker.update_dialog().visible() &&

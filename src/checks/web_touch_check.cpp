@@ -257,8 +257,7 @@ int run_web_touch_check() {
     const bool passed = SelfChecks::report_passed(report);
     report.set("passed", Value(passed));
     std::string error;
-    const auto document = Json::from_value(report, error);
-    std::cout << "WEB_TOUCH_REPORT=" << (document ? Json::dump(*document) : "{\"passed\":false}")
+    std::cout << "WEB_TOUCH_REPORT=" << Json::write(report, error).value_or("{\"passed\":false}")
               << std::endl;
     tree.set_root(nullptr);
     tree.step_frame(SceneTree::PHYSICS_DT, nullptr);

@@ -27,7 +27,7 @@ bool Main::save_checkpoint() {
     saved = coop_run_save->retry_clear() && saved;
     if (!holds_run(state) || ship.hull <= 0.0) return saved;
     if (coop_active()) {
-        if (duel->mode == "client") return saved;
+        if (duel->mode == DuelMode::client) return saved;
         // The atomic write replaces the co-op file; the held copy changes only once it has.
         if (!coop_run_save->save(*this)) return false;
         coop_resume_data = coop_run_save->memory_data;

@@ -125,8 +125,9 @@ void Main::on_close_request() {
         return;
     }
     apply_run_exit();
-    if (duel && !coop_active() && (duel->mode == "host" || duel->mode == "client") &&
-        (duel->screen == "fight" || duel->screen == "countdown" || duel->screen == "round_over"))
+    if (duel && !coop_active() && (duel->mode == DuelMode::host || duel->mode == DuelMode::client) &&
+        (duel->screen == DuelScreen::fight || duel->screen == DuelScreen::countdown ||
+         duel->screen == DuelScreen::round_over))
         cosmetics->disconnect_penalty();
     save_now();
     if (tree()) tree()->quit(0);
@@ -225,7 +226,7 @@ void Main::update_notifications(double dt) {
 bool Main::gameplay_cursor_hidden() const {
     if (!prefs || prefs->active()) return false;
     if (coop_active() && state != Screen::playing) return false;
-    if (duel) return duel->screen == "fight" && !duel->overlay && !duel->chat_open();
+    if (duel) return duel->screen == DuelScreen::fight && !duel->overlay && !duel->chat_open();
     return state == Screen::playing;
 }
 

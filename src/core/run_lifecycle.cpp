@@ -84,7 +84,7 @@ void reset_run_fields(Main& g) {
 
 // ---- Small run rules ----
 
-bool Main::coop_guest() const { return coop_active() && duel->mode == "client"; }
+bool Main::coop_guest() const { return coop_active() && duel->mode == DuelMode::client; }
 
 bool Main::boss_level() const {
     if (gates->active()) return run.room == GalaxyGates::LAST_ROOM;
@@ -218,7 +218,7 @@ void Main::return_results_home() {
 void Main::resume_coop_bank() {
     if (!coop_active() || coop_guest() || state != Screen::extracted) return;
     state = Screen::playing;
-    duel->screen = "fight";
+    duel->screen = DuelScreen::fight;
     run.clear_announced = true;  // the cleared room is neither settled nor announced again
     reset_focus();
     show_banner("TEAM RUN RESUMED / CONTINUE WHEN READY", 999.0);

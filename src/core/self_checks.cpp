@@ -250,13 +250,16 @@ bool SelfChecks::report_passed(const Value& report) {
 
 std::string SelfChecks::report_line(std::string_view switch_name, const Value& report) {
     std::string error;
-    const std::optional<Json::Document> document = Json::from_value(report, error);
+    const std::optional<std::string> text = Json::write(report, error);
     // Reports are made of plain kinds; one that is not is a scenario bug worth seeing.
-    if (!document)
-        return report_key(switch_name) +
-               Json::dump(Json::Document{
-                   {"checks", 1}, {"passed", 0}, {"failures", {"report could not be written: " + error}}});
-    return report_key(switch_name) + Json::dump(*document);
+    if (!text) {
+        const Value failed =
+            Value::Dictionary{{"checks", 1},
+                              {"passed", 0},
+                              {"failures", Value::Array{"report could not be written: " + error}}};
+        return report_key(switch_name) + Json::write(failed, error).value_or("");
+    }
+    return report_key(switch_name) + *text;
 }
 
 void SelfChecks::register_scenario(std::string name, Scenario scenario) {

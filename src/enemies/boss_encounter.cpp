@@ -206,7 +206,8 @@ void choose_attack(const Main& g, Enemy& boss, int phase) {
 
 Vec2 pattern_motion(const Main& g, const Enemy& boss, int phase, Vec2 direction, double distance) {
     const int variant = std::clamp(boss.boss_variant, 0, 15);
-    const std::string_view kind = BossEncounter::MOVEMENT[static_cast<std::size_t>(variant)];
+    using Movement = BossEncounter::Movement;
+    const Movement kind = BossEncounter::MOVEMENT[static_cast<std::size_t>(variant)];
     const int fragment = fragment_of(boss);
     const double s = (65.0 + 18.0 * phase) * (fragment > 0 ? 1.25 : 1.0);
     const double sigma = variant % 2 != 0 || fragment == 2 ? -1.0 : 1.0;
@@ -216,14 +217,16 @@ Vec2 pattern_motion(const Main& g, const Enemy& boss, int phase, Vec2 direction,
     auto toward = [&](double hold, double limit) {
         return direction * std::clamp(distance - hold, -limit, limit);
     };
-    if (kind == "orbit") return side * (s * sigma) + toward(250, 60);
-    if (kind == "reverse") return side * (s * sigma * (step >= 2 ? -1.0 : 1.0)) + toward(280, 65);
-    if (kind == "retreat") return toward(340, s) + side * (std::sin(1.5 * c) * 35);
-    if (kind == "anchor") return side * (std::sin(c) * phase * 35);
-    if (kind == "bastion") return toward(220, 35);
-    if (kind == "square") return Vec2::from_angle(step * std::numbers::pi / 2) * (0.7 * s) + toward(300, 30);
-    if (kind == "weave") return (direction + side * (std::sin(2.5 * c + fragment) * 0.8)).normalized() * s;
-    return direction * s;  // "chase"
+    if (kind == Movement::orbit) return side * (s * sigma) + toward(250, 60);
+    if (kind == Movement::reverse) return side * (s * sigma * (step >= 2 ? -1.0 : 1.0)) + toward(280, 65);
+    if (kind == Movement::retreat) return toward(340, s) + side * (std::sin(1.5 * c) * 35);
+    if (kind == Movement::anchor) return side * (std::sin(c) * phase * 35);
+    if (kind == Movement::bastion) return toward(220, 35);
+    if (kind == Movement::square)
+        return Vec2::from_angle(step * std::numbers::pi / 2) * (0.7 * s) + toward(300, 30);
+    if (kind == Movement::weave)
+        return (direction + side * (std::sin(2.5 * c + fragment) * 0.8)).normalized() * s;
+    return direction * s;  // chase
 }
 
 void end_charge(Main& g, Enemy& boss) {

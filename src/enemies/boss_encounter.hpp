@@ -36,9 +36,13 @@ public:
         "ember_spiral",  "reaper_blades", "brood_swarm",     "glass_crossfire",
         "aegis_bastion", "seraph_helix",  "gravity_wells",   "siege_barrage",
         "fission_seed",  "oracle_traps",  "storm_conductor", "shade_lunge"};
-    static constexpr std::array<std::string_view, 16> MOVEMENT = {
-        "orbit",   "reverse", "chase", "anchor", "weave", "reverse", "retreat", "retreat",
-        "bastion", "orbit",   "chase", "square", "weave", "square",  "orbit",   "weave"};
+    // How each boss moves, by `boss_variant`.
+    enum class Movement { chase, orbit, reverse, retreat, anchor, bastion, square, weave };
+    static constexpr std::array<Movement, 16> MOVEMENT = {
+        Movement::orbit,   Movement::reverse, Movement::chase,   Movement::anchor,
+        Movement::weave,   Movement::reverse, Movement::retreat, Movement::retreat,
+        Movement::bastion, Movement::orbit,   Movement::chase,   Movement::square,
+        Movement::weave,   Movement::square,  Movement::orbit,   Movement::weave};
 
     static bool active(const Enemy& enemy);
     // The boss state of a new boss; with `scale_hull` its hull becomes three bars' worth.

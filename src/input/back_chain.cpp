@@ -14,8 +14,9 @@ bool leaves_for_home(Screen state) {
 
 bool duel_in_play(const Main& g) {
     if (!g.duel || g.duel->overlay) return false;
-    const std::string& screen = g.duel->screen;
-    return screen == "fight" || screen == "countdown" || screen == "round_over" || screen == "match_over";
+    const DuelScreen screen = g.duel->screen;
+    return screen == DuelScreen::fight || screen == DuelScreen::countdown ||
+           screen == DuelScreen::round_over || screen == DuelScreen::match_over;
 }
 }  // namespace
 

@@ -146,8 +146,8 @@ std::string Preferences::aim_context_text() const {
     if (!g) return "";
     std::string text = std::string(screen_name(g->state)) + ":" + std::to_string(g->run.room);
     if (g->duel && g->duel->players.size() == 2)
-        text += ":" + g->duel->mode + ":" + std::to_string(g->duel->current_map) + ":" +
-                std::to_string(g->duel->round_number);
+        text += ":" + std::string(duel_mode_name(g->duel->mode)) + ":" +
+                std::to_string(g->duel->current_map) + ":" + std::to_string(g->duel->round_number);
     return text;
 }
 
@@ -174,10 +174,10 @@ std::string Preferences::input_kind(int slot) const {
 
 bool Preferences::wants_pad(int device, int slot) const { return device >= 0 && input_kind(slot) == "pad"; }
 
-bool Preferences::local_two_player() const { return g && g->duel && g->duel->mode == "local"; }
+bool Preferences::local_two_player() const { return g && g->duel && g->duel->mode == DuelMode::local; }
 
 int Preferences::local_input_slot() const {
-    return g && g->duel && g->duel->mode != "local" ? g->duel->local_slot : 0;
+    return g && g->duel && g->duel->mode != DuelMode::local ? g->duel->local_slot : 0;
 }
 
 int Preferences::pad_for(int slot, bool local_two_player) const {

@@ -30,7 +30,6 @@
 #include "platform/action_map.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
-#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
@@ -271,13 +270,13 @@ protected:
 
 private:
     // preferences_file.cpp
-    void read_document(const Json::Document& document);
-    void read_values(const Json::Document& document);
-    void read_crosshair_color(const Json::Document& document);
-    void read_track(const Json::Document& document);
-    void read_keys(const Json::Document& document);
-    void read_pads(const Json::Document& document);
-    Json::Document document() const;
+    void read_document(const Value& document);
+    void read_values(const Value& document);
+    void read_crosshair_color(const Value& document);
+    void read_track(const Value& document);
+    void read_keys(const Value& document);
+    void read_pads(const Value& document);
+    Value document() const;
 
     // player_commands.cpp
     struct AimContext {

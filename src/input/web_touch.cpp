@@ -41,8 +41,7 @@ bool options_active(const Main& g) { return g.prefs && g.prefs->active(); }
 std::string action_text(const Value& action) {
     if (action.is_string()) return action.as_string();
     std::string error;
-    const std::optional<Json::Document> document = Json::from_value(action, error);
-    return document ? Json::dump(*document) : std::string();
+    return Json::write(action, error).value_or("");
 }
 }  // namespace
 
@@ -78,11 +77,8 @@ void WebTouch::refresh() {
     if (tick == frame) return;
     frame = tick;
     const std::optional<std::string> text = page->read();
-    const std::optional<Json::Document> document = text ? Json::parse(*text) : std::nullopt;
-    std::string error;
-    const std::optional<Value> read =
-        document && document->is_object() ? Json::to_value(*document, error) : std::nullopt;
-    sample = read ? *read : Value(Value::Dictionary{});
+    const std::optional<Value> read = text ? Json::parse(*text) : std::nullopt;
+    sample = read && read->is_dictionary() ? *read : Value(Value::Dictionary{});
 }
 
 // The native record is the bridge's sample itself, so its switch is read where it lives.
@@ -186,9 +182,9 @@ void WebTouch::perform_page_actions(Main& g) {
 
 void WebTouch::publish(Main& g) {
     std::string error;
-    const std::optional<Json::Document> document = Json::from_value(page_state(g, audio_status), error);
-    if (!document) return;
-    const std::string text = Json::dump(*document);
+    const std::optional<std::string> written = Json::write(page_state(g, audio_status), error);
+    if (!written) return;
+    const std::string& text = *written;
     if (text == published) return;
     published = text;
     page->update(text);
@@ -197,7 +193,8 @@ void WebTouch::publish(Main& g) {
 std::string WebTouch::context_for(const Main& g) {
     std::string context = std::string(screen_name(g.state)) + ":" + truth(options_active(g));
     if (g.duel)
-        context += ":" + g.duel->screen + ":" + truth(g.duel->overlay) + ":" + truth(g.duel->chat_open());
+        context += ":" + std::string(duel_screen_name(g.duel->screen)) + ":" + truth(g.duel->overlay) + ":" +
+                   truth(g.duel->chat_open());
     return context;
 }
 
@@ -213,7 +210,7 @@ Value WebTouch::page_state(Main& g, const Value& audio) {
         {"context", Value(context_for(g))},
         {"interact", Value(g.upgrades_available() && !open && own_run)},
         {"chat", Value(false)},
-        {"lobby", Value(g.duel && g.duel->screen == "lobby" && !open)},
+        {"lobby", Value(g.duel && g.duel->screen == DuelScreen::lobby && !open)},
         {"back", Value(back)},
         {"dash", Value(seconds_up(g.ship.dash_timer))},
         {"ability", Value(seconds_up(g.ship.pulse_timer))},
@@ -253,8 +250,7 @@ Value WebTouch::check_audio(Main& g) {
     if (!audio_debug_sent && Os::has_argument("--web-qa")) {
         audio_debug_sent = true;
         std::string error;
-        if (const auto document = Json::from_value(status, error))
-            std::cout << "VESK_AUDIO_QA=" << Json::dump(*document) << std::endl;
+        if (const auto text = Json::write(status, error)) std::cout << "VESK_AUDIO_QA=" << *text << std::endl;
     }
     return status;
 }

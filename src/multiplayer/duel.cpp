@@ -182,13 +182,12 @@ void Duel::answer_verification_switches() {
     const std::string role = driver_role();
     if (!role.empty()) {
         const bool coop_driver = !coop_mode.empty() && (role == "host-test" || role == "client-test");
-        Json::Document report = Json::Document::object();
-        report["passed"] = false;
-        report["role"] = role;
-        if (coop_driver) report["mode"] = coop_mode;
-        report["reason"] = NETWORK_MISSING;
-        std::cout << (coop_driver ? "COOP_NETWORK_REPORT=" : "DUEL_NETWORK_REPORT=") << Json::dump(report)
-                  << std::endl;
+        Value::Dictionary report{{"passed", false}, {"role", role}};
+        if (coop_driver) report.set("mode", coop_mode);
+        report.set("reason", NETWORK_MISSING);
+        std::string error;
+        std::cout << (coop_driver ? "COOP_NETWORK_REPORT=" : "DUEL_NETWORK_REPORT=")
+                  << Json::write(report, error).value_or("") << std::endl;
         finish_verification_later(1);
         return;
     }
@@ -237,7 +236,7 @@ void Duel::close_network() {
     host_verified = false;
     reward_totals = {0, 0};
     reward_received = 0;
-    mode.clear();
+    mode = DuelMode::none;
     input_history.clear();
 }
 

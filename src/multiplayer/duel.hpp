@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/input_command.hpp"
@@ -24,6 +25,22 @@
 class DuelChat;
 class Main;
 class WebSocketConnection;
+
+// This game's part in a two-player game: none before one is set up, both seats here, the host
+// or the client.
+enum class DuelMode { none, local, host, client };
+// The duel's own screens. Their names appear only where a report or the page carries them.
+enum class DuelScreen { menu, lobby, countdown, fight, round_over, match_over };
+
+constexpr std::string_view duel_mode_name(DuelMode mode) {
+    constexpr std::string_view NAMES[] = {"", "local", "host", "client"};
+    return NAMES[static_cast<std::size_t>(mode)];
+}
+
+constexpr std::string_view duel_screen_name(DuelScreen screen) {
+    constexpr std::string_view NAMES[] = {"menu", "lobby", "countdown", "fight", "round_over", "match_over"};
+    return NAMES[static_cast<std::size_t>(screen)];
+}
 
 // One fighter; the aiming aids read `pos` and `hp` of the opponent.
 struct DuelPlayer {
@@ -70,10 +87,9 @@ public:
                               std::optional<std::string_view> port_field = std::nullopt,
                               const std::string& relay = DEFAULT_RELAY());
 
-    // "" before a game is set up, "local" (two seats here), "host" or "client".
-    std::string mode;
+    DuelMode mode = DuelMode::none;
     int local_slot = 0;
-    std::string screen = "menu";
+    DuelScreen screen = DuelScreen::menu;
     bool overlay = false;
     std::string status;
     // "" for a duel, else "endless" or "classic", with "nightmare_" in front for Nightmare.

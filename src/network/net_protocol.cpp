@@ -245,8 +245,9 @@ std::optional<std::string> NetProtocol::invite_unbase64(std::string_view text) {
 
 std::string NetProtocol::make_relay_invite(const std::string& url, const std::string& room,
                                            const std::string& key) {
-    const Json::Document payload = Json::Document::array({VERSION, url, room, key});
-    return std::string(RELAY_INVITE_PREFIX) + invite_base64(Json::dump(payload));
+    std::string error;
+    const std::string payload = Json::write(Value::Array{VERSION, url, room, key}, error).value_or("");
+    return std::string(RELAY_INVITE_PREFIX) + invite_base64(payload);
 }
 
 Value NetProtocol::parse_relay_invite(std::string_view text) {
@@ -255,12 +256,13 @@ Value NetProtocol::parse_relay_invite(std::string_view text) {
     if (rest.empty() || rest.size() % 4 != 0 || !std::all_of(rest.begin(), rest.end(), invite_character))
         return Value::Dictionary{};
     const std::optional<std::string> payload = invite_unbase64(rest);
-    const std::optional<Json::Document> document = payload ? Json::parse(*payload) : std::nullopt;
-    if (!document || !document->is_array() || document->size() != 4) return Value::Dictionary{};
-    for (const Json::Document& entry : *document)
+    const std::optional<Value> document = payload ? Json::parse_loosely(*payload) : std::nullopt;
+    const Value::Array* entries = document ? document->as_array() : nullptr;
+    if (!entries || entries->size() != 4) return Value::Dictionary{};
+    for (const Value& entry : *entries)
         if (!entry.is_string()) return Value::Dictionary{};
-    const auto tag = (*document)[0].get<std::string>(), url = (*document)[1].get<std::string>(),
-               room = (*document)[2].get<std::string>(), key = (*document)[3].get<std::string>();
+    const auto tag = (*entries)[0].as_string(), url = (*entries)[1].as_string(),
+               room = (*entries)[2].as_string(), key = (*entries)[3].as_string();
     if (tag != VERSION || !valid_relay_url(url) || !hex_key(room, ROOM_ID_DIGITS) ||
         !hex_key(key, ROOM_KEY_DIGITS))
         return Value::Dictionary{};

@@ -26,19 +26,16 @@ const CloudSave::NamedPath SLOT_FILES[] = {
 };
 
 std::optional<CloudSave::DeviceLink> parse_link(const std::string& text) {
-    const auto document = Json::parse(text);
-    if (!document || !document->is_object()) return std::nullopt;
-    const auto revision = document->find("revision");
-    const auto fingerprint = document->find("fingerprint");
-    if (revision == document->end() || !revision->is_number() || fingerprint == document->end() ||
-        !fingerprint->is_string())
-        return std::nullopt;
+    const auto document = Json::parse_loosely(text);
+    if (!document) return std::nullopt;
+    const Value* revision = document->get("revision");
+    const Value* fingerprint = document->get("fingerprint");
+    if (!revision || !revision->is_number() || !fingerprint || !fingerprint->is_string()) return std::nullopt;
     // The whole part is kept; the cap also keeps a huge real from overflowing the cast.
-    const double number = revision->get<double>();
+    const double number = revision->as_float();
     if (!(number >= 0.0) || number > static_cast<double>(CloudSave::MAX_REVISION)) return std::nullopt;
     CloudSave::DeviceLink link{Json::get_string(*document, "code"),
-                               static_cast<std::int64_t>(std::floor(number)),
-                               fingerprint->get<std::string>()};
+                               static_cast<std::int64_t>(std::floor(number)), fingerprint->as_string()};
     if (!CloudSave::valid_code(link.code)) return std::nullopt;
     return link;
 }
@@ -55,14 +52,14 @@ std::optional<std::set<std::string>> read_journal(const std::string& journal,
     const FileStore store;
     const FileStore::ReadResult read = store.read_capped(journal, CloudSave::JOURNAL_MAX_BYTES);
     if (!read.ok) return std::nullopt;
-    const auto document = Json::parse(read.text());
-    if (!document || !document->is_object() || Json::get_int(*document, "version") != 1) return std::nullopt;
-    const auto listed = document->find("existed");
-    if (listed == document->end() || !listed->is_array()) return std::nullopt;
+    const auto document = Json::parse_loosely(read.text());
+    if (!document || Json::get_int(*document, "version") != 1) return std::nullopt;
+    const Value* listed = document->get("existed");
+    if (!listed || !listed->is_array()) return std::nullopt;
     std::set<std::string> existed;
-    for (const auto& entry : *listed) {
+    for (const Value& entry : *listed->as_array()) {
         if (!entry.is_string()) return std::nullopt;
-        const std::string name = entry.get<std::string>();
+        const std::string name = entry.as_string();
         const auto target = std::find_if(targets.begin(), targets.end(),
                                          [&](const CloudSave::NamedPath& t) { return t.name == name; });
         if (target == targets.end() || !is_file(target->path + CloudSave::PRE_CLOUD_SUFFIX))

@@ -23,8 +23,8 @@ std::string ProfileSlots::read_pointer(const std::string& root_profile_path) {
     const FileStore store;
     const FileStore::ReadResult read = store.read_capped(pointer(root_profile_path), POINTER_MAX_BYTES);
     if (!read.ok) return "";
-    const auto document = Json::parse(read.text());
-    if (!document || !document->is_object() || Json::get_int(*document, "version") != 1) return "";
+    const auto document = Json::parse_loosely(read.text());
+    if (!document || Json::get_int(*document, "version") != 1) return "";
     // The id becomes a folder name: only the exact 32 lower-case hex digits may pass, so a
     // pointer can never lead outside the slots folder.
     const std::string slot = Json::get_string(*document, "slot");
@@ -39,10 +39,9 @@ std::string ProfileSlots::fresh(const std::string& root_profile_path) {
     FileStore store;
     std::string error;
     if (!store.ensure_dir(fs::path(path).parent_path(), error)) return "";
-    Json::Document record = Json::Document::object();
-    record["version"] = 1;
-    record["slot"] = slot;
-    if (!store.write_new(pointer(root_profile_path), byte_view(Json::dump(record)), error)) return "";
+    const std::string record =
+        Json::write(Value::Dictionary{{"version", 1}, {"slot", slot}}, error).value_or("");
+    if (!store.write_new(pointer(root_profile_path), byte_view(record), error)) return "";
     return path;
 }
 

@@ -116,11 +116,9 @@ bool UpdateChecker::apply_manifest(const Value& reply) {
 }
 
 void UpdateChecker::manifest_completed(const HttpResult& result) {
-    std::string error;
-    const auto document = result.result == HttpResult::COMPLETE && result.status == 200
-                              ? Json::parse(result.body)
-                              : std::nullopt;
-    const auto reply = document ? Json::to_value(*document, error) : std::nullopt;
+    const auto reply = result.result == HttpResult::COMPLETE && result.status == 200
+                           ? Json::parse(result.body)
+                           : std::nullopt;
     if (!reply || !apply_manifest(*reply)) {
         // Earlier values stay, but "failed" neither opens online play nor advertises them.
         status = "failed";
@@ -147,12 +145,13 @@ void UpdateChecker::announce_newer_build() {
 
 void UpdateChecker::print_debug_line(const HttpResult& result) const {
     if (!Os::has_argument("--web-qa")) return;
-    const Json::Document line = {{"result", result.result},
-                                 {"http", result.status},
-                                 {"status", status},
-                                 {"latest", latest},
-                                 {"required", required}};
-    std::cout << "VESK_UPDATE_QA=" << Json::dump(line) << std::endl;
+    const Value line = Value::Dictionary{{"result", result.result},
+                                         {"http", result.status},
+                                         {"status", status},
+                                         {"latest", latest},
+                                         {"required", required}};
+    std::string error;
+    std::cout << "VESK_UPDATE_QA=" << Json::write(line, error).value_or("") << std::endl;
 }
 
 bool UpdateChecker::multiplayer_allowed() {

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace {
 
-using Document = Json::Document;
+// nlohmann's ordered_json keeps object keys in their order.
+using Document = nlohmann::ordered_json;
+
+// Whether a whole number past int64 refuses the text or reads as the nearest real.
+enum class Numbers { exact, loose };
 
 template <class Result = Value>
 std::optional<Result> refuse(std::string& error, std::string message) {
@@ -15,24 +20,24 @@ std::optional<Result> refuse(std::string& error, std::string message) {
     return std::nullopt;
 }
 
-std::optional<Value> to_value_at(const Document& document, int depth, std::string& error);
+std::optional<Value> to_value(const Document& document, Numbers numbers, std::string& error);
 
-std::optional<Value> array_to_value(const Document& document, int depth, std::string& error) {
+std::optional<Value> array_to_value(const Document& document, Numbers numbers, std::string& error) {
     Value::Array array;
     array.reserve(document.size());
     for (const Document& element : document) {
-        std::optional<Value> converted = to_value_at(element, depth + 1, error);
+        std::optional<Value> converted = to_value(element, numbers, error);
         if (!converted) return std::nullopt;
         array.push_back(std::move(*converted));
     }
     return Value(std::move(array));
 }
 
-std::optional<Value> object_to_value(const Document& document, int depth, std::string& error) {
+std::optional<Value> object_to_value(const Document& document, Numbers numbers, std::string& error) {
     std::vector<Value::Dictionary::Entry> entries;
     entries.reserve(document.size());
     for (const auto& [key, element] : document.items()) {
-        std::optional<Value> converted = to_value_at(element, depth + 1, error);
+        std::optional<Value> converted = to_value(element, numbers, error);
         if (!converted) return std::nullopt;
         entries.emplace_back(key, std::move(*converted));
     }
@@ -41,7 +46,8 @@ std::optional<Value> object_to_value(const Document& document, int depth, std::s
     return Value(std::move(*dictionary));
 }
 
-std::optional<Value> to_value_at(const Document& document, int depth, std::string& error) {
+// The parser has bounded the depth already, so the recursion here is bounded too.
+std::optional<Value> to_value(const Document& document, Numbers numbers, std::string& error) {
     using Type = Document::value_t;
     switch (document.type()) {
         case Type::null:
@@ -52,28 +58,20 @@ std::optional<Value> to_value_at(const Document& document, int depth, std::strin
             return Value(document.get<std::int64_t>());
         case Type::number_unsigned: {
             const auto number = document.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return refuse(error, "a whole number is too large");
-            return Value(static_cast<std::int64_t>(number));
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return Value(static_cast<std::int64_t>(number));
+            if (numbers == Numbers::loose) return Value(static_cast<double>(number));
+            return refuse(error, "a whole number is too large");
         }
-        case Type::number_float: {
-            const auto number = document.get<double>();
-            if (!std::isfinite(number)) return refuse(error, "a real is NaN or infinite");
-            return Value(number);
-        }
+        case Type::number_float:
+            return Value(document.get<double>());  // the parser refuses reals that overflow
         case Type::string:
             return Value(document.get_ref<const std::string&>());
-        case Type::binary: {
-            const auto& binary = document.get_binary();
-            return Value(Value::Bytes(binary.begin(), binary.end()));
-        }
         case Type::array:
+            return array_to_value(document, numbers, error);
         case Type::object:
-            if (depth > Json::MAX_DEPTH)
-                return refuse(error,
-                              "arrays and objects nest deeper than " + std::to_string(Json::MAX_DEPTH));
-            return document.is_array() ? array_to_value(document, depth, error)
-                                       : object_to_value(document, depth, error);
+            return object_to_value(document, numbers, error);
+        case Type::binary:
         case Type::discarded:
             break;
     }
@@ -146,20 +144,13 @@ int nesting_depth(std::string_view text) {
     return deepest;
 }
 
-const Document* member(const Document& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(std::string(key));
-    return found == object.end() ? nullptr : &*found;
-}
-
-}  // namespace
-
-std::optional<Json::Document> Json::parse(std::string_view text, std::string& error) {
-    if (text.size() > MAX_TEXT_BYTES)
+std::optional<Document> parse_document(std::string_view text, std::string& error) {
+    if (text.size() > Json::MAX_TEXT_BYTES)
         return refuse<Document>(error,
-                                "the text is longer than " + std::to_string(MAX_TEXT_BYTES) + " bytes");
-    if (nesting_depth(text) > MAX_DEPTH)
-        return refuse<Document>(error, "arrays and objects nest deeper than " + std::to_string(MAX_DEPTH));
+                                "the text is longer than " + std::to_string(Json::MAX_TEXT_BYTES) + " bytes");
+    if (nesting_depth(text) > Json::MAX_DEPTH)
+        return refuse<Document>(error,
+                                "arrays and objects nest deeper than " + std::to_string(Json::MAX_DEPTH));
     try {
         Document document = Document::parse(text, nullptr, /*allow_exceptions=*/false);
         if (document.is_discarded()) return refuse<Document>(error, "not one JSON value");
@@ -169,43 +160,49 @@ std::optional<Json::Document> Json::parse(std::string_view text, std::string& er
     }
 }
 
-std::optional<Json::Document> Json::parse(std::string_view text) {
+std::optional<Value> parse_value(std::string_view text, Numbers numbers, std::string& error) {
+    const std::optional<Document> document = parse_document(text, error);
+    return document ? to_value(*document, numbers, error) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Value> Json::parse(std::string_view text, std::string& error) {
+    return parse_value(text, Numbers::exact, error);
+}
+
+std::optional<Value> Json::parse(std::string_view text) {
     std::string ignored;
     return parse(text, ignored);
 }
 
-std::string Json::dump(const Document& document, int indent) {
-    return document.dump(indent, ' ', false, Document::error_handler_t::replace);
+std::optional<Value> Json::parse_loosely(std::string_view text) {
+    std::string ignored;
+    return parse_value(text, Numbers::loose, ignored);
 }
 
-std::optional<Value> Json::to_value(const Document& document, std::string& error) {
-    return to_value_at(document, 1, error);
+std::optional<std::string> Json::write(const Value& value, std::string& error) {
+    const std::optional<Document> document = value.visit(FromValue{error});
+    if (!document) return std::nullopt;
+    return document->dump(-1, ' ', false, Document::error_handler_t::replace);
 }
 
-std::optional<Json::Document> Json::from_value(const Value& value, std::string& error) {
-    return value.visit(FromValue{error});
+std::int64_t Json::get_int(const Value& object, std::string_view key, std::int64_t fallback) {
+    const Value* found = object.get(key);
+    return found ? found->as_int(fallback) : fallback;
 }
 
-std::int64_t Json::get_int(const Document& object, std::string_view key, std::int64_t fallback) {
-    const Document* found = member(object, key);
-    if (!found || !found->is_number_integer()) return fallback;
-    if (found->is_number_unsigned() &&
-        found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        return fallback;
-    return found->get<std::int64_t>();
+double Json::get_float(const Value& object, std::string_view key, double fallback) {
+    const Value* found = object.get(key);
+    return found ? found->as_float(fallback) : fallback;
 }
 
-double Json::get_float(const Document& object, std::string_view key, double fallback) {
-    const Document* found = member(object, key);
-    return found && found->is_number() ? found->get<double>() : fallback;
+std::string Json::get_string(const Value& object, std::string_view key, std::string_view fallback) {
+    const Value* found = object.get(key);
+    return found ? found->as_string(fallback) : std::string(fallback);
 }
 
-std::string Json::get_string(const Document& object, std::string_view key, std::string_view fallback) {
-    const Document* found = member(object, key);
-    return found && found->is_string() ? found->get<std::string>() : std::string(fallback);
-}
-
-bool Json::get_bool(const Document& object, std::string_view key, bool fallback) {
-    const Document* found = member(object, key);
-    return found && found->is_boolean() ? found->get<bool>() : fallback;
+bool Json::get_bool(const Value& object, std::string_view key, bool fallback) {
+    const Value* found = object.get(key);
+    return found ? found->as_bool(fallback) : fallback;
 }

@@ -8,9 +8,7 @@ std::optional<Value> JsonFile::parse(ByteView bytes, const Check& check) {
 }
 
 std::optional<Value> JsonFile::parse(ByteView bytes, const Explained& check, std::string& reason) {
-    const std::optional<Json::Document> document = Json::parse(text_of(bytes), reason);
-    if (!document) return std::nullopt;
-    std::optional<Value> value = Json::to_value(*document, reason);
+    std::optional<Value> value = Json::parse(text_of(bytes), reason);
     if (!value || !check(*value, reason)) return std::nullopt;
     return value;
 }
@@ -22,8 +20,8 @@ std::optional<SaveFile::Loaded<Value>> JsonFile::load(const FileStore& store, co
 
 bool JsonFile::write(FileStore& store, const Path& path, const Value& value, std::string& error,
                      FileStore::Access access) {
-    const std::optional<Json::Document> document = Json::from_value(value, error);
-    return document && store.write_atomic(path, byte_view(Json::dump(*document)), error, access);
+    const std::optional<std::string> text = Json::write(value, error);
+    return text && store.write_atomic(path, byte_view(*text), error, access);
 }
 
 bool JsonFile::save(FileStore& store, const Path& path, const Value& value, std::string& error,

@@ -30,8 +30,7 @@ std::optional<std::int64_t> profile_integer(const Value* value) {
 std::string text_form(const Value& value) {
     if (value.is_string()) return value.as_string();
     std::string error;
-    const std::optional<Json::Document> document = Json::from_value(value, error);
-    return document ? Json::dump(*document) : std::string();
+    return Json::write(value, error).value_or("");
 }
 
 bool account_id(const Value& id) { return Cosmetics::valid_account_id(id.as_string()); }

@@ -382,7 +382,7 @@ std::string Supplies::booster_time(std::string_view id) const {
 
 void Supplies::sync_defense_boosters() {
     // The host owns a co-op run's hull and shield.
-    if (g->coop_active() && g->duel && g->duel->mode == "client") return;
+    if (g->coop_active() && g->duel && g->duel->mode == DuelMode::client) return;
     Ship& ship = g->ship;
     const double base_hull = std::max(1.0, ship.max_hull - ship.booster_hull_bonus);
     const double base_shield = std::max(0.0, ship.max_shield - ship.booster_shield_bonus);

@@ -12,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using CheckpointSaving = CheckpointFixture;
 
-// A co-op run in this role ("host" or "client") on the shared run the game object holds.
-void join_coop(Main& g, const std::string& role) {
+// A co-op run in this role (host or client) on the shared run the game object holds.
+void join_coop(Main& g, DuelMode role) {
     g.begin_duel();
     g.duel->mode = role;
     g.duel->coop.active = true;
@@ -78,7 +78,7 @@ TEST_F(CheckpointSaving, CoopHostReplacesItsCheckpointOnlyOnceTheNewOneIsWritten
     ASSERT_TRUE(g.save_checkpoint());
     const Bytes solo_file = file_bytes(solo().path);
     RunSave& coop = on_disk(*g.coop_run_save, "coop-run.save");
-    join_coop(g, "host");
+    join_coop(g, DuelMode::host);
     ASSERT_TRUE(g.save_checkpoint());
     ASSERT_EQ(g.coop_resume_data.get("room")->as_int(), 3);
     const Bytes room_three = file_bytes(coop.path);
@@ -103,7 +103,7 @@ TEST_F(CheckpointSaving, CoopHostReplacesItsCheckpointOnlyOnceTheNewOneIsWritten
 TEST_F(CheckpointSaving, CoopGuestWritesNothing) {
     Main& g = run_in_room(3);
     RunSave& coop = on_disk(*g.coop_run_save, "coop-run.save");
-    join_coop(g, "client");
+    join_coop(g, DuelMode::client);
     EXPECT_TRUE(g.save_checkpoint());
     EXPECT_FALSE(fs::exists(coop.path));
 }

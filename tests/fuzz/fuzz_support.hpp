@@ -86,9 +86,9 @@ public:
 // same record: a store that saves what it loaded loses nothing.
 inline void require_json_write_back(const Value& record, const JsonFile::Check& check) {
     std::string error;
-    const std::optional<Json::Document> written = Json::from_value(record, error);
+    const std::optional<std::string> written = Json::write(record, error);
     require(written.has_value());
-    const std::optional<Value> again = JsonFile::parse(byte_view(Json::dump(*written)), check);
+    const std::optional<Value> again = JsonFile::parse(byte_view(*written), check);
     require(again && *again == record);
 }
 

@@ -1,6 +1,6 @@
-// Any text through the JSON reader. What parses must dump to text that parses to the same
-// dump, and a document that converts to a Value must convert back to the same text: the
-// stores write back what they read.
+// Any text through the JSON reader. What parses must write to text that parses to the same
+// value and writes the same text again: the stores write back what they read. The loose
+// reading takes everything the exact one takes, as the same value.
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,19 +15,19 @@ void require(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    const auto document = Json::parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
-    if (!document) {
+    const auto value = Json::parse(text, error);
+    const auto loose = Json::parse_loosely(text);
+    if (!value) {
         require(!error.empty());
+        if (loose) require(Json::write(*loose, error).has_value());
         return 0;
     }
-    const std::string dumped = Json::dump(*document);
-    const auto reparsed = Json::parse(dumped, error);
-    require(reparsed && Json::dump(*reparsed) == dumped);
-
-    const auto value = Json::to_value(*document, error);
-    if (!value) return 0;
-    const auto back = Json::from_value(*value, error);
-    require(back && Json::dump(*back) == dumped);
+    require(loose && *loose == *value);
+    const auto written = Json::write(*value, error);
+    require(written.has_value());
+    const auto reparsed = Json::parse(*written, error);
+    require(reparsed && *reparsed == *value && Json::write(*reparsed, error) == written);
     return 0;
 }

@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     const ProfileFields fields = ProfileFile::fields_from(*file, defaults);
     std::string error;
-    const auto written = Json::from_value(ProfileFile::record(fields), error);
+    const auto written = Json::write(ProfileFile::record(fields), error);
     require(written.has_value());
-    const std::string text = Json::dump(*written);
+    const std::string& text = *written;
     require(text.size() <= Cosmetics::MAX_FILE_BYTES);
     require(ProfileFile::parse(byte_view(text), reason).has_value());
     require(Cosmetics::valid_bank_state(*ProfileFile::record(fields).get("bank_state")));

@@ -26,9 +26,7 @@ void require_sound(const UpdateManifest::Package& package, std::string_view site
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string site = BuildInfo::SITE();
-    std::string error;
-    const auto document = Json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto reply = document ? Json::to_value(*document, error) : std::nullopt;
+    const auto reply = Json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reply) return 0;
     if (const auto accepted = UpdateManifest::accept(*reply)) require_sound(*accepted);
     for (const std::string_view platform : {"Android", "Windows"})

@@ -10,10 +10,7 @@ namespace {
 const PadTable DEFAULT_LEGACY = {{"fire", 10}, {"dash", 0}, {"ability", 9}, {"interact", 3}};
 
 // A stored map as the options file holds it, from JSON text.
-Value stored(std::string_view json) {
-    std::string error;
-    return Json::to_value(*Json::parse(json), error).value();
-}
+Value stored(std::string_view json) { return Json::parse(json).value(); }
 
 Value with_slot(Value map, std::string_view action, int slot_index, Value slot) {
     map.get("bindings")->get(action)->as_array()->at(static_cast<std::size_t>(slot_index)) = std::move(slot);

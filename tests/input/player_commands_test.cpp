@@ -107,7 +107,7 @@ TEST_F(PlayerCommands, PadsAreAssignedToSlots) {
 
 TEST_F(PlayerCommands, ALocalMatchSendsSecondPlayerKeysToSlotOne) {
     game().begin_duel();
-    game().duel->mode = "local";
+    game().duel->mode = DuelMode::local;
     send(key(KEY_UP));
     send(pad_connected(9));
     send(pad_button(9, PAD_A));  // one pad: the second player's
@@ -119,7 +119,7 @@ TEST_F(PlayerCommands, ALocalMatchSendsSecondPlayerKeysToSlotOne) {
     EXPECT_EQ(prefs().input_kind(0), "keyboard");
     EXPECT_EQ(prefs().input_kind(1), "pad") << "W is the first player's";
 
-    game().duel->mode = "client";
+    game().duel->mode = DuelMode::client;
     game().duel->local_slot = 1;
     send(key(KEY_W));
     EXPECT_EQ(prefs().input_kind(1), "keyboard") << "online the guest's keys are slot 1's";

@@ -186,14 +186,15 @@ TEST_F(OptionsFile, ASaveWritesTheEightMembersOnOneLine) {
     const std::string text = read_text(file());
     EXPECT_EQ(text.find('\n'), std::string::npos);
     const auto document = Json::parse(text);
-    ASSERT_TRUE(document && document->is_object());
+    ASSERT_TRUE(document && document->is_dictionary());
     std::vector<std::string> members;
-    for (const auto& [name, member] : document->items()) members.push_back(name);
+    for (const auto& [name, member] : *document->as_dictionary()) members.push_back(name);
     EXPECT_EQ(members, (std::vector<std::string>{"keyboard_defaults_version", "pad_config", "mobile_layout",
                                                  "values", "crosshair_color", "keys", "pads", "track_id"}));
-    EXPECT_EQ((*document)["values"].size(), Preferences::DEFAULT_VALUES.size());
-    EXPECT_TRUE((*document)["values"]["auto_aim"].is_number_float()) << "option numbers are written as reals";
-    EXPECT_EQ((*document)["track_id"], "redline-reactor");
+    EXPECT_EQ(document->get("values")->size(), Preferences::DEFAULT_VALUES.size());
+    EXPECT_TRUE(document->get("values")->get("auto_aim")->is_float())
+        << "option numbers are written as reals";
+    EXPECT_EQ(Json::get_string(*document, "track_id"), "redline-reactor");
 }
 
 TEST_F(OptionsFile, JunkMembersAreNotCarriedIntoTheNextSave) {

@@ -5,10 +5,7 @@
 #include "platform/json.hpp"
 
 namespace {
-Value stored(std::string_view json) {
-    std::string error;
-    return Json::to_value(*Json::parse(json), error).value();
-}
+Value stored(std::string_view json) { return Json::parse(json).value(); }
 
 Value control(const Value& layout, std::string_view key) { return *layout.get("controls")->get(key); }
 }  // namespace

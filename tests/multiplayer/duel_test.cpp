@@ -42,9 +42,9 @@ TEST(Duel, MapHistoryKeepsTheNewest120Rounds) {
 
 TEST(Duel, StartsAtRestOnTheMenu) {
     Duel duel;
-    EXPECT_EQ(duel.mode, "");
+    EXPECT_EQ(duel.mode, DuelMode::none);
     EXPECT_EQ(duel.local_slot, 0);
-    EXPECT_EQ(duel.screen, "menu");
+    EXPECT_EQ(duel.screen, DuelScreen::menu);
     EXPECT_FALSE(duel.overlay);
     EXPECT_FALSE(duel.chat_open());
     EXPECT_FALSE(duel.coop.active);
@@ -58,7 +58,7 @@ TEST(Duel, CloseNetworkSaysLeaveOnAnOpenRelayAndResetsTheLink) {
         auto connection = std::make_shared<FakeConnection>();
         connection->closed = already_closed;
         duel.relay = connection;
-        duel.mode = "host";
+        duel.mode = DuelMode::host;
         duel.guest_id = 2;
         duel.guest_verified = true;
         duel.reward_totals = {10, 5};
@@ -66,7 +66,7 @@ TEST(Duel, CloseNetworkSaysLeaveOnAnOpenRelayAndResetsTheLink) {
         duel.close_network();
 
         EXPECT_EQ(duel.relay, nullptr);
-        EXPECT_EQ(duel.mode, "");
+        EXPECT_EQ(duel.mode, DuelMode::none);
         EXPECT_EQ(duel.guest_id, 0);
         EXPECT_FALSE(duel.guest_verified);
         EXPECT_EQ(duel.reward_totals, (std::array<int, 2>{0, 0}));
@@ -86,10 +86,10 @@ TEST(Duel, LeaveDuelRaisesLeaveRequested) {
     Duel duel;
     int raised = 0;
     duel.connect_leave_requested([&] { ++raised; });
-    duel.mode = "local";
+    duel.mode = DuelMode::local;
     duel.leave_duel();
     EXPECT_EQ(raised, 1);
-    EXPECT_EQ(duel.mode, "");
+    EXPECT_EQ(duel.mode, DuelMode::none);
 }
 
 TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST(Json, ParseRefusesAnythingButOneJsonText) {
     const char* cases[] = {"",          " ",   "{",      "[1,]",    "nul", "{\"a\":1} x",
@@ -35,23 +36,22 @@ TEST(Json, ParseBoundsNestingAndLengthBeforeBuildingTheDocument) {
         EXPECT_EQ(document.has_value(), *c.error == 0) << c.label;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.label << ": " << error;
     }
-    std::string error;
-    EXPECT_TRUE(Json::to_value(*Json::parse(nested(Json::MAX_DEPTH)), error)) << error;
 }
 
 TEST(Json, KeepsKeyOrderAndTellsWholeNumbersFromReals) {
     const std::string text = R"({"zeta":1,"alpha":2.0,"mid":[3,-4.5],"neg":-7})";
-    const auto document = Json::parse(text);
-    ASSERT_TRUE(document.has_value());
-    EXPECT_EQ(Json::dump(*document), text);
-
     std::string error;
-    const auto value = Json::to_value(*document, error);
+    const auto value = Json::parse(text, error);
     ASSERT_TRUE(value.has_value()) << error;
+    EXPECT_EQ(Json::write(*value, error), text);
     EXPECT_EQ(*value,
               (Value::Dictionary{{"zeta", 1}, {"alpha", 2.0}, {"mid", Value::Array{3, -4.5}}, {"neg", -7}}));
     EXPECT_TRUE(value->get("zeta")->is_int());
     EXPECT_TRUE(value->get("alpha")->is_float());
+}
+
+TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndItsLastValue) {
+    EXPECT_EQ(Json::parse(R"({"a":1,"b":2,"a":3})"), Value(Value::Dictionary{{"a", 3}, {"b", 2}}));
 }
 
 TEST(Json, ValueRoundTripsThroughJson) {
@@ -64,15 +64,13 @@ TEST(Json, ValueRoundTripsThroughJson) {
                                           {"list", Value::Array{1, "two", Value::Dictionary{}}},
                                           {"big", std::numeric_limits<std::int64_t>::min()}};
     std::string error;
-    const auto document = Json::from_value(value, error);
-    ASSERT_TRUE(document.has_value()) << error;
-    const auto reparsed = Json::parse(Json::dump(*document, 2));
-    ASSERT_TRUE(reparsed.has_value());
-    EXPECT_EQ(Json::to_value(*reparsed, error), value) << error;
-    EXPECT_NE(Json::dump(*document).find("\"whole real\":3.0"), std::string::npos);
+    const auto text = Json::write(value, error);
+    ASSERT_TRUE(text.has_value()) << error;
+    EXPECT_EQ(Json::parse(*text, error), value) << error;
+    EXPECT_NE(text->find("\"whole real\":3.0"), std::string::npos);
 }
 
-TEST(Json, FromValueRefusesKindsJsonCannotHold) {
+TEST(Json, WriteRefusesKindsJsonCannotHold) {
     const std::pair<const char*, Value> cases[] = {
         {"Vec2", Vec2{1, 2}},
         {"Rect2", Rect2{1, 2, 3, 4}},
@@ -82,39 +80,32 @@ TEST(Json, FromValueRefusesKindsJsonCannotHold) {
     };
     for (const auto& [label, value] : cases) {
         std::string error;
-        EXPECT_FALSE(Json::from_value(value, error).has_value()) << label;
+        EXPECT_FALSE(Json::write(value, error).has_value()) << label;
         EXPECT_FALSE(error.empty()) << label;
     }
 }
 
-TEST(Json, ToValueRefusesWhatValueCannotHold) {
-    // Built in code: the parser refuses such depths before a document exists.
-    const auto nest = [](int depth) {
-        Json::Document document = Json::Document::array();
-        for (int level = 1; level < depth; ++level) {
-            Json::Document outer = Json::Document::array();
-            outer.push_back(std::move(document));
-            document = std::move(outer);
-        }
-        return document;
-    };
-    const std::pair<const char*, Json::Document> cases[] = {
-        {"whole number past int64", *Json::parse("18446744073709551615")},
-        {"65 levels of nesting", nest(Json::MAX_DEPTH + 1)},
-        {"100,000 levels of nesting", nest(100'000)},
-    };
-    for (const auto& [label, document] : cases) {
-        std::string error;
-        EXPECT_FALSE(Json::to_value(document, error).has_value()) << label;
-        EXPECT_FALSE(error.empty()) << label;
-    }
+TEST(Json, WritesTextThatIsNotUtf8AsTheReplacementCharacter) {
     std::string error;
-    EXPECT_TRUE(Json::to_value(nest(Json::MAX_DEPTH), error).has_value()) << error;
-    EXPECT_EQ(Json::to_value(*Json::parse("9223372036854775807"), error), Value(INT64_MAX));
+    EXPECT_EQ(Json::write(Value("a\xff"), error), "\"a\xEF\xBF\xBD\"");
+}
+
+// Past int64 only the loose reading takes a whole number, as the nearest real; beyond 64 bits
+// the parser itself reads a real.
+TEST(Json, WholeNumbersPastInt64RefuseTheTextUnlessReadLoosely) {
+    std::string error;
+    EXPECT_FALSE(Json::parse("[18446744073709551615]", error).has_value());
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_EQ(Json::parse_loosely("[18446744073709551615]"), Value(Value::Array{18446744073709551615.0}));
+    EXPECT_EQ(Json::parse("9223372036854775807"), Value(INT64_MAX));
+    EXPECT_EQ(Json::parse("-9223372036854775808"), Value(INT64_MIN));
+    EXPECT_EQ(Json::parse("18446744073709551616"), Value(18446744073709551616.0));
+    EXPECT_EQ(Json::parse_loosely("9223372036854775807"), Value(INT64_MAX));
 }
 
 TEST(Json, TypedGettersFallBackOnAnythingElse) {
-    const auto object = *Json::parse(R"({"i":3,"f":2.5,"s":"rail","b":true,"huge":18446744073709551615})");
+    const auto object =
+        *Json::parse_loosely(R"({"i":3,"f":2.5,"s":"rail","b":true,"huge":18446744073709551615})");
     EXPECT_EQ(Json::get_int(object, "i", -1), 3);
     EXPECT_EQ(Json::get_int(object, "f", -1), -1);
     EXPECT_EQ(Json::get_int(object, "s", -1), -1);
@@ -122,6 +113,7 @@ TEST(Json, TypedGettersFallBackOnAnythingElse) {
     EXPECT_EQ(Json::get_int(object, "missing", -1), -1);
     EXPECT_EQ(Json::get_float(object, "f", -1), 2.5);
     EXPECT_EQ(Json::get_float(object, "i", -1), 3.0);
+    EXPECT_EQ(Json::get_float(object, "huge", -1), 18446744073709551615.0);
     EXPECT_EQ(Json::get_float(object, "b", -1), -1);
     EXPECT_EQ(Json::get_string(object, "s", "x"), "rail");
     EXPECT_EQ(Json::get_string(object, "i", "x"), "x");

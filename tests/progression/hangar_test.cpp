@@ -22,7 +22,7 @@ void write_text(const fs::path& path, const std::string& text) {
 
 std::string json_text(const Value& value) {
     std::string error;
-    return Json::dump(*Json::from_value(value, error));
+    return Json::write(value, error).value();
 }
 
 // The game object with its profile in a folder of this test's own.

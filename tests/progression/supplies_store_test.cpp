@@ -183,7 +183,7 @@ TEST_F(SuppliesStore, NineteenDigitCountsAboveTheLargestAreRefusedInAFile) {
         file.get("stock")->set("sab50", Value(text));
         EXPECT_EQ(Supplies::valid(file), accepted) << text;
         std::string error, reason;
-        const std::string json = Json::dump(*Json::from_value(file, error));
+        const std::string json = Json::write(file, error).value();
         EXPECT_EQ(Supplies::parse(byte_view(json), reason).has_value(), accepted) << text;
     }
 }

@@ -163,7 +163,7 @@ TEST_F(SuppliesFile, BadFilesAreRefusedWhole) {
         Value file = good;
         change(file);
         std::string error;
-        return Json::dump(*Json::from_value(file, error));
+        return Json::write(file, error).value();
     };
     const std::pair<const char*, std::string> cases[] = {
         {"count with leading zeros", with([](Value& f) { f.get("stock")->set("mcb25", Value("007")); })},
@@ -200,7 +200,7 @@ TEST_F(SuppliesFile, ABoosterMissingFromTheFileHasNoTimeLeft) {
     fs::create_directories(folder);
     {
         std::ofstream out(folder / "supplies.json", std::ios::trunc);
-        out << Json::dump(*Json::from_value(file, error));
+        out << Json::write(file, error).value();
     }
     Supplies other;
     other.boosters["dmg_b01"] = 99.0;

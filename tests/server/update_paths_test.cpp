@@ -46,17 +46,17 @@ TEST_F(UpdatePathsTest, TheManifestDescribesTheNewestPackagesFromTheirFiles) {
     const Reply reply = client.get(host.origin() + "/app-version.json?build=80969");
     ASSERT_EQ(reply.status, 200) << reply.body;
     const auto manifest = Json::parse(reply.body);
-    ASSERT_TRUE(manifest && manifest->is_object());
-    const Json::Document expected = {
+    ASSERT_TRUE(manifest && manifest->is_dictionary());
+    const Value expected = Value::Dictionary{
         {"code", 80970},
         {"minimum_multiplayer_code", 80970},
         {"version", "8.9.7.0"},
         {"android_download_url", "https://127.0.0.1:1/update/build-80970.apk"},
         {"android_sha256", sha(apk)},
-        {"android_size", apk.size()},
+        {"android_size", static_cast<std::int64_t>(apk.size())},
         {"windows_download_url", "https://127.0.0.1:1/update/build-80970.zip"},
         {"windows_sha256", sha(zip)},
-        {"windows_size", zip.size()},
+        {"windows_size", static_cast<std::int64_t>(zip.size())},
         {"windows_exe_sha256", sha(exe)},
     };
     EXPECT_EQ(*manifest, expected);
