@@ -504,8 +504,8 @@ void check_steering(Main& g, Checklist& list) {
     Vec2 unit{580, 340};
     for (int i = 0; i < 300; ++i) {
         const Vec2 wish = (g.ship.player - unit).normalized() * 195.0;
-        const Vec2 motion =
-            g.unit_navigation->steer(g, NavUnit::wing_unit("vex"), unit, g.ship.player, wish, 13.0);
+        const Vec2 motion = g.unit_navigation->steer(g.world, g.run.elapsed, NavUnit::wing_unit("vex"), unit,
+                                                     g.ship.player, wish, 13.0);
         unit = ArenaBodies::move(g.world, unit, motion * TICK, 13.0);
     }
     list.check(unit.x > 640.0 && !ArenaBodies::inside_wall(g.world, unit, 13.0),
@@ -516,7 +516,8 @@ void check_route_cache(Main& g, Checklist& list) {
     open_arena(g);
     g.world.walls = {{600, 300, 40, 200}};
     for (RecordId id = 1; id <= 33; ++id)
-        g.unit_navigation->steer(g, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 21.0);
+        g.unit_navigation->steer(g.world, g.run.elapsed, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0},
+                                 21.0);
     const auto& routes = g.unit_navigation->routes;
     list.check(routes.size() == 32 && routes.front().unit.enemy == 2, "the 33rd route pushes out the oldest");
 }

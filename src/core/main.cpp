@@ -4,6 +4,7 @@
 
 #include "core/autosave.hpp"
 #include "platform/build_info.hpp"
+#include "world/arena_bodies.hpp"
 #include "world/machinery.hpp"
 #include "world/run_save.hpp"
 #include "core/self_checks.hpp"
@@ -336,3 +337,15 @@ void Main::finish_when_relays_closed(int code) {
 }
 
 void Main::draw(Canvas& canvas) { draw_frame(canvas); }
+
+// ---- The arena-body rules on the room's cover, which many components call ----
+
+bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }
+
+bool Main::circle_intersects_rect(Vec2 p, double radius, const Rect2& rect) const {
+    return ArenaBodies::circle_intersects_rect(p, radius, rect);
+}
+
+Vec2 Main::move_body(Vec2 p, Vec2 motion, double radius) const {
+    return ArenaBodies::move_body(world, p, motion, radius);
+}

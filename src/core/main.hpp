@@ -103,7 +103,7 @@ public:
 
     static constexpr int W = 1280;
     static constexpr int H = 720;
-    static constexpr Rect2 ARENA{{70, 120}, {1140, 520}};
+    static constexpr Rect2 ARENA = World::ARENA;
     static constexpr Color CYAN = Palette::CYAN;
     static constexpr Color ORANGE = Palette::ORANGE;
     static constexpr Color INK = Palette::INK;
