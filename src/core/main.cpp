@@ -338,6 +338,10 @@ void Main::finish_when_relays_closed(int code) {
 
 void Main::draw(Canvas& canvas) { draw_frame(canvas); }
 
+StepContext Main::step_context() {
+    return {[this](double amount) { take_damage(amount); }};
+}
+
 // ---- The arena-body rules on the room's cover, which many components call ----
 
 bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }

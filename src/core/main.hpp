@@ -39,6 +39,7 @@
 #include "world/run.hpp"
 #include "core/screen.hpp"
 #include "world/ship.hpp"
+#include "world/step_context.hpp"
 #include "core/verification.hpp"
 #include "world/world.hpp"
 #include "input/input_command.hpp"
@@ -203,6 +204,8 @@ public:
     bool nightmare() const { return run.run_difficulty == "nightmare"; }
     // One 60 Hz step of the world (world_step.cpp); nothing outside "playing".
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
+    // The sinks the world's rules report into during a step (main.cpp).
+    StepContext step_context();
     // Saving (local_saving.cpp).
     bool save_checkpoint();
     bool save_local_progress();
