@@ -5,6 +5,7 @@
 #include "core/autosave.hpp"
 #include "platform/build_info.hpp"
 #include "world/arena_bodies.hpp"
+#include "world/level_settlement.hpp"
 #include "world/machinery.hpp"
 #include "world/run_save.hpp"
 #include "core/self_checks.hpp"
@@ -340,6 +341,17 @@ void Main::draw(Canvas& canvas) { draw_frame(canvas); }
 
 StepContext Main::step_context() {
     return {[this](double amount) { take_damage(amount); }};
+}
+
+// ---- Settling the room (LevelSettlement), which the clear, the saves and the checks ask for ----
+
+void Main::settle_level() {
+    if (!room_cleared()) return;
+    LevelSettlement::settle(run, ship, *cosmetics, *supplies, *hangar, boss_level());
+}
+
+void Main::record_model_progress(bool banked) {
+    LevelSettlement::record_model_progress(run, *cosmetics, banked);
 }
 
 // ---- The arena-body rules on the room's cover, which many components call ----
