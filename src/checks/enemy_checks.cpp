@@ -467,7 +467,7 @@ void check_energy_gate(Main& g, Checklist& list) {
         g.run.arena_clock = clock;
         g.ship.invulnerable = 0.0;
         const double before = g.ship.hull + g.ship.shield;
-        Machinery::advance(g, dt);
+        Machinery::advance(g.world, g.run, g.ship, dt, g.step_context());
         return g.ship.hull + g.ship.shield < before;
     };
     list.check(!hurt_by(0.0, 0.5), "an arming gate deals no damage");
@@ -478,11 +478,11 @@ void check_energy_gate(Main& g, Checklist& list) {
 void check_slider_push(Main& g, Checklist& list) {
     open_arena(g);
     g.run.room = 2;
-    Machinery::configure(g);
-    const Rect2 box = Machinery::slider_rect(g, g.world.arena_movers.at(0));
+    Machinery::configure(g.world, g.run, g.boss_level());
+    const Rect2 box = Machinery::slider_rect(g.run, g.world.arena_movers.at(0));
     g.ship.player = box.center();
     g.ship.invulnerable = FAR_AWAY;
-    Machinery::advance(g, 0.0);
+    Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
     list.check(!box.grown(15).contains(g.ship.player), "a slider pushes the ship out of its box");
 }
 
@@ -504,8 +504,8 @@ void check_steering(Main& g, Checklist& list) {
     Vec2 unit{580, 340};
     for (int i = 0; i < 300; ++i) {
         const Vec2 wish = (g.ship.player - unit).normalized() * 195.0;
-        const Vec2 motion =
-            g.unit_navigation->steer(g, NavUnit::wing_unit("vex"), unit, g.ship.player, wish, 13.0);
+        const Vec2 motion = g.unit_navigation->steer(g.world, g.run.elapsed, NavUnit::wing_unit("vex"), unit,
+                                                     g.ship.player, wish, 13.0);
         unit = ArenaBodies::move(g.world, unit, motion * TICK, 13.0);
     }
     list.check(unit.x > 640.0 && !ArenaBodies::inside_wall(g.world, unit, 13.0),
@@ -516,7 +516,8 @@ void check_route_cache(Main& g, Checklist& list) {
     open_arena(g);
     g.world.walls = {{600, 300, 40, 200}};
     for (RecordId id = 1; id <= 33; ++id)
-        g.unit_navigation->steer(g, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 21.0);
+        g.unit_navigation->steer(g.world, g.run.elapsed, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0},
+                                 21.0);
     const auto& routes = g.unit_navigation->routes;
     list.check(routes.size() == 32 && routes.front().unit.enemy == 2, "the 33rd route pushes out the oldest");
 }
@@ -552,7 +553,7 @@ bool cover_moves_within_twelve_seconds(Main& g) {
     const std::vector<Rect2> start = g.world.walls;
     bool moved = false;
     for (int i = 0; i < 120; ++i) {
-        Machinery::advance(g, 0.1, false);
+        Machinery::move_cover(g.world, g.run, 0.1);
         moved = moved || g.world.walls != start;
     }
     return moved;
@@ -577,9 +578,9 @@ void check_room_movers(Main& g, Checklist& list) {
     if (!list.check(sliders == 2 && g.world.arena_movers.size() == 3 && g.world.walls.size() <= 8,
                     "room 4 holds two sliders, a gate and at most 8 cover boxes"))
         return;
-    const Rect2 before = Machinery::slider_rect(g, g.world.arena_movers[0]);
-    Machinery::advance(g, 0.5, false);
-    list.check(Machinery::slider_rect(g, g.world.arena_movers[0]) != before,
+    const Rect2 before = Machinery::slider_rect(g.run, g.world.arena_movers[0]);
+    Machinery::move_cover(g.world, g.run, 0.5);
+    list.check(Machinery::slider_rect(g.run, g.world.arena_movers[0]) != before,
                "half a second moves the first slider");
 }
 

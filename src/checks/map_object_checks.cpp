@@ -128,7 +128,7 @@ std::vector<MoverShape> mover_shapes(const Main& g) {
 bool cover_keeps_clear_while_moving(Main& g) {
     bool clear = true;
     for (int i = 0; i < 120; ++i) {
-        Machinery::advance(g, 0.1, false);
+        Machinery::move_cover(g.world, g.run, 0.1);
         clear = clear && walls_off(g.world.walls, JumpGate::CLEARANCE) && walls_inside_arena(g);
     }
     return clear;

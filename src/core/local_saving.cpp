@@ -42,7 +42,7 @@ bool Main::save_checkpoint() {
 bool Main::save_local_progress() {
     if (cosmetics->memory_only || autosave->suspended) return true;
     if (!prefs) return false;
-    LevelSettlement::pay_due_bonus(*this);  // before the profile save, which it makes itself
+    LevelSettlement::pay_due_bonus(run, *cosmetics);  // before the profile save, which it makes itself
     bool saved = save_checkpoint();
     saved = cosmetics->save() && saved;
     saved = hangar->save() && saved;

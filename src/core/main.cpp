@@ -4,6 +4,8 @@
 
 #include "core/autosave.hpp"
 #include "platform/build_info.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/level_settlement.hpp"
 #include "world/machinery.hpp"
 #include "world/run_save.hpp"
 #include "core/self_checks.hpp"
@@ -337,3 +339,30 @@ void Main::finish_when_relays_closed(int code) {
 }
 
 void Main::draw(Canvas& canvas) { draw_frame(canvas); }
+
+StepContext Main::step_context() {
+    return {[this](double amount) { take_damage(amount); }};
+}
+
+// ---- Settling the room (LevelSettlement), which the clear, the saves and the checks ask for ----
+
+void Main::settle_level() {
+    if (!room_cleared()) return;
+    LevelSettlement::settle(run, ship, *cosmetics, *supplies, *hangar, boss_level());
+}
+
+void Main::record_model_progress(bool banked) {
+    LevelSettlement::record_model_progress(run, *cosmetics, banked);
+}
+
+// ---- The arena-body rules on the room's cover, which many components call ----
+
+bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }
+
+bool Main::circle_intersects_rect(Vec2 p, double radius, const Rect2& rect) const {
+    return ArenaBodies::circle_intersects_rect(p, radius, rect);
+}
+
+Vec2 Main::move_body(Vec2 p, Vec2 motion, double radius) const {
+    return ArenaBodies::move_body(world, p, motion, radius);
+}

@@ -14,16 +14,17 @@
 //   components     unique_ptr members (cosmetics ... autosave) and child nodes (cloud ... duel)
 //   home and presentation fields (mouse, banner, shake, the shop's state) sit under their heading
 // Where each group of methods is defined
-//   main.cpp            construction, frame and fixed steps, notices, duel/co-op links, sound
+//   main.cpp            construction, frame and fixed steps, notices, duel/co-op links, sound,
+//                       the step's context, settle_level and the arena-body wrappers
 //   startup.cpp         entering the tree (the Startup friend)
 //   world_step.cpp      step_world
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
 //   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
 //   player_fire.cpp     player fire and rounds;  damage_rewards.cpp  damage, defeat, pickups, xp
 //   upgrades.cpp        the upgrade screen's offers, rerolls and effects
-//   level_settlement.cpp settle_level;  local_saving.cpp  checkpoints and run exit
+//   local_saving.cpp    checkpoints and run exit
 //   enemy_tick.cpp      update_enemies;  ability_pulse.cpp  the run's ability, mines and turret
-//   arena_bodies.cpp    the body wrappers;  pointer_handling.cpp  unhandled_input, shop entry
+//   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame; the drawing methods live in src/presentation:
 //                       canvas_text, home_hub, hud, arena_view, pilot_plates, run_screens,
 //                       ship_drawing, deployable_art, shard_flow_art (one file each)
@@ -39,6 +40,7 @@
 #include "world/run.hpp"
 #include "core/screen.hpp"
 #include "world/ship.hpp"
+#include "world/step_context.hpp"
 #include "core/verification.hpp"
 #include "world/world.hpp"
 #include "input/input_command.hpp"
@@ -103,7 +105,7 @@ public:
 
     static constexpr int W = 1280;
     static constexpr int H = 720;
-    static constexpr Rect2 ARENA{{70, 120}, {1140, 520}};
+    static constexpr Rect2 ARENA = World::ARENA;
     static constexpr Color CYAN = Palette::CYAN;
     static constexpr Color ORANGE = Palette::ORANGE;
     static constexpr Color INK = Palette::INK;
@@ -203,6 +205,8 @@ public:
     bool nightmare() const { return run.run_difficulty == "nightmare"; }
     // One 60 Hz step of the world (world_step.cpp); nothing outside "playing".
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
+    // The sinks the world's rules report into during a step (main.cpp).
+    StepContext step_context();
     // Saving (local_saving.cpp).
     bool save_checkpoint();
     bool save_local_progress();
@@ -244,7 +248,7 @@ public:
     std::string room_name() const;
     int map_index() const;
     bool coop_guest() const;
-    bool final_room_of_run() const;  // room 6 of a Six Sectors run
+    bool final_room_of_run() const { return run.final_room(); }
     // The options' value `name`, or the fallback before the options node exists.
     double option_value(std::string_view name, double fallback) const;
     void show_notice(const std::string& text);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "world/machinery.hpp"
+#include "presentation/machinery_art.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard_screen.hpp"
@@ -55,7 +55,7 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     shaken.offset = resting.offset + shake_offset(g);
     canvas.set_transform(shaken);
     g.draw_arena(canvas);
-    Machinery::draw(g, canvas);
+    MachineryArt::draw(g, canvas);
     JumpGate::draw(g, canvas);
     g.draw_entities(canvas);
     TacticalFeedback::brackets(g, canvas);

@@ -161,8 +161,9 @@ void Crew::step_unit(Value& unit, int place, double dt) {
     const Vec2 danger = danger_steering(unit, place);
     const Vec2 motion = unit_motion(unit, place, target, regrouping) + danger;
     const Vec2 goal = regrouping || !target ? slot_for(place) : target->pos;
-    Vec2 wanted = g->unit_navigation->steer(*g, NavUnit::wing_unit(std::string(pilot.id)), pos, goal,
-                                            motion.limit_length(1.0) * pilot.speed, UNIT_RADIUS);
+    Vec2 wanted =
+        g->unit_navigation->steer(g->world, g->run.elapsed, NavUnit::wing_unit(std::string(pilot.id)), pos,
+                                  goal, motion.limit_length(1.0) * pilot.speed, UNIT_RADIUS);
     wanted = clear_course(unit, wanted, dt, place);
     const double ease = danger.length() > DODGE_EASE_FROM ? DODGE_EASE : CALM_EASE;
     Vec2 velocity = vector(unit, "velocity");

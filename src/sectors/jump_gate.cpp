@@ -276,7 +276,7 @@ void JumpGate::reserve(Main& g) {
     reserve_static_cover(g, bounds, zones);
     reserve_movers(g, bounds, zones);
     g.world.walls = g.world.base_walls;
-    Machinery::advance(g, 0.0, false);
+    Machinery::move_cover(g.world, g.run, 0.0);
 }
 
 bool JumpGate::travel(Main& g, int target) {

@@ -39,7 +39,7 @@ void PveArenas::configure(Main& g) {
     g.world.base_walls = SectorLayouts::walls_for(map);
     g.world.walls = g.world.base_walls;
     // The machinery's own movers of later rooms stay; they join the new cover at once.
-    Machinery::advance(g, 0.0, false);
+    Machinery::move_cover(g.world, g.run, 0.0);
     g.banner = std::string(SectorLayouts::name_for(map));
 }
 
@@ -60,7 +60,7 @@ void PveArenas::lay_arena(Main& g, int arena) {
         g.world.arena_movers.push_back(slider);
     }
     g.world.walls = g.world.base_walls;
-    Machinery::advance(g, 0.0, false);
+    Machinery::move_cover(g.world, g.run, 0.0);
     const std::string_view sector = SpaceBackdrop::NAMES[SpaceBackdrop::wrap(current_map(g))];
     g.banner =
         std::string(sector) + " / " + text_case::upper(ArenaMaps::NAMES[static_cast<std::size_t>(arena)]);

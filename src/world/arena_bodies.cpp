@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/main.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double PUSH_GAP = 2.0;      // a pushed body ends this far clear of the box
@@ -23,7 +23,7 @@ double pilot_hull_radius(std::string_view ship) {
 double clamp_axis(double value, double low, double high) { return std::clamp(value, low, high); }
 
 Vec2 clamp_into_arena(Vec2 p, double radius) {
-    const Rect2& arena = Main::ARENA;
+    const Rect2& arena = World::ARENA;
     return {clamp_axis(p.x, arena.x + radius, arena.x + arena.w - radius),
             clamp_axis(p.y, arena.y + radius, arena.y + arena.h - radius)};
 }
@@ -66,8 +66,8 @@ bool ArenaBodies::inside_wall(const World& world, Vec2 p, double radius) {
 Vec2 ArenaBodies::move_body(const World& world, Vec2 p, Vec2 motion, double radius) {
     const int n = sweep_steps(motion, SLIDE_STEP);
     const Vec2 step = motion / n;
-    const Vec2 low{Main::ARENA.x + radius, Main::ARENA.y + radius};
-    const Vec2 high{Main::ARENA.x + Main::ARENA.w - radius, Main::ARENA.y + Main::ARENA.h - radius};
+    const Vec2 low{World::ARENA.x + radius, World::ARENA.y + radius};
+    const Vec2 high{World::ARENA.x + World::ARENA.w - radius, World::ARENA.y + World::ARENA.h - radius};
     for (int i = 0; i < n; ++i) {
         const Vec2 across{clamp_axis(p.x + step.x, low.x, high.x), p.y};
         if (!inside_wall(world, across, radius)) p.x = across.x;
@@ -85,7 +85,7 @@ Vec2 ArenaBodies::push_out(const World& world, Vec2 position, const Rect2& box, 
                                  Vec2{position.x, box.y - gap}, Vec2{position.x, box.y + box.h + gap}};
     std::stable_sort(sides.begin(), sides.end(),
                      [&](Vec2 a, Vec2 b) { return position.distance_to(a) < position.distance_to(b); });
-    const Rect2 room = Main::ARENA.grown(-radius);
+    const Rect2 room = World::ARENA.grown(-radius);
     for (const Vec2 side : sides)
         if (room.contains(side) && !inside_wall(world, side, radius)) return side;
     return position;
@@ -100,7 +100,7 @@ Vec2 ArenaBodies::constrain(const World& world, Vec2 p, double radius) {
 }
 
 bool ArenaBodies::clear_at(const World& world, Vec2 p, double radius) {
-    const Rect2& arena = Main::ARENA;
+    const Rect2& arena = World::ARENA;
     if (p.x < arena.x + radius || p.x > arena.x + arena.w - radius) return false;
     if (p.y < arena.y + radius || p.y > arena.y + arena.h - radius) return false;
     return !inside_wall(world, p, radius);
@@ -127,16 +127,4 @@ Vec2 ArenaBodies::move_player(const World& world, Vec2 p, Vec2 motion) {
 
 Vec2 ArenaBodies::move_enemy(const World& world, const Enemy& enemy, Vec2 motion) {
     return move(world, enemy.pos, motion, enemy_radius(enemy));
-}
-
-// ---- The game object's own entry points, which other components call directly ----
-
-bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }
-
-bool Main::circle_intersects_rect(Vec2 p, double radius, const Rect2& rect) const {
-    return ArenaBodies::circle_intersects_rect(p, radius, rect);
-}
-
-Vec2 Main::move_body(Vec2 p, Vec2 motion, double radius) const {
-    return ArenaBodies::move_body(world, p, motion, radius);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Arena bodies: every ship, enemy and wing unit is a circle that stays inside the arena and
 // outside the cover rectangles. Bodies never block one another; only the arena edge and
-// cover stop them. No state: every rule reads the game object's `ARENA` and the room's current
+// cover stop them. No state: every rule reads the world's `ARENA` and the room's current
 // `walls`, and returns a new centre for the caller to store.
 
 #include "platform/geometry.hpp"

@@ -211,7 +211,8 @@ void steer_and_move(Main& g, Enemy& enemy, Vec2 motion, Vec2 chase, double dt) {
     if (g.nightmare()) motion *= NIGHTMARE_MOTION;
     if (!locked) {
         motion += separation(g, enemy);
-        motion = g.unit_navigation->steer(g, enemy, chase, motion, ArenaBodies::enemy_radius(enemy));
+        motion = g.unit_navigation->steer(g.world, g.run.elapsed, enemy, chase, motion,
+                                          ArenaBodies::enemy_radius(enemy));
     }
     const double rate = enemy.charge != Vec2{} ? CHARGE_EASE_RATE : EASE_RATE;
     enemy.velocity += (motion - enemy.velocity) * (1.0 - std::exp(-rate * dt));

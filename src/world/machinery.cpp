@@ -4,13 +4,13 @@
 #include <numbers>
 
 #include "world/arena_bodies.hpp"
-#include "core/main.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
 #include "world/unit_navigation.hpp"
-#include "platform/canvas.hpp"
+#include "world/world.hpp"
 
 namespace {
-constexpr int RING_POINTS = 32;
-
 ArenaMover slider(Rect2 base, Vec2 travel, double period, double phase) {
     ArenaMover mover;
     mover.kind = "slider";
@@ -46,18 +46,6 @@ std::vector<ArenaMover> movers_for_room(int room) {
     return movers;
 }
 
-Color gate_color(Machinery::GateState state) {
-    switch (state) {
-        case Machinery::GateState::Arming:
-            return Color::hex("ffbb68");
-        case Machinery::GateState::Live:
-            return Color::hex("ff5da3");
-        case Machinery::GateState::Idle:
-            break;
-    }
-    return Color::hex("375367");
-}
-
 bool finite_number(const Value& value) { return value.is_number() && std::isfinite(value.as_float()); }
 
 bool number_within(const Value* value, double low, double high) {
@@ -65,22 +53,22 @@ bool number_within(const Value* value, double low, double high) {
 }
 }  // namespace
 
-void Machinery::configure(Main& g) {
-    g.world.base_walls = g.world.walls;
-    g.world.arena_movers.clear();
-    g.run.arena_clock = 0.0;
-    if (g.run.room < FIRST_ROOM || (g.boss_level() && g.run.room < FIRST_MOVING_BOSS_ROOM)) return;
-    g.world.arena_movers = movers_for_room(g.run.room);
-    advance(g, 0.0, false);
+void Machinery::configure(World& world, Run& run, bool boss_room) {
+    world.base_walls = world.walls;
+    world.arena_movers.clear();
+    run.arena_clock = 0.0;
+    if (run.room < FIRST_ROOM || (boss_room && run.room < FIRST_MOVING_BOSS_ROOM)) return;
+    world.arena_movers = movers_for_room(run.room);
+    move_cover(world, run, 0.0);
 }
 
-Rect2 Machinery::slider_rect(const Main& g, const ArenaMover& slider) {
-    const double swing = std::sin((g.run.arena_clock + slider.phase) * FULL_TURN / slider.period);
+Rect2 Machinery::slider_rect(const Run& run, const ArenaMover& slider) {
+    const double swing = std::sin((run.arena_clock + slider.phase) * FULL_TURN / slider.period);
     return {slider.base.position() + slider.travel * swing, slider.base.size()};
 }
 
-double Machinery::gate_phase(const Main& g, const ArenaMover& gate) {
-    const double phase = std::fmod(g.run.arena_clock + gate.phase, gate.period);
+double Machinery::gate_phase(const Run& run, const ArenaMover& gate) {
+    const double phase = std::fmod(run.arena_clock + gate.phase, gate.period);
     return phase < 0.0 ? phase + gate.period : phase;
 }
 
@@ -90,75 +78,42 @@ Machinery::GateState Machinery::gate_state(double phase) {
     return GateState::Idle;
 }
 
-Vec2 Machinery::push_out(const Main& g, Vec2 position, const Rect2& box, double radius) {
-    return ArenaBodies::push_out(g.world, position, box, radius);
+void Machinery::move_cover(World& world, Run& run, double dt) {
+    if (world.arena_movers.empty()) return;
+    run.arena_clock += dt;
+    world.walls = world.base_walls;
+    for (const ArenaMover& mover : world.arena_movers)
+        if (mover.kind == "slider") world.walls.push_back(slider_rect(run, mover));
 }
 
-void Machinery::advance(Main& g, double dt, bool authoritative) {
-    if (g.world.arena_movers.empty()) return;
-    g.run.arena_clock += dt;
-    g.world.walls = g.world.base_walls;
-    for (const ArenaMover& mover : g.world.arena_movers)
-        if (mover.kind == "slider") g.world.walls.push_back(slider_rect(g, mover));
-    if (!authoritative) return;
-    for (const ArenaMover& mover : g.world.arena_movers) {
+void Machinery::advance(World& world, Run& run, Ship& ship, double dt, const StepContext& context) {
+    if (world.arena_movers.empty()) return;
+    move_cover(world, run, dt);
+    for (const ArenaMover& mover : world.arena_movers) {
         if (mover.kind == "slider")
-            push_bodies_out_of(g, slider_rect(g, mover));
+            push_bodies_out_of(world, ship, slider_rect(run, mover));
         else
-            burn_ship_on(g, mover);
+            burn_ship_on(run, ship, mover, context);
     }
 }
 
 // The co-op guest's ship and the wing units are pushed here too once co-op play shares the
 // guest's position and the wing's unit list can be written.
-void Machinery::push_bodies_out_of(Main& g, const Rect2& box) {
-    g.ship.player = push_out(g, g.ship.player, box, SLIDER_PUSH_RADIUS);
-    for (Enemy& enemy : g.world.enemies) {
+void Machinery::push_bodies_out_of(World& world, Ship& ship, const Rect2& box) {
+    ship.player = ArenaBodies::push_out(world, ship.player, box, SLIDER_PUSH_RADIUS);
+    for (Enemy& enemy : world.enemies) {
         const double radius = ArenaBodies::enemy_radius(enemy);
-        enemy.pos = ArenaBodies::recover(g.world, push_out(g, enemy.pos, box, radius), radius);
+        enemy.pos = ArenaBodies::recover(world, ArenaBodies::push_out(world, enemy.pos, box, radius), radius);
     }
 }
 
 // Tested at every tick of contact: the ship's immunity after a hit spaces the hits.
-void Machinery::burn_ship_on(Main& g, const ArenaMover& gate) {
-    if (gate_state(gate_phase(g, gate)) != GateState::Live) return;
+void Machinery::burn_ship_on(const Run& run, const Ship& ship, const ArenaMover& gate,
+                             const StepContext& context) {
+    if (gate_state(gate_phase(run, gate)) != GateState::Live) return;
     const double reach = Ship::RADIUS + GATE_REACH_BEYOND_SHIP;
-    if (UnitNavigation::point_segment_distance(g.ship.player, gate.pos, gate.end) < reach)
-        g.take_damage(GATE_DAMAGE);
-}
-
-void Machinery::draw(Main& g, Canvas& canvas) {
-    for (const ArenaMover& mover : g.world.arena_movers) {
-        if (mover.kind == "slider")
-            draw_slider(g, canvas, mover);
-        else
-            draw_gate(g, canvas, mover);
-    }
-}
-
-void Machinery::draw_slider(const Main& g, Canvas& canvas, const ArenaMover& slider) {
-    const Color trim = Main::CYAN;
-    const Vec2 from = slider.base.center() - slider.travel;
-    const Vec2 to = slider.base.center() + slider.travel;
-    const Rect2 box = slider_rect(g, slider);
-    canvas.draw_line(from, to, Color::hex("365769"), 2.0);
-    canvas.draw_ring(box.center(), 8.0, RING_POINTS, Main::CYAN, 2.0);
-    canvas.draw_rect(box.grown(2.0), trim, false, 1.5);
-    canvas.draw_circle(from, 4.0, trim);
-    canvas.draw_circle(to, 4.0, trim);
-}
-
-void Machinery::draw_gate(Main& g, Canvas& canvas, const ArenaMover& gate) {
-    const GateState state = gate_state(gate_phase(g, gate));
-    const Color color = gate_color(state);
-    const bool live = state == GateState::Live;
-    canvas.draw_line(gate.pos, gate.end, color.with_alpha(0.12f), live ? 18.0 : 5.0);
-    canvas.draw_line(gate.pos, gate.end, color, live ? 11.0 : 2.0);
-    for (const Vec2 end : {gate.pos, gate.end}) {
-        canvas.draw_circle(end, 9.0, Color::hex("0d202c"));
-        canvas.draw_ring(end, 9.0, RING_POINTS, color, 2.0);
-    }
-    if (state == GateState::Arming) g.txt(canvas, "ENERGY GATE / ARMING", gate.pos + Vec2{0, -15}, 10, color);
+    if (UnitNavigation::point_segment_distance(ship.player, gate.pos, gate.end) < reach)
+        context.hurt_ship(GATE_DAMAGE);
 }
 
 bool Machinery::valid_state(const Value& record) {

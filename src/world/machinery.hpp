@@ -4,9 +4,9 @@
 // burn and rest in a fixed cycle. Sliders stand in `walls` like any other cover; gates are
 // no cover at all and only hurt the player ship.
 //
-// No state of its own: the clock, the static cover and the movers are fields of the game
-// object (`arena_clock`, `base_walls`, `arena_movers`), so checkpoints and co-op snapshots
-// carry them unchanged.
+// No state of its own: the clock is the run's (`arena_clock`), the static cover and the
+// movers the world's (`base_walls`, `arena_movers`), so checkpoints and co-op snapshots
+// carry them unchanged. The drawing is MachineryArt's.
 
 #include <cstddef>
 
@@ -14,8 +14,10 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
-class Main;
-class Canvas;
+struct Run;
+struct Ship;
+struct StepContext;
+struct World;
 
 class Machinery {
 public:
@@ -39,24 +41,23 @@ public:
     enum class GateState { Arming, Live, Idle };
 
     // Lays out the current room's movers from `walls` as the room builder left them.
-    static void configure(Main& g);
-    static Rect2 slider_rect(const Main& g, const ArenaMover& slider);
+    static void configure(World& world, Run& run, bool boss_room);
+    static Rect2 slider_rect(const Run& run, const ArenaMover& slider);
     // Seconds into the gate's cycle, never negative.
-    static double gate_phase(const Main& g, const ArenaMover& gate);
+    static double gate_phase(const Run& run, const ArenaMover& gate);
     static GateState gate_state(double phase);
-    static Vec2 push_out(const Main& g, Vec2 position, const Rect2& box, double radius);
-    // Moves the clock on and rebuilds `walls`; with authority, sliders also push bodies and
-    // live gates burn the ship. Nothing at all while the room has no movers.
-    static void advance(Main& g, double dt, bool authoritative = true);
-    // Tracks, markers and gate segments; the boxes are drawn with the rest of the cover.
-    static void draw(Main& g, Canvas& canvas);
+    // Moves the clock on and rebuilds `walls`, and nothing else: for a world whose bodies
+    // another side moves. Nothing at all while the room has no movers.
+    static void move_cover(World& world, Run& run, double dt);
+    // The world step's turn: moves the cover, then sliders push bodies and live gates burn
+    // the ship. Nothing at all while the room has no movers.
+    static void advance(World& world, Run& run, Ship& ship, double dt, const StepContext& context);
     // The machinery keys of a run checkpoint or a co-op world record.
     static bool valid_state(const Value& record);
 
 private:
-    static void push_bodies_out_of(Main& g, const Rect2& box);
-    static void burn_ship_on(Main& g, const ArenaMover& gate);
-    static void draw_slider(const Main& g, Canvas& canvas, const ArenaMover& slider);
-    static void draw_gate(Main& g, Canvas& canvas, const ArenaMover& gate);
+    static void push_bodies_out_of(World& world, Ship& ship, const Rect2& box);
+    static void burn_ship_on(const Run& run, const Ship& ship, const ArenaMover& gate,
+                             const StepContext& context);
     static bool valid_mover(const Value& mover);
 };

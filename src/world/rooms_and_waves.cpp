@@ -173,7 +173,7 @@ void Main::make_room() {
     place_encounter(*this);
     const bool single_wave = gates->active() || boss_level() || DedevizEncounter::map_has_dedeviz(*this);
     run.waves_total = single_wave ? 1 : 3;
-    Machinery::configure(*this);  // also records the room's fixed cover as its base cover
+    Machinery::configure(world, run, boss_level());  // also records the room's fixed cover as its base cover
     PveArenas::configure(*this);
     JumpGate::reserve(*this);
     if (gates->active()) ship.player = ARENA_CENTRE;

@@ -20,6 +20,9 @@ struct Run {
         return static_cast<int>(std::min<std::int64_t>(std::int64_t{count} + added, most));
     }
 
+    // Room 6 of a Six Sectors run.
+    bool final_room() const { return run_mode == "classic" && room == 6; }
+
     // Identity.
     std::string run_mode = "endless";
     std::string run_difficulty = "normal";

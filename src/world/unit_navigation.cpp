@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "world/arena_bodies.hpp"
-#include "core/main.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double INFINITE_COST = std::numeric_limits<double>::infinity();
@@ -48,19 +48,19 @@ bool outside_by_more_than(Vec2 p, const Rect2& area, double slack) {
            p.y > area.y + area.h + slack;
 }
 
-std::vector<Vec2> route_nodes(const Main& g, Vec2 origin, Vec2 goal, double radius) {
+std::vector<Vec2> route_nodes(const World& world, Vec2 origin, Vec2 goal, double radius) {
     std::vector<Vec2> nodes{origin, goal};
-    const Rect2 inner = Main::ARENA.grown(-(radius + UnitNavigation::CORNER_INSET));
-    for (const Rect2& wall : g.world.walls)
+    const Rect2 inner = World::ARENA.grown(-(radius + UnitNavigation::CORNER_INSET));
+    for (const Rect2& wall : world.walls)
         for (const Vec2 corner : corners(wall.grown(radius + UnitNavigation::CORNER_MARGIN))) {
             const Vec2 placed = inner.clamp_point(corner);
-            if (ArenaBodies::clear_at(g.world, placed, radius)) nodes.push_back(placed);
+            if (ArenaBodies::clear_at(world, placed, radius)) nodes.push_back(placed);
         }
     return nodes;
 }
 
 // Dijkstra's method from node 0 to node 1; ties of cost go to the lower index.
-std::vector<Vec2> shortest_route(const Main& g, const std::vector<Vec2>& nodes, double radius) {
+std::vector<Vec2> shortest_route(const World& world, const std::vector<Vec2>& nodes, double radius) {
     const std::size_t n = nodes.size();
     std::vector<double> cost(n, INFINITE_COST);
     std::vector<int> previous(n, -1);
@@ -86,7 +86,7 @@ std::vector<Vec2> shortest_route(const Main& g, const std::vector<Vec2>& nodes, 
             if (visited[to]) continue;
             const double through = cost[from] + nodes[from].distance_to(nodes[to]);
             // The sweep test is the expensive part: only for edges that would shorten a route.
-            if (through < cost[to] && UnitNavigation::clear(g, nodes[from], nodes[to], radius)) {
+            if (through < cost[to] && UnitNavigation::clear(world, nodes[from], nodes[to], radius)) {
                 cost[to] = through;
                 previous[to] = best;
             }
@@ -110,14 +110,14 @@ double UnitNavigation::segment_distance(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
                      point_segment_distance(c, a, b), point_segment_distance(d, a, b)});
 }
 
-bool UnitNavigation::clear(const Main& g, Vec2 a, Vec2 b, double radius) {
-    const Rect2 area = Main::ARENA.grown(-radius);
+bool UnitNavigation::clear(const World& world, Vec2 a, Vec2 b, double radius) {
+    const Rect2 area = World::ARENA.grown(-radius);
     if (outside_by_more_than(a, area, ARENA_SLACK) || outside_by_more_than(b, area, ARENA_SLACK))
         return false;
     const Rect2 sweep =
         Rect2{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}.grown(radius);
     const double reach = std::max(0.0, radius - SWEEP_SLACK);
-    for (const Rect2& wall : g.world.walls) {
+    for (const Rect2& wall : world.walls) {
         if (!touches(wall, sweep)) continue;
         if (wall.contains(a) || wall.contains(b)) return false;
         const std::array<Vec2, 4> c = corners(wall);
@@ -127,58 +127,59 @@ bool UnitNavigation::clear(const Main& g, Vec2 a, Vec2 b, double radius) {
     return true;
 }
 
-std::vector<Vec2> UnitNavigation::path(const Main& g, Vec2 origin, Vec2 target, double radius) {
-    const Vec2 goal = ArenaBodies::recover(g.world, target, radius);
-    if (clear(g, origin, goal, radius)) return {goal};
-    return shortest_route(g, route_nodes(g, origin, goal, radius), radius);
+std::vector<Vec2> UnitNavigation::path(const World& world, Vec2 origin, Vec2 target, double radius) {
+    const Vec2 goal = ArenaBodies::recover(world, target, radius);
+    if (clear(world, origin, goal, radius)) return {goal};
+    return shortest_route(world, route_nodes(world, origin, goal, radius), radius);
 }
 
-Vec2 UnitNavigation::steer(const Main& g, const Enemy& enemy, Vec2 target, Vec2 motion, double radius) {
-    return steer(g, NavUnit::of(enemy), enemy.pos, target, motion, radius);
-}
-
-Vec2 UnitNavigation::steer(const Main& g, const NavUnit& unit, Vec2 pos, Vec2 target, Vec2 motion,
+Vec2 UnitNavigation::steer(const World& world, double now, const Enemy& enemy, Vec2 target, Vec2 motion,
                            double radius) {
+    return steer(world, now, NavUnit::of(enemy), enemy.pos, target, motion, radius);
+}
+
+Vec2 UnitNavigation::steer(const World& world, double now, const NavUnit& unit, Vec2 pos, Vec2 target,
+                           Vec2 motion, double radius) {
     const double speed = motion.length();
     if (speed < 1.0) return motion;
-    const Vec2 origin = ArenaBodies::recover(g.world, pos, radius);
+    const Vec2 origin = ArenaBodies::recover(world, pos, radius);
     const Vec2 heading = motion / speed;
     const Vec2 probe = origin + heading * std::clamp(PROBE_SHARE * speed, PROBE_MIN, PROBE_MAX);
-    const bool target_clear = clear(g, origin, target, radius);
-    if (target_clear && clear(g, origin, probe, radius)) return motion;
+    const bool target_clear = clear(world, origin, target, radius);
+    if (target_clear && clear(world, origin, probe, radius)) return motion;
     if (!target_clear) {
-        RouteEntry& entry = route_for(g, unit, origin, target, radius);
+        RouteEntry& entry = route_for(world, now, unit, origin, target, radius);
         std::vector<Vec2>& points = entry.points;
         while (points.size() > 1 &&
-               (origin.distance_to(points[0]) <= WAYPOINT_REACHED || clear(g, origin, points[1], radius)))
+               (origin.distance_to(points[0]) <= WAYPOINT_REACHED || clear(world, origin, points[1], radius)))
             points.erase(points.begin());
-        if (!points.empty() && clear(g, origin, points[0], radius))
+        if (!points.empty() && clear(world, origin, points[0], radius))
             return unit_toward(origin, points[0]) * speed;
         entry.until = STALE;
     }
-    return fan_heading(g, origin, {heading, unit_toward(origin, target), target_clear, speed, radius});
+    return fan_heading(world, origin, {heading, unit_toward(origin, target), target_clear, speed, radius});
 }
 
-RouteEntry& UnitNavigation::route_for(const Main& g, const NavUnit& unit, Vec2 origin, Vec2 target,
-                                      double radius) {
+RouteEntry& UnitNavigation::route_for(const World& world, double now, const NavUnit& unit, Vec2 origin,
+                                      Vec2 target, double radius) {
     auto found =
         std::find_if(routes.begin(), routes.end(), [&](const RouteEntry& e) { return e.unit == unit; });
-    const bool usable = found != routes.end() && found->until >= g.run.elapsed &&
+    const bool usable = found != routes.end() && found->until >= now &&
                         found->target.distance_to(target) <= REPLAN_DISTANCE && found->radius == radius;
     if (usable) return *found;
     if (found != routes.end()) routes.erase(found);
-    routes.push_back({unit, target, radius, g.run.elapsed + ROUTE_LIFETIME, path(g, origin, target, radius)});
+    routes.push_back({unit, target, radius, now + ROUTE_LIFETIME, path(world, origin, target, radius)});
     while (routes.size() > MAX_ROUTES) routes.erase(routes.begin());
     return routes.back();
 }
 
-Vec2 UnitNavigation::fan_heading(const Main& g, Vec2 origin, const FanQuery& query) {
+Vec2 UnitNavigation::fan_heading(const World& world, Vec2 origin, const FanQuery& query) {
     const double reach = std::clamp(FAN_SHARE * query.speed, FAN_MIN, FAN_MAX);
     Vec2 best{};
     double best_value = -INFINITE_COST;
     for (const double angle : FAN_ANGLES) {
         const Vec2 direction = query.heading.rotated(angle);
-        if (!clear(g, origin, origin + direction * reach, query.radius)) continue;
+        if (!clear(world, origin, origin + direction * reach, query.radius)) continue;
         double value = direction.dot(query.heading);
         if (!query.target_clear) value += TARGET_WEIGHT * direction.dot(query.toward);
         if (value > best_value) {

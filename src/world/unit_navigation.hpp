@@ -14,7 +14,7 @@
 #include "world/records.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
+struct World;
 
 // Who a route belongs to: an enemy by its record id, or a wing unit by its wingman id.
 // Identity, not equal content, finds a unit's route.
@@ -54,21 +54,24 @@ public:
 
     // A body of `radius` can travel straight from a to b without touching cover, and both
     // ends lie inside the arena.
-    static bool clear(const Main& g, Vec2 a, Vec2 b, double radius);
+    static bool clear(const World& world, Vec2 a, Vec2 b, double radius);
     // Waypoints of the shortest route to the legal place nearest the target, origin
     // excluded, goal last; empty when there is none.
-    static std::vector<Vec2> path(const Main& g, Vec2 origin, Vec2 target, double radius);
+    static std::vector<Vec2> path(const World& world, Vec2 origin, Vec2 target, double radius);
     // The motion to use this tick: as long as the wished one, or zero when every direction is
-    // blocked. `pos` is the unit's centre; it is read, never changed.
-    Vec2 steer(const Main& g, const NavUnit& unit, Vec2 pos, Vec2 target, Vec2 motion, double radius);
-    Vec2 steer(const Main& g, const Enemy& enemy, Vec2 target, Vec2 motion, double radius);
+    // blocked. `pos` is the unit's centre; it is read, never changed. `now` is the run time
+    // that ages the cached routes.
+    Vec2 steer(const World& world, double now, const NavUnit& unit, Vec2 pos, Vec2 target, Vec2 motion,
+               double radius);
+    Vec2 steer(const World& world, double now, const Enemy& enemy, Vec2 target, Vec2 motion, double radius);
 
     // Shortest distance between segments a-b and c-d, and from p to segment a-b.
     static double segment_distance(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
     static double point_segment_distance(Vec2 p, Vec2 a, Vec2 b);
 
 private:
-    RouteEntry& route_for(const Main& g, const NavUnit& unit, Vec2 origin, Vec2 target, double radius);
+    RouteEntry& route_for(const World& world, double now, const NavUnit& unit, Vec2 origin, Vec2 target,
+                          double radius);
     struct FanQuery {
         Vec2 heading;       // the wished direction
         Vec2 toward;        // unit vector to the target
@@ -78,5 +81,5 @@ private:
     };
     // The first clear fan direction of strictly the best value, times the speed; zero when
     // no direction is clear.
-    static Vec2 fan_heading(const Main& g, Vec2 origin, const FanQuery& query);
+    static Vec2 fan_heading(const World& world, Vec2 origin, const FanQuery& query);
 };

@@ -9,6 +9,8 @@
 #include "platform/geometry.hpp"
 
 struct World {
+    // The playing field every body stays inside.
+    static constexpr Rect2 ARENA{{70, 120}, {1140, 520}};
     // Mines and turrets on the field at once; placing one more removes the oldest first.
     static constexpr std::size_t DEPLOYABLE_LIMIT = 3;
     static constexpr std::size_t PICKUP_LIMIT = 100;  // the most a checkpoint holds

@@ -123,7 +123,8 @@ void leave_through_gate_exit(Main& g) {
 void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
     if (state != Screen::playing) return;
     run.elapsed += dt;
-    Machinery::advance(*this, dt);  // sliders push bodies; a live energy gate can end the run
+    // Sliders push bodies; a live energy gate can end the run.
+    Machinery::advance(world, run, ship, dt, step_context());
     if (!in_play(*this)) return;
     regenerate_shield(*this, dt);
     if (!run.level_paid) run.level_seconds += dt;

@@ -52,7 +52,7 @@ protected:
         Main& g = game();
         g.run.room = number;
         g.world.walls = std::move(cover);
-        Machinery::configure(g);
+        Machinery::configure(g.world, g.run, g.boss_level());
         return g;
     }
 
@@ -62,7 +62,7 @@ protected:
         g.run.arena_clock = clock;
         g.ship.invulnerable = 0.0;
         const double before = g.ship.hull + g.ship.shield;
-        Machinery::advance(g, dt);
+        Machinery::advance(g.world, g.run, g.ship, dt, g.step_context());
         return g.ship.hull + g.ship.shield < before;
     }
 };
@@ -90,8 +90,8 @@ TEST_F(MovingCover, ConfigureKeepsTheStaticCoverAndAppendsSliderBoxes) {
     Main& g = room(4, cover);
     EXPECT_EQ(g.world.base_walls, cover);
     ASSERT_EQ(g.world.walls.size(), 4u);
-    EXPECT_EQ(g.world.walls[2], Machinery::slider_rect(g, g.world.arena_movers[0]));
-    EXPECT_EQ(g.world.walls[3], Machinery::slider_rect(g, g.world.arena_movers[1]));
+    EXPECT_EQ(g.world.walls[2], Machinery::slider_rect(g.run, g.world.arena_movers[0]));
+    EXPECT_EQ(g.world.walls[3], Machinery::slider_rect(g.run, g.world.arena_movers[1]));
     EXPECT_DOUBLE_EQ(g.run.arena_clock, 0.0);
 }
 
@@ -103,7 +103,7 @@ TEST_F(MovingCover, SliderSwingsAlongItsTrack) {
         {0.0, {620, 260}}, {quarter, {805, 260}}, {3 * quarter, {435, 260}}};
     for (const auto& [since_base, expected] : cases) {
         g.run.arena_clock = since_base - slider.phase;
-        const Rect2 box = Machinery::slider_rect(g, slider);
+        const Rect2 box = Machinery::slider_rect(g.run, slider);
         EXPECT_NEAR(box.x, expected.x, 1e-9);
         EXPECT_NEAR(box.y, expected.y, 1e-9);
         EXPECT_EQ(box.size(), (Vec2{76, 40}));
@@ -113,16 +113,16 @@ TEST_F(MovingCover, SliderSwingsAlongItsTrack) {
 TEST_F(MovingCover, HalfASecondMovesTheFirstSlider) {
     Main& g = room(4);
     const Rect2 before = g.world.walls.at(0);  // no static cover: the first slider's box comes first
-    Machinery::advance(g, 0.5, false);
+    Machinery::move_cover(g.world, g.run, 0.5);
     EXPECT_NE(g.world.walls.at(0), before);
-    EXPECT_EQ(g.world.walls.at(0), Machinery::slider_rect(g, g.world.arena_movers[0]));
+    EXPECT_EQ(g.world.walls.at(0), Machinery::slider_rect(g.run, g.world.arena_movers[0]));
     EXPECT_DOUBLE_EQ(g.run.arena_clock, 0.5);
 }
 
 TEST_F(MovingCover, NoMoversMeansNoClockAndUntouchedCover) {
     Main& g = room(1, {{430, 260, 100, 60}});
     g.world.walls.push_back({10, 10, 20, 20});  // something else set the cover
-    Machinery::advance(g, 1.0);
+    Machinery::advance(g.world, g.run, g.ship, 1.0, g.step_context());
     EXPECT_DOUBLE_EQ(g.run.arena_clock, 0.0);
     EXPECT_EQ(g.world.walls.size(), 2u);
 }
@@ -137,7 +137,7 @@ TEST_F(MovingCover, GateCyclePhases) {
         {8.5, Machinery::GateState::Live}};
     for (const auto& [clock, state] : cases) {
         g.run.arena_clock = clock;
-        EXPECT_EQ(Machinery::gate_state(Machinery::gate_phase(g, gate)), state) << clock;
+        EXPECT_EQ(Machinery::gate_state(Machinery::gate_phase(g.run, gate)), state) << clock;
     }
 }
 
@@ -157,18 +157,18 @@ TEST_F(MovingCover, GateBurnsOnlyWhileLiveAndOnlyNearItsSegment) {
         const double before = g.ship.hull + g.ship.shield;
         g.run.arena_clock = 1.3;
         g.ship.invulnerable = 0.0;
-        Machinery::advance(g, 0.0, false);
+        Machinery::move_cover(g.world, g.run, 0.0);
         return g.ship.hull + g.ship.shield < before;
     }()) << "without authority nothing burns";
 }
 
 TEST_F(MovingCover, SliderPushesTheShipAndEnemiesOutOfItsBox) {
     Main& g = room(2);
-    const Rect2 box = Machinery::slider_rect(g, g.world.arena_movers[0]);
+    const Rect2 box = Machinery::slider_rect(g.run, g.world.arena_movers[0]);
     g.ship.player = box.center();
     const RecordId id = place(EnemyKind::chaser, box.center() + Vec2{0, 5});
     g.ship.invulnerable = 999.0;
-    Machinery::advance(g, 0.0);
+    Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
     EXPECT_FALSE(box.grown(15).contains(g.ship.player));
     EXPECT_FALSE(ArenaBodies::inside_wall(g.world, enemy(id).pos, ArenaBodies::enemy_radius(enemy(id))));
 }

@@ -17,7 +17,7 @@ bool route_holds(const Main& g, Vec2 origin, const std::vector<Vec2>& route, Vec
     if (route.empty() || route.back().distance_to(goal) > 1e-9) return false;
     Vec2 from = origin;
     for (const Vec2 point : route) {
-        if (!UnitNavigation::clear(g, from, point, radius)) return false;
+        if (!UnitNavigation::clear(g.world, from, point, radius)) return false;
         from = point;
     }
     return true;
@@ -48,13 +48,14 @@ TEST_F(UnitNavigationTest, StraightReach) {
         {"an end outside the arena by less than the slack", {200, 139.995}, {300, 139.995}, 20, true},
         {"a body too big for the arena's edge", {200, 150}, {300, 150}, 40, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(UnitNavigation::clear(g, c.a, c.b, c.radius), c.clear) << c.label;
+    for (const auto& c : cases)
+        EXPECT_EQ(UnitNavigation::clear(g.world, c.a, c.b, c.radius), c.clear) << c.label;
 }
 
 TEST_F(UnitNavigationTest, PathInStraightReachIsTheGoalAlone) {
     Main& g = game();
     g.world.walls = {COLUMN};
-    EXPECT_EQ(UnitNavigation::path(g, {200, 200}, {1000, 200}, 20), (std::vector<Vec2>{{1000, 200}}));
+    EXPECT_EQ(UnitNavigation::path(g.world, {200, 200}, {1000, 200}, 20), (std::vector<Vec2>{{1000, 200}}));
 }
 
 TEST_F(UnitNavigationTest, TargetInsideCoverIsReplacedByItsLegalPlace) {
@@ -62,14 +63,14 @@ TEST_F(UnitNavigationTest, TargetInsideCoverIsReplacedByItsLegalPlace) {
     g.world.walls = {COLUMN};
     const Vec2 inside{620, 400};
     const Vec2 legal = ArenaBodies::recover(g.world, inside, 20);
-    const std::vector<Vec2> route = UnitNavigation::path(g, {400, 400}, inside, 20);
+    const std::vector<Vec2> route = UnitNavigation::path(g.world, {400, 400}, inside, 20);
     EXPECT_TRUE(route_holds(g, {400, 400}, route, legal, 20));
 }
 
 TEST_F(UnitNavigationTest, RouteGoesRoundTheColumn) {
     Main& g = game();
     g.world.walls = {COLUMN};
-    const std::vector<Vec2> route = UnitNavigation::path(g, {560, 400}, {700, 400}, 20);
+    const std::vector<Vec2> route = UnitNavigation::path(g.world, {560, 400}, {700, 400}, 20);
     EXPECT_GT(route.size(), 1u);
     EXPECT_TRUE(route_holds(g, {560, 400}, route, {700, 400}, 20));
 }
@@ -77,15 +78,15 @@ TEST_F(UnitNavigationTest, RouteGoesRoundTheColumn) {
 TEST_F(UnitNavigationTest, NoRouteThroughAWallAcrossTheArena) {
     Main& g = game();
     g.world.walls = {{600, 120, 40, 520}};
-    EXPECT_TRUE(UnitNavigation::path(g, {300, 380}, {900, 380}, 20).empty());
+    EXPECT_TRUE(UnitNavigation::path(g.world, {300, 380}, {900, 380}, 20).empty());
 }
 
 TEST_F(UnitNavigationTest, SteerKeepsAFreeMotionAndATinyOne) {
     Main& g = game();
     const Vec2 tiny{0.5, 0.2};
-    EXPECT_EQ(nav().steer(g, NavUnit{1, {}}, {300, 380}, {900, 380}, tiny, 20), tiny);
+    EXPECT_EQ(nav().steer(g.world, g.run.elapsed, NavUnit{1, {}}, {300, 380}, {900, 380}, tiny, 20), tiny);
     const Vec2 free{120, 0};
-    EXPECT_EQ(nav().steer(g, NavUnit{1, {}}, {300, 380}, {900, 380}, free, 20), free);
+    EXPECT_EQ(nav().steer(g.world, g.run.elapsed, NavUnit{1, {}}, {300, 380}, {900, 380}, free, 20), free);
     EXPECT_TRUE(nav().routes.empty()) << "a target in straight reach needs no route";
 }
 
@@ -93,10 +94,10 @@ TEST_F(UnitNavigationTest, SteerFollowsTheRouteAtTheWishedSpeed) {
     Main& g = game();
     g.world.walls = {COLUMN};
     const Vec2 from{560, 400};
-    const Vec2 turned = nav().steer(g, NavUnit{1, {}}, from, {700, 400}, {100, 0}, 20);
+    const Vec2 turned = nav().steer(g.world, g.run.elapsed, NavUnit{1, {}}, from, {700, 400}, {100, 0}, 20);
     EXPECT_NEAR(turned.length(), 100.0, 1e-9);
     ASSERT_EQ(nav().routes.size(), 1u);
-    EXPECT_TRUE(UnitNavigation::clear(g, from, from + turned.normalized() * 30.0, 20));
+    EXPECT_TRUE(UnitNavigation::clear(g.world, from, from + turned.normalized() * 30.0, 20));
 }
 
 TEST_F(UnitNavigationTest, RoutesAreCachedPerUnitUntilStaleOrMoved) {
@@ -104,28 +105,28 @@ TEST_F(UnitNavigationTest, RoutesAreCachedPerUnitUntilStaleOrMoved) {
     g.world.walls = {COLUMN};
     g.run.elapsed = 10.0;
     const NavUnit unit{7, {}};
-    nav().steer(g, unit, {560, 400}, {700, 400}, {100, 0}, 20);
+    nav().steer(g.world, g.run.elapsed, unit, {560, 400}, {700, 400}, {100, 0}, 20);
     ASSERT_EQ(nav().routes.size(), 1u);
     EXPECT_DOUBLE_EQ(nav().routes[0].until, 10.4);
     g.run.elapsed = 10.3;
-    nav().steer(g, unit, {560, 400}, {720, 400}, {100, 0}, 20);
+    nav().steer(g.world, g.run.elapsed, unit, {560, 400}, {720, 400}, {100, 0}, 20);
     EXPECT_DOUBLE_EQ(nav().routes[0].until, 10.4) << "within its lifetime and 64 units the route holds";
-    nav().steer(g, unit, {560, 400}, {700, 480}, {100, 0}, 20);
+    nav().steer(g.world, g.run.elapsed, unit, {560, 400}, {700, 480}, {100, 0}, 20);
     EXPECT_DOUBLE_EQ(nav().routes[0].until, 10.7) << "a target moved more than 64 units is planned anew";
-    nav().steer(g, unit, {560, 400}, {700, 480}, {100, 0}, 13);
+    nav().steer(g.world, g.run.elapsed, unit, {560, 400}, {700, 480}, {100, 0}, 13);
     EXPECT_EQ(nav().routes.size(), 1u);
     EXPECT_DOUBLE_EQ(nav().routes[0].radius, 13.0) << "another radius is planned anew";
     g.run.elapsed = 11.0;
-    nav().steer(g, unit, {560, 400}, {700, 480}, {100, 0}, 13);
+    nav().steer(g.world, g.run.elapsed, unit, {560, 400}, {700, 480}, {100, 0}, 13);
     EXPECT_DOUBLE_EQ(nav().routes[0].until, 11.4) << "a stale route is planned anew";
 }
 
 TEST_F(UnitNavigationTest, EnemiesAndWingUnitsHaveTheirOwnRoutes) {
     Main& g = game();
     g.world.walls = {COLUMN};
-    nav().steer(g, NavUnit{1, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
-    nav().steer(g, NavUnit::wing_unit("vex"), {560, 400}, {700, 400}, {100, 0}, 20);
-    nav().steer(g, NavUnit{1, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
+    nav().steer(g.world, g.run.elapsed, NavUnit{1, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
+    nav().steer(g.world, g.run.elapsed, NavUnit::wing_unit("vex"), {560, 400}, {700, 400}, {100, 0}, 20);
+    nav().steer(g.world, g.run.elapsed, NavUnit{1, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
     EXPECT_EQ(nav().routes.size(), 2u);
 }
 
@@ -133,7 +134,7 @@ TEST_F(UnitNavigationTest, TheThirtyThirdRoutePushesOutTheOldest) {
     Main& g = game();
     g.world.walls = {COLUMN};
     for (RecordId id = 1; id <= 33; ++id)
-        nav().steer(g, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
+        nav().steer(g.world, g.run.elapsed, NavUnit{id, {}}, {560, 400}, {700, 400}, {100, 0}, 20);
     ASSERT_EQ(nav().routes.size(), UnitNavigation::MAX_ROUTES);
     EXPECT_EQ(nav().routes.front().unit, (NavUnit{2, {}}));
     EXPECT_EQ(nav().routes.back().unit, (NavUnit{33, {}}));
@@ -142,7 +143,8 @@ TEST_F(UnitNavigationTest, TheThirtyThirdRoutePushesOutTheOldest) {
 TEST_F(UnitNavigationTest, BoxedInUnitGetsNoMotion) {
     Main& g = game();
     g.world.walls = {{540, 300, 120, 40}, {540, 420, 120, 40}, {540, 340, 20, 80}, {640, 340, 20, 80}};
-    EXPECT_EQ(nav().steer(g, NavUnit{1, {}}, {600, 380}, {900, 380}, {100, 0}, 20), Vec2{});
+    EXPECT_EQ(nav().steer(g.world, g.run.elapsed, NavUnit{1, {}}, {600, 380}, {900, 380}, {100, 0}, 20),
+              Vec2{});
 }
 
 TEST_F(UnitNavigationTest, WingUnitGetsPastAColumn) {
@@ -152,7 +154,8 @@ TEST_F(UnitNavigationTest, WingUnitGetsPastAColumn) {
     Vec2 unit{580, 340};
     for (int i = 0; i < 300; ++i) {
         const Vec2 wish = (ship - unit).normalized() * 195.0;
-        const Vec2 motion = nav().steer(g, NavUnit::wing_unit("vex"), unit, ship, wish, 13.0);
+        const Vec2 motion =
+            nav().steer(g.world, g.run.elapsed, NavUnit::wing_unit("vex"), unit, ship, wish, 13.0);
         unit = ArenaBodies::move(g.world, unit, motion * TICK, 13.0);
     }
     EXPECT_GT(unit.x, 640.0);

@@ -120,13 +120,13 @@ TEST_F(Settlement, AClearBonusLostToAFailedSaveIsPaidOnceByTheNextSave) {
     EXPECT_EQ(g.cosmetics->wallet, wallet);
     EXPECT_EQ(g.run.bonus_due, 66);
 
-    LevelSettlement::pay_due_bonus(g);
+    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
     EXPECT_EQ(g.run.bonus_due, 66) << "still no place to save: still owed";
     EXPECT_EQ(g.cosmetics->wallet, wallet);
 
     profile.make_writable();
-    LevelSettlement::pay_due_bonus(g);
-    LevelSettlement::pay_due_bonus(g);
+    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
+    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
     EXPECT_EQ(g.cosmetics->wallet, wallet + 66) << "paid once";
     EXPECT_EQ(g.run.bonus_due, 0);
     EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), 66);
@@ -153,7 +153,7 @@ TEST_F(Settlement, AnOwedClearBonusOutlivesARestartThroughTheCheckpoint) {
     EXPECT_EQ(g.run.bonus_due, 66);
     EXPECT_TRUE(g.run.level_paid) << "the room is not paid a second time";
     profile.make_writable();
-    LevelSettlement::pay_due_bonus(g);
+    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
     g.settle_level();
     EXPECT_EQ(g.cosmetics->wallet, wallet + 66);
     EXPECT_EQ(RunCheckpoint::snapshot(g).get("bonus_due")->as_int(), 0) << "nothing owed any more";

@@ -139,7 +139,7 @@ TEST_F(JumpGateReserve, EveryMapRoomAndCoverSetKeepsTheGateAndPortalsClear) {
                             << where;
                 }
                 for (int step = 0; step < 120; ++step) {
-                    Machinery::advance(g, 0.1, false);
+                    Machinery::move_cover(g.world, g.run, 0.1);
                     ASSERT_TRUE(clear_of_clearances(g)) << where << " at step " << step;
                 }
             }
