@@ -12,17 +12,21 @@ struct Stored {
     std::string envelope;
 };
 
-CloudSaveStore::Outcome refused(int status, const char* reason) { return {status, 0, {}, reason}; }
-CloudSaveStore::Outcome unavailable() { return refused(503, "storage_unavailable"); }
+CloudSaveStore::Outcome refused(int status, const char* reason) { return {status, 0, {}, reason, {}}; }
+CloudSaveStore::Outcome unavailable(std::string database_error) {
+    CloudSaveStore::Outcome outcome = refused(503, "storage_unavailable");
+    outcome.database_error = std::move(database_error);
+    return outcome;
+}
 
 // A missing row is nothing; a failed query is reported apart through `failed`.
-std::optional<Stored> find(Database& database, const std::string& save_id, bool lock, bool& failed) {
+std::optional<Stored> find(Database& database, const std::string& save_id, bool lock, bool& failed,
+                           std::string& error) {
     const std::string sql =
         std::string("SELECT auth_hash, revision, envelope FROM cloud_saves WHERE save_id = $1") +
         std::string(lock ? database.row_lock() : "");
     const SqlParam params[] = {save_id};
     std::vector<SqlRow> rows;
-    std::string error;
     failed = !database.query(sql, params, rows, error);
     if (failed || rows.empty()) return std::nullopt;
     Stored stored{rows[0].at(0), 0, rows[0].at(2)};
@@ -39,7 +43,7 @@ bool key_matches(const Stored& stored, const std::string& auth_key) {
 
 CloudSaveStore::Outcome committed(Database& database, CloudSaveStore::Outcome outcome) {
     std::string error;
-    return database.commit(error) ? outcome : unavailable();
+    return database.commit(error) ? outcome : unavailable(error);
 }
 }  // namespace
 
@@ -52,7 +56,7 @@ CloudSaveStore::Outcome CloudSaveStore::run(Database& database, const CloudSaveR
     // One SELECT is consistent by itself; only the writes need the write transaction.
     if (request.operation == "load") return load(database, request);
     std::string error;
-    if (!database.begin(error)) return unavailable();
+    if (!database.begin(error)) return unavailable(error);
     Outcome outcome = request.operation == "save" ? save(database, request, now) : remove(database, request);
     if (outcome.status != 200) {
         database.rollback();
@@ -64,11 +68,11 @@ CloudSaveStore::Outcome CloudSaveStore::run(Database& database, const CloudSaveR
 CloudSaveStore::Outcome CloudSaveStore::save(Database& database, const CloudSaveRequest& request,
                                              std::int64_t now) {
     bool failed = false;
-    const std::optional<Stored> stored = find(database, request.save_id, true, failed);
-    if (failed) return unavailable();
+    std::string error;
+    const std::optional<Stored> stored = find(database, request.save_id, true, failed, error);
+    if (failed) return unavailable(error);
     const std::int64_t revision = request.revision.value_or(0);
     std::int64_t changed = 0;
-    std::string error;
     if (revision == 0) {
         if (stored) return refused(409, "revision_conflict");
         const SqlParam params[] = {request.save_id, auth_hash(request.auth_key), request.envelope_text, now};
@@ -76,8 +80,8 @@ CloudSaveStore::Outcome CloudSaveStore::save(Database& database, const CloudSave
         if (!database.execute("INSERT INTO cloud_saves (save_id, auth_hash, revision, envelope, updated_at)"
                               " VALUES ($1, $2, 1, $3, $4) ON CONFLICT (save_id) DO NOTHING",
                               params, changed, error))
-            return unavailable();
-        return changed == 1 ? Outcome{200, 1, {}, {}} : refused(409, "revision_conflict");
+            return unavailable(error);
+        return changed == 1 ? Outcome{200, 1, {}, {}, {}} : refused(409, "revision_conflict");
     }
     if (!stored) return refused(404, "not_found");
     if (!key_matches(*stored, request.auth_key)) return refused(401, "unauthorized");
@@ -88,30 +92,31 @@ CloudSaveStore::Outcome CloudSaveStore::save(Database& database, const CloudSave
     if (!database.execute("UPDATE cloud_saves SET envelope = $2, revision = $3, updated_at = $4"
                           " WHERE save_id = $1 AND revision = $5",
                           params, changed, error))
-        return unavailable();
-    return changed == 1 ? Outcome{200, revision + 1, {}, {}} : refused(409, "revision_conflict");
+        return unavailable(error);
+    return changed == 1 ? Outcome{200, revision + 1, {}, {}, {}} : refused(409, "revision_conflict");
 }
 
 CloudSaveStore::Outcome CloudSaveStore::load(Database& database, const CloudSaveRequest& request) {
     bool failed = false;
-    std::optional<Stored> stored = find(database, request.save_id, false, failed);
-    if (failed) return unavailable();
+    std::string error;
+    std::optional<Stored> stored = find(database, request.save_id, false, failed, error);
+    if (failed) return unavailable(error);
     if (!stored) return refused(404, "not_found");
     if (!key_matches(*stored, request.auth_key)) return refused(401, "unauthorized");
-    return Outcome{200, stored->revision, std::move(stored->envelope), {}};
+    return Outcome{200, stored->revision, std::move(stored->envelope), {}, {}};
 }
 
 CloudSaveStore::Outcome CloudSaveStore::remove(Database& database, const CloudSaveRequest& request) {
     bool failed = false;
-    const std::optional<Stored> stored = find(database, request.save_id, true, failed);
-    if (failed) return unavailable();
+    std::string error;
+    const std::optional<Stored> stored = find(database, request.save_id, true, failed, error);
+    if (failed) return unavailable(error);
     if (!stored) return refused(404, "not_found");
     if (!key_matches(*stored, request.auth_key)) return refused(401, "unauthorized");
     if (stored->revision != request.revision.value_or(0)) return refused(409, "revision_conflict");
     const SqlParam params[] = {request.save_id};
     std::int64_t changed = 0;
-    std::string error;
     if (!database.execute("DELETE FROM cloud_saves WHERE save_id = $1", params, changed, error))
-        return unavailable();
-    return Outcome{200, stored->revision, {}, {}};
+        return unavailable(error);
+    return Outcome{200, stored->revision, {}, {}, {}};
 }

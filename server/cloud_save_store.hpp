@@ -16,6 +16,7 @@ public:
         std::int64_t revision = 0;  // with 200
         std::string envelope;       // with 200 to a load: the exact stored bytes
         std::string reason;         // a short word for a refusal's body
+        std::string database_error; // with 503: the engine's own text, for the operator's log
     };
 
     // Runs the request's operation in one transaction. `now` is Unix seconds.

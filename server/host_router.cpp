@@ -1,6 +1,7 @@
 #include "server/host_router.hpp"
 
 #include <ctime>
+#include <iostream>
 
 #include "platform/json.hpp"
 
@@ -22,12 +23,14 @@ std::string json_text(const Value& reply) {
 }
 }  // namespace
 
-HostRouter::HostRouter(const HostSettings& settings, Database& database, AccessLog& log)
+HostRouter::HostRouter(const HostSettings& settings, Database& database, AccessLog& log,
+                       std::function<bool()> relay_has_room)
     : settings(settings),
       database(database),
       log(log),
+      relay_has_room(std::move(relay_has_room)),
       limiter(settings.rate_per_second, settings.rate_burst),
-      packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code) {}
+      packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code, std::cerr) {}
 
 const std::vector<HostRouter::Route>& HostRouter::routes() {
     static const std::vector<Route> table = {
@@ -66,6 +69,9 @@ HttpResponse HostRouter::handle(const HttpRequest& request) {
     }
     entry.status = response.accept_websocket ? 101 : response.status;
     entry.bytes = response.body.size();
+    std::error_code unreadable;
+    if (!response.file.empty()) entry.bytes = std::filesystem::file_size(response.file, unreadable);
+    if (unreadable) entry.bytes = 0;
     entry.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     log.write(entry);
@@ -101,6 +107,9 @@ HttpResponse HostRouter::cloud_save(const HttpRequest& request, AccessLog::Entry
     entry.operation = parsed->operation;
     if (parsed->version < settings.minimum_code) return reason_reply(409, "update_required");
     const CloudSaveStore::Outcome outcome = CloudSaveStore::run(database, *parsed, std::time(nullptr));
+    // The engine's own words, never a statement's values: those stay bound parameters.
+    if (!outcome.database_error.empty())
+        std::cerr << "vesk-host: database: " << outcome.database_error << std::endl;
     if (outcome.status != 200) return reason_reply(outcome.status, outcome.reason);
     const std::string revision = "{\"revision\":" + std::to_string(outcome.revision);
     // The envelope goes back as the exact bytes that were stored.
@@ -122,7 +131,8 @@ HttpResponse HostRouter::update_file(const HttpRequest& request, AccessLog::Entr
         page.body = packages.page();
         return page;
     }
-    const auto file = packages.file_for(name);
+    // The name the game gives for the Android package, whichever build is newest.
+    const auto file = name == LATEST_ANDROID ? packages.latest_android() : packages.file_for(name);
     if (!file) return reason_reply(404, "not_found");
     HttpResponse response;
     response.content_type = package_type(name);
@@ -132,6 +142,8 @@ HttpResponse HostRouter::update_file(const HttpRequest& request, AccessLog::Entr
 
 HttpResponse HostRouter::relay(const HttpRequest& request, AccessLog::Entry&) {
     if (!request.websocket_upgrade) return reason_reply(426, "websocket_only");
+    // A full relay refuses before the WebSocket handshake, as the relay alone drops the connection.
+    if (!relay_has_room()) return reason_reply(503, "relay_full");
     HttpResponse response;
     response.accept_websocket = true;
     return response;

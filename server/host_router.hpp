@@ -20,6 +20,7 @@
 class HostRouter {
 public:
     static constexpr std::size_t MAX_LOGGED_PATH = 200;
+    static constexpr std::string_view LATEST_ANDROID = "latest.apk";
 
     struct Route {
         std::string_view path;
@@ -28,7 +29,9 @@ public:
         HttpResponse (HostRouter::*handle)(const HttpRequest& request, AccessLog::Entry& entry);
     };
 
-    HostRouter(const HostSettings& settings, Database& database, AccessLog& log);
+    // `relay_has_room` tells whether the relay can take one more peer.
+    HostRouter(const HostSettings& settings, Database& database, AccessLog& log,
+               std::function<bool()> relay_has_room);
 
     // Every request, logged once with its outcome.
     HttpResponse handle(const HttpRequest& request);
@@ -47,6 +50,7 @@ private:
     const HostSettings& settings;
     Database& database;
     AccessLog& log;
+    std::function<bool()> relay_has_room;
     RateLimiter limiter;
     PackageFolder packages;
 };

@@ -26,6 +26,11 @@ const FieldTable<HostSettings> SETTINGS_TABLE({
     {"rate_per_second", &HostSettings::rate_per_second, {.min = 0, .max = 1e6, .above_min = true}, false},
     {"rate_burst", &HostSettings::rate_burst, {.min = 1, .max = 1e6}, false},
     {"max_body_bytes", &HostSettings::max_body_bytes, {.min = 1024, .max = 16'000'000, .exact = true}, false},
+    {"max_connections", &HostSettings::max_connections, {.min = 1, .max = 1'000'000, .exact = true}, false},
+    {"max_connections_per_client",
+     &HostSettings::max_connections_per_client,
+     {.min = 0, .max = 1'000'000, .exact = true},
+     false},
 });
 
 enum class FlagKind { Text, Whole, Real, Switch };
@@ -54,6 +59,9 @@ const Flag FLAGS[] = {
     {"--rate", "rate_per_second", FlagKind::Real, "R  requests per second per client address"},
     {"--burst", "rate_burst", FlagKind::Real, "N  requests a client may send at once"},
     {"--max-body", "max_body_bytes", FlagKind::Whole, "N  largest request body in bytes"},
+    {"--max-connections", "max_connections", FlagKind::Whole, "N  connections held at once (default 1024)"},
+    {"--max-connections-per-client", "max_connections_per_client", FlagKind::Whole,
+     "N  connections from one address (default: a sixteenth of the total)"},
 };
 
 std::optional<Value> flag_value(const Flag& flag, const std::string& text) {

@@ -26,6 +26,8 @@ struct HostSettings {
     double rate_per_second = 10.0;     // each client address: steady requests per second
     double rate_burst = 40.0;          // and how many may come at once
     int max_body_bytes = 1'600'000;
+    int max_connections = 1024;           // at once, lowered to fit the open-file limit
+    int max_connections_per_client = 0;   // from one address; 0 takes a sixteenth of the total
     bool help = false;
 
     // From the command line (without the program name). Nothing with `error` set on a bad

@@ -24,10 +24,24 @@ std::optional<std::int64_t> package_code(const std::string& name, std::string_vi
         return std::nullopt;
     return code;
 }
+
+// "build-CODE.apk.part" gives CODE: a package of that build still being copied in.
+std::optional<std::int64_t> copying_code(const std::string& name) {
+    if (!name.ends_with(PackageFolder::COPYING_SUFFIX)) return std::nullopt;
+    const std::string copied = name.substr(0, name.size() - PackageFolder::COPYING_SUFFIX.size());
+    for (const char* extension : {"apk", "zip", "version"})
+        if (const auto code = package_code(copied, extension)) return code;
+    return std::nullopt;
+}
 }  // namespace
 
-PackageFolder::PackageFolder(fs::path folder, std::string site, int minimum_multiplayer_code)
-    : folder(std::move(folder)), site(std::move(site)), minimum_multiplayer_code(minimum_multiplayer_code) {}
+PackageFolder::PackageFolder(fs::path folder, std::string site, int minimum_multiplayer_code, std::ostream& log)
+    : folder(std::move(folder)), site(std::move(site)), minimum_multiplayer_code(minimum_multiplayer_code), log(log) {}
+
+void PackageFolder::tell_once(const std::string& name, const char* why) {
+    if (!told.insert(name).second) return;
+    log << "vesk-host: packages: " << name << " is not published: " << why << std::endl;
+}
 
 bool PackageFolder::plain_name(std::string_view name) {
     if (name.empty() || name.size() > MAX_NAME_CHARS || name.front() == '.') return false;
@@ -46,18 +60,12 @@ std::optional<fs::path> PackageFolder::file_for(std::string_view name) const {
     return fs::is_regular_file(fs::symlink_status(path, ec)) && !ec ? std::optional(path) : std::nullopt;
 }
 
-std::string PackageFolder::hash_of(const fs::path& path, std::uintmax_t size, fs::file_time_type written) {
-    const std::string name = path.filename().string();
-    {
-        std::lock_guard lock(guard);
-        const auto found = hashes.find(name);
-        if (found != hashes.end() && found->second.size == size && found->second.written == written)
-            return found->second.sha256;
-    }
-    const std::string sha256 = FileDigest::sha256(path).value_or("");
-    std::lock_guard lock(guard);
-    hashes[name] = Hashed{size, written, sha256};
-    return sha256;
+PackageFolder::Hashed& PackageFolder::hashed(const fs::path& path, std::uintmax_t size,
+                                             fs::file_time_type written) {
+    Hashed& entry = hashes[path.filename().string()];
+    if (entry.sha256.empty() || entry.size != size || entry.written != written)
+        entry = Hashed{size, written, FileDigest::sha256(path).value_or(""), std::nullopt};
+    return entry;
 }
 
 std::optional<PackageFolder::Package> PackageFolder::package(std::int64_t code, const char* extension) {
@@ -67,37 +75,86 @@ std::optional<PackageFolder::Package> PackageFolder::package(std::int64_t code, 
     const auto size = path ? fs::file_size(*path, ec) : 0;
     if (!path || ec || size < MIN_PACKAGE_BYTES || size > MAX_PACKAGE_BYTES) return std::nullopt;
     const auto written = fs::last_write_time(*path, ec);
-    const std::string sha256 = hash_of(*path, size, written);
+    const std::string sha256 = ec ? std::string() : hashed(*path, size, written).sha256;
     if (sha256.empty()) return std::nullopt;
     return Package{name, size, sha256};
 }
 
-std::string PackageFolder::version_of(std::int64_t code) const {
+// Cached with the archive's own entry, so a 150 MB executable is inflated once per change.
+std::string PackageFolder::exe_hash_of(const Package& package) {
+    const fs::path path = folder / package.name;
+    std::error_code ec;
+    const auto written = fs::last_write_time(path, ec);
+    if (ec) return "";
+    Hashed& entry = hashed(path, package.size, written);
+    if (!entry.exe_sha256) entry.exe_sha256 = FileDigest::zip_entry_sha256(path, WINDOWS_EXE_ENTRY).value_or("");
+    return *entry.exe_sha256;
+}
+
+std::optional<std::string> PackageFolder::version_of(std::int64_t code) const {
     const auto path = file_for("build-" + std::to_string(code) + ".version");
-    const FileStore::ReadResult read =
-        path ? FileStore().read_capped(*path, MAX_VERSION_FILE_BYTES) : FileStore::ReadResult{};
-    std::string line = read.ok ? read.text() : std::string();
+    if (!path) return std::nullopt;
+    const FileStore::ReadResult read = FileStore().read_capped(*path, MAX_VERSION_FILE_BYTES);
+    if (!read.ok) return std::nullopt;
+    std::string line = read.text();
     line = line.substr(0, line.find('\n'));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     // Only plain characters: the text lands in JSON and in the installer page as it stands.
     return line.size() > MAX_VERSION_CHARS || !plain_name(line) ? std::to_string(code) : line;
 }
 
-std::optional<PackageFolder::Release> PackageFolder::newest() {
-    std::int64_t code = 0;
+PackageFolder::Listing PackageFolder::list() {
+    Listing listing;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        bool known = false;
         for (const char* extension : {"apk", "zip"})
-            if (const auto found = package_code(name, extension)) code = std::max(code, *found);
+            if (const auto code = package_code(name, extension)) {
+                listing.codes.insert(*code);
+                known = true;
+            }
+        if (const auto code = copying_code(name)) {
+            listing.copying.insert(*code);
+            tell_once(name, "still being copied");
+            known = true;
+        }
+        if (!known && !package_code(name, "version")) tell_once(name, "not a package name");
     }
-    if (code == 0) return std::nullopt;
-    Release release{code, version_of(code), package(code, "apk"), package(code, "zip"), {}};
-    if (release.windows)
-        release.windows_exe_sha256 =
-            FileDigest::zip_entry_sha256(folder / release.windows->name, WINDOWS_EXE_ENTRY).value_or("");
+    return listing;
+}
+
+std::optional<PackageFolder::Release> PackageFolder::complete_release(std::int64_t code) {
+    const std::string build = "build-" + std::to_string(code);
+    const std::optional<std::string> version = version_of(code);
+    if (!version) {
+        tell_once(build, "no readable version file");
+        return std::nullopt;
+    }
+    Release release{code, *version, package(code, "apk"), package(code, "zip"), {}};
+    if (release.windows) release.windows_exe_sha256 = exe_hash_of(*release.windows);
     if (release.windows_exe_sha256.empty()) release.windows.reset();  // the installer could not check it
+    if (!release.android && !release.windows) {
+        tell_once(build, "no regular package file of a usable size");
+        return std::nullopt;
+    }
     return release;
+}
+
+std::optional<PackageFolder::Release> PackageFolder::newest(bool with_android) {
+    std::lock_guard lock(guard);
+    const Listing listing = list();
+    for (const std::int64_t code : listing.codes) {
+        if (listing.copying.contains(code)) continue;
+        auto release = complete_release(code);
+        if (release && (!with_android || release->android)) return release;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> PackageFolder::latest_android() {
+    const std::optional<Release> release = newest(true);
+    return release ? file_for(release->android->name) : std::nullopt;
 }
 
 std::optional<std::string> PackageFolder::manifest() {

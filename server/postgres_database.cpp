@@ -68,8 +68,12 @@ bool PostgresDatabase::run(std::string_view sql, std::span<const SqlParam> param
     const ExecStatusType status = PQresultStatus(result);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!ok) {
-        error = PQresultErrorMessage(result);
-        while (!error.empty() && error.back() == '\n') error.pop_back();
+        // The primary line only: a DETAIL line may quote a row's values.
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        error = primary ? std::string(primary) + (state ? std::string(" (") + state + ")" : "")
+                        : std::string(PQerrorMessage(conn));
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
     } else {
         if (rows) {
             rows->clear();

@@ -26,11 +26,11 @@ bool ServiceHost::start(std::string& status) {
     engine_name = std::string(database->engine());
     if (!SchemaMigrations::apply(*database, status)) return false;
     log = std::make_unique<AccessLog>(std::cout);
-    router = std::make_unique<HostRouter>(settings, *database, *log);
-    loop = std::make_unique<NetLoop>();
-    server = std::make_unique<HttpServer>(*loop);
     relay = std::make_unique<RelayServer>();
     relay->attach();
+    router = std::make_unique<HostRouter>(settings, *database, *log, [this] { return relay->has_room(); });
+    loop = std::make_unique<NetLoop>();
+    server = std::make_unique<HttpServer>(*loop);
     HttpServerSettings http;
     http.bind = settings.bind;
     http.port = settings.port;
@@ -38,7 +38,8 @@ bool ServiceHost::start(std::string& status) {
     http.certificate_file = settings.certificate;
     http.key_file = settings.key;
     http.max_body_bytes = static_cast<std::size_t>(settings.max_body_bytes);
-    http.websocket.max_message_bytes = RelayServer::MAX_PACKET;
+    http.max_connections = static_cast<std::size_t>(settings.max_connections);
+    http.max_connections_per_client = static_cast<std::size_t>(settings.max_connections_per_client);
     return server->listen(
         http, [this](const HttpRequest& request) { return router->handle(request); },
         [this](std::shared_ptr<WebSocketChannel> channel) { relay->adopt(std::move(channel)); }, status);

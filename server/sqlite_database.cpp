@@ -4,9 +4,21 @@
 
 #include <filesystem>
 
+namespace {
+void owner_only(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored))
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace, ignored);
+}
+}  // namespace
+
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& data_folder, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(data_folder, ec);
+    // Saves and key hashes are for this host alone: the folder and its files are the owner's.
+    if (!ec) std::filesystem::permissions(data_folder, std::filesystem::perms::owner_all,
+                                          std::filesystem::perm_options::replace, ec);
     if (ec) {
         error = "cannot create the data folder: " + ec.message();
         return nullptr;
@@ -21,9 +33,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& data_fol
     }
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(handle));
     sqlite3_busy_timeout(handle, BUSY_TIMEOUT_MS);
+    // SQLite makes its journal files with the database file's mode, so this one is set first.
+    owner_only(path);
     if (!database->plain("PRAGMA journal_mode=WAL", error) ||
         !database->plain("PRAGMA synchronous=FULL", error))
         return nullptr;
+    for (const char* suffix : {"-wal", "-shm"}) owner_only(path + suffix);
     return database;
 }
 

@@ -64,6 +64,20 @@ const char* const INVALID_PACKET = "Invalid packet";
 const char* const WAITING_ROOM_EXPIRED = "Waiting room expired after 10 minutes. Create a fresh code.";
 
 Value op_message(const char* op) { return Value::Dictionary{{"op", Value(op)}}; }
+
+// Frames are decoded with non-finite reals allowed, so a call must be checked to its depth.
+bool all_finite(const Value& value) {
+    if (value.is_array()) return std::ranges::all_of(*value.as_array(), all_finite);
+    if (value.is_dictionary())
+        return std::ranges::all_of(*value.as_dictionary(),
+                                   [](const auto& entry) { return all_finite(entry.second); });
+    if (value.is_vec2()) return std::isfinite(value.as_vec2().x) && std::isfinite(value.as_vec2().y);
+    if (value.is_rect2()) {
+        const Rect2 rect = value.as_rect2();
+        return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.w) && std::isfinite(rect.h);
+    }
+    return !value.is_float() || std::isfinite(value.as_float());
+}
 }  // namespace
 
 RelayServer::RelayServer() : Node("RelayServer") {}
@@ -451,7 +465,8 @@ void RelayServer::forward_call(int peer_id, const Value& message) {
     const Value* method = message.get("method");
     const Value* args = message.get("args");
     const std::string protocol = peer.protocol.empty() ? NetProtocol::VERSION : peer.protocol;
-    if (!method || !method->is_string() || !args || !args->is_array() ||
+    // A non-finite number cannot be sent on, whatever the call rules let through.
+    if (!method || !method->is_string() || !args || !args->is_array() || !all_finite(*args) ||
         !valid_game_call(protocol, method->as_string(), *args->as_array(), peer.slot))
         return reject(peer_id, INVALID_GAME_MESSAGE);
     const int target = room->second.host == peer_id ? room->second.guest : room->second.host;

@@ -126,6 +126,8 @@ public:
     void attach();
     // Takes one such connection as a new peer; refused (dropped) when MAX_PEERS are held.
     void adopt(std::shared_ptr<WebSocketChannel> socket);
+    // Whether one more peer would be taken: the owner asks before its WebSocket handshake.
+    bool has_room() const { return peers.size() < MAX_PEERS; }
 
     std::string allocate_code();
     void send_to(int peer_id, const Value& message);

@@ -15,6 +15,7 @@
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
+#include "network/relay_server.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
@@ -61,6 +62,17 @@ private:
     bool fixed_step;
     std::chrono::steady_clock::time_point last;
 };
+
+// The relay alone needs neither a display nor the game's files: its node is the whole scene,
+// and it paces itself by waiting on its network.
+int run_relay_alone() {
+    SceneTree tree;
+    tree.set_root(std::make_unique<RelayServer>());
+    while (!tree.quit_requested()) tree.step_frame(SceneTree::PHYSICS_DT, nullptr);
+    const int code = tree.exit_code();
+    tree.set_root(nullptr);
+    return code;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +80,7 @@ int main(int argc, char** argv) {
     // The style self-check stands alone: it needs neither the game nor a display.
     if (Os::has_argument("--ui-visual-contract-test")) return run_style_self_check();
     if (Os::has_argument("--web-touch-test")) return run_web_touch_check();
+    if (Os::has_argument("--relay-server")) return run_relay_alone();
     Display display;
     std::string status;
     if (!display.open(display_settings(), status)) {

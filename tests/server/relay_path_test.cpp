@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <thread>
 
 #include "network/net_protocol.hpp"
+#include "network/relay_server.hpp"
 #include "platform/net/net_loop.hpp"
 #include "platform/net/websocket_client.hpp"
 #include "platform/value_codec.hpp"
 #include "server/host_fixture.hpp"
+#include "server/raw_connection.hpp"
 
 using namespace host_test;
 
@@ -29,6 +33,11 @@ public:
     bool send(const Value& message) {
         const ValueCodec::EncodeResult encoded = ValueCodec::encode(message);
         return encoded.ok() && socket->send_binary(encoded.bytes);
+    }
+    bool send_raw(const Bytes& bytes) { return socket->send_binary(bytes); }
+    bool closed() {
+        for (int i = 0; i < WAIT_ROUNDS && !socket->is_closed(); ++i) pump();
+        return socket->is_closed();
     }
     std::optional<Value> receive() {
         for (int i = 0; i < WAIT_ROUNDS; ++i) {
@@ -52,12 +61,15 @@ std::string text(const std::optional<Value>& message, const char* key) {
     return field ? field->as_string() : "(none)";
 }
 
+bool start_host(HostProcess& host, const TempFolder& folder) {
+    return host.start({"--plain-http", "--bind", "127.0.0.1", "--data", (folder.path() / "data").string()},
+                      folder.path() / "host.log");
+}
+
 TEST(RelayPath, TwoPlayersMeetByCodeAndCallsPassThroughTheHostPort) {
     TempFolder folder;
     HostProcess host;
-    ASSERT_TRUE(
-        host.start({"--plain-http", "--bind", "127.0.0.1", "--data", (folder.path() / "data").string()},
-                   folder.path() / "host.log"));
+    ASSERT_TRUE(start_host(host, folder));
     NetLoop loop;
     RelayPeer first(loop, host.port()), second(loop, host.port());
     ASSERT_TRUE(first.open() && second.open()) << "the /relay upgrade was not accepted";
@@ -85,5 +97,63 @@ TEST(RelayPath, TwoPlayersMeetByCodeAndCallsPassThroughTheHostPort) {
     const auto refused = second.receive();
     EXPECT_EQ(text(refused, "op"), "error");
     EXPECT_EQ(text(refused, "message"), "Invalid game message");
+}
+
+TEST(RelayPath, AFrameOverThePacketLimitIsAnsweredByTheRelay) {
+    TempFolder folder;
+    HostProcess host;
+    ASSERT_TRUE(start_host(host, folder));
+    NetLoop loop;
+    RelayPeer peer(loop, host.port());
+    ASSERT_TRUE(peer.open());
+    ASSERT_TRUE(peer.send_raw(Bytes(RelayServer::MAX_PACKET + 1, 0)));
+    const auto refused = peer.receive();
+    EXPECT_EQ(text(refused, "op"), "error");
+    EXPECT_EQ(text(refused, "message"), "Packet limit");
+}
+
+TEST(RelayPath, ACallHoldingANonFiniteNumberIsRefused) {
+    TempFolder folder;
+    HostProcess host;
+    ASSERT_TRUE(start_host(host, folder));
+    NetLoop loop;
+    RelayPeer first(loop, host.port()), second(loop, host.port());
+    ASSERT_TRUE(first.open() && second.open());
+    const std::string protocol(RelayServer::QuorrelProtocol::VERSION);
+    ASSERT_TRUE(first.send(Value::Dictionary{{"op", Value("create_code")}, {"protocol", Value(protocol)}}));
+    const auto coded = first.receive();
+    ASSERT_TRUE(second.send(Value::Dictionary{
+        {"op", Value("join_code")}, {"protocol", Value(protocol)}, {"code", Value(text(coded, "code"))}}));
+    ASSERT_EQ(text(first.receive(), "op"), "paired");
+    ASSERT_EQ(text(second.receive(), "op"), "paired");
+    // The lobby's lists are the game's own business to the call rules: only the relay sees the NaN.
+    const Value lists = Value(Value::Array{Value(Value::Array{Value(Value::Array{Value(std::nan(""))})}),
+                                           Value(Value::Array{})});
+    const ValueCodec::EncodeResult encoded = ValueCodec::encode(
+        Value::Dictionary{{"op", Value("data")}, {"method", Value("lobby_state")}, {"args", lists}},
+        CodecLimits{.allow_non_finite = true});
+    ASSERT_TRUE(encoded.ok());
+    ASSERT_TRUE(first.send_raw(encoded.bytes));
+    const auto refused = first.receive();
+    EXPECT_EQ(text(refused, "op"), "error");
+    EXPECT_EQ(text(refused, "message"), "Invalid game message");
+}
+
+TEST(RelayPath, TheConnectionPastThePeerLimitIsRefusedBeforeTheHandshake) {
+    TempFolder folder;
+    HostProcess host;
+    ASSERT_TRUE(start_host(host, folder));
+    NetLoop loop;
+    std::vector<std::unique_ptr<RelayPeer>> held;
+    for (std::size_t i = 0; i < RelayServer::MAX_PEERS; ++i) {
+        held.push_back(std::make_unique<RelayPeer>(loop, host.port()));
+        ASSERT_TRUE(held.back()->open()) << "peer " << i + 1;
+    }
+    RawConnection extra("127.0.0.1", host.port());
+    ASSERT_TRUE(extra.open());
+    ASSERT_TRUE(extra.send(
+        "GET /relay HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
+    EXPECT_EQ(extra.status_line(), "HTTP/1.1 503 Service Unavailable");
 }
 }  // namespace

@@ -3,8 +3,9 @@
 // asked for, plain TCP. It runs on a NetLoop like the WebSocket pieces: every request reaches
 // the handler on the thread that polls the loop, one at a time. A request whose body passes
 // the cap is not read further: the handler hears of it and the connection closes after the
-// reply. The handler may turn a WebSocket upgrade into a WebSocket connection on the same
-// port and stream.
+// reply. Connections are capped in total and per client address before anything is made for
+// them; a malformed request is answered 400, an oversized header 431. The handler may turn a
+// WebSocket upgrade into a WebSocket connection on the same port and stream.
 
 #include <chrono>
 #include <cstddef>
@@ -48,8 +49,19 @@ struct HttpServerSettings {
     std::string key_file;          // PEM
     std::size_t max_body_bytes = 1u << 20;
     std::size_t max_header_bytes = 16384;
+    // Lowered at start so open connections stay below the process's open-file limit.
     std::size_t max_connections = 1024;
-    std::chrono::seconds idle_limit{30};  // a connection silent this long is closed
+    // From one IP address; 0 takes a sixteenth of max_connections.
+    std::size_t max_connections_per_client = 0;
+    std::chrono::seconds idle_limit{30};  // a keep-alive connection silent this long is closed
+    // A request's header must arrive whole this long after its first bytes.
+    std::chrono::seconds header_limit{10};
+    // A body gets this long, plus one second for each `min_body_rate` bytes it has delivered.
+    std::chrono::seconds body_limit{10};
+    std::size_t min_body_rate = 16384;
+    // Memory promised to bodies still arriving, over all connections; beyond it a request is
+    // answered 503 before its body is read.
+    std::size_t max_pending_body_bytes = 64u << 20;
     WebSocketParameters websocket;
 };
 

@@ -1,6 +1,10 @@
 // The HTTP/1.1 server's listener: TLS context, acceptor and connection cap. Each accepted
 // connection becomes a session (http_session.hpp), compiled apart for plain TCP and for TLS.
 
+#include <sys/resource.h>
+
+#include <cerrno>
+
 #include "platform/net/http_server_state.hpp"
 
 namespace asio = boost::asio;
@@ -8,15 +12,68 @@ namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using error_code = boost::system::error_code;
 
+namespace {
+constexpr const char* TLS12_CIPHERS =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+    "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+
+bool out_of_descriptors(const error_code& ec) {
+    return ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
+           ec == asio::error::no_memory || ec.value() == ENFILE;
+}
+
+// Open connections stay below the soft open-file limit, so accepting never meets EMFILE
+// in normal running.
+std::size_t connection_cap(std::size_t wanted) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return wanted;
+    const std::size_t room =
+        files.rlim_cur > HttpServerState::RESERVED_FILES * 2 ? files.rlim_cur - HttpServerState::RESERVED_FILES
+                                                             : files.rlim_cur / 2;
+    return std::max<std::size_t>(1, std::min(wanted, room));
+}
+}  // namespace
+
+bool HttpServerState::admit(const std::string& address) {
+    if (open_sessions >= settings.max_connections) return false;
+    const auto found = sessions_by_client.find(address);
+    if (found != sessions_by_client.end() && found->second >= settings.max_connections_per_client) return false;
+    ++sessions_by_client[address];
+    ++open_sessions;
+    return true;
+}
+
+void HttpServerState::release(const std::string& address) {
+    --open_sessions;
+    const auto found = sessions_by_client.find(address);
+    if (found != sessions_by_client.end() && --found->second == 0) sessions_by_client.erase(found);
+}
+
+bool HttpServerState::reserve_body(std::size_t bytes) {
+    if (bytes > settings.max_pending_body_bytes - std::min(settings.max_pending_body_bytes, pending_body_bytes))
+        return false;
+    pending_body_bytes += bytes;
+    return true;
+}
+
 void HttpServerState::accept_next() {
     acceptor.async_accept([self = shared_from_this()](error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !self->acceptor.is_open()) return;
-        if (!ec && self->open_sessions < self->settings.max_connections) {
-            error_code ignored;
+        if (out_of_descriptors(ec)) {
+            // Accepting again at once would fail again at once and spin the loop.
+            self->backoff.expires_after(ACCEPT_BACKOFF);
+            self->backoff.async_wait([self](error_code wait) {
+                if (!wait && self->acceptor.is_open()) self->accept_next();
+            });
+            return;
+        }
+        error_code ignored;
+        std::string address = ec ? std::string() : socket.remote_endpoint(ignored).address().to_string();
+        // Refused connections close here, before a session or a buffer is made for them.
+        if (!ec && !ignored && self->admit(address)) {
             // A reply leaves in several writes (TLS records, header and body): without no-delay
             // each waits on the peer's delayed acknowledgement.
             socket.set_option(tcp::no_delay(true), ignored);
-            std::string address = socket.remote_endpoint(ignored).address().to_string();
             if (self->settings.tls)
                 start_tls_session(self, std::move(socket), std::move(address));
             else
@@ -38,6 +95,13 @@ bool HttpServer::listen(const HttpServerSettings& settings, Handler handler, Web
     if (settings.tls) {
         shared->tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
                                 ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+        // TLS 1.2 only with forward secrecy and authenticated encryption, in our order; every
+        // TLS 1.3 suite is both already.
+        SSL_CTX_set_options(shared->tls.native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
+        if (SSL_CTX_set_cipher_list(shared->tls.native_handle(), TLS12_CIPHERS) != 1) {
+            status = "the TLS library refused the cipher list";
+            return false;
+        }
         if (shared->tls.use_certificate_chain_file(settings.certificate_file, ec)) {
             status = "cannot use the certificate " + settings.certificate_file + ": " + ec.message();
             return false;
@@ -56,6 +120,9 @@ bool HttpServer::listen(const HttpServerSettings& settings, Handler handler, Web
     tcp::acceptor& acceptor = shared->acceptor;
     if (!open_listener(acceptor, endpoint, status)) return false;
     shared->settings = settings;
+    shared->settings.max_connections = connection_cap(settings.max_connections);
+    if (shared->settings.max_connections_per_client == 0)
+        shared->settings.max_connections_per_client = std::max<std::size_t>(1, shared->settings.max_connections / 16);
     shared->handler = std::move(handler);
     shared->taker = std::move(taker);
     shared->accept_next();

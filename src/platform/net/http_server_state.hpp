@@ -8,7 +8,9 @@
 #include <utility>
 // clang-format on
 #include <boost/asio/ssl/context.hpp>
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,22 +21,42 @@ struct HttpServerState : LoopListener, std::enable_shared_from_this<HttpServerSt
     // A package download may take minutes on a slow line; anything else gets the idle limit.
     static constexpr std::chrono::seconds FILE_SEND_LIMIT{300};
 
+    // Kept free below the open-file limit: the database, the log, the relay's connections.
+    static constexpr std::size_t RESERVED_FILES = 64;
+    // Out of file descriptors the listener waits this long before accepting again.
+    static constexpr std::chrono::milliseconds ACCEPT_BACKOFF{100};
+
     explicit HttpServerState(std::shared_ptr<NetLoopState> state)
-        : loop(std::move(state)), acceptor(loop->io), tls(boost::asio::ssl::context::tls_server) {}
+        : loop(std::move(state)),
+          acceptor(loop->io),
+          backoff(loop->io),
+          tls(boost::asio::ssl::context::tls_server) {}
 
     void accept_next();
     void stop() override {
         boost::system::error_code ignored;
         acceptor.close(ignored);
+        backoff.cancel();
     }
+
+    // A connection slot for this address, counted before the session exists; false when the
+    // address or the whole server is at its cap.
+    bool admit(const std::string& address);
+    void release(const std::string& address);
+    // A share of the memory budget for bodies still arriving; false when it is spent.
+    bool reserve_body(std::size_t bytes);
+    void release_body(std::size_t bytes) { pending_body_bytes -= std::min(pending_body_bytes, bytes); }
 
     std::shared_ptr<NetLoopState> loop;
     boost::asio::ip::tcp::acceptor acceptor;
+    boost::asio::steady_timer backoff;
     boost::asio::ssl::context tls;
     HttpServerSettings settings;
     HttpServer::Handler handler;
     HttpServer::WebSocketTaker taker;
     std::size_t open_sessions = 0;
+    std::map<std::string, std::size_t> sessions_by_client;
+    std::size_t pending_body_bytes = 0;
 };
 
 // Each serves one accepted connection until it closes; `address` is the peer's IP address.

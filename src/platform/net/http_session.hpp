@@ -37,15 +37,17 @@ extern template void take_websocket<TlsStream>(const std::shared_ptr<HttpServerS
 template <class Stream>
 class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 public:
+    // The listener admitted `address` already; the session gives its slot back when it ends.
     HttpSession(std::shared_ptr<HttpServerState> owner, Stream transport, std::string address)
-        : server(std::move(owner)), stream(std::move(transport)), client(std::move(address)) {
-        ++server->open_sessions;
+        : server(std::move(owner)), stream(std::move(transport)), client(std::move(address)) {}
+    ~HttpSession() {
+        server->release_body(reserved_body);
+        server->release(client);
     }
-    ~HttpSession() { --server->open_sessions; }
 
     void start() {
         if constexpr (std::is_same_v<Stream, TlsStream>) {
-            beast::get_lowest_layer(stream).expires_after(server->settings.idle_limit);
+            beast::get_lowest_layer(stream).expires_after(server->settings.header_limit);
             stream.async_handshake(ssl::stream_base::server,
                                    [self = this->shared_from_this()](error_code ec) {
                                        if (!ec) self->read_request();
@@ -56,19 +58,96 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t FIRST_READ_BYTES = 4096;
+
+    // The header is read apart, so a body's memory is promised from the budget before its
+    // parser allocates any.
     void read_request() {
-        parser.emplace();
-        parser->body_limit(server->settings.max_body_bytes);
-        parser->header_limit(static_cast<std::uint32_t>(server->settings.max_header_bytes));
+        parser.reset();
+        header.emplace();
+        header->body_limit(server->settings.max_body_bytes);
+        header->header_limit(static_cast<std::uint32_t>(server->settings.max_header_bytes));
+        if (buffer.size() > 0) return read_header();  // pipelined behind the last one
+        // Until a request's first bytes the connection is only idle; the header's time runs from them.
         beast::get_lowest_layer(stream).expires_after(server->settings.idle_limit);
-        http::async_read(
-            stream, buffer, *parser,
-            [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_read(ec); });
+        stream.async_read_some(buffer.prepare(FIRST_READ_BYTES),
+                               [self = this->shared_from_this()](error_code ec, std::size_t bytes) {
+                                   if (ec) return;  // closed, or idle too long
+                                   self->buffer.commit(bytes);
+                                   self->read_header();
+                               });
     }
 
-    void on_read(error_code ec) {
-        const bool too_large = ec == http::error::body_limit;
-        if (ec && !too_large) return;  // closed, timed out or not HTTP: the session just ends
+    void read_header() {
+        beast::get_lowest_layer(stream).expires_after(server->settings.header_limit);
+        http::async_read_header(stream, buffer, *header,
+                                [self = this->shared_from_this()](error_code ec, std::size_t) {
+                                    self->on_header(ec);
+                                });
+    }
+
+    void on_header(error_code ec) {
+        if (ec == http::error::body_limit) {
+            parser.emplace(std::move(*header));
+            return on_request(true);
+        }
+        if (ec) return refuse_unreadable(ec);
+        start_body();
+    }
+
+    void start_body() {
+        const std::size_t expected =
+            header->chunked() ? server->settings.max_body_bytes
+                              : static_cast<std::size_t>(header->content_length().value_or(0));
+        parser.emplace(std::move(*header));
+        if (parser->is_done()) return on_request(false);
+        if (!server->reserve_body(expected)) return answer_status(503, "busy", true);
+        reserved_body = expected;
+        body_started = Clock::now();
+        body_bytes = 0;
+        read_body();
+    }
+
+    // A body keeps its connection only while it arrives at the minimum rate: its deadline
+    // grows by a second for every `min_body_rate` bytes.
+    void read_body() {
+        const auto earned = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+            static_cast<double>(body_bytes) / static_cast<double>(server->settings.min_body_rate)));
+        beast::get_lowest_layer(stream).expires_at(body_started + server->settings.body_limit + earned);
+        http::async_read_some(stream, buffer, *parser,
+                              [self = this->shared_from_this()](error_code ec, std::size_t bytes) {
+                                  self->on_body_part(ec, bytes);
+                              });
+    }
+
+    void on_body_part(error_code ec, std::size_t bytes) {
+        if (ec == http::error::body_limit) return on_request(true);
+        if (ec) return refuse_unreadable(ec);
+        body_bytes += bytes;
+        if (parser->is_done()) return on_request(false);
+        read_body();
+    }
+
+    // Broken syntax is told so; a closed, reset or timed-out stream just ends the session.
+    void refuse_unreadable(error_code ec) {
+        if (ec == http::error::header_limit) return answer_status(431, "header_too_large", true);
+        if (ec.category() == http::make_error_code(http::error::bad_method).category() &&
+            ec != http::error::end_of_stream && ec != http::error::partial_message)
+            answer_status(400, "malformed_request", true);
+    }
+
+    void answer_status(int status, const char* reason, bool closing) {
+        HttpResponse response;
+        response.status = status;
+        response.body = std::string("{\"reason\":\"") + reason + "\"}";
+        if (status == 503) response.headers.emplace_back("Retry-After", "1");
+        answer(std::move(response), !closing);
+    }
+
+    void on_request(bool too_large) {
+        server->release_body(reserved_body);
+        reserved_body = 0;
         auto& message = parser->get();
         HttpRequest request{std::string(message.method_string()),
                             std::string(message.target()),
@@ -141,7 +220,11 @@ private:
     Stream stream;
     std::string client;
     beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::empty_body>> header;
     std::optional<http::request_parser<http::string_body>> parser;
+    std::size_t reserved_body = 0;  // of the server's budget for bodies still arriving
+    Clock::time_point body_started;
+    std::size_t body_bytes = 0;
 };
 
 }  // namespace beast_net

@@ -1,0 +1,131 @@
+// A real host under hostile connections: one address flooding it stops at its own cap while
+// another address is served, slow senders are cut off, bodies still arriving share a memory
+// budget, and broken requests are answered instead of dropped.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "server/host_fixture.hpp"
+#include "server/package_fixture.hpp"
+#include "server/raw_connection.hpp"
+
+using namespace host_test;
+
+namespace {
+constexpr int PER_CLIENT = 8;
+const char* const FLOODER = "127.0.0.1";
+const char* const NEIGHBOUR = "127.0.0.2";
+
+const std::string SAVE_BODY =
+    "{\"save_id\":\"" + std::string(64, 'a') + "\",\"auth_key\":\"" + std::string(64, 'b') +
+    "\",\"operation\":\"save\",\"version\":80969,\"revision\":0,\"envelope\":{\"format\":1,\"size\":100,"
+    "\"iv\":\"00112233445566778899aabbccddeeff\",\"data\":\"q==\",\"mac\":\"" +
+    std::string(64, 'e') +
+    "\"},\"wallet_snapshot\":{\"account_id\":\"\",\"amount\":120,\"debt\":0,\"revision\":0,\"total\":0}}";
+
+std::string post_request(const std::string& path, const std::string& body) {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string get_request(const std::string& path) {
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+}
+
+class ConnectionLimitsTest : public ::testing::Test {
+protected:
+    void start(const std::vector<std::string>& extra) {
+        const fs::path packages = folder.path() / "packages";
+        fs::create_directories(packages);
+        write_file(packages / "build-80970.apk", std::string(2048, 'A'));
+        write_file(packages / "build-80970.version", "8.9.7.0\n");
+        std::vector<std::string> flags = {"--plain-http", "--bind",     "127.0.0.1", "--data",
+                                          (folder.path() / "data").string(), "--packages", packages.string(),
+                                          "--rate",       "1000",       "--burst",   "1000"};
+        flags.insert(flags.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(host.start(flags, folder.path() / "host.log"));
+    }
+
+    std::string ask(const char* source, const std::string& request) {
+        RawConnection connection(source, host.port());
+        if (!connection.open() || !connection.send(request)) return "(not connected)";
+        return connection.status_line();
+    }
+
+    TempFolder folder;
+    HostProcess host;
+};
+
+TEST_F(ConnectionLimitsTest, OneAddressStopsAtItsCapWhileAnotherAddressIsServed) {
+    start({"--max-connections-per-client", std::to_string(PER_CLIENT)});
+    // Each holds its slot with half a header, as a byte-a-second client would.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < PER_CLIENT; ++i) {
+        held.push_back(std::make_unique<RawConnection>(FLOODER, host.port()));
+        ASSERT_TRUE(held.back()->open() && held.back()->send("GET /app-version.json HTTP/1.1\r\n"));
+    }
+    for (int i = 0; i < 4; ++i) {
+        RawConnection over(FLOODER, host.port());
+        EXPECT_TRUE(over.closed_by_host()) << "connection " << PER_CLIENT + i + 1 << " from one address was held";
+    }
+
+    EXPECT_EQ(ask(NEIGHBOUR, post_request("/api/cloud-save", SAVE_BODY)), "HTTP/1.1 200 OK");
+    EXPECT_EQ(ask(NEIGHBOUR, get_request("/app-version.json")), "HTTP/1.1 200 OK");
+
+    // The flooder's own connections were held, not dropped: finishing a header gets a reply.
+    ASSERT_TRUE(held.front()->send("Host: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(held.front()->status_line(), "HTTP/1.1 200 OK");
+}
+
+TEST_F(ConnectionLimitsTest, MalformedRequestsAndOversizedHeadersAreAnswered) {
+    start({});
+    EXPECT_EQ(ask(NEIGHBOUR, "NOT AN HTTP REQUEST\r\n\r\n"), "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(ask(NEIGHBOUR, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: ten\r\n\r\n"),
+              "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(ask(NEIGHBOUR, "GET / HTTP/1.1\r\nX-Padding: " + std::string(40000, 'p') + "\r\n\r\n"),
+              "HTTP/1.1 431 Request Header Fields Too Large");
+    // The host still serves after all of them.
+    EXPECT_EQ(ask(NEIGHBOUR, get_request("/app-version.json")), "HTTP/1.1 200 OK");
+}
+
+TEST_F(ConnectionLimitsTest, BodiesStillArrivingShareOneMemoryBudget) {
+    start({"--max-connections-per-client", "200"});
+    // Each announces the largest body and sends none of it; their promises pass the budget.
+    constexpr std::size_t BODY = 1'600'000;
+    constexpr std::size_t BUDGET = 64u << 20;
+    constexpr std::size_t FIT = BUDGET / BODY;
+    const std::string header = "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                               "application/json\r\nContent-Length: " +
+                               std::to_string(BODY) + "\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> waiting;
+    for (std::size_t i = 0; i < FIT + 1; ++i) {
+        waiting.push_back(std::make_unique<RawConnection>(FLOODER, host.port()));
+        ASSERT_TRUE(waiting.back()->open() && waiting.back()->send(header));
+    }
+    EXPECT_EQ(waiting.back()->status_line(), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(waiting.front()->silent()) << "a body within the budget was refused";
+    EXPECT_EQ(ask(NEIGHBOUR, get_request("/app-version.json")), "HTTP/1.1 200 OK");
+}
+
+TEST_F(ConnectionLimitsTest, HeadersAndBodiesSentTooSlowlyAreCutOff) {
+    start({});
+    // Read time-outs below the idle limit of 30 s: only the header and body limits close these.
+    RawConnection slow_header(FLOODER, host.port(), 20);
+    RawConnection slow_body(FLOODER, host.port(), 20);
+    ASSERT_TRUE(slow_header.open() && slow_body.open());
+    ASSERT_TRUE(slow_header.send("GET /app-version.json HTTP/1.1\r\n"));
+    ASSERT_TRUE(slow_body.send("POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                               "application/json\r\nContent-Length: 100000\r\n\r\n{"));
+    // One more byte now and then is far below the minimum rate.
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        slow_header.send("X");
+        slow_body.send(" ");
+    }
+    EXPECT_TRUE(slow_header.closed_by_host());
+    EXPECT_TRUE(slow_body.closed_by_host());
+}
+}  // namespace
