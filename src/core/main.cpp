@@ -122,10 +122,6 @@ void Main::notification(Notice notice) {
 }
 
 void Main::on_close_request() {
-    if (checks->relay_server_mode()) {
-        if (tree()) tree()->quit(0);
-        return;
-    }
     apply_run_exit();
     if (duel && !coop_active() && (duel->mode == DuelMode::host || duel->mode == DuelMode::client) &&
         (duel->screen == DuelScreen::fight || duel->screen == DuelScreen::countdown ||
@@ -140,7 +136,6 @@ bool Main::save_now() { return autosave->save_now(); }
 // ---- Per-frame step ----
 
 void Main::frame_step(double delta) {
-    if (checks->relay_server_mode()) return;
     web_touch->tick(*this);
     poll_closing_relays();
     update_notifications(delta);
@@ -181,7 +176,6 @@ void Main::frame_shown() {
 // ---- Fixed-rate step ----
 
 void Main::fixed_step(double dt) {
-    if (checks->relay_server_mode()) return;
     if (cloud && cloud->active()) return;
     if (coop_active()) return;
     if (verification.testing) return;

@@ -85,8 +85,6 @@ public:
     // names it in the error line.
     void refuse_capture(std::string_view name, const std::string& path,
                         std::string_view what = "this screen");
-    bool relay_server_mode() const { return relay_mode; }
-    void set_relay_server_mode(bool on) { relay_mode = on; }
 
 private:
     bool handle_switch(const SelfCheckSwitch& entry);
@@ -110,5 +108,4 @@ private:
     std::vector<CaptureEntry> captures;
     std::vector<std::pair<std::string, CaptureAdjuster>> adjusters;
     std::vector<std::pair<StagingPoint, Staging>> stagings;
-    bool relay_mode = false;
 };

@@ -15,7 +15,6 @@
 #include "input/preferences.hpp"
 #include "input/settings_cog.hpp"
 #include "input/web_touch.hpp"
-#include "network/relay_server.hpp"
 #include "online/account_client.hpp"
 #include "online/cloud_save.hpp"
 #include "online/leaderboard.hpp"
@@ -81,15 +80,6 @@ void Startup::fail_start(const char* error_line) {
 }
 
 void Startup::run() {
-    const std::vector<std::string>& arguments = Os::user_arguments();
-    if (has(arguments, "--relay-server")) {
-        g.verification.testing = true;
-        g.set_process(false);
-        g.set_physics_process(false);
-        g.self_checks().set_relay_server_mode(true);
-        g.add<RelayServer>();
-        return;
-    }
     if (!open_profile()) return;
     load_stores();
     seed_generator();
@@ -218,7 +208,6 @@ bool Startup::run_switch_blocks() {
 }
 
 void Startup::leave_tree() {
-    if (g.self_checks().relay_server_mode()) return;
     if (g.autosave->ready()) g.autosave->save_now();
     g.autosave->cleanup();
     if (g.services().display) g.services().display->set_pointer_visible(true);

@@ -99,16 +99,10 @@ int main(int argc, char** argv) {
     while (!tree.quit_requested()) {
         deliver_polled_events(display, tree);
         if (tree.quit_requested()) break;
-        auto* game = dynamic_cast<Main*>(tree.root());
-        // The relay alone shows nothing: drawing an empty frame each pass cost it a whole core.
-        if (game && game->self_checks().relay_server_mode()) {
-            tree.step_frame(clock.next(), nullptr);
-            continue;
-        }
         Canvas& canvas = display.begin_frame(Main::INK);
         tree.step_frame(clock.next(), &canvas);
         display.end_frame();
-        game = dynamic_cast<Main*>(tree.root());
+        auto* game = dynamic_cast<Main*>(tree.root());
         if (game) game->frame_shown();
         clock.pace(game && game->prefs ? game->prefs->frame_cap : 60);
     }
