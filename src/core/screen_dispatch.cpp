@@ -12,7 +12,11 @@
 #include "online/leaderboard_screen.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
+#include "presentation/jump_gate_art.hpp"
 #include "presentation/shop_view.hpp"
+#include "presentation/star_chart.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -42,10 +46,10 @@ Vec2 shake_offset(const Main& g) {
 void draw_full_screen(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     CommandUi::backdrop(g, canvas);
-    if (g.state == Screen::star_map) g.star_map->draw(canvas);
-    if (g.state == Screen::gates) g.gates->draw(canvas);
+    if (g.state == Screen::star_map) StarChart::draw(g, canvas);
+    if (g.state == Screen::gates) GateScreen::draw(g, *g.gates, canvas);
     if (g.state == Screen::shop) ShopView::draw_shop(g, canvas);
-    if (g.state == Screen::hangar) g.hangar->draw(canvas, g.prefs->focus.focused(g.hangar->targets().size()));
+    if (g.state == Screen::hangar) HangarScreen::draw(g, canvas, g.prefs->focus.focused(HangarScreen::targets(g).size()));
     if (g.state == Screen::leaderboard) LeaderboardScreen::draw(g, canvas);
 }
 
@@ -56,7 +60,7 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     canvas.set_transform(shaken);
     g.draw_arena(canvas);
     Machinery::draw(g, canvas);
-    JumpGate::draw(g, canvas);
+    JumpGateArt::draw(g, canvas);
     g.draw_entities(canvas);
     TacticalFeedback::brackets(g, canvas);
     g.draw_shard_flow(canvas);

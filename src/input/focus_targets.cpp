@@ -10,9 +10,12 @@
 #include "input/screen_focus.hpp"
 #include "input/settings_panel.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/shop_screen.hpp"
+#include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -21,16 +24,14 @@
 namespace {
 // The screens that list their own targets and activate them.
 const std::array<FocusTargets::FullScreen, 4> FULL_SCREENS = {{
-    {Screen::star_map, [](const Main& g) { return g.star_map->targets(); },
-     [](Main& g, int index) { g.star_map->activate(index); }},
-    {Screen::hangar, [](const Main& g) { return g.hangar->targets(); },
+    {Screen::star_map, &StarChart::targets, [](Main& g, int index) { StarChart::activate(g, index); }},
+    {Screen::hangar, &HangarScreen::targets,
      [](Main& g, int index) {
-         if (const std::optional<int> next = g.hangar->activate(index)) g.prefs->focus.nav_index = *next;
+         if (const std::optional<int> next = HangarScreen::activate(g, index)) g.prefs->focus.nav_index = *next;
      }},
-    {Screen::gates, [](const Main& g) { return g.gates->targets(); },
-     [](Main& g, int index) { g.gates->activate(index); },
+    {Screen::gates, &GateScreen::targets, &GateScreen::activate,
      [](const Main& g, int current, Vec2 direction) {
-         return g.gates->navigation_neighbor(current, direction);
+         return GateScreen::navigation_neighbor(*g.gates, current, direction);
      }},
     {Screen::shop, &ShopScreen::targets, &ShopScreen::activate, nullptr, &ShopScreen::follow_focus},
 }};

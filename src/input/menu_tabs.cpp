@@ -10,6 +10,7 @@
 #include "input/preferences.hpp"
 #include "input/screen_focus.hpp"
 #include "input/settings_panel.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/shop_listing.hpp"
@@ -61,7 +62,7 @@ void cycle_shop(Preferences& prefs, Main& g, int direction) {
 void cycle_gates(Preferences& prefs, Main& g, int direction) {
     g.gates->cycle_tab(direction);
     const std::vector<Rect2> targets = FocusTargets::targets(prefs);
-    prefs.focus.nav_index = std::max(0, position_of(targets, GalaxyGates::tab_rect(g.gates->selected)));
+    prefs.focus.nav_index = std::max(0, position_of(targets, GateScreen::tab_rect(g.gates->selected)));
 }
 
 void cycle_hangar(Preferences& prefs, Main& g, int direction) {

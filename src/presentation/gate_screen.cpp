@@ -12,7 +12,7 @@
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
+#include "presentation/gate_seals.hpp"
 
 namespace {
 using Id = GateScreen::Id;
@@ -208,18 +208,18 @@ void GateScreen::draw_selection(Main& g, const GalaxyGates& gates, Canvas& canva
 
 void GateScreen::draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, double y) {
     caption(g, canvas, "COMPLETION SEALS", {60, y}, 13, GOLD);
-    const std::vector<std::string> icons = GateUi::completion_icons(gates.completion_mask());
+    const std::vector<std::string> icons = GateSeals::completion_icons(gates.completion_mask());
     const double centre_x = SELECTION_PANEL.x + SELECTION_PANEL.w / 2, row = y + 36;
     if (icons.empty()) {
         const std::string none = "NO COMPLETIONS YET";
         caption(g, canvas, none, {centre_x - UiFont::width(canvas, none, 12) / 2, row + 4}, 12, Main::MUTED);
         return;
     }
-    if (icons.front() == "triangle") return GateUi::delta_badge(canvas, {centre_x, row}, SEAL_TRIANGLE_SCALE);
+    if (icons.front() == "triangle") return GateSeals::delta_badge(canvas, {centre_x, row}, SEAL_TRIANGLE_SCALE);
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const Vec2 at{centre_x + (static_cast<double>(i) - (icons.size() - 1) / 2.0) * SEAL_RING_STEP, row};
-        canvas.draw_circle(at, SEAL_RING_RADIUS + 2, GateUi::SEAL_DARK);
-        canvas.draw_ring(at, SEAL_RING_RADIUS, 20, GateUi::SEAL_GOLD, 2);
+        canvas.draw_circle(at, SEAL_RING_RADIUS + 2, GateSeals::SEAL_DARK);
+        canvas.draw_ring(at, SEAL_RING_RADIUS, 20, GateSeals::SEAL_GOLD, 2);
     }
 }
 

@@ -11,10 +11,12 @@
 #include "enemies/boss_encounter.hpp"
 #include "input/preferences.hpp"
 #include "platform/text_case.hpp"
+#include "presentation/ammo_strip.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/screen_text.hpp"
+#include "presentation/star_chart.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "presentation/ui_font.hpp"
 #include "progression/classes.hpp"
@@ -250,7 +252,7 @@ std::string Hud::rocket_line(const Main& g) {
 void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
         g.panel(canvas, rect, FOOTER_FILL, EDGE);
-    g.supplies->draw_combat_ammo(canvas);
+    AmmoStrip::draw(g, canvas);
     CommandUi::fit(g, canvas, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
     CommandUi::fit(
@@ -282,7 +284,7 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
     }
     const Rect2 inner = rect.grown(-5);
     if (!live) {
-        g.star_map->draw_chart(canvas, inner, true);
+        StarChart::draw_chart(g, canvas, inner, true);
         return;
     }
     TacticalFeedback::radar_portals(g, canvas, inner);

@@ -144,6 +144,7 @@ public:
     std::string notice;
     double notice_time = 0.0;             // lowered each frame by the game object
     double rocket_feedback_until = -1.0;  // clock time until which the homing hint shows
+    static constexpr int MISSIONS_PAGE = 2;  // the page numbers are the hangar screen's
     int page = 0;
     int sheet = 0;
     std::string mission_filter = "all";
@@ -222,12 +223,6 @@ public:
     // == Screen ==
     void open();
     void open_missions();
-    // The screen's focus targets and their activation (the focus index to move to, when it
-    // moves), and its drawing with the focused target; the presentation's hangar screen does
-    // the work.
-    std::vector<Rect2> targets() const;
-    std::optional<int> activate(int index);
-    void draw(Canvas& canvas, int focused) const;
 
     Main& game() const { return *g; }
 

@@ -14,7 +14,6 @@
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/canvas.hpp"
-#include "presentation/command_ui.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/shard_payment.hpp"
@@ -447,17 +446,4 @@ void Supplies::draw_pet(Canvas& canvas) const {
     canvas.draw_polyline(arrow, color, 2, true);
     canvas.draw_line(p - facing * 5 + side * 11, p - facing * 5 - side * 11, color, 2);
     canvas.draw_circle(p + facing * 2, 3, color.lightened(0.4f));
-}
-
-void Supplies::draw_combat_ammo(Canvas& canvas) const {
-    const std::string current = combat_ammo();
-    for (std::size_t index = 0; index < COMBAT_AMMO.size(); ++index) {
-        const std::string_view id = COMBAT_AMMO[index];
-        const Rect2 cell = ammo_rect(static_cast<int>(index));
-        Color color = Color::hex(ammo_color(id));
-        if (id != "lcb10" && ammo_stock(id) <= 0) color = color.darkened(0.6f);
-        g->panel(canvas, cell, Color::hex(id == current ? "12353a" : "07171f"), color);
-        CommandUi::fit(*g, canvas, std::to_string(index + 1) + " " + std::string(AMMO_SHORT[index]),
-                       cell.position() + Vec2{4, 14}, 52, 10, color);
-    }
 }

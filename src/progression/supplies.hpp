@@ -197,8 +197,6 @@ public:
     void tick_pet(double dt);
     // An arrow with a cross-bar, pointing where the ship faces; nothing without a pet.
     void draw_pet(Canvas& canvas) const;
-    // The HUD's five ammunition cells: the current one lit, an empty one dimmed.
-    void draw_combat_ammo(Canvas& canvas) const;
 
 private:
     static bool is_stock_id(std::string_view id);
