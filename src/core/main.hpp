@@ -24,7 +24,8 @@
 //   level_settlement.cpp settle_level;  local_saving.cpp  checkpoints and run exit
 //   enemy_tick.cpp      update_enemies;  ability_pulse.cpp  the run's ability, mines and turret
 //   arena_bodies.cpp    the body wrappers;  pointer_handling.cpp  unhandled_input, shop entry
-//   screen_dispatch.cpp draw_frame; the drawing methods live in src/presentation:
+//   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
+//                       src/presentation:
 //                       canvas_text, home_hub, hud, arena_view, pilot_plates, run_screens,
 //                       ship_drawing, deployable_art, shard_flow_art (one file each)
 
@@ -77,6 +78,8 @@ class Duel;
 class SoundEffects;
 class SelfChecks;
 class HomeLogo;
+class ScreenTable;
+class ScreenView;
 
 // What the game object needs of the platform it runs on. Either pointer may be null (tests
 // drive the game object without a window or a sound device).
@@ -149,6 +152,10 @@ public:
 
     // ---- Screen, home and presentation ----
     Screen state = Screen::menu;
+    // Each state's screen (presentation/screen_table.hpp); every frame and every input event
+    // goes to the current one.
+    std::unique_ptr<ScreenTable> screens;
+    ScreenView* screen_view() const;
     std::string selected_difficulty = "normal";
     Vec2 mouse_position{800, 360};
     Vec2 home_facing = Vec2{0.8, -0.3}.normalized();
