@@ -364,8 +364,6 @@ public:
     // ==== end art ====
 
     // ==== home hub and pointer handling (helper region: home) ====
-    // The home hub (home_hub.cpp), drawn anew every frame from the members and components.
-    void draw_menu(Canvas& canvas);
     // Selects that body model through the profile; a locked model is refused with a notice.
     void select_home_model(int index);
     bool home_update_available() const;
@@ -393,8 +391,6 @@ public:
     void draw_sector_marker(Canvas& canvas);
     void draw_entities(Canvas& canvas);
     void draw_arena_frame(Canvas& canvas);
-    // The HUD over and around the arena, never shaken (hud.cpp).
-    void draw_hud(Canvas& canvas);
     // Pilot plates under a ship, on any canvas (pilot_plates.cpp). A negative gate mask
     // means the player's own completion mask.
     Rect2 pilot_health_rect(Vec2 position) const;
@@ -403,12 +399,6 @@ public:
                            double bonus = 0) const;
     void draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
                              int gate_mask = -1, std::string_view crew_tag = {}) const;
-    // The run's overlays and the capture galleries (run_screens.cpp).
-    void draw_upgrades(Canvas& canvas);
-    void draw_pause(Canvas& canvas);
-    void draw_results(Canvas& canvas);
-    void draw_background_gallery(Canvas& canvas);
-    void draw_upgrade_gallery(Canvas& canvas);
     // The icon of upgrade kind 0..23 centred at p.
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====

@@ -76,8 +76,8 @@ void ScreenFocus::navigate(Preferences& prefs, Vec2 direction) {
     ScreenView* screen = g ? g->screen_view() : nullptr;
     if (row.active(prefs))
         nav_index = row.move(targets, nav_index, direction);
-    else if (const std::optional<int> step = screen ? screen->focus_neighbor(*g, nav_index, direction)
-                                                    : std::nullopt)
+    else if (const std::optional<int> step =
+                 screen ? screen->focus_neighbor(*g, nav_index, direction) : std::nullopt)
         nav_index = *step;
     else
         nav_index = spatial_neighbor(targets, nav_index, direction, nav_anchor_x);

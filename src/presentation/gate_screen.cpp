@@ -7,12 +7,12 @@
 #include "core/main.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_portal.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "presentation/gate_seals.hpp"
 
 namespace {
 using Id = GateScreen::Id;
@@ -215,7 +215,8 @@ void GateScreen::draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, d
         caption(g, canvas, none, {centre_x - UiFont::width(canvas, none, 12) / 2, row + 4}, 12, Main::MUTED);
         return;
     }
-    if (icons.front() == "triangle") return GateSeals::delta_badge(canvas, {centre_x, row}, SEAL_TRIANGLE_SCALE);
+    if (icons.front() == "triangle")
+        return GateSeals::delta_badge(canvas, {centre_x, row}, SEAL_TRIANGLE_SCALE);
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const Vec2 at{centre_x + (static_cast<double>(i) - (icons.size() - 1) / 2.0) * SEAL_RING_STEP, row};
         canvas.draw_circle(at, SEAL_RING_RADIUS + 2, GateSeals::SEAL_DARK);

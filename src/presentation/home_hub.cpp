@@ -302,8 +302,6 @@ static_assert(HomeHub::Control::in_id_order(HomeHub::CONTROLS));
 
 // == The game object's part of the hub ==
 
-void Main::draw_menu(Canvas& canvas) { HomeHub::home(*this, canvas); }
-
 bool Main::home_update_available() const { return updater && updater->outdated(); }
 
 void Main::select_home_model(int index) {

@@ -1,5 +1,4 @@
-// The in-run HUD (class Hud) and the game object's `draw_hud`, which lays the parts over the
-// arena on top of the panels.
+// The in-run HUD (class Hud): the panels, and the parts over the arena laid on top of them.
 
 #include "presentation/hud.hpp"
 
@@ -134,15 +133,15 @@ constexpr Hud::Controls Hud::CONTROLS = {{
 }};
 static_assert(Hud::Control::in_id_order(Hud::CONTROLS));
 
-// == The game object's HUD ==
+// == The whole HUD ==
 
-void Main::draw_hud(Canvas& canvas) {
-    Hud::panels(*this, canvas, ship.pulse_timer, ship.dash_timer);
-    draw_level_clear_buttons(*this, canvas);
+void Hud::draw(Main& g, Canvas& canvas) {
+    panels(g, canvas, g.ship.pulse_timer, g.ship.dash_timer);
+    draw_level_clear_buttons(g, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
-    BossEncounter::draw_hud(*this, canvas);
-    draw_banner(*this, canvas);
-    draw_footer_hints(*this, canvas);
+    BossEncounter::draw_hud(g, canvas);
+    draw_banner(g, canvas);
+    draw_footer_hints(g, canvas);
 }
 
 // == Panels ==

@@ -7,13 +7,13 @@
 
 #include "core/main.hpp"
 #include "network/crew_identity.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "presentation/gate_seals.hpp"
 
 namespace {
 constexpr double BAR_WIDTH = 36, BAR_HEIGHT = 3;

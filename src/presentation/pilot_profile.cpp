@@ -9,6 +9,7 @@
 #include "network/crew_identity.hpp"
 #include "online/public_crews.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
@@ -20,7 +21,6 @@
 #include "progression/pilot_skills.hpp"
 #include "progression/public_ship.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "presentation/gate_seals.hpp"
 
 namespace {
 constexpr double LEFT = 60;

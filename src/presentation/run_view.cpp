@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "presentation/hud.hpp"
 #include "presentation/jump_gate_art.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "world/machinery.hpp"
@@ -40,7 +41,7 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
 void RunView::draw(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     draw_shaken_layers(g, canvas);
-    g.draw_hud(canvas);
+    Hud::draw(g, canvas);
     if (g.hit_flash > 0)
         canvas.draw_rect(WHOLE_CANVAS,
                          HIT_FLASH.with_alpha(static_cast<float>(g.hit_flash * HIT_FLASH_OPACITY)));

@@ -36,7 +36,7 @@ public:
     void open(Main& g) override { g.state = Screen::menu; }
     void draw(Main& g, Canvas& canvas) override {
         canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-        g.draw_menu(canvas);
+        HomeHub::home(g, canvas);
     }
     void key(Main& g, KeyPress& press) override {
         if (press.shared) return;
@@ -96,7 +96,7 @@ public:
     void open(Main& g) override { g.state = Screen::upgrade; }
     void draw(Main& g, Canvas& canvas) override {
         RunView::draw(g, canvas);
-        g.draw_upgrades(canvas);
+        RunScreens::draw_upgrades(g, canvas);
         if (g.coop_active())
             g.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
                        Main::ORANGE);
@@ -119,7 +119,7 @@ public:
     void open(Main& g) override { g.state = Screen::paused; }
     void draw(Main& g, Canvas& canvas) override {
         RunView::draw(g, canvas);
-        g.draw_pause(canvas);
+        RunScreens::draw_pause(g, canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
     void activate(Main&, int) override {}
@@ -132,7 +132,7 @@ public:
     void open(Main& g) override { g.state = screen; }
     void draw(Main& g, Canvas& canvas) override {
         RunView::draw(g, canvas);
-        g.draw_results(canvas);
+        RunScreens::draw_results(g, canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override {
         return {RunScreens::result(RunScreens::ResultId::again).rect,
@@ -238,7 +238,8 @@ public:
     }
     std::vector<Rect2> focus_targets(const Main& g) const override { return HangarScreen::targets(g); }
     void activate(Main& g, int index) override {
-        if (const std::optional<int> next = HangarScreen::activate(g, index)) g.prefs->focus.nav_index = *next;
+        if (const std::optional<int> next = HangarScreen::activate(g, index))
+            g.prefs->focus.nav_index = *next;
     }
 
 protected:
@@ -277,10 +278,10 @@ public:
 
 class GalleryView : public ScreenView {
 public:
-    using Draw = void (Main::*)(Canvas&);
+    using Draw = void (*)(Main&, Canvas&);
     GalleryView(Screen screen, Draw paint) : screen(screen), paint(paint) {}
     void open(Main& g) override { g.state = screen; }
-    void draw(Main& g, Canvas& canvas) override { (g.*paint)(canvas); }
+    void draw(Main& g, Canvas& canvas) override { paint(g, canvas); }
     void key(Main&, KeyPress&) override {}
     void pointer(Main&, const InputEvent&) override {}
     std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
@@ -306,14 +307,16 @@ ScreenTable::ScreenTable() {
     put<PlayingView>(views, Screen::playing);
     put<UpgradeView>(views, Screen::upgrade);
     put<PauseView>(views, Screen::paused);
-    for (const Screen result : {Screen::dead, Screen::won, Screen::extracted}) put<ResultView>(views, result, result);
+    for (const Screen result : {Screen::dead, Screen::won, Screen::extracted})
+        put<ResultView>(views, result, result);
     put<ShopScreenView>(views, Screen::shop);
     put<HangarView>(views, Screen::hangar);
     put<StarChartView>(views, Screen::star_map);
     put<GateScreenView>(views, Screen::gates);
     put<CrewView>(views, Screen::crew);
     put<LeaderboardView>(views, Screen::leaderboard);
-    put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery, &Main::draw_upgrade_gallery);
+    put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
+                     &RunScreens::draw_upgrade_gallery);
     put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,
-                     &Main::draw_background_gallery);
+                     &RunScreens::draw_background_gallery);
 }

@@ -72,7 +72,8 @@ public:
         if (control && control->marks_handled) press.event.handled = true;
     }
     void pointer(Main& g, const InputEvent& event) override {
-        if (const MouseButtonEvent* press = left_press(event)) ScreenControl<Id>::click(table, g, press->position);
+        if (const MouseButtonEvent* press = left_press(event))
+            ScreenControl<Id>::click(table, g, press->position);
     }
 
 protected:

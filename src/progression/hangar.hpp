@@ -142,9 +142,10 @@ public:
     MissionBoard::Counters claimed = MissionBoard::default_claimed();
     std::vector<std::pair<std::string, std::int64_t>> ledger;  // event key to count, oldest first
     std::string notice;
+    // The page numbers are the hangar screen's; opening on the missions needs this one.
+    static constexpr int MISSIONS_PAGE = 2;
     double notice_time = 0.0;             // lowered each frame by the game object
     double rocket_feedback_until = -1.0;  // clock time until which the homing hint shows
-    static constexpr int MISSIONS_PAGE = 2;  // the page numbers are the hangar screen's
     int page = 0;
     int sheet = 0;
     std::string mission_filter = "all";

@@ -5,9 +5,9 @@
 #include "core/game_fixture.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/gate_portal.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/home_hub.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "presentation/gate_seals.hpp"
 
 namespace {
 
