@@ -249,11 +249,12 @@ protected:
     void click(Main& g, Vec2 p) override { HangarScreen::click(g, p); }
 };
 
-// The leaderboard node walks its own pad focus; back steps through its pages first.
+// The leaderboard node walks its own pad focus; back steps through its pages first. It opens
+// on the player's own profile, the only page this build serves.
 class LeaderboardView : public FullScreenView {
 public:
     void open(Main& g) override {
-        if (g.leaderboard) g.leaderboard->open();
+        if (g.leaderboard) g.leaderboard->open_profile();
     }
     bool back(Main& g) override {
         if (!g.leaderboard) return false;
