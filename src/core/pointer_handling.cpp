@@ -13,10 +13,10 @@
 #include "online/cloud_save.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/ammo_strip.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/screen_view.hpp"
 #include "presentation/shop_screen.hpp"
-#include "progression/supplies.hpp"
 
 namespace {
 constexpr double MUSIC_VOLUME_STEP = 0.05;
@@ -52,7 +52,7 @@ void guest_input(Main& g, const InputEvent& event) {
 
 void Main::unhandled_input(InputEvent& event) {
     if (cloud && cloud->active()) return;
-    if (supplies->combat_input(event)) {
+    if (AmmoStrip::input(*this, event)) {
         event.handled = true;
         return;
     }

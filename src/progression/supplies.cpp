@@ -11,7 +11,6 @@
 #include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
-#include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/canvas.hpp"
 #include "progression/cosmetics.hpp"
@@ -314,41 +313,6 @@ void Supplies::cycle_ammo() {
 }
 
 Rect2 Supplies::ammo_rect(int index) { return {78.0 + 64.0 * index, 656, 60, 20}; }
-
-// The second local player's cycle key and the second pad's slot wait for local co-op: only the
-// local slot chooses here.
-bool Supplies::combat_input(const InputEvent& event) {
-    if (g->state != Screen::playing || (g->prefs && g->prefs->active()) || (g->duel && !g->coop_active()))
-        return false;
-    const KeyEvent* key = event.as<KeyEvent>();
-    if (key && key->pressed && !key->echo && g->prefs) return ammo_key(event);
-    if (const PadButtonEvent* button = event.as<PadButtonEvent>(); button && button->pressed && g->prefs) {
-        if (!GamepadMap::event_matches(g->prefs->pad_config, "ammo_cycle", event)) return false;
-        if (g->prefs->controller_input_slot(button->device) == 0) cycle_ammo();
-        return true;
-    }
-    const MouseButtonEvent* click = event.as<MouseButtonEvent>();
-    if (!click || !click->pressed || click->button != static_cast<int>(MouseButton::Left)) return false;
-    for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
-        if (ammo_rect(index).contains(click->position)) {
-            select_combat_ammo(index);
-            return true;
-        }
-    return false;
-}
-
-// A matching key is used even when its choice is refused.
-bool Supplies::ammo_key(const InputEvent& event) {
-    const ActionMap& actions = g->prefs->input_actions();
-    for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
-        if (actions.event_matches("vesk_ammo_" + std::to_string(index + 1), event)) {
-            select_combat_ammo(index);
-            return true;
-        }
-    if (!actions.event_matches("vesk_ammo_cycle", event)) return false;
-    cycle_ammo();
-    return true;
-}
 
 // == Boosters ==
 

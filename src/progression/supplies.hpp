@@ -17,7 +17,6 @@
 #include "platform/bytes.hpp"
 #include "platform/file_store.hpp"
 #include "platform/geometry.hpp"
-#include "platform/input_event.hpp"
 #include "platform/value.hpp"
 
 class Canvas;
@@ -180,8 +179,6 @@ public:
     // The next stocked kind after the current one, passing through "lcb10".
     void cycle_ammo();
     static Rect2 ammo_rect(int index);  // the HUD strip's cell
-    // The ammunition hotkeys, the cycle key and clicks on the strip, in play only.
-    bool combat_input(const InputEvent& event);
 
     // == Boosters ==
     double booster_factor(std::string_view id) const;
@@ -200,7 +197,6 @@ public:
 
 private:
     static bool is_stock_id(std::string_view id);
-    bool ammo_key(const InputEvent& event);  // the hotkeys and the cycle key
     // Why `activate` refuses an entry before anything is paid (its notice), or nothing.
     std::optional<std::string> refusal(const SupplyEntry& entry, bool buying) const;
     // Step 5 of `activate`: whether this activation buys rather than only selects.
