@@ -1,5 +1,8 @@
 #include "presentation/screen_table.hpp"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/run_view.hpp"
+#include "presentation/shop_listing.hpp"
 #include "presentation/shop_screen.hpp"
 #include "presentation/shop_view.hpp"
 #include "presentation/star_chart.hpp"
@@ -27,6 +31,24 @@
 
 namespace {
 constexpr Rect2 WHOLE_CANVAS{0, 0, Main::W, Main::H};
+using Home = HomeHub::Id;
+constexpr std::array<Home, 9> HOME_SECTIONS = {Home::hangar,    Home::star_map, Home::duel,
+                                               Home::crew,      Home::missions, Home::shop,
+                                               Home::inventory, Home::pilot,    Home::gates};
+
+int wrapped(int index, int direction, int count) { return ((index + direction) % count + count) % count; }
+
+template <class List, class Value>
+int position_of(const List& list, const Value& value) {
+    const auto found = std::find(std::begin(list), std::end(list), value);
+    return found == std::end(list) ? -1 : static_cast<int>(found - std::begin(list));
+}
+
+// After a turn the next vertical move takes its column from the new focus.
+void focus_turned(Main& g, int index) {
+    g.prefs->focus.nav_index = std::max(0, index);
+    g.prefs->focus.nav_anchor_valid = false;
+}
 
 // == The home hub ==
 
@@ -65,6 +87,21 @@ public:
         if (target == HomeHub::rect(HomeHub::Id::options)) return prefs.toggle();
         for (const HomeHub::Control& control : HomeHub::CONTROLS)
             if (control.action && control.present(g) && control.area(g) == target) return control.action(g);
+    }
+    // Focus jumps among the home sections; nothing is activated.
+    bool turn_tab(Main& g, int direction) override {
+        if (g.duel) return false;
+        const std::vector<Rect2> targets = focus_targets(g);
+        const int count = static_cast<int>(HOME_SECTIONS.size());
+        int section = -1;
+        if (!targets.empty()) {
+            const Rect2 focused = targets[static_cast<std::size_t>(g.prefs->focus.focused(targets.size()))];
+            for (int i = 0; i < count; ++i)
+                if (HomeHub::rect(HOME_SECTIONS[static_cast<std::size_t>(i)]) == focused) section = i;
+        }
+        const int next = section < 0 ? (direction > 0 ? 0 : count - 1) : wrapped(section, direction, count);
+        focus_turned(g, position_of(targets, HomeHub::rect(HOME_SECTIONS[static_cast<std::size_t>(next)])));
+        return true;
     }
 };
 
@@ -166,6 +203,16 @@ public:
     std::vector<Rect2> focus_targets(const Main& g) const override { return ShopScreen::targets(g); }
     void activate(Main& g, int index) override { ShopScreen::activate(g, index); }
     void focus_moved(Main& g, int index) override { ShopScreen::follow_focus(g, index); }
+    bool turn_tab(Main& g, int direction) override {
+        const auto& pages = ShopListing::PAGES;
+        int page = 0;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].key == g.shop.shop_page) page = static_cast<int>(i);
+        const int next = wrapped(page, direction, static_cast<int>(pages.size()));
+        ShopScreen::switch_shop(g, pages[static_cast<std::size_t>(next)].key);
+        focus_turned(g, position_of(focus_targets(g), ShopScreen::shop_tab_rect(next)));
+        return true;
+    }
 };
 
 // == The full screens over the menu backdrop ==
@@ -203,6 +250,11 @@ public:
     void open(Main& g) override { g.star_map->open(); }
     std::vector<Rect2> focus_targets(const Main& g) const override { return StarChart::targets(g); }
     void activate(Main& g, int index) override { StarChart::activate(g, index); }
+    // The other layer of the chart; the focus stays where it was.
+    bool turn_tab(Main& g, int direction) override {
+        g.star_map->set_layer(wrapped(g.star_map->layer, direction, 2));
+        return true;
+    }
 
 protected:
     void draw_page(Main& g, Canvas& canvas) override { StarChart::draw(g, canvas); }
@@ -216,6 +268,12 @@ public:
     void activate(Main& g, int index) override { GateScreen::activate(g, index); }
     std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
         return GateScreen::navigation_neighbor(*g.gates, current, direction);
+    }
+    // The focus goes to the gate tab the bumper chose.
+    bool turn_tab(Main& g, int direction) override {
+        g.gates->cycle_tab(direction);
+        focus_turned(g, position_of(focus_targets(g), GateScreen::tab_rect(g.gates->selected)));
+        return true;
     }
 
 protected:

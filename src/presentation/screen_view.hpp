@@ -45,6 +45,10 @@ public:
     virtual std::optional<int> focus_neighbor(const Main&, int, Vec2) const { return std::nullopt; }
     virtual void focus_moved(Main&, int) {}
 
+    // The shoulder buttons: the next (+1) or previous (-1) tab, page or section, wrapping, with
+    // the focus on the new one. False when the screen has nothing to turn.
+    virtual bool turn_tab(Main&, int) { return false; }
+
     // Escape, the pad's back and the touch back action; false when this screen leaves back to
     // the options or to its own keys.
     virtual bool back(Main&) { return false; }
