@@ -174,13 +174,13 @@ std::string GateScreen::shortened(const std::string& text) {
 
 // == Drawing ==
 
-void GateScreen::draw(Main& g, GalaxyGates& gates, Canvas& canvas) {
+void GateScreen::draw(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas) {
     g.centered(canvas, "GALAXY GATE ASSEMBLY", 70, 30, Main::WHITE);
     caption(g, canvas, "< LB / PREVIOUS GATE", {60, 112}, 12, Main::MUTED);
     const std::string next = "RB / NEXT GATE >";
     caption(g, canvas, next, {1220 - UiFont::width(canvas, next, 12), 112}, 12, Main::MUTED);
     draw_selection(g, gates, canvas);
-    draw_gate(g, gates, canvas);
+    draw_gate(g, gates, portal, canvas);
     draw_generator(g, gates, canvas);
     draw_bottom(g, gates, canvas);
 }
@@ -224,7 +224,7 @@ void GateScreen::draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, d
     }
 }
 
-void GateScreen::draw_gate(Main& g, GalaxyGates& gates, Canvas& canvas) {
+void GateScreen::draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas) {
     const GalaxyGates::Definition& definition = shown(gates);
     const Color color = gate_color(definition);
     g.panel(canvas, GATE_PANEL, PANEL_FILL);
@@ -232,8 +232,7 @@ void GateScreen::draw_gate(Main& g, GalaxyGates& gates, Canvas& canvas) {
     const std::string wins = ScreenText::format("TIMES COMPLETED / %lld",
                                                 static_cast<long long>(gates.progress[gates.selected].wins));
     caption(g, canvas, wins, {848 - UiFont::width(canvas, wins, 12), 160}, 12, Main::MUTED);
-    if (!gates.portal_art) gates.portal_art = std::make_shared<GatePortal>(g.services().display);
-    gates.portal_art->draw(g, gates, canvas);
+    portal.draw(g, gates, canvas);
 
     const GateRun* run = parked_run(gates);
     caption(g, canvas, ScreenText::format("LIVES / %d", run ? run->lives : GalaxyGates::START_LIVES),

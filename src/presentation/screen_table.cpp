@@ -15,6 +15,7 @@
 #include "online/leaderboard_screen.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/gate_portal.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
@@ -277,8 +278,14 @@ public:
     }
 
 protected:
-    void draw_page(Main& g, Canvas& canvas) override { GateScreen::draw(g, *g.gates, canvas); }
+    void draw_page(Main& g, Canvas& canvas) override {
+        if (!portal) portal = std::make_unique<GatePortal>(g.services().display);
+        GateScreen::draw(g, *g.gates, *portal, canvas);
+    }
     void click(Main& g, Vec2 p) override { GateScreen::click(g, p); }
+
+private:
+    std::unique_ptr<GatePortal> portal;  // the preview's pictures, made on the first draw
 };
 
 // Pointer and touch input on the equipment page hand the inspection to the pointer; keys and

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +25,6 @@
 #include "platform/value.hpp"
 #include "sectors/gates_record.hpp"
 
-class Canvas;
-class GatePortal;
 class Main;
 class Rng;
 
@@ -208,7 +205,6 @@ public:
     std::vector<std::string> recent;  // result lines of the latest batches, newest first
     std::array<std::vector<int>, 4> fresh_by_gate{};
     double piece_flash_until = 0.0;          // the game clock until which fresh pieces flash
-    std::shared_ptr<GatePortal> portal_art;  // the preview's pictures, made on the first draw
 
 private:
     friend class GateForge;  // pays over-health up to `hp_limit`
