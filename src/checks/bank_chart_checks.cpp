@@ -20,7 +20,7 @@
 #include "platform/display.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
+#include "presentation/gate_seals.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
@@ -208,9 +208,9 @@ void check_completion_rings(Main& g, Checklist& list) {
     list.check(mask_after({1, 0, 0, 0}) == 1, "an alpha win gives mask 1");
     list.check(mask_after({1, 2, 0, 0}) == 3, "two beta wins give mask 3");
     list.check(mask_after({1, 2, 1, 0}) == 7, "gamma gives mask 7");
-    list.check(GateUi::completion_icons(7).size() == 3 && GateUi::completion_icons(8).empty(),
+    list.check(GateSeals::completion_icons(7).size() == 3 && GateSeals::completion_icons(8).empty(),
                "mask 7 shows three rings and mask 8 alone nothing");
-    list.check(GateUi::completion_icons(mask_after({1, 1, 1, 1})) == std::vector<std::string>{"triangle"},
+    list.check(GateSeals::completion_icons(mask_after({1, 1, 1, 1})) == std::vector<std::string>{"triangle"},
                "with delta too the icons are one triangle");
     g.gates->progress = kept;
 }

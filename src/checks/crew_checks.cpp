@@ -136,24 +136,24 @@ void check_wing_tab(Main& g, Checklist& list) {
     Crew& crew = *g.crew;
     g.hangar->open();
     g.hangar->page = HangarScreen::WING;
-    const std::vector<Rect2> targets = g.hangar->targets();
+    const std::vector<Rect2> targets = HangarScreen::targets(g);
     const std::array<Rect2, 6> wing = Crew::wing_targets();
     list.check(targets.size() > wing.size() && std::equal(wing.begin(), wing.end(), targets.begin()),
                "the wing tab's six targets lead the hangar's focus order");
     const bool policy = crew.all_pve;
     const std::string_view label = WingTab::policy_label(crew);
-    g.hangar->activate(Crew::POLICY_TARGET);
+    HangarScreen::activate(g, Crew::POLICY_TARGET);
     list.check(crew.all_pve != policy && WingTab::policy_label(crew) != label,
                "the policy button flips the deployment policy and its label");
-    g.hangar->activate(Crew::POLICY_TARGET);
+    HangarScreen::activate(g, Crew::POLICY_TARGET);
     const std::size_t flying = crew.deployed.size();
-    g.hangar->activate(0);
+    HangarScreen::activate(g, 0);
     list.check(crew.deployed.size() + 1 == flying && WingTab::action_label(g, 0) == "DEPLOY / OWNED",
                "a flying pilot's card withdraws it and then offers to deploy it");
-    g.hangar->activate(0);
+    HangarScreen::activate(g, 0);
     list.check(crew.deployed.size() == flying && WingTab::action_label(g, 0) == "REMOVE FROM WING",
                "an owned pilot's card deploys it again");
-    g.hangar->activate(Crew::NAME_TARGET);
+    HangarScreen::activate(g, Crew::NAME_TARGET);
     FleetNameDialog* dialog = crew.name_dialog();
     list.check(dialog && dialog->is_open() && dialog->field().text() == crew.crew_name,
                "the fleet name button opens the dialog holding the current name");

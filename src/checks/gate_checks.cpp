@@ -8,7 +8,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
+#include "presentation/gate_seals.hpp"
 
 namespace {
 int parts_held(const GalaxyGates& gates) {
@@ -64,10 +64,10 @@ void GateChecks::assembly_and_seals(Main& g, Checklist& list) {
     for (GateProgress& entry : gates.progress) entry.wins = 0;
     gates.progress[0].wins = 1;
     gates.progress[1].wins = 2;
-    list.check(GateUi::completion_icons(gates.completion_mask()).size() == 2,
+    list.check(GateSeals::completion_icons(gates.completion_mask()).size() == 2,
                "one seal ring per gate completed");
     for (GateProgress& entry : gates.progress) entry.wins = 1;
-    list.check(GateUi::completion_icons(gates.completion_mask()) == std::vector<std::string>{"triangle"},
+    list.check(GateSeals::completion_icons(gates.completion_mask()) == std::vector<std::string>{"triangle"},
                "four completions give the triangle seal");
 }
 

@@ -13,7 +13,7 @@
 #include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
+#include "presentation/gate_seals.hpp"
 
 namespace {
 constexpr Vec2 CENTRE = Main::ARENA.center();
@@ -194,8 +194,8 @@ void check_seals_and_rewards(Main& g, Checklist& list) {
     list.check(g.supplies->ammo_stock("ucb100") == stock && g.cosmetics->wallet == wallet,
                "a second completion call pays nothing");
     list.check(
-        g.gates->completion_mask() == GateUi::ALL_GATES &&
-            GateUi::completion_icons(g.gates->completion_mask()) == std::vector<std::string>{"triangle"},
+        g.gates->completion_mask() == GateSeals::ALL_GATES &&
+            GateSeals::completion_icons(g.gates->completion_mask()) == std::vector<std::string>{"triangle"},
         "four completed gates show the single triangle seal");
     g.gates->leave();
 }
@@ -261,7 +261,7 @@ void GateRunChecks::assembly_lives_and_seals(Main& g, Checklist& list) {
     for (GateProgress& entry : g.gates->progress) entry.wins = 0;
     g.gates->progress[gate_of("alpha")].wins = 1;
     g.gates->progress[gate_of("delta")].wins = 1;
-    list.check(g.gates->completion_mask() == 1 && GateUi::completion_icons(1).size() == 1,
+    list.check(g.gates->completion_mask() == 1 && GateSeals::completion_icons(1).size() == 1,
                "alpha's win is one ring; delta alone adds no seal");
 }
 

@@ -107,10 +107,10 @@ void check_hangar_pages(Main& g, Checklist& list) {
         g.supplies->filter = std::string(filter);
         g.hangar->page = HangarScreen::SUPPLIES;
         g.hangar->sheet = 0;
-        laid_out = laid_out && apart_inside_canvas(g.hangar->targets());
+        laid_out = laid_out && apart_inside_canvas(HangarScreen::targets(g));
         g.hangar->page = HangarScreen::PETS;
         pets_whole = pets_whole && HangarScreen::page_count(g) == 1 && HangarScreen::sheet_size(g) == 3 &&
-                     apart_inside_canvas(g.hangar->targets());
+                     apart_inside_canvas(HangarScreen::targets(g));
     }
     list.check(laid_out, "every supplies filter keeps its controls inside the canvas and apart");
     list.check(pets_whole, "the pets page shows the 3 pets on one sheet, apart, whatever the filter");

@@ -26,6 +26,7 @@
 #include "platform/websocket.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/home_logo.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/sound_effects.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -74,6 +75,7 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     run_save = run_save_store.get();
     autosave = std::make_unique<Autosave>();
     sound_effects = std::make_unique<SoundEffects>();
+    screens = std::make_unique<ScreenTable>();
     checks = std::make_unique<SelfChecks>(*this);
     if (platform.add_checks) platform.add_checks(*checks);
     run.run_loadout = default_run_loadout();

@@ -25,7 +25,8 @@
 //   local_saving.cpp    checkpoints and run exit
 //   enemy_tick.cpp      update_enemies;  ability_pulse.cpp  the run's ability, mines and turret
 //   pointer_handling.cpp unhandled_input, shop entry
-//   screen_dispatch.cpp draw_frame; the drawing methods live in src/presentation:
+//   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
+//                       src/presentation:
 //                       canvas_text, home_hub, hud, arena_view, pilot_plates, run_screens,
 //                       ship_drawing, deployable_art, shard_flow_art (one file each)
 
@@ -79,6 +80,8 @@ class Duel;
 class SoundEffects;
 class SelfChecks;
 class HomeLogo;
+class ScreenTable;
+class ScreenView;
 
 // What the game object needs of the platform it runs on. Either pointer may be null (tests
 // drive the game object without a window or a sound device).
@@ -151,6 +154,10 @@ public:
 
     // ---- Screen, home and presentation ----
     Screen state = Screen::menu;
+    // Each state's screen (presentation/screen_table.hpp); every frame and every input event
+    // goes to the current one.
+    std::unique_ptr<ScreenTable> screens;
+    ScreenView* screen_view() const;
     std::string selected_difficulty = "normal";
     Vec2 mouse_position{800, 360};
     Vec2 home_facing = Vec2{0.8, -0.3}.normalized();
@@ -361,8 +368,6 @@ public:
     // ==== end art ====
 
     // ==== home hub and pointer handling (helper region: home) ====
-    // The home hub (home_hub.cpp), drawn anew every frame from the members and components.
-    void draw_menu(Canvas& canvas);
     // Selects that body model through the profile; a locked model is refused with a notice.
     void select_home_model(int index);
     bool home_update_available() const;
@@ -390,8 +395,6 @@ public:
     void draw_sector_marker(Canvas& canvas);
     void draw_entities(Canvas& canvas);
     void draw_arena_frame(Canvas& canvas);
-    // The HUD over and around the arena, never shaken (hud.cpp).
-    void draw_hud(Canvas& canvas);
     // Pilot plates under a ship, on any canvas (pilot_plates.cpp). A negative gate mask
     // means the player's own completion mask.
     Rect2 pilot_health_rect(Vec2 position) const;
@@ -400,12 +403,6 @@ public:
                            double bonus = 0) const;
     void draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
                              int gate_mask = -1, std::string_view crew_tag = {}) const;
-    // The run's overlays and the capture galleries (run_screens.cpp).
-    void draw_upgrades(Canvas& canvas);
-    void draw_pause(Canvas& canvas);
-    void draw_results(Canvas& canvas);
-    void draw_background_gallery(Canvas& canvas);
-    void draw_upgrade_gallery(Canvas& canvas);
     // The icon of upgrade kind 0..23 centred at p.
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====

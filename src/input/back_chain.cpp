@@ -4,14 +4,9 @@
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "multiplayer/duel.hpp"
-#include "online/leaderboard.hpp"
+#include "presentation/screen_view.hpp"
 
 namespace {
-bool leaves_for_home(Screen state) {
-    return state == Screen::gates || state == Screen::hangar || state == Screen::star_map ||
-           state == Screen::crew;
-}
-
 bool duel_in_play(const Main& g) {
     if (!g.duel || g.duel->overlay) return false;
     const DuelScreen screen = g.duel->screen;
@@ -32,18 +27,7 @@ bool BackChain::options_or_back(Preferences& prefs) {
     }
     Main* g = prefs.game();
     if (!g) return false;
-    if (g->state == Screen::leaderboard && g->leaderboard) {
-        g->leaderboard->back();
-        return true;
-    }
-    if (leaves_for_home(g->state)) {
-        g->state = Screen::menu;
-        return true;
-    }
-    if (g->state == Screen::upgrade) {
-        g->store_upgrades();
-        return true;
-    }
+    if (ScreenView* screen = g->screen_view(); screen && screen->back(*g)) return true;
     if (g->state == Screen::menu || g->state == Screen::playing || g->state == Screen::paused ||
         duel_in_play(*g)) {
         prefs.toggle();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/main.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"
 #include "input/run_actions.hpp"
+#include "presentation/screen_view.hpp"
 
 namespace {
 double clamp_into_span(double x, const Rect2& rect) {
@@ -71,11 +73,12 @@ void ScreenFocus::navigate(Preferences& prefs, Vec2 direction) {
     nav_anchor_valid = true;
     RunActions& row = prefs.run_actions;
     Main* g = prefs.game();
-    const FocusTargets::FullScreen* screen = g ? FocusTargets::full_screen(g->state) : nullptr;
+    ScreenView* screen = g ? g->screen_view() : nullptr;
     if (row.active(prefs))
         nav_index = row.move(targets, nav_index, direction);
-    else if (screen && screen->neighbor)
-        nav_index = screen->neighbor(*g, nav_index, direction);
+    else if (const std::optional<int> step =
+                 screen ? screen->focus_neighbor(*g, nav_index, direction) : std::nullopt)
+        nav_index = *step;
     else
         nav_index = spatial_neighbor(targets, nav_index, direction, nav_anchor_x);
     nav_index = focused(targets.size());
@@ -83,7 +86,7 @@ void ScreenFocus::navigate(Preferences& prefs, Vec2 direction) {
     if (row.active(prefs)) row.run_action_focus = to;
     if (to.w < WIDE_TARGET) nav_anchor_x = to.center().x;
     place_ring(targets);
-    if (screen && screen->follow) screen->follow(*g, nav_index);
+    if (screen) screen->focus_moved(*g, nav_index);
 }
 
 void ScreenFocus::press_direction(Preferences& prefs, Vec2 direction) {

@@ -7,12 +7,12 @@
 #include "core/main.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_portal.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
 
 namespace {
 using Id = GateScreen::Id;
@@ -174,13 +174,13 @@ std::string GateScreen::shortened(const std::string& text) {
 
 // == Drawing ==
 
-void GateScreen::draw(Main& g, GalaxyGates& gates, Canvas& canvas) {
+void GateScreen::draw(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas) {
     g.centered(canvas, "GALAXY GATE ASSEMBLY", 70, 30, Main::WHITE);
     caption(g, canvas, "< LB / PREVIOUS GATE", {60, 112}, 12, Main::MUTED);
     const std::string next = "RB / NEXT GATE >";
     caption(g, canvas, next, {1220 - UiFont::width(canvas, next, 12), 112}, 12, Main::MUTED);
     draw_selection(g, gates, canvas);
-    draw_gate(g, gates, canvas);
+    draw_gate(g, gates, portal, canvas);
     draw_generator(g, gates, canvas);
     draw_bottom(g, gates, canvas);
 }
@@ -208,22 +208,23 @@ void GateScreen::draw_selection(Main& g, const GalaxyGates& gates, Canvas& canva
 
 void GateScreen::draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, double y) {
     caption(g, canvas, "COMPLETION SEALS", {60, y}, 13, GOLD);
-    const std::vector<std::string> icons = GateUi::completion_icons(gates.completion_mask());
+    const std::vector<std::string> icons = GateSeals::completion_icons(gates.completion_mask());
     const double centre_x = SELECTION_PANEL.x + SELECTION_PANEL.w / 2, row = y + 36;
     if (icons.empty()) {
         const std::string none = "NO COMPLETIONS YET";
         caption(g, canvas, none, {centre_x - UiFont::width(canvas, none, 12) / 2, row + 4}, 12, Main::MUTED);
         return;
     }
-    if (icons.front() == "triangle") return GateUi::delta_badge(canvas, {centre_x, row}, SEAL_TRIANGLE_SCALE);
+    if (icons.front() == "triangle")
+        return GateSeals::delta_badge(canvas, {centre_x, row}, SEAL_TRIANGLE_SCALE);
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const Vec2 at{centre_x + (static_cast<double>(i) - (icons.size() - 1) / 2.0) * SEAL_RING_STEP, row};
-        canvas.draw_circle(at, SEAL_RING_RADIUS + 2, GateUi::SEAL_DARK);
-        canvas.draw_ring(at, SEAL_RING_RADIUS, 20, GateUi::SEAL_GOLD, 2);
+        canvas.draw_circle(at, SEAL_RING_RADIUS + 2, GateSeals::SEAL_DARK);
+        canvas.draw_ring(at, SEAL_RING_RADIUS, 20, GateSeals::SEAL_GOLD, 2);
     }
 }
 
-void GateScreen::draw_gate(Main& g, GalaxyGates& gates, Canvas& canvas) {
+void GateScreen::draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas) {
     const GalaxyGates::Definition& definition = shown(gates);
     const Color color = gate_color(definition);
     g.panel(canvas, GATE_PANEL, PANEL_FILL);
@@ -231,8 +232,7 @@ void GateScreen::draw_gate(Main& g, GalaxyGates& gates, Canvas& canvas) {
     const std::string wins = ScreenText::format("TIMES COMPLETED / %lld",
                                                 static_cast<long long>(gates.progress[gates.selected].wins));
     caption(g, canvas, wins, {848 - UiFont::width(canvas, wins, 12), 160}, 12, Main::MUTED);
-    if (!gates.portal_art) gates.portal_art = std::make_shared<GatePortal>(g.services().display);
-    gates.portal_art->draw(g, gates, canvas);
+    portal.draw(g, gates, canvas);
 
     const GateRun* run = parked_run(gates);
     caption(g, canvas, ScreenText::format("LIVES / %d", run ? run->lives : GalaxyGates::START_LIVES),

@@ -14,6 +14,7 @@
 
 class Main;
 class GalaxyGates;
+class GatePortal;
 
 class GateScreen {
 public:
@@ -61,12 +62,13 @@ public:
     // A recent result as shown: at most RECENT_CHARACTERS, then "...".
     static std::string shortened(const std::string& text);
 
-    static void draw(Main& g, GalaxyGates& gates, Canvas& canvas);
+    // The portal preview's pictures come from `portal`.
+    static void draw(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas);
 
 private:
     static void draw_selection(Main& g, const GalaxyGates& gates, Canvas& canvas);
     static void draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, double y);
-    static void draw_gate(Main& g, GalaxyGates& gates, Canvas& canvas);
+    static void draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas);
     static void draw_generator(Main& g, const GalaxyGates& gates, Canvas& canvas);
     static void draw_spin_buttons(Main& g, const GalaxyGates& gates, Canvas& canvas);
     static void draw_rewards(Main& g, const GalaxyGates& gates, Canvas& canvas);

@@ -23,6 +23,8 @@
 #include "progression/mission_board.hpp"
 #include "progression/supplies.hpp"
 
+static_assert(HangarScreen::MISSIONS == Hangar::MISSIONS_PAGE);
+
 namespace {
 using Id = HangarScreen::Id;
 using Control = HangarScreen::Control;

@@ -21,6 +21,7 @@
 #include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/number_format.hpp"
+#include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -301,8 +302,6 @@ static_assert(HomeHub::Control::in_id_order(HomeHub::CONTROLS));
 
 // == The game object's part of the hub ==
 
-void Main::draw_menu(Canvas& canvas) { HomeHub::home(*this, canvas); }
-
 bool Main::home_update_available() const { return updater && updater->outdated(); }
 
 void Main::select_home_model(int index) {
@@ -450,7 +449,7 @@ void HomeHub::star_chart(Main& g, Canvas& canvas) {
         canvas.draw_line({x, chart.y}, {x, chart.y + chart.h}, CHART_GRID);
         canvas.draw_line({chart.x, y}, {chart.x + chart.w, y}, CHART_GRID);
     }
-    g.star_map->draw_chart(canvas, chart.grown(-5), true);
+    StarChart::draw_chart(g, canvas, chart.grown(-5), true);
     const std::size_t saved = g.run_save->banked.size();
     g.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
           saved > 0 ? Main::CYAN : Main::MUTED);

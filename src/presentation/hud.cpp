@@ -1,5 +1,4 @@
-// The in-run HUD (class Hud) and the game object's `draw_hud`, which lays the parts over the
-// arena on top of the panels.
+// The in-run HUD (class Hud): the panels, and the parts over the arena laid on top of them.
 
 #include "presentation/hud.hpp"
 
@@ -11,10 +10,12 @@
 #include "enemies/boss_encounter.hpp"
 #include "input/preferences.hpp"
 #include "platform/text_case.hpp"
+#include "presentation/ammo_strip.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/screen_text.hpp"
+#include "presentation/star_chart.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "presentation/ui_font.hpp"
 #include "progression/classes.hpp"
@@ -132,15 +133,15 @@ constexpr Hud::Controls Hud::CONTROLS = {{
 }};
 static_assert(Hud::Control::in_id_order(Hud::CONTROLS));
 
-// == The game object's HUD ==
+// == The whole HUD ==
 
-void Main::draw_hud(Canvas& canvas) {
-    Hud::panels(*this, canvas, ship.pulse_timer, ship.dash_timer);
-    draw_level_clear_buttons(*this, canvas);
+void Hud::draw(Main& g, Canvas& canvas) {
+    panels(g, canvas, g.ship.pulse_timer, g.ship.dash_timer);
+    draw_level_clear_buttons(g, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
-    BossEncounter::draw_hud(*this, canvas);
-    draw_banner(*this, canvas);
-    draw_footer_hints(*this, canvas);
+    BossEncounter::draw_hud(g, canvas);
+    draw_banner(g, canvas);
+    draw_footer_hints(g, canvas);
 }
 
 // == Panels ==
@@ -250,7 +251,7 @@ std::string Hud::rocket_line(const Main& g) {
 void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
         g.panel(canvas, rect, FOOTER_FILL, EDGE);
-    g.supplies->draw_combat_ammo(canvas);
+    AmmoStrip::draw(g, canvas);
     CommandUi::fit(g, canvas, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
     CommandUi::fit(
@@ -282,7 +283,7 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
     }
     const Rect2 inner = rect.grown(-5);
     if (!live) {
-        g.star_map->draw_chart(canvas, inner, true);
+        StarChart::draw_chart(g, canvas, inner, true);
         return;
     }
     TacticalFeedback::radar_portals(g, canvas, inner);

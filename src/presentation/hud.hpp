@@ -1,8 +1,8 @@
 #pragma once
 // The in-run HUD: the top bar and the row under it, the three bottom panels, the minimap and
 // the saved-upgrades plate with its beacon. Drawn every frame in the run states, after the
-// arena frame and without the shake; keeps nothing. The game object's `draw_hud` adds the
-// parts over the arena (level-clear buttons, banner, footer hints). CONTROLS are what a player
+// arena frame and without the shake; keeps nothing. `draw` adds the parts over the arena
+// (level-clear buttons, banner, footer hints) to the panels. CONTROLS are what a player
 // can press during play; the pointer handling walks them too.
 
 #include <array>
@@ -44,6 +44,8 @@ public:
     static const Controls CONTROLS;
     static const Control& control(Id id) { return Control::of(CONTROLS, id); }
 
+    // The whole HUD: the panels, then the parts over the arena.
+    static void draw(Main& g, Canvas& canvas);
     // Everything from the top bar down to the footer's save status; the ability and dash
     // times are the seconds left on each cooldown.
     static void panels(Main& g, Canvas& canvas, double ability_time, double dash_time);

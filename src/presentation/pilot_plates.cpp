@@ -7,13 +7,13 @@
 
 #include "core/main.hpp"
 #include "network/crew_identity.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
 
 namespace {
 constexpr double BAR_WIDTH = 36, BAR_HEIGHT = 3;
@@ -73,8 +73,8 @@ void Main::draw_pilot_health(Canvas& canvas, Vec2 position, double value, double
 
 void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
                                int gate_mask, std::string_view crew_tag) const {
-    const int mask = gate_mask < 0 ? gates->completion_mask() : gate_mask & GateUi::ALL_GATES;
-    const bool sealed = !GateUi::completion_icons(mask).empty();
+    const int mask = gate_mask < 0 ? gates->completion_mask() : gate_mask & GateSeals::ALL_GATES;
+    const bool sealed = !GateSeals::completion_icons(mask).empty();
     const std::string name = CrewIdentity::display_name(Cosmetics::clean_name(label), crew_tag);
     const Rect2 rect = pilot_identity_rect(canvas, position, name);
     const double measured = std::max(1.0, UiFont::width(canvas, name, NAME_SIZE));
@@ -83,7 +83,7 @@ void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view l
                             static_cast<int>(std::floor(NAME_SIZE * (rect.w - NAME_INDENT) / measured))));
     const double row = sealed ? 21 : 8;
     RankBadge::draw(canvas, rect.position() + Vec2{9, row}, rank, BADGE_SCALE);
-    GateUi::draw_completion_badges(canvas, rect.position() + Vec2{9, row}, mask, BADGE_SCALE);
+    GateSeals::draw_completion_badges(canvas, rect.position() + Vec2{9, row}, mask, BADGE_SCALE);
     // Typed names keep their digits as written: no number formatting.
     canvas.draw_text(rect.position() + Vec2{NAME_INDENT, row + 5}, name, size, tint, 3, NAME_OUTLINE);
 }

@@ -9,6 +9,7 @@
 #include "network/crew_identity.hpp"
 #include "online/public_crews.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
@@ -20,7 +21,6 @@
 #include "progression/pilot_skills.hpp"
 #include "progression/public_ship.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
 
 namespace {
 constexpr double LEFT = 60;
@@ -179,7 +179,7 @@ void PilotProfile::header(Main& g, Canvas& canvas, const Value& profile) {
     const int badge_rank = rank(g, profile);
     const int mask = gate_mask(g, profile);
     RankBadge::draw(canvas, badge_centre(mask), badge_rank, BADGE_SCALE);
-    GateUi::draw_completion_badges(canvas, badge_centre(mask), mask, BADGE_SCALE);
+    GateSeals::draw_completion_badges(canvas, badge_centre(mask), mask, BADGE_SCALE);
     // Typed names keep their digits as written.
     CommandUi::fit(g, canvas, display_name(g, profile), NAME_AT, NAME_WIDTH, 26, Main::WHITE, false);
     g.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(badge_rank)], NAME_AT + Vec2{0, 38}, 16,

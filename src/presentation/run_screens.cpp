@@ -285,67 +285,67 @@ static_assert(RunScreens::ResultControl::in_id_order(RunScreens::RESULTS));
 
 void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::draw(*this, canvas, p, kind); }
 
-void Main::draw_upgrades(Canvas& canvas) {
+void RunScreens::draw_upgrades(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
-    centered(canvas,
-             ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(run.pending_upgrades).c_str(),
-                                run.player_level),
-             163, 17, CYAN);
-    centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, WHITE);
-    centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18,
-             MUTED);
-    for (std::size_t i = 0; i < run.offers.size(); ++i)
-        if (valid_kind(run.offers[i])) draw_offer_card(*this, canvas, static_cast<int>(i), run.offers[i]);
-    draw_clear_recap(*this, canvas);
-    centered(canvas,
-             ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
-                                card_numbers(run.offers.size()).c_str(), wallet(*this)),
-             612, 14, MUTED);
+    g.centered(canvas,
+               ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(g.run.pending_upgrades).c_str(),
+                                  g.run.player_level),
+               163, 17, Main::CYAN);
+    g.centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, Main::WHITE);
+    g.centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18,
+               Main::MUTED);
+    for (std::size_t i = 0; i < g.run.offers.size(); ++i)
+        if (valid_kind(g.run.offers[i])) draw_offer_card(g, canvas, static_cast<int>(i), g.run.offers[i]);
+    draw_clear_recap(g, canvas);
+    g.centered(canvas,
+               ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
+                                  card_numbers(g.run.offers.size()).c_str(), wallet(g)),
+               612, 14, Main::MUTED);
     const UpgradeControl& later = RunScreens::upgrade(UpgradeId::later);
-    button(canvas, later.rect, later.label);
-    const bool more = more_choices(*this);
-    draw_reroll(*this, canvas, more);
-    draw_note_line(*this, canvas, more);
+    g.button(canvas, later.rect, later.label);
+    const bool more = more_choices(g);
+    draw_reroll(g, canvas, more);
+    draw_note_line(g, canvas, more);
     const UpgradeControl& extract = RunScreens::upgrade(UpgradeId::extract);
-    if (extract.present(*this)) button(canvas, extract.rect, extract.label);
+    if (extract.present(g)) g.button(canvas, extract.rect, extract.label);
 }
 
-void Main::draw_pause(Canvas& canvas) {
+void RunScreens::draw_pause(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, PAUSE_VEIL);
-    centered(canvas, "SYSTEM PAUSED", 282, 42, WHITE);
-    centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, MUTED);
+    g.centered(canvas, "SYSTEM PAUSED", 282, 42, Main::WHITE);
+    g.centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, Main::MUTED);
     const PauseControl& resume = RunScreens::pause(PauseId::resume);
-    button(canvas, resume.rect, resume.label);
+    g.button(canvas, resume.rect, resume.label);
 }
 
-void Main::draw_results(Canvas& canvas) {
+void RunScreens::draw_results(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
-    UiTheme::outcome_plate(canvas, OUTCOME_PLATE, outcome_color(*this));
-    if (gates->active()) return draw_gate_results(*this, canvas);
-    draw_run_results(*this, canvas);
+    UiTheme::outcome_plate(canvas, OUTCOME_PLATE, outcome_color(g));
+    if (g.gates->active()) return draw_gate_results(g, canvas);
+    draw_run_results(g, canvas);
 }
 
 // == Galleries of the screen captures ==
 
-void Main::draw_background_gallery(Canvas& canvas) {
-    canvas.draw_rect(WHOLE_CANVAS, INK);
-    txt(canvas, "32 SPACE SECTORS / ORIGINAL BACKDROPS", {70, 53}, 28, CYAN);
+void RunScreens::draw_background_gallery(Main& g, Canvas& canvas) {
+    canvas.draw_rect(WHOLE_CANVAS, Main::INK);
+    g.txt(canvas, "32 SPACE SECTORS / ORIGINAL BACKDROPS", {70, 53}, 28, Main::CYAN);
     for (int i = 0; i < SpaceBackdrop::COUNT; ++i) {
         const Rect2 cell{60.0 + 146 * (i % 8), 100.0 + 145 * (i / 8), 136, 130};
-        space_backdrop->draw(canvas, cell, i);
-        txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18,
-            WHITE);
+        g.space_backdrop->draw(canvas, cell, i);
+        g.txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18,
+              Main::WHITE);
     }
 }
 
-void Main::draw_upgrade_gallery(Canvas& canvas) {
-    canvas.draw_rect(WHOLE_CANVAS, INK);
-    txt(canvas, "24 RIG MODULES", {76, 64}, 30, CYAN);
-    txt(canvas, "Weapon / defense / movement / ability upgrades", {76, 91}, 16, MUTED);
+void RunScreens::draw_upgrade_gallery(Main& g, Canvas& canvas) {
+    canvas.draw_rect(WHOLE_CANVAS, Main::INK);
+    g.txt(canvas, "24 RIG MODULES", {76, 64}, 30, Main::CYAN);
+    g.txt(canvas, "Weapon / defense / movement / ability upgrades", {76, 91}, 16, Main::MUTED);
     for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 center{130.0 + 204 * (kind % 6), 171.0 + 142 * (kind / 6)};
-        draw_module(canvas, center, kind);
-        centered_at(*this, canvas, UPGRADE_NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65, 13,
-                    WHITE);
+        g.draw_module(canvas, center, kind);
+        centered_at(g, canvas, Main::UPGRADE_NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65,
+                    13, Main::WHITE);
     }
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The controls of the run's overlays: the upgrade choice, the pause screen and the results.
-// The game object's draw_upgrades, draw_pause and draw_results (run_screens.cpp) draw them
-// from these tables, and the pointer handling and the upgrade focus walk the same tables.
+// The run's overlays, the upgrade choice, the pause screen and the results, with their control
+// tables, and the two galleries that only the screen captures open. The drawing takes its
+// buttons from the tables, and the screen table's run screens walk the same tables for keys,
+// clicks and the upgrade focus.
 
 #include <array>
 #include <cstddef>
 
+#include "platform/canvas.hpp"
 #include "presentation/screen_control.hpp"
+
+class Main;
 
 class RunScreens {
 public:
@@ -30,6 +34,13 @@ public:
     static const UpgradeControl& upgrade(UpgradeId id) { return UpgradeControl::of(UPGRADE, id); }
     static const PauseControl& pause(PauseId id) { return PauseControl::of(PAUSE, id); }
     static const ResultControl& result(ResultId id) { return ResultControl::of(RESULTS, id); }
+    // Over the run view, each the whole canvas.
+    static void draw_upgrades(Main& g, Canvas& canvas);
+    static void draw_pause(Main& g, Canvas& canvas);
+    static void draw_results(Main& g, Canvas& canvas);
+    static void draw_background_gallery(Main& g, Canvas& canvas);
+    static void draw_upgrade_gallery(Main& g, Canvas& canvas);
+
     // Offer card `index`'s control.
     static const UpgradeControl& card(int index) {
         return upgrade(static_cast<UpgradeId>(static_cast<int>(UpgradeId::card_0) + index));

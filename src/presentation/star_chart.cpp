@@ -145,6 +145,7 @@ int StarChart::shown_rows(const Main& g) {
 }
 
 std::vector<Rect2> StarChart::targets(const Main& g) {
+    if (!g.star_map->set_up()) return {};
     std::vector<Rect2> out;
     for (const int map : g.star_map->maps()) out.push_back(StarMap::rect(map));
     for (const Rect2& rect : Control::targets(CONTROLS, g)) out.push_back(rect);
@@ -152,6 +153,7 @@ std::vector<Rect2> StarChart::targets(const Main& g) {
 }
 
 bool StarChart::activate(Main& g, int index) {
+    if (!g.star_map->set_up()) return false;
     const auto cards = g.star_map->maps();
     const int card_count = static_cast<int>(cards.size());
     if (index < 0) return false;
@@ -257,6 +259,7 @@ void StarChart::star(Main& g, Canvas& canvas, Vec2 at, double size) {
 }
 
 void StarChart::draw(Main& g, Canvas& canvas) {
+    if (!g.star_map->set_up()) return;
     g.txt(canvas, "STAR CHART / CONTINUE YOUR FLIGHT", {60, 62}, 26, Palette::CYAN);
     g.txt(canvas, "Start at 1-1. Portal numbers match the gates in each sector. Stars mark saved runs.",
           {60, 88}, 14, Palette::MUTED);
@@ -348,7 +351,9 @@ void StarChart::draw_briefing(Main& g, Canvas& canvas, int rows) {
           {SIDE_TEXT_X, top + height + 81}, 12, Palette::MUTED);
 }
 
+// The relay server's hidden home draws with the star map never set up.
 void StarChart::draw_chart(Main& g, Canvas& canvas, const Rect2& area, bool small) {
+    if (!g.star_map->set_up()) return;
     if (small)
         draw_small_chart(g, canvas, area);
     else

@@ -7,7 +7,6 @@
 #include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
-#include "presentation/hangar_screen.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
@@ -436,8 +435,8 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
 
 // == Screen ==
 
-// The screen's drawing and focus belong to the presentation; opening switches to it with the
-// focus on its first target, not where the home hub left it.
+// Opening switches to the screen with the focus on its first target, not where the home hub
+// left it.
 void Hangar::open() {
     page = 0;
     sheet = 0;
@@ -446,13 +445,7 @@ void Hangar::open() {
     g->reset_focus();
 }
 
-std::vector<Rect2> Hangar::targets() const { return HangarScreen::targets(*g); }
-
-std::optional<int> Hangar::activate(int index) { return HangarScreen::activate(*g, index); }
-
-void Hangar::draw(Canvas& canvas, int focused) const { HangarScreen::draw(*g, canvas, focused); }
-
 void Hangar::open_missions() {
     open();
-    page = HangarScreen::MISSIONS;
+    page = MISSIONS_PAGE;
 }

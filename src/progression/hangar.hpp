@@ -143,6 +143,8 @@ public:
     MissionBoard::Counters claimed = MissionBoard::default_claimed();
     std::vector<std::pair<std::string, std::int64_t>> ledger;  // event key to count, oldest first
     std::string notice;
+    // The page numbers are the hangar screen's; opening on the missions needs this one.
+    static constexpr int MISSIONS_PAGE = 2;
     double notice_time = 0.0;             // lowered each frame by the game object
     double rocket_feedback_until = -1.0;  // clock time until which the homing hint shows
     int page = 0;
@@ -223,12 +225,6 @@ public:
     // == Screen ==
     void open();
     void open_missions();
-    // The screen's focus targets and their activation (the focus index to move to, when it
-    // moves), and its drawing with the focused target; the presentation's hangar screen does
-    // the work.
-    std::vector<Rect2> targets() const;
-    std::optional<int> activate(int index);
-    void draw(Canvas& canvas, int focused) const;
 
     Main& game() const { return *g; }
 

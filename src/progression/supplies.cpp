@@ -11,10 +11,8 @@
 #include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
-#include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/canvas.hpp"
-#include "presentation/command_ui.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/purchase.hpp"
 
@@ -323,41 +321,6 @@ void Supplies::cycle_ammo() {
 
 Rect2 Supplies::ammo_rect(int index) { return {78.0 + 64.0 * index, 656, 60, 20}; }
 
-// The second local player's cycle key and the second pad's slot wait for local co-op: only the
-// local slot chooses here.
-bool Supplies::combat_input(const InputEvent& event) {
-    if (g->state != Screen::playing || (g->prefs && g->prefs->active()) || (g->duel && !g->coop_active()))
-        return false;
-    const KeyEvent* key = event.as<KeyEvent>();
-    if (key && key->pressed && !key->echo && g->prefs) return ammo_key(event);
-    if (const PadButtonEvent* button = event.as<PadButtonEvent>(); button && button->pressed && g->prefs) {
-        if (!GamepadMap::event_matches(g->prefs->pad_config, "ammo_cycle", event)) return false;
-        if (g->prefs->controller_input_slot(button->device) == 0) cycle_ammo();
-        return true;
-    }
-    const MouseButtonEvent* click = event.as<MouseButtonEvent>();
-    if (!click || !click->pressed || click->button != static_cast<int>(MouseButton::Left)) return false;
-    for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
-        if (ammo_rect(index).contains(click->position)) {
-            select_combat_ammo(index);
-            return true;
-        }
-    return false;
-}
-
-// A matching key is used even when its choice is refused.
-bool Supplies::ammo_key(const InputEvent& event) {
-    const ActionMap& actions = g->prefs->input_actions();
-    for (int index = 0; index < static_cast<int>(COMBAT_AMMO.size()); ++index)
-        if (actions.event_matches("vesk_ammo_" + std::to_string(index + 1), event)) {
-            select_combat_ammo(index);
-            return true;
-        }
-    if (!actions.event_matches("vesk_ammo_cycle", event)) return false;
-    cycle_ammo();
-    return true;
-}
-
 // == Boosters ==
 
 double Supplies::booster_factor(std::string_view id) const {
@@ -454,17 +417,4 @@ void Supplies::draw_pet(Canvas& canvas) const {
     canvas.draw_polyline(arrow, color, 2, true);
     canvas.draw_line(p - facing * 5 + side * 11, p - facing * 5 - side * 11, color, 2);
     canvas.draw_circle(p + facing * 2, 3, color.lightened(0.4f));
-}
-
-void Supplies::draw_combat_ammo(Canvas& canvas) const {
-    const std::string current = combat_ammo();
-    for (std::size_t index = 0; index < COMBAT_AMMO.size(); ++index) {
-        const std::string_view id = COMBAT_AMMO[index];
-        const Rect2 cell = ammo_rect(static_cast<int>(index));
-        Color color = Color::hex(ammo_color(id));
-        if (id != "lcb10" && ammo_stock(id) <= 0) color = color.darkened(0.6f);
-        g->panel(canvas, cell, Color::hex(id == current ? "12353a" : "07171f"), color);
-        CommandUi::fit(*g, canvas, std::to_string(index + 1) + " " + std::string(AMMO_SHORT[index]),
-                       cell.position() + Vec2{4, 14}, 52, 10, color);
-    }
 }

@@ -16,7 +16,6 @@
 
 #include "platform/bytes.hpp"
 #include "platform/geometry.hpp"
-#include "platform/input_event.hpp"
 #include "platform/value.hpp"
 #include "progression/purchase.hpp"
 #include "progression/store.hpp"
@@ -185,8 +184,6 @@ public:
     // The next stocked kind after the current one, passing through "lcb10".
     void cycle_ammo();
     static Rect2 ammo_rect(int index);  // the HUD strip's cell
-    // The ammunition hotkeys, the cycle key and clicks on the strip, in play only.
-    bool combat_input(const InputEvent& event);
 
     // == Boosters ==
     double booster_factor(std::string_view id) const;
@@ -202,12 +199,9 @@ public:
     void tick_pet(double dt);
     // An arrow with a cross-bar, pointing where the ship faces; nothing without a pet.
     void draw_pet(Canvas& canvas) const;
-    // The HUD's five ammunition cells: the current one lit, an empty one dimmed.
-    void draw_combat_ammo(Canvas& canvas) const;
 
 private:
     static bool is_stock_id(std::string_view id);
-    bool ammo_key(const InputEvent& event);  // the hotkeys and the cycle key
     // Why `activate` refuses an entry before anything is paid (its notice), or nothing.
     std::optional<std::string> refusal(const SupplyEntry& entry, bool buying) const;
     // Step 5 of `activate`: whether this activation buys rather than only selects.

@@ -9,8 +9,6 @@
 #include "core/main.hpp"
 #include "platform/rng.hpp"
 #include "platform/text_case.hpp"
-#include "presentation/gate_portal.hpp"
-#include "presentation/gate_screen.hpp"
 #include "presentation/screen_text.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
@@ -19,7 +17,6 @@
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/gate_forge.hpp"
-#include "sectors/gate_ui.hpp"
 
 namespace {
 bool in_run_state(Screen state) { return holds_run(state) || state == Screen::dead || state == Screen::won; }
@@ -307,21 +304,7 @@ std::vector<int> GalaxyGates::fresh_for(std::string_view id) const {
     return gate < 0 ? std::vector<int>{} : fresh_by_gate[gate];
 }
 
-std::vector<Rect2> GalaxyGates::targets() const { return GateScreen::targets(*g); }
-
-void GalaxyGates::activate(int index) { GateScreen::activate(*g, index); }
-
-int GalaxyGates::navigation_neighbor(int focused, Vec2 direction) const {
-    return GateScreen::navigation_neighbor(*this, focused, direction);
-}
-
 void GalaxyGates::cycle_tab(int direction) {
     const int tabs = static_cast<int>(DEFINITIONS.size());
     selected = ((selected + direction) % tabs + tabs) % tabs;
 }
-
-Rect2 GalaxyGates::tab_rect(int index) { return GateScreen::tab_rect(index); }
-
-Rect2 GalaxyGates::spin_rect(int index) { return GateScreen::spin_rect(index); }
-
-void GalaxyGates::draw(Canvas& canvas) { GateUi::draw(*g, *this, canvas); }

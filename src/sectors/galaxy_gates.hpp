@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +25,6 @@
 #include "progression/store.hpp"
 #include "sectors/gates_record.hpp"
 
-class Canvas;
-class GatePortal;
 class Main;
 class Rng;
 
@@ -201,22 +198,13 @@ public:
     bool forge(std::string_view id, int count);
     // The pieces the latest batch brought the gate, for the screen's flash.
     std::vector<int> fresh_for(std::string_view id) const;
-    // The screen's focus targets in focus order, their actions, and where the focus moves
-    // (GateScreen's control table).
-    std::vector<Rect2> targets() const;
-    void activate(int index);
-    int navigation_neighbor(int focused, Vec2 direction) const;
     // Previous (-1) or next (+1) gate tab, wrapping.
     void cycle_tab(int direction);
-    static Rect2 tab_rect(int index);
-    static Rect2 spin_rect(int index);
-    void draw(Canvas& canvas);
 
     int selected = 0;                 // the gate the screen shows; not saved
     std::vector<std::string> recent;  // result lines of the latest batches, newest first
     std::array<std::vector<int>, 4> fresh_by_gate{};
     double piece_flash_until = 0.0;          // the game clock until which fresh pieces flash
-    std::shared_ptr<GatePortal> portal_art;  // the preview's pictures, made on the first draw
 
 private:
     friend class GateForge;  // pays over-health up to `hp_limit`

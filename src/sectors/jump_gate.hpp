@@ -4,11 +4,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry.hpp"
 
-class Canvas;
 class Main;
 
 class JumpGate {
@@ -75,8 +75,6 @@ public:
     static bool travel(Main& g, int target = -1);
     // Once the room's clear is announced, flying into the centre gate or a portal jumps.
     static void tick(Main& g);
-
-    // The portals with their labels, then the centre gate and its label; lit once the room is
-    // cleared. Nothing when the gate is not visible.
-    static void draw(Main& g, Canvas& canvas);
+    // A map's name, any index taken round the 32 maps.
+    static std::string_view map_name(int map);
 };

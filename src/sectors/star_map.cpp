@@ -6,7 +6,6 @@
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "platform/grid_path.hpp"
-#include "presentation/star_chart.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -213,16 +212,3 @@ void StarMap::set_layer(int shown) {
     layer = std::clamp(shown, 0, 1);
     sheet = 0;
 }
-
-// The relay server never sets the star map up, yet its hidden home still draws.
-void StarMap::draw(Canvas& canvas) {
-    if (g) StarChart::draw(*g, canvas);
-}
-
-void StarMap::draw_chart(Canvas& canvas, const Rect2& area, bool small) {
-    if (g) StarChart::draw_chart(*g, canvas, area, small);
-}
-
-std::vector<Rect2> StarMap::targets() const { return g ? StarChart::targets(*g) : std::vector<Rect2>{}; }
-
-bool StarMap::activate(int index) { return g && StarChart::activate(*g, index); }

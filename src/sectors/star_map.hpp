@@ -108,11 +108,9 @@ public:
 
     void open();
     void set_layer(int shown);
-    // The chart screen (StarChart): drawing, focus targets and their activation.
-    void draw(Canvas& canvas);
-    void draw_chart(Canvas& canvas, const Rect2& area, bool small = false);
-    std::vector<Rect2> targets() const;
-    bool activate(int index);
+    // The relay server never sets the star map up, yet its hidden home still draws: the chart
+    // draws nothing until this is true.
+    bool set_up() const { return g != nullptr; }
 
 private:
     Main* g = nullptr;

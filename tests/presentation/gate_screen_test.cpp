@@ -5,9 +5,9 @@
 #include "core/game_fixture.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/gate_portal.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/home_hub.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "sectors/gate_ui.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
 
 TEST_F(GateScreenTest, TargetsAreTheTenControlsInFocusOrder) {
     EXPECT_TRUE(GateScreen::Control::in_id_order(GateScreen::CONTROLS));
-    const std::vector<Rect2> targets = gates().targets();
+    const std::vector<Rect2> targets = GateScreen::targets(game());
     ASSERT_EQ(targets.size(), 10u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(targets[i], (Rect2{60, 160.0 + 66 * i, 212, 52})) << i;
     EXPECT_EQ(targets[4], (Rect2{895, 254, 150, 48}));
@@ -45,24 +45,24 @@ TEST_F(GateScreenTest, FocusMovesByTheNeighbourTable) {
     };
     for (const Case& c : cases) {
         gates().selected = c.selected;
-        EXPECT_EQ(gates().navigation_neighbor(c.from, c.direction), c.to) << c.from;
+        EXPECT_EQ(GateScreen::navigation_neighbor(gates(), c.from, c.direction), c.to) << c.from;
     }
 }
 
 TEST_F(GateScreenTest, ActivationSelectsSpinsAndLeaves) {
     game().state = Screen::gates;
-    gates().activate(2);
+    GateScreen::activate(game(), 2);
     EXPECT_EQ(gates().selected, 2);
     EXPECT_EQ(game().state, Screen::gates);
 
     gates().free_spins = 1;
-    gates().activate(4);
+    GateScreen::activate(game(), 4);
     EXPECT_EQ(gates().recent.size(), 1u);
     EXPECT_EQ(gates().message, gates().recent.front());
 
-    gates().activate(10);
+    GateScreen::activate(game(), 10);
     EXPECT_EQ(game().state, Screen::gates);
-    gates().activate(9);
+    GateScreen::activate(game(), 9);
     EXPECT_EQ(game().state, Screen::menu);
 }
 

@@ -24,7 +24,7 @@ constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
 class HangarScreenTest : public ScreensFixture {
 protected:
     Hangar& hangar() { return *game().hangar; }
-    std::vector<Rect2> targets() { return hangar().targets(); }
+    std::vector<Rect2> targets() { return HangarScreen::targets(game()); }
     int index_of(const Rect2& rect) {
         const std::vector<Rect2> list = targets();
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -76,7 +76,7 @@ TEST_F(HangarScreenTest, AFilteredCardButtonClaimsItsOwnMissionThroughActivation
     hangar().mission_filter = "gates";
     hangar().counters["alpha_gates"] = 1;
     ASSERT_EQ(index_of(Screen_::action_rect(Screen_::MISSIONS, 1)), 1);
-    hangar().activate(1);
+    HangarScreen::activate(game(), 1);
     EXPECT_EQ(hangar().claimed.at("alpha_runner"), 1);
     EXPECT_EQ(hangar().claimed.at("route"), 0);
 }
@@ -88,7 +88,7 @@ TEST_F(HangarScreenTest, ClaimAllIsATargetOnlyWhileABatchIsReadyAndKeepsTheFocus
     const int claim_all = index_of(Screen_::CLAIM_ALL);
     ASSERT_GE(claim_all, 0);
     const std::int64_t wallet = game().cosmetics->wallet;
-    const std::optional<int> focus = hangar().activate(claim_all);
+    const std::optional<int> focus = HangarScreen::activate(game(), claim_all);
     EXPECT_GT(game().cosmetics->wallet, wallet);
     EXPECT_EQ(hangar().claim_summary().count, 0);
     EXPECT_EQ(index_of(Screen_::CLAIM_ALL), -1);
@@ -120,7 +120,7 @@ TEST_F(HangarScreenTest, BuyPackRestocksWithoutChangingTheSelection) {
     hangar().page = Screen_::SUPPLIES;
     const int pack = index_of(Screen_::pack_rect(Screen_::SUPPLIES, 1));
     ASSERT_GE(pack, 0) << "mcb25 is the second card and has stock";
-    hangar().activate(pack);
+    HangarScreen::activate(game(), pack);
     EXPECT_EQ(game().supplies->stock["mcb25"], 205);
     EXPECT_EQ(game().supplies->selected["ammo"], "lcb10");
 }
@@ -129,18 +129,18 @@ TEST_F(HangarScreenTest, SheetTurnsWrapAndTabsResetTheSheetAndFocus) {
     hangar().open();
     hangar().page = Screen_::EQUIPMENT;
     ASSERT_EQ(Screen_::page_count(game()), 3);
-    EXPECT_EQ(hangar().activate(index_of(Screen_::PREVIOUS)).value_or(-1), 0);
+    EXPECT_EQ(HangarScreen::activate(game(), index_of(Screen_::PREVIOUS)).value_or(-1), 0);
     EXPECT_EQ(hangar().sheet, 2) << "back from the first sheet wraps to the last";
-    hangar().activate(index_of(Screen_::NEXT));
+    HangarScreen::activate(game(), index_of(Screen_::NEXT));
     EXPECT_EQ(hangar().sheet, 0) << "on from the last sheet wraps to the first";
     hangar().sheet = 1;
-    EXPECT_EQ(hangar().activate(index_of(Screen_::tab_rect(4))).value_or(-1), 0);
+    EXPECT_EQ(HangarScreen::activate(game(), index_of(Screen_::tab_rect(4))).value_or(-1), 0);
     EXPECT_EQ(hangar().page, Screen_::WING);
     EXPECT_EQ(hangar().sheet, 0);
     EXPECT_EQ(index_of(Screen_::NEXT), -1) << "the wing page has no sheets to turn";
-    hangar().activate(index_of(Screen_::BACK));
+    HangarScreen::activate(game(), index_of(Screen_::BACK));
     EXPECT_EQ(game().state, Screen::menu);
-    EXPECT_FALSE(hangar().activate(999).has_value());
+    EXPECT_FALSE(HangarScreen::activate(game(), 999).has_value());
 }
 
 TEST_F(HangarScreenTest, TabBumpersWrapThroughPagesAndMissionFilters) {
@@ -191,7 +191,7 @@ TEST_F(HangarScreenTest, TheWingPageLeadsWithTheWingTargetsAndItsNameButtonOpens
     const std::array<Rect2, 6> wing = Crew::wing_targets();
     ASSERT_GT(list.size(), wing.size());
     for (std::size_t i = 0; i < wing.size(); ++i) EXPECT_EQ(list[i], wing[i]) << i;
-    hangar().activate(Crew::NAME_TARGET);
+    HangarScreen::activate(game(), Crew::NAME_TARGET);
     ASSERT_NE(game().crew->name_dialog(), nullptr);
     EXPECT_TRUE(game().crew->name_dialog()->is_open());
 }

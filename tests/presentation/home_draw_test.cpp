@@ -29,7 +29,7 @@ protected:
     void draw_hub() {
         display.end_frame();
         Canvas& canvas = display.begin_frame(BLACK);
-        game().draw_menu(canvas);
+        HomeHub::home(game(), canvas);
         finish();
     }
     Color at(Vec2 p) const { return pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }

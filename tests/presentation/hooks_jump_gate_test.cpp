@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "hooks_fixture.hpp"
+#include "presentation/jump_gate_art.hpp"
 #include "sectors/jump_gate.hpp"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
     }
     Picture gate() {
         Main& g = game();
-        return drawn([&](Canvas& canvas) { JumpGate::draw(g, canvas); });
+        return drawn([&](Canvas& canvas) { JumpGateArt::draw(g, canvas); });
     }
     // A point of the centre gate's inner ring between two studs.
     static Vec2 inner_ring() {

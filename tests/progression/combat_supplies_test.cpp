@@ -6,6 +6,7 @@
 #include "world/records.hpp"
 #include "input/preferences.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/ammo_strip.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 
@@ -83,12 +84,12 @@ TEST_F(CombatSupplies, CyclingSkipsEmptyKindsAndPassesThroughTheFreeOne) {
 TEST_F(CombatSupplies, AClickOnTheStripChoosesItsCell) {
     stock_all(5);
     InputEvent on_third = click_at(Supplies::ammo_rect(2).position() + Vec2{30, 10});
-    EXPECT_TRUE(supplies().combat_input(on_third));
+    EXPECT_TRUE(AmmoStrip::input(g, on_third));
     EXPECT_EQ(ammo(), "mcb50");
     InputEvent beside = click_at(Supplies::ammo_rect(4).position() + Vec2{61, 10});
-    EXPECT_FALSE(supplies().combat_input(beside));
+    EXPECT_FALSE(AmmoStrip::input(g, beside));
     g.state = Screen::paused;
-    EXPECT_FALSE(supplies().combat_input(on_third));
+    EXPECT_FALSE(AmmoStrip::input(g, on_third));
 }
 
 TEST_F(CombatSupplies, HotkeysAndThePadButtonChooseInPlay) {
@@ -97,16 +98,16 @@ TEST_F(CombatSupplies, HotkeysAndThePadButtonChooseInPlay) {
     g.prefs = &prefs;
     supplies().stock["mcb50"] = 5;
     const auto press = [](int key) { return InputEvent{KeyEvent{key, 0, true}}; };
-    EXPECT_TRUE(supplies().combat_input(press(KEY_3)));
+    EXPECT_TRUE(AmmoStrip::input(g, press(KEY_3)));
     EXPECT_EQ(ammo(), "mcb50");
-    EXPECT_TRUE(supplies().combat_input(press(KEY_2))) << "a refused choice still uses its key";
+    EXPECT_TRUE(AmmoStrip::input(g, press(KEY_2))) << "a refused choice still uses its key";
     EXPECT_EQ(ammo(), "mcb50");
-    EXPECT_TRUE(supplies().combat_input(press(KEY_R)));
+    EXPECT_TRUE(AmmoStrip::input(g, press(KEY_R)));
     EXPECT_EQ(ammo(), "lcb10");
     InputEvent repeat{KeyEvent{KEY_3, 0, true, true}};
-    EXPECT_FALSE(supplies().combat_input(repeat));
-    EXPECT_FALSE(supplies().combat_input(press(KEY_E)));
-    EXPECT_TRUE(supplies().combat_input(InputEvent{PadButtonEvent{0, 8, true}}));
+    EXPECT_FALSE(AmmoStrip::input(g, repeat));
+    EXPECT_FALSE(AmmoStrip::input(g, press(KEY_E)));
+    EXPECT_TRUE(AmmoStrip::input(g, InputEvent{PadButtonEvent{0, 8, true}}));
     EXPECT_EQ(ammo(), "mcb50") << "the pad's cycle button moves to the next stocked kind";
     g.prefs = nullptr;
 }

@@ -101,7 +101,7 @@ TEST_F(GateRunTest, OpeningFocusesTheSelectedGatesTab) {
         g.gates->open();
         EXPECT_EQ(g.state, Screen::gates);
         EXPECT_EQ(g.prefs->focus.nav_index, gate);
-        EXPECT_EQ(g.gates->targets()[static_cast<std::size_t>(gate)], GateScreen::tab_rect(gate));
+        EXPECT_EQ(GateScreen::targets(g)[static_cast<std::size_t>(gate)], GateScreen::tab_rect(gate));
     }
 }
 

@@ -1,15 +1,12 @@
-#include "sectors/gate_ui.hpp"
+#include "presentation/gate_seals.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "platform/value.hpp"
-#include "presentation/gate_screen.hpp"
 
-void GateUi::draw(Main& g, GalaxyGates& gates, Canvas& canvas) { GateScreen::draw(g, gates, canvas); }
-
-std::vector<std::string> GateUi::completion_icons(int mask) {
+std::vector<std::string> GateSeals::completion_icons(int mask) {
     if ((mask & ALL_GATES) == ALL_GATES) return {"triangle"};
     std::vector<std::string> icons;
     for (int bit = 0; bit < 3; ++bit)
@@ -17,14 +14,14 @@ std::vector<std::string> GateUi::completion_icons(int mask) {
     return icons;
 }
 
-bool GateUi::valid_completion_mask(const Value& value) {
+bool GateSeals::valid_completion_mask(const Value& value) {
     if (!value.is_int() && !value.is_float()) return false;
     const double mask = value.is_int() ? static_cast<double>(value.as_int()) : value.as_float();
     if (!std::isfinite(mask) || mask != std::floor(mask) || mask < 0 || mask > ALL_GATES) return false;
     return mask <= FIRST_THREE || mask == ALL_GATES;
 }
 
-void GateUi::draw_completion_badges(Canvas& canvas, Vec2 centre, int mask, double scale) {
+void GateSeals::draw_completion_badges(Canvas& canvas, Vec2 centre, int mask, double scale) {
     const std::vector<std::string> icons = completion_icons(mask);
     const double s = scale / 0.45;
     const double n = static_cast<double>(icons.size());
@@ -41,12 +38,12 @@ void GateUi::draw_completion_badges(Canvas& canvas, Vec2 centre, int mask, doubl
     }
 }
 
-void GateUi::ring_badge(Canvas& canvas, Vec2 centre, double s) {
+void GateSeals::ring_badge(Canvas& canvas, Vec2 centre, double s) {
     canvas.draw_circle(centre, 2.1 * s, SEAL_DARK);
     canvas.draw_ring(centre, 1.45 * s, 20, SEAL_GOLD, 0.85 * s);
 }
 
-void GateUi::delta_badge(Canvas& canvas, Vec2 centre, double k) {
+void GateSeals::delta_badge(Canvas& canvas, Vec2 centre, double k) {
     const std::array<Vec2, 3> corners = {centre + Vec2{0, -6} * k, centre + Vec2{7, 5} * k,
                                          centre + Vec2{-7, 5} * k};
     canvas.draw_polyline(corners, SEAL_DARK, 3 * k, true);

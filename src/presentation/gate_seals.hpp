@@ -1,7 +1,7 @@
 #pragma once
-// The gate screen's drawing and the gate seals: one ring per completed gate among alpha, beta
-// and gamma, and the single triangle once all four are completed, drawn above a pilot's rank
-// badge wherever a pilot is shown.
+// The gate seals: one ring per completed gate among alpha, beta and gamma, and the single
+// triangle once all four are completed, drawn above a pilot's rank badge wherever a pilot is
+// shown.
 
 #include <string>
 #include <vector>
@@ -10,18 +10,13 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
-class Main;
-class GalaxyGates;
-
-class GateUi {
+class GateSeals {
 public:
     static constexpr int ALL_GATES = 15;
     static constexpr int FIRST_THREE = 7;  // the only masks are 0 to 7 and 15
     static constexpr Color SEAL_DARK = opaque_rgb(0x071019);
     static constexpr Color SEAL_GOLD = opaque_rgb(0xf7ce72);
 
-    // The whole gate screen (GateScreen).
-    static void draw(Main& g, GalaxyGates& gates, Canvas& canvas);
     // ["triangle"] when all four gates are completed, else a "ring" per bit 0, 1, 2 set.
     static std::vector<std::string> completion_icons(int mask);
     // A mask as the service sends it: a finite whole number 0 to 7, or exactly 15.

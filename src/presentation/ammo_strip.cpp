@@ -1,0 +1,63 @@
+#include "presentation/ammo_strip.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/main.hpp"
+#include "input/gamepad_map.hpp"
+#include "input/preferences.hpp"
+#include "multiplayer/duel.hpp"
+#include "presentation/command_ui.hpp"
+#include "progression/supplies.hpp"
+
+void AmmoStrip::draw(Main& g, Canvas& canvas) {
+    const Supplies& supplies = *g.supplies;
+    const std::string current = supplies.combat_ammo();
+    for (std::size_t index = 0; index < Supplies::COMBAT_AMMO.size(); ++index) {
+        const std::string_view id = Supplies::COMBAT_AMMO[index];
+        const Rect2 cell = Supplies::ammo_rect(static_cast<int>(index));
+        Color color = Color::hex(Supplies::ammo_color(id));
+        if (id != "lcb10" && supplies.ammo_stock(id) <= 0) color = color.darkened(0.6f);
+        g.panel(canvas, cell, Color::hex(id == current ? "12353a" : "07171f"), color);
+        CommandUi::fit(g, canvas, std::to_string(index + 1) + " " + std::string(Supplies::AMMO_SHORT[index]),
+                       cell.position() + Vec2{4, 14}, 52, 10, color);
+    }
+}
+
+// The second local player's cycle key and the second pad's slot wait for local co-op: only the
+// local slot chooses here.
+bool AmmoStrip::input(Main& g, const InputEvent& event) {
+    Supplies& supplies = *g.supplies;
+    if (g.state != Screen::playing || (g.prefs && g.prefs->active()) || (g.duel && !g.coop_active()))
+        return false;
+    const KeyEvent* key = event.as<KeyEvent>();
+    if (key && key->pressed && !key->echo && g.prefs) return ammo_key(g, event);
+    if (const PadButtonEvent* button = event.as<PadButtonEvent>(); button && button->pressed && g.prefs) {
+        if (!GamepadMap::event_matches(g.prefs->pad_config, "ammo_cycle", event)) return false;
+        if (g.prefs->controller_input_slot(button->device) == 0) supplies.cycle_ammo();
+        return true;
+    }
+    const MouseButtonEvent* click = event.as<MouseButtonEvent>();
+    if (!click || !click->pressed || click->button != static_cast<int>(MouseButton::Left)) return false;
+    for (int index = 0; index < static_cast<int>(Supplies::COMBAT_AMMO.size()); ++index)
+        if (Supplies::ammo_rect(index).contains(click->position)) {
+            supplies.select_combat_ammo(index);
+            return true;
+        }
+    return false;
+}
+
+// A matching key is used even when its choice is refused.
+bool AmmoStrip::ammo_key(Main& g, const InputEvent& event) {
+    Supplies& supplies = *g.supplies;
+    const ActionMap& actions = g.prefs->input_actions();
+    for (int index = 0; index < static_cast<int>(Supplies::COMBAT_AMMO.size()); ++index)
+        if (actions.event_matches("vesk_ammo_" + std::to_string(index + 1), event)) {
+            supplies.select_combat_ammo(index);
+            return true;
+        }
+    if (!actions.event_matches("vesk_ammo_cycle", event)) return false;
+    supplies.cycle_ammo();
+    return true;
+}

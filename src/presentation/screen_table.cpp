@@ -1,0 +1,388 @@
+#include "presentation/screen_table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "input/run_actions.hpp"
+#include "input/screen_focus.hpp"
+#include "online/leaderboard.hpp"
+#include "online/leaderboard_screen.hpp"
+#include "platform/key_codes.hpp"
+#include "presentation/command_ui.hpp"
+#include "presentation/gate_portal.hpp"
+#include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
+#include "presentation/home_hub.hpp"
+#include "presentation/hud.hpp"
+#include "presentation/run_screens.hpp"
+#include "presentation/run_view.hpp"
+#include "presentation/shop_listing.hpp"
+#include "presentation/shop_screen.hpp"
+#include "presentation/shop_view.hpp"
+#include "presentation/star_chart.hpp"
+#include "progression/hangar.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/star_map.hpp"
+
+namespace {
+constexpr Rect2 WHOLE_CANVAS{0, 0, Main::W, Main::H};
+using Home = HomeHub::Id;
+constexpr std::array<Home, 9> HOME_SECTIONS = {Home::hangar,    Home::star_map, Home::duel,
+                                               Home::crew,      Home::missions, Home::shop,
+                                               Home::inventory, Home::pilot,    Home::gates};
+
+int wrapped(int index, int direction, int count) { return ((index + direction) % count + count) % count; }
+
+template <class List, class Value>
+int position_of(const List& list, const Value& value) {
+    const auto found = std::find(std::begin(list), std::end(list), value);
+    return found == std::end(list) ? -1 : static_cast<int>(found - std::begin(list));
+}
+
+// After a turn the next vertical move takes its column from the new focus.
+void focus_turned(Main& g, int index) {
+    g.prefs->focus.nav_index = std::max(0, index);
+    g.prefs->focus.nav_anchor_valid = false;
+}
+
+// == The home hub ==
+
+// A home shortcut or click is remembered as its control, so that coming back focuses it.
+class HomeView : public ScreenView {
+public:
+    void open(Main& g) override { g.state = Screen::menu; }
+    void draw(Main& g, Canvas& canvas) override {
+        canvas.draw_rect(WHOLE_CANVAS, Main::INK);
+        HomeHub::home(g, canvas);
+    }
+    void key(Main& g, KeyPress& press) override {
+        if (press.shared) return;
+        const auto bound = [&](std::string_view action) { return matches_action(g, action, press.event); };
+        const HomeHub::Control* control = HomeHub::Control::press(HomeHub::CONTROLS, g, press.key, bound);
+        if (!control) return;
+        if (control->marks_handled) press.event.handled = true;
+        if (g.prefs) g.prefs->focus.remember_home_pointer(g.home_targets(), control->area(g).center());
+    }
+    void pointer(Main& g, const InputEvent& event) override {
+        const MouseButtonEvent* press = left_press(event);
+        if (!press) return;
+        if (g.prefs) g.prefs->focus.remember_home_pointer(g.home_targets(), press->position);
+        HomeHub::Control::click(HomeHub::CONTROLS, g, press->position);
+    }
+    std::vector<Rect2> focus_targets(const Main& g) const override {
+        if (g.coop_guest() || g.duel) return {};
+        return g.prefs->focus.home_list(g.home_targets());
+    }
+    // The home table's row whose rectangle this is acts; the settings entry, which the cog
+    // answers for the pointer, opens the panel.
+    void activate(Main& g, int index) override {
+        Preferences& prefs = *g.prefs;
+        const Rect2 target = prefs.focus.home_controls[static_cast<std::size_t>(index)];
+        prefs.focus.remember_home_target(target);
+        if (target == HomeHub::rect(HomeHub::Id::options)) return prefs.toggle();
+        for (const HomeHub::Control& control : HomeHub::CONTROLS)
+            if (control.action && control.present(g) && control.area(g) == target) return control.action(g);
+    }
+    // Focus jumps among the home sections; nothing is activated.
+    bool turn_tab(Main& g, int direction) override {
+        if (g.duel) return false;
+        const std::vector<Rect2> targets = focus_targets(g);
+        const int count = static_cast<int>(HOME_SECTIONS.size());
+        int section = -1;
+        if (!targets.empty()) {
+            const Rect2 focused = targets[static_cast<std::size_t>(g.prefs->focus.focused(targets.size()))];
+            for (int i = 0; i < count; ++i)
+                if (HomeHub::rect(HOME_SECTIONS[static_cast<std::size_t>(i)]) == focused) section = i;
+        }
+        const int next = section < 0 ? (direction > 0 ? 0 : count - 1) : wrapped(section, direction, count);
+        focus_turned(g, position_of(targets, HomeHub::rect(HOME_SECTIONS[static_cast<std::size_t>(next)])));
+        return true;
+    }
+};
+
+// == The run and its overlays ==
+
+// In play: the ability key first, then Escape pauses and the HUD's table takes the rest.
+class PlayingView : public ControlTableView<Hud::Id> {
+public:
+    PlayingView() : ControlTableView(Hud::CONTROLS) {}
+    void open(Main& g) override { g.state = Screen::playing; }
+    void draw(Main& g, Canvas& canvas) override { RunView::draw(g, canvas); }
+    void key(Main& g, KeyPress& press) override {
+        if (!press.shared && !g.coop_active() && matches_action(g, "vesk_ability", press.event))
+            g.activate_pulse();
+        if (press.key == LOGICAL_ESCAPE)
+            g.state = Screen::paused;
+        else
+            ControlTableView::key(g, press);
+    }
+    std::vector<Rect2> focus_targets(const Main& g) const override {
+        return g.coop_guest() ? std::vector<Rect2>{} : RunActions::run_action_targets(*g.prefs);
+    }
+    void activate(Main& g, int index) override { g.prefs->run_actions.activate(*g.prefs, index); }
+};
+
+class UpgradeView : public ControlTableView<RunScreens::UpgradeId> {
+public:
+    UpgradeView() : ControlTableView(RunScreens::UPGRADE) {}
+    void open(Main& g) override { g.state = Screen::upgrade; }
+    void draw(Main& g, Canvas& canvas) override {
+        RunView::draw(g, canvas);
+        RunScreens::draw_upgrades(g, canvas);
+        if (g.coop_active())
+            g.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
+                       Main::ORANGE);
+    }
+    std::vector<Rect2> focus_targets(const Main& g) const override {
+        return g.coop_guest() ? std::vector<Rect2>{} : g.upgrade_targets();
+    }
+    void activate(Main& g, int index) override { g.activate_upgrade_target(index); }
+    // Back keeps the offers for later.
+    bool back(Main& g) override {
+        g.store_upgrades();
+        return true;
+    }
+};
+
+// Confirm on the pause screen is Enter for its own keys: it offers no focus targets.
+class PauseView : public ControlTableView<RunScreens::PauseId> {
+public:
+    PauseView() : ControlTableView(RunScreens::PAUSE) {}
+    void open(Main& g) override { g.state = Screen::paused; }
+    void draw(Main& g, Canvas& canvas) override {
+        RunView::draw(g, canvas);
+        RunScreens::draw_pause(g, canvas);
+    }
+    std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
+    void activate(Main&, int) override {}
+};
+
+// Lost, won or extracted: the same two buttons, again and home.
+class ResultView : public ControlTableView<RunScreens::ResultId> {
+public:
+    explicit ResultView(Screen screen) : ControlTableView(RunScreens::RESULTS), screen(screen) {}
+    void open(Main& g) override { g.state = screen; }
+    void draw(Main& g, Canvas& canvas) override {
+        RunView::draw(g, canvas);
+        RunScreens::draw_results(g, canvas);
+    }
+    std::vector<Rect2> focus_targets(const Main&) const override {
+        return {RunScreens::result(RunScreens::ResultId::again).rect,
+                RunScreens::result(RunScreens::ResultId::home).rect};
+    }
+    void activate(Main& g, int index) override {
+        const auto id = index % 2 == 1 ? RunScreens::ResultId::home : RunScreens::ResultId::again;
+        RunScreens::result(id).action(g);
+    }
+
+private:
+    Screen screen;
+};
+
+// == The shop and inventory ==
+
+class ShopScreenView : public ScreenView {
+public:
+    void open(Main& g) override { g.open_shop(); }
+    void draw(Main& g, Canvas& canvas) override {
+        canvas.draw_rect(WHOLE_CANVAS, Main::INK);
+        CommandUi::backdrop(g, canvas);
+        ShopView::draw_shop(g, canvas);
+    }
+    void key(Main& g, KeyPress& press) override {
+        if (!press.shared) ShopScreen::key(g, press.key);
+    }
+    void pointer(Main& g, const InputEvent& event) override {
+        if (const MouseButtonEvent* press = left_press(event)) ShopScreen::click(g, press->position);
+    }
+    std::vector<Rect2> focus_targets(const Main& g) const override { return ShopScreen::targets(g); }
+    void activate(Main& g, int index) override { ShopScreen::activate(g, index); }
+    void focus_moved(Main& g, int index) override { ShopScreen::follow_focus(g, index); }
+    bool turn_tab(Main& g, int direction) override {
+        const auto& pages = ShopListing::PAGES;
+        int page = 0;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].key == g.shop.shop_page) page = static_cast<int>(i);
+        const int next = wrapped(page, direction, static_cast<int>(pages.size()));
+        ShopScreen::switch_shop(g, pages[static_cast<std::size_t>(next)].key);
+        focus_turned(g, position_of(focus_targets(g), ShopScreen::shop_tab_rect(next)));
+        return true;
+    }
+};
+
+// == The full screens over the menu backdrop ==
+
+// The keys of every screen pass them by; Escape goes back, home unless the screen says
+// otherwise, and their clicks go to their own focus targets.
+class FullScreenView : public ScreenView {
+public:
+    void draw(Main& g, Canvas& canvas) final {
+        canvas.draw_rect(WHOLE_CANVAS, Main::INK);
+        CommandUi::backdrop(g, canvas);
+        draw_page(g, canvas);
+    }
+    bool hears_shared_keys() const final { return false; }
+    void key(Main& g, KeyPress& press) override {
+        if (press.key == LOGICAL_ESCAPE && !back(g)) g.state = Screen::menu;
+    }
+    void pointer(Main& g, const InputEvent& event) override {
+        if (const MouseButtonEvent* press = left_press(event)) click(g, press->position);
+    }
+    std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
+    void activate(Main&, int) override {}
+    bool back(Main& g) override {
+        g.state = Screen::menu;
+        return true;
+    }
+
+protected:
+    virtual void draw_page(Main&, Canvas&) {}
+    virtual void click(Main&, Vec2) {}
+};
+
+class StarChartView : public FullScreenView {
+public:
+    void open(Main& g) override { g.star_map->open(); }
+    std::vector<Rect2> focus_targets(const Main& g) const override { return StarChart::targets(g); }
+    void activate(Main& g, int index) override { StarChart::activate(g, index); }
+    // The other layer of the chart; the focus stays where it was.
+    bool turn_tab(Main& g, int direction) override {
+        g.star_map->set_layer(wrapped(g.star_map->layer, direction, 2));
+        return true;
+    }
+
+protected:
+    void draw_page(Main& g, Canvas& canvas) override { StarChart::draw(g, canvas); }
+    void click(Main& g, Vec2 p) override { StarChart::click(g, p); }
+};
+
+class GateScreenView : public FullScreenView {
+public:
+    void open(Main& g) override { g.gates->open(); }
+    std::vector<Rect2> focus_targets(const Main& g) const override { return GateScreen::targets(g); }
+    void activate(Main& g, int index) override { GateScreen::activate(g, index); }
+    std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
+        return GateScreen::navigation_neighbor(*g.gates, current, direction);
+    }
+    // The focus goes to the gate tab the bumper chose.
+    bool turn_tab(Main& g, int direction) override {
+        g.gates->cycle_tab(direction);
+        focus_turned(g, position_of(focus_targets(g), GateScreen::tab_rect(g.gates->selected)));
+        return true;
+    }
+
+protected:
+    void draw_page(Main& g, Canvas& canvas) override {
+        if (!portal) portal = std::make_unique<GatePortal>(g.services().display);
+        GateScreen::draw(g, *g.gates, *portal, canvas);
+    }
+    void click(Main& g, Vec2 p) override { GateScreen::click(g, p); }
+
+private:
+    std::unique_ptr<GatePortal> portal;  // the preview's pictures, made on the first draw
+};
+
+// Pointer and touch input on the equipment page hand the inspection to the pointer; keys and
+// pads take it back, so the hangar watches every event it is given.
+class HangarView : public FullScreenView {
+public:
+    void open(Main& g) override { g.hangar->open(); }
+    void key(Main& g, KeyPress& press) override {
+        if (press.key == LOGICAL_ESCAPE) return FullScreenView::key(g, press);
+        HangarScreen::track_inspection(g, press.event);
+    }
+    void pointer(Main& g, const InputEvent& event) override {
+        HangarScreen::track_inspection(g, event);
+        FullScreenView::pointer(g, event);
+    }
+    std::vector<Rect2> focus_targets(const Main& g) const override { return HangarScreen::targets(g); }
+    void activate(Main& g, int index) override {
+        if (const std::optional<int> next = HangarScreen::activate(g, index))
+            g.prefs->focus.nav_index = *next;
+    }
+
+protected:
+    void draw_page(Main& g, Canvas& canvas) override {
+        HangarScreen::draw(g, canvas, g.prefs->focus.focused(HangarScreen::targets(g).size()));
+    }
+    void click(Main& g, Vec2 p) override { HangarScreen::click(g, p); }
+};
+
+// The leaderboard node walks its own pad focus; back steps through its pages first. It opens
+// on the player's own profile, the only page this build serves.
+class LeaderboardView : public FullScreenView {
+public:
+    void open(Main& g) override {
+        if (g.leaderboard) g.leaderboard->open_profile();
+    }
+    bool back(Main& g) override {
+        if (!g.leaderboard) return false;
+        g.leaderboard->back();
+        return true;
+    }
+
+protected:
+    void draw_page(Main& g, Canvas& canvas) override { LeaderboardScreen::draw(g, canvas); }
+    void click(Main& g, Vec2 p) override {
+        if (g.leaderboard) g.leaderboard->click(p);
+    }
+};
+
+// The crew node draws and handles its own page over the backdrop.
+class CrewView : public FullScreenView {
+public:
+    void open(Main& g) override { g.state = Screen::crew; }
+};
+
+// == The capture galleries ==
+
+class GalleryView : public ScreenView {
+public:
+    using Draw = void (*)(Main&, Canvas&);
+    GalleryView(Screen screen, Draw paint) : screen(screen), paint(paint) {}
+    void open(Main& g) override { g.state = screen; }
+    void draw(Main& g, Canvas& canvas) override { paint(g, canvas); }
+    void key(Main&, KeyPress&) override {}
+    void pointer(Main&, const InputEvent&) override {}
+    std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
+    void activate(Main&, int) override {}
+
+private:
+    Screen screen;
+    Draw paint;
+};
+
+template <class View, class... Args>
+void put(std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()>& views, Screen screen, Args&&... args) {
+    views[static_cast<std::size_t>(screen)] = std::make_unique<View>(std::forward<Args>(args)...);
+}
+}  // namespace
+
+bool ScreenView::matches_action(const Main& g, std::string_view action, const InputEvent& event) {
+    return g.prefs && g.prefs->input_actions().event_matches(action, event);
+}
+
+ScreenTable::ScreenTable() {
+    put<HomeView>(views, Screen::menu);
+    put<PlayingView>(views, Screen::playing);
+    put<UpgradeView>(views, Screen::upgrade);
+    put<PauseView>(views, Screen::paused);
+    for (const Screen result : {Screen::dead, Screen::won, Screen::extracted})
+        put<ResultView>(views, result, result);
+    put<ShopScreenView>(views, Screen::shop);
+    put<HangarView>(views, Screen::hangar);
+    put<StarChartView>(views, Screen::star_map);
+    put<GateScreenView>(views, Screen::gates);
+    put<CrewView>(views, Screen::crew);
+    put<LeaderboardView>(views, Screen::leaderboard);
+    put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
+                     &RunScreens::draw_upgrade_gallery);
+    put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,
+                     &RunScreens::draw_background_gallery);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// One screen as the game object's screen table holds it: how it opens, how it draws, what its
+// keys and pointer do, its pad focus targets and where back leads. The frame's drawing, the
+// input handler, the pad focus and the back chain reach the current screen only through the
+// table (ScreenTable), never by its name. A screen whose buttons are a control table takes
+// its keys, clicks and focus from it through ControlTableView.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.hpp"
+#include "platform/geometry.hpp"
+#include "platform/input_event.hpp"
+#include "presentation/screen_control.hpp"
+
+class Main;
+
+class ScreenView {
+public:
+    // A pressed, unrepeated key. `shared` says a key of every screen (sound, music) already
+    // acted on it: the home hub and the shop let it go, the run's tables still see it.
+    struct KeyPress {
+        int key = 0;
+        InputEvent& event;
+        bool shared = false;
+    };
+
+    virtual ~ScreenView() = default;
+
+    // Switches the game to this screen, as its own opener does.
+    virtual void open(Main& g) = 0;
+    // The whole canvas, every frame.
+    virtual void draw(Main& g, Canvas& canvas) = 0;
+    // False for the full screens: the keys of every screen do not reach them.
+    virtual bool hears_shared_keys() const { return true; }
+    virtual void key(Main& g, KeyPress& press) = 0;
+    // Every other event the options, touch controls and layout editor left over.
+    virtual void pointer(Main& g, const InputEvent& event) = 0;
+
+    // The pad focus: the targets in focus order, confirm on one, an optional own rule for a
+    // step in a direction, and word of where the focus came to rest.
+    virtual std::vector<Rect2> focus_targets(const Main& g) const = 0;
+    virtual void activate(Main& g, int index) = 0;
+    virtual std::optional<int> focus_neighbor(const Main&, int, Vec2) const { return std::nullopt; }
+    virtual void focus_moved(Main&, int) {}
+
+    // The shoulder buttons: the next (+1) or previous (-1) tab, page or section, wrapping, with
+    // the focus on the new one. False when the screen has nothing to turn.
+    virtual bool turn_tab(Main&, int) { return false; }
+
+    // Escape, the pad's back and the touch back action; false when this screen leaves back to
+    // the options or to its own keys.
+    virtual bool back(Main&) { return false; }
+
+    static const MouseButtonEvent* left_press(const InputEvent& event) {
+        const MouseButtonEvent* button = event.as<MouseButtonEvent>();
+        return button && button->pressed && button->button == static_cast<int>(MouseButton::Left) ? button
+                                                                                                  : nullptr;
+    }
+    // Whether the press is the key bound to that input action.
+    static bool matches_action(const Main& g, std::string_view action, const InputEvent& event);
+};
+
+// A screen whose shortcuts and clicks are one control table.
+template <class Id>
+class ControlTableView : public ScreenView {
+public:
+    using Table = typename ScreenControl<Id>::Table;
+    explicit ControlTableView(Table table) : table(table) {}
+
+    // The control whose shortcut this is acts.
+    void key(Main& g, KeyPress& press) override {
+        const auto bound = [&](std::string_view action) { return matches_action(g, action, press.event); };
+        const ScreenControl<Id>* control = ScreenControl<Id>::press(table, g, press.key, bound);
+        if (control && control->marks_handled) press.event.handled = true;
+    }
+    void pointer(Main& g, const InputEvent& event) override {
+        if (const MouseButtonEvent* press = left_press(event))
+            ScreenControl<Id>::click(table, g, press->position);
+    }
+
+protected:
+    Table table;
+};

@@ -1,0 +1,67 @@
+// The game object's screen table: every state has its screen but the duel, which paints and
+// handles its own; each screen opens its own state; and back leads where it always did.
+
+#include "presentation/screen_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "../core/game_fixture.hpp"
+#include "core/main.hpp"
+#include "core/screen.hpp"
+
+namespace {
+class ScreenTableTest : public GameFixture {
+protected:
+    ScreenView* view(Screen screen) { return game().screens->of(screen); }
+};
+
+constexpr Screen screen_at(std::size_t index) { return static_cast<Screen>(index); }
+
+TEST_F(ScreenTableTest, EveryStateHasAScreenButTheDuel) {
+    for (std::size_t i = 0; i < SCREEN_NAMES.size(); ++i) {
+        const Screen screen = screen_at(i);
+        if (screen == Screen::duel)
+            EXPECT_EQ(view(screen), nullptr);
+        else
+            EXPECT_NE(view(screen), nullptr) << SCREEN_NAMES[i];
+    }
+}
+
+TEST_F(ScreenTableTest, EachScreenOpensItsOwnState) {
+    for (std::size_t i = 0; i < SCREEN_NAMES.size(); ++i) {
+        const Screen screen = screen_at(i);
+        if (screen == Screen::duel) continue;
+        game().state = screen == Screen::menu ? Screen::hangar : Screen::menu;
+        view(screen)->open(game());
+        EXPECT_EQ(game().state, screen) << SCREEN_NAMES[i];
+    }
+}
+
+TEST_F(ScreenTableTest, BackLeadsHomeFromTheFullScreens) {
+    for (const Screen screen :
+         {Screen::hangar, Screen::gates, Screen::star_map, Screen::crew, Screen::leaderboard}) {
+        game().state = screen;
+        EXPECT_TRUE(view(screen)->back(game())) << screen_name(screen);
+        EXPECT_EQ(game().state, Screen::menu) << screen_name(screen);
+    }
+}
+
+TEST_F(ScreenTableTest, BackOnTheUpgradeChoiceKeepsTheOffersForLater) {
+    game().state = Screen::upgrade;
+    EXPECT_TRUE(view(Screen::upgrade)->back(game()));
+    EXPECT_EQ(game().state, Screen::playing);
+}
+
+// These leave back to the options (home, play, pause) or to their own Escape key.
+TEST_F(ScreenTableTest, BackLeavesTheOtherScreensAlone) {
+    for (const Screen screen :
+         {Screen::menu, Screen::playing, Screen::paused, Screen::dead, Screen::won, Screen::extracted,
+          Screen::shop, Screen::upgrade_gallery, Screen::background_gallery}) {
+        game().state = screen;
+        EXPECT_FALSE(view(screen)->back(game())) << screen_name(screen);
+        EXPECT_EQ(game().state, screen) << screen_name(screen);
+    }
+}
+}  // namespace
