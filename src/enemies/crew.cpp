@@ -237,28 +237,11 @@ bool Crew::recruit(std::string_view id) {
     };
     const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(pilot->price, steps);
     if (outcome != Purchase::Outcome::paid) {
-        tell(std::string(refusal_notice(outcome)));
+        tell(std::string(REFUSALS.notice(outcome)));
         return false;
     }
     tell(std::string(pilot->name) + std::string(RECRUITED));
     return true;
-}
-
-// A free pilot whose save failed had nothing to refund, and is told it all the same.
-std::string_view Crew::refusal_notice(Purchase::Outcome outcome) {
-    switch (outcome) {
-        case Purchase::Outcome::too_few_shards:
-            return NOT_ENOUGH_SHARDS;
-        case Purchase::Outcome::wallet_not_saved:
-            return WALLET_NOT_SAVED;
-        case Purchase::Outcome::not_saved:
-        case Purchase::Outcome::refunded:
-            return REFUNDED;
-        case Purchase::Outcome::refund_not_saved:
-        case Purchase::Outcome::paid:
-            break;
-    }
-    return REFUND_NOT_SAVED;
 }
 
 bool Crew::toggle(std::string_view id) {

@@ -70,6 +70,9 @@ public:
     // The shards are back in memory; the profile's next save writes them.
     static constexpr std::string_view REFUND_NOT_SAVED =
         "Could not save recruitment / refunded, profile not saved yet";
+    // A free pilot whose save failed had nothing to refund, and is told it all the same.
+    static constexpr Purchase::Refusals REFUSALS{NOT_ENOUGH_SHARDS, WALLET_NOT_SAVED, REFUNDED, REFUNDED,
+                                                 REFUND_NOT_SAVED};
     static constexpr std::string_view RECRUITED = " recruited / owned permanently";
     static constexpr std::string_view SLOTS_FULL = "Crew slots: one at Pilot Level 5, two at Pilot Level 10";
     static constexpr std::string_view DEPLOYMENT_SAVED = "Crew deployment saved / applies on your next run";
@@ -237,7 +240,6 @@ private:
     void tell(std::string text) { notice = std::move(text); }
 
     // What the player is told when `recruit` could not buy.
-    static std::string_view refusal_notice(Purchase::Outcome outcome);
 
     Main* g = nullptr;
     Store store{{.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}};

@@ -266,29 +266,12 @@ bool Hangar::acquire(std::string_view id) {
     };
     const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? purchase_price(id) : 0, steps);
     if (outcome != Purchase::Outcome::paid) {
-        tell(std::string(refusal_notice(outcome)));
+        tell(std::string(REFUSALS.notice(outcome)));
         return false;
     }
     lower_gate_overhealth();
     tell(std::string(entry->name) + std::string(EQUIPPED));
     return true;
-}
-
-std::string_view Hangar::refusal_notice(Purchase::Outcome outcome) {
-    switch (outcome) {
-        case Purchase::Outcome::too_few_shards:
-            return NOT_ENOUGH_SHARDS;
-        case Purchase::Outcome::wallet_not_saved:
-            return WALLET_NOT_SAVED;
-        case Purchase::Outcome::not_saved:
-            return NOT_SAVED;
-        case Purchase::Outcome::refunded:
-            return REFUNDED;
-        case Purchase::Outcome::refund_not_saved:
-        case Purchase::Outcome::paid:
-            break;
-    }
-    return REFUND_NOT_SAVED;
 }
 
 // A smaller hull lowers the over-health the galaxy gates keep to its new limit.

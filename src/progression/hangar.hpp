@@ -132,6 +132,8 @@ public:
     // The shards are back in memory; the profile's next save writes them.
     static constexpr std::string_view REFUND_NOT_SAVED =
         "Could not save loadout / purchase refunded, profile not saved yet";
+    static constexpr Purchase::Refusals REFUSALS{NOT_ENOUGH_SHARDS, WALLET_NOT_SAVED, NOT_SAVED, REFUNDED,
+                                                 REFUND_NOT_SAVED};
     static constexpr std::string_view EQUIPPED = " equipped / applies on your next run";
     static constexpr const auto& MISSIONS = MissionBoard::MISSIONS;
 
@@ -237,7 +239,6 @@ private:
     void apply_ship_and_equipment();
     void lower_gate_overhealth();
     // What the player is told when `acquire` could not buy.
-    static std::string_view refusal_notice(Purchase::Outcome outcome);
 
     Main* g = nullptr;
     Store store;

@@ -34,3 +34,21 @@ Purchase::Outcome Purchase::refund() {
     wallet.run_at_risk = at_risk_before;
     return wallet.save() ? Outcome::refunded : Outcome::refund_not_saved;
 }
+
+std::string_view Purchase::Refusals::notice(Outcome outcome) const {
+    switch (outcome) {
+        case Outcome::too_few_shards:
+            return too_few_shards;
+        case Outcome::wallet_not_saved:
+            return wallet_not_saved;
+        case Outcome::not_saved:
+            return not_saved;
+        case Outcome::refunded:
+            return refunded;
+        case Outcome::refund_not_saved:
+            return refund_not_saved;
+        case Outcome::paid:
+            break;
+    }
+    return {};
+}

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 class Cosmetics;
 
@@ -20,6 +21,13 @@ public:
         not_saved,         // nothing was paid and the store's save failed; the change is undone
         refunded,          // the store's save failed; the change is undone, the shards back and saved
         refund_not_saved,  // as `refunded`, but the profile's save failed: its next save writes them
+    };
+
+    // What a store tells for each refusal, in its own words.
+    struct Refusals {
+        std::string_view too_few_shards, wallet_not_saved, not_saved, refunded, refund_not_saved;
+        // Empty for `paid`.
+        std::string_view notice(Outcome outcome) const;
     };
 
     // The store's side: the change, its save and what puts the change back.

@@ -172,28 +172,11 @@ bool Supplies::activate(std::string_view id, bool buy_only) {
     };
     const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? entry->price : 0, steps);
     if (outcome != Purchase::Outcome::paid) {
-        tell(std::string(refusal_notice(outcome)));
+        tell(std::string(REFUSALS.notice(outcome)));
         return false;
     }
     tell(done_notice(*entry, buy_only));
     return true;
-}
-
-std::string_view Supplies::refusal_notice(Purchase::Outcome outcome) {
-    switch (outcome) {
-        case Purchase::Outcome::too_few_shards:
-            return NOT_ENOUGH_SHARDS;
-        case Purchase::Outcome::wallet_not_saved:
-            return WALLET_NOT_SAVED;
-        case Purchase::Outcome::not_saved:
-            return NOT_SAVED;
-        case Purchase::Outcome::refunded:
-            return REFUNDED;
-        case Purchase::Outcome::refund_not_saved:
-        case Purchase::Outcome::paid:
-            break;
-    }
-    return REFUND_NOT_SAVED;
 }
 
 bool Supplies::needs_purchase(const SupplyEntry& entry, bool buy_only) const {

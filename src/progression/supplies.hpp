@@ -116,6 +116,8 @@ public:
     // The shards are back in memory; the profile's next save writes them.
     static constexpr std::string_view REFUND_NOT_SAVED =
         "Could not save supplies / purchase refunded, profile not saved yet";
+    static constexpr Purchase::Refusals REFUSALS{NOT_ENOUGH_SHARDS, WALLET_NOT_SAVED, NOT_SAVED, REFUNDED,
+                                                 REFUND_NOT_SAVED};
 
     static constexpr std::array<std::string_view, SELECTION_DEFAULTS.size()> CATEGORIES = [] {
         std::array<std::string_view, SELECTION_DEFAULTS.size()> categories{};
@@ -210,7 +212,6 @@ private:
     void take_delivery(const SupplyEntry& entry, bool bought, bool buy_only);
     static std::string done_notice(const SupplyEntry& entry, bool buy_only);
     // What the player is told when `activate` could not buy.
-    static std::string_view refusal_notice(Purchase::Outcome outcome);
 
     Main* g = nullptr;
     Tell tell;
