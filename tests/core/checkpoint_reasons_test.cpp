@@ -1,6 +1,7 @@
 // A refused checkpoint names the key that failed and why.
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,17 @@ Deployable mine(double life) {
     return laid;
 }
 
+using RefusalCase = std::pair<Value, std::string_view>;
+
+// Each checkpoint is refused with the reason beside it.
+void expect_refused(std::span<const RefusalCase> cases) {
+    for (const auto& [input, expected] : cases) {
+        std::string why;
+        EXPECT_FALSE(RunCheckpoint::valid(input, why)) << expected;
+        EXPECT_EQ(why, expected);
+    }
+}
+
 // The checkpoint with one key of the first record of one of its lists set.
 Value with_in_first(const Value& checkpoint, const std::string& list, const std::string& key, Value value) {
     Value::Array records = *checkpoint.get(list)->as_array();
@@ -36,7 +48,7 @@ TEST_F(CheckpointReasons, ARefusedCheckpointNamesItsKey) {
     ASSERT_TRUE(RunCheckpoint::valid(good, reason)) << reason;
     const Value enemy = good.get("enemies")->as_array()->front();
     const Value rig = *good.get("rig_mods");
-    const std::pair<Value, std::string_view> cases[] = {
+    const RefusalCase cases[] = {
         {Value(Value::Array{}), "not a record"},
         {with(good, "version", Value(2)), "version: not this build's"},
         {without(good, "room"), "room: missing"},
@@ -54,11 +66,7 @@ TEST_F(CheckpointReasons, ARefusedCheckpointNamesItsKey) {
         {with(good, "rig_mods", with(rig, "power", Value(100.0))), "rig_mods.power: above its limit"},
         {without(good, "state"), "state: missing"},
     };
-    for (const auto& [input, expected] : cases) {
-        std::string why;
-        EXPECT_FALSE(RunCheckpoint::valid(input, why)) << expected;
-        EXPECT_EQ(why, expected);
-    }
+    expect_refused(cases);
 }
 
 TEST_F(CheckpointReasons, ARefusedEnvelopeNamesWhereInItTheKeyFailed) {
@@ -145,7 +153,7 @@ TEST_F(CheckpointReasons, HeadingsLongerThanAUnitAreRefusedNamingTheirKey) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::charger, {700, 380});
     const Value good = RunCheckpoint::snapshot(g);
-    const std::pair<Value, std::string_view> cases[] = {
+    const RefusalCase cases[] = {
         {with_in_first(good, "enemies", "charge", Value(Vec2{-5.5e303, 0})),
          "enemies[0].charge: outside its area"},
         {with_in_first(good, "enemies", "locked_aim", Value(Vec2{0, 2})),
@@ -153,11 +161,7 @@ TEST_F(CheckpointReasons, HeadingsLongerThanAUnitAreRefusedNamingTheirKey) {
         {with(good, "facing", Value(Vec2{1e6, 0})), "facing: outside its area"},
         {with(good, "dash_direction", Value(Vec2{-1.5, 0})), "dash_direction: outside its area"},
     };
-    for (const auto& [input, expected] : cases) {
-        std::string why;
-        EXPECT_FALSE(RunCheckpoint::valid(input, why)) << expected;
-        EXPECT_EQ(why, expected);
-    }
+    expect_refused(cases);
 }
 
 // Values that pass as numbers but leave a resumed room that can never be cleared: a ship that
@@ -173,7 +177,7 @@ TEST_F(CheckpointReasons, ValuesThatBreakTheResumedRoomAreRefusedNamingTheirKey)
     ASSERT_GT(good.get("arena_movers")->size(), 0u);
     const Value still = with(good, "arena_movers", Value(Value::Array{}));
     const auto cover = [](Rect2 box) { return Value(Value::Array{Value(box)}); };
-    const std::pair<Value, std::string_view> cases[] = {
+    const RefusalCase cases[] = {
         {with(good, "move_speed", Value(-1e308)), "move_speed: below its limit"},
         {with(good, "move_speed", Value(0.0)), "move_speed: below its limit"},
         {with_in_first(good, "enemies", "armor", Value(1.0)), "enemies[0].armor: above its limit"},
@@ -185,11 +189,7 @@ TEST_F(CheckpointReasons, ValuesThatBreakTheResumedRoomAreRefusedNamingTheirKey)
         {with(with(still, "player", Value(Vec2{180, 380})), "walls", cover({150, 350, 60, 60})),
          "walls: a box over the ship"},
     };
-    for (const auto& [input, expected] : cases) {
-        std::string why;
-        EXPECT_FALSE(RunCheckpoint::valid(input, why)) << expected;
-        EXPECT_EQ(why, expected);
-    }
+    expect_refused(cases);
 }
 
 // The slowest build the hangar and classes make, and the strongest armour a spawn gets, pass.
