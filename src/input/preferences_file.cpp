@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "input/touch_layout.hpp"
 #include "platform/json.hpp"
 #include "platform/key_codes.hpp"
+#include "progression/store.hpp"
 
 namespace {
 // A stored number cut to its whole part; numbers beyond the range of an int are not bindings.
@@ -58,11 +60,19 @@ int clamped_track(double track) {
 bool Preferences::load() {
     restore_defaults();
     keyboard_defaults_version = 0;
-    const FileStore::ReadResult read = store.read_capped(path, MAX_FILE_BYTES);
-    if (!read.ok) return false;
-    const std::optional<Value> parsed = Json::parse_loosely(read.text());
-    if (!parsed || !parsed->is_dictionary()) return false;
-    read_document(*parsed);
+    const Store::Options options{
+        .file_name = FILE_NAME,
+        .max_bytes = MAX_FILE_BYTES,
+        .parse = [](ByteView bytes, std::string& reason) -> std::optional<Value> {
+            std::optional<Value> parsed = Json::parse_loosely(text_of(bytes));
+            if (parsed && parsed->is_dictionary()) return parsed;
+            reason = "not one JSON object";
+            return std::nullopt;
+        },
+    };
+    const Store::Loaded loaded = Store::load(store, path, options, FileStore::utc_stamp(std::time(nullptr)));
+    if (!loaded.record) return false;
+    read_document(*loaded.record);
     return true;
 }
 

@@ -5,8 +5,10 @@
 //
 // `write_atomic(path)`: write path.tmp (every write, the fsync and the close checked), copy
 // the file at path over path.bak (through path.bak.tmp, so a short copy leaves the old .bak),
-// rename path.tmp over path. Any failed step removes the
-// .tmp and leaves path byte for byte as it was. Copying rather than moving the old file
+// rename path.tmp over path. A file at path that cannot be read at all (a folder, a FIFO, a
+// device, no permission) is moved aside as a refused file first (keep_refused), so one such
+// file cannot block every later save. Any other failed step removes the .tmp and leaves path
+// byte for byte as it was. Copying rather than moving the old file
 // keeps path present throughout, so a stop at any moment leaves the old or the new file.
 // `write_new(path)` does the same through path.new and keeps no .bak.
 //
@@ -75,6 +77,9 @@ public:
 private:
     bool replace_through(const Path& path, std::string_view staging_suffix, bool keep_backup, ByteView bytes,
                          Access access, std::string& error);
+
+    // path.bak made from path, or path moved aside when it cannot be read.
+    bool backed_up(const Path& path, Access access, std::string& error);
 
     bool memory_mode = false;
     std::map<Path, Bytes> memory_files;
