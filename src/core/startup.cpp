@@ -127,11 +127,14 @@ void Startup::add_focus_manager() {
 bool Startup::open_profile() {
     const std::vector<std::string>& arguments = Os::user_arguments();
     Cosmetics& profile = *g.cosmetics;
+    std::string slot_notice;
     profile.memory_only = memory_only_profile(arguments);
     g.profile_root_path = profile_root_path();
     profile.path = g.profile_root_path;
     if (!profile.memory_only && !has(arguments, "--web-qa")) {
-        profile.path = ProfileSlots::current(g.profile_root_path);
+        const ProfileSlots::Launch launch = ProfileSlots::current(g.profile_root_path);
+        profile.path = launch.path;
+        slot_notice = launch.notice;
         if (profile.path.empty()) {
             fail_start(SLOT_ERROR);
             return false;
@@ -142,6 +145,7 @@ bool Startup::open_profile() {
         return false;
     }
     profile.load_profile();
+    profile.queue_notice(slot_notice);
     return true;
 }
 
@@ -160,6 +164,9 @@ void Startup::load_stores() {
     g.gates->setup(g);
     g.resume_data = g.run_save_store->load_data(g);
     g.coop_resume_data = g.coop_run_save->load_data(g);
+    // A checkpoint read from its .bak says so; nothing else would show it before the next run.
+    for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()})
+        g.cosmetics->queue_notice(store->notice);
 }
 
 void Startup::add_online_nodes() {

@@ -176,7 +176,7 @@ void Hangar::setup(Main& game) {
     if (g->cosmetics->memory_only) return;
     const Store::Loaded file = store.load(path, std::time(nullptr));
     if (file.record) HANGAR_TABLE.read(*file.record, *this);
-    if (!file.kept.empty()) g->cosmetics->notice(Store::kept_notice(FILE_NAME, file.kept));
+    if (!file.kept.empty()) g->cosmetics->queue_notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Hangar::save() {

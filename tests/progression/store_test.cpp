@@ -203,6 +203,7 @@ TEST_F(StoreTest, RefusedStoreFilesSurviveTheNextSaveAndTheNoticeNamesThem) {
          }},
     };
     for (const auto& [name, setup_and_save] : stores) {
+        g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);  // the previous store's notice ends
         const std::string damaged = R"({"version": 1, "owned": "all of them"})";
         write_text(folder / name, damaged);
         ASSERT_TRUE(setup_and_save()) << name;
@@ -216,4 +217,18 @@ TEST_F(StoreTest, RefusedStoreFilesSurviveTheNextSaveAndTheNoticeNamesThem) {
         EXPECT_TRUE(kept) << name;
         EXPECT_NE(read_text(folder / name), damaged) << name << ": the save wrote a good file";
     }
+}
+
+TEST_F(StoreTest, EachStoresNoticeWaitsForTheOnesBeforeIt) {
+    Main g{GameServices{}};
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    write_text(folder / "hangar.json", "damaged");
+    write_text(folder / "supplies.json", "damaged");
+    g.hangar->setup(g);
+    g.supplies->setup(g);
+    EXPECT_TRUE(g.cosmetics->notice().starts_with("hangar.json could not be read")) << g.cosmetics->notice();
+    g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);
+    EXPECT_TRUE(g.cosmetics->notice().starts_with("supplies.json could not be read")) << g.cosmetics->notice();
+    g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);
+    EXPECT_EQ(g.cosmetics->notice(), "");
 }
