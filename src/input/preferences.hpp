@@ -304,6 +304,8 @@ private:
 
     Main* g = nullptr;
     FileStore store;
+    // Members of the file this build does not know, perhaps a later build's: written back as read.
+    Value::Dictionary unknown_members;
     std::array<double, 18> option_values{};
     ActionMap actions;
     PadReadings readings;

@@ -232,11 +232,21 @@ TEST_F(OptionsFile, ASaveWritesTheEightMembersOnOneLine) {
     EXPECT_EQ(Json::get_string(*document, "track_id"), "redline-reactor");
 }
 
-TEST_F(OptionsFile, JunkMembersAreNotCarriedIntoTheNextSave) {
-    const auto prefs = read(R"({"values":{"bogus":1},"extra":{"a":1},"keys":{"junk":4}})");
+TEST_F(OptionsFile, JunkEntriesOfKnownMembersAreNotCarriedIntoTheNextSave) {
+    const auto prefs = read(R"({"values":{"bogus":1},"keys":{"junk":4}})");
     ASSERT_TRUE(prefs->save());
     const std::string text = read_text(file());
-    for (const char* junk : {"bogus", "extra", "junk"}) EXPECT_EQ(text.find(junk), std::string::npos) << junk;
+    for (const char* junk : {"bogus", "junk"}) EXPECT_EQ(text.find(junk), std::string::npos) << junk;
+}
+
+TEST_F(OptionsFile, MembersOfALaterBuildSurviveTheNextSave) {
+    const auto prefs = read(R"({"values":{"music":0.5},"later":{"a":[1,2]},"also_later":"x"})");
+    ASSERT_TRUE(prefs->save());
+    const auto saved = Json::parse(read_text(file()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved->get("later"), *Json::parse(R"({"a":[1,2]})"));
+    EXPECT_EQ(*saved->get("also_later"), Value("x"));
+    EXPECT_DOUBLE_EQ(read_back()->value("music"), 0.5);
 }
 
 TEST_F(OptionsFile, ASaveThatCannotOpenItsFileFails) {
