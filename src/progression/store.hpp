@@ -67,9 +67,10 @@ public:
     template <class Rows>
     static Value::Dictionary unknown_members(const Value& record, const Rows& rows) {
         Value::Dictionary unknown;
-        for (const auto& [key, member] : *record.as_dictionary())
-            if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return row.key == key; }))
-                unknown.set(key, member);
+        for (const auto& [key, member] : *record.as_dictionary()) {
+            const auto named = [&name = key](const auto& row) { return row.key == name; };
+            if (std::none_of(rows.begin(), rows.end(), named)) unknown.set(key, member);
+        }
         return unknown;
     }
     // The record with the kept members added after its own.
