@@ -9,6 +9,7 @@
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "core/self_checks.hpp"
+#include "core/start_refusal.hpp"
 #include "enemies/crew.hpp"
 #include "input/music.hpp"
 #include "input/native_touch.hpp"
@@ -77,6 +78,7 @@ std::string Startup::profile_root_path() {
 
 void Startup::fail_start(const char* error_line) {
     std::cerr << error_line << std::endl;
+    if (g.services().display) StartRefusal::show(*g.services().display, error_line);
     if (g.tree()) g.tree()->quit(1);
 }
 
@@ -165,8 +167,10 @@ void Startup::load_stores() {
     g.resume_data = g.run_save_store->load_data(g);
     g.coop_resume_data = g.coop_run_save->load_data(g);
     // A checkpoint read from its .bak says so; nothing else would show it before the next run.
-    for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()})
+    for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()}) {
         g.cosmetics->queue_notice(store->notice);
+        g.cosmetics->queue_notice(store->kept_aside);
+    }
 }
 
 void Startup::add_online_nodes() {

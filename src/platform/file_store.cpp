@@ -268,16 +268,28 @@ bool FileStore::exists(const Path& path) const {
     return retrying([&] { return ::lstat(path.c_str(), &info); }) == 0;
 }
 
-std::optional<FileStore::Path> FileStore::keep_refused(const Path& file, std::string_view stamp,
-                                                       std::string& error) {
+std::optional<FileStore::Path> FileStore::free_refused_name(const Path& file, std::string_view stamp,
+                                                            std::string& error) const {
     const std::string base = file.string() + std::string(REFUSED_SUFFIX) + std::string(stamp);
     for (int attempt = 1; attempt <= REFUSED_NAME_ATTEMPTS; ++attempt) {
         const Path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (exists(aside)) continue;
-        if (move_aside(file, aside, error)) return aside;
-        return std::nullopt;
+        if (!exists(aside)) return aside;
     }
     fail(error, "no free name to keep " + file.string() + " aside");
+    return std::nullopt;
+}
+
+std::optional<FileStore::Path> FileStore::keep_refused(const Path& file, std::string_view stamp,
+                                                       std::string& error) {
+    const std::optional<Path> aside = free_refused_name(file, stamp, error);
+    if (aside && move_aside(file, *aside, error)) return aside;
+    return std::nullopt;
+}
+
+std::optional<FileStore::Path> FileStore::keep_refused_copy(const Path& file, ByteView bytes,
+                                                            std::string_view stamp, std::string& error) {
+    const std::optional<Path> aside = free_refused_name(file, stamp, error);
+    if (aside && write_new(*aside, bytes, error)) return aside;
     return std::nullopt;
 }
 

@@ -66,6 +66,10 @@ public:
     // Moves a refused file to "<name>.refused-<stamp>" (then "-2", "-3" ...) beside it, so no
     // later save writes over what the player had. Gives the new path, or nothing with `error`.
     std::optional<Path> keep_refused(const Path& file, std::string_view stamp, std::string& error);
+    // Writes `bytes` under the name keep_refused would give `file`, leaving `file` in place: for
+    // a file that is used in part, whose refused part the next saves would drop.
+    std::optional<Path> keep_refused_copy(const Path& file, ByteView bytes, std::string_view stamp,
+                                          std::string& error);
     static std::string utc_stamp(std::time_t now);          // "YYYYMMDD-HHMMSS"
     bool ensure_dir(const Path& path, std::string& error);  // with its parents
 
@@ -75,6 +79,7 @@ public:
     static Path sibling(const Path& path, std::string_view suffix);  // path with suffix appended
 
 private:
+    std::optional<Path> free_refused_name(const Path& file, std::string_view stamp, std::string& error) const;
     bool replace_through(const Path& path, std::string_view staging_suffix, bool keep_backup, ByteView bytes,
                          Access access, std::string& error);
 

@@ -109,3 +109,16 @@ TEST_F(StartupFailure, AnUntrustworthyRestoreJournalStopsWithExitCodeOneAndIsKep
         EXPECT_EQ(after, before) << label << ": no progress file touched";
     }
 }
+
+TEST_F(StartupFailure, AFolderInThePointersPlaceStopsTheStartAndLeavesNoEmptySlotBehind) {
+    fs::create_directories(user_data() / "active-runner.json" / "inside");
+    write_file(user_data() / "vesk-profile.json", R"({"wallet": 42})");
+    for (int start = 0; start < 2; ++start) {
+        const Outcome outcome = run_game();
+        EXPECT_EQ(outcome.exit_code, 1);
+        EXPECT_NE(outcome.error_output.find(Startup::SLOT_ERROR), std::string::npos) << outcome.error_output;
+    }
+    EXPECT_TRUE(!fs::exists(user_data() / "profiles") || fs::is_empty(user_data() / "profiles"))
+        << "no empty slot folder per start";
+    EXPECT_EQ(read_file(user_data() / "vesk-profile.json"), R"({"wallet": 42})");
+}
