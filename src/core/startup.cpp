@@ -9,6 +9,7 @@
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "core/self_checks.hpp"
+#include "core/start_refusal.hpp"
 #include "enemies/crew.hpp"
 #include "input/music.hpp"
 #include "input/native_touch.hpp"
@@ -76,6 +77,7 @@ std::string Startup::profile_root_path() {
 
 void Startup::fail_start(const char* error_line) {
     std::cerr << error_line << std::endl;
+    if (g.services().display) StartRefusal::show(*g.services().display, error_line);
     if (g.tree()) g.tree()->quit(1);
 }
 
@@ -117,11 +119,14 @@ void Startup::add_focus_manager() {
 bool Startup::open_profile() {
     const std::vector<std::string>& arguments = Os::user_arguments();
     Cosmetics& profile = *g.cosmetics;
+    std::string slot_notice;
     profile.memory_only = memory_only_profile(arguments);
     g.profile_root_path = profile_root_path();
     profile.path = g.profile_root_path;
     if (!profile.memory_only && !has(arguments, "--web-qa")) {
-        profile.path = ProfileSlots::current(g.profile_root_path);
+        const ProfileSlots::Launch launch = ProfileSlots::current(g.profile_root_path);
+        profile.path = launch.path;
+        slot_notice = launch.notice;
         if (profile.path.empty()) {
             fail_start(SLOT_ERROR);
             return false;
@@ -132,6 +137,7 @@ bool Startup::open_profile() {
         return false;
     }
     profile.load_profile();
+    profile.queue_notice(slot_notice);
     return true;
 }
 
@@ -150,6 +156,11 @@ void Startup::load_stores() {
     g.gates->setup(g);
     g.resume_data = g.run_save_store->load_data(g);
     g.coop_resume_data = g.coop_run_save->load_data(g);
+    // A checkpoint read from its .bak says so; nothing else would show it before the next run.
+    for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()}) {
+        g.cosmetics->queue_notice(store->notice);
+        g.cosmetics->queue_notice(store->kept_aside);
+    }
 }
 
 void Startup::add_online_nodes() {

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up and shutdown of the game object. The order matters: later components read what
 // earlier ones loaded, and a start-up that would lose progress stops with exit code 1 before
-// anything is written.
+// anything is written, saying why in the window first (StartRefusal).
 
 #include <string>
 #include <vector>

@@ -156,7 +156,7 @@ void Crew::setup(Main& game) {
     memory_only = g->cosmetics->memory_only;
     if (memory_only) return;
     const Store::Loaded file = load(std::time(nullptr));
-    if (!file.kept.empty()) g->cosmetics->notice(Store::kept_notice(FILE_NAME, file.kept));
+    if (!file.kept.empty()) g->cosmetics->queue_notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 Store::Loaded Crew::load(std::time_t now) {

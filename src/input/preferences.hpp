@@ -126,9 +126,10 @@ public:
 
     // "<executable dir>/user-data/vesk-options.json", or the verification file with user arguments.
     static std::filesystem::path default_path();
-    // Starts from the defaults and takes the file at `path` member by member: a bad member
-    // keeps its default; a file that is missing, unreadable or not one JSON object leaves
-    // every default (false). Never writes.
+    // Starts from the defaults and takes the file at `path`, or its .bak when the file is
+    // missing, unreadable or not one JSON object, member by member: a bad member keeps its
+    // default. A refused copy is moved aside as every store does; with no usable copy every
+    // default stays (false).
     bool load();
     // Replaces the file whole through the atomic write; on failure the previous file stays
     // as it was, the notice says so and the result is false.
@@ -303,6 +304,8 @@ private:
 
     Main* g = nullptr;
     FileStore store;
+    // Members of the file this build does not know, perhaps a later build's: written back as read.
+    Value::Dictionary unknown_members;
     std::array<double, 18> option_values{};
     ActionMap actions;
     PadReadings readings;

@@ -2,7 +2,9 @@
 // on its own, so a bad member keeps its default and never spoils the others.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -11,8 +13,14 @@
 #include "input/touch_layout.hpp"
 #include "platform/json.hpp"
 #include "platform/key_codes.hpp"
+#include "progression/store.hpp"
 
 namespace {
+// Every member this build writes.
+constexpr std::array<std::string_view, 8> MEMBERS = {
+    "keyboard_defaults_version", "pad_config", "mobile_layout", "values", "crosshair_color",
+    "keys",                      "pads",       "track_id"};
+
 // A stored number cut to its whole part; numbers beyond the range of an int are not bindings.
 std::optional<int> truncated(const Value* number) {
     if (!number || !number->is_number()) return std::nullopt;
@@ -58,17 +66,28 @@ int clamped_track(double track) {
 bool Preferences::load() {
     restore_defaults();
     keyboard_defaults_version = 0;
-    const FileStore::ReadResult read = store.read_capped(path, MAX_FILE_BYTES);
-    if (!read.ok) return false;
-    const std::optional<Value> parsed = Json::parse_loosely(read.text());
-    if (!parsed || !parsed->is_dictionary()) return false;
-    read_document(*parsed);
+    unknown_members = {};
+    const Store::Options options{
+        .file_name = FILE_NAME,
+        .max_bytes = MAX_FILE_BYTES,
+        .parse = [](ByteView bytes, std::string& reason) -> std::optional<Value> {
+            std::optional<Value> parsed = Json::parse_loosely(text_of(bytes));
+            if (parsed && parsed->is_dictionary()) return parsed;
+            reason = "not one JSON object";
+            return std::nullopt;
+        },
+    };
+    const Store::Loaded loaded = Store::load(store, path, options, FileStore::utc_stamp(std::time(nullptr)));
+    if (!loaded.record) return false;
+    read_document(*loaded.record);
     return true;
 }
 
 // The order matters: the track id needs the clamped track value, and the pad map falls back
 // on the legacy pad table read just before it.
 void Preferences::read_document(const Value& document) {
+    for (const auto& [key, member] : *document.as_dictionary())
+        if (std::find(MEMBERS.begin(), MEMBERS.end(), key) == MEMBERS.end()) unknown_members.set(key, member);
     if (document.get("mobile_layout"))
         mobile_layout = TouchLayout::sanitize(member_value(document, "mobile_layout"));
     keyboard_defaults_version = truncated(document.get("keyboard_defaults_version")).value_or(0);
@@ -144,6 +163,7 @@ Value Preferences::document() const {
     document.set("pads", std::move(stored_pads));
     document.set("track_id",
                  std::string(Music::TRACKS[static_cast<std::size_t>(clamped_track(value("track")))].id));
+    for (const auto& [key, member] : unknown_members) document.set(key, member);
     return document;
 }
 

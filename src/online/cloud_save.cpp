@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -46,16 +47,19 @@ bool is_file(const std::string& path) {
 }
 
 // The names listed in a journal, or nothing when the journal cannot be trusted whole: not
-// JSON, another version, a name that is not a target, or a target without its copy.
+// JSON, another version, another key, an empty list, a name twice or that is not a target, or
+// a target without its copy. An empty list would have the roll-back take every file away.
 std::optional<std::set<std::string>> read_journal(const std::string& journal,
                                                   const std::vector<CloudSave::NamedPath>& targets) {
     const FileStore store;
     const FileStore::ReadResult read = store.read_capped(journal, CloudSave::JOURNAL_MAX_BYTES);
     if (!read.ok) return std::nullopt;
-    const auto document = Json::parse_loosely(read.text());
-    if (!document || Json::get_int(*document, "version") != 1) return std::nullopt;
+    const auto document = Json::parse(read.text());
+    if (!document || !document->is_dictionary() || document->size() != 2) return std::nullopt;
+    const Value* version = document->get("version");
     const Value* listed = document->get("existed");
-    if (!listed || !listed->is_array()) return std::nullopt;
+    if (!version || !version->is_int() || version->as_int() != 1) return std::nullopt;
+    if (!listed || !listed->is_array() || listed->as_array()->empty()) return std::nullopt;
     std::set<std::string> existed;
     for (const Value& entry : *listed->as_array()) {
         if (!entry.is_string()) return std::nullopt;
@@ -64,9 +68,28 @@ std::optional<std::set<std::string>> read_journal(const std::string& journal,
                                          [&](const CloudSave::NamedPath& t) { return t.name == name; });
         if (target == targets.end() || !is_file(target->path + CloudSave::PRE_CLOUD_SUFFIX))
             return std::nullopt;
-        existed.insert(name);
+        if (!existed.insert(name).second) return std::nullopt;
     }
     return existed;
+}
+
+Bytes pre_cloud_copy(const FileStore& store, const std::string& target) {
+    return store.read_capped(target + CloudSave::PRE_CLOUD_SUFFIX, CloudSave::RESTORE_COPY_MAX_BYTES).bytes;
+}
+
+// The roll-back takes away no file it cannot put back: a target it would remove or overwrite
+// with other bytes is first moved to a dated name beside it. Only a regular file (or a link)
+// is moved; anything else stops the roll-back.
+bool set_aside(FileStore& store, const CloudSave::NamedPath& target, bool listed, std::string_view stamp) {
+    if (!store.exists(target.path)) return true;
+    std::error_code look;
+    if (fs::is_directory(fs::symlink_status(target.path, look))) return false;
+    if (listed) {
+        const FileStore::ReadResult current = store.read_capped(target.path, CloudSave::RESTORE_COPY_MAX_BYTES);
+        if (current.ok && current.bytes == pre_cloud_copy(store, target.path)) return true;
+    }
+    std::string error;
+    return store.keep_refused(target.path, stamp, error).has_value();
 }
 
 // Through ".new" and a rename, with no ".bak": the target's ".bak" is a target of its own.
@@ -108,13 +131,19 @@ bool CloudSave::recover_install(const std::string& profile_path) {
     if (!fs::exists(journal, look)) return !look;  // a failed look is no proof that nothing is pending
     const std::vector<NamedPath> all = targets(profile_path);
     const auto existed = read_journal(journal, all);
-    if (!existed) return false;
     FileStore store;
     std::string error;
+    const std::string stamp = FileStore::utc_stamp(std::time(nullptr));
+    if (!existed) {
+        // Kept for whoever looks into it; the start still stops, and the next one plays the
+        // files as they are.
+        store.keep_refused(journal, stamp, error);
+        return false;
+    }
     for (const NamedPath& target : all) {
-        const bool done = existed->contains(target.name) ? copy_back(store, target.path)
-                                                         : store.remove_file(target.path, error);
-        if (!done) return false;
+        const bool listed = existed->contains(target.name);
+        if (!set_aside(store, target, listed, stamp)) return false;
+        if (listed && !copy_back(store, target.path)) return false;
     }
     return store.remove_file(journal, error);
 }

@@ -53,9 +53,11 @@ public:
     // The device link file, `cloud-link.json` beside the profile.
     static std::string link_path(const std::string& profile_path);
     static std::string journal_path(const std::string& profile_path);
-    // True when no restore journal exists or the roll-back completed; false when the journal
-    // is malformed, names an unknown target or one without its ".pre-cloud" copy (nothing is
-    // touched then), or a copy or removal fails.
+    // True when no restore journal exists or the roll-back completed; false when a step fails.
+    // A journal is trusted only whole: version 1 and a list of at least one target, each once
+    // and each with its ".pre-cloud" copy. Any other journal is moved to a dated name beside
+    // it and nothing else is touched. The roll-back moves every file it would remove or
+    // overwrite to a dated name first, so it takes away nothing it cannot put back.
     static bool recover_install(const std::string& profile_path);
     // "VK-" followed by 64 lower-case hex digits.
     static bool valid_code(std::string_view code);

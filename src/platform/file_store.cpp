@@ -109,25 +109,34 @@ FileStore::ReadResult read_from_disk(const fs::path& path, std::uintmax_t max_by
     return result;
 }
 
+enum class Backup { made, unreadable, failed };
+
 // Copies the file at path over path.bak; with no file at path there is nothing to keep.
 // std::filesystem::copy_file gives up on EINTR. The copy is not synced: the new file is, and
-// the old one is only the way back.
-bool back_up(const fs::path& path, FileStore::Access access, std::string& error) {
+// the old one is only the way back. A file at path that cannot be read at all (a folder, a
+// FIFO, a device, no read permission) is `unreadable`: the caller moves it aside.
+Backup back_up(const fs::path& path, FileStore::Access access, std::string& error) {
     struct stat info {};
     if (retrying([&] { return ::stat(path.c_str(), &info); }) != 0) {
-        if (errno == ENOENT) return true;
-        return fail(error, describe("cannot look for", path, errno));
+        if (errno == ENOENT) return Backup::made;
+        fail(error, describe("cannot look for", path, errno));
+        return Backup::failed;
     }
     const fs::path backup = FileStore::sibling(path, ".bak");
     const fs::path staging = FileStore::sibling(backup, ".tmp");
     const FileStore::ReadResult old = read_from_disk(path, std::numeric_limits<std::uintmax_t>::max());
-    std::string copy_error = old.error;
-    if (old.ok && write_file(staging, old.bytes, Sync::none, copy_error, access)) {
-        if (retrying([&] { return ::rename(staging.c_str(), backup.c_str()); }) == 0) return true;
+    if (!old.ok) {
+        error = old.error;
+        return Backup::unreadable;
+    }
+    std::string copy_error;
+    if (write_file(staging, old.bytes, Sync::none, copy_error, access)) {
+        if (retrying([&] { return ::rename(staging.c_str(), backup.c_str()); }) == 0) return Backup::made;
         copy_error = describe("cannot replace", backup, errno);
     }
     retrying([&] { return ::unlink(staging.c_str()); });
-    return fail(error, "cannot copy " + path.string() + " to " + backup.string() + ": " + copy_error);
+    fail(error, "cannot copy " + path.string() + " to " + backup.string() + ": " + copy_error);
+    return Backup::failed;
 }
 
 // With its parents, as std::filesystem::create_directories does, but retrying EINTR.
@@ -198,10 +207,23 @@ bool FileStore::replace_through(const Path& path, std::string_view staging_suffi
     };
     std::string write_error;
     if (!write_file(staging, bytes, Sync::to_disk, write_error, access)) return abandon(write_error);
-    if (keep_backup && !back_up(path, access, write_error)) return abandon(write_error);
+    if (keep_backup && !backed_up(path, access, write_error)) return abandon(write_error);
     if (retrying([&] { return ::rename(staging.c_str(), path.c_str()); }) != 0)
         return abandon(describe("cannot replace", path, errno));
     return true;
+}
+
+// Without this, a main file that cannot be read would fail every later save for good.
+bool FileStore::backed_up(const Path& path, Access access, std::string& error) {
+    switch (back_up(path, access, error)) {
+        case Backup::made:
+            return true;
+        case Backup::unreadable:
+            return keep_refused(path, utc_stamp(std::time(nullptr)), error).has_value();
+        case Backup::failed:
+            break;
+    }
+    return false;
 }
 
 bool FileStore::write_atomic(const Path& path, ByteView bytes, std::string& error, Access access) {
@@ -246,16 +268,28 @@ bool FileStore::exists(const Path& path) const {
     return retrying([&] { return ::lstat(path.c_str(), &info); }) == 0;
 }
 
-std::optional<FileStore::Path> FileStore::keep_refused(const Path& file, std::string_view stamp,
-                                                       std::string& error) {
+std::optional<FileStore::Path> FileStore::free_refused_name(const Path& file, std::string_view stamp,
+                                                            std::string& error) const {
     const std::string base = file.string() + std::string(REFUSED_SUFFIX) + std::string(stamp);
     for (int attempt = 1; attempt <= REFUSED_NAME_ATTEMPTS; ++attempt) {
         const Path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (exists(aside)) continue;
-        if (move_aside(file, aside, error)) return aside;
-        return std::nullopt;
+        if (!exists(aside)) return aside;
     }
     fail(error, "no free name to keep " + file.string() + " aside");
+    return std::nullopt;
+}
+
+std::optional<FileStore::Path> FileStore::keep_refused(const Path& file, std::string_view stamp,
+                                                       std::string& error) {
+    const std::optional<Path> aside = free_refused_name(file, stamp, error);
+    if (aside && move_aside(file, *aside, error)) return aside;
+    return std::nullopt;
+}
+
+std::optional<FileStore::Path> FileStore::keep_refused_copy(const Path& file, ByteView bytes,
+                                                            std::string_view stamp, std::string& error) {
+    const std::optional<Path> aside = free_refused_name(file, stamp, error);
+    if (aside && write_new(*aside, bytes, error)) return aside;
     return std::nullopt;
 }
 

@@ -5,8 +5,10 @@
 //
 // `write_atomic(path)`: write path.tmp (every write, the fsync and the close checked), copy
 // the file at path over path.bak (through path.bak.tmp, so a short copy leaves the old .bak),
-// rename path.tmp over path. Any failed step removes the
-// .tmp and leaves path byte for byte as it was. Copying rather than moving the old file
+// rename path.tmp over path. A file at path that cannot be read at all (a folder, a FIFO, a
+// device, no permission) is moved aside as a refused file first (keep_refused), so one such
+// file cannot block every later save. Any other failed step removes the .tmp and leaves path
+// byte for byte as it was. Copying rather than moving the old file
 // keeps path present throughout, so a stop at any moment leaves the old or the new file.
 // `write_new(path)` does the same through path.new and keeps no .bak.
 //
@@ -64,6 +66,10 @@ public:
     // Moves a refused file to "<name>.refused-<stamp>" (then "-2", "-3" ...) beside it, so no
     // later save writes over what the player had. Gives the new path, or nothing with `error`.
     std::optional<Path> keep_refused(const Path& file, std::string_view stamp, std::string& error);
+    // Writes `bytes` under the name keep_refused would give `file`, leaving `file` in place: for
+    // a file that is used in part, whose refused part the next saves would drop.
+    std::optional<Path> keep_refused_copy(const Path& file, ByteView bytes, std::string_view stamp,
+                                          std::string& error);
     static std::string utc_stamp(std::time_t now);          // "YYYYMMDD-HHMMSS"
     bool ensure_dir(const Path& path, std::string& error);  // with its parents
 
@@ -73,8 +79,12 @@ public:
     static Path sibling(const Path& path, std::string_view suffix);  // path with suffix appended
 
 private:
+    std::optional<Path> free_refused_name(const Path& file, std::string_view stamp, std::string& error) const;
     bool replace_through(const Path& path, std::string_view staging_suffix, bool keep_backup, ByteView bytes,
                          Access access, std::string& error);
+
+    // path.bak made from path, or path moved aside when it cannot be read.
+    bool backed_up(const Path& path, Access access, std::string& error);
 
     bool memory_mode = false;
     std::map<Path, Bytes> memory_files;

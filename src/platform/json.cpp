@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -144,6 +148,24 @@ int nesting_depth(std::string_view text) {
     return deepest;
 }
 
+// The parser keeps one value of a repeated key, so the repeat is caught while it reads: each
+// open object keeps the keys seen so far.
+class RepeatedKeys {
+public:
+    bool operator()(int /*depth*/, Document::parse_event_t event, Document& parsed) {
+        using Event = Document::parse_event_t;
+        if (event == Event::object_start) open.emplace_back();
+        if (event == Event::object_end && !open.empty()) open.pop_back();
+        if (event == Event::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            found = true;
+        return true;
+    }
+    bool found = false;
+
+private:
+    std::vector<std::set<std::string>> open;
+};
+
 std::optional<Document> parse_document(std::string_view text, std::string& error) {
     if (text.size() > Json::MAX_TEXT_BYTES)
         return refuse<Document>(error,
@@ -152,8 +174,10 @@ std::optional<Document> parse_document(std::string_view text, std::string& error
         return refuse<Document>(error,
                                 "arrays and objects nest deeper than " + std::to_string(Json::MAX_DEPTH));
     try {
-        Document document = Document::parse(text, nullptr, /*allow_exceptions=*/false);
+        RepeatedKeys repeated;
+        Document document = Document::parse(text, std::ref(repeated), /*allow_exceptions=*/false);
         if (document.is_discarded()) return refuse<Document>(error, "not one JSON value");
+        if (repeated.found) return refuse<Document>(error, "an object repeats a key");
         return document;
     } catch (const std::exception&) {  // only allocation can still throw
         return refuse<Document>(error, "out of memory");

@@ -20,9 +20,9 @@ public:
     static constexpr std::size_t MAX_TEXT_BYTES = 8u << 20;
 
     // Nothing unless the whole text is one JSON value, at most MAX_TEXT_BYTES long, nested at
-    // most MAX_DEPTH deep and with every whole number inside int64; `error` says why. Objects
-    // become dictionaries (a repeated key keeps its first place and its last value), arrays
-    // arrays, whole numbers ints and reals floats.
+    // most MAX_DEPTH deep, with no key twice in one object and with every whole number inside
+    // int64; `error` says why. Objects become dictionaries, arrays arrays, whole numbers ints
+    // and reals floats.
     static std::optional<Value> parse(std::string_view text, std::string& error);
     static std::optional<Value> parse(std::string_view text);
     // For readers that pick members one by one and check each: a whole number past int64

@@ -20,9 +20,14 @@ public:
         return std::string(buffer, static_cast<std::size_t>(std::min<int>(written, sizeof buffer - 1)));
     }
 
-    // "%02d:%02d": whole minutes and the seconds left over (125 s reads "02:05").
+    // Far past any run, and well inside a long: a stored time beyond it reads as this.
+    static constexpr double LONGEST_CLOCK_SECONDS = 1e12;
+
+    // "%02d:%02d": whole minutes and the seconds left over (125 s reads "02:05"). The real is
+    // bounded before it becomes a whole number; NaN reads as 0.
     static std::string clock(double seconds) {
-        const long whole = std::max(0L, static_cast<long>(std::floor(seconds)));
+        const double bounded = seconds > 0.0 ? std::min(seconds, LONGEST_CLOCK_SECONDS) : 0.0;
+        const long whole = static_cast<long>(std::floor(bounded));
         return format("%02ld:%02ld", whole / 60, whole % 60);
     }
 };

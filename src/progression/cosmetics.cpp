@@ -268,9 +268,21 @@ void Cosmetics::notice(std::string text) {
     notice_text = std::move(text);
 }
 
+void Cosmetics::queue_notice(std::string text) {
+    if (text.empty()) return;
+    if (notice_text.empty())
+        notice(std::move(text));
+    else
+        queued_notices.push_back(std::move(text));
+}
+
 void Cosmetics::advance_notice(double dt) {
     notice_left = std::max(0.0, notice_left - dt);
-    if (notice_left <= 0.0) notice_text.clear();
+    if (notice_left > 0.0) return;
+    notice_text.clear();
+    if (queued_notices.empty()) return;
+    notice(std::move(queued_notices.front()));
+    queued_notices.pop_front();
 }
 
 double Cosmetics::notice_alpha() const { return std::clamp(notice_left, 0.0, 1.0); }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -175,6 +176,9 @@ public:
 
     // == Notice ==
     void notice(std::string text);  // a non-empty text shows for NOTICE_SECONDS
+    // For what loading found (a file refused, kept aside, recovered): several stores may have
+    // something to say at one start, so each text waits for the ones before it to end.
+    void queue_notice(std::string text);
     const std::string& notice() const { return notice_text; }
     double notice_seconds() const { return notice_left; }
     void advance_notice(double dt);
@@ -251,6 +255,7 @@ private:
     FileStore files;
     std::string notice_text;
     double notice_left = 0.0;
+    std::deque<std::string> queued_notices;
     bool pending_save = false;
     double retry_left = 0.0;
 };

@@ -174,8 +174,11 @@ void Hangar::setup(Main& game) {
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
     const Store::Loaded file = store.load(path, std::time(nullptr));
-    if (file.record) HANGAR_TABLE.read(*file.record, *this);
-    if (!file.kept.empty()) g->cosmetics->notice(Store::kept_notice(FILE_NAME, file.kept));
+    if (file.record) {
+        HANGAR_TABLE.read(*file.record, *this);
+        unknown_members = Store::unknown_members(*file.record, HANGAR_TABLE.rows());
+    }
+    if (!file.kept.empty()) g->cosmetics->queue_notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Hangar::save() {
@@ -184,7 +187,9 @@ bool Hangar::save() {
     return store.save(path, profile_data());
 }
 
-Value Hangar::profile_data() const { return Value(HANGAR_TABLE.to_dictionary(*this)); }
+Value Hangar::profile_data() const {
+    return Store::with_members(HANGAR_TABLE.to_dictionary(*this), unknown_members);
+}
 
 bool Hangar::valid_profile(const Value& value) { return HANGAR_TABLE.valid(value); }
 bool Hangar::valid_profile(const Value& value, std::string& reason) {

@@ -242,4 +242,5 @@ private:
 
     Main* g = nullptr;
     Store store;
+    Value::Dictionary unknown_members;  // a later build's, written back as read (Store::unknown_members)
 };

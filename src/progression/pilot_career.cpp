@@ -124,6 +124,7 @@ void PilotCareer::setup(Main& game) {
     const Store::Loaded file = store.load(path, unix_now());
     if (file.record) {
         take_file(*file.record);
+        if (file.from_backup) tell(std::string(RESTORED_NOTICE));
         return;
     }
     // Neither file passed: what the player had is kept before a new identity replaces it.
@@ -141,11 +142,8 @@ std::optional<Value> PilotCareer::parse(ByteView bytes, std::string& reason) {
 
 std::int64_t PilotCareer::now_seconds() { return unix_now(); }
 
-// The profile's notice line, after whatever loading the profile had to say.
-void PilotCareer::tell(const std::string& text) {
-    const std::string& before = g->cosmetics->notice();
-    g->cosmetics->notice(before.empty() ? text : before + " " + text);
-}
+// The profile's notice line, after whatever loading the profile and the hangar had to say.
+void PilotCareer::tell(const std::string& text) { g->cosmetics->queue_notice(text); }
 
 void PilotCareer::take_file(const Value& record) {
     CAREER_TABLE.read(record, *this);

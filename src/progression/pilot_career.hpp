@@ -80,6 +80,7 @@ public:
 
     static constexpr std::string_view KEPT_ASIDE_NOTICE = "Pilot career file could not be read / kept as ";
     static constexpr std::string_view NEW_IDENTITY_NOTICE = "New pilot identity created.";
+    static constexpr std::string_view RESTORED_NOTICE = "Pilot career restored from its backup.";
 
 private:
     void start_new_career();

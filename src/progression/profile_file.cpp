@@ -91,8 +91,10 @@ const FieldTable<ProfileFields, BankState, AchievementCounters> PROFILE_TABLE({
     {"bank_state", &ProfileFields::bank_state, {}, false},
     {"wallet", &ProfileFields::wallet, COUNT},
     {"lifetime", &ProfileFields::lifetime, COUNT},
-    {"highest_clear", &ProfileFields::highest_clear, BY_STEP},
-    {"highest_level", &ProfileFields::highest_level, BY_STEP},
+    // A stored record out of its range or of another kind refuses the file: read as a new
+    // pilot's, it would be written over the .bak at the second save. Older files lack them.
+    {"highest_clear", &ProfileFields::highest_clear, COUNT, false},
+    {"highest_level", &ProfileFields::highest_level, COUNT, false},
     {"username", &ProfileFields::username, BY_STEP},
     {"model", &ProfileFields::model_id, {.rule = known_model, .lenient = true}, false, first_model},
     {"achievements", &ProfileFields::achievements, BY_STEP},
@@ -122,18 +124,10 @@ const FieldTable<ProfileFields, BankState, AchievementCounters> PROFILE_TABLE({
      nothing_at_risk},
 });
 
-// A missing record is a new pilot's; one that does not fit keeps the current value.
+// A missing record is a new pilot's; a stored one passed the table's check.
 void take_records(const Value& file, ProfileFields& into) {
-    if (const Value* clear = file.get("highest_clear")) {
-        if (const auto value = profile_integer(clear)) into.highest_clear = *value;
-    } else {
-        into.highest_clear = 0;
-    }
-    if (const Value* level = file.get("highest_level")) {
-        if (const auto value = profile_integer(level)) into.highest_level = std::max<std::int64_t>(1, *value);
-    } else {
-        into.highest_level = 1;
-    }
+    if (!file.get("highest_clear")) into.highest_clear = 0;
+    into.highest_level = file.get("highest_level") ? std::max<std::int64_t>(1, into.highest_level) : 1;
     const Value* name = file.get("username");
     into.username = Cosmetics::clean_name(name ? text_form(*name) : std::string(Cosmetics::DEFAULT_NAME));
 }

@@ -74,6 +74,12 @@ std::optional<Value> Store::parse_json(ByteView bytes, std::uintmax_t max_bytes,
     return JsonFile::parse(bytes, check, reason);
 }
 
+Value Store::with_members(Value::Dictionary record, const Value::Dictionary& kept) {
+    for (const auto& [key, member] : kept)
+        if (!record.get(key)) record.set(key, member);
+    return Value(std::move(record));
+}
+
 std::string Store::kept_notice(std::string_view file_name, const std::vector<Path>& kept) {
     if (kept.empty()) return {};
     std::string text =

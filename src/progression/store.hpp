@@ -6,6 +6,7 @@
 // writes over what the player had; the log names the copy and why. A save makes the folder
 // and replaces the file whole (FileStore::write_atomic, which retries interrupted calls).
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -61,6 +62,19 @@ public:
     // The JSON stores' parse: within `max_bytes`, one JSON value, passing `check`.
     static std::optional<Value> parse_json(ByteView bytes, std::uintmax_t max_bytes, const Check& check,
                                            std::string& reason);
+    // The members of a record that none of the rows names, perhaps a later build's: a store
+    // keeps them and writes them back as read, so going back a build loses nothing.
+    template <class Rows>
+    static Value::Dictionary unknown_members(const Value& record, const Rows& rows) {
+        Value::Dictionary unknown;
+        for (const auto& [key, member] : *record.as_dictionary()) {
+            const auto named = [&name = key](const auto& row) { return row.key == name; };
+            if (std::none_of(rows.begin(), rows.end(), named)) unknown.set(key, member);
+        }
+        return unknown;
+    }
+    // The record with the kept members added after its own.
+    static Value with_members(Value::Dictionary record, const Value::Dictionary& kept);
     // "hangar.json could not be read / kept as a and b"; empty when nothing was kept.
     static std::string kept_notice(std::string_view file_name, const std::vector<Path>& kept);
 

@@ -74,8 +74,11 @@ void Supplies::setup(Main& game) {
     path = g->cosmetics->file_beside(FILE_NAME);
     if (g->cosmetics->memory_only) return;
     const Store::Loaded file = store.load(path, std::time(nullptr));
-    if (file.record) SUPPLIES_TABLE.read(*file.record, *this);
-    if (!file.kept.empty()) g->cosmetics->notice(Store::kept_notice(FILE_NAME, file.kept));
+    if (file.record) {
+        SUPPLIES_TABLE.read(*file.record, *this);
+        unknown_members = Store::unknown_members(*file.record, SUPPLIES_TABLE.rows());
+    }
+    if (!file.kept.empty()) g->cosmetics->queue_notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Supplies::save() {
@@ -90,7 +93,9 @@ bool Supplies::save() {
     return true;
 }
 
-Value Supplies::profile_data() const { return Value(SUPPLIES_TABLE.to_dictionary(*this)); }
+Value Supplies::profile_data() const {
+    return Store::with_members(SUPPLIES_TABLE.to_dictionary(*this), unknown_members);
+}
 
 bool Supplies::valid(const Value& data) { return SUPPLIES_TABLE.valid(data); }
 bool Supplies::valid(const Value& data, std::string& reason) { return SUPPLIES_TABLE.valid(data, reason); }

@@ -216,4 +216,5 @@ private:
     Main* g = nullptr;
     Tell tell;
     Store store;
+    Value::Dictionary unknown_members;  // a later build's, written back as read (Store::unknown_members)
 };

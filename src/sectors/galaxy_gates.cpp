@@ -33,7 +33,7 @@ void GalaxyGates::setup(Main& game) {
     const LoadResult loaded = load(std::time(nullptr));
     if (loaded.kept_aside.empty()) return;
     const std::string name = std::filesystem::path(loaded.kept_aside.front()).filename().string();
-    g->cosmetics->notice(ScreenText::format(KEPT_ASIDE, name.c_str()));
+    g->cosmetics->queue_notice(ScreenText::format(KEPT_ASIDE, name.c_str()));
 }
 
 GalaxyGates::LoadResult GalaxyGates::load(std::time_t now) {

@@ -1,14 +1,17 @@
 #include "world/run_save.hpp"
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "platform/field_table.hpp"
 #include "core/main.hpp"
 #include "world/run_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/store.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
 
@@ -24,6 +27,43 @@ std::string text_or_empty(const Value& record, std::string_view key) {
 bool refuse(std::string& reason, std::string text) {
     reason = std::move(text);
     return false;
+}
+
+bool library_entry_fits(const std::string& key, const Value& entry, std::string& reason);
+
+std::optional<Value> nothing(std::string& reason, std::string text) {
+    reason = std::move(text);
+    return std::nullopt;
+}
+
+// What a stored value holds that this build can use: a plain checkpoint that passes, or the
+// bank envelope less each run (the active one, a banked one) that fails its check; each run
+// left out is named with why in `refused`. Nothing when the value or the envelope does not fit.
+std::optional<Value> usable_part(const Value& data, std::string& reason, std::vector<std::string>& refused) {
+    if (!data.is_dictionary()) return nothing(reason, "not a record");
+    const Value* version = data.get("bank_version");
+    if (!version) return RunCheckpoint::valid(data, reason) ? std::optional<Value>(data) : std::nullopt;
+    const Value* active = data.get("active");
+    const Value* library = data.get("banked");
+    if (!version->is_number() || version->as_float() != RunSave::BANK_VERSION)
+        return nothing(reason, "bank_version: not this build's");
+    if (!active || !active->is_dictionary())
+        return nothing(reason, active ? "active: not a record" : "active: missing");
+    if (!library || !library->is_dictionary())
+        return nothing(reason, library ? "banked: not a record" : "banked: missing");
+    if (library->size() > RunSave::LIBRARY_LIMIT) return nothing(reason, "banked: too many entries");
+    Value usable = data;
+    std::string why;
+    if (!empty_record(*active) && !RunCheckpoint::valid(*active, why)) {
+        refused.push_back("active." + why);
+        usable.set("active", Value(Value::Dictionary{}));
+    }
+    for (const auto& [key, entry] : *library->as_dictionary())
+        if (!library_entry_fits(key, entry, why)) {
+            refused.push_back(why);
+            usable.get("banked")->erase(key);
+        }
+    return usable;
 }
 
 bool library_entry_fits(const std::string& key, const Value& entry, std::string& reason) {
@@ -118,46 +158,47 @@ bool RunSave::valid_envelope(const Value& data) {
 }
 
 bool RunSave::valid_envelope(const Value& data, std::string& reason) {
-    if (!data.is_dictionary()) return refuse(reason, "not a record");
-    const Value* version = data.get("bank_version");
-    if (!version) return valid(data, reason);
-    const Value* active = data.get("active");
-    const Value* library = data.get("banked");
-    if (!version->is_number() || version->as_float() != BANK_VERSION)
-        return refuse(reason, "bank_version: not this build's");
-    if (!active || !active->is_dictionary())
-        return refuse(reason, active ? "active: not a record" : "active: missing");
-    if (!library || !library->is_dictionary())
-        return refuse(reason, library ? "banked: not a record" : "banked: missing");
-    if (library->size() > LIBRARY_LIMIT) return refuse(reason, "banked: too many entries");
-    std::string active_reason;
-    if (!empty_record(*active) && !valid(*active, active_reason))
-        return refuse(reason, "active." + active_reason);
-    for (const auto& [key, entry] : *library->as_dictionary())
-        if (!library_entry_fits(key, entry, reason)) return false;
-    return true;
+    std::vector<std::string> refused;
+    if (!usable_part(data, reason, refused)) return false;
+    return refused.empty() || refuse(reason, refused.front());
 }
 
+// A copy refused whole is moved aside, so no clear or save can delete it. A copy used in part
+// is kept whole under the refused name too: the next saves write only the part that passed.
 Value RunSave::load_data(Main& /*g*/) {
     if (memory_only) return valid(memory_data) ? memory_data : Value(Value::Dictionary{});
-    std::optional<Value> accepted;
-    // A refused candidate is logged with its reason; the notice keeps its own text.
-    const auto usable = [&](ByteView bytes) {
-        std::optional<Value> value = unframed(bytes);
-        std::string reason = "not a checkpoint file";
-        if (!value || !valid_envelope(*value, reason)) {
-            log_refusal(std::filesystem::path(path).filename().string(), reason);
-            return false;
-        }
-        accepted = std::move(value);
-        return true;
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    std::vector<std::string> refused;
+    Bytes used_in_part;
+    const Store::Options options{
+        .file_name = file_name,
+        .max_bytes = MAX_FILE_BYTES,
+        .parse = [&](ByteView bytes, std::string& reason) -> std::optional<Value> {
+            refused.clear();
+            const std::optional<Value> value = unframed(bytes);
+            if (!value) return nothing(reason, "not a checkpoint file");
+            std::optional<Value> usable = usable_part(*value, reason, refused);
+            if (usable && !refused.empty()) used_in_part.assign(bytes.begin(), bytes.end());
+            return usable;
+        },
     };
-    const FileStore::ReadResult read = files.read_with_backup(path, MAX_FILE_BYTES, usable);
-    if (!read.ok || !accepted) return Value(Value::Dictionary{});
-    const bool enveloped = accepted->get("bank_version") != nullptr;
-    banked = enveloped ? *accepted->get("banked") : Value(Value::Dictionary{});
-    memory_data = enveloped ? *accepted->get("active") : *accepted;
-    if (read.from_backup) notice = RECOVERED;
+    const std::string stamp = FileStore::utc_stamp(std::time(nullptr));
+    const Store::Loaded loaded = Store::load(files, path, options, stamp);
+    std::vector<Store::Path> kept = loaded.kept;
+    if (loaded.record && !refused.empty()) {
+        for (const std::string& reason : refused) log_refusal(file_name, reason);
+        const Store::Path source = loaded.from_backup ? FileStore::sibling(path, ".bak") : Store::Path(path);
+        std::string error;
+        if (const auto copy = files.keep_refused_copy(source, used_in_part, stamp, error)) kept.push_back(*copy);
+        else log_refusal(file_name, "not kept aside: " + error);
+    }
+    kept_aside = Store::kept_notice(file_name, kept);
+    if (!loaded.record) return Value(Value::Dictionary{});
+    const Value& accepted = *loaded.record;
+    const bool enveloped = accepted.get("bank_version") != nullptr;
+    banked = enveloped ? *accepted.get("banked") : Value(Value::Dictionary{});
+    memory_data = enveloped ? *accepted.get("active") : accepted;
+    if (loaded.from_backup) notice = RECOVERED;
     return memory_data;
 }
 

@@ -49,6 +49,7 @@ public:
     bool memory_only = false;
     Value memory_data = Value(Value::Dictionary{});  // the active checkpoint; empty when none
     std::string notice;                              // the failure (or recovery) this store last reported
+    std::string kept_aside;                          // the copies the last load kept aside, or ""
     Value banked = Value(Value::Dictionary{});       // run key -> {map, run}
     bool clear_pending = false;                      // a clear that could not finish on the device
 

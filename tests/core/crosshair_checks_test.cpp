@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +61,10 @@ TEST_F(CrosshairChecksTest, ReportsWhatItCouldNotVerify) {
     const struct {
         const char* label;
         bool display;
-        bool folder_as_file;
+        bool unwritable_path;
         std::vector<std::string> failures;
     } cases[] = {
-        {"an options path that is a folder", true, true, unwritable},
+        {"an options path under a file", true, true, unwritable},
         {"no display",
          false,
          false,
@@ -73,7 +74,10 @@ TEST_F(CrosshairChecksTest, ReportsWhatItCouldNotVerify) {
         SCOPED_TRACE(c.label);
         start({"--unit-test"});
         Main& g = with_own_options(c.display ? game_with_display() : game());
-        if (c.folder_as_file) g.prefs->path = folder.path().string();
+        if (c.unwritable_path) {
+            std::ofstream(folder.path() / "a-file") << "in the way";
+            g.prefs->path = (folder.path() / "a-file" / "vesk-options.json").string();
+        }
         EXPECT_EQ(failures_of(CrosshairChecks::crosshair(g)), c.failures);
     }
 }

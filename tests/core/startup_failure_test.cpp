@@ -1,6 +1,7 @@
 // Start-up failures run the real program (with no arguments, as a player starts it) from a
 // copy placed in a scratch folder, so its "user-data" folder is ours to break.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -82,13 +83,42 @@ TEST_F(StartupFailure, AProfileSlotThatCannotBeOpenedStopsWithExitCodeOne) {
     EXPECT_EQ(snapshot(user_data()), before) << "every file stays as it was";
 }
 
-TEST_F(StartupFailure, AnUnreadableRestoreJournalStopsWithExitCodeOne) {
-    write_file(user_data() / "cloud-link.json.restore-journal", "{ broken journal");
-    write_file(user_data() / "vesk-profile.json", R"({"wallet": 42})");
-    const auto before = snapshot(user_data());
+TEST_F(StartupFailure, AnUntrustworthyRestoreJournalStopsWithExitCodeOneAndIsKeptAside) {
+    const std::pair<const char*, std::string> journals[] = {
+        {"not JSON", "{ broken journal"},
+        {"an empty list", R"({"version":1,"existed":[]})"},
+    };
+    for (const auto& [label, journal] : journals) {
+        fs::remove_all(user_data());
+        write_file(user_data() / "vesk-profile.json", R"({"wallet": 42})");
+        write_file(user_data() / "hangar.json", "hangar");
+        write_file(user_data() / "vesk-profile.json.bak", "backup");
+        const auto before = snapshot(user_data());
+        write_file(user_data() / "cloud-link.json.restore-journal", journal);
 
-    const Outcome outcome = run_game();
-    EXPECT_EQ(outcome.exit_code, 1);
-    EXPECT_NE(outcome.error_output.find(Startup::RESTORE_ERROR), std::string::npos) << outcome.error_output;
-    EXPECT_EQ(snapshot(user_data()), before);
+        const Outcome outcome = run_game();
+        EXPECT_EQ(outcome.exit_code, 1) << label;
+        EXPECT_NE(outcome.error_output.find(Startup::RESTORE_ERROR), std::string::npos) << outcome.error_output;
+        auto after = snapshot(user_data());
+        const auto kept = std::find_if(after.begin(), after.end(), [](const auto& file) {
+            return file.first.starts_with("cloud-link.json.restore-journal.refused-");
+        });
+        ASSERT_NE(kept, after.end()) << label;
+        EXPECT_EQ(kept->second, journal) << label;
+        after.erase(kept);
+        EXPECT_EQ(after, before) << label << ": no progress file touched";
+    }
+}
+
+TEST_F(StartupFailure, AFolderInThePointersPlaceStopsTheStartAndLeavesNoEmptySlotBehind) {
+    fs::create_directories(user_data() / "active-runner.json" / "inside");
+    write_file(user_data() / "vesk-profile.json", R"({"wallet": 42})");
+    for (int start = 0; start < 2; ++start) {
+        const Outcome outcome = run_game();
+        EXPECT_EQ(outcome.exit_code, 1);
+        EXPECT_NE(outcome.error_output.find(Startup::SLOT_ERROR), std::string::npos) << outcome.error_output;
+    }
+    EXPECT_TRUE(!fs::exists(user_data() / "profiles") || fs::is_empty(user_data() / "profiles"))
+        << "no empty slot folder per start";
+    EXPECT_EQ(read_file(user_data() / "vesk-profile.json"), R"({"wallet": 42})");
 }

@@ -143,12 +143,47 @@ TEST_F(OptionsFile, UnusableFilesKeepEveryDefault) {
         prefs.path = file().string();
         EXPECT_FALSE(prefs.load()) << label;
         EXPECT_DOUBLE_EQ(prefs.value("music"), 0.35) << label;
-        EXPECT_EQ(read_text(file()), text) << label << ": loading never writes";
+        EXPECT_FALSE(fs::exists(file())) << label << ": the refused file is moved aside";
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("vesk-options.json.refused-")) {
+                ++kept;
+                EXPECT_EQ(read_text(entry.path()), text) << label << ": kept byte for byte";
+                fs::remove(entry.path());
+            }
+        EXPECT_EQ(kept, 1) << label;
     }
     Preferences missing;
     missing.path = (folder / "absent.json").string();
     EXPECT_FALSE(missing.load());
     EXPECT_FALSE(fs::exists(folder / "absent.json"));
+}
+
+TEST_F(OptionsFile, ADamagedFileFallsBackToItsBackupAndTheNextSaveKeepsIt) {
+    const std::string good = R"({"values":{"music":0.9},"keys":{"dash":)" + std::to_string(KEY_Z) + "}}";
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut short", R"({"values":{"music":0.1})"},
+         {"nested too deep", R"({"values":{"music":0.1},"mobile_layout":)" + std::string(80, '[') +
+                                 std::string(80, ']') + "}"},
+        {"a folder", ""},
+    };
+    for (const auto& [label, text] : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (std::string_view(label) == "a folder")
+            fs::create_directories(file() / "inside");
+        else
+            write_text(file(), text);
+        write_text(file().string() + ".bak", good);
+        Preferences prefs;
+        prefs.path = file().string();
+        EXPECT_TRUE(prefs.load()) << label;
+        EXPECT_DOUBLE_EQ(prefs.value("music"), 0.9) << label;
+        EXPECT_EQ(prefs.keys.at("dash"), KEY_Z) << label;
+        ASSERT_TRUE(prefs.save()) << label;
+        EXPECT_EQ(read_text(file().string() + ".bak"), good) << label << ": the good backup stays";
+        EXPECT_DOUBLE_EQ(read_back()->value("music"), 0.9) << label;
+    }
 }
 
 TEST_F(OptionsFile, CustomSettingsSurviveASaveAndAFreshRead) {
@@ -197,19 +232,40 @@ TEST_F(OptionsFile, ASaveWritesTheEightMembersOnOneLine) {
     EXPECT_EQ(Json::get_string(*document, "track_id"), "redline-reactor");
 }
 
-TEST_F(OptionsFile, JunkMembersAreNotCarriedIntoTheNextSave) {
-    const auto prefs = read(R"({"values":{"bogus":1},"extra":{"a":1},"keys":{"junk":4}})");
+TEST_F(OptionsFile, JunkEntriesOfKnownMembersAreNotCarriedIntoTheNextSave) {
+    const auto prefs = read(R"({"values":{"bogus":1},"keys":{"junk":4}})");
     ASSERT_TRUE(prefs->save());
     const std::string text = read_text(file());
-    for (const char* junk : {"bogus", "extra", "junk"}) EXPECT_EQ(text.find(junk), std::string::npos) << junk;
+    for (const char* junk : {"bogus", "junk"}) EXPECT_EQ(text.find(junk), std::string::npos) << junk;
+}
+
+TEST_F(OptionsFile, MembersOfALaterBuildSurviveTheNextSave) {
+    const auto prefs = read(R"({"values":{"music":0.5},"later":{"a":[1,2]},"also_later":"x"})");
+    ASSERT_TRUE(prefs->save());
+    const auto saved = Json::parse(read_text(file()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved->get("later"), *Json::parse(R"({"a":[1,2]})"));
+    EXPECT_EQ(*saved->get("also_later"), Value("x"));
+    EXPECT_DOUBLE_EQ(read_back()->value("music"), 0.5);
 }
 
 TEST_F(OptionsFile, ASaveThatCannotOpenItsFileFails) {
     Preferences prefs;
-    prefs.path = folder.string();  // a folder, not a file
-    EXPECT_FALSE(prefs.save());
     prefs.path = (folder / "missing-folder" / "options.json").string();
     EXPECT_FALSE(prefs.save());
+}
+
+TEST_F(OptionsFile, AFolderInTheFilesPlaceIsMovedAsideAndTheSaveGoesThrough) {
+    fs::create_directories(file() / "inside");
+    Preferences prefs;
+    prefs.path = file().string();
+    EXPECT_TRUE(prefs.save());
+    EXPECT_TRUE(fs::is_regular_file(file()));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("vesk-options.json.refused-"))
+            kept += fs::is_directory(entry.path() / "inside") ? 1 : 0;
+    EXPECT_EQ(kept, 1);
 }
 
 TEST(OptionsMigration, OnlyTheEarlierDefaultPairMoves) {

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/os.hpp"
@@ -113,25 +115,50 @@ TEST_F(CloudRestoreTest, AJournalBringsTheOldFilesBack) {
     EXPECT_TRUE(CloudSave::recover_install(profile));                   // nothing left to roll back
 }
 
-TEST_F(CloudRestoreTest, AnUntrustworthyJournalTouchesNothing) {
+TEST_F(CloudRestoreTest, AnUntrustworthyJournalIsKeptAsideAndTouchesNothingElse) {
     const std::pair<const char*, std::string> cases[] = {
         {"not JSON", "not json"},
         {"not an object", R"(["profile"])"},
         {"version 2", R"({"version":2,"existed":["profile"]})"},
+        {"version a real", R"({"version":1.0,"existed":["profile"]})"},
         {"existed missing", R"({"version":1})"},
         {"existed not a list", R"({"version":1,"existed":"profile"})"},
+        {"existed empty", R"({"version":1,"existed":[]})"},
         {"entry not a text", R"({"version":1,"existed":[1]})"},
+        {"a name twice", R"({"version":1,"existed":["profile","profile"]})"},
+        {"another key", R"({"version":1,"existed":["profile"],"also":["coop"]})"},
+        {"a key twice", R"({"version":1,"existed":["profile"],"existed":[]})"},
         {"unknown target", R"({"version":1,"existed":["profile","../elsewhere"]})"},
         {"copy missing", R"({"version":1,"existed":["profile","coop"]})"},
         {"too large", R"({"version":1,"existed":["profile"],"pad":")" + std::string(5000, 'x') + R"("})"},
     };
     for (const auto& [label, journal] : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
         interrupted_restore();
+        Files expected = files();
         write(JOURNAL_NAME, journal);
-        const Files before = files();
         EXPECT_FALSE(CloudSave::recover_install(profile)) << label;
-        EXPECT_EQ(files(), before) << label;
+        Files after = files();
+        const auto kept = std::find_if(after.begin(), after.end(), [](const auto& file) {
+            return file.first.starts_with(JOURNAL_NAME + ".refused-");
+        });
+        ASSERT_NE(kept, after.end()) << label;
+        EXPECT_EQ(kept->second, journal) << label;
+        after.erase(kept);
+        EXPECT_EQ(after, expected) << label << ": only the journal moved";
     }
+}
+
+TEST_F(CloudRestoreTest, ARollBackKeepsAsideEveryFileItTakesAway) {
+    interrupted_restore();
+    write(JOURNAL_NAME, R"({"version":1,"existed":["profile","hangar","hangar_bak"]})");
+    ASSERT_TRUE(CloudSave::recover_install(profile));
+    std::multiset<std::string> kept;
+    for (const auto& [name, text] : files())
+        if (name.find(".refused-") != std::string::npos) kept.insert(text);
+    EXPECT_EQ(kept, (std::multiset<std::string>{"new profile", "new hangar", "new hangar backup", "new coop run",
+                                                 "new coop backup"}));
 }
 
 TEST_F(CloudRestoreTest, AFailedRemovalKeepsTheJournalForTheNextStart) {

@@ -59,7 +59,7 @@ const std::string VALID_POINTER = R"({"version":1,"slot":")" + SLOT + R"("})";
 }  // namespace
 
 TEST_F(ProfileSlotsTest, WithoutAPointerTheRootProfileIsUsed) {
-    EXPECT_EQ(ProfileSlots::current(root), root);
+    EXPECT_EQ(ProfileSlots::current(root).path, root);
     EXPECT_FALSE(fs::exists(folder / "profiles"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(ProfileSlotsTest, AValidPointerOpensItsSlotAndMakesTheFolder) {
          {VALID_POINTER, VALID_POINTER + std::string(255 - VALID_POINTER.size(), ' ')}) {
         fs::remove_all(folder / "profiles");
         write(ProfileSlots::pointer(root), text);
-        const std::string path = ProfileSlots::current(root);
+        const std::string path = ProfileSlots::current(root).path;
         EXPECT_EQ(path, (folder / "profiles" / SLOT / "vesk-profile.json").string()) << text.size();
         EXPECT_TRUE(fs::is_directory(folder / "profiles" / SLOT)) << text.size();
         EXPECT_EQ(pointer_slot(), SLOT) << text.size();
@@ -92,10 +92,60 @@ TEST_F(ProfileSlotsTest, AnInvalidPointerOpensAFreshSlot) {
     };
     for (const auto& c : cases) {
         write(ProfileSlots::pointer(root), c.text);
-        const std::string path = ProfileSlots::current(root);
+        const std::string path = ProfileSlots::current(root).path;
         expect_fresh_slot(path, c.label);
         EXPECT_NE(pointer_slot(), SLOT) << c.label;
     }
+}
+
+TEST_F(ProfileSlotsTest, ADamagedPointerKeepsTheSlotItNamesAndIsRepaired) {
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"cut short", VALID_POINTER.substr(0, VALID_POINTER.size() - 2)},
+        {"upper-case slot", R"({"version":1,"slot":"0123456789ABCDEF0123456789ABCDEF"})"},
+        {"not JSON around the id", "slot=" + SLOT},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(folder / "profiles" / SLOT);
+        write(folder / "profiles" / SLOT / "vesk-profile.json", "slot progress");
+        write(ProfileSlots::pointer(root), c.text);
+        const ProfileSlots::Launch launch = ProfileSlots::current(root);
+        EXPECT_EQ(launch.path, ProfileSlots::slot_path(root, SLOT)) << c.label;
+        EXPECT_EQ(launch.notice, ProfileSlots::REPAIRED_NOTICE) << c.label;
+        EXPECT_EQ(read(ProfileSlots::pointer(root)), VALID_POINTER) << c.label;
+        EXPECT_EQ(read(launch.path), "slot progress") << c.label;
+        EXPECT_EQ(ProfileSlots::current(root).notice, "") << c.label << ": repaired for good";
+    }
+}
+
+TEST_F(ProfileSlotsTest, ADamagedPointerThatNamesNoExistingSlotSaysSo) {
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"cut short, its slot missing", VALID_POINTER.substr(0, VALID_POINTER.size() - 2)},
+        {"two ids", SLOT + " " + std::string(32, 'e')},
+        {"junk", "not json"},
+    };
+    for (const auto& c : cases) {
+        write(ProfileSlots::pointer(root), c.text);
+        const ProfileSlots::Launch launch = ProfileSlots::current(root);
+        expect_fresh_slot(launch.path, c.label);
+        EXPECT_EQ(launch.notice, ProfileSlots::LOST_NOTICE) << c.label;
+    }
+    fs::remove(ProfileSlots::pointer(root));
+    fs::create_symlink(folder / "nowhere.json", ProfileSlots::pointer(root));
+    const ProfileSlots::Launch dangling = ProfileSlots::current(root);
+    EXPECT_NE(dangling.path, root) << "a dangling link never opens the root profile";
+    EXPECT_EQ(dangling.notice, ProfileSlots::LOST_NOTICE);
+}
+
+TEST_F(ProfileSlotsTest, APointerThatCannotBeReplacedLeavesNoEmptySlotFolder) {
+    fs::create_directories(ProfileSlots::pointer(root));
+    for (int start = 0; start < 3; ++start) EXPECT_EQ(ProfileSlots::current(root).path, "");
+    EXPECT_TRUE(!fs::exists(folder / "profiles") || fs::is_empty(folder / "profiles"));
 }
 
 TEST_F(ProfileSlotsTest, TwoFreshSlotsDifferAndCurrentFollowsTheLast) {
@@ -103,7 +153,7 @@ TEST_F(ProfileSlotsTest, TwoFreshSlotsDifferAndCurrentFollowsTheLast) {
     const std::string second = ProfileSlots::fresh(root);
     expect_fresh_slot(second, "second");
     EXPECT_NE(first, second);
-    EXPECT_EQ(ProfileSlots::current(root), second);
+    EXPECT_EQ(ProfileSlots::current(root).path, second);
 }
 
 TEST_F(ProfileSlotsTest, NoProfileWhenTheSlotCannotBeOpened) {
@@ -123,7 +173,7 @@ TEST_F(ProfileSlotsTest, NoProfileWhenTheSlotCannotBeOpened) {
             fs::create_directories(folder / c.blocker);
         else
             write(folder / c.blocker, "in the way");
-        EXPECT_EQ(ProfileSlots::current(root), "") << c.label;
+        EXPECT_EQ(ProfileSlots::current(root).path, "") << c.label;
         EXPECT_EQ(read(ProfileSlots::pointer(root)), c.pointer) << c.label;
         EXPECT_EQ(read(root), "root progress") << c.label;
         fs::remove_all(folder / c.blocker);

@@ -130,6 +130,44 @@ TEST_F(FileStoreTest, FailedAtomicWriteLeavesTheOldFileByteForByte) {
     }
 }
 
+TEST_F(FileStoreTest, AMainFileThatCannotBeReadIsMovedAsideAndTheSaveGoesThrough) {
+    struct Case {
+        const char* label;
+        void (*make)(const fs::path& path);
+        bool (*kept)(const fs::path& aside);  // what now stands under the refused name
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); },
+         [](const fs::path& aside) { return fs::is_directory(aside / "inside"); }},
+        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         [](const fs::path& aside) { return fs::is_fifo(aside); }},
+        {"a link to /dev/zero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+         [](const fs::path& aside) { return fs::read_symlink(aside) == "/dev/zero"; }},
+        {"no read permission",
+         [](const fs::path& path) {
+             std::ofstream(path) << "old";
+             fs::permissions(path, fs::perms::none);
+         },
+         [](const fs::path& aside) { return fs::file_size(aside) == 3; }},
+    };
+    for (const Case& c : cases) {
+        if (std::string_view(c.label) == "no read permission" && ::geteuid() == 0) continue;
+        const fs::path path = folder / (std::string("case-") + std::to_string(&c - cases) + ".save");
+        c.make(path);
+        EXPECT_TRUE(store.write_atomic(path, bytes_of("new"), error)) << c.label << ": " << error;
+        EXPECT_EQ(contents(path), bytes_of("new")) << c.label;
+        EXPECT_TRUE(store.write_atomic(path, bytes_of("newer"), error)) << c.label << ": " << error;
+        EXPECT_EQ(contents(FileStore::sibling(path, ".bak")), bytes_of("new")) << c.label;
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(path.filename().string() + ".refused-")) {
+                ++kept;
+                EXPECT_TRUE(c.kept(entry.path())) << c.label;
+            }
+        EXPECT_EQ(kept, 1) << c.label;
+    }
+}
+
 TEST_F(FileStoreTest, AShortCopyToTheBackupLeavesTheOldBackupWhole) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full to fill the disk";
     const fs::path path = folder / "vesk-profile.json";

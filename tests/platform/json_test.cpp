@@ -50,8 +50,22 @@ TEST(Json, KeepsKeyOrderAndTellsWholeNumbersFromReals) {
     EXPECT_TRUE(value->get("alpha")->is_float());
 }
 
-TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndItsLastValue) {
-    EXPECT_EQ(Json::parse(R"({"a":1,"b":2,"a":3})"), Value(Value::Dictionary{{"a", 3}, {"b", 2}}));
+TEST(Json, AKeyRepeatedInOneObjectRefusesTheText) {
+    const char* repeated[] = {
+        R"({"a":1,"b":2,"a":3})",
+        R"({"a":1,"a":1})",
+        R"({"outer":{"x":[{"k":1,"k":2}]}})",
+        R"([{"a":{}, "a":[]}])",
+        R"({"ab":1,"a\u0062":2})",  // one key, written two ways
+    };
+    for (const char* text : repeated) {
+        std::string error;
+        EXPECT_FALSE(Json::parse(text, error)) << text;
+        EXPECT_EQ(error, "an object repeats a key") << text;
+        EXPECT_FALSE(Json::parse_loosely(text)) << text;
+    }
+    // The same key in different objects is no repeat.
+    EXPECT_TRUE(Json::parse(R"({"a":{"a":1},"b":[{"a":2},{"a":3}]})"));
 }
 
 TEST(Json, ValueRoundTripsThroughJson) {

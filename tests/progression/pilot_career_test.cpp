@@ -73,9 +73,11 @@ TEST_F(CareerFile, SavedCareerLoadsTheSameAndFallsBackToItsBackup) {
         std::ofstream broken(folder / "pilot-career.json", std::ios::trunc);
         broken << "not json";
     }
+    g.cosmetics->notice("");
     const PilotCareer recovered = loaded();
     EXPECT_EQ(recovered.pilot_id, career().pilot_id);
     EXPECT_EQ(recovered.stats.at("honor"), 5);
+    EXPECT_EQ(g.cosmetics->notice(), PilotCareer::RESTORED_NOTICE) << "the recovery is told";
 }
 
 TEST_F(CareerFile, EventsAreCreditedOncePerKey) {

@@ -89,6 +89,10 @@ TEST(ProfileFileKeys, ARefusedFileNamesItsKey) {
          "bank_state.account_id: not 32 lower-case hex digits"},
         {with_bank("total", Value(-2e15)), "bank_state.total: below its limit"},
         {with_bank("debt", Value(2e12)), "bank_state.debt: above its limit"},
+        {with("highest_level", Value(-1)), "highest_level: below its limit"},
+        {with("highest_level", Value(1e308)), "highest_level: above its limit"},
+        {with("highest_level", Value("x")), "highest_level: not a number"},
+        {with("highest_clear", Value(2.5)), "highest_clear: not a whole number"},
     };
     for (const auto& [input, expected] : cases) {
         std::string why;
@@ -134,8 +138,6 @@ TEST(ProfileFileKeys, ALenientKeyThatDoesNotFitIsDroppedAlone) {
                                {std::string(15, '1') + "2", Value(Value::Dictionary{{"kills", Value(1)}})}}),
          [](ProfileFields&) {}},
         {"achievement_runs", Value(crowded), [](ProfileFields& f) { f.achievement_runs.clear(); }},
-        {"highest_clear", Value(2.5), [](ProfileFields& f) { f.highest_clear = current().highest_clear; }},
-        {"highest_level", Value(-1), [](ProfileFields& f) { f.highest_level = current().highest_level; }},
     };
     for (const Case& c : cases) {
         ProfileFields expected = ProfileFile::fields_from(profile_file(), current());

@@ -13,6 +13,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "platform/json.hpp"
 
 namespace fs = std::filesystem;
 
@@ -203,6 +204,7 @@ TEST_F(StoreTest, RefusedStoreFilesSurviveTheNextSaveAndTheNoticeNamesThem) {
          }},
     };
     for (const auto& [name, setup_and_save] : stores) {
+        g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);  // the previous store's notice ends
         const std::string damaged = R"({"version": 1, "owned": "all of them"})";
         write_text(folder / name, damaged);
         ASSERT_TRUE(setup_and_save()) << name;
@@ -215,5 +217,40 @@ TEST_F(StoreTest, RefusedStoreFilesSurviveTheNextSaveAndTheNoticeNamesThem) {
         }
         EXPECT_TRUE(kept) << name;
         EXPECT_NE(read_text(folder / name), damaged) << name << ": the save wrote a good file";
+    }
+}
+
+TEST_F(StoreTest, EachStoresNoticeWaitsForTheOnesBeforeIt) {
+    Main g{GameServices{}};
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    write_text(folder / "hangar.json", "damaged");
+    write_text(folder / "supplies.json", "damaged");
+    g.hangar->setup(g);
+    g.supplies->setup(g);
+    EXPECT_TRUE(g.cosmetics->notice().starts_with("hangar.json could not be read")) << g.cosmetics->notice();
+    g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);
+    EXPECT_TRUE(g.cosmetics->notice().starts_with("supplies.json could not be read")) << g.cosmetics->notice();
+    g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);
+    EXPECT_EQ(g.cosmetics->notice(), "");
+}
+
+TEST_F(StoreTest, MembersOfALaterBuildSurviveTheNextSave) {
+    Main g{GameServices{}};
+    g.cosmetics->path = (folder / "vesk-profile.json").string();
+    const std::pair<const char*, std::function<bool()>> stores[] = {
+        {"hangar.json", [&] { g.hangar->setup(g); return g.hangar->save(); }},
+        {"supplies.json", [&] { g.supplies->setup(g); return g.supplies->save(); }},
+    };
+    for (const auto& [name, setup_and_save] : stores) {
+        ASSERT_TRUE(setup_and_save()) << name;  // a sound file of this build
+        std::optional<Value> file = Json::parse(read_text(folder / name));
+        ASSERT_TRUE(file) << name;
+        file->set("later_member", Value(Value::Array{Value(1), Value("two")}));
+        std::string error;
+        write_text(folder / name, *Json::write(*file, error));
+        ASSERT_TRUE(setup_and_save()) << name;
+        const std::optional<Value> saved = Json::parse(read_text(folder / name));
+        ASSERT_TRUE(saved && saved->get("later_member")) << name;
+        EXPECT_EQ(*saved->get("later_member"), *file->get("later_member")) << name;
     }
 }
