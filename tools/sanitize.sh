@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The sanitizer stage: every unit test and self-check switch built by clang with
-# AddressSanitizer and UndefinedBehaviorSanitizer, a real cast to a whole number it does not
-# fit included (float-cast-overflow, which GCC's sanitizer lacks) (build-asan), then the threaded rasterizer's tests under
-# ThreadSanitizer (build-tsan). The first report stops the program that made it, so the stage
-# fails on it. The desktop play test is left to the normal build: it drives a real X display
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan; clang, for its float-cast-overflow
+# check of a real cast to a whole number it does not fit, which GCC lacks), then the threaded
+# rasterizer's tests under ThreadSanitizer (build-tsan). The first report stops the program
+# that made it, so the stage fails on it. The desktop play test is left to the normal build: it drives a real X display
 # against timeouts that a sanitized build is too slow for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # Line tables are all a report needs; full debug info would take several gigabytes of disk.
 lean=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVESK_BENCH=OFF)
 
-cmake -S . -B build-asan "${lean[@]}" -DVESK_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake -S . -B build-asan "${lean[@]}" -DVESK_SANITIZE=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^desktop_play'
 
