@@ -15,15 +15,15 @@
 //   home and presentation fields (mouse, banner, shake, the shop's state) sit under their heading
 // Where each group of methods is defined
 //   main.cpp            construction, frame and fixed steps, notices, duel/co-op links, sound,
-//                       the step's context, settle_level and the arena-body wrappers
+//                       settle_level and the arena-body wrappers
+//   step_rules.cpp      the step's context and the forwarders to the world's rules
 //   startup.cpp         entering the tree (the Startup friend)
 //   world_step.cpp      step_world
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
 //   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
-//   player_fire.cpp     player fire and rounds;  damage_rewards.cpp  damage, defeat, pickups, xp
+//   damage_rewards.cpp  damage, defeat, pickups, xp;  round_colors.cpp  the rounds' colours
 //   upgrades.cpp        the upgrade screen's offers, rerolls and effects
 //   local_saving.cpp    checkpoints and run exit
-//   enemy_tick.cpp      update_enemies;  ability_pulse.cpp  the run's ability, mines and turret
 //   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame; the drawing methods live in src/presentation:
 //                       canvas_text, home_hub, hud, arena_view, pilot_plates, run_screens,
@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
 #include "world/records.hpp"
 #include "world/run.hpp"
 #include "core/screen.hpp"
@@ -202,10 +204,10 @@ public:
     void sound(std::string_view name);
 
     // ---- Operations of the run, defined in the files of their own behaviour ----
-    bool nightmare() const { return run.run_difficulty == "nightmare"; }
+    bool nightmare() const { return run.nightmare(); }
     // One 60 Hz step of the world (world_step.cpp); nothing outside "playing".
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
-    // The sinks the world's rules report into during a step (main.cpp).
+    // What the world's rules need of the game during a step (step_rules.cpp).
     StepContext step_context();
     // Saving (local_saving.cpp).
     bool save_checkpoint();
@@ -221,7 +223,7 @@ public:
     static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
     static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
     static constexpr std::size_t HAZARD_LIMIT = 64;
-    static constexpr std::size_t PARTICLE_LIMIT = 450;   // the oldest go first
+    static constexpr std::size_t PARTICLE_LIMIT = Particles::LIMIT;  // the oldest go first
     static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
     static constexpr double WAVE_GAP = 1.4;              // seconds between an emptied field and the next wave
     // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
@@ -268,12 +270,12 @@ public:
     void interact_run();
     void show_banner(std::string text, double seconds);
 
-    // Player fire and rounds (player_fire.cpp).
+    // Player fire and rounds (PlayerFire, through step_rules.cpp; the colours round_colors.cpp).
     void shoot_player();
     // The record stays valid until `bullets` next changes.
-    Bullet& add_bullet(Vec2 p, Vec2 direction, bool friendly, double power, double speed = 740.0);
+    Bullet& add_bullet(Vec2 p, Vec2 direction, bool friendly, double power,
+                       double speed = PlayerFire::ROUND_SPEED);
     void update_bullets(double dt);
-    void explode_rocket(const Bullet& b);
     Color projectile_color(const Bullet& b) const;
     Color projectile_style_color(const Bullet& b) const;
     bool styled_projectile(const Bullet& b) const;
@@ -323,9 +325,9 @@ public:
     // argument names the class at namespace scope (machinery.hpp, unit_navigation.hpp).
     std::unique_ptr<class Machinery> machinery;
     std::unique_ptr<class UnitNavigation> unit_navigation;
-    // Every enemy's turn for one tick (enemy_tick.cpp).
+    // Every enemy's turn for one tick (EnemyTick, through step_rules.cpp).
     void update_enemies(double dt);
-    // The run's ability and its mines and turret (ability_pulse.cpp).
+    // The run's ability and its mines and turret (AbilityPulse, through step_rules.cpp).
     void activate_pulse();
     double ability_power() const;
     void update_deployables(double dt);

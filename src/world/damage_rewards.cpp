@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "world/arena_bodies.hpp"
+#include "world/particles.hpp"
 #include "core/main.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
@@ -206,34 +207,10 @@ void Main::update_pickups(double dt) {
 // ---- Particles ----
 
 void Main::emit_particles(Vec2 pos, Color colour, int count, double speed) {
-    const int total = static_cast<int>(std::round(count * option_value("particles", 1.0)));
-    for (int i = 0; i < total; ++i) {
-        // Four draws per particle in this order: the run's random sequence depends on it.
-        const double angle = rng.randf_range(0.0, 2.0 * std::numbers::pi);
-        const double velocity = rng.randf_range(0.2 * speed, speed);
-        Particle particle;
-        particle.pos = pos;
-        particle.vel = Vec2::from_angle(angle) * velocity;
-        particle.life = rng.randf_range(0.2, 0.55);
-        particle.size = rng.randf_range(2.0, 5.0);
-        particle.max_life = 0.55;
-        particle.color = colour;
-        world.particles.push_back(particle);
-    }
-    if (world.particles.size() > PARTICLE_LIMIT)
-        world.particles.erase(world.particles.begin(),
-                              world.particles.end() - static_cast<std::ptrdiff_t>(PARTICLE_LIMIT));
+    Particles::emit(world, rng, option_value("particles", 1.0), pos, colour, count, speed);
 }
 
-void Main::update_particles(double dt) {
-    const double drag = std::max(0.0, 1.0 - 3.0 * dt);
-    for (Particle& particle : world.particles) {
-        particle.life -= dt;
-        particle.pos += particle.vel * dt;
-        particle.vel *= drag;
-    }
-    std::erase_if(world.particles, [](const Particle& p) { return p.life <= 0.0; });
-}
+void Main::update_particles(double dt) { Particles::update(world, dt); }
 
 // ---- Experience ----
 
