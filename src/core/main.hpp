@@ -21,7 +21,7 @@
 //   world_step.cpp      step_world
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
 //   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
-//   damage_rewards.cpp  damage, defeat, pickups, xp;  round_colors.cpp  the rounds' colours
+//   round_colors.cpp    the rounds' colours
 //   upgrades.cpp        the upgrade screen's offers, rerolls and effects
 //   local_saving.cpp    checkpoints and run exit
 //   pointer_handling.cpp unhandled_input, shop entry
@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/damage_rewards.hpp"
 #include "world/particles.hpp"
 #include "world/player_fire.hpp"
 #include "world/records.hpp"
@@ -224,7 +225,7 @@ public:
     static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
     static constexpr std::size_t HAZARD_LIMIT = 64;
     static constexpr std::size_t PARTICLE_LIMIT = Particles::LIMIT;  // the oldest go first
-    static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
+    static constexpr std::size_t SHARD_DROP_LIMIT = DamageRewards::SHARD_DROP_LIMIT;  // the oldest go first
     static constexpr double WAVE_GAP = 1.4;              // seconds between an emptied field and the next wave
     // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
     // and bounds (key -> (low, high)) (upgrades.cpp).
@@ -280,7 +281,7 @@ public:
     Color projectile_style_color(const Bullet& b) const;
     bool styled_projectile(const Bullet& b) const;
 
-    // Damage, defeat and rewards (damage_rewards.cpp).
+    // Damage, defeat and rewards (DamageRewards, through step_rules.cpp).
     void damage_enemy(Enemy& enemy, double amount, bool rail = false, std::string_view source = "weapon");
     void defeat_enemy(int index);
     void take_damage(double amount);
@@ -294,6 +295,9 @@ public:
     void spawn_shard_flow(Vec2 origin, int amount);
     void update_shard_flow(double dt);
     int gate_factor() const;  // the active gate's strength, 1 outside gate runs
+    // The game's end of a ship whose hull is gone: the career, the supplies, and a gate's
+    // life or the end of the run. True when the run is over.
+    bool lose_ship();
 
     // Upgrades (upgrades.cpp).
     double rig(std::string_view key) const;
@@ -435,7 +439,7 @@ public:
     // Layers of the arena view drawn at the current drawing offset: the mines and turret
     // (deployable_art.cpp) and the flying shard drops with their collection flash
     // (shard_flow_art.cpp).
-    static constexpr double SHARD_FLASH_SECONDS = 0.8;  // the "+N SHARDS" text fades over this
+    static constexpr double SHARD_FLASH_SECONDS = DamageRewards::SHARD_FLASH_SECONDS;
     void draw_deployables(Canvas& canvas);
     void draw_shard_flow(Canvas& canvas);
     // ==== end hooks ====

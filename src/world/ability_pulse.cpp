@@ -13,6 +13,7 @@
 #include "progression/classes.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/arena_colors.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/particles.hpp"
 #include "world/player_fire.hpp"
 #include "world/run.hpp"
@@ -60,7 +61,7 @@ constexpr double TURRET_INTERVAL = 0.35;
 struct Pulse {
     World& world;
     Ship& ship;
-    const Run& run;
+    Run& run;
     StepContext& context;
     double rig(std::string_view key) const { return Upgrades::rig(run, key); }
     double ability_power() const { return AbilityPulse::power(run); }
@@ -84,10 +85,10 @@ void push_enemy_away(Pulse& g, Enemy& enemy, Vec2 centre, double distance) {
 // Weapon damage, a hit flash, and defeat at hull 0 or less; true when it was defeated.
 bool blast_enemy(Pulse& g, std::size_t index, double amount) {
     Enemy& enemy = g.world.enemies[index];
-    g.context.damage_enemy(enemy, amount, false, "weapon");
+    DamageRewards::damage_enemy(g.ship, g.run, g.context, enemy, amount, false, "weapon");
     enemy.flash = HIT_FLASH;
     if (enemy.hp > 0.0) return false;
-    g.context.defeat_enemy(static_cast<int>(index));
+    DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, static_cast<int>(index));
     return true;
 }
 
@@ -160,7 +161,7 @@ void drop_turret(Pulse& g) {
 // False when the hull is full: nothing happens and no cooldown is spent.
 bool nanites(Pulse& g) {
     if (g.ship.hull >= g.ship.max_hull) return false;
-    g.context.heal(NANITE_REPAIR * g.ability_power());
+    DamageRewards::heal(g.ship, g.run, NANITE_REPAIR * g.ability_power());
     Particles::burst(g.world, g.context, g.ship.player, Color::hex("8cffa9"), 24, 130.0);
     return true;
 }
@@ -232,7 +233,7 @@ double AbilityPulse::power(const Run& run) {
     return Upgrades::rig(run, "power") * Classes::stats(run.run_class).power;
 }
 
-void AbilityPulse::activate(World& world, Ship& ship, const Run& run, StepContext& context) {
+void AbilityPulse::activate(World& world, Ship& ship, Run& run, StepContext& context) {
     if (context.run_over() || ship.pulse_timer > 0.0) return;
     Pulse g{world, ship, run, context};
     if (!use_ability(g, run.run_ability)) return;
@@ -241,7 +242,7 @@ void AbilityPulse::activate(World& world, Ship& ship, const Run& run, StepContex
 }
 
 // A paused run freezes its deployables.
-void AbilityPulse::update_deployables(World& world, Ship& ship, const Run& run, StepContext& context, double dt) {
+void AbilityPulse::update_deployables(World& world, Ship& ship, Run& run, StepContext& context, double dt) {
     if (context.run_over()) return;
     Pulse g{world, ship, run, context};
     for (std::size_t i = world.deployables.size(); i-- > 0;) {

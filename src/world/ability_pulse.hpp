@@ -11,6 +11,6 @@ public:
     // The strength of the ability, its rounds, mines and turret: the rig's power and the class's.
     static double power(const Run& run);
     // Uses the run's ability once its cooldown is over; nothing once the run has ended.
-    static void activate(World& world, Ship& ship, const Run& run, StepContext& context);
-    static void update_deployables(World& world, Ship& ship, const Run& run, StepContext& context, double dt);
+    static void activate(World& world, Ship& ship, Run& run, StepContext& context);
+    static void update_deployables(World& world, Ship& ship, Run& run, StepContext& context, double dt);
 };

@@ -16,6 +16,7 @@
 #include "enemies/enemy_roster.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/arena_colors.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/particles.hpp"
 #include "world/player_fire.hpp"
 #include "world/run.hpp"
@@ -29,7 +30,7 @@ namespace {
 struct Turn {
     World& world;
     Ship& ship;
-    const Run& run;
+    Run& run;
     StepContext& context;
     bool nightmare() const { return run.nightmare(); }
 };
@@ -216,7 +217,7 @@ void touch_target(Turn& g, const Enemy& enemy) {
     if (enemy.archetype == EnemyRoster::HEXANEST) return;
     const double reach = ArenaBodies::enemy_radius(enemy) +
                          g.context.contact_radius(ArenaBodies::player_radius()) + CONTACT_SLACK;
-    if (enemy.pos.distance_to(g.ship.player) <= reach) g.context.hurt_ship(contact_damage(enemy.kind));
+    if (enemy.pos.distance_to(g.ship.player) <= reach) DamageRewards::take_damage(g.world, g.ship, g.run, g.context, contact_damage(enemy.kind));
 }
 
 // The motion after the brain: pursuit, Nightmare haste, separation and steering, easing.
@@ -257,7 +258,7 @@ void enemy_turn(Turn& g, RecordId id, double dt) {
 }  // namespace
 
 // Enemies added during the tick (summons, splits) wait for the next one.
-void EnemyTick::update_enemies(World& world, Ship& ship, const Run& run, StepContext& context, double dt) {
+void EnemyTick::update_enemies(World& world, Ship& ship, Run& run, StepContext& context, double dt) {
     Turn g{world, ship, run, context};
     std::vector<RecordId> order;
     order.reserve(world.enemies.size());

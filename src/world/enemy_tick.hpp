@@ -9,5 +9,5 @@ struct World;
 class EnemyTick {
 public:
     // Every enemy's turn; enemies added during the tick wait for the next one.
-    static void update_enemies(World& world, Ship& ship, const Run& run, StepContext& context, double dt);
+    static void update_enemies(World& world, Ship& ship, Run& run, StepContext& context, double dt);
 };

@@ -9,6 +9,7 @@
 #include "progression/supplies.hpp"
 #include "world/aim_assist.hpp"
 #include "world/arena_colors.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/particles.hpp"
 #include "world/projectile_sweep.hpp"
 #include "world/run.hpp"
@@ -52,7 +53,7 @@ enum class ContactResult { Passed, Bounced, Stopped, RunEnded };
 struct Fire {
     World& world;
     Ship& ship;
-    const Run& run;
+    Run& run;
     StepContext& context;
 };
 
@@ -96,14 +97,14 @@ bool hit_enemy(Fire& g, Bullet& b, RecordId id) {
     if (b.shield_leech)
         g.context.leech_shield(*enemy, b.damage);
     else
-        g.context.damage_enemy(*enemy, b.damage, b.rail, hit_source(b));
+        DamageRewards::damage_enemy(g.ship, g.run, g.context, *enemy, b.damage, b.rail, hit_source(b));
     if (!(enemy = g.world.find_enemy(id))) return true;
     if (b.disruptor) delay_attack(*enemy);
     enemy->flash = 0.1;
-    if (g.ship.siphon && !b.crew) g.context.restore_lifesteal(SIPHON_HEAL);
+    if (g.ship.siphon && !b.crew) DamageRewards::restore_lifesteal(g.ship, g.run, SIPHON_HEAL);
     b.hit_targets.push_back(id);
     Particles::burst(g.world, g.context, enemy->pos, ArenaColors::ORANGE, 5, 120.0);
-    if (enemy->hp <= 0.0) g.context.defeat_enemy(g.world.enemy_index(id));
+    if (enemy->hp <= 0.0) DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, g.world.enemy_index(id));
     return true;
 }
 
@@ -123,7 +124,7 @@ ContactResult resolve_contact(Fire& g, Bullet& b, const SweepContact& contact, V
             b.pos = end;
             return ContactResult::Passed;
         case SweepContact::Kind::Player:
-            g.context.hurt_ship(b.damage);
+            DamageRewards::take_damage(g.world, g.ship, g.run, g.context, b.damage);
             return g.context.run_over() ? ContactResult::RunEnded : ContactResult::Stopped;
         case SweepContact::Kind::Crew:
             g.context.hit_wing_unit(static_cast<std::size_t>(contact.unit), b);
@@ -183,18 +184,18 @@ void explode_rocket(Fire& g, const Bullet& b) {
         if (!enemy || b.pos.distance_to(enemy->pos) > b.splash + enemy->radius) continue;
         if (AimAssist::blocked(b.pos, enemy->pos, g.world.walls)) continue;
         enemy->extra.set("rocket_hit", Value(true));
-        g.context.damage_enemy(*enemy, BLAST_SHARE * b.damage, false, "rocket");
+        DamageRewards::damage_enemy(g.ship, g.run, g.context, *enemy, BLAST_SHARE * b.damage, false, "rocket");
         if (!(enemy = g.world.find_enemy(present[i]))) continue;
         enemy->flash = 0.12;
         if (b.disruptor) delay_attack(*enemy);
-        if (enemy->hp <= 0.0) g.context.defeat_enemy(g.world.enemy_index(present[i]));
+        if (enemy->hp <= 0.0) DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, g.world.enemy_index(present[i]));
     }
 }
 }  // namespace
 
 // ---- The trigger pull ----
 
-void PlayerFire::shoot(World& world, Ship& ship, const Run& run, StepContext& context) {
+void PlayerFire::shoot(World& world, Ship& ship, Run& run, StepContext& context) {
     double shot = ship.damage * Classes::stats(run.run_class).weapon;
     ship.fire_timer = ship.fire_interval;  // the cooldown starts even when the pull is refused
     if (run.run_class == "bloodrunner") {
@@ -223,7 +224,7 @@ void PlayerFire::shoot(World& world, Ship& ship, const Run& run, StepContext& co
     context.sound("shot");
 }
 
-Bullet& PlayerFire::add_bullet(World& world, const Ship& ship, const Run& run, StepContext& context, Vec2 p,
+Bullet& PlayerFire::add_bullet(World& world, const Ship& ship, Run& run, StepContext& context, Vec2 p,
                                Vec2 direction, bool friendly, double power, double speed) {
     Bullet bullet;
     bullet.id = world.new_record_id();
@@ -252,7 +253,7 @@ Bullet& PlayerFire::add_bullet(World& world, const Ship& ship, const Run& run, S
 // Rounds are visited through the ids they had when the tick began, last to first: hits can
 // shrink the list under the loop (a boss phase break removes hostile rounds, death clears
 // them all), so a round is looked up again by identity and skipped once it is gone.
-void PlayerFire::update_bullets(World& world, Ship& ship, const Run& run, StepContext& context, double dt) {
+void PlayerFire::update_bullets(World& world, Ship& ship, Run& run, StepContext& context, double dt) {
     Fire g{world, ship, run, context};
     std::vector<RecordId> order;
     order.reserve(world.bullets.size());

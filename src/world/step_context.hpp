@@ -4,6 +4,7 @@
 // into and the game's own rules a world rule calls. The rules keep no pointer to it.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,14 +32,39 @@ struct StepContext {
     std::function<void(std::string_view name)> sound;
     std::function<void(std::string text, double seconds)> show_banner;
 
-    // ---- The game's damage rules ----
-    // The ship takes a hit: armour, shield, hull and the defeat when the hull is gone. The
-    // game object's damage rule, so immunity and the end of the run stay where they are.
-    std::function<void(double amount)> hurt_ship;
-    std::function<void(Enemy& enemy, double amount, bool rail, std::string_view source)> damage_enemy;
-    std::function<void(int index)> defeat_enemy;
-    std::function<void(double amount)> heal;
-    std::function<void(double amount)> restore_lifesteal;
+    // The game's effects: the screen shake and the red flash of a hit on the ship.
+    std::function<void(double strength)> shake;
+    std::function<void(double seconds)> hit_flash;
+    // The run's checkpoint, written after every hit on the ship and every defeat.
+    std::function<void()> save_checkpoint;
+    // The end of a ship whose hull is gone: the career, the supplies, and a gate's life or
+    // the end of the run (the run over report). True when the run is over.
+    std::function<bool()> lose_ship;
+
+    // ---- Factors ----
+    // The active gate's strength, 1 outside gate runs.
+    std::function<int()> gate_factor;
+    // The factor a pilot skill gives this run (1 without it), and its bonus in percent.
+    std::function<double(std::string_view skill)> skill_factor;
+    std::function<double(std::string_view skill)> skill_bonus;
+    std::function<double(std::string_view booster)> booster_factor;
+
+    // ---- Kills and their rewards ----
+    // Pays shards into the run; the amount actually paid.
+    std::function<std::int64_t(std::int64_t shards)> award_shards;
+    std::function<void()> record_model_progress;
+    std::function<void(int level)> record_level;
+    // The hangar's and the career's count of a defeat, and the roster's rule on a death.
+    std::function<void(const Enemy& enemy)> record_defeat;
+    std::function<void(const Enemy& enemy)> enemy_died;
+
+    // ---- Bosses and gates ----
+    std::function<void(Enemy& boss, double amount)> boss_damage;
+    // True when the boss leaves its cores instead of dying.
+    std::function<bool(const Enemy& boss)> boss_split;
+    std::function<bool(const Enemy& enemy)> protected_enemy;
+    // The part of a hit on the hull that a gate's shelter leaves.
+    std::function<double(double amount)> absorb_damage;
 
     // ---- Equipment, supplies, wing and looks ----
     std::function<std::string(std::string_view category)> take_supply;
@@ -55,9 +81,10 @@ struct StepContext {
     std::function<void()> release_target;
     // The reach of a contact with the ship or the wing unit standing in for it.
     std::function<double(double ship_radius)> contact_radius;
+    // A wing unit standing in for the ship takes a contact meant for it (with the Nightmare
+    // factor already); false without one.
+    std::function<bool(double amount)> redirect_contact;
     // The tint of the player's own rounds, and the pilot's colour.
     std::function<std::string()> round_tint;
     std::function<std::string()> pilot_color;
-    // The factor a pilot skill gives this run (1 without it).
-    std::function<double(std::string_view skill)> skill_factor;
 };

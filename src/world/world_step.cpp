@@ -124,7 +124,8 @@ void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash
     if (state != Screen::playing) return;
     run.elapsed += dt;
     // Sliders push bodies; a live energy gate can end the run.
-    Machinery::advance(world, run, ship, dt, step_context());
+    StepContext context = step_context();
+    Machinery::advance(world, run, ship, dt, context);
     if (!in_play(*this)) return;
     regenerate_shield(*this, dt);
     if (!run.level_paid) run.level_seconds += dt;
