@@ -18,7 +18,6 @@
 //                       settle_level and the arena-body wrappers
 //   step_rules.cpp      the step's context and the forwarders to the world's rules
 //   startup.cpp         entering the tree (the Startup friend)
-//   world_step.cpp      step_world
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
 //   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
 //   round_colors.cpp    the rounds' colours
@@ -46,6 +45,7 @@
 #include "world/step_context.hpp"
 #include "core/verification.hpp"
 #include "world/world.hpp"
+#include "world/world_step.hpp"
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
 #include "platform/rng.hpp"
@@ -206,7 +206,7 @@ public:
 
     // ---- Operations of the run, defined in the files of their own behaviour ----
     bool nightmare() const { return run.nightmare(); }
-    // One 60 Hz step of the world (world_step.cpp); nothing outside "playing".
+    // One 60 Hz step of the world (`step_world`, world_step.hpp); nothing outside "playing".
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
     // What the world's rules need of the game during a step (step_rules.cpp).
     StepContext step_context();
@@ -226,7 +226,7 @@ public:
     static constexpr std::size_t HAZARD_LIMIT = 64;
     static constexpr std::size_t PARTICLE_LIMIT = Particles::LIMIT;  // the oldest go first
     static constexpr std::size_t SHARD_DROP_LIMIT = DamageRewards::SHARD_DROP_LIMIT;  // the oldest go first
-    static constexpr double WAVE_GAP = 1.4;              // seconds between an emptied field and the next wave
+    static constexpr double WAVE_GAP = WAVE_GAP_SECONDS;
     // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
     // and bounds (key -> (low, high)) (upgrades.cpp).
     static const std::vector<std::string> UPGRADE_NAMES;

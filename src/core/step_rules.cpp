@@ -2,6 +2,9 @@
 // forwarders its many callers (components, self-checks, tests) use.
 
 #include "core/main.hpp"
+
+#include <algorithm>
+
 #include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
@@ -10,10 +13,12 @@
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "sectors/jump_gate.hpp"
 #include "progression/pilot_skills.hpp"
 #include "world/ability_pulse.hpp"
 #include "world/enemy_tick.hpp"
 #include "world/player_fire.hpp"
+#include "world/world_step.hpp"
 
 StepContext Main::step_context() {
     return StepContext{
@@ -46,6 +51,24 @@ StepContext Main::step_context() {
         .boss_split = [this](const Enemy& boss) { return BossEncounter::split(*this, boss); },
         .protected_enemy = [this](const Enemy& enemy) { return gates->protected_enemy(enemy); },
         .absorb_damage = [this](double amount) { return gates->absorb_damage(amount); },
+        .fade_effects = [this](double dt, double shake_decay) {
+            shake = std::max(0.0, shake - shake_decay);
+            hit_flash = std::max(0.0, hit_flash - dt);
+            banner_time = std::max(0.0, banner_time - dt);
+        },
+        .advance_trail = [this](double dt) { update_cosmetic_trail(dt); },
+        .equipment_tick = [this](double dt, bool shooting) { hangar->tick(dt, shooting); },
+        .supplies_tick = [this](double dt) { supplies->tick(dt); },
+        .wing_tick = [this](double dt) {
+            if (!coop_guest()) crew->tick(dt);
+        },
+        .hazards_tick = [this](double dt) { return roster->update_hazards(*this, dt); },
+        .wave_pressure = [this](double dt) { update_wave_pressure(dt); },
+        .spawn_wave = [this] { spawn_wave(); },
+        .announce_level_clear = [this] { announce_level_clear(); },
+        .jump_gate_tick = [this] { JumpGate::tick(*this); },
+        .gate_exit_open = [this] { return gates->active() && room_cleared(); },
+        .continue_sector = [this] { continue_sector(); },
         .take_supply = [this](std::string_view category) { return supplies->take(category); },
         .leech_shield = [this](Enemy& enemy, double amount) { supplies->leech(enemy, amount); },
         .steer_missile = [this](Bullet& rocket, double dt) { hangar->steer_missile(rocket, dt); },
@@ -122,6 +145,14 @@ void Main::grant_xp(int amount) {
 void Main::spawn_shard_flow(Vec2 origin, int amount) { DamageRewards::spawn_shard_flow(world, run, origin, amount); }
 
 void Main::update_shard_flow(double dt) { DamageRewards::update_shard_flow(world, ship, dt); }
+
+// ---- The world step ----
+
+void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
+    if (state != Screen::playing) return;
+    StepContext context = step_context();
+    ::step_world(world, ship, run, context, dt, ShipCommand{move, aim_point, fire, dash});
+}
 
 // ---- Player fire and rounds ----
 

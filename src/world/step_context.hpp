@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
@@ -65,6 +66,27 @@ struct StepContext {
     std::function<bool(const Enemy& enemy)> protected_enemy;
     // The part of a hit on the hull that a gate's shelter leaves.
     std::function<double(double amount)> absorb_damage;
+
+    // ---- The turns of the game's other parts in the world step ----
+    // The screen shake, the hit flash and the banner fade: seconds, and the shake's decay.
+    std::function<void(double dt, double shake_decay)> fade_effects;
+    // The player's cosmetic trail follows the ship.
+    std::function<void(double dt)> advance_trail;
+    // The equipment (rockets, drones) and the supplies; the equipment knows the trigger.
+    std::function<void(double dt, bool shooting)> equipment_tick;
+    std::function<void(double dt)> supplies_tick;
+    // The wing's own turn (the co-op guest's wing records come from the host's snapshots).
+    std::function<void(double dt)> wing_tick;
+    // The roster's hazards; the hits they deal the ship this step.
+    std::function<std::vector<double>(double dt)> hazards_tick;
+    // The room's wave rules: the pressure timer, the next wave and the clear.
+    std::function<void(double dt)> wave_pressure;
+    std::function<void()> spawn_wave;
+    std::function<void()> announce_level_clear;
+    // The jump gate's turn, and the gate run's exit: open once its room is cleared.
+    std::function<void()> jump_gate_tick;
+    std::function<bool()> gate_exit_open;
+    std::function<void()> continue_sector;
 
     // ---- Equipment, supplies, wing and looks ----
     std::function<std::string(std::string_view category)> take_supply;
