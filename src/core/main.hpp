@@ -209,7 +209,7 @@ public:
     // One 60 Hz step of the world (`step_world`, world_step.hpp); nothing outside "playing".
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
     // What the world's rules need of the game during a step (step_rules.cpp).
-    StepContext step_context();
+    StepContext& step_context();
     // Saving (local_saving.cpp).
     bool save_checkpoint();
     bool save_local_progress();
@@ -475,6 +475,7 @@ private:
     void count_capture_frame();
     void set_home_logo_visible(bool visible);
     InputCommand local_command();
+    StepContext make_step_context();
 
     GameServices platform;
     std::unique_ptr<SelfChecks> checks;
@@ -484,4 +485,5 @@ private:
     bool pointer_hidden = false;
     bool finishing = false;
     std::vector<std::function<void()>> after_shown;
+    std::unique_ptr<StepContext> step_rules;
 };

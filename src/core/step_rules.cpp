@@ -20,12 +20,19 @@
 #include "world/player_fire.hpp"
 #include "world/world_step.hpp"
 
-StepContext Main::step_context() {
+// Built once: every sink reaches the game through `this`. The option and the clock are read
+// afresh at each use.
+StepContext& Main::step_context() {
+    if (!step_rules) step_rules = std::make_unique<StepContext>(make_step_context());
+    step_rules->particle_factor = option_value("particles", 1.0);
+    step_rules->clock_time = clock_time;
+    return *step_rules;
+}
+
+StepContext Main::make_step_context() {
     return StepContext{
         .rng = rng,
         .navigation = *unit_navigation,
-        .particle_factor = option_value("particles", 1.0),
-        .clock_time = clock_time,
         .run_over = [this] { return state != Screen::playing; },
         .sound = [this](std::string_view name) { sound(name); },
         .show_banner = [this](std::string text, double seconds) { show_banner(std::move(text), seconds); },
@@ -106,17 +113,17 @@ int Main::gate_factor() const { return gates->active() ? gates->current().factor
 // ---- Damage, defeat and rewards ----
 
 void Main::damage_enemy(Enemy& enemy, double amount, bool rail, std::string_view source) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     DamageRewards::damage_enemy(ship, run, context, enemy, amount, rail, source);
 }
 
 void Main::defeat_enemy(int index) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     DamageRewards::defeat_enemy(world, ship, run, context, index);
 }
 
 void Main::take_damage(double amount) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     DamageRewards::take_damage(world, ship, run, context, amount);
 }
 
@@ -125,7 +132,7 @@ void Main::heal(double amount) { DamageRewards::heal(ship, run, amount); }
 void Main::restore_lifesteal(double amount) { DamageRewards::restore_lifesteal(ship, run, amount); }
 
 void Main::update_pickups(double dt) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     DamageRewards::update_pickups(world, ship, run, context, dt);
 }
 
@@ -138,7 +145,7 @@ void Main::update_particles(double dt) { Particles::update(world, dt); }
 int Main::xp_needed() const { return DamageRewards::xp_needed(run); }
 
 void Main::grant_xp(int amount) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     DamageRewards::grant_xp(run, context, amount);
 }
 
@@ -150,24 +157,24 @@ void Main::update_shard_flow(double dt) { DamageRewards::update_shard_flow(world
 
 void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
     if (state != Screen::playing) return;
-    StepContext context = step_context();
+    StepContext& context = step_context();
     ::step_world(world, ship, run, context, dt, ShipCommand{move, aim_point, fire, dash});
 }
 
 // ---- Player fire and rounds ----
 
 void Main::shoot_player() {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     PlayerFire::shoot(world, ship, run, context);
 }
 
 Bullet& Main::add_bullet(Vec2 p, Vec2 direction, bool friendly, double power, double speed) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     return PlayerFire::add_bullet(world, ship, run, context, p, direction, friendly, power, speed);
 }
 
 void Main::update_bullets(double dt) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     PlayerFire::update_bullets(world, ship, run, context, dt);
 }
 
@@ -176,18 +183,18 @@ void Main::update_bullets(double dt) {
 double Main::ability_power() const { return AbilityPulse::power(run); }
 
 void Main::activate_pulse() {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     AbilityPulse::activate(world, ship, run, context);
 }
 
 void Main::update_deployables(double dt) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     AbilityPulse::update_deployables(world, ship, run, context, dt);
 }
 
 // ---- The enemies' turn ----
 
 void Main::update_enemies(double dt) {
-    StepContext context = step_context();
+    StepContext& context = step_context();
     EnemyTick::update_enemies(world, ship, run, context, dt);
 }
