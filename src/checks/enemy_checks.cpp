@@ -467,7 +467,8 @@ void check_energy_gate(Main& g, Checklist& list) {
         g.run.arena_clock = clock;
         g.ship.invulnerable = 0.0;
         const double before = g.ship.hull + g.ship.shield;
-        Machinery::advance(g.world, g.run, g.ship, dt, g.step_context());
+        StepContext context = g.step_context();
+        Machinery::advance(g.world, g.run, g.ship, dt, context);
         return g.ship.hull + g.ship.shield < before;
     };
     list.check(!hurt_by(0.0, 0.5), "an arming gate deals no damage");
@@ -482,7 +483,8 @@ void check_slider_push(Main& g, Checklist& list) {
     const Rect2 box = Machinery::slider_rect(g.run, g.world.arena_movers.at(0));
     g.ship.player = box.center();
     g.ship.invulnerable = FAR_AWAY;
-    Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
+    StepContext context = g.step_context();
+    Machinery::advance(g.world, g.run, g.ship, 0.0, context);
     list.check(!box.grown(15).contains(g.ship.player), "a slider pushes the ship out of its box");
 }
 

@@ -336,10 +336,6 @@ void Main::finish_when_relays_closed(int code) {
 
 void Main::draw(Canvas& canvas) { draw_frame(canvas); }
 
-StepContext Main::step_context() {
-    return {[this](double amount) { take_damage(amount); }};
-}
-
 // ---- Settling the room (LevelSettlement), which the clear, the saves and the checks ask for ----
 
 void Main::settle_level() {

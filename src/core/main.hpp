@@ -15,15 +15,14 @@
 //   home and presentation fields (mouse, banner, shake, the shop's state) sit under their heading
 // Where each group of methods is defined
 //   main.cpp            construction, frame and fixed steps, notices, duel/co-op links, sound,
-//                       the step's context, settle_level and the arena-body wrappers
+//                       settle_level and the arena-body wrappers
+//   step_rules.cpp      the step's context and the forwarders to the world's rules
 //   startup.cpp         entering the tree (the Startup friend)
-//   world_step.cpp      step_world
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
 //   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
-//   player_fire.cpp     player fire and rounds;  damage_rewards.cpp  damage, defeat, pickups, xp
+//   round_colors.cpp    the rounds' colours
 //   upgrades.cpp        the upgrade screen's offers, rerolls and effects
 //   local_saving.cpp    checkpoints and run exit
-//   enemy_tick.cpp      update_enemies;  ability_pulse.cpp  the run's ability, mines and turret
 //   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
@@ -37,6 +36,9 @@
 #include <string_view>
 #include <vector>
 
+#include "world/damage_rewards.hpp"
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
 #include "world/records.hpp"
 #include "world/run.hpp"
 #include "core/screen.hpp"
@@ -44,6 +46,7 @@
 #include "world/step_context.hpp"
 #include "core/verification.hpp"
 #include "world/world.hpp"
+#include "world/world_step.hpp"
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
 #include "platform/rng.hpp"
@@ -209,11 +212,11 @@ public:
     void sound(std::string_view name);
 
     // ---- Operations of the run, defined in the files of their own behaviour ----
-    bool nightmare() const { return run.run_difficulty == "nightmare"; }
-    // One 60 Hz step of the world (world_step.cpp); nothing outside "playing".
+    bool nightmare() const { return run.nightmare(); }
+    // One 60 Hz step of the world (`step_world`, world_step.hpp); nothing outside "playing".
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
-    // The sinks the world's rules report into during a step (main.cpp).
-    StepContext step_context();
+    // What the world's rules need of the game during a step (step_rules.cpp).
+    StepContext& step_context();
     // Saving (local_saving.cpp).
     bool save_checkpoint();
     bool save_local_progress();
@@ -228,9 +231,9 @@ public:
     static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
     static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
     static constexpr std::size_t HAZARD_LIMIT = 64;
-    static constexpr std::size_t PARTICLE_LIMIT = 450;   // the oldest go first
-    static constexpr std::size_t SHARD_DROP_LIMIT = 96;  // the oldest go first
-    static constexpr double WAVE_GAP = 1.4;              // seconds between an emptied field and the next wave
+    static constexpr std::size_t PARTICLE_LIMIT = Particles::LIMIT;  // the oldest go first
+    static constexpr std::size_t SHARD_DROP_LIMIT = DamageRewards::SHARD_DROP_LIMIT;  // the oldest go first
+    static constexpr double WAVE_GAP = WAVE_GAP_SECONDS;
     // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
     // and bounds (key -> (low, high)) (upgrades.cpp).
     static const std::vector<std::string> UPGRADE_NAMES;
@@ -275,17 +278,17 @@ public:
     void interact_run();
     void show_banner(std::string text, double seconds);
 
-    // Player fire and rounds (player_fire.cpp).
+    // Player fire and rounds (PlayerFire, through step_rules.cpp; the colours round_colors.cpp).
     void shoot_player();
     // The record stays valid until `bullets` next changes.
-    Bullet& add_bullet(Vec2 p, Vec2 direction, bool friendly, double power, double speed = 740.0);
+    Bullet& add_bullet(Vec2 p, Vec2 direction, bool friendly, double power,
+                       double speed = PlayerFire::ROUND_SPEED);
     void update_bullets(double dt);
-    void explode_rocket(const Bullet& b);
     Color projectile_color(const Bullet& b) const;
     Color projectile_style_color(const Bullet& b) const;
     bool styled_projectile(const Bullet& b) const;
 
-    // Damage, defeat and rewards (damage_rewards.cpp).
+    // Damage, defeat and rewards (DamageRewards, through step_rules.cpp).
     void damage_enemy(Enemy& enemy, double amount, bool rail = false, std::string_view source = "weapon");
     void defeat_enemy(int index);
     void take_damage(double amount);
@@ -299,6 +302,9 @@ public:
     void spawn_shard_flow(Vec2 origin, int amount);
     void update_shard_flow(double dt);
     int gate_factor() const;  // the active gate's strength, 1 outside gate runs
+    // The game's end of a ship whose hull is gone: the career, the supplies, and a gate's
+    // life or the end of the run. True when the run is over.
+    bool lose_ship();
 
     // Upgrades (upgrades.cpp).
     double rig(std::string_view key) const;
@@ -330,9 +336,9 @@ public:
     // argument names the class at namespace scope (machinery.hpp, unit_navigation.hpp).
     std::unique_ptr<class Machinery> machinery;
     std::unique_ptr<class UnitNavigation> unit_navigation;
-    // Every enemy's turn for one tick (enemy_tick.cpp).
+    // Every enemy's turn for one tick (EnemyTick, through step_rules.cpp).
     void update_enemies(double dt);
-    // The run's ability and its mines and turret (ability_pulse.cpp).
+    // The run's ability and its mines and turret (AbilityPulse, through step_rules.cpp).
     void activate_pulse();
     double ability_power() const;
     void update_deployables(double dt);
@@ -430,7 +436,7 @@ public:
     // Layers of the arena view drawn at the current drawing offset: the mines and turret
     // (deployable_art.cpp) and the flying shard drops with their collection flash
     // (shard_flow_art.cpp).
-    static constexpr double SHARD_FLASH_SECONDS = 0.8;  // the "+N SHARDS" text fades over this
+    static constexpr double SHARD_FLASH_SECONDS = DamageRewards::SHARD_FLASH_SECONDS;
     void draw_deployables(Canvas& canvas);
     void draw_shard_flow(Canvas& canvas);
     // ==== end hooks ====
@@ -466,6 +472,7 @@ private:
     void count_capture_frame();
     void set_home_logo_visible(bool visible);
     InputCommand local_command();
+    StepContext make_step_context();
 
     GameServices platform;
     std::unique_ptr<SelfChecks> checks;
@@ -475,4 +482,5 @@ private:
     bool pointer_hidden = false;
     bool finishing = false;
     std::vector<std::function<void()>> after_shown;
+    std::unique_ptr<StepContext> step_rules;
 };

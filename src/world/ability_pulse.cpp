@@ -8,11 +8,19 @@
 #include <cmath>
 #include <string_view>
 
-#include "world/arena_bodies.hpp"
-#include "core/main.hpp"
+#include "world/ability_pulse.hpp"
+
 #include "progression/classes.hpp"
-#include "progression/cosmetics.hpp"
-#include "progression/pilot_skills.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/arena_colors.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/upgrades.hpp"
+#include "world/world.hpp"
 
 namespace {
 // Pulse.
@@ -49,40 +57,50 @@ constexpr double TURRET_DAMAGE = 16.0;
 constexpr double TURRET_SPEED = 740.0;
 constexpr double TURRET_INTERVAL = 0.35;
 
+// The ship, the run and the step an ability and the deployables act in.
+struct Pulse {
+    World& world;
+    Ship& ship;
+    Run& run;
+    StepContext& context;
+    double rig(std::string_view key) const { return Upgrades::rig(run, key); }
+    double ability_power() const { return AbilityPulse::power(run); }
+};
+
 Vec2 away_from(Vec2 centre, Vec2 p) {
     const Vec2 offset = p - centre;
     return offset.length_squared() > 0.0 ? offset.normalized() : Vec2{};
 }
 
-void remove_hostile_rounds_near(Main& g, double reach) {
+void remove_hostile_rounds_near(Pulse& g, double reach) {
     std::erase_if(g.world.bullets,
                   [&](const Bullet& b) { return !b.friendly && b.pos.distance_to(g.ship.player) < reach; });
 }
 
 // Through the enemy body movement, so a pushed enemy slides along cover and stays inside.
-void push_enemy_away(Main& g, Enemy& enemy, Vec2 centre, double distance) {
+void push_enemy_away(Pulse& g, Enemy& enemy, Vec2 centre, double distance) {
     enemy.pos = ArenaBodies::move_enemy(g.world, enemy, away_from(centre, enemy.pos) * distance);
 }
 
 // Weapon damage, a hit flash, and defeat at hull 0 or less; true when it was defeated.
-bool blast_enemy(Main& g, std::size_t index, double amount) {
+bool blast_enemy(Pulse& g, std::size_t index, double amount) {
     Enemy& enemy = g.world.enemies[index];
-    g.damage_enemy(enemy, amount, false, "weapon");
+    DamageRewards::damage_enemy(g.ship, g.run, g.context, enemy, amount, false, "weapon");
     enemy.flash = HIT_FLASH;
     if (enemy.hp > 0.0) return false;
-    g.defeat_enemy(static_cast<int>(index));
+    DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, static_cast<int>(index));
     return true;
 }
 
 // From the last enemy to the first, so a defeat (which may append a slime's pieces) never
 // shifts an enemy not yet visited.
 template <class Within, class Hit>
-void for_each_enemy_backwards(Main& g, Within within, Hit hit) {
+void for_each_enemy_backwards(Pulse& g, Within within, Hit hit) {
     for (std::size_t i = g.world.enemies.size(); i-- > 0;)
         if (i < g.world.enemies.size() && within(g.world.enemies[i])) hit(i);
 }
 
-void pulse(Main& g) {
+void pulse(Pulse& g) {
     const double reach = PULSE_REACH * g.rig("range");
     g.ship.pulse_ring = RING_SECONDS;
     g.ship.invulnerable = std::max(g.ship.invulnerable, PULSE_IMMUNITY);
@@ -94,31 +112,31 @@ void pulse(Main& g) {
             if (!blast_enemy(g, i, PULSE_DAMAGE * g.ability_power()))
                 push_enemy_away(g, g.world.enemies[i], centre, PULSE_KNOCKBACK);
         });
-    g.emit_particles(centre, Main::CYAN, 25, 180.0);
+    Particles::burst(g.world, g.context, centre, ArenaColors::CYAN, 25, 180.0);
 }
 
-void scrambler(Main& g) {
+void scrambler(Pulse& g) {
     g.ship.pulse_ring = RING_SECONDS;
     remove_hostile_rounds_near(g, SCRAMBLE_ROUND_REACH * g.rig("range"));
     const double reach = SCRAMBLE_ENEMY_REACH * g.rig("range");
     for (Enemy& enemy : g.world.enemies)
         if (enemy.pos.distance_to(g.ship.player) < reach)
             push_enemy_away(g, enemy, g.ship.player, SCRAMBLE_PUSH);
-    g.emit_particles(g.ship.player, Color::hex("8cdaff"), 30, 240.0);
+    Particles::burst(g.world, g.context, g.ship.player, Color::hex("8cdaff"), 30, 240.0);
 }
 
 // Ordinary friendly rounds: rig velocity, caliber, critical chance, piercing and ricochet apply.
-void shard_fan(Main& g) {
+void shard_fan(Pulse& g) {
     const Vec2 muzzle = g.ship.player + g.ship.facing * FAN_MUZZLE;
     for (int i = 0; i < FAN_ROUNDS; ++i) {
-        Bullet& round = g.add_bullet(muzzle, g.ship.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
+        Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle, g.ship.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
                                      FAN_DAMAGE * g.ability_power(), FAN_SPEED);
         round.life = FAN_LIFE;
     }
-    g.emit_particles(g.ship.player, Color::hex("c9a4ff"), 18, 180.0);
+    Particles::burst(g.world, g.context, g.ship.player, Color::hex("c9a4ff"), 18, 180.0);
 }
 
-void drop_mine(Main& g) {
+void drop_mine(Pulse& g) {
     if (g.world.deployables.size() >= World::DEPLOYABLE_LIMIT)
         g.world.deployables.erase(g.world.deployables.begin());
     Deployable mine;
@@ -129,7 +147,7 @@ void drop_mine(Main& g) {
     g.world.deployables.push_back(mine);
 }
 
-void drop_turret(Main& g) {
+void drop_turret(Pulse& g) {
     g.world.deployables.clear();
     Deployable turret;
     turret.kind = "turret";
@@ -141,14 +159,14 @@ void drop_turret(Main& g) {
 }
 
 // False when the hull is full: nothing happens and no cooldown is spent.
-bool nanites(Main& g) {
+bool nanites(Pulse& g) {
     if (g.ship.hull >= g.ship.max_hull) return false;
-    g.heal(NANITE_REPAIR * g.ability_power());
-    g.emit_particles(g.ship.player, Color::hex("8cffa9"), 24, 130.0);
+    DamageRewards::heal(g.ship, g.run, NANITE_REPAIR * g.ability_power());
+    Particles::burst(g.world, g.context, g.ship.player, Color::hex("8cffa9"), 24, 130.0);
     return true;
 }
 
-bool use_ability(Main& g, std::string_view ability) {
+bool use_ability(Pulse& g, std::string_view ability) {
     if (ability == "nanites") return nanites(g);
     if (ability == "scrambler")
         scrambler(g);
@@ -164,7 +182,7 @@ bool use_ability(Main& g, std::string_view ability) {
 }
 
 // True when the mine went off (it is then to be removed).
-bool run_mine(Main& g, Deployable& mine, double dt) {
+bool run_mine(Pulse& g, Deployable& mine, double dt) {
     mine.arm = std::max(0.0, mine.arm - dt);
     if (mine.arm > 0.0) return false;
     const double range = g.rig("range");
@@ -173,17 +191,17 @@ bool run_mine(Main& g, Deployable& mine, double dt) {
     };
     if (std::none_of(g.world.enemies.begin(), g.world.enemies.end(), near_mine(MINE_TRIGGER * range)))
         return false;
-    const double blast = MINE_BLAST * range * PilotSkills::factor(g, "blast_lensing");
-    const double damage = MINE_DAMAGE * g.ability_power() * PilotSkills::factor(g, "payload_tuning");
+    const double blast = MINE_BLAST * range * g.context.skill_factor("blast_lensing");
+    const double damage = MINE_DAMAGE * g.ability_power() * g.context.skill_factor("payload_tuning");
     const Vec2 at = mine.pos;
     for_each_enemy_backwards(g, near_mine(blast), [&](std::size_t i) { blast_enemy(g, i, damage); });
-    g.emit_particles(at, Color::hex(g.cosmetics->color()), 28, 220.0);
-    g.sound("kill");
+    Particles::burst(g.world, g.context, at, Color::hex(g.context.pilot_color()), 28, 220.0);
+    g.context.sound("kill");
     return true;
 }
 
 // The nearest enemy within reach; the first found wins a tie.
-const Enemy* turret_target(const Main& g, Vec2 at, double reach) {
+const Enemy* turret_target(const Pulse& g, Vec2 at, double reach) {
     const Enemy* nearest = nullptr;
     double best = reach;
     for (const Enemy& enemy : g.world.enemies) {
@@ -196,41 +214,45 @@ const Enemy* turret_target(const Main& g, Vec2 at, double reach) {
     return nearest;
 }
 
-void run_turret(Main& g, Deployable& turret, double dt) {
+void run_turret(Pulse& g, Deployable& turret, double dt) {
     turret.fire = std::max(0.0, turret.fire - dt);
     const Enemy* target = turret_target(g, turret.pos, TURRET_REACH * g.rig("range"));
     if (!target) return;  // the barrel keeps its direction
     turret.aim = away_from(turret.pos, target->pos);
     if (turret.fire > 0.0) return;
-    Bullet& round = g.add_bullet(turret.pos + turret.aim * TURRET_MUZZLE, turret.aim, true,
+    Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, turret.pos + turret.aim * TURRET_MUZZLE, turret.aim, true,
                                  TURRET_DAMAGE * g.ability_power(), TURRET_SPEED);
     if (turret.tint) round.tint = *turret.tint;
     round.coop_owner = turret.coop_owner.value_or(0);
     turret.fire = TURRET_INTERVAL;
-    g.sound("shot");
+    g.context.sound("shot");
 }
 }  // namespace
 
-double Main::ability_power() const { return rig("power") * Classes::stats(run.run_class).power; }
+double AbilityPulse::power(const Run& run) {
+    return Upgrades::rig(run, "power") * Classes::stats(run.run_class).power;
+}
 
-void Main::activate_pulse() {
-    if (state != Screen::playing || ship.pulse_timer > 0.0) return;
-    if (!use_ability(*this, run.run_ability)) return;
+void AbilityPulse::activate(World& world, Ship& ship, Run& run, StepContext& context) {
+    if (context.run_over() || ship.pulse_timer > 0.0) return;
+    Pulse g{world, ship, run, context};
+    if (!use_ability(g, run.run_ability)) return;
     ship.pulse_timer = ship.pulse_cooldown;
-    sound("upgrade");
+    context.sound("upgrade");
 }
 
 // A paused run freezes its deployables.
-void Main::update_deployables(double dt) {
-    if (state != Screen::playing) return;
+void AbilityPulse::update_deployables(World& world, Ship& ship, Run& run, StepContext& context, double dt) {
+    if (context.run_over()) return;
+    Pulse g{world, ship, run, context};
     for (std::size_t i = world.deployables.size(); i-- > 0;) {
         Deployable& deployable = world.deployables[i];
         deployable.life -= dt;
         bool spent = deployable.life <= 0.0;
         if (!spent && deployable.kind == "mine")
-            spent = run_mine(*this, deployable, dt);
+            spent = run_mine(g, deployable, dt);
         else if (!spent)
-            run_turret(*this, deployable, dt);
+            run_turret(g, deployable, dt);
         if (spent) world.deployables.erase(world.deployables.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

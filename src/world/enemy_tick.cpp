@@ -11,13 +11,30 @@
 #include <cmath>
 #include <vector>
 
-#include "world/arena_bodies.hpp"
-#include "core/main.hpp"
-#include "world/unit_navigation.hpp"
-#include "enemies/crew.hpp"
+#include "world/enemy_tick.hpp"
+
 #include "enemies/enemy_roster.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/arena_colors.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/unit_navigation.hpp"
+#include "world/world.hpp"
 
 namespace {
+// The ship, the run and the step the enemies act in.
+struct Turn {
+    World& world;
+    Ship& ship;
+    Run& run;
+    StepContext& context;
+    bool nightmare() const { return run.nightmare(); }
+};
+
 // The Hexanest (EnemyRoster::HEXANEST) is slow and huge: no Nightmare haste, no contact damage.
 constexpr double NIGHTMARE_TIMERS = 1.3;
 constexpr double NIGHTMARE_BRAIN_TIME = 1.15;
@@ -91,27 +108,27 @@ double gunner_round_speed(int room) { return std::min(550.0, 280.0 + 10.0 * room
 
 // Single, spread, pair, single and so on; a new gunner opens with the single round. These
 // rounds are not held back by the roster's 400-round stop.
-void gunner_attack(Main& g, Enemy& gunner, Vec2 direction) {
+void gunner_attack(Turn& g, Enemy& gunner, Vec2 direction) {
     const Vec2 muzzle = gunner.pos + direction * MUZZLE;
     switch (((gunner.pattern_step % 3) + 3) % 3) {
         case 0:
-            g.add_bullet(muzzle, direction, false, 12.0, gunner_round_speed(g.run.room));
+            PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle, direction, false, 12.0, gunner_round_speed(g.run.room));
             break;
         case 1:
             for (const double turn : {-SPREAD, 0.0, SPREAD})
-                g.add_bullet(muzzle, direction.rotated(turn), false, 10.0, gunner_round_speed(g.run.room));
+                PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle, direction.rotated(turn), false, 10.0, gunner_round_speed(g.run.room));
             break;
         default:
-            g.add_bullet(muzzle, direction, false, 11.0, 260.0);
-            g.add_bullet(muzzle, direction, false, 11.0, 370.0);
+            PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle, direction, false, 11.0, 260.0);
+            PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle, direction, false, 11.0, 370.0);
             break;
     }
     gunner.pattern_step += 1;
     gunner.timer = std::max(0.65, 1.7 - 0.08 * g.run.room);
-    g.emit_particles(gunner.pos, Main::ORANGE, 3, 70.0);
+    Particles::burst(g.world, g.context, gunner.pos, ArenaColors::ORANGE, 3, 70.0);
 }
 
-Vec2 gunner_motion(Main& g, Enemy& gunner, Heading to_target) {
+Vec2 gunner_motion(Turn& g, Enemy& gunner, Heading to_target) {
     Vec2 motion;
     if (to_target.distance > GUNNER_APPROACH_FROM)
         motion = to_target.direction * GUNNER_APPROACH;
@@ -119,7 +136,7 @@ Vec2 gunner_motion(Main& g, Enemy& gunner, Heading to_target) {
         motion = -to_target.direction * GUNNER_RETREAT;
     else {
         const Vec2 side{to_target.direction.y, -to_target.direction.x};
-        motion = side * (std::sin(g.clock_time + gunner.pos.x) * GUNNER_WEAVE);
+        motion = side * (std::sin(g.context.clock_time + gunner.pos.x) * GUNNER_WEAVE);
     }
     if (gunner.timer <= 0.0) gunner_attack(g, gunner, to_target.direction);
     return motion;
@@ -150,13 +167,13 @@ Vec2 charger_motion(Enemy& charger, Heading to_target, double dt) {
     return to_target.direction * CHARGER_APPROACH;
 }
 
-Vec2 brain_motion(Main& g, Enemy& enemy, double dt, Heading to_target) {
+Vec2 brain_motion(Turn& g, Enemy& enemy, double dt, Heading to_target) {
     // Pilots take the plain step, not the Nightmare-lengthened one the roster gets.
-    if (enemy_pilot(enemy)) return g.crew->hostile_motion(enemy, dt, to_target.direction, to_target.distance);
+    if (enemy_pilot(enemy)) return g.context.pilot_motion(enemy, dt, to_target.direction, to_target.distance);
     if (roster_driven(enemy)) {
         const double brain_dt =
             g.nightmare() && enemy.archetype != EnemyRoster::HEXANEST ? dt * NIGHTMARE_BRAIN_TIME : dt;
-        return g.roster->movement(g, enemy, brain_dt, to_target.direction, to_target.distance);
+        return g.context.roster_motion(enemy, brain_dt, to_target.direction, to_target.distance);
     }
     switch (enemy.kind) {
         case EnemyKind::chaser:
@@ -170,7 +187,7 @@ Vec2 brain_motion(Main& g, Enemy& enemy, double dt, Heading to_target) {
     }
 }
 
-void count_down_timers(const Main& g, Enemy& enemy, double dt) {
+void count_down_timers(const Turn& g, Enemy& enemy, double dt) {
     enemy.flash = std::max(0.0, enemy.flash - dt);
     const bool hasted = g.nightmare() && enemy.archetype != EnemyRoster::HEXANEST;
     enemy.timer -= dt * (hasted ? NIGHTMARE_TIMERS : 1.0);
@@ -185,7 +202,7 @@ Vec2 pursue(const Enemy& enemy, Vec2 chase, Vec2 motion, int room) {
 }
 
 // Centres that coincide do not push: a separation of length 0 has no direction.
-Vec2 separation(const Main& g, const Enemy& enemy) {
+Vec2 separation(const Turn& g, const Enemy& enemy) {
     Vec2 push;
     for (const Enemy& other : g.world.enemies) {
         if (other.id == enemy.id) continue;
@@ -196,22 +213,22 @@ Vec2 separation(const Main& g, const Enemy& enemy) {
     return push;
 }
 
-void touch_target(Main& g, const Enemy& enemy) {
+void touch_target(Turn& g, const Enemy& enemy) {
     if (enemy.archetype == EnemyRoster::HEXANEST) return;
     const double reach = ArenaBodies::enemy_radius(enemy) +
-                         g.crew->contact_radius(ArenaBodies::player_radius()) + CONTACT_SLACK;
-    if (enemy.pos.distance_to(g.ship.player) <= reach) g.take_damage(contact_damage(enemy.kind));
+                         g.context.contact_radius(ArenaBodies::player_radius()) + CONTACT_SLACK;
+    if (enemy.pos.distance_to(g.ship.player) <= reach) DamageRewards::take_damage(g.world, g.ship, g.run, g.context, contact_damage(enemy.kind));
 }
 
 // The motion after the brain: pursuit, Nightmare haste, separation and steering, easing.
-void steer_and_move(Main& g, Enemy& enemy, Vec2 motion, Vec2 chase, double dt) {
+void steer_and_move(Turn& g, Enemy& enemy, Vec2 motion, Vec2 chase, double dt) {
     const bool locked = committed(enemy);
     if (!locked && enemy.windup <= 0.0 && enemy.cast <= 0.0)
         motion = pursue(enemy, chase, motion, g.run.room);
     if (g.nightmare()) motion *= NIGHTMARE_MOTION;
     if (!locked) {
         motion += separation(g, enemy);
-        motion = g.unit_navigation->steer(g.world, g.run.elapsed, enemy, chase, motion,
+        motion = g.context.navigation.steer(g.world, g.run.elapsed, enemy, chase, motion,
                                           ArenaBodies::enemy_radius(enemy));
     }
     const double rate = enemy.charge != Vec2{} ? CHARGE_EASE_RATE : EASE_RATE;
@@ -221,11 +238,11 @@ void steer_and_move(Main& g, Enemy& enemy, Vec2 motion, Vec2 chase, double dt) {
 }
 
 // `player` is borrowed as the target of this enemy's turn and given back before the next.
-void enemy_turn(Main& g, RecordId id, double dt) {
+void enemy_turn(Turn& g, RecordId id, double dt) {
     Enemy* enemy = g.world.find_enemy(id);
     if (!enemy) return;
     const Vec2 ship = g.ship.player;
-    g.crew->choose_target(*enemy);  // may lend the ship's place to a nearer wing unit
+    g.context.choose_target(*enemy);  // may lend the ship's place to a nearer wing unit
     const Vec2 chase = g.ship.player;
     count_down_timers(g, *enemy, dt);
     const Vec2 motion = brain_motion(g, *enemy, dt, heading_to(enemy->pos, g.ship.player));
@@ -236,14 +253,15 @@ void enemy_turn(Main& g, RecordId id, double dt) {
         touch_target(g, *enemy);
     }
     g.ship.player = ship;
-    g.crew->contact_target.clear();
+    g.context.release_target();
 }
 }  // namespace
 
 // Enemies added during the tick (summons, splits) wait for the next one.
-void Main::update_enemies(double dt) {
+void EnemyTick::update_enemies(World& world, Ship& ship, Run& run, StepContext& context, double dt) {
+    Turn g{world, ship, run, context};
     std::vector<RecordId> order;
     order.reserve(world.enemies.size());
     for (const Enemy& enemy : world.enemies) order.push_back(enemy.id);
-    for (const RecordId id : order) enemy_turn(*this, id, dt);
+    for (const RecordId id : order) enemy_turn(g, id, dt);
 }

@@ -6,6 +6,7 @@
 #include "world/arena_bodies.hpp"
 #include "world/run.hpp"
 #include "world/ship.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/step_context.hpp"
 #include "world/unit_navigation.hpp"
 #include "world/world.hpp"
@@ -86,14 +87,14 @@ void Machinery::move_cover(World& world, Run& run, double dt) {
         if (mover.kind == "slider") world.walls.push_back(slider_rect(run, mover));
 }
 
-void Machinery::advance(World& world, Run& run, Ship& ship, double dt, const StepContext& context) {
+void Machinery::advance(World& world, Run& run, Ship& ship, double dt, StepContext& context) {
     if (world.arena_movers.empty()) return;
     move_cover(world, run, dt);
     for (const ArenaMover& mover : world.arena_movers) {
         if (mover.kind == "slider")
             push_bodies_out_of(world, ship, slider_rect(run, mover));
         else
-            burn_ship_on(run, ship, mover, context);
+            burn_ship_on(world, run, ship, mover, context);
     }
 }
 
@@ -108,12 +109,12 @@ void Machinery::push_bodies_out_of(World& world, Ship& ship, const Rect2& box) {
 }
 
 // Tested at every tick of contact: the ship's immunity after a hit spaces the hits.
-void Machinery::burn_ship_on(const Run& run, const Ship& ship, const ArenaMover& gate,
-                             const StepContext& context) {
+void Machinery::burn_ship_on(World& world, const Run& run, Ship& ship, const ArenaMover& gate,
+                             StepContext& context) {
     if (gate_state(gate_phase(run, gate)) != GateState::Live) return;
     const double reach = Ship::RADIUS + GATE_REACH_BEYOND_SHIP;
     if (UnitNavigation::point_segment_distance(ship.player, gate.pos, gate.end) < reach)
-        context.hurt_ship(GATE_DAMAGE);
+        DamageRewards::take_damage(world, ship, run, context, GATE_DAMAGE);
 }
 
 bool Machinery::valid_state(const Value& record) {

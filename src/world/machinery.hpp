@@ -51,13 +51,13 @@ public:
     static void move_cover(World& world, Run& run, double dt);
     // The world step's turn: moves the cover, then sliders push bodies and live gates burn
     // the ship. Nothing at all while the room has no movers.
-    static void advance(World& world, Run& run, Ship& ship, double dt, const StepContext& context);
+    static void advance(World& world, Run& run, Ship& ship, double dt, StepContext& context);
     // The machinery keys of a run checkpoint or a co-op world record.
     static bool valid_state(const Value& record);
 
 private:
     static void push_bodies_out_of(World& world, Ship& ship, const Rect2& box);
-    static void burn_ship_on(const Run& run, const Ship& ship, const ArenaMover& gate,
-                             const StepContext& context);
+    static void burn_ship_on(World& world, const Run& run, Ship& ship, const ArenaMover& gate,
+                             StepContext& context);
     static bool valid_mover(const Value& mover);
 };

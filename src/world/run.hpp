@@ -22,6 +22,7 @@ struct Run {
 
     // Room 6 of a Six Sectors run.
     bool final_room() const { return run_mode == "classic" && room == 6; }
+    bool nightmare() const { return run_difficulty == "nightmare"; }
 
     // Identity.
     std::string run_mode = "endless";

@@ -109,12 +109,14 @@ Rect2 Upgrades::offer_card(int index, int count) {
     return {(1280.0 - 320.0 * count + 20.0) / 2.0 + 320.0 * index, 285.0, 300.0, 280.0};
 }
 
-double Main::rig(std::string_view key) const {
+double Upgrades::rig(const Run& run, std::string_view key) {
     const Value* value = run.rig_mods.get(key);
     if (value && value->is_number()) return value->as_float();
-    const RigKey* row = Upgrades::rig_key(key);
+    const RigKey* row = rig_key(key);
     return row ? row->default_value : 0.0;
 }
+
+double Main::rig(std::string_view key) const { return Upgrades::rig(run, key); }
 
 // ---- What each kind does and whether it still would ----
 

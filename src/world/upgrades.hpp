@@ -9,6 +9,8 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
+struct Run;
+
 // One rig modifier: its default, its bounds and the change one install of its upgrade makes
 // (kind FIRST_RIG_KIND + its index). Shield recovery lowers its key, every other raises.
 struct RigKey {
@@ -74,6 +76,8 @@ public:
     }};
 
     static const RigKey* rig_key(std::string_view key);
+    // The run's value of rig modifier `key`, its default while no upgrade has changed it.
+    static double rig(const Run& run, std::string_view key);
     // key -> default (a real), and key -> (low, high).
     static Value rig_defaults();
     static Value rig_limits();

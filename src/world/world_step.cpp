@@ -8,15 +8,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "world/world_step.hpp"
+
+#include "world/ability_pulse.hpp"
 #include "world/arena_bodies.hpp"
+#include "world/arena_colors.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/enemy_tick.hpp"
 #include "world/machinery.hpp"
-#include "core/main.hpp"
-#include "enemies/crew.hpp"
-#include "enemies/enemy_roster.hpp"
-#include "progression/hangar.hpp"
-#include "progression/supplies.hpp"
-#include "sectors/galaxy_gates.hpp"
-#include "sectors/jump_gate.hpp"
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/upgrades.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double DASH_SECONDS = 0.16;
@@ -31,118 +37,124 @@ constexpr double GATE_EXIT_Y = 380.0;
 
 void count_down(double& timer, double amount) { timer = std::max(0.0, timer - amount); }
 
-void regenerate_shield(Main& g, double dt) {
+// The ship, the run and the step the world's turn acts in.
+struct Step {
+    World& world;
+    Ship& ship;
+    Run& run;
+    StepContext& context;
+};
+
+bool in_play(const Step& g) { return !g.context.run_over(); }
+
+void regenerate_shield(Step& g, double dt) {
     count_down(g.ship.shield_delay, dt);
     if (g.ship.shield_delay > 0.0) return;
-    const double rate = SHIELD_REGEN * g.rig("recharge") * g.supplies->booster_factor("shd_b01");
+    const double rate = SHIELD_REGEN * Upgrades::rig(g.run, "recharge") * g.context.booster_factor("shd_b01");
     g.ship.shield = std::min(g.ship.max_shield, g.ship.shield + rate * dt);
 }
 
-void count_down_ship_timers(Main& g, double dt) {
+void count_down_ship_timers(Step& g, double dt) {
     count_down(g.ship.invulnerable, dt);
     count_down(g.ship.fire_timer, dt);
     count_down(g.ship.dash_timer, dt);
-    count_down(g.shake, SHAKE_DECAY * dt);
-    count_down(g.hit_flash, dt);
     count_down(g.ship.pulse_timer, dt);
     count_down(g.ship.pulse_ring, dt);
-    count_down(g.banner_time, dt);
+    g.context.fade_effects(dt, SHAKE_DECAY * dt);
 }
 
-void start_dash(Main& g, Vec2 direction) {
+void start_dash(Step& g, Vec2 direction) {
     g.ship.dash_direction = direction.length_squared() > 0.0 ? direction.normalized() : g.ship.facing;
     g.ship.dash_left = DASH_SECONDS;
     g.ship.dash_timer = g.ship.dash_cooldown;
     g.ship.invulnerable = std::max(g.ship.invulnerable, DASH_IMMUNITY);
-    g.sound("dash");
+    g.context.sound("dash");
 }
 
 // Both moves slide along cover in small steps, so a dash cannot pass through it.
-void move_ship(Main& g, Vec2 direction, double dt) {
+void move_ship(Step& g, Vec2 direction, double dt) {
     if (g.ship.dash_left > 0.0) {
         g.ship.player =
             ArenaBodies::move_player(g.world, g.ship.player, g.ship.dash_direction * DASH_SPEED * dt);
         count_down(g.ship.dash_left, dt);
-        g.emit_particles(g.ship.player, Main::CYAN, 2, 25.0);
+        Particles::burst(g.world, g.context, g.ship.player, ArenaColors::CYAN, 2, 25.0);
         return;
     }
     g.ship.player = ArenaBodies::move_player(g.world, g.ship.player, direction * g.ship.move_speed * dt);
 }
 
-bool in_play(const Main& g) { return g.state == Screen::playing; }
-
 // Equipment, supplies, wingmen, enemies, hazards, deployables, rounds, particles and
 // pickups, in that order; false as soon as one of them ended the run.
-bool step_combat(Main& g, double dt, bool shooting) {
-    g.hangar->tick(dt, shooting);
+bool step_combat(Step& g, double dt, bool shooting) {
+    g.context.equipment_tick(dt, shooting);
     if (!in_play(g)) return false;
-    g.supplies->tick(dt);
+    g.context.supplies_tick(dt);
     if (!in_play(g)) return false;
-    // The co-op guest's wing records come from the host's snapshots.
-    if (!g.coop_guest()) g.crew->tick(dt);
-    g.update_enemies(dt);
+    g.context.wing_tick(dt);
+    EnemyTick::update_enemies(g.world, g.ship, g.run, g.context, dt);
     if (!in_play(g)) return false;
-    for (const double hit : g.roster->update_hazards(g, dt)) {
-        g.take_damage(hit);
+    for (const double hit : g.context.hazards_tick(dt)) {
+        DamageRewards::take_damage(g.world, g.ship, g.run, g.context, hit);
         if (!in_play(g)) return false;
     }
-    g.update_deployables(dt);
+    AbilityPulse::update_deployables(g.world, g.ship, g.run, g.context, dt);
     if (!in_play(g)) return false;
-    g.update_bullets(dt);
+    PlayerFire::update_bullets(g.world, g.ship, g.run, g.context, dt);
     if (!in_play(g)) return false;
-    g.update_particles(dt);
-    g.update_pickups(dt);
+    Particles::update(g.world, dt);
+    DamageRewards::update_pickups(g.world, g.ship, g.run, g.context, dt);
     return in_play(g);
 }
 
 // Tops up the waves once the field and the queue are empty, or announces the clear; false
 // when the clear ended the run (a Six Sectors victory).
-bool drive_waves(Main& g, double dt) {
+bool drive_waves(Step& g, double dt) {
     if (!g.world.enemies.empty() || !g.world.wave_spawn_queue.empty()) return true;
     if (g.run.wave < g.run.waves_total) {
         g.run.wave_wait -= dt;
         if (g.run.wave_wait <= 0.0) {
-            g.spawn_wave();
-            g.run.wave_wait = Main::WAVE_GAP;
+            g.context.spawn_wave();
+            g.run.wave_wait = WAVE_GAP_SECONDS;
         }
         return true;
     }
-    if (!g.run.clear_announced) g.announce_level_clear();
+    if (!g.run.clear_announced) g.context.announce_level_clear();
     return in_play(g);
 }
 
 // While the level-clear action row is open it holds the ship in the room; that row does not
 // exist yet, so it never holds it.
-void leave_through_gate_exit(Main& g) {
-    if (!g.gates->active() || !g.room_cleared()) return;
+void leave_through_gate_exit(Step& g) {
+    if (!g.context.gate_exit_open()) return;
     if (g.ship.player.x > GATE_EXIT_X && std::abs(g.ship.player.y - GATE_EXIT_Y) <= GATE_EXIT_HALF_HEIGHT)
-        g.continue_sector();
+        g.context.continue_sector();
 }
 }  // namespace
 
-void Main::step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash) {
-    if (state != Screen::playing) return;
+void step_world(World& world, Ship& ship, Run& run, StepContext& context, double dt, const ShipCommand& command) {
+    Step g{world, ship, run, context};
+    if (!in_play(g)) return;
     run.elapsed += dt;
     // Sliders push bodies; a live energy gate can end the run.
-    Machinery::advance(world, run, ship, dt, step_context());
-    if (!in_play(*this)) return;
-    regenerate_shield(*this, dt);
+    Machinery::advance(world, run, ship, dt, context);
+    if (!in_play(g)) return;
+    regenerate_shield(g, dt);
     if (!run.level_paid) run.level_seconds += dt;
-    count_down_ship_timers(*this, dt);
-    if ((aim_point - ship.player).length() > FACING_DEAD_ZONE)
-        ship.facing = (aim_point - ship.player).normalized();
-    const Vec2 direction = move.limit_length(1.0);
+    count_down_ship_timers(g, dt);
+    if ((command.aim_point - ship.player).length() > FACING_DEAD_ZONE)
+        ship.facing = (command.aim_point - ship.player).normalized();
+    const Vec2 direction = command.move.limit_length(1.0);
     const Vec2 start = ship.player;
-    if (dash && ship.dash_timer <= 0.0) start_dash(*this, direction);
-    move_ship(*this, direction, dt);
+    if (command.dash && ship.dash_timer <= 0.0) start_dash(g, direction);
+    move_ship(g, direction, dt);
     ship.visual_move = (ship.player - start) / std::max(dt, 0.001);
-    update_cosmetic_trail(dt);
-    if (fire && ship.fire_timer <= 0.0) shoot_player();
-    if (!step_combat(*this, dt, fire)) return;
-    update_wave_pressure(dt);
-    if (!drive_waves(*this, dt)) return;
-    JumpGate::tick(*this);
+    context.advance_trail(dt);
+    if (command.fire && ship.fire_timer <= 0.0) PlayerFire::shoot(world, ship, run, context);
+    if (!step_combat(g, dt, command.fire)) return;
+    context.wave_pressure(dt);
+    if (!drive_waves(g, dt)) return;
+    context.jump_gate_tick();
     // While the room is cleared, the level-clear action row follows whether a pad is
     // connected, once that row exists.
-    leave_through_gate_exit(*this);
+    leave_through_gate_exit(g);
 }

@@ -62,7 +62,8 @@ protected:
         g.run.arena_clock = clock;
         g.ship.invulnerable = 0.0;
         const double before = g.ship.hull + g.ship.shield;
-        Machinery::advance(g.world, g.run, g.ship, dt, g.step_context());
+        StepContext context = g.step_context();
+        Machinery::advance(g.world, g.run, g.ship, dt, context);
         return g.ship.hull + g.ship.shield < before;
     }
 };
@@ -122,7 +123,8 @@ TEST_F(MovingCover, HalfASecondMovesTheFirstSlider) {
 TEST_F(MovingCover, NoMoversMeansNoClockAndUntouchedCover) {
     Main& g = room(1, {{430, 260, 100, 60}});
     g.world.walls.push_back({10, 10, 20, 20});  // something else set the cover
-    Machinery::advance(g.world, g.run, g.ship, 1.0, g.step_context());
+    StepContext context = g.step_context();
+    Machinery::advance(g.world, g.run, g.ship, 1.0, context);
     EXPECT_DOUBLE_EQ(g.run.arena_clock, 0.0);
     EXPECT_EQ(g.world.walls.size(), 2u);
 }
@@ -168,7 +170,8 @@ TEST_F(MovingCover, SliderPushesTheShipAndEnemiesOutOfItsBox) {
     g.ship.player = box.center();
     const RecordId id = place(EnemyKind::chaser, box.center() + Vec2{0, 5});
     g.ship.invulnerable = 999.0;
-    Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
+    StepContext context = g.step_context();
+    Machinery::advance(g.world, g.run, g.ship, 0.0, context);
     EXPECT_FALSE(box.grown(15).contains(g.ship.player));
     EXPECT_FALSE(ArenaBodies::inside_wall(g.world, enemy(id).pos, ArenaBodies::enemy_radius(enemy(id))));
 }
