@@ -174,8 +174,10 @@ bool renderer_draws_on_cpu(SDL_Renderer* renderer) {
 }  // namespace
 
 bool DisplayBackend::open_window(std::string& status) {
-    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              settings.canvas_width, settings.canvas_height, SDL_WINDOW_RESIZABLE);
+    const int width = settings.window_width > 0 ? settings.window_width : settings.canvas_width;
+    const int height = settings.window_height > 0 ? settings.window_height : settings.canvas_height;
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         status = sdl_error("cannot open a window");
         return false;

@@ -24,6 +24,9 @@ struct DisplaySettings {
     std::string font_path;
     // Forced headless, or chosen automatically when no video device can be opened.
     bool headless = false;
+    // The window's size when it opens; zero takes the canvas's.
+    int window_width = 0;
+    int window_height = 0;
 };
 
 // How far a notch, rounded corners or system bars reach in from each edge of the window, in
