@@ -66,6 +66,9 @@ public:
     // The last frame's pixels row by row, canvas size, one 0xRRGGBBAA word each (as
     // Color::to_rgba32 gives); empty when no display is open.
     std::vector<std::uint32_t> read_pixels();
+    // Frames our own rasterizer filled. A frame whose drawing came out the same as the last
+    // one's is shown again as it is, not filled anew.
+    std::uint64_t frames_rasterized() const;
 
     PolledEvents poll_events();
 
