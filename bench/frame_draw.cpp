@@ -66,8 +66,12 @@ BENCHMARK(BM_RecordFullArenaFrame)->Unit(benchmark::kMillisecond);
 void BM_RecordAndRenderFullArenaFrame(benchmark::State& state) {
     Game game;
     if (!game.ok) return state.SkipWithError("no display");
+    // The scene holds still, and the display shows a frame that came out as the last one again
+    // without filling it; two clear colours in turn have every frame filled.
+    const Color clears[] = {Main::INK, Color::hex("0a1320")};
+    int frame = 0;
     for (auto _ : state) {
-        game.main().draw_frame(game.display.begin_frame(Main::INK));
+        game.main().draw_frame(game.display.begin_frame(clears[frame++ % 2]));
         game.display.end_frame();
     }
     report_budgets(state, game.main());

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -46,6 +47,67 @@ struct DisplayTexture {
     }
 };
 
+// The draw list the rasterizer last filled the frame from. A frame that records the same list,
+// the same clear colour and no picture made or freed since comes out pixel for pixel as the last
+// one, so it is not filled again: a still screen costs only its recording and the present.
+class RasterizedList {
+public:
+    // True when `list` would fill a frame other than the last; the list is kept either way. The
+    // vertices are the rasterizer's own copy of them.
+    bool changes(const ImDrawList& list, std::uint32_t clear_color, bool pictures_changed);
+    std::span<const RasterVertex> vertices() const { return kept_vertices; }
+
+private:
+    // A draw command's fields that decide its pixels, with no padding so that they compare as bytes.
+    struct Command {
+        float clip[4];
+        std::uint64_t texture;
+        std::uint32_t vertex_offset, index_offset, index_count, unused = 0;
+    };
+
+    template <class T>
+    static bool same(const std::vector<T>& kept, const T* data, std::size_t count) {
+        return kept.size() == count && (count == 0 || std::memcmp(kept.data(), data, count * sizeof(T)) == 0);
+    }
+    template <class T>
+    static void keep(std::vector<T>& kept, const T* data, std::size_t count) {
+        kept.resize(count);
+        // A frame that drew nothing has no buffer at all, and memcpy takes no null pointer.
+        if (count > 0) std::memcpy(static_cast<void*>(kept.data()), data, count * sizeof(T));
+    }
+
+    std::vector<RasterVertex> kept_vertices;
+    std::vector<ImDrawIdx> kept_indices;
+    std::vector<Command> kept_commands, commands;
+    std::optional<std::uint32_t> kept_clear;  // none before the first frame
+};
+
+bool RasterizedList::changes(const ImDrawList& list, std::uint32_t clear_color, bool pictures_changed) {
+    static_assert(sizeof(RasterVertex) == sizeof(ImDrawVert) && std::is_trivially_copyable_v<RasterVertex> &&
+                  offsetof(ImDrawVert, uv) == offsetof(RasterVertex, u) &&
+                  offsetof(ImDrawVert, col) == offsetof(RasterVertex, color));
+    static_assert(std::is_same_v<ImDrawIdx, std::uint16_t>);
+    static_assert(sizeof(Command) == 4 * sizeof(float) + 8 + 4 * 4);
+    commands.clear();
+    for (const ImDrawCmd& command : list.CmdBuffer)
+        commands.push_back({{command.ClipRect.x, command.ClipRect.y, command.ClipRect.z, command.ClipRect.w},
+                            reinterpret_cast<std::uintptr_t>(command.TextureId), command.VtxOffset,
+                            command.IdxOffset, command.ElemCount});
+    const auto* vertices = reinterpret_cast<const RasterVertex*>(list.VtxBuffer.Data);
+    const auto vertex_count = static_cast<std::size_t>(list.VtxBuffer.Size);
+    const auto index_count = static_cast<std::size_t>(list.IdxBuffer.Size);
+    const bool same_frame = !pictures_changed && kept_clear == clear_color &&
+                            same(kept_commands, commands.data(), commands.size()) &&
+                            same(kept_indices, list.IdxBuffer.Data, index_count) &&
+                            same(kept_vertices, vertices, vertex_count);
+    if (same_frame) return false;
+    kept_clear = clear_color;
+    kept_commands.swap(commands);
+    keep(kept_indices, list.IdxBuffer.Data, index_count);
+    keep(kept_vertices, vertices, vertex_count);
+    return true;
+}
+
 class DisplayBackend {
 public:
     static constexpr std::uint64_t FPS_WINDOW_MSEC = 1000;
@@ -60,7 +122,7 @@ public:
     Vec2 canvas_size() const { return {double(settings.canvas_width), double(settings.canvas_height)}; }
 
     void render_canvas();
-    void rasterize_canvas();
+    bool rasterize_canvas();  // false when the frame came out as the last and was left as it was
     void present();
     void count_frame();
     void destroy_freed_textures();
@@ -75,7 +137,9 @@ public:
     // software renderer walks each triangle's whole bounding box and snaps vertices to whole
     // pixels, which made frames slow and shifted.
     std::unique_ptr<SoftwareRasterizer> rasterizer;
-    std::vector<RasterVertex> raster_vertices;  // the draw list's vertices, kept to reuse their memory
+    RasterizedList rasterized;
+    bool pictures_changed = false;  // a picture made or freed since the frame was last filled
+    std::uint64_t frames_rasterized = 0;
     DisplayTexture font_texture;
     FontAtlas fonts;
     std::unique_ptr<CanvasBackend> canvas_backend;  // after `fonts`, which it refers to
@@ -174,8 +238,10 @@ bool renderer_draws_on_cpu(SDL_Renderer* renderer) {
 }  // namespace
 
 bool DisplayBackend::open_window(std::string& status) {
-    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              settings.canvas_width, settings.canvas_height, SDL_WINDOW_RESIZABLE);
+    const int width = settings.window_width > 0 ? settings.window_width : settings.canvas_width;
+    const int height = settings.window_height > 0 ? settings.window_height : settings.canvas_height;
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         status = sdl_error("cannot open a window");
         return false;
@@ -340,22 +406,13 @@ void submit_draw_list(SDL_Renderer* renderer, const ImDrawList& list, Vec2 canva
 
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
-// Every texture id in a headless draw list is a RasterTexture of this display.
+// Every texture id in a headless draw list is a RasterTexture of this display. The vertices
+// are a copy of the list's own.
 void rasterize_draw_list(SoftwareRasterizer& rasterizer, const ImDrawList& list,
-                         std::vector<RasterVertex>& vertices) {
-    static_assert(sizeof(RasterVertex) == sizeof(ImDrawVert) && std::is_trivially_copyable_v<RasterVertex> &&
-                  offsetof(ImDrawVert, uv) == offsetof(RasterVertex, u) &&
-                  offsetof(ImDrawVert, col) == offsetof(RasterVertex, color));
-    static_assert(std::is_same_v<ImDrawIdx, std::uint16_t>);
-    vertices.resize(static_cast<std::size_t>(list.VtxBuffer.Size));
-    // A frame that drew nothing has no vertex buffer at all, and memcpy takes no null pointer,
-    // not even for no bytes.
-    if (!vertices.empty())
-        std::memcpy(static_cast<void*>(vertices.data()), list.VtxBuffer.Data,
-                    vertices.size() * sizeof(RasterVertex));
+                         std::span<const RasterVertex> vertices) {
     for (const ImDrawCmd& command : list.CmdBuffer) {
         RasterBatch batch;
-        batch.vertices = std::span<const RasterVertex>(vertices).subspan(command.VtxOffset);
+        batch.vertices = vertices.subspan(command.VtxOffset);
         batch.indices =
             std::span<const std::uint16_t>(list.IdxBuffer.Data + command.IdxOffset, command.ElemCount);
         batch.clip_left = command.ClipRect.x, batch.clip_top = command.ClipRect.y;
@@ -371,17 +428,24 @@ SDL_Rect to_sdl(const Rect2& r) {
 }
 }  // namespace
 
-void DisplayBackend::rasterize_canvas() {
-    rasterizer->clear(SoftwareRasterizer::pack(channel(clear_color.r), channel(clear_color.g),
-                                               channel(clear_color.b), channel(clear_color.a)));
+bool DisplayBackend::rasterize_canvas() {
+    const std::uint32_t clear = SoftwareRasterizer::pack(channel(clear_color.r), channel(clear_color.g),
+                                                         channel(clear_color.b), channel(clear_color.a));
     canvas_backend->end_frame();
-    rasterize_draw_list(*rasterizer, canvas_backend->draw_list(), raster_vertices);
+    const ImDrawList& list = canvas_backend->draw_list();
+    const bool changed = rasterized.changes(list, clear, pictures_changed);
+    pictures_changed = false;
+    if (!changed) return false;
+    rasterizer->clear(clear);
+    rasterize_draw_list(*rasterizer, list, rasterized.vertices());
+    ++frames_rasterized;
+    return true;
 }
 
 void DisplayBackend::render_canvas() {
     if (rasterizer) {
-        rasterize_canvas();
-        if (canvas_target)
+        // The window's texture still holds a frame that came out the same.
+        if (rasterize_canvas() && canvas_target)
             SDL_UpdateTexture(canvas_target, nullptr, rasterizer->pixels().data(), settings.canvas_width * 4);
         return;
     }
@@ -456,6 +520,8 @@ std::vector<std::uint32_t> DisplayBackend::read_pixels() {
 
 std::vector<std::uint32_t> Display::read_pixels() { return backend->read_pixels(); }
 
+std::uint64_t Display::frames_rasterized() const { return backend->frames_rasterized; }
+
 int Display::save_png(const std::string& path) {
     std::vector<std::uint32_t> pixels = backend->read_pixels();
     if (pixels.empty()) return EIO;
@@ -492,6 +558,7 @@ Texture Display::create_texture(int width, int height, std::span<const std::uint
         SDL_SetTextureBlendMode(texture.sdl, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture.sdl, SDL_ScaleModeLinear);
     }
+    b.pictures_changed = true;  // a new picture may sit where a freed one did
     const std::uint32_t id = b.next_texture_id++;
     b.canvas_backend->add_texture(id, {texture.id(), width, height});
     b.textures[id] = std::move(texture);
@@ -503,6 +570,7 @@ void Display::free_texture(const Texture& texture) {
     const auto found = b.textures.find(texture.id);
     if (found == b.textures.end()) return;
     b.canvas_backend->remove_texture(texture.id);
+    b.pictures_changed = true;
     b.freed_textures.push_back(std::move(found->second));
     b.textures.erase(found);
 }

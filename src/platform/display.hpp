@@ -24,6 +24,9 @@ struct DisplaySettings {
     std::string font_path;
     // Forced headless, or chosen automatically when no video device can be opened.
     bool headless = false;
+    // The window's size when it opens; zero takes the canvas's.
+    int window_width = 0;
+    int window_height = 0;
 };
 
 // How far a notch, rounded corners or system bars reach in from each edge of the window, in
@@ -63,6 +66,9 @@ public:
     // The last frame's pixels row by row, canvas size, one 0xRRGGBBAA word each (as
     // Color::to_rgba32 gives); empty when no display is open.
     std::vector<std::uint32_t> read_pixels();
+    // Frames our own rasterizer filled. A frame whose drawing came out the same as the last
+    // one's is shown again as it is, not filled anew.
+    std::uint64_t frames_rasterized() const;
 
     PolledEvents poll_events();
 

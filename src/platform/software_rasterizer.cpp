@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/pixel_blend.hpp"
+#include "platform/texel_sampling.hpp"
 
 // == Sections ==
 // Colour arithmetic
@@ -25,7 +26,6 @@ namespace {
 
 // == Colour arithmetic ==
 
-constexpr std::uint32_t LOW_LANES = 0x00FF00FF;  // red and blue; green and alpha after a shift by 8
 constexpr std::uint32_t OPAQUE_WHITE = 0xFFFFFFFF;
 
 std::uint32_t alpha_of(std::uint32_t color) { return color >> 24; }
@@ -38,6 +38,9 @@ std::uint32_t div255(std::uint32_t x) {
 
 std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
     if (b == OPAQUE_WHITE) return a;
+    if (a == OPAQUE_WHITE) return b;  // div255(255 * c) is c
+    // Glyph texels are white with the coverage in alpha; div255(c * 255) is c for every channel.
+    if ((b & 0x00FFFFFF) == 0x00FFFFFF) return (a & 0x00FFFFFF) | (div255(alpha_of(a) * alpha_of(b)) << 24);
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8)
         out |= div255(((a >> shift) & 0xFF) * ((b >> shift) & 0xFF)) << shift;
@@ -50,30 +53,7 @@ std::uint32_t channel(float value) {
 
 // == Texture sampling ==
 
-// Per-lane blend of two colours by weight / 256 of the second.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-    const std::uint32_t keep = 256 - weight;
-    const std::uint32_t red_blue = (((a & LOW_LANES) * keep + (b & LOW_LANES) * weight) >> 8) & LOW_LANES;
-    const std::uint32_t green_alpha =
-        ((((a >> 8) & LOW_LANES) * keep + ((b >> 8) & LOW_LANES) * weight) >> 8) & LOW_LANES;
-    return red_blue | (green_alpha << 8);
-}
-
-// Bilinear, clamped to the edge: text is drawn from the next larger baked size scaled down,
-// where nearest sampling drops strokes. (u, v) are in texels with texel centres on whole numbers.
-std::uint32_t sample(const RasterTexture& texture, float u, float v) {
-    u = std::clamp(u, -1.0f, static_cast<float>(texture.width));  // keeps the int conversions defined
-    v = std::clamp(v, -1.0f, static_cast<float>(texture.height));
-    const float column = std::floor(u), row = std::floor(v);
-    const auto weight_x = static_cast<std::uint32_t>((u - column) * 256.0f);
-    const auto weight_y = static_cast<std::uint32_t>((v - row) * 256.0f);
-    const int left = static_cast<int>(column), top = static_cast<int>(row);
-    const int x0 = std::clamp(left, 0, texture.width - 1), x1 = std::clamp(left + 1, 0, texture.width - 1);
-    const int y0 = std::clamp(top, 0, texture.height - 1), y1 = std::clamp(top + 1, 0, texture.height - 1);
-    const std::uint32_t* upper = texture.pixels.data() + static_cast<std::size_t>(y0) * texture.width;
-    const std::uint32_t* lower = texture.pixels.data() + static_cast<std::size_t>(y1) * texture.width;
-    return mix(mix(upper[x0], upper[x1], weight_x), mix(lower[x0], lower[x1], weight_x), weight_y);
-}
+using TexelSampling::sample;
 
 std::uint32_t sample_uv(const RasterTexture* texture, float u, float v) {
     if (!texture) return OPAQUE_WHITE;
@@ -123,6 +103,10 @@ struct Plane {
 // Anti-aliased fringes vary only in alpha, so that case skips three of the four channels.
 enum class ColorVariation { NONE, ALPHA, ALL };
 
+// Pictures and text drawn upright read one texture row along a whole span: the row is then
+// found once a span, not once a pixel.
+enum class TexelVariation { NONE, ALONG_ROW, ALL };
+
 // What a non-flat triangle interpolates; only the planes that vary are filled in.
 struct Shading {
     Plane red, green, blue, alpha;
@@ -134,7 +118,7 @@ struct Shading {
 
 // The colour pixel by pixel along a row. The sums run in order from the span's first pixel, so
 // the colours do not depend on how the pixels are grouped for blending.
-template <ColorVariation COLOR, bool VARYING_TEXEL>
+template <ColorVariation COLOR, TexelVariation TEXEL>
 class ShadeWalk {
 public:
     ShadeWalk(const Shading& s, float x, float y)
@@ -144,7 +128,10 @@ public:
           blue(s.blue.at(x, y)),
           alpha(s.alpha.at(x, y)),
           u(s.u.at(x, y)),
-          v(s.v.at(x, y)) {}
+          v(s.v.at(x, y)) {
+        // v + 0 is v, so the row found here is the one every pixel of the span would find.
+        if constexpr (TEXEL == TexelVariation::ALONG_ROW) texture_row = TexelSampling::axis(v, s.texture->height);
+    }
 
     std::uint32_t next() {
         std::uint32_t color = s.color;
@@ -155,9 +142,12 @@ public:
             color = (s.color & 0x00FFFFFF) | (channel(alpha) << 24);
         }
         alpha += s.alpha.dx;
-        if constexpr (VARYING_TEXEL) {
+        if constexpr (TEXEL == TexelVariation::ALL) {
             color = modulate(color, sample(*s.texture, u, v));
             u += s.u.dx, v += s.v.dx;
+        } else if constexpr (TEXEL == TexelVariation::ALONG_ROW) {
+            color = modulate(color, sample(*s.texture, TexelSampling::axis(u, s.texture->width), texture_row));
+            u += s.u.dx;
         } else {
             color = modulate(color, s.texel);
         }
@@ -167,11 +157,12 @@ public:
 private:
     const Shading& s;
     float red, green, blue, alpha, u, v;
+    TexelSampling::Axis texture_row;
 };
 
-template <ColorVariation COLOR, bool VARYING_TEXEL>
+template <ColorVariation COLOR, TexelVariation TEXEL>
 void shade_span(std::uint32_t* row, int left, int right, float centre_y, const Shading& s) {
-    ShadeWalk<COLOR, VARYING_TEXEL> walk(s, static_cast<float>(left) + 0.5f, centre_y);
+    ShadeWalk<COLOR, TEXEL> walk(s, static_cast<float>(left) + 0.5f, centre_y);
     for (int x = left; x < right; x += 4) {
         const int count = std::min(4, right - x);
         const auto next = [&](int i) { return static_cast<int>(i < count ? walk.next() : 0); };
@@ -441,20 +432,22 @@ void for_each_span(const Triangle& t, const PixelRect& clip, Span&& span) {
         walk_edges(edges, rows, clip, span);
 }
 
-template <ColorVariation COLOR, bool VARYING_TEXEL>
+template <ColorVariation COLOR, TexelVariation TEXEL>
 void shade_triangle(const Triangle& t, const Shading& s, const PixelRect& clip, const FrameRows& rows) {
     for_each_span(t, clip, [&](int y, int left, int right) {
-        shade_span<COLOR, VARYING_TEXEL>(rows.row(y), left, right, static_cast<float>(y) + 0.5f, s);
+        shade_span<COLOR, TEXEL>(rows.row(y), left, right, static_cast<float>(y) + 0.5f, s);
     });
 }
 
 template <ColorVariation COLOR>
 void shade_triangle(const Triangle& t, const Shading& s, bool varying_texel, const PixelRect& clip,
                     const FrameRows& rows) {
-    if (varying_texel)
-        shade_triangle<COLOR, true>(t, s, clip, rows);
+    if (!varying_texel)
+        shade_triangle<COLOR, TexelVariation::NONE>(t, s, clip, rows);
+    else if (s.v.dx == 0)
+        shade_triangle<COLOR, TexelVariation::ALONG_ROW>(t, s, clip, rows);
     else
-        shade_triangle<COLOR, false>(t, s, clip, rows);
+        shade_triangle<COLOR, TexelVariation::ALL>(t, s, clip, rows);
 }
 
 void draw_triangle(Triangle t, TexelLookup& texels, const PixelRect& clip, const FrameRows& rows) {
@@ -544,6 +537,25 @@ bool read_triangle(const RasterBatch& batch, std::size_t number, Triangle& t) {
         t.fixed[i] = to_fixed(*t.corner[i]);
     }
     return true;
+}
+
+// The pixels of the clip that the triangles' bounding boxes reach, summed, up to `enough`; for
+// batches of a few triangles.
+double pixels_reached(const RasterBatch& batch, const PixelRect& clip, double enough) {
+    double reached = 0;
+    for (std::size_t i = 0; i + 2 < batch.indices.size() && reached < enough; i += 3) {
+        float left = std::numeric_limits<float>::infinity(), top = left, right = -left, bottom = -left;
+        for (std::size_t corner = i; corner < i + 3; ++corner) {
+            if (batch.indices[corner] >= batch.vertices.size()) return reached;
+            const RasterVertex& v = batch.vertices[batch.indices[corner]];
+            left = std::min(left, v.x), right = std::max(right, v.x);
+            top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+        }
+        const double width = std::min<double>(right, clip.right) - std::max<double>(left, clip.left);
+        const double height = std::min<double>(bottom, clip.bottom) - std::max<double>(top, clip.top);
+        if (width > 0 && height > 0) reached += width * height;
+    }
+    return reached;
 }
 
 // Equal runs of [0, count): run `piece` of `pieces`.
@@ -717,7 +729,9 @@ void SoftwareRasterizer::draw(const RasterBatch& batch) {
     const PixelRect clip = clip_rect(batch, frame_width, frame_height);
     if (clip.empty()) return;
     // The frame's threads wait for every band, so nothing of the batch is touched after this returns.
-    const int threads = batch.indices.size() / 3 >= MIN_PARALLEL_TRIANGLES ? bands.threads() : 1;
+    const bool shared = batch.indices.size() / 3 >= MIN_PARALLEL_TRIANGLES ||
+                        pixels_reached(batch, clip, MIN_PARALLEL_PIXELS) >= MIN_PARALLEL_PIXELS;
+    const int threads = shared ? bands.threads() : 1;
     prepared->start(batch, clip, threads, band_count(threads, clip.bottom - clip.top));
     // A clear still to do is done by the bands when they cover every row, each its own rows just
     // before drawing them, rather than by a pass over the frame of its own.

@@ -55,6 +55,8 @@ public:
     static constexpr int MAX_THREADS = 16;
     static constexpr int MIN_BAND_ROWS = 16;           // thinner bands set up the triangles they share again
     static constexpr int MIN_PARALLEL_TRIANGLES = 64;  // smaller batches take less than waking the threads
+    // ... unless their triangles reach over this many pixels, as a picture behind a whole screen does.
+    static constexpr int MIN_PARALLEL_PIXELS = 1 << 15;
     static constexpr int BANDS_PER_THREAD = 4;         // a thread done early takes another band
 
     // Sizes below one are taken as one. `threads` counts the caller's; 0 takes the machine's
