@@ -82,7 +82,8 @@ public:
     static constexpr std::string_view NEW_IDENTITY_NOTICE = "New pilot identity created.";
 
 private:
-    void start_new_career();
+    // True when the new identity was made and saved.
+    bool start_new_career();
     void take_file(const Value& record);
     void tell(const std::string& text);
 
