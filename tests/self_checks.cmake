@@ -24,6 +24,8 @@ vesk_self_check(key_binding 0 "^KEY_BINDING_REPORT=\\{.*\"failures\":\\[\\]" --k
 vesk_self_check(input_switch 0 "^INPUT_SWITCH_REPORT=\\{.*\"failures\":\\[\\]" --input-switch-test)
 # Both listen to the mixer in real time; SDL's dummy driver mixes without a sound card.
 vesk_self_check(audio 0 "^MUSIC_TEST_REPORT=\\{.*\"failures\":\\[\\].*\"wav_saved\":true" --audio-test ${CMAKE_BINARY_DIR}/music-test.wav)
+add_test(NAME sound_device_log COMMAND ${CMAKE_SOURCE_DIR}/tests/sound_device_log_test.sh $<TARGET_FILE:vesk>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 vesk_self_check(tracklist_audio 0 "^TRACKLIST_AUDIO_REPORT=\\{\"checks\":[0-9]+,\"passed\":true,\"failures\":\\[\\]" --tracklist-audio-test)
 
 # The failures a check reports for what a later version brings (duels, co-op, the cloud
