@@ -24,25 +24,45 @@ vesk_self_check(key_binding 0 "^KEY_BINDING_REPORT=\\{.*\"failures\":\\[\\]" --k
 vesk_self_check(input_switch 0 "^INPUT_SWITCH_REPORT=\\{.*\"failures\":\\[\\]" --input-switch-test)
 # Both listen to the mixer in real time; SDL's dummy driver mixes without a sound card.
 vesk_self_check(audio 0 "^MUSIC_TEST_REPORT=\\{.*\"failures\":\\[\\].*\"wav_saved\":true" --audio-test ${CMAKE_BINARY_DIR}/music-test.wav)
+add_test(NAME sound_device_log COMMAND ${CMAKE_SOURCE_DIR}/tests/sound_device_log_test.sh $<TARGET_FILE:vesk>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 vesk_self_check(tracklist_audio 0 "^TRACKLIST_AUDIO_REPORT=\\{\"checks\":[0-9]+,\"passed\":true,\"failures\":\\[\\]" --tracklist-audio-test)
 
-set(ONLY_NOT_BUILT "\"failures\":\\[(\"[^\"]* is not built in this version\",?)+\\]")
-# Every failure must name a part of a later version (the options panel, duels, co-op), and
-# the checks of what is built must have run and held.
-vesk_self_check(ui_upgrades 1 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --ui-upgrades-test)
-vesk_self_check(bank_chart 1 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --bank-chart-test)
+# The failures a check reports for what a later version brings (duels, co-op, the cloud
+# bundle, the leaderboard's ranking), exactly and in order: a part that gets built must leave
+# this list, and a new failure fails the test.
+function(waiting_for_later out)
+  set(lines "")
+  foreach(what ${ARGN})
+    string(REGEX REPLACE "([().])" "\\\\\\1" what "${what}")
+    list(APPEND lines "\"${what} is not built in this version\"")
+  endforeach()
+  list(JOIN lines "," joined)
+  set(${out} "\"failures\":\\[${joined}\\]" PARENT_SCOPE)
+endfunction()
+
+# The checks of what is built must have run and held.
+vesk_self_check(ui_upgrades 0 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --ui-upgrades-test)
+vesk_self_check(progression 0 "^PROGRESSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --progression-test)
+waiting_for_later(BANK_CHART_WAITING "The cloud bundle of the banked runs")
+vesk_self_check(bank_chart 1 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${BANK_CHART_WAITING}\\}$" --bank-chart-test)
 vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
-vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
+waiting_for_later(MEMORY_WAITING "The duel round history" "The co-op restart cycle")
+vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${MEMORY_WAITING},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
 # The cloud bundle and co-op are not built yet; every launcher, chip and drone check holds.
-vesk_self_check(rocket_equipment 1 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
+waiting_for_later(ROCKET_WAITING "the cloud bundle of a run with missiles" "the co-op step with the guest's missiles")
+vesk_self_check(rocket_equipment 1 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ROCKET_WAITING},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
 # Co-op is not built yet; every ammunition, booster, drone and gate prize check holds.
-vesk_self_check(combat_supplies 1 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --combat-supplies-test)
+waiting_for_later(SUPPLIES_WAITING "the local co-op run with the guest's own ammunition")
+vesk_self_check(combat_supplies 1 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${SUPPLIES_WAITING}\\}$" --combat-supplies-test)
 # Every purchase, run, checkpoint, hangar page and file check holds.
 vesk_self_check(supplies_maps 0 "^SUPPLIES_MAPS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"maps\":32,\"support_pets\":2,\"supplies\":17\\}$" --supplies-test)
 # Duels are not built yet; every hangar, run, mission, file and galaxy gate check holds.
-vesk_self_check(expansion 1 "^EXPANSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"physical_gamepad\":\"simulated\"\\}$" --expansion-test)
+waiting_for_later(EXPANSION_WAITING "the duel rocket")
+vesk_self_check(expansion 1 "^EXPANSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${EXPANSION_WAITING},\"physical_gamepad\":\"simulated\"\\}$" --expansion-test)
 # Co-op is not built yet; every fleet, run, combat, wing tab and file check holds.
-vesk_self_check(crew 1 "^CREW_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --crew-test)
+waiting_for_later(CREW_WAITING "co-op play with the wing on the guest")
+vesk_self_check(crew 1 "^CREW_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CREW_WAITING}\\}$" --crew-test)
 vesk_self_check(recap_combat 0 "^RECAP_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --recap-combat-test)
 
 vesk_capture(menu --capture-menu)
@@ -56,8 +76,10 @@ vesk_self_check(crosshair 0 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[\\]" --cross
 vesk_self_check(enemy_combat 0 "^ENEMY_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --enemy-combat-test)
 vesk_self_check(roster 0 "^ROSTER_REPORT=\\{.*\"failures\":\\[\\],\"enemy_names\":\\[\"Riftlet Scout\"" --roster-test)
 # Only the co-op guest's share of these needs a later version.
-vesk_self_check(boss_encounter 1 "^BOSS_ENCOUNTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"bosses\":16,\"health_bars\":3,\"unique_signatures\":16,\"split_boss\":\"Fission Empress\",\"fragment_limit\":2\\}$" --boss-encounter-test)
-vesk_self_check(dedeviz 1 "^DEDEVIZ_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"maps\":\\[\"1-6\",\"2-6\",\"3-6\"\\]" --dedeviz-test)
+waiting_for_later(BOSS_WAITING "a co-op guest receiving the boss's phase and bars")
+vesk_self_check(boss_encounter 1 "^BOSS_ENCOUNTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${BOSS_WAITING},\"bosses\":16,\"health_bars\":3,\"unique_signatures\":16,\"split_boss\":\"Fission Empress\",\"fragment_limit\":2\\}$" --boss-encounter-test)
+waiting_for_later(DEDEVIZ_WAITING "a co-op guest receiving the mothership and its batch")
+vesk_self_check(dedeviz 1 "^DEDEVIZ_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DEDEVIZ_WAITING},\"maps\":\\[\"1-6\",\"2-6\",\"3-6\"\\]" --dedeviz-test)
 vesk_self_check(auto_aim 0 "^AUTO_AIM_REPORT=\\{.*\"failures\":\\[\\]" --auto-aim-test)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
 foreach(capture capture capture-boss capture-upgrade capture-dead capture-won capture-paused
@@ -141,14 +163,18 @@ vesk_capture(shop_past_the_last_sheet --shop-sheet 9 --capture-shop)
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
 # Only the leaderboard's parts need a later version.
-vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --pilot-test)
+waiting_for_later(PILOT_WAITING "The leaderboard ranking tab's pad navigation" "The leaderboard ranking tab's control layout" "The leaderboard's row validation")
+vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${PILOT_WAITING}\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
 # Co-op is not built yet; every check of the solo level-clear row holds.
-vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"physical_controller\":false\\}$" --controller-clear-test)
+waiting_for_later(CLEAR_ROW_WAITING "The co-op host and guest on one row")
+vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CLEAR_ROW_WAITING},\"physical_controller\":false\\}$" --controller-clear-test)
 # Every home choice, label, key, pad, touch and held-run check holds; only the co-op run needs a later version.
-vesk_self_check(nightmare_selection 1 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT}\\}$" --nightmare-selection-test)
+waiting_for_later(DIFFICULTY_WAITING "A co-op run on the chosen difficulty")
+vesk_self_check(nightmare_selection 1 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DIFFICULTY_WAITING}\\}$" --nightmare-selection-test)
 # Every dead zone, settings file, bus, reset, panel, logo and music check holds; the duel arenas and the duel menu need a later version.
-vesk_self_check(arenas_options 1 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ONLY_NOT_BUILT},\"rotation\":\\[\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)
+waiting_for_later(ARENA_WAITING "The duel arena check (safe spawns, cover, rotation, map features)" "The duel menu's controller focus")
+vesk_self_check(arenas_options 1 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ARENA_WAITING},\"rotation\":\\[\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)
 
 vesk_self_check(native_touch 0 "^NATIVE_TOUCH_REPORT=\\{.*\"failures\":\\[\\].*\"simultaneous_fingers\":3" --native-touch-test)
 vesk_self_check(mobile_layout 0 "^MOBILE_LAYOUT_REPORT=\\{.*\"failures\":\\[\\].*\"editable_controls\":7" --mobile-layout-test)

@@ -116,11 +116,13 @@ int core_index(const Main& g, int fragment) {
     return -1;
 }
 
-void check_split(Main& g, Checklist& list) {
+// Gives the number of cores the split left.
+std::int64_t check_split(Main& g, Checklist& list) {
     build_room(g, EMPRESS_ROOM);
     const double parent = boss_of(g).max_hp;
     const int xp = g.run.xp, level = g.run.player_level, bosses = g.run.run_bosses;
     g.defeat_enemy(0);
+    const auto split_cores = static_cast<std::int64_t>(g.world.enemies.size());
     bool cores = g.world.enemies.size() == 2;
     for (const Enemy& core : g.world.enemies)
         cores = cores && key_of(core, "boss_bars") == 1 && std::abs(core.max_hp - parent / 6) < 1e-6 &&
@@ -141,6 +143,7 @@ void check_split(Main& g, Checklist& list) {
     for (int i = 0; i < 20; ++i) g.spawn_enemy(EnemyKind::chaser, {300.0 + 20 * i, 200});
     g.defeat_enemy(0);
     list.check(g.world.enemies.size() == 20, "the Empress does not split with 21 enemies present");
+    return split_cores;
 }
 
 void check_nightmare(Main& g, Checklist& list) {
@@ -162,7 +165,7 @@ Value BossChecks::boss_encounter(Main& g) {
     for (int variant = 0; variant < 16; ++variant) check_boss(g, list, variant);
     check_breaks(g, list);
     check_saved_bosses(g, list);
-    check_split(g, list);
+    const std::int64_t split_cores = check_split(g, list);
     check_nightmare(g, list);
     list.check(unique_signatures() == 16, "sixteen different signatures");
     list.not_built("a co-op guest receiving the boss's phase and bars");
@@ -171,6 +174,6 @@ Value BossChecks::boss_encounter(Main& g) {
     report.set("health_bars", Value(BossEncounter::PHASES));
     report.set("unique_signatures", Value(static_cast<std::int64_t>(unique_signatures())));
     report.set("split_boss", Value("Fission Empress"));
-    report.set("fragment_limit", Value(2));
+    report.set("fragment_limit", Value(split_cores));
     return report;
 }

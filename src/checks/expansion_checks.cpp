@@ -25,14 +25,20 @@ std::string loadout_text(const Main& g, const char* key) {
     return stored && stored->is_string() ? stored->as_string() : std::string();
 }
 
+// Buys the entry; true when the wallet paid exactly its listed price.
+bool bought_at_price(Main& g, const HangarEntry& entry) {
+    const std::int64_t wallet = g.cosmetics->wallet;
+    return g.hangar->acquire(entry.id) && wallet - g.cosmetics->wallet == entry.price;
+}
+
 void check_purchases(Main& g, Checklist& list) {
     for (const HangarEntry& ship : Hangar::SHIPS)
-        list.check(g.hangar->acquire(ship.id) && g.hangar->ship == ship.id,
-                   "ship " + std::string(ship.id) + " is bought and selected");
+        list.check(bought_at_price(g, ship) && g.hangar->ship == ship.id,
+                   "ship " + std::string(ship.id) + " is bought at its price and selected");
     for (const char* piece : PIECES)
-        list.check(g.hangar->acquire(piece) &&
+        list.check(bought_at_price(g, *Hangar::item(piece)) &&
                        g.hangar->equipped.at(std::string(Hangar::item(piece)->slot)) == piece,
-                   std::string(piece) + " is bought and equipped");
+                   std::string(piece) + " is bought at its price and equipped");
 }
 
 void check_run(Main& g, Checklist& list) {

@@ -18,9 +18,11 @@ std::string named(int archetype) {
     return std::string(EnemyRoster::ENEMIES[static_cast<std::size_t>(archetype)].name);
 }
 
-// The brain alone, with the target straight to the enemy's left.
-void think(Main& g, Enemy& enemy) {
-    g.roster->movement(g, enemy, TICK, LEFT, enemy.pos.distance_to(g.ship.player));
+constexpr int CYCLES_TO_ATTACK = 50;
+
+// The brain alone, with the target straight to the enemy's left; the way it wants to move.
+Vec2 think(Main& g, Enemy& enemy) {
+    return g.roster->movement(g, enemy, TICK, LEFT, enemy.pos.distance_to(g.ship.player));
 }
 
 void check_archetype(Main& g, Checklist& list, int archetype) {
@@ -38,10 +40,19 @@ void check_archetype(Main& g, Checklist& list, int archetype) {
     list.check(quiet ? enemy->timer == EnemyRoster::CYCLE_WAIT
                      : (enemy->cast == 0.65 || enemy->cast == 0.9) && enemy->locked_aim == LEFT,
                name + " telegraphs along its locked aim or waits another cycle");
+    // A brain that waited is given more cycles, so the budget check below sees a real attack.
+    for (int cycle = 0; cycle < CYCLES_TO_ATTACK && g.world.find_enemy(id)->cast == 0.0; ++cycle) {
+        g.world.find_enemy(id)->timer = 0.0;
+        think(g, *g.world.find_enemy(id));
+    }
+    const bool telegraphed = g.world.find_enemy(id)->cast > 0.0;
     for (int i = 0; i < 120 && g.world.find_enemy(id)->cast > 0.0; ++i) think(g, *g.world.find_enemy(id));
-    list.check(
-        g.world.bullets.size() <= Main::HOSTILE_ROUND_LIMIT && g.world.hazards.size() <= Main::HAZARD_LIMIT,
-        name + " attacks within the round and hazard budgets");
+    // A pattern without a telegraph (flanking, orbiting) attacks by its movement.
+    const bool attacked = telegraphed ? g.world.find_enemy(id)->cast == 0.0
+                                      : think(g, *g.world.find_enemy(id)).length() > 0.0;
+    list.check(attacked && g.world.bullets.size() <= Main::HOSTILE_ROUND_LIMIT &&
+                   g.world.hazards.size() <= Main::HAZARD_LIMIT,
+               name + " attacks within the round and hazard budgets");
     list.check(checkpoint_valid(g), name + " and its hazards pass the checkpoint validator");
     const int xp = g.run.xp, level = g.run.player_level;
     g.defeat_enemy(g.world.enemy_index(id));

@@ -1,6 +1,7 @@
 #include "checks/smoke_run_checks.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
+#include "platform/os.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/scene.hpp"
@@ -350,6 +354,36 @@ void press_key(Main& g, int logical_key) {
     g.unhandled_input(press);
 }
 
+// Escape over a run opens the settings page and keeps the run where it stands; a volume set
+// there is saved when the page closes, and read back from the file. The file is the check's
+// own, so checks running beside it never read the changed volume.
+void check_settings_page(Main& g, Checklist& list) {
+    Preferences* prefs = g.prefs;
+    if (!prefs || !prefs->menu) {
+        list.check(false, "the settings page exists");
+        return;
+    }
+    g.start_run(SEED, "endless");
+    const std::string kept_path = prefs->path;
+    const double kept_master = prefs->value("master");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("vesk-settings-check-" + std::to_string(Os::process_id()) + ".json");
+    prefs->path = file.string();
+    InputEvent escape{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
+    prefs->handle_input(escape);
+    list.check(escape.handled && prefs->menu->shown() && g.state == Screen::playing,
+               "Escape in a run opens the settings page over it");
+    prefs->set_value("master", 0.42);
+    prefs->toggle();
+    Preferences reader;
+    reader.path = prefs->path;
+    list.check(!prefs->menu->shown() && reader.load() && reader.value("master") == 0.42,
+               "closing the settings page saves what was set there");
+    prefs->set_value("master", kept_master);
+    prefs->path = kept_path;
+    std::filesystem::remove(file);
+}
+
 // Escape pauses and resumes; the world stands still while paused; Q leaves for home with
 // the run kept for resuming.
 void check_pause(Main& g, Checklist& list) {
@@ -378,7 +412,7 @@ Value SmokeRunChecks::progression(Main& g) {
     ProgressionChecks::deployables(g, list);
     ProgressionChecks::profile_reload_and_backup(g, list);
     MusicChecks::tracks(g, list);
-    list.not_built("the settings page");
+    check_settings_page(g, list);
     check_pause(g, list);
     return list.report();
 }

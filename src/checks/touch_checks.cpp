@@ -75,7 +75,9 @@ bool controls_inside(NativeTouch& t) {
     return inside;
 }
 
-void thumbs_and_third_touch(Main& g, NativeTouch& t, Checklist& list) {
+// Gives the most fingers the controls held at once.
+std::size_t thumbs_and_third_touch(Main& g, NativeTouch& t, Checklist& list) {
+    std::size_t most_fingers = 0;
     t.touch(0, {150, 560}, true, false, 1000);
     t.drag(0, {190, 540});
     t.touch(1, {1130, 560}, true, false, 1000);
@@ -86,6 +88,7 @@ void thumbs_and_third_touch(Main& g, NativeTouch& t, Checklist& list) {
     for (const char* action : {"dash", "ability"}) {
         const Vec2 centre = std::string(action) == "dash" ? t.dash_center() : t.ability_center();
         t.touch(2, centre, true, false, 1100);
+        most_fingers = std::max(most_fingers, t.fingers.size());
         c = command(g);
         const bool pressed = std::string(action) == "dash" ? c.dash : c.ability;
         list.check(pressed && c.fire && c.move.length() > 0,
@@ -103,6 +106,7 @@ void thumbs_and_third_touch(Main& g, NativeTouch& t, Checklist& list) {
                "lifting the aim finger stops fire only");
     t.touch(0, {190, 540}, false);
     list.check(command(g).move == Vec2{}, "lifting the move finger stops movement at once");
+    return most_fingers;
 }
 
 void deadzones_and_double_tap(Main& g, NativeTouch& t, Checklist& list) {
@@ -229,13 +233,13 @@ Value TouchChecks::native_touch(Main& g) {
     empty_run(g);
     t.sync_state();
     list.check(t.combat, "live play turns the combat controls on");
-    thumbs_and_third_touch(g, t, list);
+    const std::size_t fingers = thumbs_and_third_touch(g, t, list);
     deadzones_and_double_tap(g, t, list);
     settings_and_editor(g, t, list);
     custom_layout(g, t, list);
     safe_area_and_action_row(g, t, list);
     Value report = list.report();
-    report.set("simultaneous_fingers", Value(3));
+    report.set("simultaneous_fingers", Value(static_cast<std::int64_t>(fingers)));
     report.set("floating_sticks", Value(true));
     report.set("double_tap_dash", Value(true));
     report.set("control_test", Value("simulated native touch events"));

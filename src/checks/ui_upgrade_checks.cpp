@@ -9,7 +9,9 @@
 #include "core/main.hpp"
 #include "world/upgrades.hpp"
 #include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/ui/line_edit.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/sound_effects.hpp"
@@ -116,6 +118,42 @@ void check_sounds(Main& g, Checklist& list) {
     list.check(unknown, "an unknown sound name plays nothing");
 }
 
+// == Name change ==
+
+// Typed into the focused field, the way the text input reaches it.
+void type_into(LineEdit& field, const std::string& text) {
+    InputEvent typed{TextInputEvent{text}};
+    field.gui_input(typed);
+    InputEvent enter{KeyEvent{.physical = KEY_ENTER, .logical = LOGICAL_ENTER, .pressed = true}};
+    field.gui_input(enter);
+}
+
+// The Player page opens with the profile's name selected; what is typed over it is cleaned,
+// kept by the profile, shown back in the field and confirmed on the notice line.
+void check_name_change(Main& g, Checklist& list) {
+    Preferences* prefs = g.prefs;
+    SettingsPanel* panel = prefs ? prefs->menu : nullptr;
+    if (!panel) {
+        list.check(false, "the settings panel exists for the name change");
+        return;
+    }
+    const std::string name = g.cosmetics->username;
+    prefs->open_player();
+    LineEdit& field = *panel->name_edit;
+    list.check(panel->shown() && panel->current_tab() == SettingsPanel::PLAYER_TAB && field.has_focus() &&
+                   field.selected_text() == g.cosmetics->username,
+               "the name change opens the Player page with the current name selected");
+    type_into(field, "  <Nova>_Pilot-7  ");
+    list.check(g.cosmetics->username == "Nova_Pilot-7" && field.text() == "Nova_Pilot-7",
+               "a typed name keeps only letters, digits, underscores, hyphens and inner spaces");
+    list.check(prefs->notice() == "Player name saved: Nova_Pilot-7", "the saved name is confirmed");
+    field.select_all();
+    type_into(field, std::string(24, '9'));
+    list.check(g.cosmetics->username == std::string(20, '9'), "a longer name is cut to 20 characters");
+    g.cosmetics->set_username(name);
+    panel->close();
+}
+
 // == Results and checkpoint screens ==
 
 void check_results(Main& g, Checklist& list) {
@@ -154,7 +192,7 @@ Value UiUpgradeChecks::ui_upgrades(Main& g) {
     check_pointer(g, list);
     check_notices(g, list);
     check_sounds(g, list);
-    list.not_built("The name change on the options' player page");
+    check_name_change(g, list);
     check_results(g, list);
     check_checkpoint_screen(g, list);
     g.state = Screen::menu;

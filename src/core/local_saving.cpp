@@ -2,7 +2,6 @@
 // settling a run that is being left, resuming the saved run and forgetting a finished one.
 
 #include "core/autosave.hpp"
-#include "world/level_settlement.hpp"
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "enemies/crew.hpp"
@@ -42,7 +41,6 @@ bool Main::save_checkpoint() {
 bool Main::save_local_progress() {
     if (cosmetics->memory_only || autosave->suspended) return true;
     if (!prefs) return false;
-    LevelSettlement::pay_due_bonus(run, *cosmetics);  // before the profile save, which it makes itself
     bool saved = save_checkpoint();
     saved = cosmetics->save() && saved;
     saved = hangar->save() && saved;

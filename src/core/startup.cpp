@@ -36,8 +36,6 @@
 #include "sectors/star_map.hpp"
 
 namespace {
-const std::vector<std::string> WEB_QA_SCREENS = {"--mission-ui-qa", "--bank-chart-ui-qa", "--recap-ui-qa",
-                                                 "--home-ui-qa"};
 const std::vector<std::string> NATIVE_TOUCH_SWITCHES = {"--native-touch-test",     "--capture-native-touch",
                                                         "--capture-mobile-clear",  "--mobile-layout-test",
                                                         "--capture-mobile-editor", "--capture-mobile-custom"};
@@ -65,10 +63,11 @@ bool wants_duel_node(const std::vector<std::string>& arguments) {
 }
 }  // namespace
 
+// Only a lone "--web-qa" plays on the real files; any check or capture beside it stages its
+// own economy and must not leave it in the player's saves.
 bool Startup::memory_only_profile(const std::vector<std::string>& arguments) {
-    const bool web_qa = has(arguments, "--web-qa");
-    if (web_qa && has_any(arguments, WEB_QA_SCREENS)) return true;
-    return !arguments.empty() && !web_qa;
+    const bool lone_web_qa = arguments.size() == 1 && arguments.front() == "--web-qa";
+    return !arguments.empty() && !lone_web_qa;
 }
 
 std::string Startup::profile_root_path() {

@@ -161,8 +161,9 @@ Vec2 Preferences::manual_direction(Vec2 fallback, int slot) const {
 
 Vec2 Preferences::crosshair_position(Vec2 position, Vec2 direction, int slot, bool local_players) const {
     const bool page_touch = g && g->web_touch && g->web_touch->active_input();
-    const std::string kind = input_kind(slot);
-    if (kind == "pad" || kind == "touch" || page_touch || (slot == 1 && local_players))
+    // The slot's own pad, still plugged in: an unplugged pad gives the crosshair back to the mouse.
+    const bool pad = wants_pad(pad_for(slot, local_two_player()), slot);
+    if (pad || input_kind(slot) == "touch" || page_touch || (slot == 1 && local_players))
         return position + direction.normalized() * CROSSHAIR_REACH;  // no direction: the ship itself
     return pointer();
 }

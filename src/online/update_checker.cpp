@@ -189,7 +189,10 @@ std::string UpdateChecker::DOWNLOAD_PAGE() { return BuildInfo::SITE() + "/update
 
 std::string UpdateChecker::ANDROID_APK() { return BuildInfo::SITE() + "/update/latest.apk"; }
 
-std::string UpdateChecker::platform_name() { return Os::is_android() ? "Android" : "Windows"; }
+std::string UpdateChecker::platform_name() {
+    if (Os::is_android()) return "Android";
+    return Os::is_windows() ? "Windows" : "Linux";
+}
 
 // ---- The download ----
 
@@ -210,6 +213,8 @@ void UpdateChecker::open_download() {
         check();
         return;
     }
+    // Refused before anything is downloaded where no installer can take the package.
+    if (platform_name() != "Android" && platform_name() != "Windows") return update_message(UNSUPPORTED_NOTICE);
     if (android_ready) return install_android();
     package_meta = package_info(manifest, platform_name());
     if (!package_meta) return fail_update(INCOMPLETE);

@@ -78,11 +78,14 @@ public:
     }
     static std::string DOWNLOAD_PAGE();
     static std::string ANDROID_APK();
-    // "Windows" on desktops (a desktop build takes the Windows package), else "Android".
+    // "Android", "Windows", or "Linux" for this desktop, where no installer takes a package.
     static std::string platform_name();
 
-    // The update button and UPDATE NOW: refused away from home, else checks or downloads.
+    // The update button and UPDATE NOW: refused away from home and where the platform cannot
+    // install, else checks or downloads.
     virtual void open_download();
+    // Downloads `package_meta` into a fresh job folder.
+    void start_download();
     void cancel_download();
     void download_completed(const HttpResult& result);
     void update_message(const std::string& text);
@@ -120,7 +123,6 @@ private:
     void show_notice(const std::string& message);
     void announce_newer_build();
     void show_progress();
-    void start_download();
     void remove_package();
     void print_debug_line(const HttpResult& result) const;
     std::int64_t clock_ms() const;

@@ -54,15 +54,15 @@ std::optional<UpdateManifest::Package> UpdateManifest::package_info(const Value&
                                                                     std::string_view platform,
                                                                     std::string_view site) {
     if (!manifest.is_dictionary()) return std::nullopt;
-    const bool windows = platform != "Android";
-    const std::string prefix = windows ? "windows" : "android";
+    // Every platform but Android reads the Windows package; only Windows installs its executable.
+    const std::string prefix = platform == "Android" ? "android" : "windows";
     const std::string url = text_or_empty(manifest, prefix + "_download_url");
     const Value* hash = manifest.get(prefix + "_sha256");
     const std::optional<std::int64_t> size = whole_part(manifest.get(prefix + "_size"));
     if (!package_address(url, site) || !hash || !valid_hash(*hash)) return std::nullopt;
     if (!size || *size < MIN_PACKAGE_BYTES || *size > MAX_PACKAGE_BYTES) return std::nullopt;
     Package package{url, lower(hash->as_string()), *size, {}};
-    if (windows) {
+    if (platform == "Windows") {
         const Value* exe = manifest.get("windows_exe_sha256");
         if (!exe || !valid_hash(*exe)) return std::nullopt;
         package.exe_sha256 = lower(exe->as_string());

@@ -88,7 +88,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     AudioServer audio;
-    if (!audio.open(status)) std::cerr << "Sound is off: " << status << std::endl;
+    std::string sound_status;
+    // A missing device still mixes (silently); the player is told why there is no sound.
+    const bool sound_open = audio.open(sound_status);
+    if (!sound_status.empty()) std::cerr << (sound_open ? "Sound: " : "Sound is off: ") << sound_status << std::endl;
 
     SceneTree tree;
     tree.set_scene_factory([&] {

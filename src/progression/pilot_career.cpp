@@ -130,9 +130,11 @@ void PilotCareer::setup(Main& game) {
     // Neither file passed: what the player had is kept before a new identity replaces it.
     std::string told;
     for (const Store::Path& kept : file.kept) told += (told.empty() ? "" : ", ") + kept.filename().string();
-    if (!told.empty()) told = std::string(KEPT_ASIDE_NOTICE) + told + ". ";
-    start_new_career();
-    if (!pilot_id.empty()) tell(told + std::string(NEW_IDENTITY_NOTICE));
+    if (!told.empty()) told = std::string(KEPT_ASIDE_NOTICE) + told + ".";
+    // An identity that cannot be written is made anew at the next start; it is announced only
+    // once it is kept.
+    if (start_new_career()) told += (told.empty() ? "" : " ") + std::string(NEW_IDENTITY_NOTICE);
+    if (!told.empty()) tell(told);
 }
 
 std::optional<Value> PilotCareer::parse(ByteView bytes, std::string& reason) {
@@ -151,7 +153,7 @@ void PilotCareer::take_file(const Value& record) {
 }
 
 // The best level already reached becomes the starting Pilot Level.
-void PilotCareer::start_new_career() {
+bool PilotCareer::start_new_career() {
     const std::int64_t start_level = std::min(START_LEVEL_LIMIT, g->cosmetics->highest_level);
     for (auto& [stat, value] : stats) value = 0;
     stats["xp"] = PilotRules::xp_at_level(start_level);
@@ -163,10 +165,10 @@ void PilotCareer::start_new_career() {
     const std::optional<std::string> id = random_hex(PILOT_ID_BYTES);
     const std::optional<std::string> key = random_hex(AUTH_KEY_BYTES);
     // Without the secure generator there is no identity to publish; nothing made-up is saved.
-    if (!id || !key) return;
+    if (!id || !key) return false;
     pilot_id = *id;
     auth_key = *key;
-    save();
+    return save();
 }
 
 bool PilotCareer::save() {

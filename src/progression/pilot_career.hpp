@@ -83,7 +83,8 @@ public:
     static constexpr std::string_view RESTORED_NOTICE = "Pilot career restored from its backup.";
 
 private:
-    void start_new_career();
+    // True when the new identity was made and saved.
+    bool start_new_career();
     void take_file(const Value& record);
     void tell(const std::string& text);
 

@@ -25,7 +25,7 @@ public:
     static constexpr double FLASH_SECONDS = 2.5;    // new pieces flash this long after a batch
 
     static constexpr const char* ALL_FULL = "All gate stocks full / four per type, including active runs";
-    static constexpr const char* NEED_SHARDS = "Need %d shards / %d free spins available";
+    static constexpr const char* NEED_SHARDS = "Need %lld shards / %lld free spins available";
     // The wallet held enough but its save failed: being told to earn shards would be wrong.
     static constexpr const char* WALLET_NOT_SAVED = "Could not save shards / no spins made";
     static constexpr const char* NOT_SAVED = "Could not save spin rewards / spins and cost restored";

@@ -18,34 +18,11 @@ void LevelSettlement::settle(Run& run, const Ship& ship, Cosmetics& profile, Sup
     record_model_progress(run, profile);
     run.last_bonus = Cosmetics::bonus(ship.hull, ship.max_hull, run.level_seconds, boss_room);
     profile.record_clear(run.room);
-    const std::int64_t paid = pay_bonus(run, profile, run.last_bonus.get("total")->as_int());
+    const std::int64_t paid = profile.award(run.last_bonus.get("total")->as_int());
     run.last_bonus.set("paid", Value(paid));
     run.run_shards = Run::counted(run.run_shards, paid);
     run.run_secured = run.run_shards;
     profile.secure_run();
-}
-
-std::int64_t LevelSettlement::pay_bonus(Run& run, Cosmetics& profile, std::int64_t amount) {
-    const std::int64_t wallet_before = profile.wallet;
-    const std::int64_t debt_before = profile.bank_state.debt;
-    // A full wallet with no debt takes nothing, and that is no failure.
-    const bool takes_any = profile.bank_state.debt > 0 || profile.wallet < Cosmetics::LIMIT;
-    const std::int64_t paid = profile.award(amount);
-    const bool unchanged = profile.wallet == wallet_before && profile.bank_state.debt == debt_before;
-    if (amount > 0 && takes_any && unchanged) run.bonus_due = Run::counted(run.bonus_due, amount);
-    return paid;
-}
-
-void LevelSettlement::pay_due_bonus(Run& run, Cosmetics& profile) {
-    const std::int64_t due = run.bonus_due;
-    if (due <= 0) return;
-    run.bonus_due = 0;
-    const std::int64_t paid = pay_bonus(run, profile, due);
-    if (paid <= 0) return;
-    if (const Value* shown = run.last_bonus.get("paid"))
-        run.last_bonus.set("paid", Value(shown->as_int() + paid));
-    run.run_shards = Run::counted(run.run_shards, paid);
-    run.run_secured = run.run_shards;
 }
 
 void LevelSettlement::record_model_progress(const Run& run, Cosmetics& profile, bool banked) {

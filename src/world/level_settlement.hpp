@@ -1,6 +1,6 @@
 #pragma once
-// Settling a cleared room, and its clear bonus. A bonus that a failed profile save kept from
-// the wallet is owed in `Run::bonus_due` and paid once, at the next save of local progress.
+// Settling a cleared room, and its clear bonus. The bonus is paid at the clear or never: a
+// failed profile save pays nothing, and no later save, checkpoint or banked copy pays it.
 
 #include <cstdint>
 
@@ -17,10 +17,6 @@ public:
     // run has earned so far becomes safe. The caller knows the room is cleared.
     static void settle(Run& run, const Ship& ship, Cosmetics& profile, Supplies& supplies, Hangar& hangar,
                        bool boss_room);
-    // Pays into the wallet; gives what reached it. A failed save leaves the amount owed.
-    static std::int64_t pay_bonus(Run& run, Cosmetics& profile, std::int64_t amount);
-    // Pays what a failed save left owed, once; the run's shards count it as secured.
-    static void pay_due_bonus(Run& run, Cosmetics& profile);
     // The run's kills, sectors and bosses into the profile's record of its model.
     static void record_model_progress(const Run& run, Cosmetics& profile, bool banked = false);
 };

@@ -47,7 +47,6 @@ struct Run {
     int run_secured = 0;
     int run_rerolls = 0;
     Value last_bonus;
-    int bonus_due = 0;  // a clear bonus a failed profile save kept out of the wallet
     bool level_paid = false;
     bool clear_announced = false;
     double wave_wait = 0.0;

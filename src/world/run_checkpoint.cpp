@@ -330,12 +330,6 @@ const FieldTable<Run> RUN_TABLE({
      &Run::upgrades,
      {.min = 0, .max = LAST_UPGRADE, .exact = true, .max_count = RunCheckpoint::MAX_UPGRADES}},
     {"last_bonus", &Run::last_bonus, {.rule = is_record}},
-    // A clear bonus still owed after a failed profile save; it must outlive a restart.
-    {"bonus_due",
-     &Run::bonus_due,
-     {.min = 0, .max = MAX_COUNT, .exact = true},
-     false,
-     [](const Value&) { return Value(0); }},
 });
 
 const FieldTable<Ship> SHIP_TABLE({

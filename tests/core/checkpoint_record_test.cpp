@@ -65,11 +65,11 @@ TEST(CheckpointShapeGuard, TakesPlainBoundedValuesOnly) {
     for (const auto& [label, value] : refused) EXPECT_FALSE(RunCheckpoint::valid_tree(value)) << label;
 }
 
-TEST_F(CheckpointRecord, SnapshotWritesTheSeventyFourKeysInOrder) {
+TEST_F(CheckpointRecord, SnapshotWritesTheSeventyThreeKeysInOrder) {
     Main& g = run_in_room(3);
     const Value data = RunCheckpoint::snapshot(g);
     const std::vector<std::string> keys = keys_of(data);
-    ASSERT_EQ(keys.size(), 74u);
+    ASSERT_EQ(keys.size(), 73u);
     const std::vector<std::string> head(keys.begin(), keys.begin() + 7);
     EXPECT_EQ(head, (std::vector<std::string>{"lifesteal_balance", "upgrade_bank_version", "version", "state",
                                               "rng_state", "room", "wave"}));
@@ -168,9 +168,6 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
                                                                {"phase", 0.0}}})},
         {"nine walls", with(good, "walls", many(9, Value(Rect2{100, 200, 10, 10})))},
         {"bad run key", with(good, "run_achievement_id", "xyz")},
-        {"owed clear bonus -1", with(good, "bonus_due", -1)},
-        {"owed clear bonus as a fraction", with(good, "bonus_due", 2.5)},
-        {"owed clear bonus as text", with(good, "bonus_due", "66")},
         {"loadout with an unknown ship",
          with(good, "run_loadout", with(*good.get("run_loadout"), "ship", "boat"))},
     };
@@ -187,9 +184,9 @@ TEST_F(CheckpointRecord, AcceptsEitherNumberKindWhereTheMemberIsANumber) {
         {"kill heal 6 from before the lifesteal balance",
          without(with(good, "rig_mods", with(*good.get("rig_mods"), "kill_heal", 6.0)), "lifesteal_balance")},
         {"no keys of later builds",
-         without(without(without(without(without(good, "run_class"), "run_difficulty"), "stalker_wave_timer"),
-                         "rig_mods"),
-                 "bonus_due")},
+         without(without(without(without(good, "run_class"), "run_difficulty"), "stalker_wave_timer"),
+                 "rig_mods")},
+        {"an owed clear bonus an earlier build kept", with(good, "bonus_due", 66)},
     };
     for (const auto& [label, data] : cases) EXPECT_TRUE(RunCheckpoint::valid(data)) << label;
 }

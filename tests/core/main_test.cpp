@@ -138,7 +138,10 @@ TEST(MemoryOnlyRule, AnyArgumentExceptALoneWebQa) {
         {{}, false},
         {{"--web-qa"}, false},
         {{"--web-qa", "--home-ui-qa"}, true},
-        {{"--web-qa", "--nightmare-qa"}, false},
+        {{"--web-qa", "--nightmare-qa"}, true},
+        {{"--web-qa", "--combat-supplies-test"}, true},
+        {{"--web-qa", "--capture-profile", "x.png"}, true},
+        {{"--web-qa", "--upgrade-bank-qa"}, true},
         {{"--capture-menu", "out.png"}, true},
         {{"anything"}, true},
     };

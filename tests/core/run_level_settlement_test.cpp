@@ -1,7 +1,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "world/level_settlement.hpp"
+#include "input/preferences.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/supplies.hpp"
 #include "world/run_checkpoint.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
@@ -92,6 +95,11 @@ public:
         std::ofstream(folder / "blocker") << "x";
         g.cosmetics->memory_only = false;
         g.cosmetics->path = (folder / "blocker" / "vesk-profile.json").string();
+        // Every other file a full save writes goes to the test's own folder.
+        g.hangar->path = (folder / "hangar.json").string();
+        g.pilot->path = (folder / "pilot.json").string();
+        g.supplies->path = (folder / "supplies.json").string();
+        if (g.prefs) g.prefs->path = (folder / "options.json").string();
     }
     ~UnsavedProfile() {
         g.cosmetics->memory_only = true;
@@ -105,9 +113,9 @@ private:
 };
 }  // namespace
 
-// A clear bonus that a failed profile save kept out of the wallet is owed, not lost: the
-// next save pays it once, and it counts as secured.
-TEST_F(Settlement, AClearBonusLostToAFailedSaveIsPaidOnceByTheNextSave) {
+// A failed profile save at the clear pays nothing, and nothing pays the room afterwards:
+// neither the next successful save nor a settle of the restored checkpoint.
+TEST_F(Settlement, AClearBonusLostToAFailedSaveIsNeverPaidLater) {
     Main& g = stage_room(1);
     hold_waves();
     g.run.wave = g.run.waves_total;
@@ -118,43 +126,43 @@ TEST_F(Settlement, AClearBonusLostToAFailedSaveIsPaidOnceByTheNextSave) {
     g.settle_level();
     EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), 0);
     EXPECT_EQ(g.cosmetics->wallet, wallet);
-    EXPECT_EQ(g.run.bonus_due, 66);
-
-    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
-    EXPECT_EQ(g.run.bonus_due, 66) << "still no place to save: still owed";
-    EXPECT_EQ(g.cosmetics->wallet, wallet);
+    EXPECT_TRUE(g.run.level_paid) << "the room stays settled";
 
     profile.make_writable();
-    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
-    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
-    EXPECT_EQ(g.cosmetics->wallet, wallet + 66) << "paid once";
-    EXPECT_EQ(g.run.bonus_due, 0);
-    EXPECT_EQ(g.run.last_bonus.get("paid")->as_int(), 66);
+    const Value checkpoint = RunCheckpoint::snapshot(g);
+    ASSERT_TRUE(RunCheckpoint::valid(checkpoint));
+    EXPECT_EQ(checkpoint.get("bonus_due"), nullptr);
+    ASSERT_TRUE(g.cosmetics->save());
+    g.run = ::Run{};  // what a new process knows before it resumes
+    ASSERT_TRUE(RunCheckpoint::restore(g, checkpoint));
+    g.settle_level();
+    EXPECT_EQ(g.cosmetics->wallet, wallet);
+    EXPECT_EQ(g.run.run_shards, 0);
     EXPECT_EQ(g.run.run_secured, g.run.run_shards);
 }
 
-// The owed bonus travels in the run checkpoint, so a game stopped before any save succeeded
-// still pays it, once, after the run is resumed.
-TEST_F(Settlement, AnOwedClearBonusOutlivesARestartThroughTheCheckpoint) {
+// The player's way in: the room is cleared while the profile cannot be saved, the run is
+// banked, saving works again, and the banked run is resumed and banked again five times.
+TEST_F(Settlement, ABankedRunAfterAFailedClearSaveNeverPaysTheBonus) {
     Main& g = stage_room(1);
     hold_waves();
     g.run.wave = g.run.waves_total;
-    g.ship.hull = 50;
-    g.run.level_seconds = 30;
     const std::int64_t wallet = g.cosmetics->wallet;
-    UnsavedProfile profile(g, "vk-settlement-restart");
-    g.settle_level();
-    const Value checkpoint = RunCheckpoint::snapshot(g);
-    ASSERT_TRUE(RunCheckpoint::valid(checkpoint));
-    EXPECT_EQ(checkpoint.get("bonus_due")->as_int(), 66);
+    UnsavedProfile profile(g, "vk-settlement-banked");
+    ASSERT_TRUE(g.extract_run());
+    EXPECT_EQ(g.cosmetics->wallet, wallet);
 
-    g.run = ::Run{};  // what a new process knows before it resumes
-    ASSERT_TRUE(RunCheckpoint::restore(g, checkpoint));
-    EXPECT_EQ(g.run.bonus_due, 66);
-    EXPECT_TRUE(g.run.level_paid) << "the room is not paid a second time";
     profile.make_writable();
-    LevelSettlement::pay_due_bonus(g.run, *g.cosmetics);
-    g.settle_level();
-    EXPECT_EQ(g.cosmetics->wallet, wallet + 66);
-    EXPECT_EQ(RunCheckpoint::snapshot(g).get("bonus_due")->as_int(), 0) << "nothing owed any more";
+    const std::string key = g.run.run_achievement_id;
+    for (int round = 0; round < 5; ++round) {
+        g.save_local_progress();
+        g.state = Screen::menu;
+        g.enter_vault();
+        ASSERT_EQ(g.state, Screen::playing) << "round " << round;
+        ASSERT_EQ(g.run.run_achievement_id, key);
+        g.settle_level();
+        ASSERT_TRUE(g.extract_run()) << "round " << round;
+        EXPECT_EQ(g.cosmetics->wallet, wallet) << "round " << round;
+        EXPECT_EQ(g.run.run_shards, 0) << "round " << round;
+    }
 }

@@ -33,6 +33,6 @@ TEST_F(RunSelfChecks, TheNightmareScenarioHolds) {
     expect_only_unbuilt_failures(SmokeRunChecks::nightmare(game()), 0);
 }
 
-TEST_F(RunSelfChecks, TheProgressionScenarioNamesOnlyWhatIsNotBuilt) {
-    expect_only_unbuilt_failures(SmokeRunChecks::progression(game()), 1);  // the settings page
+TEST_F(RunSelfChecks, TheProgressionScenarioHolds) {
+    expect_only_unbuilt_failures(SmokeRunChecks::progression(game()), 0);
 }

@@ -113,6 +113,31 @@ TEST(UpdateChecker, PackagesComeOnlyFromTheHostsUpdateFolderWithSoundHashesAndSi
     EXPECT_EQ(UpdateChecker::download_label("Android"), "UPDATE NOW");
 }
 
+TEST(UpdateChecker, OnlyWindowsAsksForTheExecutableHash) {
+    const Value without_executable = with(complete_manifest(), "windows_exe_sha256", Value(7));
+    EXPECT_FALSE(UpdateChecker::package_info(without_executable, "Windows"));
+    const auto linux_package = UpdateChecker::package_info(without_executable, "Linux");
+    ASSERT_TRUE(linux_package);
+    EXPECT_EQ(linux_package->exe_sha256, "");
+    EXPECT_TRUE(UpdateChecker::package_info(without_executable, "Android"));
+}
+
+// This desktop build has no installer to hand a package to: UPDATE NOW says so at once,
+// downloads nothing and makes no job folder.
+TEST(UpdateChecker, ThisDesktopRefusesTheUpdateBeforeAnyDownload) {
+    EXPECT_EQ(UpdateChecker::platform_name(), "Linux");
+    ScopedArguments arguments({});
+    UpdateChecker checker;
+    ASSERT_TRUE(checker.apply_manifest(complete_manifest()));
+    ASSERT_TRUE(checker.outdated());
+    const bool folder_was_there = fs::exists(checker.updates_folder());
+    checker.open_download();
+    EXPECT_FALSE(checker.downloading);
+    EXPECT_FALSE(checker.package_meta);
+    EXPECT_EQ(checker.download_dialog().text(), UpdateChecker::UNSUPPORTED_NOTICE);
+    if (!folder_was_there) EXPECT_FALSE(fs::exists(checker.updates_folder()));
+}
+
 TEST(UpdateChecker, OnlinePlayWaitsForAVerifiedManifestOfThisBuildOrNewer) {
     ScopedArguments arguments({});
     // The check it starts must not leave the machine: nothing listens on this port.

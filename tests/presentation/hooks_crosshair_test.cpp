@@ -2,6 +2,7 @@
 // options draw the stored reticle, and that the arena view puts it there in play only.
 
 #include "hooks_fixture.hpp"
+#include "input/input_fixtures.hpp"
 #include "input/preferences.hpp"
 #include "presentation/crosshair.hpp"
 
@@ -16,6 +17,8 @@ TEST_F(HookCrosshair, SticksAimAheadAndTheMouseAtThePointer) {
     Main& g = quiet_run();
     ASSERT_TRUE(g.prefs);
     g.mouse_position = {900, 250};
+    InputEvent plugged = input_test::pad_connected(0);
+    prefs().handle_input(plugged);
     const Vec2 ship{300, 400}, aim{0, -1};
     const Vec2 ahead = ship + aim * 110;
     const struct {
@@ -38,8 +41,25 @@ TEST_F(HookCrosshair, SticksAimAheadAndTheMouseAtThePointer) {
     }
 }
 
+// The last input stays "pad" after the pad is pulled out; the crosshair follows the mouse then.
+TEST_F(HookCrosshair, AnUnpluggedPadGivesTheCrosshairBackToThePointer) {
+    Main& g = quiet_run();
+    g.mouse_position = {900, 250};
+    InputEvent plugged = input_test::pad_connected(0);
+    prefs().handle_input(plugged);
+    prefs().input_kinds = {{0, "pad"}};
+    const Vec2 ship{300, 400}, aim{0, -1};
+    EXPECT_EQ(prefs().crosshair_position(ship, aim), ship + aim * 110);
+    InputEvent unplugged = input_test::pad_connected(0, false);
+    prefs().handle_input(unplugged);
+    ASSERT_EQ(prefs().input_kind(0), "pad");
+    EXPECT_EQ(prefs().crosshair_position(ship, aim), g.mouse_position);
+}
+
 TEST_F(HookCrosshair, AStickAimOfAnyLengthReachesTheSameDistance) {
     quiet_run();
+    InputEvent plugged = input_test::pad_connected(0);
+    prefs().handle_input(plugged);
     prefs().input_kinds = {{0, "pad"}};
     const Vec2 ship{300, 400};
     const struct {
@@ -82,6 +102,8 @@ TEST_F(HookCrosshair, TheArenaViewPlacesItInPlayOnly) {
         g.mouse_position = pointer;
         return frame();
     };
+    InputEvent plugged = input_test::pad_connected(0);
+    prefs().handle_input(plugged);
     prefs().input_kinds = {{0, "keyboard"}};
     const Picture mouse_away = with_pointer({1100, 560});
     const Picture mouse_here = with_pointer({900, 250});

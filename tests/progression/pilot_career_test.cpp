@@ -186,6 +186,18 @@ TEST_F(CareerFile, RefusedCareerIsKeptAsideAndTheNewIdentityIsAnnounced) {
     EXPECT_EQ(notice.find(fresh.auth_key), std::string::npos);
 }
 
+// A folder that cannot be written keeps no identity, so none is announced at each start.
+TEST_F(CareerFile, AnIdentityThatCannotBeSavedIsNotAnnounced) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocker") << "x";
+    g.cosmetics->path = (folder / "blocker" / "vesk-profile.json").string();
+    g.cosmetics->notice("");
+    const PilotCareer fresh = loaded();
+    EXPECT_FALSE(fresh.pilot_id.empty()) << "the session still has an identity";
+    EXPECT_EQ(g.cosmetics->notice().find(PilotCareer::NEW_IDENTITY_NOTICE), std::string::npos)
+        << g.cosmetics->notice();
+}
+
 TEST_F(CareerFile, LedgerKeepsTheNewestEntriesAcrossAReload) {
     for (std::size_t i = 0; i <= PilotCareer::LEDGER_LIMIT; ++i)
         ASSERT_TRUE(career().event(changes({{"xp", Value(1)}}), "run/kill/" + std::to_string(i)));

@@ -61,9 +61,13 @@ protected:
         pump_until([&] { return checker->status != "checking"; });
     }
 
+    // The Windows package, as UPDATE NOW fetches it where an installer takes it; this desktop
+    // refuses UPDATE NOW itself before any download.
     void download() {
         checker->update_dialog().hide();
-        checker->open_download();
+        checker->package_meta = UpdateChecker::package_info(checker->manifest, "Windows");
+        ASSERT_TRUE(checker->package_meta);
+        checker->start_download();
         ASSERT_TRUE(checker->downloading) << checker->download_dialog().text();
         pump_until([&] { return !checker->downloading; });
     }
@@ -101,6 +105,9 @@ TEST_F(UpdateCheckerHostTest, ANewerBuildIsOfferedOnceAndClosesOnlinePlayToThisO
 TEST_F(UpdateCheckerHostTest, TheVerifiedPackageReachesTheInstallStepAndABadOneIsDeleted) {
     check_manifest();
     ASSERT_TRUE(checker->outdated());
+    checker->open_download();
+    EXPECT_EQ(checker->download_dialog().text(), UpdateChecker::UNSUPPORTED_NOTICE);
+    EXPECT_FALSE(checker->downloading) << "UPDATE NOW downloaded where nothing can install";
     download();
     // This build verifies the Windows package, then says it cannot install in the game.
     EXPECT_EQ(checker->download_dialog().text(), UpdateChecker::UNSUPPORTED_NOTICE);
