@@ -306,6 +306,12 @@ public:
         if (const std::optional<int> next = HangarScreen::activate(g, index))
             g.prefs->focus.nav_index = *next;
     }
+    // The next or previous page; the focus goes where the page puts it.
+    bool turn_tab(Main& g, int direction) override {
+        if (const std::optional<int> next = HangarScreen::bump(g, direction)) g.prefs->focus.nav_index = *next;
+        g.prefs->focus.nav_anchor_valid = false;
+        return true;
+    }
 
 protected:
     void draw_page(Main& g, Canvas& canvas) override {

@@ -6,10 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "../core/game_fixture.hpp"
 #include "core/main.hpp"
 #include "core/screen.hpp"
+#include "input/menu_tabs.hpp"
+#include "input/preferences.hpp"
+#include "progression/hangar.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "sectors/star_map.hpp"
 
 namespace {
 class ScreenTableTest : public GameFixture {
@@ -65,3 +72,27 @@ TEST_F(ScreenTableTest, BackLeavesTheOtherScreensAlone) {
     }
 }
 }  // namespace
+
+// The screens with tabs turn them on a shoulder button, each its own way; the others leave
+// the buttons to the settings panel.
+TEST_F(ScreenTableTest, BumpersTurnTheTabsOfEveryScreenThatHasThem) {
+    Main& g = game();
+    struct Case {
+        Screen screen;
+        std::function<std::string()> tab;  // what the bumper should change
+    };
+    const Case cases[] = {
+        {Screen::hangar, [&] { return std::to_string(g.hangar->page); }},
+        {Screen::shop, [&] { return std::string(g.shop.shop_page); }},
+        {Screen::gates, [&] { return std::to_string(g.gates->selected); }},
+        {Screen::star_map, [&] { return std::to_string(g.star_map->layer); }},
+    };
+    for (const Case& c : cases) {
+        view(c.screen)->open(g);
+        const std::string before = c.tab();
+        EXPECT_TRUE(MenuTabs::cycle(*g.prefs, 1)) << screen_name(c.screen);
+        EXPECT_NE(c.tab(), before) << screen_name(c.screen);
+    }
+    g.state = Screen::playing;
+    EXPECT_FALSE(MenuTabs::cycle(*g.prefs, 1));
+}
