@@ -176,7 +176,10 @@ std::optional<Value> Crew::parse(ByteView bytes, std::string& reason) {
     return record;
 }
 
-void Crew::apply(const Value& record) { FLEET_TABLE.read(record, *this); }
+void Crew::apply(const Value& record) {
+    FLEET_TABLE.read(record, *this);
+    unknown_members = Store::unknown_members(record, FLEET_TABLE.rows());
+}
 
 bool Crew::save() {
     if (memory_only) return true;
@@ -291,7 +294,9 @@ void Crew::draw_wing(Canvas& canvas) const {
     if (g) WingTab::draw(*g, canvas);
 }
 
-Value Crew::profile_data() const { return Value(FLEET_TABLE.to_dictionary(*this)); }
+Value Crew::profile_data() const {
+    return Store::with_members(FLEET_TABLE.to_dictionary(*this), unknown_members);
+}
 
 bool Crew::valid_profile(const Value& record) { return FLEET_TABLE.valid(record); }
 bool Crew::valid_profile(const Value& record, std::string& reason) {

@@ -239,9 +239,8 @@ private:
     Vec2 unit_motion(const Value& unit, int place, const Enemy* target, bool regrouping) const;
     void tell(std::string text) { notice = std::move(text); }
 
-    // What the player is told when `recruit` could not buy.
-
     Main* g = nullptr;
     Store store{{.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}};
+    Value::Dictionary unknown_members;  // a later build's, written back as read (Store::unknown_members)
     FleetNameDialog* fleet_name_dialog = nullptr;  // owned by the scene tree
 };

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/main.hpp"
+#include "enemies/crew.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -240,6 +241,7 @@ TEST_F(StoreTest, MembersOfALaterBuildSurviveTheNextSave) {
     const std::pair<const char*, std::function<bool()>> stores[] = {
         {"hangar.json", [&] { g.hangar->setup(g); return g.hangar->save(); }},
         {"supplies.json", [&] { g.supplies->setup(g); return g.supplies->save(); }},
+        {"crew.json", [&] { g.crew->setup(g); return g.crew->save(); }},
     };
     for (const auto& [name, setup_and_save] : stores) {
         ASSERT_TRUE(setup_and_save()) << name;  // a sound file of this build
