@@ -92,9 +92,14 @@ std::string text_field(const Value& run, std::string_view key, std::string_view 
     return value && value->is_string() ? value->as_string() : std::string(fallback);
 }
 
+// Saved runs passed their check, but a run's time has no upper bound: the real is bounded
+// before it becomes a whole number.
+constexpr double LARGEST_WHOLE_FIELD = 1e12;  // seconds, rooms or levels: far past any run
+
 std::int64_t whole_field(const Value& run, std::string_view key) {
     const Value* value = run.get(key);
-    return value && value->is_number() ? static_cast<std::int64_t>(value->as_float()) : 0;
+    if (!value || !value->is_number()) return 0;
+    return static_cast<std::int64_t>(std::clamp(value->as_float(), -LARGEST_WHOLE_FIELD, LARGEST_WHOLE_FIELD));
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "../presentation/art_canvas.hpp"
 #include "core/run_fixture.hpp"
 #include "world/run_save.hpp"
 #include "input/preferences.hpp"
@@ -218,3 +219,22 @@ TEST_F(StarChartTest, FlyThroughTheGateBankFindAndResume) {
 }
 
 }  // namespace
+
+// A saved run's time past any run reads as the longest time the chart shows, not as whatever
+// an overflowing conversion makes of it.
+TEST_F(StarChartTest, ASavedRunsTimePastAnyRunIsBoundedOnItsRow) {
+    Main& g = game();
+    const std::string key = bank_on(0, 531);
+    g.star_map->selected = 0;
+    g.state = Screen::star_map;
+    const auto chart_with_time = [&](double seconds) {
+        Value entry = *g.run_save->banked.get(key);
+        Value run = *entry.get("run");
+        run.set("elapsed", Value(seconds));
+        entry.set("run", run);
+        g.run_save->banked.set(key, entry);
+        return art_canvas::render([&](Canvas& canvas) { StarChart::draw(g, canvas); });
+    };
+    EXPECT_EQ(chart_with_time(1e300).pixels, chart_with_time(1e12).pixels);
+    EXPECT_NE(chart_with_time(1e12).pixels, chart_with_time(65.0).pixels) << "the time shows on the row";
+}
