@@ -231,9 +231,6 @@ public:
     static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
     static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
     static constexpr std::size_t HAZARD_LIMIT = 64;
-    static constexpr std::size_t PARTICLE_LIMIT = Particles::LIMIT;  // the oldest go first
-    static constexpr std::size_t SHARD_DROP_LIMIT = DamageRewards::SHARD_DROP_LIMIT;  // the oldest go first
-    static constexpr double WAVE_GAP = WAVE_GAP_SECONDS;
     // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
     // and bounds (key -> (low, high)) (upgrades.cpp).
     static const std::vector<std::string> UPGRADE_NAMES;
@@ -436,7 +433,6 @@ public:
     // Layers of the arena view drawn at the current drawing offset: the mines and turret
     // (deployable_art.cpp) and the flying shard drops with their collection flash
     // (shard_flow_art.cpp).
-    static constexpr double SHARD_FLASH_SECONDS = DamageRewards::SHARD_FLASH_SECONDS;
     void draw_deployables(Canvas& canvas);
     void draw_shard_flow(Canvas& canvas);
     // ==== end hooks ====

@@ -245,7 +245,7 @@ void Main::spawn_wave() {
     run.stalker_wave_timer = stalker && run.wave < run.waves_total
                                  ? (nightmare() ? NIGHTMARE_STALKER_SECONDS : STALKER_SECONDS)
                                  : -1.0;
-    run.wave_wait = WAVE_GAP;
+    run.wave_wait = WAVE_GAP_SECONDS;
     pump_wave_spawns();
     if (run.stalker_wave_timer >= 0.0)
         show_banner(format("STALKER PRESSURE / NEXT WAVE IN %dS", static_cast<int>(run.stalker_wave_timer)),

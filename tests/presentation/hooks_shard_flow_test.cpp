@@ -32,9 +32,9 @@ TEST_F(HookShardFlow, TheCollectionTextRisesAsItFades) {
     g.world.shard_flash = 0;
     EXPECT_TRUE(blank(flow(), above_ship)) << "no text without a flash";
 
-    g.world.shard_flash = Main::SHARD_FLASH_SECONDS;
+    g.world.shard_flash = DamageRewards::SHARD_FLASH_SECONDS;
     const Rect2 fresh = flow().ink_bounds(above_ship);
-    g.world.shard_flash = Main::SHARD_FLASH_SECONDS / 2;
+    g.world.shard_flash = DamageRewards::SHARD_FLASH_SECONDS / 2;
     const Rect2 faded = flow().ink_bounds(above_ship);
     ASSERT_GT(fresh.w, 40) << "the text starts 30 left of the ship";
     EXPECT_NEAR(fresh.x, 610, 3);
