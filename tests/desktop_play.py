@@ -331,22 +331,24 @@ def ship_seen(player, tries=6):
     return None
 
 
-def moved_by_key(player, key, seconds=0.6):
-    start = ship_seen(player)
+def moved_by_key(player, key, start, seconds=0.6):
+    """The ship's place after holding `key` from `start`, where it was last seen."""
     player.hold([key])
     time.sleep(seconds)
     player.hold([])
     end = ship_seen(player)
     print("%s: ship from %s to %s" % (key, start, end), flush=True)
-    return (end[0] - start[0], end[1] - start[1]) if start and end else None
+    return end
 
 
 def rebound_key_holds(player):
-    """F now moves right; D, which it replaced, moves nothing."""
+    """F now moves right; D, which it replaced, moves nothing. D is measured from where F left
+    the ship, so a crosshair near the ship cannot be taken for its start."""
     player.move_mouse(1150, 140)  # a corner, away from the ship's way
-    by_f = moved_by_key(player, "f")
-    by_d = moved_by_key(player, "d")
-    return bool(by_f and by_d and by_f[0] > 40 and abs(by_d[0]) < 12)
+    start = ship_seen(player)
+    after_f = start and moved_by_key(player, "f", start)
+    after_d = after_f and moved_by_key(player, "d", after_f)
+    return bool(after_d and after_f[0] - start[0] > 40 and abs(after_d[0] - after_f[0]) < 12)
 
 
 def fly_with_pad(player):
