@@ -16,10 +16,9 @@ held, else 1, naming the step that failed.
 import json
 import os
 import sys
-import time
 
-from desktop_play import (HOME_PLAY_CARD, SETTINGS_RETURN_HOME, Screen, clear_room, home_shown, near,
-                          player_for, run_live, run_steps, settings_shown, wait_for)
+from desktop_play import (HOME_PLAY_CARD, SETTINGS_RETURN_HOME, Screen, changes_area, clear_room, home_shown, near,
+                          player_for, run_live, run_steps, settings_shown, settled, wait_for)
 
 STAGED_WALLET = 600
 STAGED_KILLS = 29  # one short of "Alien hunter"
@@ -33,6 +32,9 @@ RESEARCH = (494, 652)
 INVEST_HULL_WEAVE = (251, 386)
 HULL_FIGURE = (672, 54, 724, 70)  # "100 / 100" beside the HUD's hull bar
 LOG_PACKS = 3
+PAGE_TITLE = (60, 40, 700, 80)  # the profile's and the skills screen's titles
+SHARDS_FIGURE = (990, 148, 1100, 172)  # the skills screen's VESK SHARDS
+UNALLOCATED_FIGURE = (310, 148, 400, 172)  # the skills screen's UNALLOCATED points
 FIGURE_FILE = "skilled-hull-figure.json"  # carried from the first start to the second
 
 
@@ -84,8 +86,7 @@ def start_run(player, key_or_point):
         player.click(*key_or_point)
     if not wait_for(run_live, 5):
         return None
-    time.sleep(0.5)
-    return hull_figure(Screen())
+    return settled(hull_figure, 5)
 
 
 def leave_run(player):
@@ -95,25 +96,27 @@ def leave_run(player):
     return wait_for(home_shown, 5)
 
 
-def open_skills(player):
-    player.click(*PILOT_PROFILE)
-    time.sleep(0.8)
-    player.click(*PILOT_SKILLS)
-    time.sleep(0.8)
+def clicked(player, point, area, what):
+    """Clicks, and the figure or title in the area must answer."""
+    if changes_area(lambda: player.click(*point), area):
+        return True
+    print("  %s: the screen did not answer" % what, flush=True)
+    return False
 
 
 def research_first_point(player):
-    open_skills(player)
-    for _ in range(LOG_PACKS):
-        player.click(*BUY_LOGS)
-        time.sleep(0.3)
-    player.click(*RESEARCH)
-    time.sleep(0.3)
-    player.click(*INVEST_HULL_WEAVE)
-    time.sleep(0.3)
+    """Each click waits for the figure it changes: the shards for a log pack, the unallocated
+    points for the research and the investment."""
+    held = (clicked(player, PILOT_PROFILE, PAGE_TITLE, "pilot profile")
+            and clicked(player, PILOT_SKILLS, PAGE_TITLE, "pilot skills")
+            and all(clicked(player, BUY_LOGS, SHARDS_FIGURE, "log pack %d" % (n + 1)) for n in range(LOG_PACKS))
+            and clicked(player, RESEARCH, UNALLOCATED_FIGURE, "research")
+            and clicked(player, INVEST_HULL_WEAVE, UNALLOCATED_FIGURE, "invest"))
     player.screenshot("skills_after_invest")
-    player.press("Escape")  # to the profile page
-    time.sleep(0.5)
+    if not held:
+        return False
+    if not changes_area(lambda: player.press("Escape"), PAGE_TITLE):  # to the profile page
+        return False
     player.press("Escape")  # home
     return wait_for(home_shown, 5)
 

@@ -28,7 +28,8 @@ start_game() {
 # A first start writes the new player's files; the stage edits them while the game is closed.
 start_game first
 for _ in $(seq 100); do [ -f "$data/hangar.json" ] && [ -f "$data/vesk-profile.json" ] && break; sleep 0.1; done
-sleep 1
+python3 -c 'import sys, desktop_play as d; sys.exit(0 if d.wait_for(d.home_shown, 15) else 1)' ||
+    { echo "STEP first_start: FAILED (no home hub)"; exit 1; }
 stop_game
 python3 "$here/career_play.py" --stage "$data" || { echo "STEP stage: FAILED"; exit 1; }
 

@@ -160,6 +160,34 @@ def wait_for(test, seconds, interval=0.1):
     return False
 
 
+def settled(read, seconds, same=lambda a, b: a == b, interval=0.1):
+    """What `read` sees once two grabs in a row agree on it (and it is not empty): the screen
+    has finished answering. None when it never holds still in time."""
+    end = time.monotonic() + seconds
+    last = None
+    while time.monotonic() < end:
+        value = read(Screen())
+        if value and last and same(value, last):
+            return value
+        last = value
+        time.sleep(interval)
+    return None
+
+
+def area_pixels(screen, area, step=2):
+    left, top, right, bottom = area
+    return tuple(screen.at(x, y) for y in range(top, bottom, step) for x in range(left, right, step))
+
+
+def changes_area(action, area, seconds=5):
+    """Does the action, then waits until the area shows something else and holds still."""
+    before = area_pixels(Screen(), area)
+    action()
+    if not wait_for(lambda s: area_pixels(s, area) != before, seconds):
+        return False
+    return settled(lambda s: area_pixels(s, area), seconds) is not None
+
+
 def home_shown(screen):
     return near(screen.at(*PLAY_CARD_PROBE), CYAN)
 
@@ -321,44 +349,60 @@ def rebind(path, action, code):
     return 0
 
 
-def ship_seen(player, tries=6):
-    """The ship's place, looking again for a moment while a hit flash hides its colour."""
-    for _ in range(tries):
-        place = ship_at(Screen(), player.mouse)
-        if place:
-            return place
-        time.sleep(0.05)
-    return None
+def ship_at_rest(player, seconds=3):
+    """The ship's place once it has stopped gliding: two grabs in a row find it within a few
+    pixels (a hit flash hiding its colour counts as not seen)."""
+    return settled(lambda s: ship_at(s, player.mouse), seconds, same=lambda a, b: math.dist(a, b) <= 3)
 
 
-def moved_by_key(player, key, start, seconds=0.6):
-    """The ship's place after holding `key` from `start`, where it was last seen."""
-    player.hold([key])
-    time.sleep(seconds)
-    player.hold([])
-    end = ship_seen(player)
-    print("%s: ship from %s to %s" % (key, start, end), flush=True)
-    return end
+def hold_until(player, keys, test, seconds):
+    """Holds the keys until the screen passes the test; how long they were held, or None when
+    the test never held."""
+    started = time.monotonic()
+    player.hold(keys)
+    try:
+        return time.monotonic() - started if wait_for(test, seconds, interval=0.05) else None
+    finally:
+        player.hold([])
+
+
+def ship_moved(player, start, far):
+    """A test of the screen: the ship is found at least `far` from `start`, along x when `far`
+    is a number of pixels to the right, else in any direction (a (distance,) tuple)."""
+    def test(screen):
+        place = ship_at(screen, player.mouse)
+        if not place:
+            return False
+        return math.dist(place, start) > far[0] if isinstance(far, tuple) else place[0] - start[0] > far
+    return test
 
 
 def rebound_key_holds(player):
-    """F now moves right; D, which it replaced, moves nothing. D is measured from where F left
-    the ship, so a crosshair near the ship cannot be taken for its start."""
+    """F now moves right; D, which it replaced, moves nothing while it is held as long as F
+    needed (at least 0.6 s). Each place is read once the ship is at rest, so neither a glide
+    nor a crosshair near the ship can be taken for a move."""
     player.move_mouse(1150, 140)  # a corner, away from the ship's way
-    start = ship_seen(player)
-    after_f = start and moved_by_key(player, "f", start)
-    after_d = after_f and moved_by_key(player, "d", after_f)
-    return bool(after_d and after_f[0] - start[0] > 40 and abs(after_d[0] - after_f[0]) < 12)
+    start = ship_at_rest(player)
+    if not start:
+        return False
+    f_held = hold_until(player, ["f"], ship_moved(player, start, 40), 3)
+    after_f = f_held is not None and ship_at_rest(player)
+    print("f: ship from %s to %s" % (start, after_f), flush=True)
+    if not after_f:
+        return False
+    d_held = hold_until(player, ["d"], ship_moved(player, after_f, (12,)), max(f_held, 0.6))
+    after_d = ship_at_rest(player)
+    print("d: ship from %s to %s" % (after_f, after_d), flush=True)
+    return d_held is None and bool(after_d) and abs(after_d[0] - after_f[0]) < 12
 
 
 def fly_with_pad(player):
-    """No key or mouse input: the virtual pad's stick flies the ship to the right."""
+    """No key or mouse input: the virtual pad's stick flies the ship to the right (its pilot
+    rests 4 s into the run, then pushes for 1.5 s)."""
     start = ship_at(Screen(), player.mouse)
-    time.sleep(4.5)  # the pilot rests 4 s into the run, then pushes for 1.5 s
-    screen = Screen()
-    end = ship_at(screen, player.mouse)
-    print("pad: ship from %s to %s" % (start, end), flush=True)
-    return bool(run_live(screen) and start and end and end[0] - start[0] > 60)
+    moved = bool(start) and wait_for(lambda s: run_live(s) and ship_moved(player, start, 60)(s), 10)
+    print("pad: ship from %s to %s" % (start, ship_at(Screen(), player.mouse)), flush=True)
+    return moved
 
 
 def player_for(window_name, shots):
@@ -445,18 +489,26 @@ def text_whole_in_small_window(player):
     where it lands in the smaller picture (a picture shrunk by dropping pixels loses some)."""
     full = Screen()
     columns, _ = stroke_columns(full, IDENTITY_TITLE)
-    player.xdotool("windowsize", player.window, str(SMALL_WINDOW[0]), str(SMALL_WINDOW[1]))
-    time.sleep(1.0)
-    small = Screen()
-    player.screenshot("small_window")
-    player.xdotool("windowsize", player.window, "1280", "720")
-    time.sleep(0.5)
     scale = min(SMALL_WINDOW[0] / 1280, SMALL_WINDOW[1] / 720)
     offset_x = (SMALL_WINDOW[0] - 1280 * scale) / 2
     offset_y = (SMALL_WINDOW[1] - 720 * scale) / 2
-    top = int(IDENTITY_TITLE[1] * scale + offset_y)
-    bottom = int(IDENTITY_TITLE[3] * scale + offset_y) + 1
-    background = brightness(small.at(int(IDENTITY_TITLE[0] * scale + offset_x), top))
+    left, top = int(IDENTITY_TITLE[0] * scale + offset_x), int(IDENTITY_TITLE[1] * scale + offset_y)
+    right, bottom = int(IDENTITY_TITLE[2] * scale + offset_x) + 2, int(IDENTITY_TITLE[3] * scale + offset_y) + 1
+    player.xdotool("windowsize", player.window, str(SMALL_WINDOW[0]), str(SMALL_WINDOW[1]))
+    # The bare root shows past the shrunk window; then the title's smaller picture settles.
+    if not wait_for(lambda s: s.at(1279, 719) == (0, 0, 0), 5):
+        print("  the window never shrank")
+        return False
+    if settled(lambda s: area_pixels(s, (left, top, right, bottom), 1), 5) is None:
+        print("  the small title never held still")
+        return False
+    small = Screen()
+    player.screenshot("small_window")
+    player.xdotool("windowsize", player.window, "1280", "720")
+    if not wait_for(home_shown, 5):
+        print("  the window never grew back")
+        return False
+    background = brightness(small.at(left, top))
     lost = []
     for x, strength in columns.items():
         # The two window columns the canvas column's centre falls between.
@@ -474,17 +526,17 @@ def fly(player):
     have moved."""
     player.move_mouse(900, 380)
     start = ship_at(Screen(), player.mouse)
+    if not start:
+        return False
     player.fire(True)
-    player.hold(["d"])
-    time.sleep(0.5)
-    player.hold(["s"])
-    time.sleep(0.3)
-    player.hold([])
+    right = hold_until(player, ["d"], ship_moved(player, start, 30), 3)
+    middle = ship_at(Screen(), player.mouse) or start
+    down = hold_until(player, ["s"], ship_moved(player, middle, (20,)), 3)
     player.fire(False)
     screen = Screen()
     end = ship_at(screen, player.mouse)
     print("ship flew from %s to %s" % (start, end), flush=True)
-    return bool(run_live(screen) and start and end and math.dist(start, end) > 40)
+    return bool(right is not None and down is not None and run_live(screen) and end and math.dist(start, end) > 40)
 
 
 SECTOR_NUMBER = (105, 180, 160, 218)  # the big sector number in the arena's corner

@@ -35,11 +35,21 @@ VEX_ACTION = (197, 517)
 POLICY_BUTTON = (845, 179)
 VEX_NAME = (75, 225, 135, 255)  # drawn in the wing colour while Vex is deployed
 WING = (140, 255, 169)
+SHOP_TITLE = (75, 40, 365, 72)  # white
+HANGAR_TITLE = (62, 48, 160, 72)  # "HANGAR", cyan
 
 
 def green(c):
     r, g, b = c
     return g > 120 and g - r > 50 and g - b > 30
+
+
+def shop_shown(screen):
+    return dp.title_pixels(screen, SHOP_TITLE, dp.white) > 200
+
+
+def hangar_shown(screen):
+    return dp.title_pixels(screen, HANGAR_TITLE, lambda c: dp.near(c, dp.CYAN, 40)) > 40
 
 
 def wing_flying(screen):
@@ -82,75 +92,78 @@ class Trial:
             self.failed = name
         return held
 
-    def click(self, point, pause=0.5):
+    def click(self, point, answer, seconds=5):
+        """Clicks, then waits until the screen shows the answer."""
         self.player.click(*point)
-        time.sleep(pause)
+        return dp.wait_for(answer, seconds)
 
-    def press(self, key, pause=0.6):
+    def press(self, key, answer, seconds=5):
         self.player.press(key)
-        time.sleep(pause)
+        return dp.wait_for(answer, seconds)
+
+    def open_tab(self, point):
+        """Clicks a page's tab; the tab itself changes look once its page is shown."""
+        x, y = point
+        return dp.changes_area(lambda: self.player.click(x, y), (x - 50, y - 12, x + 50, y + 12))
 
     def name_fleet(self, name):
-        self.click(FLEET_NAME_BUTTON)
-        self.press("ctrl+a", 0.2)
+        x, y = FLEET_NAME_SAVE
+        if not dp.changes_area(lambda: self.player.click(*FLEET_NAME_BUTTON), (x - 60, y - 12, x + 60, y + 12)):
+            return False
+        self.player.press("ctrl+a")
         self.player.xdotool("type", "--window", self.player.window, "--delay", "40", name)
-        self.click(FLEET_NAME_SAVE)
+        self.player.click(*FLEET_NAME_SAVE)
+        return True
 
     def open_wing_page(self):
-        self.press("b")
-        self.click(HANGAR_WING_TAB)
+        return self.press("b", hangar_shown) and self.open_tab(HANGAR_WING_TAB)
 
     def first(self):
         self.step("home", dp.wait_for(dp.home_shown, 20))
-        self.press("c")
-        self.click(SHOP_GEAR_TAB)
-        self.click(CARBINE_BUY)
+        self.press("c", shop_shown)
+        self.open_tab(SHOP_GEAR_TAB)
+        self.player.click(*CARBINE_BUY)
         self.step("shop_buys_carbine", saved(self.folder, "vesk-profile.json",
                                              lambda p: weapon_is("carbine")(p) and p.get("wallet") == 350))
-        self.click(SHOP_INVENTORY_TAB)
-        self.click(INVENTORY_SIDEARM)
+        self.open_tab(SHOP_INVENTORY_TAB)
+        self.player.click(*INVENTORY_SIDEARM)
         back_to_sidearm = saved(self.folder, "vesk-profile.json", weapon_is("sidearm"))
-        self.click(INVENTORY_CARBINE)
+        self.player.click(*INVENTORY_CARBINE)
         self.step("inventory_equips_carbine",
                   back_to_sidearm and saved(self.folder, "vesk-profile.json", weapon_is("carbine")))
-        self.press("Escape")
-        self.press("b")
-        self.click(HANGAR_EQUIPMENT_TAB)
-        accent = dp.Screen().points(lambda c: dp.near(c, dp.CYAN), CARBINE_ACCENT, 1)
-        self.step("hangar_shows_carbine", len(accent) >= 8)
-        self.click(HANGAR_WING_TAB)
-        self.name_fleet("Test Crew")
-        self.step("fleet_named", saved(self.folder, "crew.json", lambda c: c.get("name") == "Test Crew"))
-        self.click(VEX_ACTION)
+        self.press("Escape", dp.home_shown)
+        self.press("b", hangar_shown)
+        self.open_tab(HANGAR_EQUIPMENT_TAB)
+        carbine_shown = lambda s: len(s.points(lambda c: dp.near(c, dp.CYAN), CARBINE_ACCENT, 1)) >= 8
+        self.step("hangar_shows_carbine", dp.wait_for(carbine_shown, 5))
+        self.open_tab(HANGAR_WING_TAB)
+        self.step("fleet_named", self.name_fleet("Test Crew") and
+                  saved(self.folder, "crew.json", lambda c: c.get("name") == "Test Crew"))
+        self.player.click(*VEX_ACTION)
         self.step("vex_recruited", saved(self.folder, "crew.json", lambda c: c.get("deployed") == ["vex"]))
-        self.click(POLICY_BUTTON)
+        self.player.click(*POLICY_BUTTON)
         self.step("wing_in_every_run", saved(self.folder, "crew.json", lambda c: c.get("all_pve") is True))
-        self.press("Escape")
-        self.click(dp.HOME_PLAY_CARD)
-        self.step("wing_flies", dp.wait_for(dp.run_live, 8) and dp.wait_for(wing_flying, 5))
+        self.press("Escape", dp.home_shown)
+        self.step("wing_flies", self.click(dp.HOME_PLAY_CARD, dp.run_live, 8) and dp.wait_for(wing_flying, 5))
         self.step("room_with_wing", dp.clear_room(self.player, 75))
-        self.press("Escape")
-        self.click(dp.SETTINGS_RETURN_HOME)
-        dp.wait_for(dp.home_shown, 5)
-        self.open_wing_page()
-        self.name_fleet("Night Wing!")
-        self.step("fleet_renamed", saved(self.folder, "crew.json", lambda c: c.get("name") == "Night Wing"))
+        self.press("Escape", dp.settings_shown)
+        self.click(dp.SETTINGS_RETURN_HOME, dp.home_shown)
+        self.step("fleet_renamed", self.open_wing_page() and self.name_fleet("Night Wing!") and
+                  saved(self.folder, "crew.json", lambda c: c.get("name") == "Night Wing"))
 
     def second(self):
         self.step("home_again", dp.wait_for(dp.home_shown, 20))
         kept = (saved(self.folder, "crew.json",
                       lambda c: c.get("name") == "Night Wing" and c.get("deployed") == ["vex"]) and
                 saved(self.folder, "vesk-profile.json", weapon_is("carbine")))
-        self.press("i")
-        screen = dp.Screen()
-        self.step("carbine_still_equipped", kept and len(screen.points(green, CARBINE_STATUS, 1)) > 10)
-        self.press("Escape")
-        self.open_wing_page()
-        self.step("vex_still_deployed", len(dp.Screen().points(green, VEX_NAME, 1)) > 10)
-        self.press("Escape")
-        dp.wait_for(dp.home_shown, 5)
-        self.press("n")  # a new run, not the one left at the first start
-        self.step("wing_flies_again", dp.wait_for(dp.run_live, 8) and dp.wait_for(wing_flying, 5))
+        carbine_equipped = lambda s: len(s.points(green, CARBINE_STATUS, 1)) > 10
+        self.step("carbine_still_equipped", kept and self.press("i", carbine_equipped))
+        self.press("Escape", dp.home_shown)
+        vex_deployed = lambda s: len(s.points(green, VEX_NAME, 1)) > 10
+        self.step("vex_still_deployed", self.open_wing_page() and dp.wait_for(vex_deployed, 5))
+        self.press("Escape", dp.home_shown)
+        # A new run, not the one left at the first start.
+        self.step("wing_flies_again", self.press("n", dp.run_live, 8) and dp.wait_for(wing_flying, 5))
 
 
 def main():

@@ -16,8 +16,8 @@ import sys
 import time
 
 from desktop_play import (BANNER_BAND, CYAN, Screen, clusters, densest, enemy_colour, home_shown, inside, near,
-                          player_for, results_shown, room_cleared, run_live, run_steps, settings_shown, ship_colour,
-                          steer, title_pixels, upgrade_shown, wait_for, white)
+                          player_for, results_shown, room_cleared, run_live, run_steps, settings_shown, settled,
+                          ship_colour, steer, title_pixels, upgrade_shown, wait_for, white)
 
 # Pad buttons and axes in the standard order the feed takes.
 A, B, Y, START, LB, RB = 0, 1, 3, 6, 9, 10
@@ -60,11 +60,17 @@ class Pad:
     def button(self, index, down):
         self.send("button %d %s" % (index, "down" if down else "up"))
 
-    def tap(self, index, settle=0.25):
+    def press(self, index):
         self.button(index, True)
-        time.sleep(0.1)
         self.button(index, False)
-        time.sleep(settle)
+
+    def tap(self, index, answer=None, seconds=1.0):
+        """Presses and lets go (the game takes the two lines in separate frames), then waits
+        until the screen answers: by default the focus ring moves. True when it answered."""
+        before = Screen()
+        self.press(index)
+        changed = answer or (lambda old: lambda s: ring_pixels(s) != ring_pixels(old))
+        return wait_for(changed(before), seconds, interval=0.05)
 
     def stick(self, x_axis, y_axis, vector):
         self.send("axis %d %.3f" % (x_axis, vector[0]))
@@ -75,6 +81,11 @@ class Pad:
             self.send("axis %d 0" % axis)
         for button in (A, B, Y, START, LB, RB):
             self.button(button, False)
+
+
+def ring_pixels(screen):
+    """Where the focus ring's colour shows, on a coarse grid of the whole canvas."""
+    return frozenset(screen.points(lambda c: near(c, RING, 30), (0, 0, 1280, 720), 4))
 
 
 def ring_on(screen, rect):
@@ -151,7 +162,7 @@ def pad_fight(pad, seconds):
             pad.stick(AIM_X, AIM_Y, unit(target[0] - ship[0], target[1] - ship[1]))
             pad.stick(MOVE_X, MOVE_Y, stick_for(steer(ship, enemies)))
             if sum(1 for p in enemies if math.dist(p, ship) < 170) >= 3:
-                pad.tap(LB, settle=0)  # the ability pulse
+                pad.press(LB)  # the ability pulse
         return False
     finally:
         pad.rest()
@@ -224,10 +235,10 @@ def settings_walk(pad):
     """The panel opens on Start with its first slider focused; d-pad left turns it down, RB
     and LB step the pages, B closes the panel, and the value holds when it opens again."""
     before = knob_x(Screen())
+    knob_moved = lambda old: lambda s: knob_x(s) != knob_x(old)
     for _ in range(10):
-        pad.tap(DPAD["left"], settle=0.05)
-    time.sleep(0.3)
-    after = knob_x(Screen())
+        pad.tap(DPAD["left"], answer=knob_moved)
+    after = settled(knob_x, 2)
     print("  master volume knob from %s to %s" % (before, after), flush=True)
     if not (before and after and after < before - 10):
         return False
@@ -250,9 +261,8 @@ def level_clear_row(pad):
     """The row opens by itself on NEXT SECTOR; right goes to BANK + SAVE RUN and left back."""
     if not ring_shows(CONTINUE, 3):
         return False
-    time.sleep(0.3)  # the row arms once the pad is at rest
-    pad.tap(DPAD["right"])
-    if not ring_shows(EXTRACT):
+    # The row arms once the pad is at rest: a press before that moves nothing, so press again.
+    if not focus_to(pad, EXTRACT, "right", presses=4):
         return False
     pad.tap(DPAD["left"])
     return ring_shows(CONTINUE)
@@ -266,9 +276,8 @@ def upgrade_from_row(pad):
     pad.tap(A)
     if not wait_for(upgrade_shown, 3):
         return False
-    time.sleep(0.3)
-    pad.tap(A)
-    return wait_for(run_live, 3)
+    # The choice arms once the pad is at rest, like the row: confirm until play goes on.
+    return any(pad.tap(A, answer=lambda _: run_live, seconds=2) for _ in range(4))
 
 
 def next_room(pad):
@@ -276,9 +285,7 @@ def next_room(pad):
     SECTOR and confirm flies into the next room."""
     if not ring_shows(UPGRADE_BANK):
         return False
-    time.sleep(0.3)
-    pad.tap(DPAD["down"])
-    if not ring_shows(CONTINUE):
+    if not focus_to(pad, CONTINUE, "down", presses=4):
         return False
     pad.tap(A)
     return wait_for(lambda s: run_live(s) and not room_cleared(s), 5)
