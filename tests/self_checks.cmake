@@ -189,6 +189,9 @@ vesk_self_check(web_touch_qa 0 "^VESK_AUDIO_QA=\\{\"silent\":(true|false),\"peak
 
 # The shop: every gear filter, sheet and pad focus check holds.
 vesk_self_check(gear_filter 0 "^GEAR_FILTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[0-9]+,\"failures\":\\[\\]\\}$" --gear-filter-test)
+# The two stand-alone shop checks run in place of the game's own start.
+vesk_self_check(style_filter 0 "^STYLE_FILTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[0-9]+,\"failures\":\\[\\]\\}$" --style-filter-test)
+vesk_self_check(shop_clarity 0 "^SHOP_CLARITY_REPORT=\\{\"checks\":[0-9]+,\"passed\":[0-9]+,\"failures\":\\[\\]\\}$" --shop-clarity-test)
 vesk_self_check(shop_expansion 0 "^SHOP_EXPANSION_REPORT=\\{.*\"failures\":\\[\\],\"new_items\":20\\}$" --shop-expansion-test)
 vesk_capture(capture-shop --capture-shop)
 vesk_capture(capture-shop-sheet-5 --shop-sheet 5 --capture-shop)

@@ -9,9 +9,14 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/screen_focus.hpp"
+#include "platform/input_event.hpp"
+#include "platform/scene.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/catalogue_details.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
 
 namespace {
 constexpr double FILTER_ROW_BOTTOM = 194;  // the style and gear filter buttons end here
@@ -272,7 +277,161 @@ void check_booster_and_class(Main& g, Checklist& list) {
                    detail.find("ABILITY POWER +10%") != std::string::npos,
                "the Siegebreaker detail names ABILITY CD +30% and ABILITY POWER +10%");
 }
+// == Style filters ==
+
+int sheets_for(int items) { return std::max(1, (items + 5) / 6); }
+
+void check_style_filter_lists(Main& g, Checklist& list) {
+    ShopScreen::switch_shop(g, "style");
+    const ShopFilterSet& set = ShopScreen::FILTER_SETS[2];
+    std::size_t kinds = 0;
+    bool own_kind = true, counted = true, paged = true;
+    for (const ShopFilter& filter : ShopListing::SHOP_STYLE_FILTERS) {
+        ShopScreen::set_shop_style_filter(g, filter.key);
+        const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g);
+        counted = counted && static_cast<int>(items.size()) == ShopListing::filter_count(g, set, filter.key);
+        paged = paged && pages_round(g, sheets_for(static_cast<int>(items.size())));
+        if (filter.key == "all") continue;
+        own_kind = own_kind && !items.empty() && all_of_kind(items, filter.key);
+        kinds += items.size();
+    }
+    ShopScreen::set_shop_style_filter(g, "all");
+    list.check(ShopListing::shop_all_items(g).size() == Cosmetics::CATALOG.size() &&
+                   kinds == Cosmetics::CATALOG.size(),
+               "\"all\" lists the 32 styles, and palettes, auras and trails share them out");
+    list.check(own_kind, "each style filter lists only its own kind");
+    list.check(counted, "each filter button's count is the length of its list");
+    list.check(paged, "every filtered list turns through its sheets of six back to the first");
+}
+
+void check_style_filter_focus(Main& g, Checklist& list) {
+    bool followed = true;
+    for (int i = 0; i < static_cast<int>(ShopListing::SHOP_STYLE_FILTERS.size()); ++i) {
+        g.shop.shop_sheet = 1;
+        g.shop.shop_index = 2;
+        ShopScreen::activate(g, position_of(g, ShopScreen::shop_style_filter_rect(i)));
+        followed = followed && g.shop.shop_style_filter == ShopListing::SHOP_STYLE_FILTERS[i].key &&
+                   focused_rect(g) == ShopScreen::shop_style_filter_rect(i) && g.shop.shop_sheet == 0 &&
+                   g.shop.shop_index == 0;
+    }
+    list.check(followed, "a filter chosen by focus shows its first sheet and keeps the focus on its button");
+    ShopScreen::set_shop_style_filter(g, "all");
+    g.prefs->focus.navigate(*g.prefs, {1, 0});
+    list.check(focused_rect(g) == ShopScreen::shop_style_filter_rect(1),
+               "the pad focus steps along the style filter row");
+}
+
+void check_style_filter_kept(Main& g, Checklist& list) {
+    ShopScreen::set_shop_style_filter(g, "halo");
+    ShopScreen::switch_shop(g, "gear");
+    ShopScreen::set_shop_style_filter(g, "trail");
+    list.check(g.shop.shop_style_filter == "halo" && ShopScreen::shop_style_filter_targets(g).empty(),
+               "off the style page its filter cannot be set and shows no buttons");
+    ShopScreen::switch_shop(g, "style");
+    const bool kept_over_pages = g.shop.shop_style_filter == "halo";
+    g.state = Screen::menu;
+    g.open_shop();
+    list.check(kept_over_pages && g.shop.shop_style_filter == "halo",
+               "the style filter holds over a page change and over leaving the screen");
+    ShopScreen::set_shop_style_filter(g, "bullet");
+    list.check(g.shop.shop_style_filter == "halo", "a key that is no style filter changes nothing");
+    ShopScreen::set_shop_style_filter(g, "all");
+}
+
+// == Shop clarity ==
+
+void check_booster_card(Main& g, Checklist& list) {
+    Cosmetics& profile = *g.cosmetics;
+    Supplies& supplies = *g.supplies;
+    profile.highest_level = 5;
+    profile.award(1000 - profile.wallet);
+    supplies.boosters[std::string(BOOSTER)] = 600;  // the inventory lists boosters with time left
+    g.open_inventory();
+    ShopScreen::set_inventory_filter(g, "booster");
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
+    const auto it = std::find_if(cards.begin(), cards.end(),
+                                 [](const CatalogueEntry& card) { return card.id() == BOOSTER; });
+    if (!list.check(it != cards.end(), "the inventory's booster filter shows the damage booster")) return;
+    const int index = static_cast<int>(it - cards.begin());
+    const auto labels = [&] {
+        const CardState state = ShopListing::card_state(g, *it);
+        return ShopListing::shop_action_label(*it, state.active, state.owned, state.locked) + " | " +
+               ShopListing::shop_status_label(g, *it, state.active, state.owned);
+    };
+    list.check(labels() == "ADD 10 MIN / 180 SHARDS | ACTIVE / 10:00 LEFT",
+               "a booster card offers ten more minutes for 180 shards and shows the time left");
+    ShopScreen::shop_acquire(g, index);
+    list.check(profile.wallet == 820 && supplies.boosters[std::string(BOOSTER)] == 1200 &&
+                   labels() == "ADD 10 MIN / 180 SHARDS | ACTIVE / 20:00 LEFT",
+               "buying it charges 180 shards once and adds ten minutes");
+    profile.wallet = 179;
+    const std::string notice_before = profile.notice();
+    ShopScreen::shop_acquire(g, index);
+    list.check(profile.wallet == 179 && supplies.boosters[std::string(BOOSTER)] == 1200 &&
+                   !profile.notice().empty() && profile.notice() != notice_before,
+               "with 179 shards it is refused with a notice and nothing changes");
+}
+
+void check_focus_selects_cards(Main& g, Checklist& list) {
+    ShopScreen::switch_shop(g, "gear");
+    bool aligned = true;
+    for (int i = 0; i < card_count(g); ++i) {
+        ShopScreen::follow_focus(g, position_of(g, ShopScreen::shop_action_rect(g, i)));
+        aligned = aligned && g.shop.shop_index == i;
+    }
+    list.check(aligned, "the focus resting on a card's button selects that card");
+    g.prefs->focus.nav_index = position_of(g, ShopScreen::shop_action_rect(g, 0));
+    g.prefs->focus.navigate(*g.prefs, {1, 0});
+    list.check(focused_rect(g) == ShopScreen::shop_action_rect(g, 1) && g.shop.shop_index == 1,
+               "the pad moving right along the cards carries the selection with it");
+    const int selected = g.shop.shop_index;
+    ShopScreen::follow_focus(g, position_of(g, ShopScreen::shop_tab_rect(0)));
+    list.check(g.shop.shop_index == selected, "the focus on a tab keeps the selected card");
+}
+
+// The hangar's equipment page as the player's own input reaches it through the scene.
+void check_hangar_inspection(Main& g, Checklist& list) {
+    const std::vector<Value> before = saved_records(g);
+    g.hangar->open();
+    g.hangar->page = HangarScreen::EQUIPMENT;
+    InputEvent hover{MouseMotionEvent{.position = HangarScreen::card(HangarScreen::EQUIPMENT, 5).center()}};
+    g.tree()->deliver_input(hover);
+    list.check(HangarScreen::equipment_inspection_index(g, 0) == 5,
+               "the pointer over the sixth equipment card inspects it while the focus is on the first");
+    InputEvent key{KeyEvent{.pressed = true}};
+    g.tree()->deliver_input(key);
+    list.check(HangarScreen::equipment_inspection_index(g, 0) == 0 &&
+                   HangarScreen::equipment_inspection_index(g, 2) == 2,
+               "a key gives the inspection back to the focused card");
+    list.check(saved_records(g) == before, "inspecting buys, equips and saves nothing");
+    g.state = Screen::menu;
+}
 }  // namespace
+
+Value ShopChecks::style_filters(Main& g) {
+    Checklist list;
+    ProgressionChecks::fresh_profile(g, false);
+    const std::vector<Value> before = saved_records(g);
+    g.open_shop();
+    check_style_filter_lists(g, list);
+    check_style_filter_focus(g, list);
+    check_style_filter_kept(g, list);
+    check_style_filters(g, list);
+    list.check(saved_records(g) == before, "browsing the style filters changes no saved progress");
+    g.state = Screen::menu;
+    return list.report();
+}
+
+Value ShopChecks::shop_clarity(Main& g) {
+    Checklist list;
+    ProgressionChecks::fresh_profile(g, false);
+    check_booster_card(g, list);
+    check_level_lock(g, list);
+    check_focus_selects_cards(g, list);
+    check_hangar_inspection(g, list);
+    g.state = Screen::menu;
+    return list.report();
+}
 
 Value ShopChecks::gear_filter(Main& g) {
     Checklist list;

@@ -6,6 +6,7 @@
 #include "core/main.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/hangar_icons.hpp"
 #include "presentation/shop_art.hpp"
 #include "presentation/shop_screen.hpp"
 #include "presentation/ui_font.hpp"
@@ -19,6 +20,8 @@ constexpr std::string_view LEGEND = "GREEN: Equipped   /   AMBER: Owned, unequip
 constexpr std::string_view CLASS_NOTE =
     "Applies to new runs and Duel sessions. Co-op uses the host class. Banked runs keep their build.";
 constexpr float BADGE_RADIUS = 6;
+constexpr double HANGAR_ICON_SIZE = 0.6;
+constexpr double SUPPLY_ICON_SIZE = 0.8;
 
 using Id = ShopScreen::Id;
 
@@ -71,13 +74,13 @@ void filter_row(Main& g, Canvas& canvas) {
     }
 }
 
-// The stores that own ships, equipment and supplies have no shop icon of their own yet: their
-// copies show the round base in their colour.
+// Ships, equipment and supplies wear the icons of the stores that own them, at the card's size.
 void icon(Main& g, Canvas& canvas, Vec2 p, const CatalogueEntry& entry) {
     if (const CatalogEntry* item = entry.profile_item()) return ShopArt::draw(g, canvas, p, *item);
-    const CatalogEntry stand_in{
-        entry.id(), entry.name(), entry.kind(), entry.price(), entry.color(), {}, 0, {}, {}};
-    ShopArt::draw(g, canvas, p, stand_in);
+    if (const HangarEntry* item = entry.hangar_item())
+        return HangarIcons::draw_icon(canvas, p, *item, HANGAR_ICON_SIZE);
+    if (const SupplyEntry* item = entry.supply_item())
+        HangarIcons::draw_supply_icon(canvas, p, *item, SUPPLY_ICON_SIZE);
 }
 
 void badge(Main& g, Canvas& canvas, Vec2 corner, const CatalogueEntry& entry, const CardState& state) {

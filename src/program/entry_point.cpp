@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "checks/self_check_registry.hpp"
+#include "checks/stand_alone_check.hpp"
 #include "checks/ui_theme_self_check.hpp"
 #include "checks/web_touch_check.hpp"
 #include "platform/build_info.hpp"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     // The style self-check stands alone: it needs neither the game nor a display.
     if (Os::has_argument("--ui-visual-contract-test")) return run_style_self_check();
     if (Os::has_argument("--web-touch-test")) return run_web_touch_check();
+    if (const StandAloneCheck* check = stand_alone_check_requested()) return run_stand_alone_check(*check);
     if (Os::has_argument("--relay-server")) return run_relay_alone();
     Display display;
     std::string status;

@@ -13,6 +13,8 @@
 #include "presentation/ui_font.hpp"
 #include "progression/catalogue_details.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/supplies.hpp"
+#include "screens_fixture.hpp"
 
 namespace {
 using ShopScreenTest = GameFixture;
@@ -135,6 +137,33 @@ TEST_F(ShopScreenTest, BadFilterKeysAndEmptyPagingChangeNothing) {
     EXPECT_EQ(g.shop.shop_sheet, 0);
     ShopScreen::shop_acquire(g, 5);
     EXPECT_EQ(g.cosmetics->wallet, 0) << "an index outside the sheet";
+}
+
+using ShopCards = ScreensFixture;
+
+// The icon's square on an inventory card; card 1 is never the selected one after a filter.
+Rect2 icon_square(const Main& g, int card) {
+    const Vec2 centre = ShopScreen::shop_rect(g, card).position() + Vec2{38, 23};
+    return {centre.x - 21, centre.y - 21, 42, 42};
+}
+
+// Copies of one store share a kind and a colour, so a stand-in mark would look the same on
+// every card of that store; the stores' own icons tell a ship from a part, ammunition from a
+// rocket.
+TEST_F(ShopCards, ShipsPartsAndSuppliesWearTheirOwnIconsOnTheInventory) {
+    Main& g = game();
+    g.hangar->owned = {"phoenix", "vadovu"};
+    g.supplies->stock["mcb25"] = 20;
+    g.supplies->stock["plt2026"] = 5;
+    g.open_inventory();
+    const auto second_icon = [&](std::string_view filter) {
+        ShopScreen::set_inventory_filter(g, filter);
+        EXPECT_GE(ShopListing::shop_catalog(g).size(), 2u) << filter;
+        return frame().hash(icon_square(g, 1));
+    };
+    EXPECT_NE(second_icon("ships"), second_icon("equipment"));
+    EXPECT_NE(second_icon("ammo"), second_icon("rocket"));
+    EXPECT_EQ(save_last_frame("inventory_supplies"), 0);
 }
 
 class ShopWrapping : public HeadlessCanvas {};
