@@ -7,6 +7,8 @@
 #include "checks/checklist.hpp"
 #include "checks/player_input.hpp"
 #include "core/main.hpp"
+#include "online/leaderboard.hpp"
+#include "online/leaderboard_screen.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/hangar_screen.hpp"
@@ -65,18 +67,52 @@ bool refused_as_later(const Main& g) {
     return g.state == Screen::menu && g.cosmetics->notice().ends_with(HomeHub::NOT_IN_THIS_VERSION);
 }
 
+bool section_open(const Main& g, const Section& section) {
+    return g.state == section.state && (*section.shop_page == '\0' || g.shop.shop_page == section.shop_page);
+}
+
+// Each section is opened twice, as a mouse player and as a pad player would: a click and
+// Escape, then the pad's focus and confirm and its back button.
 void check_section(Main& g, Checklist& list, const Section& section) {
     g.state = Screen::menu;
     g.cosmetics->notice("");
     click(g, HomeHub::rect(section.control).center());
     if (refused_as_later(g)) return list.not_built(std::string("The ") + section.name + " screen");
-    const bool opened =
-        g.state == section.state && (*section.shop_page == '\0' || g.shop.shop_page == section.shop_page);
+    const bool opened = section_open(g, section);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
     if (!opened) return;
     press_escape(g);
     list.check(g.state == Screen::menu,
                std::string("Back from ") + section.name + " returns to the home hub");
+    const bool confirmed =
+        PlayerInput::confirm_on(g, HomeHub::rect(section.control)) && section_open(g, section);
+    list.check(confirmed, std::string("The pad's confirm on ") + section.name + " opens its section");
+    if (!confirmed) return;
+    PlayerInput::press_pad(g, PAD_B);
+    list.check(g.state == Screen::menu,
+               std::string("The pad's back from ") + section.name + " returns to the home hub");
+}
+
+// The own profile by pad alone: confirm on PILOT SKILLS, a bumper to the next branch, back to
+// the profile and home.
+void check_profile_by_pad(Main& g, Checklist& list) {
+    g.state = Screen::menu;
+    if (!PlayerInput::confirm_on(g, HomeHub::rect(Home::profile)) || !g.leaderboard) {
+        list.check(false, "The pad opens the pilot profile");
+        return;
+    }
+    const bool skills =
+        PlayerInput::confirm_on(g, LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect) &&
+        g.leaderboard->tab == Leaderboard::SKILLS_TAB;
+    const int branch = g.leaderboard->skill_branch;
+    PlayerInput::press_pad(g, PAD_RIGHT_SHOULDER);
+    list.check(skills && g.leaderboard->skill_branch == (branch + 1) % 3,
+               "On the pilot profile the pad opens the skills and its bumper turns the branch");
+    PlayerInput::press_pad(g, PAD_B);
+    const bool on_profile = g.state == Screen::leaderboard && g.leaderboard->tab == Leaderboard::PROFILE_TAB;
+    PlayerInput::press_pad(g, PAD_B);
+    list.check(on_profile && g.state == Screen::menu,
+               "The pad's back steps from the skills to the profile and home");
 }
 }  // namespace
 
@@ -133,6 +169,7 @@ Value HomeCaptures::cockpit_focus(Main& g) {
     list.check(controls_distinct(targets), "Home controls are distinct and never overlap");
     list.check(controls_inside(targets), "Home controls lie inside the canvas");
     for (const Section& section : SECTIONS) check_section(g, list, section);
+    check_profile_by_pad(g, list);
     g.state = Screen::menu;
     return list.report();
 }

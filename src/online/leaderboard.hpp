@@ -49,8 +49,10 @@ public:
     // The shown tab: 0 ranking, 1 ranks and formula, 2 profile, 3 skills, 4 crew ranking.
     int tab = 0;
     static constexpr int RANKING_TAB = 0;
+    static constexpr int FORMULA_TAB = 1;
     static constexpr int PROFILE_TAB = 2;
     static constexpr int SKILLS_TAB = 3;
+    static constexpr int CREW_RANKING_TAB = 4;
     // The public profile on show (the row's keys that passed), empty for the own profile.
     Value viewed_profile = Value(Value::Dictionary{});
     std::string viewed_pilot_id;

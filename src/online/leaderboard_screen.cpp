@@ -1,5 +1,6 @@
 #include "online/leaderboard_screen.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/main.hpp"
@@ -73,6 +74,14 @@ const std::array<Control, 7> LeaderboardScreen::CONTROLS = {{
      .shown = own_profile,
      .action = show_skills},
 }};
+
+int LeaderboardScreen::tab_position(const Main& g) {
+    // The node's tab values of the buttons in bumper order.
+    constexpr std::array<int, 4> TABS{Leaderboard::RANKING_TAB, Leaderboard::CREW_RANKING_TAB,
+                                      Leaderboard::FORMULA_TAB, Leaderboard::PROFILE_TAB};
+    const auto found = std::find(TABS.begin(), TABS.end(), g.leaderboard ? g.leaderboard->tab : -1);
+    return found == TABS.end() ? 0 : static_cast<int>(found - TABS.begin());
+}
 
 std::vector<Rect2> LeaderboardScreen::targets(const Main& g) {
     if (on_skills(g)) return SkillsScreen::Control::targets(SkillsScreen::CONTROLS, g);

@@ -23,6 +23,10 @@ public:
     static constexpr Rect2 STATUS_LINE{60, 700, 1160, 14};
 
     static const Control& control(Id id) { return Control::of(CONTROLS, id); }
+    // The tab buttons in the order the bumpers step through them.
+    static constexpr std::array<Id, 4> TAB_CYCLE{Id::global, Id::crew_rank, Id::formula, Id::profile};
+    // Where the shown tab stands in that order; a tab outside it counts as the first.
+    static int tab_position(const Main& g);
     static std::vector<Rect2> targets(const Main& g);
     static void activate(Main& g, int index);
     static void draw(Main& g, Canvas& canvas);

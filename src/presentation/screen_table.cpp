@@ -25,8 +25,10 @@
 #include "presentation/shop_listing.hpp"
 #include "presentation/shop_screen.hpp"
 #include "presentation/shop_view.hpp"
+#include "presentation/skills_screen.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/hangar.hpp"
+#include "progression/pilot_skills.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
@@ -320,8 +322,8 @@ protected:
     void click(Main& g, Vec2 p) override { HangarScreen::click(g, p); }
 };
 
-// The leaderboard node walks its own pad focus; back steps through its pages first. It opens
-// on the player's own profile, the only page this build serves.
+// The pilot profile and its skills page; back steps through the pages first. It opens on the
+// player's own profile, the only page this build serves.
 class LeaderboardView : public FullScreenView {
 public:
     void open(Main& g) override {
@@ -330,6 +332,32 @@ public:
     bool back(Main& g) override {
         if (!g.leaderboard) return false;
         g.leaderboard->back();
+        return true;
+    }
+    std::vector<Rect2> focus_targets(const Main& g) const override {
+        return g.leaderboard ? LeaderboardScreen::targets(g) : std::vector<Rect2>{};
+    }
+    void activate(Main& g, int index) override { LeaderboardScreen::activate(g, index); }
+    // The skill branches on the skills page, else the tab buttons in their bumper order; the
+    // focus goes to the button of the new branch or tab.
+    bool turn_tab(Main& g, int direction) override {
+        if (!g.leaderboard) return false;
+        Leaderboard& board = *g.leaderboard;
+        Rect2 chosen;
+        if (board.tab == Leaderboard::SKILLS_TAB) {
+            board.skill_branch =
+                wrapped(board.skill_branch, direction, static_cast<int>(PilotSkills::BRANCHES.size()));
+            board.skill_reset_armed = false;
+            chosen = SkillsScreen::branch_rect(board.skill_branch);
+        } else {
+            const auto& cycle = LeaderboardScreen::TAB_CYCLE;
+            const int next = wrapped(LeaderboardScreen::tab_position(g), direction, static_cast<int>(cycle.size()));
+            const LeaderboardScreen::Control& button =
+                LeaderboardScreen::control(cycle[static_cast<std::size_t>(next)]);
+            button.action(g);
+            chosen = button.rect;
+        }
+        focus_turned(g, position_of(focus_targets(g), chosen));
         return true;
     }
 

@@ -1,8 +1,11 @@
 #include "presentation/skills_screen.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/main.hpp"
+#include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
@@ -159,8 +162,16 @@ void SkillsScreen::draw(Main& g, Canvas& canvas) {
 }
 
 std::string_view SkillsScreen::status_line(const Main& g) {
-    const bool failed = g.leaderboard && g.leaderboard->status == PilotSkills::SAVE_FAILED;
-    return failed ? PilotSkills::SAVE_FAILED : std::string_view{};
+    if (g.leaderboard && g.leaderboard->status == PilotSkills::SAVE_FAILED) return PilotSkills::SAVE_FAILED;
+    // Other notices (the options' start-up hint) belong to the screens they were shown on.
+    constexpr std::array<std::string_view, 3> REFUSALS{INVEST_REFUSED, BUY_REFUSED, RESEARCH_REFUSED};
+    const bool refused = g.prefs && g.prefs->notice_alpha() > 0 &&
+                         std::find(REFUSALS.begin(), REFUSALS.end(), g.prefs->notice()) != REFUSALS.end();
+    return refused ? std::string_view(g.prefs->notice()) : std::string_view{};
+}
+
+Rect2 SkillsScreen::branch_rect(int branch) {
+    return Control::of(CONTROLS, static_cast<Id>(static_cast<int>(Id::branch_0) + branch)).rect;
 }
 
 void SkillsScreen::header(Main& g, Canvas& canvas) {

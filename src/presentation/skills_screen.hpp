@@ -44,11 +44,13 @@ public:
     static constexpr std::string_view GOLD = "ffe188";
 
     static Rect2 card(int index);
+    static Rect2 branch_rect(int branch);
     static Rect2 invest_rect(int index);
     // The skill's effect text at a value: "+5 maximum hull".
     static std::string effect(const SkillNode& node, double value);
-    // The line under the title: only the skills' own save failure. The leaderboard's other
-    // status texts belong to its other pages and would read as a warning here.
+    // The line under the title: the skills' own save failure, else the reason a control just
+    // refused while that notice shows. The leaderboard's other status texts belong to its
+    // other pages and would read as a warning here.
     static std::string_view status_line(const Main& g);
     // Performs control `index` (0..12); an index outside does nothing.
     static void activate(Main& g, int index);

@@ -47,12 +47,15 @@ TEST_F(CareerScreens, InvestActsOnTheBranchShownAndRefusalsSayWhy) {
     press(g, SkillId::branch_2);
     press(g, SkillId::invest_0);
     EXPECT_EQ(PilotSkills::rank(*g.pilot->skills.get("ranks"), "payload_tuning"), 1);
+    // Each reason shows on the skills screen itself, under its title.
     press(g, SkillId::invest_1);
-    EXPECT_EQ(g.prefs->notice(), SkillsScreen::INVEST_REFUSED);
+    EXPECT_EQ(SkillsScreen::status_line(g), SkillsScreen::INVEST_REFUSED);
     press(g, SkillId::buy_logs);
-    EXPECT_EQ(g.prefs->notice(), SkillsScreen::BUY_REFUSED);
+    EXPECT_EQ(SkillsScreen::status_line(g), SkillsScreen::BUY_REFUSED);
     press(g, SkillId::research);
-    EXPECT_EQ(g.prefs->notice(), SkillsScreen::RESEARCH_REFUSED);
+    EXPECT_EQ(SkillsScreen::status_line(g), SkillsScreen::RESEARCH_REFUSED);
+    g.prefs->advance_notice(10);
+    EXPECT_EQ(SkillsScreen::status_line(g), "") << "the reason fades with the notice";
     press(g, SkillId::profile);
     EXPECT_EQ(g.leaderboard->tab, Leaderboard::PROFILE_TAB);
 }

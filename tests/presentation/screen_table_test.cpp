@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "core/screen.hpp"
 #include "input/menu_tabs.hpp"
 #include "input/preferences.hpp"
+#include "online/leaderboard.hpp"
+#include "online/leaderboard_screen.hpp"
+#include "presentation/skills_screen.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
@@ -95,4 +99,42 @@ TEST_F(ScreenTableTest, BumpersTurnTheTabsOfEveryScreenThatHasThem) {
     }
     g.state = Screen::playing;
     EXPECT_FALSE(MenuTabs::cycle(*g.prefs, 1));
+}
+
+// The pilot profile and its skills page take the pad like every other screen: their buttons
+// are focus targets that confirm acts on, and the bumpers step the skill branches and the
+// profile's tabs with the focus on the new one.
+TEST_F(ScreenTableTest, ThePadWalksThePilotProfileAndItsSkills) {
+    Main& g = game();
+    ScreenView* board = view(Screen::leaderboard);
+    board->open(g);
+    const auto focused = [&] {
+        const std::vector<Rect2> targets = board->focus_targets(g);
+        return targets.empty() ? Rect2{}
+                               : targets[static_cast<std::size_t>(g.prefs->focus.focused(targets.size()))];
+    };
+    const std::vector<Rect2> profile = board->focus_targets(g);
+    const auto skills = std::find(profile.begin(), profile.end(),
+                                  LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect);
+    ASSERT_NE(skills, profile.end()) << "the PILOT SKILLS button is a target of the own profile";
+    board->activate(g, static_cast<int>(skills - profile.begin()));
+    ASSERT_EQ(g.leaderboard->tab, Leaderboard::SKILLS_TAB);
+    EXPECT_EQ(board->focus_targets(g).size(), SkillsScreen::CONTROLS.size());
+
+    struct Turn {
+        int direction;
+        int branch;
+    };
+    for (const Turn turn : {Turn{1, 1}, Turn{1, 2}, Turn{1, 0}, Turn{-1, 2}}) {
+        g.leaderboard->skill_reset_armed = true;
+        EXPECT_TRUE(MenuTabs::cycle(*g.prefs, turn.direction));
+        EXPECT_EQ(g.leaderboard->skill_branch, turn.branch);
+        EXPECT_EQ(focused(), SkillsScreen::branch_rect(turn.branch));
+        EXPECT_FALSE(g.leaderboard->skill_reset_armed) << "a bumper disarms the reset";
+    }
+
+    ASSERT_TRUE(board->back(g));
+    ASSERT_EQ(g.leaderboard->tab, Leaderboard::PROFILE_TAB);
+    EXPECT_TRUE(MenuTabs::cycle(*g.prefs, 1)) << "from my profile, wrapping to the pilot ranking";
+    EXPECT_EQ(focused(), LeaderboardScreen::control(LeaderboardScreen::Id::global).rect);
 }
