@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/main.hpp"
+#include "input/preferences.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_portal.hpp"
 #include "presentation/gate_seals.hpp"
@@ -52,9 +53,15 @@ void select_tab(Main& g) {
     g.gates->selected = TAB;
 }
 
+// A batch that collects pieces selects the last gate it added to; a pad focus resting on the
+// gate tabs follows that selection.
 template <int BUTTON>
 void spin(Main& g) {
     g.gates->forge(GalaxyGates::DEFINITIONS[g.gates->selected].id, GalaxyGates::SPIN_AMOUNTS[BUTTON]);
+    if (!g.prefs || g.state != Screen::gates) return;
+    const int focused = g.prefs->focus.nav_index;
+    const bool on_a_tab = focused >= 0 && focused < static_cast<int>(GalaxyGates::DEFINITIONS.size());
+    if (on_a_tab && focused != g.gates->selected) g.reset_focus(g.gates->selected);
 }
 
 void jump(Main& g) { g.gates->enter(GalaxyGates::DEFINITIONS[g.gates->selected].id); }

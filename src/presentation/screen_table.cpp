@@ -253,9 +253,12 @@ public:
     void open(Main& g) override { g.star_map->open(); }
     std::vector<Rect2> focus_targets(const Main& g) const override { return StarChart::targets(g); }
     void activate(Main& g, int index) override { StarChart::activate(g, index); }
-    // The other layer of the chart; the focus stays where it was.
+    std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
+        return StarChart::navigation_neighbor(g, current, direction);
+    }
+    // The other layer of the chart, with the focus on its button.
     bool turn_tab(Main& g, int direction) override {
-        g.star_map->set_layer(wrapped(g.star_map->layer, direction, 2));
+        StarChart::set_layer(g, wrapped(g.star_map->layer, direction, 2));
         return true;
     }
 
@@ -310,7 +313,8 @@ public:
     }
     // The next or previous page; the focus goes where the page puts it.
     bool turn_tab(Main& g, int direction) override {
-        if (const std::optional<int> next = HangarScreen::bump(g, direction)) g.prefs->focus.nav_index = *next;
+        if (const std::optional<int> next = HangarScreen::bump(g, direction))
+            g.prefs->focus.nav_index = *next;
         g.prefs->focus.nav_anchor_valid = false;
         return true;
     }
@@ -351,7 +355,8 @@ public:
             chosen = SkillsScreen::branch_rect(board.skill_branch);
         } else {
             const auto& cycle = LeaderboardScreen::TAB_CYCLE;
-            const int next = wrapped(LeaderboardScreen::tab_position(g), direction, static_cast<int>(cycle.size()));
+            const int next =
+                wrapped(LeaderboardScreen::tab_position(g), direction, static_cast<int>(cycle.size()));
             const LeaderboardScreen::Control& button =
                 LeaderboardScreen::control(cycle[static_cast<std::size_t>(next)]);
             button.action(g);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "world/run_save.hpp"
+#include "input/preferences.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/palette.hpp"
@@ -18,6 +18,7 @@
 #include "sectors/sector_layouts.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 using Id = StarChart::Id;
@@ -32,6 +33,9 @@ constexpr Color CARD_WASH = opaque_rgb(0x03101b);
 constexpr Color CARD_EDGE = opaque_rgb(0x5e7b88);
 constexpr Color ANCHOR_FILL = opaque_rgb(0x05101b);
 constexpr Color GOLD = opaque_rgb(0xffcb77);
+// After the cards: BACK, PLAY, the two layer buttons, then the saved-run buttons.
+constexpr int FIRST_LAYER_TARGET = 2;
+constexpr int FIRST_SAVED_TARGET = 4;
 constexpr Color STAR_COLOR = opaque_rgb(0xfff0a0);
 constexpr Color SMALL_LINK = opaque_rgb(0x215c6b);
 constexpr double NAME_STRIP = 18;
@@ -99,7 +103,8 @@ constexpr double LARGEST_WHOLE_FIELD = 1e12;  // seconds, rooms or levels: far p
 std::int64_t whole_field(const Value& run, std::string_view key) {
     const Value* value = run.get(key);
     if (!value || !value->is_number()) return 0;
-    return static_cast<std::int64_t>(std::clamp(value->as_float(), -LARGEST_WHOLE_FIELD, LARGEST_WHOLE_FIELD));
+    return static_cast<std::int64_t>(
+        std::clamp(value->as_float(), -LARGEST_WHOLE_FIELD, LARGEST_WHOLE_FIELD));
 }
 }  // namespace
 
@@ -118,12 +123,12 @@ constexpr std::array<Control, 9> StarChart::CONTROLS = {{
      .rect = layer_rect(0),
      .label = "LOWER MAPS",
      .focus = 2,
-     .action = [](Main& g) { g.star_map->set_layer(0); }},
+     .action = [](Main& g) { StarChart::set_layer(g, 0); }},
     {.id = Id::upper_layer,
      .rect = layer_rect(1),
      .label = "UPPERS",
      .focus = 3,
-     .action = [](Main& g) { g.star_map->set_layer(1); }},
+     .action = [](Main& g) { StarChart::set_layer(g, 1); }},
     resume_control<0>(Id::resume_0),
     resume_control<1>(Id::resume_1),
     resume_control<2>(Id::resume_2),
@@ -165,6 +170,9 @@ bool StarChart::activate(Main& g, int index) {
     if (index < card_count) {
         g.star_map->selected = cards[static_cast<std::size_t>(index)];
         g.star_map->sheet = 0;
+        // A pad player picking a map with saved runs is offered the first of them at once.
+        const bool pad = g.prefs && g.prefs->input_kind(g.prefs->local_input_slot()) == "pad";
+        if (pad && entry_count(g) > 0) g.reset_focus(card_count + FIRST_SAVED_TARGET);
         return true;
     }
     const auto order = Control::focus_order(CONTROLS, g);
@@ -174,10 +182,17 @@ bool StarChart::activate(Main& g, int index) {
     return true;
 }
 
+void StarChart::set_layer(Main& g, int layer) {
+    g.star_map->set_layer(layer);
+    const int cards = static_cast<int>(g.star_map->maps().size());
+    g.reset_focus(cards + FIRST_LAYER_TARGET + g.star_map->layer);
+}
+
 // Target indices: the cards, then BACK, PLAY, the two layer buttons and the saved-run buttons.
 int StarChart::navigation_neighbor(const Main& g, int focused, Vec2 direction) {
     const int cards = static_cast<int>(g.star_map->maps().size());
-    const int back = cards, play = cards + 1, first_layer = cards + 2, first_saved = cards + 4;
+    const int back = cards, play = cards + 1, first_layer = cards + FIRST_LAYER_TARGET,
+              first_saved = cards + FIRST_SAVED_TARGET;
     const int last_saved = static_cast<int>(targets(g).size()) - 1;
     const bool has_saved = last_saved >= first_saved;
     const int chosen = chosen_card(g);

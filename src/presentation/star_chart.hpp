@@ -45,6 +45,8 @@ public:
     static bool activate(Main& g, int index);
     // Where the pad focus moves from target `focused` in `direction` (a unit step).
     static int navigation_neighbor(const Main& g, int focused, Vec2 direction);
+    // Shows a layer (clamped to 0 or 1) from its first sheet with the focus on its button.
+    static void set_layer(Main& g, int layer);
     // The first target under the pointer acts.
     static bool click(Main& g, Vec2 p);
     // Continues row `row` of the current page.

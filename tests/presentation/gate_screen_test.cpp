@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_fixture.hpp"
+#include "input/preferences.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/gate_portal.hpp"
 #include "presentation/gate_seals.hpp"
@@ -64,6 +65,30 @@ TEST_F(GateScreenTest, ActivationSelectsSpinsAndLeaves) {
     EXPECT_EQ(game().state, Screen::gates);
     GateScreen::activate(game(), 9);
     EXPECT_EQ(game().state, Screen::menu);
+}
+
+// A spin batch that selects another gate takes a focus resting on the tabs along; a focus
+// elsewhere stays where the player left it.
+TEST_F(GateScreenTest, ABatchThatSelectsAnotherGateMovesAFocusOnTheTabs) {
+    Main& g = game();
+    g.state = Screen::gates;
+    constexpr int SPIN_100 = 7;
+    bool moved = false;
+    for (int batch = 0; batch < 8 && !moved; ++batch) {
+        gates().selected = 0;
+        gates().free_spins = 100;
+        g.prefs->focus.nav_index = 0;
+        GateScreen::activate(g, SPIN_100);
+        EXPECT_EQ(g.prefs->focus.nav_index, gates().selected);
+        moved = gates().selected != 0;
+    }
+    ASSERT_TRUE(moved) << "no batch collected a piece of another gate";
+
+    gates().selected = 0;
+    gates().free_spins = 100;
+    g.prefs->focus.nav_index = SPIN_100;
+    GateScreen::activate(g, SPIN_100);
+    EXPECT_EQ(g.prefs->focus.nav_index, SPIN_100);
 }
 
 TEST_F(GateScreenTest, TabsCycleBothWays) {

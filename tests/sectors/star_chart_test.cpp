@@ -5,10 +5,14 @@
 #include <set>
 
 #include "../presentation/art_canvas.hpp"
+#include "core/main.hpp"
 #include "core/run_fixture.hpp"
-#include "world/run_save.hpp"
+#include "input/menu_tabs.hpp"
 #include "input/preferences.hpp"
+#include "input/screen_focus.hpp"
+#include "presentation/screen_table.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 
@@ -176,6 +180,37 @@ TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(StarChart::navigation_neighbor(g, c.from, c.direction), c.to) << c.label;
+}
+
+// The pad itself follows the chart's own rules: the d-pad moves by them, a bumper shows the
+// other layer with the focus on its button, and a pad player picking a map with a saved run
+// lands on its CONTINUE RUN.
+TEST_F(StarChartTest, ThePadMovesByTheChartsRulesAndLandsOnSavedRuns) {
+    Main& g = game();
+    bank_on(0, 541);
+    g.star_map->selected = 1;
+    ASSERT_TRUE(g.screens->of(Screen::star_map));
+    g.screens->of(Screen::star_map)->open(g);
+    ScreenFocus& focus = g.prefs->focus;
+    for (const Vec2 direction : {Vec2{0, -1}, Vec2{0, 1}, Vec2{1, 0}}) {
+        focus.nav_index = card_index(0);
+        const int expected = StarChart::navigation_neighbor(g, card_index(0), direction);
+        focus.navigate(*g.prefs, direction);
+        EXPECT_EQ(focus.nav_index, expected) << direction.x << "," << direction.y;
+    }
+
+    ASSERT_TRUE(MenuTabs::cycle(*g.prefs, 1));
+    EXPECT_EQ(g.star_map->layer, 1);
+    EXPECT_EQ(focus.nav_index, control_index(StarChart::Id::upper_layer));
+    ASSERT_TRUE(MenuTabs::cycle(*g.prefs, 1));
+    EXPECT_EQ(focus.nav_index, control_index(StarChart::Id::lower_layer));
+
+    g.prefs->input_kinds[g.prefs->local_input_slot()] = "pad";
+    ASSERT_TRUE(StarChart::activate(g, card_index(0)));
+    EXPECT_EQ(focus.nav_index, control_index(StarChart::Id::resume_0)) << "the map with the banked run";
+    focus.nav_index = card_index(0);
+    ASSERT_TRUE(StarChart::activate(g, card_index(2)));
+    EXPECT_EQ(focus.nav_index, card_index(0)) << "a map without saved runs leaves the focus alone";
 }
 
 // Whatever the home hub focused, the chart opens on the chosen map's card, on either layer.
