@@ -76,7 +76,7 @@ struct Backend {
             error = "vesk-host did not start";
             return;
         }
-        direct = open_database((folder.path() / "data").string(), connection, error);
+        direct = open_database((folder.path() / "data").string(), connection, DatabaseTimeouts{}, error);
         for (int i = 0; i < CLIENTS; ++i)
             clients.push_back(std::make_unique<TestClient>(certificate.certificate));
     }

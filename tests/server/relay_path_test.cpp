@@ -6,61 +6,15 @@
 
 #include <cmath>
 #include <memory>
-#include <thread>
 
-#include "network/net_protocol.hpp"
 #include "network/relay_server.hpp"
-#include "platform/net/net_loop.hpp"
-#include "platform/net/websocket_client.hpp"
-#include "platform/value_codec.hpp"
 #include "server/host_fixture.hpp"
 #include "server/raw_connection.hpp"
+#include "server/relay_peer.hpp"
 
 using namespace host_test;
 
 namespace {
-constexpr int WAIT_ROUNDS = 2000;  // of a millisecond each
-
-class RelayPeer {
-public:
-    RelayPeer(NetLoop& loop, int port)
-        : loop(loop), socket(WebSocketClient::connect(loop, "127.0.0.1", port, "/relay")) {}
-
-    bool open() {
-        for (int i = 0; i < WAIT_ROUNDS && !socket->is_open() && !socket->is_closed(); ++i) pump();
-        return socket->is_open();
-    }
-    bool send(const Value& message) {
-        const ValueCodec::EncodeResult encoded = ValueCodec::encode(message);
-        return encoded.ok() && socket->send_binary(encoded.bytes);
-    }
-    bool send_raw(const Bytes& bytes) { return socket->send_binary(bytes); }
-    bool closed() {
-        for (int i = 0; i < WAIT_ROUNDS && !socket->is_closed(); ++i) pump();
-        return socket->is_closed();
-    }
-    std::optional<Value> receive() {
-        for (int i = 0; i < WAIT_ROUNDS; ++i) {
-            if (auto frame = socket->receive()) return ValueCodec::decode(frame->data).value;
-            pump();
-        }
-        return std::nullopt;
-    }
-
-private:
-    void pump() {
-        loop.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    NetLoop& loop;
-    std::shared_ptr<WebSocketChannel> socket;
-};
-
-std::string text(const std::optional<Value>& message, const char* key) {
-    const Value* field = message ? message->get(key) : nullptr;
-    return field ? field->as_string() : "(none)";
-}
-
 bool start_host(HostProcess& host, const TempFolder& folder) {
     return host.start({"--plain-http", "--bind", "127.0.0.1", "--data", (folder.path() / "data").string()},
                       folder.path() / "host.log");

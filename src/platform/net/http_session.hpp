@@ -156,10 +156,20 @@ private:
                             too_large ? std::string() : std::move(message.body()),
                             too_large,
                             !too_large && websocket::is_upgrade(message)};
-        HttpResponse response = server->handler(request);
-        if (response.accept_websocket && request.websocket_upgrade && server->taker) return hand_over();
         // The rest of an oversized body was never read: the stream cannot carry another request.
-        answer(std::move(response), message.keep_alive() && !too_large);
+        const bool keep_alive = message.keep_alive() && !too_large;
+        const bool upgrade = request.websocket_upgrade;
+        // The answer may come from another thread: it is carried back to this connection's own.
+        server->handler(request, [self = this->shared_from_this(), executor = stream.get_executor(), keep_alive,
+                                  upgrade](HttpResponse response) mutable {
+            asio::post(executor, [self = std::move(self), response = std::move(response), keep_alive,
+                                  upgrade]() mutable { self->on_response(std::move(response), keep_alive, upgrade); });
+        });
+    }
+
+    void on_response(HttpResponse response, bool keep_alive, bool upgrade) {
+        if (response.accept_websocket && upgrade && server->taker) return hand_over();
+        answer(std::move(response), keep_alive);
     }
 
     void hand_over() { take_websocket(server, std::move(stream), parser->get()); }

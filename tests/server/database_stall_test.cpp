@@ -1,0 +1,256 @@
+// A database that stops answering holds only the cloud saves: a SQLite write lock held by
+// another process, and a PostgreSQL server stopped outright (SIGSTOP, as behind a cut-off
+// network). Meanwhile the manifest, the update page and a paired /relay room are served while
+// a save still waits; each save is answered 503 with Retry-After within its time-out, and the
+// room keeps forwarding through a stall longer than the relay's idle limit and after it. A host
+// started against a database that takes the connection and never speaks gives up in its
+// connect time-out.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "network/relay_server.hpp"
+#include "server/host_fixture.hpp"
+#include "server/package_fixture.hpp"
+#include "server/raw_connection.hpp"
+#include "server/relay_peer.hpp"
+#include "server/sqlite_database.hpp"
+
+using namespace host_test;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int DATABASE_TIMEOUT_SECONDS = 3;
+// Longer than the relay's idle limit: a stall reaching the relay would drop the room.
+constexpr auto STALL = std::chrono::duration<double>(RelayServer::IDLE_LIMIT + 1.0);
+constexpr auto AFTER_STALL = std::chrono::seconds(20);
+constexpr auto CALL_PERIOD = std::chrono::milliseconds(20);
+
+const std::string SAVE_ID(64, 'c');
+const std::string AUTH_KEY(64, '7');
+
+std::string save_body(int revision) {
+    return "{\"save_id\":\"" + SAVE_ID + "\",\"auth_key\":\"" + AUTH_KEY +
+           "\",\"operation\":\"save\",\"version\":80969,\"revision\":" + std::to_string(revision) +
+           R"(,"envelope":{"format":1,"n":1},"wallet_snapshot":{"account_id":"","amount":1,"debt":0,"revision":0,"total":0}})";
+}
+
+std::string post_request(const std::string& body) {
+    return "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string get_request(const std::string& path) {
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+}
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Another process holding SQLite's write lock on the host's file until it is let go.
+class SqliteLockHolder {
+public:
+    explicit SqliteLockHolder(const fs::path& data) {
+        int taken[2], release[2];
+        if (pipe(taken) != 0 || pipe(release) != 0) return;
+        child = fork();
+        if (child == 0) {
+            close(taken[0]);
+            close(release[1]);
+            std::string error;
+            const auto database = SqliteDatabase::open(data.string(), DatabaseTimeouts{}, error);
+            const char locked = database && database->begin(error) ? 'y' : 'n';
+            if (write(taken[1], &locked, 1) != 1) _exit(1);
+            char ignored = 0;
+            [[maybe_unused]] const ssize_t released = read(release[0], &ignored, 1);  // until the parent closes it
+            _exit(0);
+        }
+        close(taken[1]);
+        close(release[0]);
+        release_pipe = release[1];
+        char locked = 0;
+        held = read(taken[0], &locked, 1) == 1 && locked == 'y';
+        close(taken[0]);
+    }
+    ~SqliteLockHolder() { let_go(); }
+    bool holding() const { return held; }
+    void let_go() {
+        if (child <= 0) return;
+        close(release_pipe);
+        waitpid(child, nullptr, 0);
+        child = -1;
+    }
+
+private:
+    pid_t child = -1;
+    int release_pipe = -1;
+    bool held = false;
+};
+
+enum class Engine { Sqlite, Postgres };
+
+class DatabaseStallTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        const fs::path packages = folder.path() / "packages";
+        fs::create_directories(packages);
+        write_file(packages / "build-80970.apk", std::string(2048, 'A'));
+        write_file(packages / "build-80970.version", "8.9.7.0\n");
+        std::vector<std::string> flags = {"--plain-http", "--bind", "127.0.0.1", "--data", data().string(),
+                                          "--packages", packages.string(), "--rate", "1000", "--burst", "1000",
+                                          "--database-timeout", std::to_string(DATABASE_TIMEOUT_SECONDS)};
+        if (GetParam() == Engine::Postgres) {
+            cluster.emplace();
+            ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start";
+            flags.insert(flags.end(), {"--database", cluster->connection()});
+        }
+        ASSERT_TRUE(host.start(flags, log_file()));
+        first.emplace(loop, host.port());
+        second.emplace(loop, host.port());
+    }
+    void TearDown() override {
+        if (cluster) cluster->resume();
+    }
+
+    fs::path data() const { return folder.path() / "data"; }
+    fs::path log_file() const { return folder.path() / "host.log"; }
+
+    std::string ask(const std::string& request, int read_seconds = 10) {
+        RawConnection connection("127.0.0.1", host.port(), read_seconds);
+        if (!connection.open() || !connection.send(request)) return "(not connected)";
+        return connection.status_line();
+    }
+
+    void stall() {
+        if (cluster) {
+            ASSERT_TRUE(cluster->pause());
+        } else {
+            lock.emplace(data());
+            ASSERT_TRUE(lock->holding());
+        }
+    }
+    void end_stall() {
+        if (cluster)
+            cluster->resume();
+        else
+            lock->let_go();
+    }
+    // What the host's log must hold for a save that timed out: the database's own words.
+    std::string logged_failure() const {
+        return cluster ? "vesk-host: database: the database did not answer within"
+                       : "vesk-host: database: database is locked";
+    }
+
+    // One exchange in the room: the host's call reaches the guest, and the quiet guest says it is there.
+    bool room_talks() { return forwards(*first, *second) && second->alive(); }
+
+    // Sends a save and, until it is answered, asks for the manifest and the update page and
+    // keeps the room talking, counting the rounds in `others`. The whole reply, or "" when
+    // none came within a few seconds past the database time-out.
+    std::string save_while_others_run(const std::string& body, int& others) {
+        RawConnection save("127.0.0.1", host.port());
+        if (!save.open() || !save.send(post_request(body))) return "";
+        const auto limit = Clock::now() + std::chrono::seconds(DATABASE_TIMEOUT_SECONDS + 5);
+        while (save.silent() && Clock::now() < limit) {
+            EXPECT_EQ(ask(get_request("/app-version.json")), "HTTP/1.1 200 OK") << "round " << others;
+            EXPECT_EQ(ask(get_request("/update/")), "HTTP/1.1 200 OK") << "round " << others;
+            EXPECT_TRUE(room_talks()) << "round " << others;
+            ++others;
+            std::this_thread::sleep_for(CALL_PERIOD);
+        }
+        return save.read_all();
+    }
+
+    TempFolder folder;
+    std::optional<PostgresCluster> cluster;
+    std::optional<SqliteLockHolder> lock;
+    HostProcess host;
+    NetLoop loop;
+    std::optional<RelayPeer> first, second;  // a paired room's host and guest
+};
+
+TEST_P(DatabaseStallTest, OnlyTheSavesWaitAndTheRelayRoomForwardsThroughout) {
+    ASSERT_EQ(ask(post_request(save_body(0))), "HTTP/1.1 200 OK");
+    ASSERT_TRUE(pair_by_code(*first, *second));
+
+    stall();
+    const auto stalled = Clock::now();
+    int saves = 0;
+    while (saves < 2 || Clock::now() - stalled < STALL) {
+        int others = 0;
+        const std::string reply = save_while_others_run(save_body(1), others);
+        EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 503 Service Unavailable") << "save " << saves;
+        EXPECT_NE(reply.find("\r\nRetry-After: "), std::string::npos) << reply;
+        EXPECT_GT(others, 0) << "save " << saves << " was answered before anything else: no stall";
+        ++saves;
+    }
+    end_stall();
+
+    // The database answers again: the next save lands.
+    std::string reply;
+    for (int tries = 0; tries < 10 && reply.rfind("HTTP/1.1 200 OK", 0) != 0; ++tries) {
+        int others = 0;
+        reply = save_while_others_run(save_body(1), others);
+    }
+    EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 200 OK");
+
+    const auto recovered = Clock::now();
+    for (int calls = 0; Clock::now() - recovered < AFTER_STALL; ++calls) {
+        ASSERT_TRUE(room_talks()) << "call " << calls << " after the stall";
+        std::this_thread::sleep_for(CALL_PERIOD);
+    }
+    EXPECT_NE(read_text(log_file()).find(logged_failure()), std::string::npos) << read_text(log_file());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseStallTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Postgres"; });
+
+// A listener that completes TCP handshakes and never reads: a database that accepts and never answers.
+class SilentListener {
+public:
+    SilentListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(fd, 16) == 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            bound_port = ntohs(address.sin_port);
+    }
+    ~SilentListener() {
+        if (fd >= 0) ::close(fd);
+    }
+    int port() const { return bound_port; }
+
+private:
+    int fd = -1;
+    int bound_port = 0;
+};
+
+TEST(DatabaseStart, ADatabaseThatNeverAnswersEndsTheStartWithinTheConnectTimeOut) {
+    TempFolder folder;
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    HostProcess host;
+    const fs::path log = folder.path() / "host.log";
+    const std::string connection = "host=127.0.0.1 port=" + std::to_string(silent.port()) + " dbname=vesk user=vesk";
+    EXPECT_FALSE(host.start({"--plain-http", "--bind", "127.0.0.1", "--data", (folder.path() / "data").string(),
+                             "--database", connection, "--database-connect-timeout", "1"},
+                            log));
+    EXPECT_EQ(host.exit_code(), std::optional<int>(1));
+    EXPECT_EQ(read_text(log), "vesk-host: cannot start: the database did not answer within 1 s\n");
+}
+}  // namespace
