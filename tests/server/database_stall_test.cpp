@@ -156,21 +156,28 @@ protected:
     // One exchange in the room: the host's call reaches the guest, and the quiet guest says it is there.
     bool room_talks() { return forwards(*first, *second) && second->alive(); }
 
+    struct SaveRun {
+        std::string reply;           // the whole reply, or "" when none came
+        bool others_first = false;  // a round of the others was answered while the save still waited
+    };
+
     // Sends a save and, until it is answered, asks for the manifest and the update page and
-    // keeps the room talking, counting the rounds in `others`. The whole reply, or "" when
-    // none came within a few seconds past the database time-out.
-    std::string save_while_others_run(const std::string& body, int& others) {
+    // keeps the room talking. The reply must come within a few seconds past the database
+    // time-out.
+    SaveRun save_while_others_run(const std::string& body) {
         RawConnection save("127.0.0.1", host.port());
-        if (!save.open() || !save.send(post_request(body))) return "";
+        if (!save.open() || !save.send(post_request(body))) return {};
+        SaveRun run;
         const auto limit = Clock::now() + std::chrono::seconds(DATABASE_TIMEOUT_SECONDS + 5);
-        while (save.silent() && Clock::now() < limit) {
-            EXPECT_EQ(ask(get_request("/app-version.json")), "HTTP/1.1 200 OK") << "round " << others;
-            EXPECT_EQ(ask(get_request("/update/")), "HTTP/1.1 200 OK") << "round " << others;
-            EXPECT_TRUE(room_talks()) << "round " << others;
-            ++others;
+        for (int round = 0; save.silent() && Clock::now() < limit; ++round) {
+            EXPECT_EQ(ask(get_request("/app-version.json")), "HTTP/1.1 200 OK") << "round " << round;
+            EXPECT_EQ(ask(get_request("/update/")), "HTTP/1.1 200 OK") << "round " << round;
+            EXPECT_TRUE(room_talks()) << "round " << round;
+            if (round == 0) run.others_first = save.silent();
             std::this_thread::sleep_for(CALL_PERIOD);
         }
-        return save.read_all();
+        run.reply = save.read_all();
+        return run;
     }
 
     TempFolder folder;
@@ -189,21 +196,18 @@ TEST_P(DatabaseStallTest, OnlyTheSavesWaitAndTheRelayRoomForwardsThroughout) {
     const auto stalled = Clock::now();
     int saves = 0;
     while (saves < 2 || Clock::now() - stalled < STALL) {
-        int others = 0;
-        const std::string reply = save_while_others_run(save_body(1), others);
-        EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 503 Service Unavailable") << "save " << saves;
-        EXPECT_NE(reply.find("\r\nRetry-After: "), std::string::npos) << reply;
-        EXPECT_GT(others, 0) << "save " << saves << " was answered before anything else: no stall";
+        const SaveRun run = save_while_others_run(save_body(1));
+        EXPECT_EQ(run.reply.substr(0, run.reply.find("\r\n")), "HTTP/1.1 503 Service Unavailable") << "save " << saves;
+        EXPECT_NE(run.reply.find("\r\nRetry-After: "), std::string::npos) << run.reply;
+        EXPECT_TRUE(run.others_first) << "save " << saves << " held the other requests back";
         ++saves;
     }
     end_stall();
 
     // The database answers again: the next save lands.
     std::string reply;
-    for (int tries = 0; tries < 10 && reply.rfind("HTTP/1.1 200 OK", 0) != 0; ++tries) {
-        int others = 0;
-        reply = save_while_others_run(save_body(1), others);
-    }
+    for (int tries = 0; tries < 10 && reply.rfind("HTTP/1.1 200 OK", 0) != 0; ++tries)
+        reply = save_while_others_run(save_body(1)).reply;
     EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 200 OK");
 
     const auto recovered = Clock::now();
