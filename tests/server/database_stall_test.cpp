@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -21,7 +20,7 @@
 #include "server/package_fixture.hpp"
 #include "server/raw_connection.hpp"
 #include "server/relay_peer.hpp"
-#include "server/sqlite_database.hpp"
+#include "server/sqlite_lock_holder.hpp"
 
 using namespace host_test;
 
@@ -58,46 +57,6 @@ std::string read_text(const fs::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// Another process holding SQLite's write lock on the host's file until it is let go.
-class SqliteLockHolder {
-public:
-    explicit SqliteLockHolder(const fs::path& data) {
-        int taken[2], release[2];
-        if (pipe(taken) != 0 || pipe(release) != 0) return;
-        child = fork();
-        if (child == 0) {
-            close(taken[0]);
-            close(release[1]);
-            std::string error;
-            const auto database = SqliteDatabase::open(data.string(), DatabaseTimeouts{}, error);
-            const char locked = database && database->begin(error) ? 'y' : 'n';
-            if (write(taken[1], &locked, 1) != 1) _exit(1);
-            char ignored = 0;
-            [[maybe_unused]] const ssize_t released = read(release[0], &ignored, 1);  // until the parent closes it
-            _exit(0);
-        }
-        close(taken[1]);
-        close(release[0]);
-        release_pipe = release[1];
-        char locked = 0;
-        held = read(taken[0], &locked, 1) == 1 && locked == 'y';
-        close(taken[0]);
-    }
-    ~SqliteLockHolder() { let_go(); }
-    bool holding() const { return held; }
-    void let_go() {
-        if (child <= 0) return;
-        close(release_pipe);
-        waitpid(child, nullptr, 0);
-        child = -1;
-    }
-
-private:
-    pid_t child = -1;
-    int release_pipe = -1;
-    bool held = false;
-};
 
 enum class Engine { Sqlite, Postgres };
 

@@ -1,11 +1,11 @@
 #pragma once
 // One player's WebSocket to a host's /relay, driven by hand on a test's own loop: each wait
-// polls the loop a millisecond at a time, up to about two seconds.
+// runs the loop until what it waits for happens, for at most two seconds.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "network/net_protocol.hpp"
 #include "platform/net/net_loop.hpp"
@@ -16,13 +16,13 @@ namespace host_test {
 
 class RelayPeer {
 public:
-    static constexpr int WAIT_ROUNDS = 2000;  // of a millisecond each
+    static constexpr std::chrono::seconds WAIT_LIMIT{2};
 
     RelayPeer(NetLoop& loop, int port)
         : loop(loop), socket(WebSocketClient::connect(loop, "127.0.0.1", port, "/relay")) {}
 
     bool open() {
-        for (int i = 0; i < WAIT_ROUNDS && !socket->is_open() && !socket->is_closed(); ++i) pump();
+        for (const auto limit = deadline(); !socket->is_open() && !socket->is_closed() && before(limit);) pump();
         return socket->is_open();
     }
     bool send(const Value& message) {
@@ -33,22 +33,21 @@ public:
     // What a quiet player sends so the relay does not take it for gone.
     bool alive() { return send(Value::Dictionary{{"op", Value("alive")}}); }
     bool closed() {
-        for (int i = 0; i < WAIT_ROUNDS && !socket->is_closed(); ++i) pump();
+        for (const auto limit = deadline(); !socket->is_closed() && before(limit);) pump();
         return socket->is_closed();
     }
     std::optional<Value> receive() {
-        for (int i = 0; i < WAIT_ROUNDS; ++i) {
+        for (const auto limit = deadline(); before(limit); pump())
             if (auto frame = socket->receive()) return ValueCodec::decode(frame->data).value;
-            pump();
-        }
         return std::nullopt;
     }
 
 private:
-    void pump() {
-        loop.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point deadline() { return Clock::now() + WAIT_LIMIT; }
+    static bool before(Clock::time_point limit) { return Clock::now() < limit; }
+    // Returns as soon as the loop has work, so a frame is seen the moment it lands.
+    void pump() { loop.wait(std::chrono::milliseconds(1)); }
     NetLoop& loop;
     std::shared_ptr<WebSocketChannel> socket;
 };
