@@ -20,6 +20,7 @@
 #include "server/package_fixture.hpp"
 #include "server/raw_connection.hpp"
 #include "server/relay_peer.hpp"
+#include "server/postgres_database.hpp"
 #include "server/sqlite_lock_holder.hpp"
 
 using namespace host_test;
@@ -58,7 +59,15 @@ std::string read_text(const fs::path& path) {
     return text.str();
 }
 
-enum class Engine { Sqlite, Postgres };
+// How the database stalls: SQLite's write lock held by another process; PostgreSQL stopped
+// outright; PostgreSQL up but its table locked by another session, so its own statement
+// time-out ends the wait.
+enum class Engine { Sqlite, Postgres, PostgresLocked };
+
+std::string engine_name(Engine engine) {
+    if (engine == Engine::Sqlite) return "Sqlite";
+    return engine == Engine::Postgres ? "Postgres" : "PostgresLocked";
+}
 
 class DatabaseStallTest : public ::testing::TestWithParam<Engine> {
 protected:
@@ -70,7 +79,7 @@ protected:
         std::vector<std::string> flags = {"--plain-http", "--bind", "127.0.0.1", "--data", data().string(),
                                           "--packages", packages.string(), "--rate", "1000", "--burst", "1000",
                                           "--database-timeout", std::to_string(DATABASE_TIMEOUT_SECONDS)};
-        if (GetParam() == Engine::Postgres) {
+        if (GetParam() != Engine::Sqlite) {
             cluster.emplace();
             ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start";
             flags.insert(flags.end(), {"--database", cluster->connection()});
@@ -93,23 +102,32 @@ protected:
     }
 
     void stall() {
-        if (cluster) {
-            ASSERT_TRUE(cluster->pause());
-        } else {
+        if (GetParam() == Engine::Sqlite) {
             lock.emplace(data());
             ASSERT_TRUE(lock->holding());
+        } else if (GetParam() == Engine::Postgres) {
+            ASSERT_TRUE(cluster->pause());
+        } else {
+            std::string error;
+            table_lock = PostgresDatabase::open(cluster->connection(), DatabaseTimeouts{}, error);
+            ASSERT_TRUE(table_lock) << error;
+            std::int64_t changed = 0;
+            ASSERT_TRUE(table_lock->begin(error) &&
+                        table_lock->execute("LOCK TABLE cloud_saves IN ACCESS EXCLUSIVE MODE", {}, changed, error))
+                << error;
         }
     }
     void end_stall() {
-        if (cluster)
-            cluster->resume();
-        else
-            lock->let_go();
+        if (lock) lock->let_go();
+        if (cluster) cluster->resume();
+        if (table_lock) table_lock->rollback();
     }
-    // What the host's log must hold for a save that timed out: the database's own words.
+    // What the host's log must hold for a save that timed out: the database's own words, or
+    // ours for a server that said none.
     std::string logged_failure() const {
-        return cluster ? "vesk-host: database: the database did not answer within"
-                       : "vesk-host: database: database is locked";
+        if (GetParam() == Engine::Sqlite) return "vesk-host: database: database is locked";
+        if (GetParam() == Engine::Postgres) return "vesk-host: database: the database did not answer within 3 s";
+        return "vesk-host: database: canceling statement due to statement timeout (57014)";
     }
 
     // One exchange in the room: the host's call reaches the guest, and the quiet guest says it is there.
@@ -142,6 +160,7 @@ protected:
     TempFolder folder;
     std::optional<PostgresCluster> cluster;
     std::optional<SqliteLockHolder> lock;
+    std::unique_ptr<PostgresDatabase> table_lock;
     HostProcess host;
     NetLoop loop;
     std::optional<RelayPeer> first, second;  // a paired room's host and guest
@@ -177,8 +196,9 @@ TEST_P(DatabaseStallTest, OnlyTheSavesWaitAndTheRelayRoomForwardsThroughout) {
     EXPECT_NE(read_text(log_file()).find(logged_failure()), std::string::npos) << read_text(log_file());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DatabaseStallTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
-                         [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseStallTest,
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::PostgresLocked),
+                         [](const auto& info) { return engine_name(info.param); });
 
 // A listener that completes TCP handshakes and never reads: a database that accepts and never answers.
 class SilentListener {
