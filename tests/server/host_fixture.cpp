@@ -150,6 +150,9 @@ void HostProcess::stop() {
     pid = -1;
 }
 
+bool HostProcess::pause() { return pid > 0 && ::kill(pid, SIGSTOP) == 0; }
+bool HostProcess::resume() { return pid > 0 && ::kill(pid, SIGCONT) == 0; }
+
 void HostProcess::kill_now() {
     if (pid <= 0) return;
     ::kill(pid, SIGKILL);

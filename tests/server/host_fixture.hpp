@@ -81,6 +81,9 @@ public:
     std::optional<int> exit_code() const { return exited_with; }
     void stop();      // SIGTERM, then waits
     void kill_now();  // SIGKILL, then waits
+    // SIGSTOP or SIGCONT: the whole host frozen, as a machine swapped out would be.
+    bool pause();
+    bool resume();
     int port() const { return bound_port; }
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(bound_port); }
 

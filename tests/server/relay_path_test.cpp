@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "network/relay_server.hpp"
 #include "server/host_fixture.hpp"
@@ -51,6 +52,22 @@ TEST(RelayPath, TwoPlayersMeetByCodeAndCallsPassThroughTheHostPort) {
     const auto refused = second.receive();
     EXPECT_EQ(text(refused, "op"), "error");
     EXPECT_EQ(text(refused, "message"), "Invalid game message");
+}
+
+TEST(RelayPath, ARoomOutlivesAHostFrozenLongerThanTheIdleLimit) {
+    TempFolder folder;
+    HostProcess host;
+    ASSERT_TRUE(start_host(host, folder));
+    NetLoop loop;
+    RelayPeer first(loop, host.port()), second(loop, host.port());
+    ASSERT_TRUE(pair_by_code(first, second));
+    ASSERT_TRUE(forwards(first, second));
+    // The players stay quiet too: frozen, the host hears nothing, and its relay must not count
+    // the freeze as their silence.
+    ASSERT_TRUE(host.pause());
+    std::this_thread::sleep_for(std::chrono::duration<double>(RelayServer::IDLE_LIMIT + 1.0));
+    ASSERT_TRUE(host.resume());
+    for (int call = 0; call < 3; ++call) EXPECT_TRUE(forwards(first, second)) << "call " << call;
 }
 
 TEST(RelayPath, AFrameOverThePacketLimitIsAnsweredByTheRelay) {
