@@ -108,7 +108,8 @@ struct Backend {
                 for (int n = 0; n < REQUESTS_PER_CLIENT; ++n) {
                     const auto sent = Clock::now();
                     const Reply reply = clients[i]->post(url, body(i, save, revisions[i]));
-                    latencies[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                    latencies[i].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
                     if (reply.status != 200) errors[i] = "status " + std::to_string(reply.status);
                     if (save && reply.status == 200) ++revisions[i];
                 }
@@ -180,9 +181,9 @@ struct RelayRoom {
     std::string error;
 
     RelayRoom() {
-        const std::vector<std::string> flags = {"--plain-http", "--bind", "127.0.0.1", "--data",
-                                                (folder.path() / "data").string(), "--rate", "1000000",
-                                                "--burst", "1000000"};
+        const std::vector<std::string> flags = {
+            "--plain-http", "--bind",  "127.0.0.1", "--data", (folder.path() / "data").string(),
+            "--rate",       "1000000", "--burst",   "1000000"};
         if (!host.start(flags, folder.path() / "host.log")) {
             error = "vesk-host did not start";
             return;
@@ -209,10 +210,10 @@ struct RelayRoom {
     // Plain-HTTP saves sent back to back until `stop`, each waiting out the stalled database.
     void save_until(const std::atomic<bool>& stop, int client) {
         const std::string request_body = body(client, true, 0);
-        const std::string request = "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                    "application/json\r\nContent-Length: " +
-                                    std::to_string(request_body.size()) + "\r\nConnection: close\r\n\r\n" +
-                                    request_body;
+        const std::string request =
+            "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+            "application/json\r\nContent-Length: " +
+            std::to_string(request_body.size()) + "\r\nConnection: close\r\n\r\n" + request_body;
         while (!stop) {
             RawConnection save("127.0.0.1", host.port());
             if (save.open() && save.send(request)) save.status_line();

@@ -30,13 +30,15 @@ HttpResponse cloud_save_reply(const std::string& operation, const CloudSaveStore
     if (outcome.status != 200) return HostRouter::reason_reply(outcome.status, outcome.reason);
     const std::string revision = "{\"revision\":" + std::to_string(outcome.revision);
     // The envelope goes back as the exact bytes that were stored.
-    if (operation == "load") return HostRouter::json_reply(200, revision + ",\"envelope\":" + outcome.envelope + "}");
+    if (operation == "load")
+        return HostRouter::json_reply(200, revision + ",\"envelope\":" + outcome.envelope + "}");
     return HostRouter::json_reply(200, revision + "}");
 }
 }  // namespace
 
 HostRouter::Answer::Answer(AccessLog& log, AccessLog::Entry entry, HttpServer::Reply reply)
-    : state(std::make_shared<State>(State{log, std::move(entry), std::move(reply), std::chrono::steady_clock::now()})) {}
+    : state(std::make_shared<State>(
+          State{log, std::move(entry), std::move(reply), std::chrono::steady_clock::now()})) {}
 
 void HostRouter::Answer::send(HttpResponse response) const {
     AccessLog::Entry& entry = state->entry;
@@ -58,7 +60,8 @@ HostRouter::HostRouter(const HostSettings& settings, DatabaseQueue& database, Ac
       log(log),
       relay_has_room(std::move(relay_has_room)),
       limiter(settings.rate_per_second, settings.rate_burst),
-      packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code, std::cerr) {}
+      packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code,
+               std::cerr) {}
 
 const std::vector<HostRouter::Route>& HostRouter::routes() {
     static const std::vector<Route> table = {
@@ -124,14 +127,16 @@ void HostRouter::cloud_save(const HttpRequest& request, const Answer& answer) {
     std::optional<CloudSaveRequest> parsed = CloudSaveRequest::parse(request.body, refusal);
     if (!parsed) {
         answer.entry().refusal = refusal.text();
-        return answer.send(json_reply(400, json_text(Value::Dictionary{
-                                               {"reason", "bad_request"}, {"field", refusal.key}, {"detail", refusal.why}})));
+        return answer.send(json_reply(
+            400, json_text(Value::Dictionary{
+                     {"reason", "bad_request"}, {"field", refusal.key}, {"detail", refusal.why}})));
     }
     answer.entry().operation = parsed->operation;
     if (parsed->version < settings.minimum_code) return answer.send(reason_reply(409, "update_required"));
     const bool queued = database.submit([answer, parsed = std::move(*parsed)](Database* connection) {
         if (!connection) return answer.send(unavailable_reply("storage_busy"));
-        answer.send(cloud_save_reply(parsed.operation, CloudSaveStore::run(*connection, parsed, std::time(nullptr))));
+        answer.send(
+            cloud_save_reply(parsed.operation, CloudSaveStore::run(*connection, parsed, std::time(nullptr))));
     });
     if (!queued) answer.send(unavailable_reply("storage_busy"));
 }

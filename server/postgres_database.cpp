@@ -32,7 +32,8 @@ std::string whole_seconds(std::chrono::milliseconds span) {
 }  // namespace
 
 std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& connection,
-                                                         const DatabaseTimeouts& timeouts, std::string& error) {
+                                                         const DatabaseTimeouts& timeouts,
+                                                         std::string& error) {
     std::unique_ptr<PostgresDatabase> database(new PostgresDatabase(connection, timeouts));
     database->limit_wait(timeouts.connect);
     if (!database->connect(error)) return nullptr;

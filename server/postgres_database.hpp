@@ -26,8 +26,8 @@ public:
 
     // Nothing, with `error` set, when the server cannot be reached and signed in to within the
     // connect time-out.
-    static std::unique_ptr<PostgresDatabase> open(const std::string& connection, const DatabaseTimeouts& timeouts,
-                                                  std::string& error);
+    static std::unique_ptr<PostgresDatabase> open(const std::string& connection,
+                                                  const DatabaseTimeouts& timeouts, std::string& error);
     ~PostgresDatabase() override;
 
     bool begin(std::string& error) override;

@@ -41,7 +41,8 @@ bool ServiceHost::start(std::string& status) {
     }
     engine_name = std::string(connections.front()->engine());
     if (!SchemaMigrations::apply(*connections.front(), status)) return false;
-    database = std::make_unique<DatabaseQueue>(std::move(connections), DATABASE_QUEUE_LIMIT, timeouts.statement);
+    database =
+        std::make_unique<DatabaseQueue>(std::move(connections), DATABASE_QUEUE_LIMIT, timeouts.statement);
     log = std::make_unique<AccessLog>(std::cout);
     relay = std::make_unique<RelayServer>();
     relay->attach();
@@ -63,7 +64,9 @@ bool ServiceHost::start(std::string& status) {
     http.max_pending_body_bytes = static_cast<std::size_t>(settings.max_pending_body_bytes);
     return server->listen(
         http,
-        [this](const HttpRequest& request, HttpServer::Reply reply) { router->handle(request, std::move(reply)); },
+        [this](const HttpRequest& request, HttpServer::Reply reply) {
+            router->handle(request, std::move(reply));
+        },
         [this](std::shared_ptr<WebSocketChannel> channel) { relay->adopt(std::move(channel)); }, status);
 }
 

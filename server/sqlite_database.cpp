@@ -9,7 +9,8 @@ namespace {
 void owner_only(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored))
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::permissions(path,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::replace, ignored);
 }
 }  // namespace
@@ -19,8 +20,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& data_fol
     std::error_code ec;
     std::filesystem::create_directories(data_folder, ec);
     // Saves and key hashes are for this host alone: the folder and its files are the owner's.
-    if (!ec) std::filesystem::permissions(data_folder, std::filesystem::perms::owner_all,
-                                          std::filesystem::perm_options::replace, ec);
+    if (!ec)
+        std::filesystem::permissions(data_folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
     if (ec) {
         error = "cannot create the data folder: " + ec.message();
         return nullptr;

@@ -14,8 +14,8 @@ struct sqlite3_stmt;
 class SqliteDatabase final : public Database {
 public:
     static constexpr const char* FILE_NAME = "vesk-host.sqlite3";
-    static std::unique_ptr<SqliteDatabase> open(const std::string& data_folder, const DatabaseTimeouts& timeouts,
-                                                std::string& error);
+    static std::unique_ptr<SqliteDatabase> open(const std::string& data_folder,
+                                                const DatabaseTimeouts& timeouts, std::string& error);
     ~SqliteDatabase() override;
 
     bool begin(std::string& error) override;

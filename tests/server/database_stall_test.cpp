@@ -18,9 +18,9 @@
 #include "network/relay_server.hpp"
 #include "server/host_fixture.hpp"
 #include "server/package_fixture.hpp"
+#include "server/postgres_database.hpp"
 #include "server/raw_connection.hpp"
 #include "server/relay_peer.hpp"
-#include "server/postgres_database.hpp"
 #include "server/sqlite_lock_holder.hpp"
 
 using namespace host_test;
@@ -44,7 +44,8 @@ std::string save_body(int revision) {
 }
 
 std::string post_request(const std::string& body) {
-    return "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+    return "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+           "application/json\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
@@ -76,9 +77,19 @@ protected:
         fs::create_directories(packages);
         write_file(packages / "build-80970.apk", std::string(2048, 'A'));
         write_file(packages / "build-80970.version", "8.9.7.0\n");
-        std::vector<std::string> flags = {"--plain-http", "--bind", "127.0.0.1", "--data", data().string(),
-                                          "--packages", packages.string(), "--rate", "1000", "--burst", "1000",
-                                          "--database-timeout", std::to_string(DATABASE_TIMEOUT_SECONDS)};
+        std::vector<std::string> flags = {"--plain-http",
+                                          "--bind",
+                                          "127.0.0.1",
+                                          "--data",
+                                          data().string(),
+                                          "--packages",
+                                          packages.string(),
+                                          "--rate",
+                                          "1000",
+                                          "--burst",
+                                          "1000",
+                                          "--database-timeout",
+                                          std::to_string(DATABASE_TIMEOUT_SECONDS)};
         if (GetParam() != Engine::Sqlite) {
             cluster.emplace();
             ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start";
@@ -112,8 +123,9 @@ protected:
             table_lock = PostgresDatabase::open(cluster->connection(), DatabaseTimeouts{}, error);
             ASSERT_TRUE(table_lock) << error;
             std::int64_t changed = 0;
-            ASSERT_TRUE(table_lock->begin(error) &&
-                        table_lock->execute("LOCK TABLE cloud_saves IN ACCESS EXCLUSIVE MODE", {}, changed, error))
+            ASSERT_TRUE(
+                table_lock->begin(error) &&
+                table_lock->execute("LOCK TABLE cloud_saves IN ACCESS EXCLUSIVE MODE", {}, changed, error))
                 << error;
         }
     }
@@ -126,7 +138,8 @@ protected:
     // ours for a server that said none.
     std::string logged_failure() const {
         if (GetParam() == Engine::Sqlite) return "vesk-host: database: database is locked";
-        if (GetParam() == Engine::Postgres) return "vesk-host: database: the database did not answer within 3 s";
+        if (GetParam() == Engine::Postgres)
+            return "vesk-host: database: the database did not answer within 3 s";
         return "vesk-host: database: canceling statement due to statement timeout (57014)";
     }
 
@@ -134,7 +147,7 @@ protected:
     bool room_talks() { return forwards(*first, *second) && second->alive(); }
 
     struct SaveRun {
-        std::string reply;           // the whole reply, or "" when none came
+        std::string reply;          // the whole reply, or "" when none came
         bool others_first = false;  // a round of the others was answered while the save still waited
     };
 
@@ -175,7 +188,8 @@ TEST_P(DatabaseStallTest, OnlyTheSavesWaitAndTheRelayRoomForwardsThroughout) {
     int saves = 0;
     while (saves < 2 || Clock::now() - stalled < STALL) {
         const SaveRun run = save_while_others_run(save_body(1));
-        EXPECT_EQ(run.reply.substr(0, run.reply.find("\r\n")), "HTTP/1.1 503 Service Unavailable") << "save " << saves;
+        EXPECT_EQ(run.reply.substr(0, run.reply.find("\r\n")), "HTTP/1.1 503 Service Unavailable")
+            << "save " << saves;
         EXPECT_NE(run.reply.find("\r\nRetry-After: "), std::string::npos) << run.reply;
         EXPECT_TRUE(run.others_first) << "save " << saves << " held the other requests back";
         ++saves;
@@ -229,10 +243,12 @@ TEST(DatabaseStart, ADatabaseThatNeverAnswersEndsTheStartWithinTheConnectTimeOut
     ASSERT_GT(silent.port(), 0);
     HostProcess host;
     const fs::path log = folder.path() / "host.log";
-    const std::string connection = "host=127.0.0.1 port=" + std::to_string(silent.port()) + " dbname=vesk user=vesk";
-    EXPECT_FALSE(host.start({"--plain-http", "--bind", "127.0.0.1", "--data", (folder.path() / "data").string(),
-                             "--database", connection, "--database-connect-timeout", "1"},
-                            log));
+    const std::string connection =
+        "host=127.0.0.1 port=" + std::to_string(silent.port()) + " dbname=vesk user=vesk";
+    EXPECT_FALSE(
+        host.start({"--plain-http", "--bind", "127.0.0.1", "--data", (folder.path() / "data").string(),
+                    "--database", connection, "--database-connect-timeout", "1"},
+                   log));
     EXPECT_EQ(host.exit_code(), std::optional<int>(1));
     EXPECT_EQ(read_text(log), "vesk-host: cannot start: the database did not answer within 1 s\n");
 }

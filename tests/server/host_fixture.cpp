@@ -96,7 +96,8 @@ bool PostgresCluster::signal_all(int signal) {
         std::istringstream rest(line.substr(line.rfind(')') + 1));
         char state = 0;
         pid_t parent = 0;
-        if (rest >> state >> parent && parent == server) processes.push_back(std::atoi(it->path().filename().c_str()));
+        if (rest >> state >> parent && parent == server)
+            processes.push_back(std::atoi(it->path().filename().c_str()));
     }
     bool sent = true;
     for (pid_t process : processes) sent = ::kill(process, signal) == 0 && sent;

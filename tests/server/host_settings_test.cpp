@@ -77,13 +77,16 @@ TEST(HostSettings, TheTimeOutsAndBudgetsAreFlagsWhoseDefaultsAreTheServersOwn) {
     EXPECT_EQ(defaults->body_timeout, server.body_limit.count());
     EXPECT_EQ(static_cast<std::size_t>(defaults->min_body_rate), server.min_body_rate);
     EXPECT_EQ(static_cast<std::size_t>(defaults->max_pending_body_bytes), server.max_pending_body_bytes);
-    EXPECT_EQ(std::chrono::duration<double>(DatabaseTimeouts{}.statement).count(), defaults->database_timeout);
-    EXPECT_EQ(std::chrono::duration<double>(DatabaseTimeouts{}.connect).count(), defaults->database_connect_timeout);
+    EXPECT_EQ(std::chrono::duration<double>(DatabaseTimeouts{}.statement).count(),
+              defaults->database_timeout);
+    EXPECT_EQ(std::chrono::duration<double>(DatabaseTimeouts{}.connect).count(),
+              defaults->database_connect_timeout);
 
-    const auto set = HostSettings::read(plus(TLS, {"--header-timeout", "4", "--body-timeout", "6", "--min-body-rate",
-                                                   "1000", "--max-pending-bodies", "2048", "--database-timeout",
-                                                   "0.5", "--database-connect-timeout", "3"}),
-                                        error);
+    const auto set =
+        HostSettings::read(plus(TLS, {"--header-timeout", "4", "--body-timeout", "6", "--min-body-rate",
+                                      "1000", "--max-pending-bodies", "2048", "--database-timeout", "0.5",
+                                      "--database-connect-timeout", "3"}),
+                           error);
     ASSERT_TRUE(set) << error;
     EXPECT_EQ(set->header_timeout, 4);
     EXPECT_EQ(set->body_timeout, 6);

@@ -52,7 +52,8 @@ public:
     std::string read_all() {
         std::string text;
         char chunk[4096];
-        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
+            text.append(chunk, static_cast<std::size_t>(n));
         return text;
     }
 

@@ -98,8 +98,8 @@ TEST(RelayPath, ACallHoldingANonFiniteNumberIsRefused) {
     ASSERT_EQ(text(first.receive(), "op"), "paired");
     ASSERT_EQ(text(second.receive(), "op"), "paired");
     // The lobby's lists are the game's own business to the call rules: only the relay sees the NaN.
-    const Value lists = Value(Value::Array{Value(Value::Array{Value(Value::Array{Value(std::nan(""))})}),
-                                           Value(Value::Array{})});
+    const Value lists = Value(
+        Value::Array{Value(Value::Array{Value(Value::Array{Value(std::nan(""))})}), Value(Value::Array{})});
     const ValueCodec::EncodeResult encoded = ValueCodec::encode(
         Value::Dictionary{{"op", Value("data")}, {"method", Value("lobby_state")}, {"args", lists}},
         CodecLimits{.allow_non_finite = true});
@@ -122,9 +122,9 @@ TEST(RelayPath, TheConnectionPastThePeerLimitIsRefusedBeforeTheHandshake) {
     }
     RawConnection extra("127.0.0.1", host.port());
     ASSERT_TRUE(extra.open());
-    ASSERT_TRUE(extra.send(
-        "GET /relay HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
+    ASSERT_TRUE(
+        extra.send("GET /relay HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
     EXPECT_EQ(extra.status_line(), "HTTP/1.1 503 Service Unavailable");
 }
 }  // namespace

@@ -22,7 +22,8 @@ public:
         : loop(loop), socket(WebSocketClient::connect(loop, "127.0.0.1", port, "/relay")) {}
 
     bool open() {
-        for (const auto limit = deadline(); !socket->is_open() && !socket->is_closed() && before(limit);) pump();
+        for (const auto limit = deadline(); !socket->is_open() && !socket->is_closed() && before(limit);)
+            pump();
         return socket->is_open();
     }
     bool send(const Value& message) {

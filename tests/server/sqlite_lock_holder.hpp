@@ -27,7 +27,8 @@ public:
             const char locked = database && database->begin(error) ? 'y' : 'n';
             if (write(taken[1], &locked, 1) != 1) _exit(1);
             char ignored = 0;
-            [[maybe_unused]] const ssize_t released = read(release[0], &ignored, 1);  // until the parent closes it
+            [[maybe_unused]] const ssize_t released =
+                read(release[0], &ignored, 1);  // until the parent closes it
             _exit(0);
         }
         close(taken[1]);

@@ -81,10 +81,9 @@ private:
 
     void read_header() {
         beast::get_lowest_layer(stream).expires_after(server->settings.header_limit);
-        http::async_read_header(stream, buffer, *header,
-                                [self = this->shared_from_this()](error_code ec, std::size_t) {
-                                    self->on_header(ec);
-                                });
+        http::async_read_header(
+            stream, buffer, *header,
+            [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_header(ec); });
     }
 
     void on_header(error_code ec) {
@@ -97,9 +96,9 @@ private:
     }
 
     void start_body() {
-        const std::size_t expected =
-            header->chunked() ? server->settings.max_body_bytes
-                              : static_cast<std::size_t>(header->content_length().value_or(0));
+        const std::size_t expected = header->chunked()
+                                         ? server->settings.max_body_bytes
+                                         : static_cast<std::size_t>(header->content_length().value_or(0));
         parser.emplace(std::move(*header));
         if (parser->is_done()) return on_request(false);
         if (!server->reserve_body(expected)) return answer_status(503, "busy", true);
@@ -160,10 +159,11 @@ private:
         const bool keep_alive = message.keep_alive() && !too_large;
         const bool upgrade = request.websocket_upgrade;
         // The answer may come from another thread: it is carried back to this connection's own.
-        server->handler(request, [self = this->shared_from_this(), executor = stream.get_executor(), keep_alive,
-                                  upgrade](HttpResponse response) mutable {
-            asio::post(executor, [self = std::move(self), response = std::move(response), keep_alive,
-                                  upgrade]() mutable { self->on_response(std::move(response), keep_alive, upgrade); });
+        server->handler(request, [self = this->shared_from_this(), executor = stream.get_executor(),
+                                  keep_alive, upgrade](HttpResponse response) mutable {
+            asio::post(executor,
+                       [self = std::move(self), response = std::move(response), keep_alive,
+                        upgrade]() mutable { self->on_response(std::move(response), keep_alive, upgrade); });
         });
     }
 
