@@ -58,12 +58,15 @@ bool PostgresDatabase::connect(std::string& error) {
     const char* keywords[] = {"dbname", nullptr};
     const char* values[] = {connection.c_str(), nullptr};
     conn = PQconnectStartParams(keywords, values, 1);
-    const Clock::time_point limit = std::min(deadline, Clock::now() + timeouts.connect);
+    const Clock::time_point started = Clock::now();
+    // A request's own deadline may be nearer than the connect time-out.
+    const Clock::time_point limit = std::min(deadline, started + timeouts.connect);
     PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
     while (conn && PQstatus(conn) != CONNECTION_BAD && polled != PGRES_POLLING_OK &&
            polled != PGRES_POLLING_FAILED) {
         if (!wait_for(PQsocket(conn), polled == PGRES_POLLING_READING ? POLLIN : POLLOUT, limit)) {
-            error = "the database did not answer within " + whole_seconds(timeouts.connect);
+            error = "the database did not answer within " +
+                    whole_seconds(std::chrono::duration_cast<std::chrono::milliseconds>(limit - started));
             disconnect();
             return false;
         }
