@@ -12,7 +12,6 @@
 
 namespace host_test {
 
-// Another process holding SQLite's write lock on the host's file until it is let go.
 class SqliteLockHolder {
 public:
     explicit SqliteLockHolder(const std::filesystem::path& data) {
