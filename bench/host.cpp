@@ -1,21 +1,29 @@
 // Cloud-save load and save through a real vesk-host on loopback, 64 keep-alive HTTPS clients
-// at once, on SQLite and on PostgreSQL, beside the same store operations run directly on the
-// database with no HTTP (the limit the host could reach). Each benchmark reports requests per
-// second and the p99 latency of both, and the ratio of the host's rate to the direct one.
+// at once, each on a thread of its own, on SQLite and on PostgreSQL, beside the same store
+// operations run directly on one database connection with no HTTP. Each benchmark reports
+// requests per second and the p99 latency of both, and the ratio of the host's rate to the
+// direct one. Then the relay inside the host: the p99 of a call's trip from one player to the
+// other, alone and while the database is stalled (another process holds SQLite's write lock)
+// and saves pile up against it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/json.hpp"
 #include "server/cloud_save_store.hpp"
 #include "server/database.hpp"
 #include "server/host_fixture.hpp"
+#include "server/raw_connection.hpp"
+#include "server/relay_peer.hpp"
+#include "server/sqlite_lock_holder.hpp"
 
 using namespace host_test;
 
@@ -76,7 +84,7 @@ struct Backend {
             error = "vesk-host did not start";
             return;
         }
-        direct = open_database((folder.path() / "data").string(), connection, error);
+        direct = open_database((folder.path() / "data").string(), connection, DatabaseTimeouts{}, error);
         for (int i = 0; i < CLIENTS; ++i)
             clients.push_back(std::make_unique<TestClient>(certificate.certificate));
     }
@@ -88,35 +96,35 @@ struct Backend {
         return *backend;
     }
 
-    // Every client sends its requests back to back, all of them at once.
+    // Every client sends its requests back to back from its own thread, all of them at once.
     Measured through_host(bool save) {
         const std::string url = host.origin() + "/api/cloud-save";
-        std::vector<double> latencies;
-        std::vector<int> left(CLIENTS, REQUESTS_PER_CLIENT);
-        std::vector<Clock::time_point> sent(CLIENTS);
-        int running = 0;
-        std::function<void(int)> start_one = [&](int i) {
-            sent[i] = Clock::now();
-            ++running;
-            clients[i]->client().post(
-                url, body(i, save, revisions[i]), {"Content-Type: application/json"},
-                [&, i](const HttpResult& result) {
-                    --running;
-                    latencies.push_back(
-                        std::chrono::duration<double, std::milli>(Clock::now() - sent[i]).count());
-                    if (result.status != 200) error = "status " + std::to_string(result.status);
-                    if (save && result.status == 200) ++revisions[i];
-                    if (--left[i] > 0) start_one(i);
-                });
-        };
+        std::vector<std::vector<double>> latencies(CLIENTS);
+        std::vector<std::string> errors(CLIENTS);
+        std::vector<std::thread> drivers;
         const auto begun = Clock::now();
-        for (int i = 0; i < CLIENTS; ++i) start_one(i);
-        while (running > 0)
-            for (auto& client : clients) client->client().poll();
-        return measure(latencies, std::chrono::duration<double>(Clock::now() - begun).count());
+        for (int i = 0; i < CLIENTS; ++i)
+            drivers.emplace_back([&, i] {
+                for (int n = 0; n < REQUESTS_PER_CLIENT; ++n) {
+                    const auto sent = Clock::now();
+                    const Reply reply = clients[i]->post(url, body(i, save, revisions[i]));
+                    latencies[i].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                    if (reply.status != 200) errors[i] = "status " + std::to_string(reply.status);
+                    if (save && reply.status == 200) ++revisions[i];
+                }
+            });
+        for (std::thread& driver : drivers) driver.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+        std::vector<double> all;
+        for (int i = 0; i < CLIENTS; ++i) {
+            all.insert(all.end(), latencies[i].begin(), latencies[i].end());
+            if (!errors[i].empty()) error = errors[i];
+        }
+        return measure(all, seconds);
     }
 
-    // The same operations on one connection, as the host's one thread runs them.
+    // The same operations on one connection, one after another.
     Measured direct_store(bool save) {
         std::vector<double> latencies;
         const auto begun = Clock::now();
@@ -125,6 +133,7 @@ struct Backend {
                 Refusal refusal;
                 const auto request = CloudSaveRequest::parse(body(i, save, revisions[i]), refusal);
                 const auto sent = Clock::now();
+                direct->limit_wait(DatabaseTimeouts{}.statement);  // as a worker does for each request
                 const auto outcome = CloudSaveStore::run(*direct, *request, 0);
                 latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
                 if (outcome.status != 200) error = "direct status " + std::to_string(outcome.status);
@@ -158,6 +167,83 @@ void host_versus_direct(benchmark::State& state, bool postgres, bool save) {
     state.counters["direct_p99_ms"] = direct.p99_ms;
     state.counters["host_to_direct"] = host.per_second / direct.per_second;
 }
+
+// A plain-HTTP host on SQLite (the game's WebSocket client speaks ws:// only) with a paired room.
+struct RelayRoom {
+    static constexpr int CALLS = 400;
+    static constexpr auto CALL_PERIOD = std::chrono::milliseconds(10);  // inside the frame budget
+    static constexpr int STALLED_SAVERS = 8;
+
+    TempFolder folder;
+    HostProcess host;
+    NetLoop loop;
+    std::optional<RelayPeer> first, second;
+    std::string error;
+
+    RelayRoom() {
+        const std::vector<std::string> flags = {
+            "--plain-http", "--bind",  "127.0.0.1", "--data", (folder.path() / "data").string(),
+            "--rate",       "1000000", "--burst",   "1000000"};
+        if (!host.start(flags, folder.path() / "host.log")) {
+            error = "vesk-host did not start";
+            return;
+        }
+        first.emplace(loop, host.port());
+        second.emplace(loop, host.port());
+        if (!pair_by_code(*first, *second)) error = "the relay did not pair the room";
+    }
+
+    // The trip of each call from the room's host to its guest, at a game's pace.
+    Measured forwarding() {
+        std::vector<double> trips;
+        const auto begun = Clock::now();
+        for (int n = 0; n < CALLS; ++n) {
+            const auto sent = Clock::now();
+            if (!forwards(*first, *second)) error = "a call was not forwarded";
+            trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+            second->alive();
+            std::this_thread::sleep_for(CALL_PERIOD);
+        }
+        return measure(trips, std::chrono::duration<double>(Clock::now() - begun).count());
+    }
+
+    // Plain-HTTP saves sent back to back until `stop`, each waiting out the stalled database.
+    void save_until(const std::atomic<bool>& stop, int client) {
+        const std::string request_body = body(client, true, 0);
+        const std::string request =
+            "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+            "application/json\r\nContent-Length: " +
+            std::to_string(request_body.size()) + "\r\nConnection: close\r\n\r\n" + request_body;
+        while (!stop) {
+            RawConnection save("127.0.0.1", host.port());
+            if (save.open() && save.send(request)) save.status_line();
+        }
+    }
+
+    Measured forwarding_while_stalled() {
+        SqliteLockHolder lock(folder.path() / "data");
+        if (!lock.holding()) {
+            error = "the SQLite lock was not taken";
+            return {};
+        }
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> savers;
+        for (int i = 0; i < STALLED_SAVERS; ++i) savers.emplace_back([&, i] { save_until(stop, i); });
+        const Measured measured = forwarding();
+        stop = true;
+        for (std::thread& saver : savers) saver.join();
+        return measured;
+    }
+};
+
+void relay_forwarding(benchmark::State& state, bool stalled) {
+    static RelayRoom room;
+    if (!room.error.empty()) return state.SkipWithError(room.error.c_str());
+    Measured measured;
+    for (auto _ : state) measured = stalled ? room.forwarding_while_stalled() : room.forwarding();
+    if (!room.error.empty()) return state.SkipWithError(room.error.c_str());
+    state.counters["forward_p99_ms"] = measured.p99_ms;
+}
 }  // namespace
 
 BENCHMARK_CAPTURE(host_versus_direct, sqlite_load, false, false)
@@ -170,3 +256,5 @@ BENCHMARK_CAPTURE(host_versus_direct, postgresql_load, true, false)
 BENCHMARK_CAPTURE(host_versus_direct, postgresql_save, true, true)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relay_forwarding, alone, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relay_forwarding, database_stalled, true)->Iterations(1)->Unit(benchmark::kMillisecond);

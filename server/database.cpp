@@ -4,7 +4,7 @@
 #include "server/sqlite_database.hpp"
 
 std::unique_ptr<Database> open_database(const std::string& data_folder, const std::string& connection,
-                                        std::string& error) {
-    if (connection.empty()) return SqliteDatabase::open(data_folder, error);
-    return PostgresDatabase::open(connection, error);
+                                        const DatabaseTimeouts& timeouts, std::string& error) {
+    if (connection.empty()) return SqliteDatabase::open(data_folder, timeouts, error);
+    return PostgresDatabase::open(connection, timeouts, error);
 }

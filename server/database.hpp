@@ -4,6 +4,7 @@
 // so nothing a client sends can change what a statement does. A store runs each request's
 // writes between `begin` and `commit`, so a request lands whole or not at all.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -38,9 +39,19 @@ public:
     // Empty where the transaction already holds the whole database.
     virtual std::string_view row_lock() const = 0;
     virtual std::string_view engine() const = 0;
+
+    // How long the statements that follow may wait, in all, on locks or on the server before
+    // they fail with the engine's error (or, for a server that stops answering, our own).
+    virtual void limit_wait(std::chrono::milliseconds limit) = 0;
+};
+
+struct DatabaseTimeouts {
+    std::chrono::milliseconds statement{2000};  // one request's statements, waits included
+    std::chrono::milliseconds connect{5000};    // reaching the server and signing in
 };
 
 // Opens the engine a connection text names: empty for SQLite in `data_folder`, anything else
-// is a PostgreSQL connection string.
+// is a PostgreSQL connection string. Statements may wait the connect time-out until the
+// first `limit_wait`, so the schema can be brought up to date on a busy database.
 std::unique_ptr<Database> open_database(const std::string& data_folder, const std::string& connection,
-                                        std::string& error);
+                                        const DatabaseTimeouts& timeouts, std::string& error);

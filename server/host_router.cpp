@@ -21,16 +21,47 @@ std::string json_text(const Value& reply) {
     std::string error;
     return Json::write(reply, error).value_or("");
 }
+// The reply a finished cloud-save operation gets.
+HttpResponse cloud_save_reply(const std::string& operation, const CloudSaveStore::Outcome& outcome) {
+    // The engine's own words, never a statement's values: those stay bound parameters.
+    if (!outcome.database_error.empty())
+        std::cerr << ("vesk-host: database: " + outcome.database_error + "\n") << std::flush;
+    if (outcome.status == 503) return HostRouter::unavailable_reply(outcome.reason);
+    if (outcome.status != 200) return HostRouter::reason_reply(outcome.status, outcome.reason);
+    const std::string revision = "{\"revision\":" + std::to_string(outcome.revision);
+    // The envelope goes back as the exact bytes that were stored.
+    if (operation == "load")
+        return HostRouter::json_reply(200, revision + ",\"envelope\":" + outcome.envelope + "}");
+    return HostRouter::json_reply(200, revision + "}");
+}
 }  // namespace
 
-HostRouter::HostRouter(const HostSettings& settings, Database& database, AccessLog& log,
+HostRouter::Answer::Answer(AccessLog& log, AccessLog::Entry entry, HttpServer::Reply reply)
+    : state(std::make_shared<State>(
+          State{log, std::move(entry), std::move(reply), std::chrono::steady_clock::now()})) {}
+
+void HostRouter::Answer::send(HttpResponse response) const {
+    AccessLog::Entry& entry = state->entry;
+    entry.status = response.accept_websocket ? 101 : response.status;
+    entry.bytes = response.body.size();
+    std::error_code unreadable;
+    if (!response.file.empty()) entry.bytes = std::filesystem::file_size(response.file, unreadable);
+    if (unreadable) entry.bytes = 0;
+    entry.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - state->started).count();
+    state->log.write(entry);
+    state->reply(std::move(response));
+}
+
+HostRouter::HostRouter(const HostSettings& settings, DatabaseQueue& database, AccessLog& log,
                        std::function<bool()> relay_has_room)
     : settings(settings),
       database(database),
       log(log),
       relay_has_room(std::move(relay_has_room)),
       limiter(settings.rate_per_second, settings.rate_burst),
-      packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code, std::cerr) {}
+      packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code,
+               std::cerr) {}
 
 const std::vector<HostRouter::Route>& HostRouter::routes() {
     static const std::vector<Route> table = {
@@ -54,32 +85,28 @@ HttpResponse HostRouter::reason_reply(int status, std::string_view reason) {
     return json_reply(status, json_text(Value::Dictionary{{"reason", reason}}));
 }
 
-HttpResponse HostRouter::handle(const HttpRequest& request) {
-    const auto started = std::chrono::steady_clock::now();
+HttpResponse HostRouter::unavailable_reply(std::string_view reason) {
+    HttpResponse response = reason_reply(503, reason);
+    response.headers.emplace_back("Retry-After", std::to_string(RETRY_AFTER_SECONDS));
+    return response;
+}
+
+void HostRouter::handle(const HttpRequest& request, HttpServer::Reply reply) {
     AccessLog::Entry entry;
     entry.client = request.client;
     entry.method = request.method;
     entry.path = path_of(request.target).substr(0, MAX_LOGGED_PATH);
-    HttpResponse response;
+    const Answer answer(log, std::move(entry), std::move(reply));
     if (const int wait = limiter.admit(request.client)) {
-        response = reason_reply(429, "rate_limited");
+        HttpResponse response = reason_reply(429, "rate_limited");
         response.headers.emplace_back("Retry-After", std::to_string(wait));
-    } else {
-        response = dispatch(request, entry);
+        return answer.send(std::move(response));
     }
-    entry.status = response.accept_websocket ? 101 : response.status;
-    entry.bytes = response.body.size();
-    std::error_code unreadable;
-    if (!response.file.empty()) entry.bytes = std::filesystem::file_size(response.file, unreadable);
-    if (unreadable) entry.bytes = 0;
-    entry.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    log.write(entry);
-    return response;
+    dispatch(request, answer);
 }
 
-HttpResponse HostRouter::dispatch(const HttpRequest& request, AccessLog::Entry& entry) {
-    if (request.body_too_large) return reason_reply(413, "body_too_large");
+void HostRouter::dispatch(const HttpRequest& request, const Answer& answer) {
+    if (request.body_too_large) return answer.send(reason_reply(413, "body_too_large"));
     const std::string path = path_of(request.target);
     for (const Route& route : routes()) {
         const bool matches = route.prefix ? path.rfind(route.path, 0) == 0 : path == route.path;
@@ -87,64 +114,60 @@ HttpResponse HostRouter::dispatch(const HttpRequest& request, AccessLog::Entry& 
         if (request.method != route.method) {
             HttpResponse response = reason_reply(405, "method_not_allowed");
             response.headers.emplace_back("Allow", std::string(route.method));
-            return response;
+            return answer.send(std::move(response));
         }
-        return (this->*route.handle)(request, entry);
+        return (this->*route.handle)(request, answer);
     }
-    return reason_reply(404, "not_found");
+    answer.send(reason_reply(404, "not_found"));
 }
 
-HttpResponse HostRouter::cloud_save(const HttpRequest& request, AccessLog::Entry& entry) {
-    if (!json_content(request.content_type)) return reason_reply(415, "json_only");
+void HostRouter::cloud_save(const HttpRequest& request, const Answer& answer) {
+    if (!json_content(request.content_type)) return answer.send(reason_reply(415, "json_only"));
     Refusal refusal;
-    const std::optional<CloudSaveRequest> parsed = CloudSaveRequest::parse(request.body, refusal);
+    std::optional<CloudSaveRequest> parsed = CloudSaveRequest::parse(request.body, refusal);
     if (!parsed) {
-        entry.refusal = refusal.text();
-        return json_reply(400,
-                          json_text(Value::Dictionary{
-                              {"reason", "bad_request"}, {"field", refusal.key}, {"detail", refusal.why}}));
+        answer.entry().refusal = refusal.text();
+        return answer.send(json_reply(
+            400, json_text(Value::Dictionary{
+                     {"reason", "bad_request"}, {"field", refusal.key}, {"detail", refusal.why}})));
     }
-    entry.operation = parsed->operation;
-    if (parsed->version < settings.minimum_code) return reason_reply(409, "update_required");
-    const CloudSaveStore::Outcome outcome = CloudSaveStore::run(database, *parsed, std::time(nullptr));
-    // The engine's own words, never a statement's values: those stay bound parameters.
-    if (!outcome.database_error.empty())
-        std::cerr << "vesk-host: database: " << outcome.database_error << std::endl;
-    if (outcome.status != 200) return reason_reply(outcome.status, outcome.reason);
-    const std::string revision = "{\"revision\":" + std::to_string(outcome.revision);
-    // The envelope goes back as the exact bytes that were stored.
-    if (parsed->operation == "load")
-        return json_reply(200, revision + ",\"envelope\":" + outcome.envelope + "}");
-    return json_reply(200, revision + "}");
+    answer.entry().operation = parsed->operation;
+    if (parsed->version < settings.minimum_code) return answer.send(reason_reply(409, "update_required"));
+    const bool queued = database.submit([answer, parsed = std::move(*parsed)](Database* connection) {
+        if (!connection) return answer.send(unavailable_reply("storage_busy"));
+        answer.send(
+            cloud_save_reply(parsed.operation, CloudSaveStore::run(*connection, parsed, std::time(nullptr))));
+    });
+    if (!queued) answer.send(unavailable_reply("storage_busy"));
 }
 
-HttpResponse HostRouter::manifest(const HttpRequest&, AccessLog::Entry&) {
+void HostRouter::manifest(const HttpRequest&, const Answer& answer) {
     const std::optional<std::string> text = packages.manifest();
-    return text ? json_reply(200, *text) : reason_reply(404, "no_release");
+    answer.send(text ? json_reply(200, *text) : reason_reply(404, "no_release"));
 }
 
-HttpResponse HostRouter::update_file(const HttpRequest& request, AccessLog::Entry&) {
+void HostRouter::update_file(const HttpRequest& request, const Answer& answer) {
     const std::string name = path_of(request.target).substr(std::string_view("/update/").size());
     if (name.empty()) {
         HttpResponse page;
         page.content_type = "text/html; charset=utf-8";
         page.body = packages.page();
-        return page;
+        return answer.send(std::move(page));
     }
     // The name the game gives for the Android package, whichever build is newest.
     const auto file = name == LATEST_ANDROID ? packages.latest_android() : packages.file_for(name);
-    if (!file) return reason_reply(404, "not_found");
+    if (!file) return answer.send(reason_reply(404, "not_found"));
     HttpResponse response;
     response.content_type = package_type(name);
     response.file = *file;
-    return response;
+    answer.send(std::move(response));
 }
 
-HttpResponse HostRouter::relay(const HttpRequest& request, AccessLog::Entry&) {
-    if (!request.websocket_upgrade) return reason_reply(426, "websocket_only");
+void HostRouter::relay(const HttpRequest& request, const Answer& answer) {
+    if (!request.websocket_upgrade) return answer.send(reason_reply(426, "websocket_only"));
     // A full relay refuses before the WebSocket handshake, as the relay alone drops the connection.
-    if (!relay_has_room()) return reason_reply(503, "relay_full");
+    if (!relay_has_room()) return answer.send(reason_reply(503, "relay_full"));
     HttpResponse response;
     response.accept_websocket = true;
-    return response;
+    answer.send(std::move(response));
 }

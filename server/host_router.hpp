@@ -1,7 +1,9 @@
 #pragma once
 // The host's one router: the table of paths it serves, each with its method and handler,
 // and what every request passes first (the per-client rate limit, the body rules). It knows
-// no transport: the HTTP server hands it requests and sends back what it answers.
+// no transport: the HTTP server hands it requests and sends back what it answers. Everything
+// but the cloud save is answered at once on the network thread; the cloud save's statements
+// wait in the database queue and answer from its worker.
 
 #include <chrono>
 #include <functional>
@@ -12,7 +14,7 @@
 #include "platform/net/http_server.hpp"
 #include "server/access_log.hpp"
 #include "server/cloud_save_store.hpp"
-#include "server/database.hpp"
+#include "server/database_queue.hpp"
 #include "server/host_settings.hpp"
 #include "server/package_folder.hpp"
 #include "server/rate_limiter.hpp"
@@ -21,34 +23,56 @@ class HostRouter {
 public:
     static constexpr std::size_t MAX_LOGGED_PATH = 200;
     static constexpr std::string_view LATEST_ANDROID = "latest.apk";
+    // What a 503 asks the client to wait before it tries again.
+    static constexpr int RETRY_AFTER_SECONDS = 2;
+
+    // One request's way back, from whichever thread has its answer: logged once with its
+    // outcome, then handed to the server.
+    class Answer {
+    public:
+        Answer(AccessLog& log, AccessLog::Entry entry, HttpServer::Reply reply);
+        AccessLog::Entry& entry() const { return state->entry; }
+        void send(HttpResponse response) const;
+
+    private:
+        struct State {
+            AccessLog& log;
+            AccessLog::Entry entry;
+            HttpServer::Reply reply;
+            std::chrono::steady_clock::time_point started;
+        };
+        std::shared_ptr<State> state;
+    };
 
     struct Route {
         std::string_view path;
         bool prefix = false;  // the path and everything below it
         std::string_view method;
-        HttpResponse (HostRouter::*handle)(const HttpRequest& request, AccessLog::Entry& entry);
+        void (HostRouter::*handle)(const HttpRequest& request, const Answer& answer);
     };
 
     // `relay_has_room` tells whether the relay can take one more peer.
-    HostRouter(const HostSettings& settings, Database& database, AccessLog& log,
+    HostRouter(const HostSettings& settings, DatabaseQueue& database, AccessLog& log,
                std::function<bool()> relay_has_room);
 
     // Every request, logged once with its outcome.
-    HttpResponse handle(const HttpRequest& request);
+    void handle(const HttpRequest& request, HttpServer::Reply reply);
 
     static const std::vector<Route>& routes();
     static HttpResponse json_reply(int status, std::string body);
     static HttpResponse reason_reply(int status, std::string_view reason);
+    // A 503 with the wait before the next try.
+    static HttpResponse unavailable_reply(std::string_view reason);
 
 private:
-    HttpResponse dispatch(const HttpRequest& request, AccessLog::Entry& entry);
-    HttpResponse cloud_save(const HttpRequest& request, AccessLog::Entry& entry);
-    HttpResponse manifest(const HttpRequest& request, AccessLog::Entry& entry);
-    HttpResponse update_file(const HttpRequest& request, AccessLog::Entry& entry);
-    HttpResponse relay(const HttpRequest& request, AccessLog::Entry& entry);
+    void dispatch(const HttpRequest& request, const Answer& answer);
+    void cloud_save(const HttpRequest& request, const Answer& answer);
+    void manifest(const HttpRequest& request, const Answer& answer);
+    void update_file(const HttpRequest& request, const Answer& answer);
+    void relay(const HttpRequest& request, const Answer& answer);
 
     const HostSettings& settings;
-    Database& database;
+    DatabaseQueue& database;
     AccessLog& log;
     std::function<bool()> relay_has_room;
     RateLimiter limiter;

@@ -31,6 +31,15 @@ const FieldTable<HostSettings> SETTINGS_TABLE({
      &HostSettings::max_connections_per_client,
      {.min = 0, .max = 1'000'000, .exact = true},
      false},
+    {"header_timeout", &HostSettings::header_timeout, {.min = 1, .max = 3600, .exact = true}, false},
+    {"body_timeout", &HostSettings::body_timeout, {.min = 1, .max = 3600, .exact = true}, false},
+    {"min_body_rate", &HostSettings::min_body_rate, {.min = 1, .max = 1'000'000'000, .exact = true}, false},
+    {"max_pending_body_bytes",
+     &HostSettings::max_pending_body_bytes,
+     {.min = 1024, .max = 2'000'000'000, .exact = true},
+     false},
+    {"database_timeout", &HostSettings::database_timeout, {.min = 0.1, .max = 600}, false},
+    {"database_connect_timeout", &HostSettings::database_connect_timeout, {.min = 0.1, .max = 600}, false},
 });
 
 enum class FlagKind { Text, Whole, Real, Switch };
@@ -62,6 +71,17 @@ const Flag FLAGS[] = {
     {"--max-connections", "max_connections", FlagKind::Whole, "N  connections held at once (default 1024)"},
     {"--max-connections-per-client", "max_connections_per_client", FlagKind::Whole,
      "N  connections from one address (default: a sixteenth of the total)"},
+    {"--header-timeout", "header_timeout", FlagKind::Whole, "S  seconds for a request's header (default 10)"},
+    {"--body-timeout", "body_timeout", FlagKind::Whole,
+     "S  seconds for a body, plus one per --min-body-rate bytes received (default 10)"},
+    {"--min-body-rate", "min_body_rate", FlagKind::Whole,
+     "N  bytes per second a body must keep up (default 16384)"},
+    {"--max-pending-bodies", "max_pending_body_bytes", FlagKind::Whole,
+     "N  bytes held for bodies still arriving, all connections (default 67108864)"},
+    {"--database-timeout", "database_timeout", FlagKind::Real,
+     "S  seconds a save or load may wait on the database before 503 (default 2)"},
+    {"--database-connect-timeout", "database_connect_timeout", FlagKind::Real,
+     "S  seconds to reach the database, at start and after a failure (default 5)"},
 };
 
 std::optional<Value> flag_value(const Flag& flag, const std::string& text) {

@@ -26,8 +26,14 @@ struct HostSettings {
     double rate_per_second = 10.0;     // each client address: steady requests per second
     double rate_burst = 40.0;          // and how many may come at once
     int max_body_bytes = 1'600'000;
-    int max_connections = 1024;           // at once, lowered to fit the open-file limit
-    int max_connections_per_client = 0;   // from one address; 0 takes a sixteenth of the total
+    int max_connections = 1024;             // at once, lowered to fit the open-file limit
+    int max_connections_per_client = 0;     // from one address; 0 takes a sixteenth of the total
+    int header_timeout = 10;                // seconds for a request's header, from its first byte
+    int body_timeout = 10;                  // seconds for a body, plus one per min_body_rate bytes it sent
+    int min_body_rate = 16384;              // bytes per second
+    int max_pending_body_bytes = 64 << 20;  // promised to bodies still arriving, over all connections
+    double database_timeout = 2.0;          // seconds a request's statements may wait, queue included
+    double database_connect_timeout = 5.0;  // seconds to reach and sign in to the database
     bool help = false;
 
     // From the command line (without the program name). Nothing with `error` set on a bad

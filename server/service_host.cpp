@@ -1,5 +1,7 @@
 #include "server/service_host.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "network/relay_server.hpp"
@@ -7,24 +9,40 @@
 #include "platform/net/net_loop.hpp"
 #include "platform/os.hpp"
 #include "server/access_log.hpp"
-#include "server/database.hpp"
+#include "server/database_queue.hpp"
 #include "server/host_router.hpp"
 #include "server/schema_migrations.hpp"
+
+namespace {
+std::chrono::milliseconds seconds_to_milliseconds(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::lround(seconds * 1000.0)));
+}
+}  // namespace
 
 ServiceHost::ServiceHost(HostSettings settings) : settings(std::move(settings)) {}
 
 ServiceHost::~ServiceHost() {
-    // The relay's and the server's connections live on the loop: end them before it goes.
+    // The workers answer onto the loop: they stop first. The relay's and the server's
+    // connections live on the loop: end them before it goes.
+    database.reset();
     relay.reset();
     server.reset();
     loop.reset();
 }
 
 bool ServiceHost::start(std::string& status) {
-    database = open_database(settings.data_folder, settings.database, status);
-    if (!database) return false;
-    engine_name = std::string(database->engine());
-    if (!SchemaMigrations::apply(*database, status)) return false;
+    const DatabaseTimeouts timeouts{seconds_to_milliseconds(settings.database_timeout),
+                                    seconds_to_milliseconds(settings.database_connect_timeout)};
+    std::vector<std::unique_ptr<Database>> connections;
+    const std::size_t wanted = settings.database.empty() ? 1 : POSTGRES_CONNECTIONS;
+    while (connections.size() < wanted) {
+        connections.push_back(open_database(settings.data_folder, settings.database, timeouts, status));
+        if (!connections.back()) return false;
+    }
+    engine_name = std::string(connections.front()->engine());
+    if (!SchemaMigrations::apply(*connections.front(), status)) return false;
+    database =
+        std::make_unique<DatabaseQueue>(std::move(connections), DATABASE_QUEUE_LIMIT, timeouts.statement);
     log = std::make_unique<AccessLog>(std::cout);
     relay = std::make_unique<RelayServer>();
     relay->attach();
@@ -40,8 +58,15 @@ bool ServiceHost::start(std::string& status) {
     http.max_body_bytes = static_cast<std::size_t>(settings.max_body_bytes);
     http.max_connections = static_cast<std::size_t>(settings.max_connections);
     http.max_connections_per_client = static_cast<std::size_t>(settings.max_connections_per_client);
+    http.header_limit = std::chrono::seconds(settings.header_timeout);
+    http.body_limit = std::chrono::seconds(settings.body_timeout);
+    http.min_body_rate = static_cast<std::size_t>(settings.min_body_rate);
+    http.max_pending_body_bytes = static_cast<std::size_t>(settings.max_pending_body_bytes);
     return server->listen(
-        http, [this](const HttpRequest& request) { return router->handle(request); },
+        http,
+        [this](const HttpRequest& request, HttpServer::Reply reply) {
+            router->handle(request, std::move(reply));
+        },
         [this](std::shared_ptr<WebSocketChannel> channel) { relay->adopt(std::move(channel)); }, status);
 }
 
@@ -50,7 +75,7 @@ void ServiceHost::run() {
     while (!stopping) {
         loop->wait(std::chrono::microseconds(LOOP_WAIT_MICROSECONDS));
         const std::uint64_t now = Os::ticks_msec();
-        relay->step(static_cast<double>(now - last) / 1000.0);
+        relay->step(std::min(MAX_RELAY_STEP, static_cast<double>(now - last) / 1000.0));
         last = now;
     }
 }

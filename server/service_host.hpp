@@ -1,15 +1,17 @@
 #pragma once
 // The whole service host: storage opened and brought to the current schema, the router, the
-// HTTPS listener and the relay on the same port, all served from one loop on one thread, so
-// a request's work and the relay's rooms are never seen half-done by another request.
+// HTTPS listener and the relay on the same port. The network and the relay are served from
+// one loop on one thread, which never waits on the database: the cloud save's statements run
+// on the database queue's workers, so a stalled database holds only the saves.
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "server/host_settings.hpp"
 
-class Database;
+class DatabaseQueue;
 class AccessLog;
 class HostRouter;
 class HttpServer;
@@ -20,6 +22,13 @@ class ServiceHost {
 public:
     // How long the loop waits for network work before stepping the relay again.
     static constexpr int LOOP_WAIT_MICROSECONDS = 2000;
+    // The most time one relay step is given: a longer pause of this loop (a host swapped out or
+    // stopped) is not its peers' silence, so it must not reach the relay's idle clocks.
+    static constexpr double MAX_RELAY_STEP = 0.1;
+    // Saves and loads waiting for a database worker; beyond it a request is answered 503.
+    static constexpr std::size_t DATABASE_QUEUE_LIMIT = 512;
+    // PostgreSQL serves several statements at once; SQLite has one writer and one connection.
+    static constexpr std::size_t POSTGRES_CONNECTIONS = 4;
 
     explicit ServiceHost(HostSettings settings);
     ~ServiceHost();
@@ -34,7 +43,7 @@ public:
 
 private:
     HostSettings settings;
-    std::unique_ptr<Database> database;
+    std::unique_ptr<DatabaseQueue> database;
     std::unique_ptr<AccessLog> log;
     std::unique_ptr<HostRouter> router;
     std::unique_ptr<NetLoop> loop;

@@ -2,23 +2,27 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 void owner_only(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored))
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::permissions(path,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::replace, ignored);
 }
 }  // namespace
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& data_folder, std::string& error) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& data_folder,
+                                                     const DatabaseTimeouts& timeouts, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(data_folder, ec);
     // Saves and key hashes are for this host alone: the folder and its files are the owner's.
-    if (!ec) std::filesystem::permissions(data_folder, std::filesystem::perms::owner_all,
-                                          std::filesystem::perm_options::replace, ec);
+    if (!ec)
+        std::filesystem::permissions(data_folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
     if (ec) {
         error = "cannot create the data folder: " + ec.message();
         return nullptr;
@@ -32,7 +36,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& data_fol
         return nullptr;
     }
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(handle));
-    sqlite3_busy_timeout(handle, BUSY_TIMEOUT_MS);
+    database->limit_wait(timeouts.connect);
     // SQLite makes its journal files with the database file's mode, so this one is set first.
     owner_only(path);
     if (!database->plain("PRAGMA journal_mode=WAL", error) ||
@@ -45,6 +49,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& data_fol
 SqliteDatabase::~SqliteDatabase() {
     for (auto& [sql, statement] : statements) sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+void SqliteDatabase::limit_wait(std::chrono::milliseconds limit) {
+    sqlite3_busy_timeout(db, static_cast<int>(std::max<std::int64_t>(1, limit.count())));
 }
 
 bool SqliteDatabase::plain(const char* sql, std::string& error) {

@@ -14,10 +14,8 @@ struct sqlite3_stmt;
 class SqliteDatabase final : public Database {
 public:
     static constexpr const char* FILE_NAME = "vesk-host.sqlite3";
-    // Other hosts' or threads' writers wait this long for the write lock before failing.
-    static constexpr int BUSY_TIMEOUT_MS = 10000;
-
-    static std::unique_ptr<SqliteDatabase> open(const std::string& data_folder, std::string& error);
+    static std::unique_ptr<SqliteDatabase> open(const std::string& data_folder,
+                                                const DatabaseTimeouts& timeouts, std::string& error);
     ~SqliteDatabase() override;
 
     bool begin(std::string& error) override;
@@ -30,6 +28,8 @@ public:
                std::string& error) override;
     std::string_view row_lock() const override { return ""; }
     std::string_view engine() const override { return "sqlite"; }
+    // A writer waits this long for another process's or host's write lock.
+    void limit_wait(std::chrono::milliseconds limit) override;
 
 private:
     explicit SqliteDatabase(sqlite3* handle) : db(handle) {}

@@ -81,6 +81,32 @@ std::string PostgresCluster::connection() const {
     return "host=" + folder.path().string() + " dbname=postgres user=postgres";
 }
 
+// The server's process id is the first line of its pid file; the backends are its children.
+bool PostgresCluster::signal_all(int signal) {
+    std::ifstream pid_file(folder.path() / "data" / "postmaster.pid");
+    pid_t server = 0;
+    if (!started || !(pid_file >> server) || server <= 0) return false;
+    std::vector<pid_t> processes = {server};
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its last ')'.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == server)
+            processes.push_back(std::atoi(it->path().filename().c_str()));
+    }
+    bool sent = true;
+    for (pid_t process : processes) sent = ::kill(process, signal) == 0 && sent;
+    return sent;
+}
+
+bool PostgresCluster::pause() { return signal_all(SIGSTOP); }
+bool PostgresCluster::resume() { return signal_all(SIGCONT); }
+
 HostProcess::~HostProcess() { stop(); }
 
 bool HostProcess::start(const std::vector<std::string>& flags, const fs::path& log_file) {
@@ -109,6 +135,7 @@ bool HostProcess::start(const std::vector<std::string>& flags, const fs::path& l
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
+            exited_with = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -123,6 +150,9 @@ void HostProcess::stop() {
     waitpid(pid, nullptr, 0);
     pid = -1;
 }
+
+bool HostProcess::pause() { return pid > 0 && ::kill(pid, SIGSTOP) == 0; }
+bool HostProcess::resume() { return pid > 0 && ::kill(pid, SIGCONT) == 0; }
 
 void HostProcess::kill_now() {
     if (pid <= 0) return;

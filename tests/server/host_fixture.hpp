@@ -51,8 +51,14 @@ public:
     ~PostgresCluster();
     bool up() const { return started; }
     std::string connection() const;
+    // Stops (SIGSTOP) or resumes (SIGCONT) the server and every backend: a database that is
+    // there and never answers, as behind a cut-off network. False when no server was found.
+    bool pause();
+    bool resume();
 
 private:
+    bool signal_all(int signal);
+
     TempFolder folder;
     bool started = false;
     std::string prefix;  // runs a command as the cluster's owner
@@ -70,15 +76,21 @@ public:
 
     // Starts vesk-host with these flags (on a free port unless they name one) and waits for
     // its ready line.
+    // False when it exits first; `exit_code` then tells how.
     bool start(const std::vector<std::string>& flags, const fs::path& log_file);
+    std::optional<int> exit_code() const { return exited_with; }
     void stop();      // SIGTERM, then waits
     void kill_now();  // SIGKILL, then waits
+    // SIGSTOP or SIGCONT: the whole host frozen, as a machine swapped out would be.
+    bool pause();
+    bool resume();
     int port() const { return bound_port; }
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(bound_port); }
 
 private:
     pid_t pid = -1;
     int bound_port = 0;
+    std::optional<int> exited_with;
 };
 
 // The flags of a host on this folder, certificate and (when not empty) database.

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/net/http_server.hpp"
+#include "server/database.hpp"
 #include "server/host_fixture.hpp"
 #include "server/package_fixture.hpp"
 
@@ -43,6 +45,11 @@ TEST(HostSettings, FlagsOverTheFileAndEveryBadValueRefusesTheStartNamingIt) {
         {"a flag without its value", plus(TLS, {"--data"}), "--data"},
         {"an unknown flag", plus(TLS, {"--verbose"}), "--verbose"},
         {"a zero rate", plus(TLS, {"--rate", "0"}), "rate_per_second"},
+        {"no time for a header", plus(TLS, {"--header-timeout", "0"}), "header_timeout"},
+        {"a body time-out of a fraction", plus(TLS, {"--body-timeout", "1.5"}), "--body-timeout"},
+        {"no database time-out", plus(TLS, {"--database-timeout", "0"}), "database_timeout"},
+        {"a connect time-out past ten minutes", plus(TLS, {"--database-connect-timeout", "601"}),
+         "database_connect_timeout"},
         {"a plain-http site", plus(TLS, {"--site", "http://example.net"}), "site"},
         {"a site of slashes with no host", plus(TLS, {"--site", "https://"}), "site"},
         {"a site of more slashes with no host", plus(TLS, {"--site", "https:////"}), "site"},
@@ -59,6 +66,34 @@ TEST(HostSettings, FlagsOverTheFileAndEveryBadValueRefusesTheStartNamingIt) {
     }
     EXPECT_TRUE(HostSettings::read({"--plain-http", "--bind", "127.0.0.1"}, error))
         << "loopback may go plain";
+}
+
+TEST(HostSettings, TheTimeOutsAndBudgetsAreFlagsWhoseDefaultsAreTheServersOwn) {
+    std::string error;
+    const auto defaults = HostSettings::read(TLS, error);
+    ASSERT_TRUE(defaults) << error;
+    const HttpServerSettings server;
+    EXPECT_EQ(defaults->header_timeout, server.header_limit.count());
+    EXPECT_EQ(defaults->body_timeout, server.body_limit.count());
+    EXPECT_EQ(static_cast<std::size_t>(defaults->min_body_rate), server.min_body_rate);
+    EXPECT_EQ(static_cast<std::size_t>(defaults->max_pending_body_bytes), server.max_pending_body_bytes);
+    EXPECT_EQ(std::chrono::duration<double>(DatabaseTimeouts{}.statement).count(),
+              defaults->database_timeout);
+    EXPECT_EQ(std::chrono::duration<double>(DatabaseTimeouts{}.connect).count(),
+              defaults->database_connect_timeout);
+
+    const auto set =
+        HostSettings::read(plus(TLS, {"--header-timeout", "4", "--body-timeout", "6", "--min-body-rate",
+                                      "1000", "--max-pending-bodies", "2048", "--database-timeout", "0.5",
+                                      "--database-connect-timeout", "3"}),
+                           error);
+    ASSERT_TRUE(set) << error;
+    EXPECT_EQ(set->header_timeout, 4);
+    EXPECT_EQ(set->body_timeout, 6);
+    EXPECT_EQ(set->min_body_rate, 1000);
+    EXPECT_EQ(set->max_pending_body_bytes, 2048);
+    EXPECT_EQ(set->database_timeout, 0.5);
+    EXPECT_EQ(set->database_connect_timeout, 3.0);
 }
 }  // namespace
 

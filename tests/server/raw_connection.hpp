@@ -52,7 +52,8 @@ public:
     std::string read_all() {
         std::string text;
         char chunk[4096];
-        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
+            text.append(chunk, static_cast<std::size_t>(n));
         return text;
     }
 
@@ -72,10 +73,11 @@ public:
         return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
     }
 
-    // True when the host has sent nothing so far (nothing waits to be read and it did not close).
+    // True when the host has sent nothing so far (nothing waits to be read and it did not
+    // close); what did arrive is left to be read.
     bool silent() {
         char byte = 0;
-        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
 

@@ -8,59 +8,14 @@
 #include <memory>
 #include <thread>
 
-#include "network/net_protocol.hpp"
 #include "network/relay_server.hpp"
-#include "platform/net/net_loop.hpp"
-#include "platform/net/websocket_client.hpp"
-#include "platform/value_codec.hpp"
 #include "server/host_fixture.hpp"
 #include "server/raw_connection.hpp"
+#include "server/relay_peer.hpp"
 
 using namespace host_test;
 
 namespace {
-constexpr int WAIT_ROUNDS = 2000;  // of a millisecond each
-
-class RelayPeer {
-public:
-    RelayPeer(NetLoop& loop, int port)
-        : loop(loop), socket(WebSocketClient::connect(loop, "127.0.0.1", port, "/relay")) {}
-
-    bool open() {
-        for (int i = 0; i < WAIT_ROUNDS && !socket->is_open() && !socket->is_closed(); ++i) pump();
-        return socket->is_open();
-    }
-    bool send(const Value& message) {
-        const ValueCodec::EncodeResult encoded = ValueCodec::encode(message);
-        return encoded.ok() && socket->send_binary(encoded.bytes);
-    }
-    bool send_raw(const Bytes& bytes) { return socket->send_binary(bytes); }
-    bool closed() {
-        for (int i = 0; i < WAIT_ROUNDS && !socket->is_closed(); ++i) pump();
-        return socket->is_closed();
-    }
-    std::optional<Value> receive() {
-        for (int i = 0; i < WAIT_ROUNDS; ++i) {
-            if (auto frame = socket->receive()) return ValueCodec::decode(frame->data).value;
-            pump();
-        }
-        return std::nullopt;
-    }
-
-private:
-    void pump() {
-        loop.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    NetLoop& loop;
-    std::shared_ptr<WebSocketChannel> socket;
-};
-
-std::string text(const std::optional<Value>& message, const char* key) {
-    const Value* field = message ? message->get(key) : nullptr;
-    return field ? field->as_string() : "(none)";
-}
-
 bool start_host(HostProcess& host, const TempFolder& folder) {
     return host.start({"--plain-http", "--bind", "127.0.0.1", "--data", (folder.path() / "data").string()},
                       folder.path() / "host.log");
@@ -99,6 +54,22 @@ TEST(RelayPath, TwoPlayersMeetByCodeAndCallsPassThroughTheHostPort) {
     EXPECT_EQ(text(refused, "message"), "Invalid game message");
 }
 
+TEST(RelayPath, ARoomOutlivesAHostFrozenLongerThanTheIdleLimit) {
+    TempFolder folder;
+    HostProcess host;
+    ASSERT_TRUE(start_host(host, folder));
+    NetLoop loop;
+    RelayPeer first(loop, host.port()), second(loop, host.port());
+    ASSERT_TRUE(pair_by_code(first, second));
+    ASSERT_TRUE(forwards(first, second));
+    // The players stay quiet too: frozen, the host hears nothing, and its relay must not count
+    // the freeze as their silence.
+    ASSERT_TRUE(host.pause());
+    std::this_thread::sleep_for(std::chrono::duration<double>(RelayServer::IDLE_LIMIT + 1.0));
+    ASSERT_TRUE(host.resume());
+    for (int call = 0; call < 3; ++call) EXPECT_TRUE(forwards(first, second)) << "call " << call;
+}
+
 TEST(RelayPath, AFrameOverThePacketLimitIsAnsweredByTheRelay) {
     TempFolder folder;
     HostProcess host;
@@ -127,8 +98,8 @@ TEST(RelayPath, ACallHoldingANonFiniteNumberIsRefused) {
     ASSERT_EQ(text(first.receive(), "op"), "paired");
     ASSERT_EQ(text(second.receive(), "op"), "paired");
     // The lobby's lists are the game's own business to the call rules: only the relay sees the NaN.
-    const Value lists = Value(Value::Array{Value(Value::Array{Value(Value::Array{Value(std::nan(""))})}),
-                                           Value(Value::Array{})});
+    const Value lists = Value(
+        Value::Array{Value(Value::Array{Value(Value::Array{Value(std::nan(""))})}), Value(Value::Array{})});
     const ValueCodec::EncodeResult encoded = ValueCodec::encode(
         Value::Dictionary{{"op", Value("data")}, {"method", Value("lobby_state")}, {"args", lists}},
         CodecLimits{.allow_non_finite = true});
@@ -151,9 +122,9 @@ TEST(RelayPath, TheConnectionPastThePeerLimitIsRefusedBeforeTheHandshake) {
     }
     RawConnection extra("127.0.0.1", host.port());
     ASSERT_TRUE(extra.open());
-    ASSERT_TRUE(extra.send(
-        "GET /relay HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
+    ASSERT_TRUE(
+        extra.send("GET /relay HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
     EXPECT_EQ(extra.status_line(), "HTTP/1.1 503 Service Unavailable");
 }
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // An HTTP/1.1 server with keep-alive, over TLS (certificate and key from files) or, only when
 // asked for, plain TCP. It runs on a NetLoop like the WebSocket pieces: every request reaches
-// the handler on the thread that polls the loop, one at a time. A request whose body passes
+// the handler on the thread that polls the loop, one at a time, and the handler answers
+// through its reply, at once or later from any thread, so slow work never holds the loop
+// (the connection waits for its answer; others are served meanwhile). A request whose body passes
 // the cap is not read further: the handler hears of it and the connection closes after the
 // reply. Connections are capped in total and per client address before anything is made for
 // them; a malformed request is answered 400, an oversized header 431. The handler may turn a
@@ -69,7 +71,9 @@ struct HttpServerState;
 
 class HttpServer {
 public:
-    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    // Called once with the answer, from any thread.
+    using Reply = std::function<void(HttpResponse)>;
+    using Handler = std::function<void(const HttpRequest&, Reply)>;
     using WebSocketTaker = std::function<void(std::shared_ptr<WebSocketChannel>)>;
 
     explicit HttpServer(NetLoop& loop);

@@ -81,10 +81,9 @@ private:
 
     void read_header() {
         beast::get_lowest_layer(stream).expires_after(server->settings.header_limit);
-        http::async_read_header(stream, buffer, *header,
-                                [self = this->shared_from_this()](error_code ec, std::size_t) {
-                                    self->on_header(ec);
-                                });
+        http::async_read_header(
+            stream, buffer, *header,
+            [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_header(ec); });
     }
 
     void on_header(error_code ec) {
@@ -97,9 +96,9 @@ private:
     }
 
     void start_body() {
-        const std::size_t expected =
-            header->chunked() ? server->settings.max_body_bytes
-                              : static_cast<std::size_t>(header->content_length().value_or(0));
+        const std::size_t expected = header->chunked()
+                                         ? server->settings.max_body_bytes
+                                         : static_cast<std::size_t>(header->content_length().value_or(0));
         parser.emplace(std::move(*header));
         if (parser->is_done()) return on_request(false);
         if (!server->reserve_body(expected)) return answer_status(503, "busy", true);
@@ -156,10 +155,21 @@ private:
                             too_large ? std::string() : std::move(message.body()),
                             too_large,
                             !too_large && websocket::is_upgrade(message)};
-        HttpResponse response = server->handler(request);
-        if (response.accept_websocket && request.websocket_upgrade && server->taker) return hand_over();
         // The rest of an oversized body was never read: the stream cannot carry another request.
-        answer(std::move(response), message.keep_alive() && !too_large);
+        const bool keep_alive = message.keep_alive() && !too_large;
+        const bool upgrade = request.websocket_upgrade;
+        // The answer may come from another thread: it is carried back to this connection's own.
+        server->handler(request, [self = this->shared_from_this(), executor = stream.get_executor(),
+                                  keep_alive, upgrade](HttpResponse response) mutable {
+            asio::post(executor,
+                       [self = std::move(self), response = std::move(response), keep_alive,
+                        upgrade]() mutable { self->on_response(std::move(response), keep_alive, upgrade); });
+        });
+    }
+
+    void on_response(HttpResponse response, bool keep_alive, bool upgrade) {
+        if (response.accept_websocket && upgrade && server->taker) return hand_over();
+        answer(std::move(response), keep_alive);
     }
 
     void hand_over() { take_websocket(server, std::move(stream), parser->get()); }
