@@ -224,6 +224,7 @@ void Duel::arrange_capture() {
     if (name == "--capture-duel-lobby") {
         show(DuelScreen::lobby);
         mode = DuelMode::host;
+        invite_address = "192.168.1.20";
         status = "Waiting for your friend";
     }
     if (name == "--capture-duel-result") {

@@ -85,6 +85,7 @@ public:
     std::array<Vec2, 2> display_positions{Vec2{200, 380}, Vec2{1080, 380}};
     double clock_time = 0.0;  // seconds since creation
     Value last_connection;    // the retry target of "disconnected"; empty when none
+    std::string invite_address;  // the direct lobby's invite address field
 
     // The other seat, and what the host and the guest keep of the exchange.
     std::unique_ptr<DuelLink> link;

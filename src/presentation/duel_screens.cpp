@@ -307,7 +307,7 @@ void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
         if (!duel.relay) {
             DuelScreens::text(canvas, duel, "INVITE ADDRESS  /  UDP " + std::to_string(Duel::DEFAULT_PORT), {250, 300}, 16, MUTED);
             UiTheme::draw_panel(canvas, {250, 317, 590, 46}, UiTheme::BACKDROP, UiTheme::EDGE);
-            DuelScreens::text(canvas, duel, "192.168.1.20", {264, 347}, 18, UiTheme::TEXT);
+            DuelScreens::text(canvas, duel, duel.invite_address, {264, 347}, 18, UiTheme::TEXT);
             DuelScreens::draw_control(g, canvas, Id::public_address);
             DuelScreens::text(canvas, duel, "HTTPS lookup via api.ipify.org; does not open router ports.", {630, 412}, 13, MUTED);
         }
