@@ -157,6 +157,13 @@ add_test(NAME desktop_play_career COMMAND ${CMAKE_SOURCE_DIR}/tests/career_play_
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play_career PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
+# A same-computer duel in the real window: both seats on one keyboard and the mouse, the match
+# to three, a rematch and Home, with the solo checkpoint and the wallet as they were. Serial,
+# real time, under a minute.
+add_test(NAME desktop_play_duel COMMAND ${CMAKE_SOURCE_DIR}/tests/duel_window_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play-duel
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_duel PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
 # The profile's scenarios: what is built must hold, only the co-op parts fail, by name.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
 vesk_self_check(class_unlocks 0 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"achievement_classes\":4\\}$" --class-unlocks-test)

@@ -61,8 +61,9 @@ void close_node(Main& g) {
 
 void check_players(Main& g, Checklist& list) {
     Duel& duel = fight(g);
-    list.check(duel.players.size() == 2 && duel.players[0].hp == duel.players[1].hp && duel.players[0].hp == 100.0,
-               "Duel creates two equal independent players");
+    list.check(
+        duel.players.size() == 2 && duel.players[0].hp == duel.players[1].hp && duel.players[0].hp == 100.0,
+        "Duel creates two equal independent players");
     duel.players[0].hp = 65;
     list.check(duel.players[1].hp == 100.0, "Player health is independent");
 }
@@ -193,7 +194,8 @@ void home_family(const std::shared_ptr<HomeRun>& run, bool coop, std::function<v
     const Rect2 back = Control::of(DuelScreens::CONTROLS, Id::menu_back).rect;
     InputEvent click{MouseButtonEvent{.button = 1, .pressed = true, .position = back.center()}};
     g.unhandled_input(click);
-    run->list.check(g.state == Screen::menu && !g.duel, "Back consumes the click before Home receives it" + family);
+    run->list.check(g.state == Screen::menu && !g.duel,
+                    "Back consumes the click before Home receives it" + family);
     after_frames(g, [run, coop, family, back, next] {
         Main& game = run->g;
         run->list.check(game.state == Screen::menu && !game.find_child("Duel"),
@@ -231,7 +233,8 @@ void DuelChecks::duel_home(Main& g, std::function<void(Value)> finish) {
     close_node(g);
     auto run = std::make_shared<HomeRun>(HomeRun{g, {}, std::move(finish)});
     after_frames(g, [run] {
-        home_family(run, false, [run] { home_family(run, true, [run] { run->finish(run->list.report()); }); });
+        home_family(run, false,
+                    [run] { home_family(run, true, [run] { run->finish(run->list.report()); }); });
     });
 }
 
@@ -306,7 +309,8 @@ void DuelChecks::menu_focus(Main& g, Checklist& list) {
     const bool detail = focus_on(Control::of(DuelScreens::CONTROLS, Id::mode_detail).rect);
     const bool maps_opened = g.duel && g.duel->screen == DuelScreen::maps;
     const bool picked = focus_on(DuelScreens::map_card(wanted));
-    list.check(detail && maps_opened && picked && g.duel->screen == DuelScreen::menu && g.duel->selected_map == wanted,
+    list.check(detail && maps_opened && picked && g.duel->screen == DuelScreen::menu &&
+                   g.duel->selected_map == wanted,
                "The duel menu's controller focus picks a map and returns to the menu");
     close_node(g);
 }
@@ -339,14 +343,17 @@ void DuelChecks::class_pairs(Main& g, Checklist& list) {
         duel.advance_player(0, DuelCommand{.move = {0, 1}}, 0.1 / 6, true);
         duel.advance_player(1, DuelCommand{.move = {0, 1}}, 0.1 / 6, true);
     }
-    const bool moved = std::abs(duel.players[0].pos.y - 400.0) < 1e-6 && std::abs(duel.players[1].pos.y - 413.75) < 1e-6;
+    const bool moved =
+        std::abs(duel.players[0].pos.y - 400.0) < 1e-6 && std::abs(duel.players[1].pos.y - 413.75) < 1e-6;
     duel.advance_player(0, pressing(&DuelCommand::dash), TICK, true);
     duel.advance_player(1, pressing(&DuelCommand::dash), TICK, true);
-    const bool dashes = std::abs(duel.players[0].dash_cd - 2.125) < 1e-9 && std::abs(duel.players[1].dash_cd - 1.19) < 1e-9;
+    const bool dashes =
+        std::abs(duel.players[0].dash_cd - 2.125) < 1e-9 && std::abs(duel.players[1].dash_cd - 1.19) < 1e-9;
     duel.players[0].immune = 0.0;
     duel.hurt(0, 20, 1);
     const bool armor = duel.players[0].hp == 134.0 && duel.players[1].max_hp == 70.0;
-    list.check(moved && dashes && armor, "A Bulwark and a Ghostrunner duel with their own hull, speed, dash and armor");
+    list.check(moved && dashes && armor,
+               "A Bulwark and a Ghostrunner duel with their own hull, speed, dash and armor");
     close_node(g);
 }
 
@@ -361,6 +368,7 @@ void DuelChecks::tints_and_bloodrunner(Main& g, Checklist& list) {
     const bool paid = duel.players[0].hp == 58.0 && duel.bullets.size() == 1;
     duel.players[1].hp = 1;
     duel.hurt(1, 14, 0);
-    list.check(paid && duel.players[0].hp == 65.0, "A duel Bloodrunner pays hull to fire and heals on its hits");
+    list.check(paid && duel.players[0].hp == 65.0,
+               "A duel Bloodrunner pays hull to fire and heals on its hits");
     close_node(g);
 }

@@ -2,26 +2,26 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <iostream>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <iostream>
 #include <optional>
 
-#include "platform/build_info.hpp"
-#include "input/preferences.hpp"
-#include "platform/crypto.hpp"
-#include "platform/display.hpp"
-#include "platform/key_codes.hpp"
-#include "progression/cosmetics.hpp"
-#include "progression/pilot_career.hpp"
 #include "core/main.hpp"
+#include "input/preferences.hpp"
 #include "multiplayer/duel_chat.hpp"
 #include "network/net_protocol.hpp"
+#include "platform/build_info.hpp"
+#include "platform/crypto.hpp"
+#include "platform/display.hpp"
 #include "platform/json.hpp"
+#include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/pilot_career.hpp"
 
 namespace {
 
@@ -261,7 +261,8 @@ void Duel::start_local() {
         const Cosmetics& profile = *g->cosmetics;
         for (std::size_t slot = 0; slot < 2; ++slot) {
             model_ids[slot] = profile.model_id;
-            bullet_styles[slot] = profile.equipped.count("bullet") ? profile.equipped.at("bullet") : "rig_rounds";
+            bullet_styles[slot] =
+                profile.equipped.count("bullet") ? profile.equipped.at("bullet") : "rig_rounds";
             class_ids[slot] = profile.selected_class();
         }
     }
@@ -288,16 +289,17 @@ void Duel::request_rematch() {
 }
 
 void Duel::select_map(int index) {
-    constexpr DuelScreen PICKING[] = {DuelScreen::menu, DuelScreen::host, DuelScreen::relay, DuelScreen::lobby,
-                                      DuelScreen::maps};
-    if (mode == DuelMode::client || std::find(std::begin(PICKING), std::end(PICKING), screen) == std::end(PICKING))
+    constexpr DuelScreen PICKING[] = {DuelScreen::menu, DuelScreen::host, DuelScreen::relay,
+                                      DuelScreen::lobby, DuelScreen::maps};
+    if (mode == DuelMode::client ||
+        std::find(std::begin(PICKING), std::end(PICKING), screen) == std::end(PICKING))
         return;
     DuelMatch::select_map(index);
 }
 
 bool Duel::in_match() const {
-    return screen == DuelScreen::countdown || screen == DuelScreen::fight || screen == DuelScreen::round_over ||
-           screen == DuelScreen::match_over;
+    return screen == DuelScreen::countdown || screen == DuelScreen::fight ||
+           screen == DuelScreen::round_over || screen == DuelScreen::match_over;
 }
 
 void Duel::show(DuelScreen next) {
@@ -313,7 +315,8 @@ int Duel::mode_family() const {
 }
 
 bool Duel::select_mode_family(int index) {
-    const bool menu_like = screen == DuelScreen::menu || screen == DuelScreen::relay || screen == DuelScreen::host;
+    const bool menu_like =
+        screen == DuelScreen::menu || screen == DuelScreen::relay || screen == DuelScreen::host;
     if (index < 0 || index > 2 || mode == DuelMode::client || !menu_like) return false;
     const std::string length = coop_mode.ends_with("classic") ? "classic" : "endless";
     coop_mode = index == 0 ? "" : (index == 1 ? length : "nightmare_" + length);
@@ -350,7 +353,9 @@ void Duel::open_connection_guide() {
     screen = DuelScreen::guide;
 }
 
-void Duel::start_online(std::string_view what) { status = std::string(what) + ": " + std::string(NETWORK_MISSING); }
+void Duel::start_online(std::string_view what) {
+    status = std::string(what) + ": " + std::string(NETWORK_MISSING);
+}
 
 // == Leaving ==
 
@@ -423,7 +428,8 @@ DuelCommand Duel::collect_input(int slot) {
         command.move = actions.vector("vesk_p2_left", "vesk_p2_right", "vesk_p2_up", "vesk_p2_down");
         const Vec2 keys_aim{static_cast<double>(aim_keys[3]) - static_cast<double>(aim_keys[1]),
                             static_cast<double>(aim_keys[2]) - static_cast<double>(aim_keys[0])};
-        command.aim = keys_aim.length_squared() > 0.0 ? keys_aim.normalized() : prefs.manual_direction(fighter.aim, slot);
+        command.aim = keys_aim.length_squared() > 0.0 ? keys_aim.normalized()
+                                                      : prefs.manual_direction(fighter.aim, slot);
         command.fire = actions.pressed("vesk_p2_fire");
         command.dash = actions.pressed("vesk_p2_dash");
         command.ability = actions.pressed("vesk_p2_ability");
@@ -452,9 +458,7 @@ DuelCommand Duel::capture_command(int slot) const {
     return command;
 }
 
-bool Duel::paused_here() const {
-    return overlay || chat_open() || (g && g->prefs && g->prefs->active());
-}
+bool Duel::paused_here() const { return overlay || chat_open() || (g && g->prefs && g->prefs->active()); }
 
 DuelPayee Duel::payee() const {
     if (mode != DuelMode::host || !g) return {};

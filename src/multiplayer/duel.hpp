@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "input/input_command.hpp"
-#include "multiplayer/duel_link.hpp"
 #include "multiplayer/coop.hpp"
+#include "multiplayer/duel_link.hpp"
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
@@ -83,8 +83,8 @@ public:
     DuelChat* chat = nullptr;  // child node, made with the duel node
     Coop coop;
     std::array<Vec2, 2> display_positions{Vec2{200, 380}, Vec2{1080, 380}};
-    double clock_time = 0.0;  // seconds since creation
-    Value last_connection;    // the retry target of "disconnected"; empty when none
+    double clock_time = 0.0;     // seconds since creation
+    Value last_connection;       // the retry target of "disconnected"; empty when none
     std::string invite_address;  // the direct lobby's invite address field
 
     // The other seat, and what the host and the guest keep of the exchange.

@@ -12,9 +12,9 @@
 
 // What a link delivers to the node between ticks.
 struct DuelLinkInbox {
-    std::function<void(const SentCommand& sent)> command;            // host: a guest command
-    std::function<void(ByteView packet)> snapshot;                   // guest: a host snapshot
-    std::function<void(const std::string& reason)> disconnected;     // either: the link ended
+    std::function<void(const SentCommand& sent)> command;         // host: a guest command
+    std::function<void(ByteView packet)> snapshot;                // guest: a host snapshot
+    std::function<void(const std::string& reason)> disconnected;  // either: the link ended
 };
 
 class DuelLink {

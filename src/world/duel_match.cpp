@@ -161,8 +161,8 @@ void DuelMatch::advance_player(int slot, const DuelCommand& command, double dt, 
     DuelPlayer& player = players[static_cast<std::size_t>(slot)];
     const ClassStats& stats = class_of(slot);
     player.pulse_started = false;
-    for (double* timer : {&player.rocket_cd, &player.fire_cd, &player.dash_cd, &player.dash_left, &player.immune,
-                          &player.ability_cd, &player.pulse, &player.shield, &player.flash})
+    for (double* timer : {&player.rocket_cd, &player.fire_cd, &player.dash_cd, &player.dash_left,
+                          &player.immune, &player.ability_cd, &player.pulse, &player.shield, &player.flash})
         count_down(*timer, dt);
     player.aim = command.aim;
     if (command.dash && player.dash_cd <= 0.0) {
@@ -190,7 +190,8 @@ void DuelMatch::advance_player(int slot, const DuelCommand& command, double dt, 
         if (authoritative) {
             ++ability_uses[static_cast<std::size_t>(slot)];
             if (loadout == 2)
-                for (double angle : BURST_ANGLES) spawn_bullet(slot, player.aim.rotated(angle), BURST_POWER, true);
+                for (double angle : BURST_ANGLES)
+                    spawn_bullet(slot, player.aim.rotated(angle), BURST_POWER, true);
             sounds.push_back("upgrade");
         }
     }
@@ -245,7 +246,8 @@ void DuelMatch::update_bullets(double dt) {
         const int victim = 1 - bullet.owner;
         const DuelPlayer& target = players[static_cast<std::size_t>(victim)];
         if (!gone && target.pulse > 0.0 && bullet.pos.distance_to(target.pos) <= PULSE_DEFLECT) gone = true;
-        if (!gone && nearest_on_segment(target.pos, start, bullet.pos).distance_to(target.pos) < HIT_DISTANCE) {
+        if (!gone &&
+            nearest_on_segment(target.pos, start, bullet.pos).distance_to(target.pos) < HIT_DISTANCE) {
             hurt(victim, bullet.damage, bullet.owner);
             effects.push_back({bullet.pos, EFFECT_SECONDS, bullet.owner});
             gone = true;
@@ -296,10 +298,9 @@ void DuelMatch::apply_map_feature(int slot, double dt) {
     const Rect2 inner = body_bounds(UNSTICK_GAP);
     for (const Rect2& wall : ArenaMaps::walls(current_map, arena_time)) {
         if (!ArenaBodies::circle_intersects_rect(player.pos, BODY_RADIUS, wall)) continue;
-        std::array<Vec2, 4> ways = {Vec2{wall.x - UNSTICK_GAP, player.pos.y},
-                                    Vec2{wall.x + wall.w + UNSTICK_GAP, player.pos.y},
-                                    Vec2{player.pos.x, wall.y - UNSTICK_GAP},
-                                    Vec2{player.pos.x, wall.y + wall.h + UNSTICK_GAP}};
+        std::array<Vec2, 4> ways = {
+            Vec2{wall.x - UNSTICK_GAP, player.pos.y}, Vec2{wall.x + wall.w + UNSTICK_GAP, player.pos.y},
+            Vec2{player.pos.x, wall.y - UNSTICK_GAP}, Vec2{player.pos.x, wall.y + wall.h + UNSTICK_GAP}};
         const Vec2 from = player.pos;
         std::stable_sort(ways.begin(), ways.end(),
                          [from](Vec2 a, Vec2 b) { return from.distance_to(a) < from.distance_to(b); });
@@ -314,7 +315,8 @@ void DuelMatch::apply_map_feature(int slot, double dt) {
     switch (current_map) {
         case 0:
             for (Vec2 pad : pads)
-                if (player.pos.distance_to(pad) < 33.0) player.pos = move_body(player.pos, player.aim * 110.0 * dt);
+                if (player.pos.distance_to(pad) < 33.0)
+                    player.pos = move_body(player.pos, player.aim * 110.0 * dt);
             break;
         case 1:
             if (player.pos.y < 220.0 || player.pos.y > 550.0)
@@ -355,7 +357,8 @@ void DuelMatch::rotate_map() {
         for (int map = 0; map < ArenaMaps::COUNT; ++map)
             if (map != current_map) candidates.push_back(map);
     }
-    current_map = candidates[static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
+    current_map = candidates[static_cast<std::size_t>(
+        rng.randi_range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
     map_cycle.push_back(current_map);
 }
 
@@ -364,7 +367,9 @@ void DuelMatch::select_map(int index) {
     map_cycle.clear();
 }
 
-const ClassStats& DuelMatch::class_of(int slot) const { return Classes::stats(class_ids[static_cast<std::size_t>(slot)]); }
+const ClassStats& DuelMatch::class_of(int slot) const {
+    return Classes::stats(class_ids[static_cast<std::size_t>(slot)]);
+}
 
 std::string DuelMatch::tint_for(int slot) const {
     constexpr std::string_view FALLBACKS[] = {"60eadf", "ff9862"};
@@ -376,5 +381,6 @@ std::string DuelMatch::tint_for(int slot) const {
 void DuelMatch::push_map_history(MapHistoryEntry entry) {
     map_history.push_back(entry);
     if (map_history.size() > MAP_HISTORY_LIMIT)
-        map_history.erase(map_history.begin(), map_history.end() - static_cast<std::ptrdiff_t>(MAP_HISTORY_LIMIT));
+        map_history.erase(map_history.begin(),
+                          map_history.end() - static_cast<std::ptrdiff_t>(MAP_HISTORY_LIMIT));
 }

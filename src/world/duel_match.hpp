@@ -38,8 +38,8 @@ enum class DuelScreen {
 };
 
 constexpr std::string_view duel_screen_name(DuelScreen screen) {
-    constexpr std::string_view NAMES[] = {"menu",  "host",  "relay",        "join",      "connecting",
-                                          "lobby", "maps",  "guide",        "disconnected", "countdown",
+    constexpr std::string_view NAMES[] = {"menu",  "host",       "relay",     "join",         "connecting",
+                                          "lobby", "maps",       "guide",     "disconnected", "countdown",
                                           "fight", "round_over", "match_over"};
     return NAMES[static_cast<std::size_t>(screen)];
 }
@@ -170,7 +170,7 @@ public:
     std::array<std::string, 2> class_ids{"standard", "standard"};
     std::array<std::string, 2> bullet_styles{"rig_rounds", "rig_rounds"};
     std::array<std::string, 2> model_ids{"runner", "runner"};
-    std::string career_session;          // keys every round's career credit
+    std::string career_session;                   // keys every round's career credit
     std::array<std::int64_t, 2> reward_totals{};  // shards credited per slot in this link
 
     // Maps.

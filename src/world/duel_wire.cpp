@@ -45,10 +45,11 @@ const FieldTable<DuelBullet> BULLET_TABLE({
 });
 
 // The keys every duel snapshot carries.
-constexpr std::string_view REQUIRED_KEYS[] = {"tick",    "screen", "players", "bullets", "score",
-                                              "loadouts", "ready", "rematch", "round",   "match",
-                                              "winner",  "phase",  "time",    "ack"};
-constexpr std::string_view COOP_MODES[] = {"", "endless", "classic", "nightmare_endless", "nightmare_classic"};
+constexpr std::string_view REQUIRED_KEYS[] = {"tick",     "screen", "players", "bullets", "score",
+                                              "loadouts", "ready",  "rematch", "round",   "match",
+                                              "winner",   "phase",  "time",    "ack"};
+constexpr std::string_view COOP_MODES[] = {"", "endless", "classic", "nightmare_endless",
+                                           "nightmare_classic"};
 
 template <class T, std::size_t N>
 Value list_of(const std::array<T, N>& items) {
@@ -133,10 +134,12 @@ void note_map(const Value& record, DuelMatch& match) {
     const Value* map = record.get("map");
     if (!map || !map->is_int()) return;
     const MapHistoryEntry entry{static_cast<int>(record.get("match")->as_int()),
-                                static_cast<int>(record.get("round")->as_int()), static_cast<int>(map->as_int())};
+                                static_cast<int>(record.get("round")->as_int()),
+                                static_cast<int>(map->as_int())};
     if (match.map_history.empty() || !(match.map_history.back() == entry)) {
         match.map_history.push_back(entry);
-        if (match.map_history.size() > DuelMatch::MAP_HISTORY_LIMIT) match.map_history.erase(match.map_history.begin());
+        if (match.map_history.size() > DuelMatch::MAP_HISTORY_LIMIT)
+            match.map_history.erase(match.map_history.begin());
     }
     const std::int64_t index = map->as_int();
     if (index < 0 || index > 3) return;
@@ -161,8 +164,8 @@ const FieldTable<DuelBullet>& table_for<DuelBullet>() {
 
 // == Host: commands ==
 
-std::optional<DuelCommand> DuelInputGate::accept(std::int64_t sequence, Vec2 move, Vec2 aim, bool fire, bool dash,
-                                                 bool ability, bool rocket, std::int64_t ammo) {
+std::optional<DuelCommand> DuelInputGate::accept(std::int64_t sequence, Vec2 move, Vec2 aim, bool fire,
+                                                 bool dash, bool ability, bool rocket, std::int64_t ammo) {
     if (sequence <= remote_sequence || sequence - remote_sequence > WINDOW) return std::nullopt;
     if (!move.is_finite() || !aim.is_finite() || ammo < -1 || ammo > 4) return std::nullopt;
     remote_sequence = sequence;
@@ -249,7 +252,8 @@ SentCommand DuelGuestMirror::record_command(const DuelCommand& command, double d
     return sent;
 }
 
-bool DuelGuestMirror::apply(const Value& record, DuelMatch& match, std::string& coop_mode, const DuelPayee& payee) {
+bool DuelGuestMirror::apply(const Value& record, DuelMatch& match, std::string& coop_mode,
+                            const DuelPayee& payee) {
     if (!DuelSnapshot::has_shape(record)) return false;
     const std::int64_t tick = record.get("tick")->as_int();
     if (tick < last_snapshot || !usable(record)) return false;
@@ -275,13 +279,15 @@ bool DuelGuestMirror::apply(const Value& record, DuelMatch& match, std::string& 
     const Value* total = record.get("reward_total");
     if (total && total->is_int() && total->as_int() >= reward_received &&
         total->as_int() - reward_received <= REWARD_JUMP_LIMIT) {
-        if (payee.profile && total->as_int() > reward_received) payee.profile->award_duel(total->as_int() - reward_received);
+        if (payee.profile && total->as_int() > reward_received)
+            payee.profile->award_duel(total->as_int() - reward_received);
         reward_received = total->as_int();
     }
     if (payee.profile && match.screen == DuelScreen::match_over) payee.profile->finish_duel();
     const Value* session = record.get("career_session");
     if (payee.career && round_ended && session && session->is_string() && hex16(session->as_string()))
-        payee.career->duel_round(session->as_string(), record.get("match")->as_int(), record.get("round")->as_int(),
+        payee.career->duel_round(session->as_string(), record.get("match")->as_int(),
+                                 record.get("round")->as_int(),
                                  static_cast<int>(record.get("winner")->as_int()), 1);
     match.round_number = static_cast<int>(record.get("round")->as_int());
     match.match_number = static_cast<int>(record.get("match")->as_int());

@@ -109,7 +109,8 @@ TEST_F(DuelPlay, ARoundWonPaysNothingOnOneComputerAndRematchStartsAgain) {
     press_logical('r');
     EXPECT_EQ(duel.screen, DuelScreen::countdown);
     EXPECT_EQ(duel.match_number, 2);
-    EXPECT_NE(duel.current_map, duel.map_history[duel.map_history.size() - 2].map) << "a rematch rotates the map";
+    EXPECT_NE(duel.current_map, duel.map_history[duel.map_history.size() - 2].map)
+        << "a rematch rotates the map";
 }
 
 TEST_F(DuelPlay, LeavingRestoresHomeWithTheSoloRunUntouched) {

@@ -44,7 +44,10 @@ TEST(DuelMatch, StartsTwoEqualIndependentFightersOnEveryMap) {
 TEST(DuelMatch, DashCannotTunnelThroughCover) {
     DuelMatch match = fight_on(0);
     match.players[0].pos = {330, 270};
-    match.advance_player(0, command_with([](DuelCommand& c) { c.dash = true, c.move = {1, 0}; }), DuelMatch::TICK, true);
+    match.advance_player(0, command_with([](DuelCommand& c) {
+                             c.dash = true, c.move = {1, 0};
+                         }),
+                         DuelMatch::TICK, true);
     for (int tick = 0; tick < 15; ++tick)
         match.advance_player(0, command_with([](DuelCommand& c) { c.move = {1, 0}; }), DuelMatch::TICK, true);
     EXPECT_LE(match.players[0].pos.x, 355.0);
@@ -62,10 +65,8 @@ struct HurtCase {
 
 TEST(DuelMatch, HurtFollowsImmunityShieldAndArmor) {
     const HurtCase cases[] = {
-        {"immune", 0.2, 0.0, "standard", 14, 100},
-        {"plain hit", 0.0, 0.0, "standard", 14, 86},
-        {"shielded", 0.0, 0.5, "standard", 14, 100},
-        {"bulwark armor", 0.0, 0.0, "bulwark", 20, 134},
+        {"immune", 0.2, 0.0, "standard", 14, 100},   {"plain hit", 0.0, 0.0, "standard", 14, 86},
+        {"shielded", 0.0, 0.5, "standard", 14, 100}, {"bulwark armor", 0.0, 0.0, "bulwark", 20, 134},
         {"nothing", 0.0, 0.0, "standard", 0, 100},
     };
     for (const HurtCase& c : cases) {
@@ -133,8 +134,10 @@ TEST(DuelMatch, AbilitiesPulseAegisBurst) {
 
 TEST(DuelMatch, RocketIsMarkedAndWaitsEight) {
     DuelMatch match = fight_on(0);
-    match.advance_player(1, command_with([](DuelCommand& c) { c.rocket = true, c.aim = {-1, 0}; }), DuelMatch::TICK,
-                         true);
+    match.advance_player(1, command_with([](DuelCommand& c) {
+                             c.rocket = true, c.aim = {-1, 0};
+                         }),
+                         DuelMatch::TICK, true);
     EXPECT_DOUBLE_EQ(match.players[1].rocket_cd, 8.0);
     ASSERT_EQ(match.bullets.size(), 1u);
     EXPECT_TRUE(match.bullets[0].rocket);
@@ -155,7 +158,8 @@ struct ClassCase {
 };
 
 TEST(DuelMatch, ClassFactorsShapeMovementAndDash) {
-    const ClassCase cases[] = {{"bulwark", 20.0, 2.125}, {"ghostrunner", 33.75, 1.19}, {"standard", 25.0, 1.7}};
+    const ClassCase cases[] = {
+        {"bulwark", 20.0, 2.125}, {"ghostrunner", 33.75, 1.19}, {"standard", 25.0, 1.7}};
     for (const ClassCase& c : cases) {
         DuelMatch match;
         match.class_ids[0] = c.id;
@@ -165,7 +169,8 @@ TEST(DuelMatch, ClassFactorsShapeMovementAndDash) {
         for (int tick = 0; tick < 6; ++tick)
             match.advance_player(0, command_with([](DuelCommand& cmd) { cmd.move = {0, 1}; }), 0.1 / 6, true);
         EXPECT_NEAR(match.players[0].pos.y - 380, c.moved_in_tenth, 1e-9) << c.id;
-        match.advance_player(0, command_with([](DuelCommand& cmd) { cmd.dash = true; }), DuelMatch::TICK, true);
+        match.advance_player(0, command_with([](DuelCommand& cmd) { cmd.dash = true; }), DuelMatch::TICK,
+                             true);
         EXPECT_NEAR(match.players[0].dash_cd, c.dash_wait, 1e-9) << c.id;
     }
 }
@@ -228,7 +233,8 @@ TEST(DuelMatch, FirstToThreeThenLocalRematch) {
         match.step(DuelMatch::TICK);
         if (round < 2) {
             EXPECT_EQ(match.screen, DuelScreen::round_over);
-            for (int tick = 0; tick < 200 && match.screen == DuelScreen::round_over; ++tick) match.step(DuelMatch::TICK);
+            for (int tick = 0; tick < 200 && match.screen == DuelScreen::round_over; ++tick)
+                match.step(DuelMatch::TICK);
             EXPECT_EQ(match.screen, DuelScreen::countdown);
         }
     }
@@ -288,7 +294,8 @@ TEST(DuelMatch, RotationNeverRepeatsAndCoversAllFourFirst) {
 TEST(DuelMatch, RoundBreakRotatesAndHistoryStaysBounded) {
     DuelMatch match = fight_on(2);
     match.finish_round(0);
-    for (int tick = 0; tick < 200 && match.screen == DuelScreen::round_over; ++tick) match.step(DuelMatch::TICK);
+    for (int tick = 0; tick < 200 && match.screen == DuelScreen::round_over; ++tick)
+        match.step(DuelMatch::TICK);
     EXPECT_NE(match.current_map, 2);
     EXPECT_EQ(match.round_number, 2);
     for (int i = 0; i < 400; ++i) match.begin_round();
@@ -317,17 +324,53 @@ struct FeatureCase {
 
 TEST(DuelMatch, MapFeaturesActOnFighters) {
     const FeatureCase cases[] = {
-        {"impulse pad", 0, {250, 380}, 0, 100, 100, 0,
+        {"impulse pad",
+         0,
+         {250, 380},
+         0,
+         100,
+         100,
+         0,
          [](const DuelPlayer& p, double) { return p.pos.x > 250.0; }},
-        {"tide current", 1, {200, 185}, 2, 100, 100, 0,
+        {"tide current",
+         1,
+         {200, 185},
+         2,
+         100,
+         100,
+         0,
          [](const DuelPlayer& p, double) { return p.pos.x > 200.0; }},
-        {"healing bloom", 2, {640, 340}, 0, 50, 100, 4,
+        {"healing bloom",
+         2,
+         {640, 340},
+         0,
+         50,
+         100,
+         4,
          [](const DuelPlayer& p, double cd) { return p.hp == 58.0 && p.ability_cd == 2.5 && cd == 5.0; }},
-        {"bloom caps at the hull", 2, {640, 340}, 0, 68, 70, 0,
+        {"bloom caps at the hull",
+         2,
+         {640, 340},
+         0,
+         68,
+         70,
+         0,
          [](const DuelPlayer& p, double) { return p.hp == 70.0; }},
-        {"big hull bloom", 2, {640, 340}, 0, 130, 150, 0,
+        {"big hull bloom",
+         2,
+         {640, 340},
+         0,
+         130,
+         150,
+         0,
          [](const DuelPlayer& p, double) { return p.hp == 138.0; }},
-        {"rift link", 3, {190, 235}, 0, 100, 100, 0,
+        {"rift link",
+         3,
+         {190, 235},
+         0,
+         100,
+         100,
+         0,
          [](const DuelPlayer& p, double cd) { return p.pos.x > 1000.0 && cd > 0.0; }},
     };
     for (const FeatureCase& c : cases) {

@@ -73,9 +73,7 @@ DuelMatch host_fight() {
     return match;
 }
 
-Bytes packed(const Value& record) {
-    return *Deflate::compress(ValueCodec::encode(record).bytes);
-}
+Bytes packed(const Value& record) { return *Deflate::compress(ValueCodec::encode(record).bytes); }
 
 Value edited(void (*edit)(Value&)) {
     Value record = DuelSnapshot::record(host_fight(), {.ack = 3});
@@ -124,8 +122,14 @@ TEST(DuelSnapshot, RefusesWholeRecordsThatFailAnyCheck) {
              while (bullets.size() < 49) bullets.push_back(bullets[0]);
          }},
         {"garbage tint", [](Value& r) { (*r.get("bullets")->as_array())[0].set("tint", Value("garbage")); }},
-        {"unknown model", [](Value& r) { r.set("models", Value(Value::Array{Value("runner"), Value("nope")})); }},
-        {"unknown class", [](Value& r) { r.set("classes", Value(Value::Array{Value("standard"), Value(7)})); }},
+        {"unknown model",
+         [](Value& r) {
+             r.set("models", Value(Value::Array{Value("runner"), Value("nope")}));
+         }},
+        {"unknown class",
+         [](Value& r) {
+             r.set("classes", Value(Value::Array{Value("standard"), Value(7)}));
+         }},
         {"unknown screen", [](Value& r) { r.set("screen", Value("elsewhere")); }},
         {"infinite hull", [](Value& r) { (*r.get("players")->as_array())[0].set("hp", Value(INF)); }},
     };
@@ -196,7 +200,8 @@ TEST(DuelGuestMirror, CreditsRewardGrowthWithinItsLimit) {
     DuelMatch guest;
     DuelGuestMirror mirror;
     std::string coop_mode;
-    const std::pair<std::int64_t, std::int64_t> steps[] = {{10, 10}, {10, 10}, {15, 15}, {116, 15}, {5, 15}, {115, 115}};
+    const std::pair<std::int64_t, std::int64_t> steps[] = {{10, 10},  {10, 10}, {15, 15},
+                                                           {116, 15}, {5, 15},  {115, 115}};
     for (auto [total, wallet] : steps) {
         host.reward_totals[1] = total;
         host.ticks += 1;
