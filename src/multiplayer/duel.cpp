@@ -416,6 +416,8 @@ void Duel::connect_leave_requested(std::function<void()> listener) {
 DuelCommand Duel::collect_input(int slot) {
     DuelCommand out;
     if (!g || !g->prefs || players.size() != 2) return out;
+    out.aim = players[static_cast<std::size_t>(slot)].aim;
+    if (paused_here()) return out;
     Preferences& prefs = *g->prefs;
     const DuelPlayer& fighter = players[static_cast<std::size_t>(slot)];
     const bool two_here = mode == DuelMode::local;
@@ -460,20 +462,84 @@ DuelCommand Duel::capture_command(int slot) const {
 
 bool Duel::paused_here() const { return overlay || chat_open() || (g && g->prefs && g->prefs->active()); }
 
+// Online each side pays its own profile and career; one computer pays nothing.
 DuelPayee Duel::payee() const {
-    if (mode != DuelMode::host || !g) return {};
+    if (mode == DuelMode::local || mode == DuelMode::none || !g) return {};
     return {g->cosmetics.get(), g->pilot.get()};
+}
+
+void Duel::attach_link(std::unique_ptr<DuelLink> other, DuelMode role) {
+    link = std::move(other);
+    mode = role;
+    local_slot = role == DuelMode::client ? 1 : 0;
+    gate.reset();
+    mirror.reset();
+}
+
+DuelLinkInbox Duel::inbox() {
+    DuelLinkInbox box;
+    box.command = [this](const SentCommand& sent) {
+        if (mode != DuelMode::host || !guest_verified) return;
+        const DuelCommand& c = sent.command;
+        if (const auto accepted =
+                gate.accept(sent.sequence, c.move, c.aim, c.fire, c.dash, c.ability, c.rocket, c.ammo))
+            inputs[1] = *accepted;
+    };
+    box.snapshot = [this](ByteView packet) {
+        if (mode != DuelMode::client) return;
+        if (const std::optional<Value> record = DuelSnapshot::unpack(packet))
+            mirror.apply(*record, *this, coop_mode, payee());
+    };
+    box.disconnected = [this](const std::string& reason) { connection_error(reason); };
+    return box;
 }
 
 void Duel::tick(double dt) {
     if (test_manual || coop.active) return;
-    if (mode != DuelMode::local || paused_here()) return;
+    if (link) link->poll(inbox());
+    if (mode == DuelMode::local) tick_local(dt);
+    if (mode == DuelMode::host) tick_host(dt);
+    if (mode == DuelMode::client) tick_guest(dt);
+    play_sounds();
+}
+
+void Duel::tick_local(double dt) {
+    if (paused_here()) return;
     const bool scripted = capture_switch == "--capture-duel";
     for (int slot = 0; slot < 2 && screen == DuelScreen::fight; ++slot)
         inputs[static_cast<std::size_t>(slot)] = scripted ? capture_command(slot) : collect_input(slot);
+    step(dt);
+    ++ticks;
+}
+
+void Duel::tick_host(double dt) {
+    if (screen == DuelScreen::fight) inputs[0] = collect_input(0);
+    if (gate.silent_after(dt)) inputs[1] = neutral_command();
+    const DuelScreen before = screen;
     step(dt, payee());
     ++ticks;
-    play_sounds();
+    if (screen != before || ticks % 2 == 0) send_snapshot(screen != before);
+}
+
+void Duel::tick_guest(double dt) {
+    mirror.snapshot_age += dt;
+    const bool waiting = screen == DuelScreen::lobby || in_match();
+    if (waiting && mirror.snapshot_age > DuelGuestMirror::SILENCE_SECONDS) {
+        connection_error("The host stopped responding. Please reconnect.");
+        return;
+    }
+    if (screen != DuelScreen::fight || players.size() != 2) return;
+    const DuelCommand command = collect_input(1);
+    link->send_command(mirror.record_command(command, dt));
+    advance_player(1, command, dt, false);
+}
+
+void Duel::send_snapshot(bool reliable) {
+    if (mode != DuelMode::host || !guest_verified || !link) return;
+    const std::optional<Bytes> packet =
+        DuelSnapshot::pack(*this, {.ack = gate.remote_sequence, .coop_mode = coop_mode});
+    if (!packet) return;
+    link->send_snapshot(*packet, reliable || packet->size() > DuelSnapshot::UNRELIABLE_PACKET);
 }
 
 void Duel::play_sounds() {

@@ -150,8 +150,15 @@ public:
     DuelCommand collect_input(int slot);
     // The scripted command of the fight capture.
     DuelCommand capture_command(int slot) const;
-    // One fixed tick of the node as the game's loop runs it.
+    // One fixed tick of the node as the game's loop runs it: what the link delivered, then
+    // the role's part (both seats here, the host's simulation, or the guest's prediction).
     void tick(double dt);
+    // Puts the other seat behind `other` in the role given: the host simulates and sends
+    // snapshots, the client sends its commands and mirrors the host. The direct link and the
+    // relay plug in here without the node changing.
+    void attach_link(std::unique_ptr<DuelLink> other, DuelMode role);
+    // The host's snapshot of the match to the guest; reliable ones are never dropped.
+    void send_snapshot(bool reliable = false);
 
 protected:
     void enter_tree() override;
@@ -166,6 +173,10 @@ private:
     void take_capture();
     void finish_verification_later(int code);
     void play_sounds();
+    DuelLinkInbox inbox();
+    void tick_local(double dt);
+    void tick_host(double dt);
+    void tick_guest(double dt);
     DuelPayee payee() const;
     bool paused_here() const;
     bool online_mid_match() const;

@@ -110,22 +110,12 @@ std::string map_name(int map) {
     return std::string(ArenaMaps::NAMES[static_cast<std::size_t>(std::clamp(map, 0, 3))]);
 }
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    return text;
-}
-
 std::string binding_of(const Main& g, std::string_view action) {
     if (!g.prefs) return "?";
     const auto found = g.prefs->keys.find(std::string(action));
     return found == g.prefs->keys.end() ? "?" : Preferences::binding_label(found->second);
 }
 
-void lines(Canvas& canvas, const Duel& duel, std::initializer_list<std::pair<const char*, double>> rows,
-           int size, Color color) {
-    for (const auto& [line, y] : rows) DuelScreens::center(canvas, duel, line, y, size, color);
-}
 }  // namespace
 
 constexpr std::array<Control, 35> DuelScreens::CONTROLS = {{

@@ -73,10 +73,12 @@ DuelMatch host_fight() {
     return match;
 }
 
+SnapshotContext acked(std::int64_t sequence) { return {.ack = sequence, .coop_mode = ""}; }
+
 Bytes packed(const Value& record) { return *Deflate::compress(ValueCodec::encode(record).bytes); }
 
 Value edited(void (*edit)(Value&)) {
-    Value record = DuelSnapshot::record(host_fight(), {.ack = 3});
+    Value record = DuelSnapshot::record(host_fight(), acked(3));
     edit(record);
     return record;
 }
@@ -86,7 +88,7 @@ TEST(DuelSnapshot, RoundTripsTheMatchIntoTheGuestMirror) {
     host.ticks = 40;
     host.score = {2, 1};
     host.players[1].hp = 61;
-    const auto bytes = DuelSnapshot::pack(host, {.ack = 7});
+    const auto bytes = DuelSnapshot::pack(host, acked(7));
     ASSERT_TRUE(bytes);
     EXPECT_LE(bytes->size(), DuelSnapshot::UNRELIABLE_PACKET);
     const auto record = DuelSnapshot::unpack(*bytes);
@@ -182,13 +184,13 @@ TEST(DuelGuestMirror, ReplaysOnlyCommandsAboveAck) {
     for (int i = 0; i < 12; ++i) mirror.record_command(right, DuelMatch::TICK);
     std::erase_if(mirror.input_history, [](const SentCommand& sent) { return sent.sequence < 9; });
     const Vec2 start = host.players[1].pos;
-    ASSERT_TRUE(mirror.apply(DuelSnapshot::record(host, {.ack = 10}), guest, coop_mode));
+    ASSERT_TRUE(mirror.apply(DuelSnapshot::record(host, acked(10)), guest, coop_mode));
     ASSERT_EQ(mirror.input_history.size(), 2u);
     EXPECT_EQ(mirror.input_history[0].sequence, 11);
     EXPECT_NEAR(guest.players[1].pos.x - start.x, 2 * 250.0 * DuelMatch::TICK, 1e-9);
 
     host.screen = DuelScreen::round_over;
-    ASSERT_TRUE(mirror.apply(DuelSnapshot::record(host, {.ack = 10}), guest, coop_mode));
+    ASSERT_TRUE(mirror.apply(DuelSnapshot::record(host, acked(10)), guest, coop_mode));
     EXPECT_TRUE(mirror.input_history.empty());
 }
 
