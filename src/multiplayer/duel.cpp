@@ -256,6 +256,10 @@ Color Duel::bullet_color_for(int slot) const { return Color::hex(tint_for(slot))
 // == Play ==
 
 void Duel::start_local() {
+    if (!coop_mode.empty()) {
+        status = "Co-op runs come with a later version.";
+        return;
+    }
     close_network();
     if (g && g->cosmetics) {
         const Cosmetics& profile = *g->cosmetics;
@@ -273,10 +277,6 @@ void Duel::start_local() {
 }
 
 void Duel::new_match() {
-    if (!coop_mode.empty()) {
-        status = "Co-op runs come with a later version.";
-        return;
-    }
     DuelMatch::new_match();
     display_positions = {players[0].pos, players[1].pos};
     overlay = false;
@@ -295,6 +295,7 @@ void Duel::select_map(int index) {
         std::find(std::begin(PICKING), std::end(PICKING), screen) == std::end(PICKING))
         return;
     DuelMatch::select_map(index);
+    send_snapshot();
 }
 
 bool Duel::in_match() const {

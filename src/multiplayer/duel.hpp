@@ -112,11 +112,13 @@ public:
 
     // == Play ==
     // Two seats on this computer: the second takes the profile's look, then a match starts.
+    // A co-op family only says that the shared run comes with a later version.
     void start_local();
+    // A match of the rules, with the drawn positions at the spawn points.
     void new_match();
     // The local player's rematch: at once on one computer.
     void request_rematch();
-    // The first map, from the menus only; refused for a client.
+    // The first map, from the menus only; refused for a client. A host tells its guest at once.
     void select_map(int index);
     // A match screen: countdown, fight, round over or match over.
     bool in_match() const;
