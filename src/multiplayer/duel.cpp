@@ -10,6 +10,7 @@
 
 #include "core/main.hpp"
 #include "input/preferences.hpp"
+#include "input/web_touch.hpp"
 #include "multiplayer/duel_chat.hpp"
 #include "network/net_protocol.hpp"
 #include "platform/build_info.hpp"
@@ -414,6 +415,24 @@ void Duel::connect_leave_requested(std::function<void()> listener) {
 
 // == Seats ==
 
+// The second seat on one computer: its rebindable actions, and I, J, K, L to aim.
+InputCommand Duel::second_seat_keys(Vec2 previous_aim) const {
+    const Preferences& prefs = *g->prefs;
+    const ActionMap& actions = prefs.input_actions();
+    InputCommand command;
+    command.move = actions.vector("vesk_p2_left", "vesk_p2_right", "vesk_p2_up", "vesk_p2_down");
+    const Vec2 keys_aim{static_cast<double>(aim_keys[3]) - static_cast<double>(aim_keys[1]),
+                        static_cast<double>(aim_keys[2]) - static_cast<double>(aim_keys[0])};
+    command.aim =
+        keys_aim.length_squared() > 0.0 ? keys_aim.normalized() : prefs.manual_direction(previous_aim, 1);
+    command.fire = actions.pressed("vesk_p2_fire");
+    command.dash = actions.pressed("vesk_p2_dash");
+    command.ability = actions.pressed("vesk_p2_ability");
+    command.rocket = actions.pressed("vesk_p2_rocket");
+    return command;
+}
+
+// A pad first, then page touch (never for the second seat on one computer), then the keys.
 DuelCommand Duel::collect_input(int slot) {
     DuelCommand out;
     if (!g || !g->prefs || players.size() != 2) return out;
@@ -421,25 +440,19 @@ DuelCommand Duel::collect_input(int slot) {
     if (paused_here()) return out;
     Preferences& prefs = *g->prefs;
     const DuelPlayer& fighter = players[static_cast<std::size_t>(slot)];
-    const bool two_here = mode == DuelMode::local;
-    const int pad = prefs.pad_for(slot, two_here);
+    const bool second_here = mode == DuelMode::local && slot == 1;
+    const int pad = prefs.pad_for(slot, mode == DuelMode::local);
+    WebTouch* touch = g->web_touch.get();
+    const bool touch_seat = !second_here && touch && touch->enabled();
     InputCommand command;
-    if (prefs.wants_pad(pad, slot)) {
+    if (prefs.wants_pad(pad, slot) && (second_here || !touch || !touch->active_input()))
         command = prefs.pad_command(pad, fighter.aim, slot);
-    } else if (two_here && slot == 1) {
-        const ActionMap& actions = prefs.input_actions();
-        command.move = actions.vector("vesk_p2_left", "vesk_p2_right", "vesk_p2_up", "vesk_p2_down");
-        const Vec2 keys_aim{static_cast<double>(aim_keys[3]) - static_cast<double>(aim_keys[1]),
-                            static_cast<double>(aim_keys[2]) - static_cast<double>(aim_keys[0])};
-        command.aim = keys_aim.length_squared() > 0.0 ? keys_aim.normalized()
-                                                      : prefs.manual_direction(fighter.aim, slot);
-        command.fire = actions.pressed("vesk_p2_fire");
-        command.dash = actions.pressed("vesk_p2_dash");
-        command.ability = actions.pressed("vesk_p2_ability");
-        command.rocket = actions.pressed("vesk_p2_rocket");
-    } else {
+    else if (touch_seat && (touch->active_input() || prefs.input_kind(slot) == "touch"))
+        command = touch->command(prefs.manual_direction(fighter.aim, slot));
+    else if (second_here)
+        command = second_seat_keys(fighter.aim);
+    else
         command = prefs.keyboard_command(fighter.pos, fighter.aim, slot);
-    }
     command = prefs.auto_aim_command(command, slot);
     out.move = command.move.limit_length(1.0);
     out.aim = command.aim.length_squared() > 0.0 ? command.aim.normalized() : fighter.aim;

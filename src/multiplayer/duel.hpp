@@ -175,6 +175,7 @@ private:
     void take_capture();
     void finish_verification_later(int code);
     void play_sounds();
+    InputCommand second_seat_keys(Vec2 previous_aim) const;
     DuelLinkInbox inbox();
     void tick_local(double dt);
     void tick_host(double dt);

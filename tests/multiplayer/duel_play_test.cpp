@@ -5,6 +5,8 @@
 
 #include "../core/game_fixture.hpp"
 #include "multiplayer/duel.hpp"
+#include "input/web_touch.hpp"
+#include "platform/json.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/home_hub.hpp"
@@ -79,6 +81,18 @@ TEST_F(DuelPlay, EachSeatReadsOnlyItsOwnKeys) {
         EXPECT_TRUE(c.second(duel.collect_input(1))) << c.label;
         key(c.physical, false);
     }
+}
+
+TEST_F(DuelPlay, TouchDrivesTheOnlineSeatAndTheFirstSeatButNeverTheSecondHere) {
+    Duel& duel = in_fight();
+    // The page's touch sticks pushed right, as the frame's poll of the page leaves them.
+    game().web_touch->sample = *Json::parse(R"({"enabled":true,"move":[1,0],"aim":[1,0],"held":true})");
+    EXPECT_GT(duel.collect_input(0).move.x, 0.5) << "the first seat on one computer";
+    EXPECT_EQ(duel.collect_input(1).move, Vec2{}) << "never the second seat on one computer";
+    duel.mode = DuelMode::client;
+    duel.local_slot = 1;
+    EXPECT_GT(duel.collect_input(1).move.x, 0.5) << "the guest's own seat";
+    duel.mode = DuelMode::local;
 }
 
 TEST_F(DuelPlay, EscapeOpensTheInMatchMenuWhichPausesBothSeats) {
