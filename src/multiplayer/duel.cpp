@@ -283,10 +283,9 @@ void Duel::new_match() {
     overlay = false;
 }
 
+// Online, both players ask over the link, which comes with the duel network.
 void Duel::request_rematch() {
-    if (screen != DuelScreen::match_over || mode != DuelMode::local) return;
-    ++match_number;
-    new_match();
+    if (mode == DuelMode::local) request_local_rematch();
 }
 
 void Duel::select_map(int index) {
