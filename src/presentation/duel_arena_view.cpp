@@ -40,11 +40,6 @@ std::string printed(const char* format, auto... values) {
     return line;
 }
 
-std::string slot_name(const Main& g, int slot) {
-    if (slot == 0 && g.cosmetics) return g.cosmetics->username;
-    return slot == 0 ? "Cyan" : "Orange";
-}
-
 // Each map's decoration over the backdrop and under the walls.
 void draw_map_details(Canvas& canvas, const Duel& duel) {
     const double t = duel.arena_time;
@@ -150,7 +145,7 @@ void draw_fighters(Main& g, const Duel& duel, Canvas& canvas) {
         g.draw_pilot_health(canvas, at, player.hp, maximum, own);
         const bool mine = duel.mode == DuelMode::local ? slot == 0 : slot == duel.local_slot;
         const int rank = mine && g.pilot ? static_cast<int>(g.pilot->last_rank) : 0;
-        g.draw_pilot_identity(canvas, at, slot_name(g, slot), rank, color,
+        g.draw_pilot_identity(canvas, at, DuelScreens::pilot_name(g, slot), rank, color,
                               mine && g.gates ? g.gates->completion_mask() : 0);
     }
 }
@@ -170,7 +165,8 @@ void draw_panels(Main& g, const Duel& duel, Canvas& canvas) {
         const ClassStats& stats = duel.class_of(slot);
         const Color color = Duel::slot_color(slot);
         const double x = slot == 0 ? 70 : 880;
-        DuelScreens::text(canvas, duel, slot_name(g, slot) + (slot == 0 ? " / CYAN" : " / ORANGE"), {x, 39},
+        DuelScreens::text(canvas, duel,
+                          DuelScreens::pilot_name(g, slot) + (slot == 0 ? " / CYAN" : " / ORANGE"), {x, 39},
                           16, color);
         canvas.draw_rect({x, 53, 330, 13}, UiTheme::RAISED);
         const double maximum = player.max_hp > 0.0 ? player.max_hp : 100.0;

@@ -1,8 +1,8 @@
 #pragma once
-// The duel node's screens: the menus drawn over the star map's backdrop, the arena view of
-// the match screens, and the one control table whose rows the drawing, the clicks, the keys
-// and the pad focus all walk. The game object's screen table holds `DuelView` for its state
-// "duel", so the duel is reached like every other screen.
+// The duel node's screens: the menus drawn over the star map's backdrop (duel_lobby_view.cpp),
+// the arena view of the match screens (duel_arena_view.cpp), and the one control table whose
+// rows the drawing, the clicks, the keys and the pad focus all walk. The game object's screen table holds
+// `DuelView` for its state "duel", so the duel is reached like every other screen.
 
 #include <array>
 #include <string>
@@ -73,6 +73,8 @@ public:
                        Color color = WHITE_TEXT);
     static void button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, Color color);
     static void draw_control(Main& g, Canvas& canvas, Id id, std::string_view label = {});
+    // The name a slot's plates show: the local pilot's for slot 0, else the slot's colour.
+    static std::string pilot_name(const Main& g, int slot);
     static constexpr Color WHITE_TEXT = opaque_rgb(0xe7f4f5);
 };
 
