@@ -19,6 +19,16 @@ function(vesk_capture name)
   set_tests_properties(capture.${name} PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
 endfunction()
 
+# name, then the duel capture switch; the duel node prints "DUEL_CAPTURE=" instead of the
+# general capture lines.
+function(vesk_duel_capture name)
+  set(png ${CMAKE_BINARY_DIR}/captures/${name}.png)
+  add_test(NAME capture.${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_duel_capture.sh $<TARGET_FILE:vesk> ${png} ${ARGN} ${png}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(capture.${name} PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
+endfunction()
+
 vesk_self_check(self_test 0 "^VESK_KORVEX_TEST_REPORT=\\{.*\"failures\":\\[\\]" --self-test)
 vesk_self_check(key_binding 0 "^KEY_BINDING_REPORT=\\{.*\"failures\":\\[\\]" --key-binding-test)
 vesk_self_check(input_switch 0 "^INPUT_SWITCH_REPORT=\\{.*\"failures\":\\[\\]" --input-switch-test)
@@ -47,7 +57,7 @@ vesk_self_check(progression 0 "^PROGRESSION_REPORT=\\{\"checks\":[0-9]+,\"passed
 waiting_for_later(BANK_CHART_WAITING "The cloud bundle of the banked runs")
 vesk_self_check(bank_chart 1 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${BANK_CHART_WAITING}\\}$" --bank-chart-test)
 vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
-waiting_for_later(MEMORY_WAITING "The duel round history" "The co-op restart cycle")
+waiting_for_later(MEMORY_WAITING "The co-op restart cycle")
 vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${MEMORY_WAITING},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
 # The cloud bundle and co-op are not built yet; every launcher, chip and drone check holds.
 waiting_for_later(ROCKET_WAITING "the cloud bundle of a run with missiles" "the co-op step with the guest's missiles")
@@ -57,9 +67,9 @@ waiting_for_later(SUPPLIES_WAITING "the local co-op run with the guest's own amm
 vesk_self_check(combat_supplies 1 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${SUPPLIES_WAITING}\\}$" --combat-supplies-test)
 # Every purchase, run, checkpoint, hangar page and file check holds.
 vesk_self_check(supplies_maps 0 "^SUPPLIES_MAPS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"maps\":32,\"support_pets\":2,\"supplies\":17\\}$" --supplies-test)
-# Duels are not built yet; every hangar, run, mission, file and galaxy gate check holds.
-waiting_for_later(EXPANSION_WAITING "the duel rocket")
-vesk_self_check(expansion 1 "^EXPANSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${EXPANSION_WAITING},\"physical_gamepad\":\"simulated\"\\}$" --expansion-test)
+# Every hangar, run, mission, file, galaxy gate and duel rocket check holds.
+waiting_for_later(EXPANSION_WAITING)
+vesk_self_check(expansion 0 "^EXPANSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${EXPANSION_WAITING},\"physical_gamepad\":\"simulated\"\\}$" --expansion-test)
 # Co-op is not built yet; every fleet, run, combat, wing tab and file check holds.
 waiting_for_later(CREW_WAITING "co-op play with the wing on the guest")
 vesk_self_check(crew 1 "^CREW_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CREW_WAITING}\\}$" --crew-test)
@@ -147,11 +157,18 @@ add_test(NAME desktop_play_career COMMAND ${CMAKE_SOURCE_DIR}/tests/career_play_
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play_career PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
-# The profile's scenarios: what is built must hold, only the co-op and duel parts fail, by name.
+# A same-computer duel in the real window: both seats on one keyboard and the mouse, the match
+# to three, a rematch and Home, with the solo checkpoint and the wallet as they were. Serial,
+# real time, under a minute.
+add_test(NAME desktop_play_duel COMMAND ${CMAKE_SOURCE_DIR}/tests/duel_window_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play-duel
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_duel PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
+# The profile's scenarios: what is built must hold, only the co-op parts fail, by name.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
 vesk_self_check(class_unlocks 0 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"achievement_classes\":4\\}$" --class-unlocks-test)
-vesk_self_check(classes 1 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op link and duels between class pairs is not built in this version\"\\],\"classes\":11\\}$" --classes-test)
-vesk_self_check(bullet_class 1 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op and duel tints and the Bloodrunner in co-op and duels is not built in this version\"\\],\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
+vesk_self_check(classes 1 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op link between class pairs is not built in this version\"\\],\"classes\":11\\}$" --classes-test)
+vesk_self_check(bullet_class 1 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op tints and the Bloodrunner in co-op is not built in this version\"\\],\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
 vesk_self_check(bank_shop 0 "^BANK_SHOP_REPORT=\\{.*\"failures\":\\[\\],\"shop_items\":71\\}$" --bank-shop-test)
 vesk_capture(bloodrunner --capture-bloodrunner)
 vesk_capture(new_style --capture-new-style)
@@ -172,9 +189,9 @@ vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]
 # Every home choice, label, key, pad, touch and held-run check holds; only the co-op run needs a later version.
 waiting_for_later(DIFFICULTY_WAITING "A co-op run on the chosen difficulty")
 vesk_self_check(nightmare_selection 1 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DIFFICULTY_WAITING}\\}$" --nightmare-selection-test)
-# Every dead zone, settings file, bus, reset, panel, logo and music check holds; the duel arenas and the duel menu need a later version.
-waiting_for_later(ARENA_WAITING "The duel arena check (safe spawns, cover, rotation, map features)" "The duel menu's controller focus")
-vesk_self_check(arenas_options 1 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ARENA_WAITING},\"rotation\":\\[\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)
+# Every dead zone, settings file, bus, reset, panel, logo, music, duel arena and duel menu check holds.
+waiting_for_later(ARENA_WAITING)
+vesk_self_check(arenas_options 0 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ARENA_WAITING},\"rotation\":\\[[0-3](,[0-3]){11}\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)
 
 vesk_self_check(native_touch 0 "^NATIVE_TOUCH_REPORT=\\{.*\"failures\":\\[\\].*\"simultaneous_fingers\":3" --native-touch-test)
 vesk_self_check(mobile_layout 0 "^MOBILE_LAYOUT_REPORT=\\{.*\"failures\":\\[\\].*\"editable_controls\":7" --mobile-layout-test)
@@ -197,3 +214,11 @@ vesk_capture(capture-shop --capture-shop)
 vesk_capture(capture-shop-sheet-5 --shop-sheet 5 --capture-shop)
 vesk_capture(capture-loadout-weapon --gear-filter weapon --capture-loadout)
 vesk_capture(capture-inventory --capture-inventory)
+
+# The duel on one computer: its unit check, its Home check and the captures that need no link.
+vesk_self_check(duel_unit 0 "^DUEL_UNIT_REPORT=\\{\"checks\":[1-9][0-9]*,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --duel-self-test)
+vesk_self_check(duel_home 0 "^DUEL_HOME_REPORT=\\{\"checks\":6,\"passed\":6,\"failures\":\\[\\]\\}$" --duel-home-test)
+vesk_duel_capture(capture-duel --capture-duel)
+foreach(screen menu lobby result relay guide disconnected maps)
+  vesk_duel_capture(capture-duel-${screen} --capture-duel-${screen})
+endforeach()

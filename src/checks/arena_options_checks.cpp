@@ -9,6 +9,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/duel_checks.hpp"
 #include "core/main.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/music.hpp"
@@ -202,21 +203,21 @@ Value connected_pads(const Preferences& prefs) {
 
 Value ArenaOptionsChecks::arenas_options(Main& g) {
     Checklist list;
-    list.not_built("The duel arena check (safe spawns, cover, rotation, map features)");
+    const Value rotation = DuelChecks::arena(g, list);
     Preferences& prefs = *g.prefs;
     const Value players_map = prefs.pad_config;
     prefs.pad_config = GamepadMap::defaults();
     PadChecklist pad{list};
     check_dead_zone(prefs, pad);
     check_round_trip(g, list);
-    list.not_built("The duel menu's controller focus");
+    DuelChecks::menu_focus(g, list);
     check_panel(prefs, pad);
     prefs.pad_config = players_map;
     check_home_logo(g, list);
     const MusicMeasure measure = measure_music(*g.music);
     check_music(measure, *g.music, list);
     Value report = list.report();
-    report.set("rotation", Value(Value::Array{}));
+    report.set("rotation", rotation);
     report.set("controller_checks", Value(static_cast<std::int64_t>(pad.made)));
     report.set("physical_controllers", connected_pads(prefs));
     report.set("music_peak", Value(measure.peak));

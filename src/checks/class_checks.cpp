@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/duel_checks.hpp"
 #include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
 #include "checks/shop_player.hpp"
@@ -289,7 +290,8 @@ Value ClassChecks::classes(Main& g) {
     check_home_class_action_by_pad(g, list);
     check_classes_tab_by_pad(g, list);
     check_unlocked_classes_in_inventory(g, list);
-    list.not_built("The co-op link and duels between class pairs");
+    DuelChecks::class_pairs(g, list);
+    list.not_built("The co-op link between class pairs");
     Value report = list.report();
     report.set("classes", Value(static_cast<std::int64_t>(Classes::SPECS.size())));
     return report;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/duel_checks.hpp"
 #include "checks/gate_checks.hpp"
 #include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
@@ -97,9 +98,9 @@ Value ExpansionChecks::expansion(Main& g) {
     check_isolated_file(g, list);
     GateChecks::assembly_and_seals(g, list);
     // Pad rebinding, aim assist, the update gate and the home layout have self-checks of their
-    // own; duels do not exist yet.
+    // own.
     GateRunChecks::assembly_lives_and_seals(g, list);
-    list.not_built("the duel rocket");
+    DuelChecks::rocket(g, list);
     Value report = list.report();
     report.set("physical_gamepad", Value("simulated"));
     return report;

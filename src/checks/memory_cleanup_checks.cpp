@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/duel_checks.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "platform/websocket.hpp"
@@ -73,7 +74,7 @@ Value MemoryCleanupChecks::memory_cleanup(Main& g) {
     const std::size_t entries = check_style_cache(list);
     check_closing_relays(g, list);
     check_rebinding(g, list);
-    list.not_built("The duel round history");
+    DuelChecks::round_history(g, list);
     list.not_built("The co-op restart cycle");
     Value report = list.report();
     report.set("style_cache_entries", Value(static_cast<std::int64_t>(entries)));

@@ -1,7 +1,7 @@
 #pragma once
 // "--memory-leak-test": what must stay bounded however long the game runs — the style cache,
 // the list of closing relay connections, the input actions under repeated rebinding — and
-// the duel round history and co-op restarts, which fail by name until they exist.
+// the duel round history, and co-op restarts, which fail by name until they exist.
 
 #include "platform/value.hpp"
 

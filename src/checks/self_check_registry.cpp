@@ -18,6 +18,7 @@
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
+#include "checks/duel_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
 #include "checks/focus_checks.hpp"
@@ -129,6 +130,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("key_binding", InputChecks::key_binding);
     checks.register_scenario("input_switch", InputChecks::input_switch);
     checks.register_waiting_scenario("audio", MusicChecks::audio);
+    checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
+    checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);

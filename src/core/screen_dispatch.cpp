@@ -6,7 +6,6 @@
 
 ScreenView* Main::screen_view() const { return screens->of(state); }
 
-// The duel node paints its own screens, background included.
 void Main::draw_frame(Canvas& canvas) {
     if (ScreenView* view = screen_view()) view->draw(*this, canvas);
 }

@@ -3,17 +3,7 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
-#include "multiplayer/duel.hpp"
 #include "presentation/screen_view.hpp"
-
-namespace {
-bool duel_in_play(const Main& g) {
-    if (!g.duel || g.duel->overlay) return false;
-    const DuelScreen screen = g.duel->screen;
-    return screen == DuelScreen::fight || screen == DuelScreen::countdown ||
-           screen == DuelScreen::round_over || screen == DuelScreen::match_over;
-}
-}  // namespace
 
 bool BackChain::options_or_back(Preferences& prefs) {
     if (prefs.pad_capture) {
@@ -28,8 +18,7 @@ bool BackChain::options_or_back(Preferences& prefs) {
     Main* g = prefs.game();
     if (!g) return false;
     if (ScreenView* screen = g->screen_view(); screen && screen->back(*g)) return true;
-    if (g->state == Screen::menu || g->state == Screen::playing || g->state == Screen::paused ||
-        duel_in_play(*g)) {
+    if (g->state == Screen::menu || g->state == Screen::playing || g->state == Screen::paused) {
         prefs.toggle();
         return true;
     }

@@ -2,21 +2,29 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <optional>
 
-#include "platform/build_info.hpp"
 #include "core/main.hpp"
+#include "input/preferences.hpp"
+#include "input/web_touch.hpp"
 #include "multiplayer/duel_chat.hpp"
 #include "network/net_protocol.hpp"
+#include "platform/build_info.hpp"
+#include "platform/crypto.hpp"
+#include "platform/display.hpp"
 #include "platform/json.hpp"
+#include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/pilot_career.hpp"
 
 namespace {
-constexpr const char* NETWORK_MISSING = "The duel network is not part of this build yet.";
 
 // Driver switches and the role each one names in its report.
 struct DriverSwitch {
@@ -40,12 +48,6 @@ std::string driver_role() {
     for (const DriverSwitch& entry : DRIVER_SWITCHES)
         if (Os::argument_value(entry.flag)) return entry.role;
     return "";
-}
-
-bool capture_requested() {
-    for (const char* flag : CAPTURE_SWITCHES)
-        if (Os::argument_value(flag)) return true;
-    return false;
 }
 
 // A map value that is not a whole number counts as 0; any whole number wraps into 0..3.
@@ -167,34 +169,78 @@ Duel::~Duel() = default;
 
 void Duel::enter_tree() {
     g = dynamic_cast<Main*>(parent());
+    link = std::make_unique<OfflineDuelLink>();
+    const std::optional<Bytes> session = Crypto::random_bytes(8);
+    career_session = session ? Crypto::hex(*session) : std::string(16, '0');
+    std::uint64_t seed = static_cast<std::uint64_t>(Os::process_id());
+    for (std::uint8_t byte : session.value_or(Bytes{})) seed = (seed << 8) ^ byte;
+    rng.seed(seed);
     read_switches();
     answer_verification_switches();
 }
 
 void Duel::read_switches() {
     if (const auto kind = Os::argument_value("--duel-test-coop")) coop_mode = *kind;
-    if (const auto map = Os::argument_value("--duel-test-map")) selected_map = map_from(*map);
+    if (const auto map = Os::argument_value("--duel-test-map")) selected_map = current_map = map_from(*map);
 }
 
-// The drivers and captures need the duel network and screens. Rather than leave a self-check
-// waiting forever, each ends at once with a failed report on its usual report line.
+// The network drivers need the duel network. Rather than leave a self-check waiting forever,
+// each ends at once with a failed report on its usual report line. The captures that need no
+// link are arranged here.
 void Duel::answer_verification_switches() {
     const std::string role = driver_role();
     if (!role.empty()) {
         const bool coop_driver = !coop_mode.empty() && (role == "host-test" || role == "client-test");
         Value::Dictionary report{{"passed", false}, {"role", role}};
         if (coop_driver) report.set("mode", coop_mode);
-        report.set("reason", NETWORK_MISSING);
+        report.set("reason", std::string(NETWORK_MISSING));
         std::string error;
         std::cout << (coop_driver ? "COOP_NETWORK_REPORT=" : "DUEL_NETWORK_REPORT=")
                   << Json::write(report, error).value_or("") << std::endl;
         finish_verification_later(1);
         return;
     }
-    if (capture_requested()) {
-        std::cerr << "Duel screens are not part of this build yet." << std::endl;
+    for (const char* flag : CAPTURE_SWITCHES)
+        if (const auto path = Os::argument_value(flag)) {
+            capture_switch = flag;
+            capture_path = *path;
+            break;
+        }
+    if (capture_path.empty()) return;
+    if (capture_switch == "--capture-duel-code" || capture_switch == "--capture-duel-chat") {
+        std::cerr << "The duel capture " << capture_switch << " needs the duel network." << std::endl;
         std::cout << "DUEL_CAPTURE=1" << std::endl;
+        capture_path.clear();
         finish_verification_later(1);
+        return;
+    }
+    arrange_capture();
+}
+
+void Duel::arrange_capture() {
+    if (g) g->muted = true;
+    start_local();
+    const std::string_view name = capture_switch;
+    if (name == "--capture-duel-menu") show(DuelScreen::menu);
+    if (name == "--capture-duel-lobby") {
+        show(DuelScreen::lobby);
+        mode = DuelMode::host;
+        invite_address = "192.168.1.20";
+        status = "Waiting for your friend";
+    }
+    if (name == "--capture-duel-result") {
+        screen = DuelScreen::match_over;
+        score = {3, 1};
+        round_winner = 0;
+    }
+    if (name == "--capture-duel-relay") show(DuelScreen::relay);
+    if (name == "--capture-duel-guide") show(DuelScreen::guide);
+    if (name == "--capture-duel-maps") show(DuelScreen::maps);
+    if (name == "--capture-duel-disconnected") {
+        show(DuelScreen::disconnected);
+        mode = DuelMode::none;
+        status = "Invite expired, invalid or room full";
+        last_connection = parse_invite(make_invite("127.0.0.1", DEFAULT_PORT));
     }
 }
 
@@ -206,19 +252,113 @@ void Duel::finish_verification_later(int code) {
 
 bool Duel::chat_open() const { return chat && chat->is_open(); }
 
-Color Duel::bullet_color_for(int slot) const { return slot == 0 ? CYAN : ORANGE; }
+Color Duel::bullet_color_for(int slot) const { return Color::hex(tint_for(slot)); }
 
-void Duel::begin_round() {
-    arena_time = 0.0;
-    feature_cooldowns = {0.0, 0.0};
-    maps_seen.insert(current_map);
-    map_history.push_back({match_number, round_number, current_map});
-    if (map_history.size() > MAP_HISTORY_LIMIT)
-        map_history.erase(map_history.begin(),
-                          map_history.end() - static_cast<std::ptrdiff_t>(MAP_HISTORY_LIMIT));
-    input_history.clear();
+// == Play ==
+
+void Duel::start_local() {
+    if (!coop_mode.empty()) {
+        status = "Co-op runs come with a later version.";
+        return;
+    }
+    close_network();
+    if (g && g->cosmetics) {
+        const Cosmetics& profile = *g->cosmetics;
+        for (std::size_t slot = 0; slot < 2; ++slot) {
+            model_ids[slot] = profile.model_id;
+            bullet_styles[slot] =
+                profile.equipped.count("bullet") ? profile.equipped.at("bullet") : "rig_rounds";
+            class_ids[slot] = profile.selected_class();
+        }
+    }
+    mode = DuelMode::local;
+    local_slot = 0;
+    link = std::make_unique<OfflineDuelLink>();
+    new_match();
+}
+
+void Duel::new_match() {
+    DuelMatch::new_match();
+    display_positions = {players[0].pos, players[1].pos};
     overlay = false;
 }
+
+// Online, both players ask over the link, which comes with the duel network.
+void Duel::request_rematch() {
+    if (mode == DuelMode::local) request_local_rematch();
+}
+
+void Duel::select_map(int index) {
+    constexpr DuelScreen PICKING[] = {DuelScreen::menu, DuelScreen::host, DuelScreen::relay,
+                                      DuelScreen::lobby, DuelScreen::maps};
+    if (mode == DuelMode::client ||
+        std::find(std::begin(PICKING), std::end(PICKING), screen) == std::end(PICKING))
+        return;
+    DuelMatch::select_map(index);
+    send_snapshot();
+}
+
+bool Duel::in_match() const {
+    return screen == DuelScreen::countdown || screen == DuelScreen::fight ||
+           screen == DuelScreen::round_over || screen == DuelScreen::match_over;
+}
+
+void Duel::show(DuelScreen next) {
+    screen = next;
+    if (next != DuelScreen::guide && next != DuelScreen::maps) status.clear();
+}
+
+// == Mode families ==
+
+int Duel::mode_family() const {
+    if (coop_mode.empty()) return 0;
+    return coop_mode.starts_with("nightmare_") ? 2 : 1;
+}
+
+bool Duel::select_mode_family(int index) {
+    const bool menu_like =
+        screen == DuelScreen::menu || screen == DuelScreen::relay || screen == DuelScreen::host;
+    if (index < 0 || index > 2 || mode == DuelMode::client || !menu_like) return false;
+    const std::string length = coop_mode.ends_with("classic") ? "classic" : "endless";
+    coop_mode = index == 0 ? "" : (index == 1 ? length : "nightmare_" + length);
+    status.clear();
+    return true;
+}
+
+void Duel::cycle_coop_mode() { select_mode_family((mode_family() + 1) % 3); }
+
+void Duel::activate_mode_detail() {
+    if (mode == DuelMode::client) return;
+    if (mode_family() == 0) {
+        previous_map_screen = screen;
+        screen = DuelScreen::maps;
+        return;
+    }
+    if (screen != DuelScreen::menu && screen != DuelScreen::relay && screen != DuelScreen::host) return;
+    const bool classic = coop_mode.ends_with("classic");
+    coop_mode = (mode_family() == 2 ? "nightmare_" : "") + std::string(classic ? "endless" : "classic");
+}
+
+std::string Duel::coop_label() const {
+    std::string label = coop_mode;
+    if (label.starts_with("nightmare_")) label = "Nightmare / " + label.substr(10);
+    if (label.ends_with("classic")) label = label.substr(0, label.size() - 7) + "Six Sectors";
+    if (label.ends_with("endless")) label = label.substr(0, label.size() - 7) + "Endless";
+    std::transform(label.begin(), label.end(), label.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return label;
+}
+
+void Duel::open_connection_guide() {
+    previous_screen = screen;
+    screen = DuelScreen::guide;
+}
+
+void Duel::start_online(std::string_view what) {
+    status = std::string(what) + ": " + std::string(NETWORK_MISSING);
+}
+
+// == Leaving ==
 
 void Duel::close_network() {
     if (relay) {
@@ -230,19 +370,39 @@ void Duel::close_network() {
             relay->close(1000, "Leaving session");
         relay.reset();
     }
+    if (link) link->close();
     relay_code.clear();
     guest_id = 0;
     guest_verified = false;
     host_verified = false;
     reward_totals = {0, 0};
-    reward_received = 0;
+    gate.reset();
+    mirror.reset();
     mode = DuelMode::none;
-    input_history.clear();
+}
+
+bool Duel::online_mid_match() const {
+    const bool online = mode == DuelMode::host || mode == DuelMode::client;
+    const bool mid_match =
+        screen == DuelScreen::fight || screen == DuelScreen::countdown || screen == DuelScreen::round_over;
+    return !coop.active && online && mid_match;
+}
+
+void Duel::connection_error(const std::string& reason) {
+    if (g && g->cosmetics && online_mid_match()) g->cosmetics->disconnect_penalty();
+    close_network();
+    screen = DuelScreen::disconnected;
+    status = reason;
+    overlay = false;
 }
 
 void Duel::leave_duel() {
-    // Settling a run or a fight needs the co-op run and the duel fight, which cannot be under
-    // way yet; stopping and closing are still done so that nothing is left open.
+    if (g && g->cosmetics) {
+        if (online_mid_match())
+            g->cosmetics->disconnect_penalty();
+        else
+            g->cosmetics->finish_duel();
+    }
     if (g) coop.stop(*g);
     close_network();
     for (const auto& listener : leave_listeners) listener();
@@ -250,4 +410,191 @@ void Duel::leave_duel() {
 
 void Duel::connect_leave_requested(std::function<void()> listener) {
     leave_listeners.push_back(std::move(listener));
+}
+
+// == Seats ==
+
+// The second seat on one computer: its rebindable actions, and I, J, K, L to aim.
+InputCommand Duel::second_seat_keys(Vec2 previous_aim) const {
+    const Preferences& prefs = *g->prefs;
+    const ActionMap& actions = prefs.input_actions();
+    InputCommand command;
+    command.move = actions.vector("vesk_p2_left", "vesk_p2_right", "vesk_p2_up", "vesk_p2_down");
+    const Vec2 keys_aim{static_cast<double>(aim_keys[3]) - static_cast<double>(aim_keys[1]),
+                        static_cast<double>(aim_keys[2]) - static_cast<double>(aim_keys[0])};
+    command.aim =
+        keys_aim.length_squared() > 0.0 ? keys_aim.normalized() : prefs.manual_direction(previous_aim, 1);
+    command.fire = actions.pressed("vesk_p2_fire");
+    command.dash = actions.pressed("vesk_p2_dash");
+    command.ability = actions.pressed("vesk_p2_ability");
+    command.rocket = actions.pressed("vesk_p2_rocket");
+    return command;
+}
+
+// A pad first, then page touch (never for the second seat on one computer), then the keys.
+DuelCommand Duel::collect_input(int slot) {
+    DuelCommand out;
+    if (!g || !g->prefs || players.size() != 2) return out;
+    out.aim = players[static_cast<std::size_t>(slot)].aim;
+    if (paused_here()) return out;
+    Preferences& prefs = *g->prefs;
+    const DuelPlayer& fighter = players[static_cast<std::size_t>(slot)];
+    const bool second_here = mode == DuelMode::local && slot == 1;
+    const int pad = prefs.pad_for(slot, mode == DuelMode::local);
+    WebTouch* touch = g->web_touch.get();
+    const bool touch_seat = !second_here && touch && touch->enabled();
+    InputCommand command;
+    if (prefs.wants_pad(pad, slot) && (second_here || !touch || !touch->active_input()))
+        command = prefs.pad_command(pad, fighter.aim, slot);
+    else if (touch_seat && (touch->active_input() || prefs.input_kind(slot) == "touch"))
+        command = touch->command(prefs.manual_direction(fighter.aim, slot));
+    else if (second_here)
+        command = second_seat_keys(fighter.aim);
+    else
+        command = prefs.keyboard_command(fighter.pos, fighter.aim, slot);
+    command = prefs.auto_aim_command(command, slot);
+    out.move = command.move.limit_length(1.0);
+    out.aim = command.aim.length_squared() > 0.0 ? command.aim.normalized() : fighter.aim;
+    out.fire = command.fire;
+    out.dash = command.dash;
+    out.ability = command.ability;
+    out.rocket = command.rocket;
+    return out;
+}
+
+DuelCommand Duel::capture_command(int slot) const {
+    const DuelPlayer& self = players[static_cast<std::size_t>(slot)];
+    const DuelPlayer& other = players[static_cast<std::size_t>(1 - slot)];
+    DuelCommand command;
+    const Vec2 toward = other.pos - self.pos;
+    command.aim = toward.length_squared() > 0.0 ? toward.normalized() : self.aim;
+    command.fire = true;
+    command.move = {0.0, slot == 0 ? 0.1 : -0.1};
+    return command;
+}
+
+bool Duel::paused_here() const { return overlay || chat_open() || (g && g->prefs && g->prefs->active()); }
+
+// Online each side pays its own profile and career; one computer pays nothing.
+DuelPayee Duel::payee() const {
+    if (mode == DuelMode::local || mode == DuelMode::none || !g) return {};
+    return {g->cosmetics.get(), g->pilot.get()};
+}
+
+void Duel::attach_link(std::unique_ptr<DuelLink> other, DuelMode role) {
+    link = std::move(other);
+    mode = role;
+    local_slot = role == DuelMode::client ? 1 : 0;
+    gate.reset();
+    mirror.reset();
+}
+
+DuelLinkInbox Duel::inbox() {
+    DuelLinkInbox box;
+    box.command = [this](const SentCommand& sent) {
+        if (mode != DuelMode::host || !guest_verified) return;
+        const DuelCommand& c = sent.command;
+        if (const auto accepted =
+                gate.accept(sent.sequence, c.move, c.aim, c.fire, c.dash, c.ability, c.rocket, c.ammo))
+            inputs[1] = *accepted;
+    };
+    box.snapshot = [this](ByteView packet) {
+        if (mode != DuelMode::client) return;
+        if (const std::optional<Value> record = DuelSnapshot::unpack(packet))
+            mirror.apply(*record, *this, coop_mode, payee());
+    };
+    box.disconnected = [this](const std::string& reason) { connection_error(reason); };
+    return box;
+}
+
+void Duel::tick(double dt) {
+    if (test_manual || coop.active) return;
+    if (link) link->poll(inbox());
+    if (mode == DuelMode::local) tick_local(dt);
+    if (mode == DuelMode::host) tick_host(dt);
+    if (mode == DuelMode::client) tick_guest(dt);
+    play_sounds();
+}
+
+void Duel::tick_local(double dt) {
+    if (paused_here()) return;
+    const bool scripted = capture_switch == "--capture-duel";
+    for (int slot = 0; slot < 2 && screen == DuelScreen::fight; ++slot)
+        inputs[static_cast<std::size_t>(slot)] = scripted ? capture_command(slot) : collect_input(slot);
+    step(dt);
+    ++ticks;
+}
+
+void Duel::tick_host(double dt) {
+    if (screen == DuelScreen::fight) inputs[0] = collect_input(0);
+    if (gate.silent_after(dt)) inputs[1] = neutral_command();
+    const DuelScreen before = screen;
+    step(dt, payee());
+    ++ticks;
+    if (screen != before || ticks % 2 == 0) send_snapshot(screen != before);
+}
+
+void Duel::tick_guest(double dt) {
+    mirror.snapshot_age += dt;
+    const bool waiting = screen == DuelScreen::lobby || in_match();
+    if (waiting && mirror.snapshot_age > DuelGuestMirror::SILENCE_SECONDS) {
+        connection_error("The host stopped responding. Please reconnect.");
+        return;
+    }
+    if (screen != DuelScreen::fight || players.size() != 2) return;
+    const DuelCommand command = collect_input(1);
+    link->send_command(mirror.record_command(command, dt));
+    advance_player(1, command, dt, false);
+}
+
+void Duel::send_snapshot(bool reliable) {
+    if (mode != DuelMode::host || !guest_verified || !link) return;
+    const std::optional<Bytes> packet =
+        DuelSnapshot::pack(*this, {.ack = gate.remote_sequence, .coop_mode = coop_mode});
+    if (!packet) return;
+    link->send_snapshot(*packet, reliable || packet->size() > DuelSnapshot::UNRELIABLE_PACKET);
+}
+
+void Duel::play_sounds() {
+    if (g)
+        for (std::string_view name : sounds) g->sound(name);
+    sounds.clear();
+}
+
+void Duel::physics_process(double dt) { tick(dt); }
+
+void Duel::process(double dt) {
+    clock_time += dt;
+    for (std::size_t slot = 0; slot < players.size() && slot < 2; ++slot) {
+        const Vec2 target = players[slot].pos;
+        Vec2& shown = display_positions[slot];
+        const bool at_once = mode == DuelMode::local || static_cast<int>(slot) == local_slot;
+        if (at_once || shown.distance_to(target) > 180.0)
+            shown = target;
+        else
+            shown += (target - shown) * (1.0 - std::exp(-22.0 * dt));
+    }
+    if (!capture_path.empty() && !capture_pending) {
+        const double wait = capture_switch == "--capture-duel" ? FIGHT_CAPTURE_AFTER : CAPTURE_AFTER;
+        if (clock_time > wait) {
+            capture_pending = true;
+            // After this frame has been drawn.
+            if (tree()) tree()->call_deferred([this] { take_capture(); });
+        }
+    }
+}
+
+void Duel::take_capture() {
+    Display* display = g ? g->services().display : nullptr;
+    const int result = display ? display->save_png(capture_path) : ENODEV;
+    std::cout << "DUEL_CAPTURE=" << result << std::endl;
+    if (g) g->finish_verification(result == 0 ? 0 : 1);
+}
+
+void Duel::input(InputEvent& event) {
+    const KeyEvent* key = event.as<KeyEvent>();
+    if (!key || key->echo) return;
+    constexpr int AIM_KEYS[] = {KEY_I, KEY_J, KEY_K, KEY_L};
+    for (std::size_t i = 0; i < aim_keys.size(); ++i)
+        if (key->physical == AIM_KEYS[i]) aim_keys[i] = key->pressed;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The duel node: two-player play (a duel in a small arena, or a co-op run) while online
 // play is open. The game object creates it as its child "Duel" and frees it when the
-// player leaves. Its screens, the match simulation, the direct link and the relay client
-// come with the duel network; this node holds the role, screen and map state they share,
-// closes whatever link exists, and answers the self-check switches honestly.
+// player leaves. The node is the match of the duel rules (`DuelMatch`) plus what only a
+// shell has: the role, the menus, the seats' input, the link to the other seat, sounds and
+// captures. Two seats on one computer play over the offline link; the direct link and the
+// relay client come with the duel network, and their switches still answer that they are
+// not built.
 
 #include <array>
 #include <cstddef>
@@ -17,10 +19,13 @@
 
 #include "input/input_command.hpp"
 #include "multiplayer/coop.hpp"
+#include "multiplayer/duel_link.hpp"
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 #include "presentation/palette.hpp"
+#include "world/duel_match.hpp"
+#include "world/duel_wire.hpp"
 
 class DuelChat;
 class Main;
@@ -29,36 +34,13 @@ class WebSocketConnection;
 // This game's part in a two-player game: none before one is set up, both seats here, the host
 // or the client.
 enum class DuelMode { none, local, host, client };
-// The duel's own screens. Their names appear only where a report or the page carries them.
-enum class DuelScreen { menu, lobby, countdown, fight, round_over, match_over };
 
 constexpr std::string_view duel_mode_name(DuelMode mode) {
     constexpr std::string_view NAMES[] = {"", "local", "host", "client"};
     return NAMES[static_cast<std::size_t>(mode)];
 }
 
-constexpr std::string_view duel_screen_name(DuelScreen screen) {
-    constexpr std::string_view NAMES[] = {"menu", "lobby", "countdown", "fight", "round_over", "match_over"};
-    return NAMES[static_cast<std::size_t>(screen)];
-}
-
-// One fighter; the aiming aids read `pos` and `hp` of the opponent.
-struct DuelPlayer {
-    Vec2 pos{};
-    Vec2 aim{1, 0};
-    double hp = 0.0;
-    double max_hp = 0.0;
-};
-
-// Which map a round of a match was fought on.
-struct MapHistoryEntry {
-    int match = 1;
-    int round = 1;
-    int map = 0;
-    bool operator==(const MapHistoryEntry&) const = default;
-};
-
-class Duel : public Node {
+class Duel : public Node, public DuelMatch {
 public:
     static constexpr Color CYAN = Palette::CYAN;      // slot 0
     static constexpr Color ORANGE = Palette::ORANGE;  // slot 1
@@ -69,8 +51,11 @@ public:
     static constexpr std::size_t MAX_ADDRESS = 128;
     static constexpr std::size_t MAX_JOIN_TEXT = 320;  // longer texts that are not relay invites
     static constexpr std::string_view DIRECT_INVITE_PREFIX = "VK1-";
-    // Enough for every round of a long session of rematches without growing without bound.
-    static constexpr std::size_t MAP_HISTORY_LIMIT = 120;
+    static constexpr double DRIVER_COUNT_SECONDS = 0.25;
+    static constexpr double DRIVER_BREAK_SECONDS = 0.3;
+    static constexpr double CAPTURE_AFTER = 0.7;
+    static constexpr double FIGHT_CAPTURE_AFTER = 4.0;
+    static constexpr std::string_view NETWORK_MISSING = "The duel network is not part of this build yet.";
 
     Duel();
     ~Duel() override;
@@ -89,23 +74,23 @@ public:
 
     DuelMode mode = DuelMode::none;
     int local_slot = 0;
-    DuelScreen screen = DuelScreen::menu;
-    bool overlay = false;
+    bool overlay = false;  // the in-match menu; on one computer it pauses both seats
     std::string status;
+    DuelScreen previous_screen = DuelScreen::menu;      // where the guide returns
+    DuelScreen previous_map_screen = DuelScreen::menu;  // where the map picker returns
     // "" for a duel, else "endless" or "classic", with "nightmare_" in front for Nightmare.
     std::string coop_mode;
     DuelChat* chat = nullptr;  // child node, made with the duel node
     Coop coop;
-    std::vector<DuelPlayer> players;  // index = slot; empty until a match starts
+    std::array<Vec2, 2> display_positions{Vec2{200, 380}, Vec2{1080, 380}};
+    double clock_time = 0.0;     // seconds since creation
+    Value last_connection;       // the retry target of "disconnected"; empty when none
+    std::string invite_address;  // the direct lobby's invite address field
 
-    int selected_map = 0;
-    int current_map = 0;
-    int match_number = 1;
-    int round_number = 1;
-    double arena_time = 0.0;  // seconds into the current map's movement
-    std::array<double, 2> feature_cooldowns{};
-    std::set<int> maps_seen;
-    std::vector<MapHistoryEntry> map_history;  // oldest first, at most MAP_HISTORY_LIMIT
+    // The other seat, and what the host and the guest keep of the exchange.
+    std::unique_ptr<DuelLink> link;
+    DuelInputGate gate;
+    DuelGuestMirror mirror;
 
     // Link state that closing the network resets.
     std::shared_ptr<WebSocketConnection> relay;
@@ -113,31 +98,93 @@ public:
     int guest_id = 0;
     bool guest_verified = false;
     bool host_verified = false;
-    std::array<int, 2> reward_totals{};
-    int reward_received = 0;
-    std::vector<InputCommand> input_history;
+
+    // Self-checks that drive the node directly set this: its fixed tick then does nothing.
+    bool test_manual = false;
+    std::string capture_path;
+    std::string capture_switch;
+    bool capture_pending = false;
 
     bool chat_open() const;
-    // The colour of that player's shots: the slot colour, since no bullet style is shown yet.
     Color bullet_color_for(int slot) const;
+    // Colours of the two slots' shots and names, by slot.
+    static Color slot_color(int slot) { return slot == 0 ? CYAN : ORANGE; }
 
-    // Round bookkeeping of the current map: movement clock, features, maps seen and history.
-    void begin_round();
+    // == Play ==
+    // Two seats on this computer: the second takes the profile's look, then a match starts.
+    // A co-op family only says that the shared run comes with a later version.
+    void start_local();
+    // A match of the rules, with the drawn positions at the spawn points.
+    void new_match();
+    // The local player's rematch: at once on one computer.
+    void request_rematch();
+    // The first map, from the menus only; refused for a client. A host tells its guest at once.
+    void select_map(int index);
+    // A match screen: countdown, fight, round over or match over.
+    bool in_match() const;
+
+    // == Mode families ==
+    int mode_family() const;
+    bool select_mode_family(int index);
+    void cycle_coop_mode();
+    void activate_mode_detail();
+    std::string coop_label() const;
+    // Opens "guide", remembering the screen to come back to.
+    void open_connection_guide();
+    // Screens of the direct link and the relay: they answer that the network is not built.
+    void start_online(std::string_view what);
+    void show(DuelScreen next);
+
+    // == Leaving ==
     // Ends any link: the relay is told "leave" when still open and handed to the game object
     // to close in the background; role, guest state, rewards and inputs return to rest.
     void close_network();
-    // Stops co-op, closes the network and asks the game object to end the duel.
+    // The one way a failed link ends: mid-match shards online cost their penalty, the link
+    // closes and "disconnected" shows the reason.
+    void connection_error(const std::string& reason);
+    // Settles the duel shards, stops co-op, closes the network and asks the game object to
+    // end the duel.
     void leave_duel();
     void connect_leave_requested(std::function<void()> listener);
 
+    // == Seats ==
+    // The slot's command for this tick from its keys, mouse or pad, after auto-aim.
+    DuelCommand collect_input(int slot);
+    // The scripted command of the fight capture.
+    DuelCommand capture_command(int slot) const;
+    // One fixed tick of the node as the game's loop runs it: what the link delivered, then
+    // the role's part (both seats here, the host's simulation, or the guest's prediction).
+    void tick(double dt);
+    // Puts the other seat behind `other` in the role given: the host simulates and sends
+    // snapshots, the client sends its commands and mirrors the host. The direct link and the
+    // relay plug in here without the node changing.
+    void attach_link(std::unique_ptr<DuelLink> other, DuelMode role);
+    // The host's snapshot of the match to the guest; reliable ones are never dropped.
+    void send_snapshot(bool reliable = false);
+
 protected:
     void enter_tree() override;
+    void process(double dt) override;
+    void physics_process(double dt) override;
+    void input(InputEvent& event) override;
 
 private:
     void read_switches();
     void answer_verification_switches();
+    void arrange_capture();
+    void take_capture();
     void finish_verification_later(int code);
+    void play_sounds();
+    InputCommand second_seat_keys(Vec2 previous_aim) const;
+    DuelLinkInbox inbox();
+    void tick_local(double dt);
+    void tick_host(double dt);
+    void tick_guest(double dt);
+    DuelPayee payee() const;
+    bool paused_here() const;
+    bool online_mid_match() const;
 
     Main* g = nullptr;
     std::vector<std::function<void()>> leave_listeners;
+    std::array<bool, 4> aim_keys{};  // I, J, K, L held: the second seat's aim
 };

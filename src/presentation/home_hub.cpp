@@ -97,13 +97,13 @@ void not_in_this_version(Main& g) {
 
 void open_star_map(Main& g) { g.star_map->open(); }
 void open_hangar(Main& g) { g.hangar->open(); }
+void open_duel(Main& g) { g.begin_duel(); }
 void open_missions(Main& g) { g.hangar->open_missions(); }
 
 void open_own_profile(Main& g) {
     if (g.leaderboard) g.leaderboard->open_profile();
 }
 
-constexpr std::string_view DUELS = "The duel lobby";
 constexpr std::string_view CREWS = "The crews screen";
 constexpr std::string_view CO_OP = "The co-op lobby";
 constexpr std::string_view LEADERBOARD = "The leaderboard";
@@ -172,7 +172,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "DUEL [TAB]",
      .keys = {LOGICAL_TAB},
      .focus = 2,
-     .action = &not_in_this_version<DUELS>},
+     .action = &open_duel},
     {.id = Id::crew,
      .rect = {486, 14, 150, 34},
      .label = "CREW",

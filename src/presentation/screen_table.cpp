@@ -15,6 +15,7 @@
 #include "online/leaderboard_screen.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/duel_screens.hpp"
 #include "presentation/gate_portal.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
@@ -420,6 +421,7 @@ ScreenTable::ScreenTable() {
     put<GateScreenView>(views, Screen::gates);
     put<CrewView>(views, Screen::crew);
     put<LeaderboardView>(views, Screen::leaderboard);
+    put<DuelView>(views, Screen::duel);
     put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
                      &RunScreens::draw_upgrade_gallery);
     put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,

@@ -1,6 +1,5 @@
 #pragma once
-// The game object's table from the game state to its screen. Every state has a row except the
-// duel, whose node paints its own screens and takes its own input.
+// The game object's table from the game state to its screen: one row for every state.
 
 #include <array>
 #include <memory>
@@ -11,7 +10,7 @@
 class ScreenTable {
 public:
     ScreenTable();
-    // The screen of that state; null for the duel.
+    // The screen of that state.
     ScreenView* of(Screen screen) const { return views[static_cast<std::size_t>(screen)].get(); }
 
 private:

@@ -77,7 +77,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         {"star map button", HomeHub::rect(Home::star_map).center(), Screen::star_map, ""},
         {"star chart", HomeHub::rect(Home::chart).center(), Screen::star_map, ""},
         {"galaxy gates", HomeHub::rect(Home::gates).center(), Screen::gates, ""},
-        {"duel", HomeHub::rect(Home::duel).center(), Screen::menu, "The duel lobby"},
+        {"duel", HomeHub::rect(Home::duel).center(), Screen::duel, ""},
         {"co-op", HomeHub::rect(Home::coop).center(), Screen::menu, "The co-op lobby"},
         {"crew", HomeHub::rect(Home::crew).center(), Screen::menu, "The crews screen"},
         {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
@@ -92,7 +92,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         at_home();
         click(c.point);
         expect_outcome(game(), c.label, c.state, c.detail);
-        EXPECT_FALSE(game().duel) << c.label << ": no duel node is left behind";
+        EXPECT_EQ(game().duel != nullptr, c.state == Screen::duel) << c.label << ": a duel node only for the duel";
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         {"J gates", 'j', Screen::gates, ""},
         {"K star map", 'k', Screen::star_map, ""},
         {"P leaderboard", 'p', Screen::menu, "The leaderboard"},
-        {"Tab duel", TAB, Screen::menu, "The duel lobby"},
+        {"Tab duel", TAB, Screen::duel, ""},
         {"G co-op", 'g', Screen::menu, "The co-op lobby"},
         {"C shop", 'c', Screen::shop, "style"},
         {"I inventory", 'i', Screen::shop, "inventory"},
@@ -138,7 +138,7 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         at_home();
         key(c.logical);
         expect_outcome(game(), c.label, c.state, c.detail);
-        EXPECT_FALSE(game().duel) << c.label << ": no duel node is left behind";
+        EXPECT_EQ(game().duel != nullptr, c.state == Screen::duel) << c.label << ": a duel node only for the duel";
     }
 }
 

@@ -62,15 +62,17 @@ TEST(Duel, CloseNetworkSaysLeaveOnAnOpenRelayAndResetsTheLink) {
         duel.guest_id = 2;
         duel.guest_verified = true;
         duel.reward_totals = {10, 5};
-        duel.input_history.resize(3);
+        duel.mirror.input_history.resize(3);
+        duel.gate.remote_sequence = 9;
         duel.close_network();
 
         EXPECT_EQ(duel.relay, nullptr);
         EXPECT_EQ(duel.mode, DuelMode::none);
         EXPECT_EQ(duel.guest_id, 0);
         EXPECT_FALSE(duel.guest_verified);
-        EXPECT_EQ(duel.reward_totals, (std::array<int, 2>{0, 0}));
-        EXPECT_TRUE(duel.input_history.empty());
+        EXPECT_EQ(duel.reward_totals, (std::array<std::int64_t, 2>{0, 0}));
+        EXPECT_TRUE(duel.mirror.input_history.empty());
+        EXPECT_EQ(duel.gate.remote_sequence, 0);
         if (already_closed) {
             EXPECT_TRUE(connection->sent.empty());
         } else {
@@ -115,7 +117,7 @@ TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {
     }
 }
 
-TEST(Duel, DriverAndCaptureSwitchesEndWithAFailedReport) {
+TEST(Duel, NetworkDriversAndLinkCapturesEndWithAFailedReport) {
     const struct {
         const char* label;
         std::vector<std::string> arguments;
@@ -133,7 +135,8 @@ TEST(Duel, DriverAndCaptureSwitchesEndWithAFailedReport) {
         {"lookup driver keeps its whole switch",
          {"--invite-lookup-test", "r.json"},
          "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"--invite-lookup-test\""},
-        {"capture", {"--capture-duel-lobby", "shot.png"}, "DUEL_CAPTURE=1"},
+        {"a capture that needs the link", {"--capture-duel-chat", "shot.png"}, "DUEL_CAPTURE=1"},
+        {"a capture arranged on this computer", {"--capture-duel-lobby", "shot.png"}, ""},
         {"driver switch without a path is ignored", {"--duel-host-test"}, ""},
     };
     for (const auto& c : cases) {

@@ -30,20 +30,13 @@ protected:
 
 constexpr Screen screen_at(std::size_t index) { return static_cast<Screen>(index); }
 
-TEST_F(ScreenTableTest, EveryStateHasAScreenButTheDuel) {
-    for (std::size_t i = 0; i < SCREEN_NAMES.size(); ++i) {
-        const Screen screen = screen_at(i);
-        if (screen == Screen::duel)
-            EXPECT_EQ(view(screen), nullptr);
-        else
-            EXPECT_NE(view(screen), nullptr) << SCREEN_NAMES[i];
-    }
+TEST_F(ScreenTableTest, EveryStateHasAScreen) {
+    for (std::size_t i = 0; i < SCREEN_NAMES.size(); ++i) EXPECT_NE(view(screen_at(i)), nullptr) << SCREEN_NAMES[i];
 }
 
 TEST_F(ScreenTableTest, EachScreenOpensItsOwnState) {
     for (std::size_t i = 0; i < SCREEN_NAMES.size(); ++i) {
         const Screen screen = screen_at(i);
-        if (screen == Screen::duel) continue;
         game().state = screen == Screen::menu ? Screen::hangar : Screen::menu;
         view(screen)->open(game());
         EXPECT_EQ(game().state, screen) << SCREEN_NAMES[i];

@@ -1,0 +1,90 @@
+#pragma once
+// The duel node's screens: the menus drawn over the star map's backdrop (duel_lobby_view.cpp),
+// the arena view of the match screens (duel_arena_view.cpp), and the one control table whose
+// rows the drawing, the clicks, the keys and the pad focus all walk. The game object's screen table holds
+// `DuelView` for its state "duel", so the duel is reached like every other screen.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.hpp"
+#include "presentation/screen_control.hpp"
+#include "presentation/screen_view.hpp"
+
+class Duel;
+class Main;
+
+class DuelScreens {
+public:
+    enum class Id {
+        resume,
+        leave,
+        mode_duel,
+        mode_normal,
+        mode_nightmare,
+        same_pc,
+        host_friend,
+        join_friend,
+        menu_back,
+        mode_detail,
+        map_0,
+        map_1,
+        map_2,
+        map_3,
+        start_hosting,
+        host_via_relay,
+        create_room,
+        direct_options,
+        join,
+        paste_invite,
+        join_back,
+        copy_invite,
+        public_address,
+        ready,
+        ability_0,
+        ability_1,
+        ability_2,
+        rematch,
+        retry,
+        duel_menu,
+        guide_back,
+        join_help,
+        cycle_mode,
+        step_cyan_ability,
+        step_orange_ability,
+    };
+    using Control = ScreenControl<Id>;
+    static const std::array<Control, 35> CONTROLS;
+    static constexpr Rect2 map_card(int index) {
+        return {100.0 + 550.0 * (index % 2), 220.0 + 180.0 * (index / 2), 530, 160};
+    }
+
+    // The whole canvas for the node's current screen.
+    static void draw(Main& g, const Duel& duel, Canvas& canvas);
+    static void draw_lobby(Main& g, const Duel& duel, Canvas& canvas);
+    static void draw_arena(Main& g, const Duel& duel, Canvas& canvas);
+
+    // The node's text drawing (no number formatting).
+    static void text(Canvas& canvas, const Duel& duel, std::string_view line, Vec2 at, int size = 18,
+                     Color color = WHITE_TEXT);
+    static void center(Canvas& canvas, const Duel& duel, std::string_view line, double y, int size = 24,
+                       Color color = WHITE_TEXT);
+    static void button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, Color color);
+    static void draw_control(Main& g, Canvas& canvas, Id id, std::string_view label = {});
+    // The name a slot's plates show: the local pilot's for slot 0, else the slot's colour.
+    static std::string pilot_name(const Main& g, int slot);
+    static constexpr Color WHITE_TEXT = opaque_rgb(0xe7f4f5);
+};
+
+class DuelView : public ScreenView {
+public:
+    void open(Main& g) override;
+    void draw(Main& g, Canvas& canvas) override;
+    void key(Main& g, KeyPress& press) override;
+    void pointer(Main& g, const InputEvent& event) override;
+    std::vector<Rect2> focus_targets(const Main& g) const override;
+    void activate(Main& g, int index) override;
+    bool back(Main& g) override;
+};
