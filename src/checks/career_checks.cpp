@@ -8,6 +8,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/progression_checks.hpp"
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
 #include "online/leaderboard.hpp"
@@ -108,8 +109,8 @@ void rooms_of_every_kind(Main& g, Checklist& list) {
 void gates_and_team_credit(Main& g, Checklist& list) {
     for (std::string_view gate : {"alpha", "beta", "gamma", "delta"}) {
         g.run.run_achievement_id = std::string(gate) + std::string(16 - gate.size(), '0');
-        MissionBoard::record_gate(*g.hangar, gate);
-        MissionBoard::record_gate(*g.hangar, gate);
+        MissionBoard::record_gate(*g.hangar, g.run, gate);
+        MissionBoard::record_gate(*g.hangar, g.run, gate);
     }
     list.check(counter(g, "gates") == 4 && counter(g, "alpha_gates") == 1 && counter(g, "gamma_gates") == 1,
                "each gate completion counts once per run");
@@ -359,8 +360,8 @@ void CareerChecks::rewards(Main& g) {
     fresh_stores(g);
     g.hangar->counters["kills"] = 800;
     g.cosmetics->wallet = 1250;
-    PilotSkills::research(g);
-    PilotSkills::invest(g, 0);
+    PilotSkills::research(ComponentLinks::skill_account(g));
+    PilotSkills::invest(ComponentLinks::skill_account(g), 0);
     g.state = Screen::leaderboard;
     if (g.leaderboard) g.leaderboard->tab = Leaderboard::SKILLS_TAB;
     g.verification.testing = true;

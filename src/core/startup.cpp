@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/autosave.hpp"
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "core/self_checks.hpp"
@@ -149,8 +150,8 @@ void Startup::load_stores() {
     g.hangar->setup(g);
     g.cosmetics->reconcile_class_progress(g.hangar->counters);
     g.pilot->setup(g);
-    g.supplies->setup(g);
-    g.star_map->setup(g);
+    g.supplies->setup(ComponentLinks::supplies(g));
+    g.star_map->setup([&game = g] { return game.run_save; }, g.resume_data);
     g.crew->setup(g);
     g.gates->setup(g);
     g.resume_data = g.run_save_store->load_data(g);

@@ -8,7 +8,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_portal.hpp"
 #include "presentation/gate_seals.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"

@@ -14,6 +14,7 @@
 #include "presentation/home_hub.hpp"
 #include "presentation/mission_page.hpp"
 #include "presentation/ship_art.hpp"
+#include "presentation/text_wrap.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "presentation/wing_tab.hpp"
@@ -525,8 +526,9 @@ void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEnt
           "SPEED " + std::to_string(std::lround(ship.speed * 100)) + "% / DAMAGE " +
               std::to_string(std::lround(ship.damage * 100)) + "%",
           corner + Vec2{15, 78}, 13, UiTheme::SECONDARY);
-    const std::vector<std::string> lines =
-        CatalogueDetails::wrapped(canvas, CatalogueDetails::comparison(g, ship), COMPARISON_WIDTH, 12, 2);
+    const std::vector<std::string> lines = TextWrap::wrapped(
+        canvas, CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, ship),
+        COMPARISON_WIDTH, 12, 2);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], corner + Vec2{15, 102.0 + 16 * j}, 12, Main::MUTED);
     const bool owned = g.hangar->owns(ship.id) || ship.price == 0;

@@ -95,7 +95,7 @@ void not_in_this_version(Main& g) {
     g.cosmetics->notice(std::string(SECTION) + std::string(HomeHub::NOT_IN_THIS_VERSION));
 }
 
-void open_star_map(Main& g) { g.star_map->open(); }
+void open_star_map(Main& g) { StarChart::open(g); }
 void open_hangar(Main& g) { g.hangar->open(); }
 void open_missions(Main& g) { g.hangar->open_missions(); }
 

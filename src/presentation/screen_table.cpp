@@ -248,7 +248,7 @@ protected:
 
 class StarChartView : public FullScreenView {
 public:
-    void open(Main& g) override { g.star_map->open(); }
+    void open(Main& g) override { StarChart::open(g); }
     std::vector<Rect2> focus_targets(const Main& g) const override { return StarChart::targets(g); }
     void activate(Main& g, int index) override { StarChart::activate(g, index); }
     // The other layer of the chart; the focus stays where it was.

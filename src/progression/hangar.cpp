@@ -327,7 +327,7 @@ Value Hangar::checked_loadout() const {
 void Hangar::apply() {
     g->run.run_loadout = checked_loadout();
     apply_ship_and_equipment();
-    PilotSkills::apply(*g);
+    PilotSkills::apply(g->ship, g->run);
     g->supplies->sync_defense_boosters();
     g->ship.hull = g->ship.max_hull;
     g->ship.shield = g->ship.max_shield;
@@ -376,8 +376,8 @@ bool Hangar::valid_loadout(const Value& value) { return LOADOUT_TABLE.valid(valu
 
 double Hangar::speed_limit() const {
     const double ship_factor = loadout_text("ship", DEFAULT_SHIP) == "vengeance" ? 1.3 : 1.0;
-    return SPEED_CAP * Classes::stats(g->run.run_class).speed * PilotSkills::factor(*g, "vector_thrusters") *
-           ship_factor;
+    return SPEED_CAP * Classes::stats(g->run.run_class).speed *
+           PilotSkills::factor(g->run, "vector_thrusters") * ship_factor;
 }
 
 std::string Hangar::loadout_text(std::string_view key, std::string_view fallback) const {
@@ -395,6 +395,46 @@ std::string Hangar::rocket_feedback() const {
 // == Missions ==
 
 bool Hangar::in_ledger(std::string_view key) const { return EventLedger::contains(ledger, key); }
+
+RocketBay::Bay Hangar::bay() {
+    return {g->world, g->ship, g->run, *this, g->step_context(), g->state == Screen::playing};
+}
+
+void Hangar::tick(double dt, bool) { RocketBay::tick(bay(), dt); }
+
+bool Hangar::launch(Vec2 direction, bool manual) { return RocketBay::launch(bay(), direction, manual); }
+
+bool Hangar::auto_launch() { return RocketBay::auto_launch(bay()); }
+
+double Hangar::rocket_cooldown() const { return RocketBay::rocket_cooldown(g->run); }
+
+std::vector<Enemy*> Hangar::rocket_targets(Vec2 origin, std::size_t limit) {
+    return RocketBay::rocket_targets(g->world, origin, limit);
+}
+
+void Hangar::steer_missile(Bullet& rocket, double dt) {
+    RocketBay::steer_missile(g->world, g->step_context(), rocket, dt);
+}
+
+void Hangar::no_target_feedback(Vec2 origin) { RocketBay::no_target_feedback(bay(), origin); }
+
+Vec2 Hangar::drone_position(Vec2 origin, int index) const {
+    return RocketBay::drone_position(g->run, g->clock_time, origin, index);
+}
+
+bool Hangar::record_defeat(const Enemy& enemy) {
+    return MissionBoard::record_defeat(*this, enemy, g->run, g->coop_active());
+}
+
+bool Hangar::record_clear() {
+    return MissionBoard::record_clear(*this, g->run, g->ship, g->gates && g->gates->active());
+}
+
+bool Hangar::record_bank() { return MissionBoard::record_bank(*this, g->run, g->room_cleared()); }
+
+bool Hangar::claim(int index) { return MissionBoard::claim(*this, *g->cosmetics, index); }
+
+std::int64_t Hangar::claim_all() { return MissionBoard::claim_all(*this, *g->cosmetics); }
 
 bool Hangar::record_many(const MissionBoard::Counters& changes, std::string_view event_key) {
     if (event_key.empty()) return commit_progress(changes, {});

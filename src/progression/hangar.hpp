@@ -23,7 +23,6 @@
 #include "progression/store.hpp"
 #include "sectors/space_backdrop.hpp"
 
-class Canvas;
 class Main;
 struct Bullet;
 struct Enemy;
@@ -196,19 +195,16 @@ public:
     double speed_limit() const;
 
     // == Combat ==
-    // Rockets, drones and the chips; the fire flag changes nothing.
-    void tick(double dt, [[maybe_unused]] bool shooting) { RocketBay::tick(*g, dt); }
-    bool launch(Vec2 direction = {}, bool manual = true) { return RocketBay::launch(*g, direction, manual); }
-    bool auto_launch() { return RocketBay::auto_launch(*g); }
-    double rocket_cooldown() const { return RocketBay::rocket_cooldown(*g); }
-    std::vector<Enemy*> rocket_targets(Vec2 origin, std::size_t limit = 4) {
-        return RocketBay::rocket_targets(*g, origin, limit);
-    }
+    // Rockets, drones and the chips (RocketBay) in the game's run; the fire flag changes nothing.
+    void tick(double dt, [[maybe_unused]] bool shooting);
+    bool launch(Vec2 direction = {}, bool manual = true);
+    bool auto_launch();
+    double rocket_cooldown() const;
+    std::vector<Enemy*> rocket_targets(Vec2 origin, std::size_t limit = 4);
     static std::string missile_id(Enemy& enemy) { return RocketBay::missile_id(enemy); }
-    void steer_missile(Bullet& rocket, double dt) { RocketBay::steer_missile(*g, rocket, dt); }
-    void no_target_feedback(Vec2 origin) { RocketBay::no_target_feedback(*g, origin); }
-    Vec2 drone_position(Vec2 origin, int index) const { return RocketBay::drone_position(*g, origin, index); }
-    void draw_drones(Canvas& canvas, Vec2 ship) const { RocketBay::draw_drones(*g, canvas, ship); }
+    void steer_missile(Bullet& rocket, double dt);
+    void no_target_feedback(Vec2 origin);
+    Vec2 drone_position(Vec2 origin, int index) const;
     std::string rocket_feedback() const;
 
     // == Missions ==
@@ -216,12 +212,13 @@ public:
     bool record_many(const MissionBoard::Counters& changes, std::string_view event_key = {});
     bool commit_progress(const MissionBoard::Counters& changes,
                          const std::vector<std::pair<std::string, std::int64_t>>& entries);
-    bool record_defeat(const Enemy& enemy) { return MissionBoard::record_defeat(*this, enemy); }
-    bool record_clear() { return MissionBoard::record_clear(*this); }
-    bool record_bank() { return MissionBoard::record_bank(*this); }
+    // The mission events and claims of the game's run, ship and wallet.
+    bool record_defeat(const Enemy& enemy);
+    bool record_clear();
+    bool record_bank();
     ClaimSummary claim_summary() const { return MissionBoard::claim_summary(*this); }
-    bool claim(int index) { return MissionBoard::claim(*this, index); }
-    std::int64_t claim_all() { return MissionBoard::claim_all(*this); }
+    bool claim(int index);
+    std::int64_t claim_all();
     bool in_ledger(std::string_view key) const;
 
     // == Screen ==
@@ -237,6 +234,7 @@ private:
     Value checked_loadout() const;
     std::string loadout_text(std::string_view key, std::string_view fallback) const;
     void apply_ship_and_equipment();
+    RocketBay::Bay bay();
     void lower_gate_overhealth();
     // What the player is told when `acquire` could not buy.
 

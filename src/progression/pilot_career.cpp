@@ -244,7 +244,7 @@ Value PilotCareer::boosted_rewards(const Value& changes) const {
         double value =
             static_cast<double>(round_half_away(amount->as_float() * g->supplies->booster_factor(booster)));
         if (skills_apply)
-            value = static_cast<double>(round_half_away(value * PilotSkills::factor(*g, skill)));
+            value = static_cast<double>(round_half_away(value * PilotSkills::factor(g->run, skill)));
         boosted.set(std::string(stat), Value(static_cast<std::int64_t>(value)));
     };
     boost("xp", "xp_b01", "flight_analysis");
@@ -253,7 +253,7 @@ Value PilotCareer::boosted_rewards(const Value& changes) const {
 }
 
 bool PilotCareer::record_enemy(const Enemy& enemy) {
-    return event(PilotRules::enemy_rewards(*g, enemy),
+    return event(PilotRules::enemy_rewards(g->run, g->gate_factor(), enemy),
                  g->run.run_achievement_id + "/kill/" + std::to_string(g->run.kills));
 }
 

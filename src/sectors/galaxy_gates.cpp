@@ -9,7 +9,7 @@
 #include "core/main.hpp"
 #include "platform/rng.hpp"
 #include "platform/text_case.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"

@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "core/main.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
@@ -171,7 +171,10 @@ void GalaxyGates::retry() {
 
 void GalaxyGates::wave() {
     if (gate_id == "delta") {
-        DeltaGate::wave(*g);
+        const std::string banner = DeltaGate::wave(g->run, g->world, *this);
+        g->pump_wave_spawns();
+        g->show_banner(banner, DeltaGate::BANNER_SECONDS);
+        g->sound("spawn");
         return;
     }
     g->run.wave = 1;
@@ -243,7 +246,7 @@ void GalaxyGates::pay_completion() {
     g->run.run_shards = Run::counted(g->run.run_shards, paid);
     g->run.run_secured = g->run.run_shards;
     g->cosmetics->secure_run();
-    MissionBoard::record_gate(*g->hangar, gate.id);
+    MissionBoard::record_gate(*g->hangar, g->run, gate.id);
     if (gate.id == "delta")
         g->pilot->event(Value(Value::Dictionary{{"xp", Value(DELTA_XP)}, {"honor", Value(DELTA_HONOR)}}),
                         due.run_key + "/delta-reward");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
@@ -36,7 +37,7 @@ protected:
         fs::create_directories(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.hangar->setup(g);
-        g.supplies->setup(g);
+        g.supplies->setup(ComponentLinks::supplies(g));
     }
     void TearDown() override { fs::remove_all(folder); }
 

@@ -96,8 +96,10 @@ TEST_F(Missions, WalletWithoutRoomClaimsNothing) {
 
 TEST_F(Missions, BatchesNamingAnUnknownMissionAreRefusedWhole) {
     hangar().counters["kills"] = 30;
-    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), {{"hunter", 1}, {"no_such_mission", 1}}), 0);
-    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), {{"hunter", 2}}), 0) << "more than are ready";
+    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), *g.cosmetics, {{"hunter", 1}, {"no_such_mission", 1}}),
+              0);
+    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), *g.cosmetics, {{"hunter", 2}}), 0)
+        << "more than are ready";
     EXPECT_EQ(hangar().claimed.at("hunter"), 0);
     EXPECT_EQ(g.cosmetics->wallet, 0);
 }
@@ -187,15 +189,15 @@ TEST_F(Missions, GateCompletionsCountOncePerRun) {
     for (std::string_view gate : {"alpha", "beta", "gamma"}) {
         g.run.run_achievement_id = std::string(gate) + "000000000000";
         const std::string own = std::string(gate) + "_gates";
-        EXPECT_TRUE(MissionBoard::record_gate(hangar(), gate));
-        EXPECT_FALSE(MissionBoard::record_gate(hangar(), gate)) << gate;
+        EXPECT_TRUE(MissionBoard::record_gate(hangar(), g.run, gate));
+        EXPECT_FALSE(MissionBoard::record_gate(hangar(), g.run, gate)) << gate;
         EXPECT_EQ(hangar().counters.at(own), 1) << gate;
     }
     g.run.run_achievement_id = "delta00000000000";
-    EXPECT_TRUE(MissionBoard::record_gate(hangar(), "delta"));
-    EXPECT_FALSE(MissionBoard::record_gate(hangar(), "delta"));
+    EXPECT_TRUE(MissionBoard::record_gate(hangar(), g.run, "delta"));
+    EXPECT_FALSE(MissionBoard::record_gate(hangar(), g.run, "delta"));
     g.run.run_achievement_id = "other00000000000";
-    EXPECT_FALSE(MissionBoard::record_gate(hangar(), "omega"));
+    EXPECT_FALSE(MissionBoard::record_gate(hangar(), g.run, "omega"));
     EXPECT_EQ(hangar().counters.at("gates"), 4);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/main.hpp"
+#include "core/component_links.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -25,7 +26,7 @@ protected:
         *g.hangar = Hangar();
         g.hangar->setup(g);
         *g.supplies = Supplies([this](std::string text) { g.hangar->tell(std::move(text)); });
-        g.supplies->setup(g);
+        g.supplies->setup(ComponentLinks::supplies(g));
     }
     void equip(std::string_view ship, std::initializer_list<const char*> pieces) {
         g.hangar->ship = std::string(ship);

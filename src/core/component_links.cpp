@@ -1,0 +1,34 @@
+#include "core/component_links.hpp"
+
+#include <utility>
+
+#include "core/main.hpp"
+#include "online/leaderboard.hpp"
+#include "sectors/galaxy_gates.hpp"
+
+Supplies::Links ComponentLinks::supplies(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .clock = [&g] { return g.clock_time; },
+        .playing = [&g] { return g.state == Screen::playing; },
+        .run_notice = [&g](std::string text) { g.set_reroll_notice(std::move(text)); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+    };
+}
+
+PilotSkills::LogSources ComponentLinks::skill_logs(const Main& g) { return {*g.hangar, *g.pilot, *g.gates}; }
+
+PilotSkills::Account ComponentLinks::skill_account(Main& g) {
+    return {
+        .career = *g.pilot,
+        .profile = *g.cosmetics,
+        .logs = skill_logs(g),
+        .tell =
+            [&g](std::string text) {
+                if (g.leaderboard) g.leaderboard->status = std::move(text);
+            },
+    };
+}

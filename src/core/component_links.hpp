@@ -1,0 +1,15 @@
+#pragma once
+// What the game object hands each of its components when it sets them up: the parts of the
+// game the component works with, wired here once for the start-up and for the tests.
+
+#include "progression/pilot_skills.hpp"
+#include "progression/supplies.hpp"
+
+class Main;
+
+class ComponentLinks {
+public:
+    static Supplies::Links supplies(Main& g);
+    static PilotSkills::LogSources skill_logs(const Main& g);
+    static PilotSkills::Account skill_account(Main& g);
+};
