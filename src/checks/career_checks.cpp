@@ -35,7 +35,7 @@ void fresh_stores(Main& g) {
     *g.hangar = Hangar{};
     g.hangar->setup(g);
     *g.pilot = PilotCareer{};
-    g.pilot->setup(g);
+    g.pilot->setup(ComponentLinks::career(g));
 }
 
 void start(Main& g, const std::string& mode, const std::string& difficulty) {
@@ -257,11 +257,11 @@ void career_file(Main& g, Checklist& list) {
     ScratchProfileFile scratch(g);
     if (!list.check(scratch.ready(), "a scratch folder for the career file")) return;
     PilotCareer saved;
-    saved.setup(g);
+    saved.setup(ComponentLinks::career(g));
     saved.sharing = true;
     list.check(saved.save(), "the career saves");
     PilotCareer reloaded;
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::career(g));
     list.check(reloaded.pilot_id == saved.pilot_id && reloaded.sharing && reloaded.stats == saved.stats,
                "a saved career loads the same");
     namespace fs = std::filesystem;

@@ -91,7 +91,7 @@ private:
         g.coop_run_save->path = coop;
         g.run_save_store->memory_only = g.coop_run_save->memory_only = memory_only;
         g.hangar->setup(g);
-        g.pilot->setup(g);
+        g.pilot->setup(ComponentLinks::career(g));
         g.supplies->setup(ComponentLinks::supplies(g));
         g.crew->setup(g);
         g.gates->setup(g);

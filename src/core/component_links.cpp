@@ -19,6 +19,18 @@ Supplies::Links ComponentLinks::supplies(Main& g) {
     };
 }
 
+PilotCareer::Links ComponentLinks::career(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .run = g.run,
+        .gates = *g.gates,
+        .gate_factor = [&g] { return g.gate_factor(); },
+        .in_duel = [&g] { return g.state == Screen::duel; },
+    };
+}
+
 PilotSkills::LogSources ComponentLinks::skill_logs(const Main& g) { return {*g.hangar, *g.pilot, *g.gates}; }
 
 PilotSkills::Account ComponentLinks::skill_account(Main& g) {

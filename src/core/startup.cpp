@@ -149,7 +149,7 @@ void Startup::load_stores() {
     g.coop_run_save->path = (folder / "coop-run.save").string();
     g.hangar->setup(g);
     g.cosmetics->reconcile_class_progress(g.hangar->counters);
-    g.pilot->setup(g);
+    g.pilot->setup(ComponentLinks::career(g));
     g.supplies->setup(ComponentLinks::supplies(g));
     g.star_map->setup([&game = g] { return game.run_save; }, g.resume_data);
     g.crew->setup(g);

@@ -34,13 +34,13 @@ protected:
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.cosmetics->highest_level = 7;
         g.supplies->setup(ComponentLinks::supplies(g));
-        g.pilot->setup(g);
+        g.pilot->setup(ComponentLinks::career(g));
         g.run.run_achievement_id = "0123456789abcdef";
     }
     void TearDown() override { fs::remove_all(folder); }
     PilotCareer loaded() {
         PilotCareer other;
-        other.setup(g);
+        other.setup(ComponentLinks::career(g));
         return other;
     }
     PilotCareer& career() { return *g.pilot; }
@@ -60,7 +60,7 @@ TEST_F(CareerFile, NewCareerStartsAtTheBestLevelWithFreshIds) {
     PilotCareer second;
     Main other_game{GameServices{}};
     other_game.cosmetics->memory_only = true;
-    second.setup(other_game);
+    second.setup(ComponentLinks::career(other_game));
     EXPECT_NE(second.pilot_id, career().pilot_id);
 }
 

@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
         g.hangar->setup(g);
-        g.pilot->setup(g);
+        g.pilot->setup(ComponentLinks::career(g));
     }
     const Value& record() const { return g.pilot->skills; }
     std::int64_t count(std::string_view key) const { return record().get(key)->as_int(); }
