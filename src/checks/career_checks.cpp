@@ -33,7 +33,7 @@ constexpr int FIRST_BOSS_ROOM = 6;
 void fresh_stores(Main& g) {
     ProgressionChecks::fresh_profile(g, false);
     *g.hangar = Hangar{};
-    g.hangar->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
     *g.pilot = PilotCareer{};
     g.pilot->setup(ComponentLinks::career(g));
 }
@@ -174,7 +174,7 @@ void first_version_reload(Main& g, Checklist& list) {
                     "a first-version hangar is written"))
         return;
     Hangar old_file;
-    old_file.setup(g);
+    old_file.setup(ComponentLinks::hangar(g));
     list.check(old_file.counters.at("kills") == 31 && old_file.claimed.at("hunter") == 1 &&
                    old_file.counters.at("boss_kills") == 0 &&
                    old_file.counters.size() == MissionBoard::MISSIONS.size(),
@@ -182,7 +182,7 @@ void first_version_reload(Main& g, Checklist& list) {
     list.check(old_file.record_many({{"boss_kills", 1}}, "0123456789abcdef/kill/32"),
                "the loaded hangar counts a later mission");
     Hangar reloaded;
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::hangar(g));
     list.check(reloaded.counters.at("boss_kills") == 1 && reloaded.counters.at("kills") == 31 &&
                    reloaded.claimed.at("hunter") == 1,
                "the extended hangar reloads with old and new counts");
@@ -194,7 +194,7 @@ void home_claim_all(Main& g, Checklist& list) {
     ScratchProfileFile scratch(g);
     if (!list.check(scratch.ready(), "a scratch folder for the home claims")) return;
     *g.hangar = Hangar{};
-    g.hangar->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
     g.cosmetics->wallet = 0;
     for (const auto& [name, count] :
          {std::pair{"kills", 95}, {"gates", 2}, {"gamma_gates", 1}, {"coop_kills", 40}, {"sectors", 3}})
@@ -208,7 +208,7 @@ void home_claim_all(Main& g, Checklist& list) {
     list.check(g.cosmetics->wallet == 1230 && g.hangar->claim_summary().count == 0,
                "home CLAIM ALL pays the seven ready batches, 1,230 shards");
     Hangar reloaded;
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::hangar(g));
     list.check(reloaded.claimed.at("hunter") == 3 && reloaded.claimed.at("route") == 0,
                "the claims are in the hangar file");
     const std::vector<Rect2> after = g.home_targets();

@@ -90,7 +90,7 @@ private:
         g.run_save_store->path = solo;
         g.coop_run_save->path = coop;
         g.run_save_store->memory_only = g.coop_run_save->memory_only = memory_only;
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         g.pilot->setup(ComponentLinks::career(g));
         g.supplies->setup(ComponentLinks::supplies(g));
         g.crew->setup(g);

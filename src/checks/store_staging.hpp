@@ -29,6 +29,7 @@ template <class Store>
 void set_up(Store& store, Main& g) {
     store.setup(g);
 }
+inline void set_up(Hangar& hangar, Main& g) { hangar.setup(ComponentLinks::hangar(g)); }
 inline void set_up(Supplies& supplies, Main& g) { supplies.setup(ComponentLinks::supplies(g)); }
 
 // Saves `store` as `file_name` beside a profile in a fresh folder and reads it back with a

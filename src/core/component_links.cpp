@@ -3,8 +3,28 @@
 #include <utility>
 
 #include "core/main.hpp"
+#include "enemies/crew.hpp"
 #include "online/leaderboard.hpp"
 #include "sectors/galaxy_gates.hpp"
+
+Hangar::Links ComponentLinks::hangar(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .supplies = *g.supplies,
+        .career = *g.pilot,
+        .star_map = *g.star_map,
+        .crew = *g.crew,
+        .gates = *g.gates,
+        .clock = [&g] { return g.clock_time; },
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+        .playing = [&g] { return g.state == Screen::playing; },
+        .coop_active = [&g] { return g.coop_active(); },
+        .room_cleared = [&g] { return g.room_cleared(); },
+    };
+}
 
 Supplies::Links ComponentLinks::supplies(Main& g) {
     return {

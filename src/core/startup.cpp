@@ -147,7 +147,7 @@ void Startup::load_stores() {
         store->memory_only = g.cosmetics->memory_only;
     g.run_save_store->path = (folder / "vault-run.save").string();
     g.coop_run_save->path = (folder / "coop-run.save").string();
-    g.hangar->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
     g.cosmetics->reconcile_class_progress(g.hangar->counters);
     g.pilot->setup(ComponentLinks::career(g));
     g.supplies->setup(ComponentLinks::supplies(g));

@@ -433,6 +433,19 @@ int HangarScreen::equipment_inspection_index(const Main& g, int focused) {
 }
 
 // Event positions are already canvas units, so the stored point needs no conversion.
+// Opening switches to the screen with the focus on its first target, not where the home hub
+// left it.
+void HangarScreen::open(Main& g) {
+    g.hangar->reset_pages();
+    g.state = Screen::hangar;
+    g.reset_focus();
+}
+
+void HangarScreen::open_missions(Main& g) {
+    open(g);
+    g.hangar->page = Hangar::MISSIONS_PAGE;
+}
+
 void HangarScreen::track_inspection(Main& g, const InputEvent& event) {
     if (g.state != Screen::hangar || !on_page(g, EQUIPMENT)) return;
     std::optional<Vec2> pointer;

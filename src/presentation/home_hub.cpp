@@ -12,6 +12,7 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "world/run_save.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
@@ -96,8 +97,8 @@ void not_in_this_version(Main& g) {
 }
 
 void open_star_map(Main& g) { StarChart::open(g); }
-void open_hangar(Main& g) { g.hangar->open(); }
-void open_missions(Main& g) { g.hangar->open_missions(); }
+void open_hangar(Main& g) { HangarScreen::open(g); }
+void open_missions(Main& g) { HangarScreen::open_missions(g); }
 
 void open_own_profile(Main& g) {
     if (g.leaderboard) g.leaderboard->open_profile();

@@ -292,7 +292,7 @@ private:
 // pads take it back, so the hangar watches every event it is given.
 class HangarView : public FullScreenView {
 public:
-    void open(Main& g) override { g.hangar->open(); }
+    void open(Main& g) override { HangarScreen::open(g); }
     void key(Main& g, KeyPress& press) override {
         if (press.key == LOGICAL_ESCAPE) return FullScreenView::key(g, press);
         HangarScreen::track_inspection(g, press.event);

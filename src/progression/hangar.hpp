@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,18 @@
 #include "progression/store.hpp"
 #include "sectors/space_backdrop.hpp"
 
-class Main;
+class Cosmetics;
+class Crew;
+class GalaxyGates;
+class PilotCareer;
+class StarMap;
+class Supplies;
 struct Bullet;
 struct Enemy;
+struct Run;
+struct Ship;
+struct StepContext;
+struct World;
 
 // A ship (empty `slot`) or a piece of equipment.
 struct HangarEntry {
@@ -158,10 +168,30 @@ public:
 
     Hangar();
 
+    // The parts of the game the hangar works with, handed in once by the game.
+    struct Links {
+        Cosmetics& profile;  // the file's folder, the notice line, the unlock level and the wallet
+        Run& run;
+        Ship& ship;
+        World& world;
+        Supplies& supplies;
+        const PilotCareer& career;  // the pilot skills a run takes
+        const StarMap& star_map;    // the map a run starts on
+        const Crew& crew;           // the wing a run takes
+        GalaxyGates& gates;         // the over-health a smaller hull lowers
+        // Seconds the game has been shown.
+        std::function<double()> clock;
+        // The context of the world's step, for the rockets and drones.
+        std::function<StepContext&()> step_context;
+        std::function<bool()> playing;
+        std::function<bool()> coop_active;
+        std::function<bool()> room_cleared;
+    };
+
     // == Store ==
     // Loads the file (or its ".bak") unless the profile is memory-only; a refused copy is kept
     // aside under a dated name and the profile's notice says so.
-    void setup(Main& game);
+    void setup(Links game);
     // Creates the folder and writes the file atomically.
     bool save();
     Value profile_data() const;
@@ -222,10 +252,8 @@ public:
     bool in_ledger(std::string_view key) const;
 
     // == Screen ==
-    void open();
-    void open_missions();
-
-    Main& game() const { return *g; }
+    // Back to the first page and sheet, the inspection with the focus (the hangar screen opens so).
+    void reset_pages();
 
 private:
     using Choices = std::map<std::string, std::string, std::less<>>;
@@ -238,7 +266,7 @@ private:
     void lower_gate_overhealth();
     // What the player is told when `acquire` could not buy.
 
-    Main* g = nullptr;
+    std::shared_ptr<const Links> links;  // set by `setup`; a copy of the hangar shares them
     Store store;
     Value::Dictionary unknown_members;  // a later build's, written back as read (Store::unknown_members)
 };

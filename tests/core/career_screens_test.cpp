@@ -72,7 +72,7 @@ TEST_F(CareerScreens, TheSkillsScreenWarnsOnlyOfItsOwnFailedSave) {
 
 TEST_F(CareerScreens, AFilteredMissionCardClaimsItsOwnMission) {
     Main& g = game();
-    g.hangar->open_missions();
+    HangarScreen::open_missions(g);
     g.hangar->mission_filter = "gates";
     g.hangar->counters["alpha_gates"] = 1;
     using Hangar = HangarScreen;

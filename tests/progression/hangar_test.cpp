@@ -36,7 +36,7 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         g.supplies->setup(ComponentLinks::supplies(g));
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -44,7 +44,7 @@ protected:
     fs::path file() const { return folder / "hangar.json"; }
     Hangar loaded() {
         Hangar other;
-        other.setup(g);
+        other.setup(ComponentLinks::hangar(g));
         return other;
     }
     // A valid first-version file, with a priced CPU owned and equipped.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
 #include "progression/cosmetics.hpp"
@@ -19,7 +20,7 @@ class Missions : public ::testing::Test {
 protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         g.run.run_achievement_id = "0123456789abcdef";
     }
     Hangar& hangar() { return *g.hangar; }
@@ -121,7 +122,7 @@ TEST_F(Missions, UnsavedProfileRestoresTheClaimsInTheHangarFile) {
     EXPECT_EQ(hangar().claimed.at("hunter"), 0);
     Hangar reloaded;
     g.cosmetics->path = (folder / "vesk-profile.json").string();
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::hangar(g));
     EXPECT_EQ(reloaded.claimed.at("hunter"), 0);
     EXPECT_EQ(reloaded.counters.at("kills"), 30);
     fs::remove_all(folder);

@@ -68,7 +68,7 @@ class SkillResearch : public ::testing::Test {
 protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         g.pilot->setup(ComponentLinks::career(g));
     }
     const Value& record() const { return g.pilot->skills; }

@@ -23,7 +23,7 @@ class Rockets : public ::testing::Test {
 protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         g.supplies->setup(ComponentLinks::supplies(g));
         g.start_run(1, "endless");
         g.world.enemies.clear();

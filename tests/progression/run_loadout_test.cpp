@@ -24,7 +24,7 @@ protected:
     // Each case of a table starts from an empty hangar and store.
     void fresh_stores() {
         *g.hangar = Hangar();
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         *g.supplies = Supplies([this](std::string text) { g.hangar->tell(std::move(text)); });
         g.supplies->setup(ComponentLinks::supplies(g));
     }

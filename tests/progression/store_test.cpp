@@ -196,7 +196,7 @@ TEST_F(StoreTest, RefusedStoreFilesSurviveTheNextSaveAndTheNoticeNamesThem) {
     const std::pair<const char*, std::function<bool()>> stores[] = {
         {"hangar.json",
          [&] {
-             g.hangar->setup(g);
+             g.hangar->setup(ComponentLinks::hangar(g));
              return g.hangar->save();
          }},
         {"supplies.json",
@@ -227,7 +227,7 @@ TEST_F(StoreTest, EachStoresNoticeWaitsForTheOnesBeforeIt) {
     g.cosmetics->path = (folder / "vesk-profile.json").string();
     write_text(folder / "hangar.json", "damaged");
     write_text(folder / "supplies.json", "damaged");
-    g.hangar->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
     g.supplies->setup(ComponentLinks::supplies(g));
     EXPECT_TRUE(g.cosmetics->notice().starts_with("hangar.json could not be read")) << g.cosmetics->notice();
     g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);
@@ -240,7 +240,7 @@ TEST_F(StoreTest, MembersOfALaterBuildSurviveTheNextSave) {
     Main g{GameServices{}};
     g.cosmetics->path = (folder / "vesk-profile.json").string();
     const std::pair<const char*, std::function<bool()>> stores[] = {
-        {"hangar.json", [&] { g.hangar->setup(g); return g.hangar->save(); }},
+        {"hangar.json", [&] { g.hangar->setup(ComponentLinks::hangar(g)); return g.hangar->save(); }},
         {"supplies.json", [&] { g.supplies->setup(ComponentLinks::supplies(g)); return g.supplies->save(); }},
         {"crew.json", [&] { g.crew->setup(g); return g.crew->save(); }},
     };

@@ -29,7 +29,7 @@ protected:
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.cosmetics->wallet = 10000;
         g.cosmetics->highest_level = 30;
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         g.supplies->setup(ComponentLinks::supplies(g));
     }
     void TearDown() override { fs::remove_all(folder); }
