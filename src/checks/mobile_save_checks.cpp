@@ -94,7 +94,7 @@ private:
         g.pilot->setup(ComponentLinks::career(g));
         g.supplies->setup(ComponentLinks::supplies(g));
         g.crew->setup(g);
-        g.gates->setup(g);
+        g.gates->setup(ComponentLinks::gates(g));
     }
 
     Main& g;

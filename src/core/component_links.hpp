@@ -6,11 +6,13 @@
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
 
 class Main;
 
 class ComponentLinks {
 public:
+    static GalaxyGates::Links gates(Main& g);
     static Hangar::Links hangar(Main& g);
     static Supplies::Links supplies(Main& g);
     static PilotCareer::Links career(Main& g);

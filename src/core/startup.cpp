@@ -153,7 +153,7 @@ void Startup::load_stores() {
     g.supplies->setup(ComponentLinks::supplies(g));
     g.star_map->setup([&game = g] { return game.run_save; }, g.resume_data);
     g.crew->setup(g);
-    g.gates->setup(g);
+    g.gates->setup(ComponentLinks::gates(g));
     g.resume_data = g.run_save_store->load_data(g);
     g.coop_resume_data = g.coop_run_save->load_data(g);
     // A checkpoint read from its .bak says so; nothing else would show it before the next run.

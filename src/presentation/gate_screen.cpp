@@ -137,6 +137,12 @@ const std::array<std::array<int, 4>, 10> GateScreen::NEIGHBORS = {{
 
 std::vector<Rect2> GateScreen::targets(const Main& g) { return Control::targets(CONTROLS, g); }
 
+void GateScreen::open(Main& g) {
+    if (!g.gates->leave()) return;
+    g.state = Screen::gates;
+    g.reset_focus(g.gates->selected);  // the targets begin with the gate tabs
+}
+
 void GateScreen::activate(Main& g, int index) {
     if (index < 0 || index >= static_cast<int>(CONTROLS.size())) return;
     CONTROLS[static_cast<std::size_t>(index)].action(g);

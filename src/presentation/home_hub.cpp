@@ -12,6 +12,7 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "world/run_save.hpp"
 #include "input/music.hpp"
@@ -258,7 +259,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = [](Main& g) { g.gates->open(); }},
+     .action = [](Main& g) { GateScreen::open(g); }},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},

@@ -264,7 +264,7 @@ protected:
 
 class GateScreenView : public FullScreenView {
 public:
-    void open(Main& g) override { g.gates->open(); }
+    void open(Main& g) override { GateScreen::open(g); }
     std::vector<Rect2> focus_targets(const Main& g) const override { return GateScreen::targets(g); }
     void activate(Main& g, int index) override { GateScreen::activate(g, index); }
     std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
