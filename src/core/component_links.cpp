@@ -21,7 +21,7 @@ GalaxyGates::Links ComponentLinks::gates(Main& g) {
         .rng = g.rng,
         .store_in_use = g.run_save,
         .resume_data = g.resume_data,
-        .solo_store = *g.run_save_store,
+        .solo_store = [&g] { return g.run_save_store.get(); },
         .clock = [&g] { return g.clock_time; },
         .holds_run = [&g] { return holds_run(g.state); },
         .in_run = [&g] { return holds_run(g.state) || g.state == Screen::dead || g.state == Screen::won; },

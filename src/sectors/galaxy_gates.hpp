@@ -93,10 +93,10 @@ public:
         PilotCareer& career;  // the pilot skills; the delta gate's reward
         Rng& rng;             // the generator's draws
         // The game's run store in use and its unfinished run, for which a gate run stands in
-        // its own checkpoint; `solo_store` goes back in when none was waiting.
+        // its own checkpoint; the solo store goes back in when none was waiting.
         RunSave*& store_in_use;
         Value& resume_data;
-        RunSave& solo_store;
+        std::function<RunSave*()> solo_store;
         std::function<double()> clock;
         // The screen shown: one that holds a run, one of a run at all (its results too), the
         // win; and the screens a gate run moves to.

@@ -110,7 +110,7 @@ void GalaxyGates::swap_in_gate_store() {
 }
 
 void GalaxyGates::put_back_vault_store() {
-    links->store_in_use = vault_save ? vault_save : &links->solo_store;
+    links->store_in_use = vault_save ? vault_save : links->solo_store();
     links->resume_data = vault_resume;
     vault_save = nullptr;
     playing = false;
