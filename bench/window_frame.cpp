@@ -25,6 +25,7 @@
 #include "platform/display.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "progression/hangar.hpp"
 
 namespace {
@@ -100,7 +101,7 @@ void stage(Main& g, Shown shown) {
             scenes::full_arena(g);
             break;
         case Shown::hangar:
-            g.hangar->open();
+            HangarScreen::open(g);
             break;
         case Shown::settings:
             g.state = Screen::menu;

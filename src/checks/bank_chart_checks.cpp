@@ -219,14 +219,13 @@ void check_jump_gate(Main& g, Checklist& list) {
     g.star_map->selected = SpaceBackdrop::index_of("4-1");
     g.start_run(711, "endless", "normal");
     const int start = g.map_index();
-    list.check(!JumpGate::travel(g) && g.map_index() == start,
-               "the jump gate refuses before the room is cleared");
+    list.check(!g.jump() && g.map_index() == start, "the jump gate refuses before the room is cleared");
     clear_room(g);
     g.settle_level();
     g.run.pending_upgrades = 2;
     const std::string key = g.run.run_achievement_id;
-    const int destination = JumpGate::destination(g);
-    const bool jumped = JumpGate::travel(g);
+    const int destination = JumpGate::destination(g.run);
+    const bool jumped = g.jump();
     list.check(jumped && g.map_index() == destination && g.run.room == 2 && g.run.pending_upgrades == 2 &&
                    g.run.run_achievement_id == key,
                "the centre gate lands on its destination in room 2 with the run unchanged");

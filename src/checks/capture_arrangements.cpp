@@ -5,6 +5,7 @@
 #include "core/main.hpp"
 #include "world/upgrades.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -202,7 +203,7 @@ void arrange_capture_star_map(Main& g) {
     arrange_banked_run(g, CAPTURE_SEED + 1, 0);
     arrange_banked_run(g, CAPTURE_SEED + 2, 16);
     g.star_map->selected = 0;
-    g.star_map->open();
+    StarChart::open(g);
 }
 
 void arrange_capture_map(Main& g, int map) {

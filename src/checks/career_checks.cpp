@@ -8,6 +8,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/progression_checks.hpp"
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
 #include "online/leaderboard.hpp"
@@ -32,9 +33,9 @@ constexpr int FIRST_BOSS_ROOM = 6;
 void fresh_stores(Main& g) {
     ProgressionChecks::fresh_profile(g, false);
     *g.hangar = Hangar{};
-    g.hangar->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
     *g.pilot = PilotCareer{};
-    g.pilot->setup(g);
+    g.pilot->setup(ComponentLinks::career(g));
 }
 
 void start(Main& g, const std::string& mode, const std::string& difficulty) {
@@ -108,8 +109,8 @@ void rooms_of_every_kind(Main& g, Checklist& list) {
 void gates_and_team_credit(Main& g, Checklist& list) {
     for (std::string_view gate : {"alpha", "beta", "gamma", "delta"}) {
         g.run.run_achievement_id = std::string(gate) + std::string(16 - gate.size(), '0');
-        MissionBoard::record_gate(*g.hangar, gate);
-        MissionBoard::record_gate(*g.hangar, gate);
+        MissionBoard::record_gate(*g.hangar, g.run, gate);
+        MissionBoard::record_gate(*g.hangar, g.run, gate);
     }
     list.check(counter(g, "gates") == 4 && counter(g, "alpha_gates") == 1 && counter(g, "gamma_gates") == 1,
                "each gate completion counts once per run");
@@ -173,7 +174,7 @@ void first_version_reload(Main& g, Checklist& list) {
                     "a first-version hangar is written"))
         return;
     Hangar old_file;
-    old_file.setup(g);
+    old_file.setup(ComponentLinks::hangar(g));
     list.check(old_file.counters.at("kills") == 31 && old_file.claimed.at("hunter") == 1 &&
                    old_file.counters.at("boss_kills") == 0 &&
                    old_file.counters.size() == MissionBoard::MISSIONS.size(),
@@ -181,7 +182,7 @@ void first_version_reload(Main& g, Checklist& list) {
     list.check(old_file.record_many({{"boss_kills", 1}}, "0123456789abcdef/kill/32"),
                "the loaded hangar counts a later mission");
     Hangar reloaded;
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::hangar(g));
     list.check(reloaded.counters.at("boss_kills") == 1 && reloaded.counters.at("kills") == 31 &&
                    reloaded.claimed.at("hunter") == 1,
                "the extended hangar reloads with old and new counts");
@@ -193,7 +194,7 @@ void home_claim_all(Main& g, Checklist& list) {
     ScratchProfileFile scratch(g);
     if (!list.check(scratch.ready(), "a scratch folder for the home claims")) return;
     *g.hangar = Hangar{};
-    g.hangar->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
     g.cosmetics->wallet = 0;
     for (const auto& [name, count] :
          {std::pair{"kills", 95}, {"gates", 2}, {"gamma_gates", 1}, {"coop_kills", 40}, {"sectors", 3}})
@@ -207,7 +208,7 @@ void home_claim_all(Main& g, Checklist& list) {
     list.check(g.cosmetics->wallet == 1230 && g.hangar->claim_summary().count == 0,
                "home CLAIM ALL pays the seven ready batches, 1,230 shards");
     Hangar reloaded;
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::hangar(g));
     list.check(reloaded.claimed.at("hunter") == 3 && reloaded.claimed.at("route") == 0,
                "the claims are in the hangar file");
     const std::vector<Rect2> after = g.home_targets();
@@ -256,11 +257,11 @@ void career_file(Main& g, Checklist& list) {
     ScratchProfileFile scratch(g);
     if (!list.check(scratch.ready(), "a scratch folder for the career file")) return;
     PilotCareer saved;
-    saved.setup(g);
+    saved.setup(ComponentLinks::career(g));
     saved.sharing = true;
     list.check(saved.save(), "the career saves");
     PilotCareer reloaded;
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::career(g));
     list.check(reloaded.pilot_id == saved.pilot_id && reloaded.sharing && reloaded.stats == saved.stats,
                "a saved career loads the same");
     namespace fs = std::filesystem;
@@ -359,8 +360,8 @@ void CareerChecks::rewards(Main& g) {
     fresh_stores(g);
     g.hangar->counters["kills"] = 800;
     g.cosmetics->wallet = 1250;
-    PilotSkills::research(g);
-    PilotSkills::invest(g, 0);
+    PilotSkills::research(ComponentLinks::skill_account(g));
+    PilotSkills::invest(ComponentLinks::skill_account(g), 0);
     g.state = Screen::leaderboard;
     if (g.leaderboard) g.leaderboard->tab = Leaderboard::SKILLS_TAB;
     g.verification.testing = true;

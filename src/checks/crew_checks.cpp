@@ -134,7 +134,7 @@ void check_cards(Checklist& list) {
 // The hangar's wing pilots page: its six targets lead the focus order and each does its job.
 void check_wing_tab(Main& g, Checklist& list) {
     Crew& crew = *g.crew;
-    g.hangar->open();
+    HangarScreen::open(g);
     g.hangar->page = HangarScreen::WING;
     const std::vector<Rect2> targets = HangarScreen::targets(g);
     const std::array<Rect2, 6> wing = Crew::wing_targets();

@@ -136,7 +136,7 @@ void HomeCaptures::heavy_home(Main& g) {
 }
 
 void HomeCaptures::hangar(Main& g, int page) {
-    g.hangar->open();
+    HangarScreen::open(g);
     g.hangar->page = std::clamp(page, 0, HANGAR_PAGE_LIMIT);
 }
 

@@ -22,6 +22,7 @@
 #include "enemies/enemy_roster.hpp"
 #include "platform/text_case.hpp"
 #include "sectors/arena_maps.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/pve_arenas.hpp"
 #include "sectors/sector_layouts.hpp"
@@ -172,13 +173,13 @@ void check_place_spawn(Main& g, Checklist& list) {
     g.run.wave_wait = FAR_AWAY;
     const Rect2 wall = g.world.walls.front();
     Enemy& stuck = g.spawn_enemy(EnemyKind::charger, wall.center());
-    PveArenas::place_spawn(g, stuck);
+    PveArenas::place_spawn(g.world, stuck);
     list.check(ArenaBodies::clear_at(g.world, stuck.pos, ArenaBodies::enemy_radius(stuck)),
                "an enemy spawned inside cover moves to a clear place");
     list.check(stuck.pos.distance_to(wall.center()) < 120.0, "it moves to a place near where it spawned");
     const Vec2 open{640, 600};
     Enemy& clear = g.spawn_enemy(EnemyKind::chaser, open);
-    PveArenas::place_spawn(g, clear);
+    PveArenas::place_spawn(g.world, clear);
     list.check(clear.pos == open, "an enemy spawned at a clear point keeps exactly that point");
     g.world.enemies.clear();
     WaveSpawn placed;
@@ -199,7 +200,7 @@ void check_reserve_in_rooms(Main& g, Checklist& list) {
         const auto movers = mover_shapes(g);
         const std::vector<Rect2> base = g.world.base_walls;
         const std::vector<ArenaMover> placed = g.world.arena_movers;
-        JumpGate::reserve(g);
+        JumpGate::reserve(g.world, g.run, g.gates->active());
         kept = kept && g.world.base_walls.size() == walls && mover_shapes(g) == movers;
         stable = stable && g.world.base_walls == base &&
                  std::equal(placed.begin(), placed.end(), g.world.arena_movers.begin(),
@@ -222,9 +223,9 @@ void check_reserve_on_maps(Main& g, Checklist& list) {
     for (int map = 0; map < SpaceBackdrop::COUNT && failed.empty(); ++map) {
         start_on_map(g, SEED, map, 1);
         const std::vector<Rect2> base = g.world.base_walls;
-        JumpGate::reserve(g);
+        JumpGate::reserve(g.world, g.run, g.gates->active());
         bool portals_clear = true, reachable = true;
-        for (const JumpGate::Portal& portal : JumpGate::portals(g)) {
+        for (const JumpGate::Portal& portal : JumpGate::portals(g.run)) {
             for (const Rect2& w : g.world.walls)
                 portals_clear = portals_clear && distance_to_rect(portal.pos, w) > 26.9 + 40;
             reachable =
@@ -292,8 +293,9 @@ void check_arena_sectors(Main& g, Checklist& list) {
         const int map = SpaceBackdrop::index_of(name);
         start_on_map(g, SEED, map, 2);
         const std::size_t sliders = ArenaMaps::moving_walls(arena).size();
-        walls = walls && PveArenas::selected(g) == arena && g.world.base_walls.size() == 6 &&
-                g.world.arena_movers.size() == sliders && g.world.walls.size() == 6 + sliders;
+        walls = walls && PveArenas::selected(g.run, g.gates->active(), g.boss_level()) == arena &&
+                g.world.base_walls.size() == 6 && g.world.arena_movers.size() == sliders &&
+                g.world.walls.size() == 6 + sliders;
         banners =
             banners && g.banner == std::string(name) + " / " +
                                        text_case::upper(ArenaMaps::NAMES[static_cast<std::size_t>(arena)]);

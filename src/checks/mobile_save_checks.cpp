@@ -8,6 +8,7 @@
 #include "checks/checklist.hpp"
 #include "checks/store_staging.hpp"
 #include "core/autosave.hpp"
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "enemies/crew.hpp"
@@ -89,11 +90,11 @@ private:
         g.run_save_store->path = solo;
         g.coop_run_save->path = coop;
         g.run_save_store->memory_only = g.coop_run_save->memory_only = memory_only;
-        g.hangar->setup(g);
-        g.pilot->setup(g);
-        g.supplies->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
+        g.pilot->setup(ComponentLinks::career(g));
+        g.supplies->setup(ComponentLinks::supplies(g));
         g.crew->setup(g);
-        g.gates->setup(g);
+        g.gates->setup(ComponentLinks::gates(g));
     }
 
     Main& g;

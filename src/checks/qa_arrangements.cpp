@@ -4,6 +4,7 @@
 
 #include "checks/capture_arrangements.hpp"
 #include "core/main.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "world/run_save.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
@@ -46,7 +47,7 @@ void QaArrangements::missions_page(Main& g) {
     g.hangar->claimed = MissionBoard::default_claimed();
     g.hangar->counters["kills"] = QA_KILLS;
     g.hangar->counters["gates"] = 1;
-    g.hangar->open_missions();
+    HangarScreen::open_missions(g);
 }
 
 // Only the in-memory copies go: these switches keep progress in memory.

@@ -253,9 +253,10 @@ void check_texts(Main& g, Checklist& list) {
     const std::vector<CatalogueEntry> entries = every_entry();
     bool filled = static_cast<int>(entries.size()) == ShopChecks::CATALOGUE_ENTRIES, cosmetic = true;
     for (const CatalogueEntry& entry : entries) {
-        const std::string detail = CatalogueDetails::detail(g, entry);
-        filled = filled && !detail.empty() && !CatalogueDetails::role(entry).empty() &&
-                 !CatalogueDetails::comparison(g, entry).empty();
+        const std::string detail = CatalogueDetails::detail(entry);
+        filled =
+            filled && !detail.empty() && !CatalogueDetails::role(entry).empty() &&
+            !CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, entry).empty();
         const std::string_view type = entry.type();
         if (type == "palette" || type == "bullet" || type == "halo" || type == "trail")
             cosmetic = cosmetic && detail.find("COSMETIC") != std::string::npos;
@@ -268,11 +269,12 @@ void check_texts(Main& g, Checklist& list) {
 void check_booster_and_class(Main& g, Checklist& list) {
     const double kept = g.supplies->boosters[std::string(BOOSTER)];
     g.supplies->boosters[std::string(BOOSTER)] = BOOSTER_SECONDS;
-    const std::string compared = CatalogueDetails::comparison(g, CatalogueEntry(*Supplies::item(BOOSTER)));
+    const std::string compared = CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew},
+                                                              CatalogueEntry(*Supplies::item(BOOSTER)));
     g.supplies->boosters[std::string(BOOSTER)] = kept;
     list.check(compared == "ACTIVE / 1h 22m LEFT",
                "a booster with 4975 s left compares as ACTIVE / 1h 22m LEFT");
-    const std::string detail = CatalogueDetails::detail(g, CatalogueEntry(*Cosmetics::item("siegebreaker")));
+    const std::string detail = CatalogueDetails::detail(CatalogueEntry(*Cosmetics::item("siegebreaker")));
     list.check(detail.find("ABILITY CD +30%") != std::string::npos &&
                    detail.find("ABILITY POWER +10%") != std::string::npos,
                "the Siegebreaker detail names ABILITY CD +30% and ABILITY POWER +10%");

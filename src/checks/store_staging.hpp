@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/run_checkpoint.hpp"
 #include "platform/os.hpp"
@@ -23,6 +24,14 @@ inline void quiet_run(Main& g, std::int64_t seed) {
     g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
 }
 
+// Sets a fresh store up as the game sets its own up.
+template <class Store>
+void set_up(Store& store, Main& g) {
+    store.setup(g);
+}
+inline void set_up(Hangar& hangar, Main& g) { hangar.setup(ComponentLinks::hangar(g)); }
+inline void set_up(Supplies& supplies, Main& g) { supplies.setup(ComponentLinks::supplies(g)); }
+
 // Saves `store` as `file_name` beside a profile in a fresh folder and reads it back with a
 // new store of its kind; the game's own paths are put back afterwards.
 template <class Store>
@@ -39,7 +48,7 @@ bool reads_back_from_own_folder(Main& g, Store& store, const char* file_name) {
     store.path = g.cosmetics->file_beside(file_name);
     const bool saved = store.save();
     Store reloaded;
-    reloaded.setup(g);
+    set_up(reloaded, g);
     const bool same = saved && reloaded.profile_data() == store.profile_data();
     store.path = kept_store;
     g.cosmetics->path = kept_profile;

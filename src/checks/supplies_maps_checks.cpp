@@ -94,7 +94,7 @@ bool apart_inside_canvas(const std::vector<Rect2>& targets) {
 
 // The hangar's supplies page under each filter, and the pets page whatever the filter.
 void check_hangar_pages(Main& g, Checklist& list) {
-    g.hangar->open();
+    HangarScreen::open(g);
     g.hangar->page = HangarScreen::SUPPLIES;
     list.check(HangarScreen::page_count(g) == 2 && HangarScreen::sheet_size(g) == 8,
                "the supplies page shows 8 of its supplies on the first of 2 sheets");

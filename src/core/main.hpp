@@ -273,6 +273,9 @@ public:
     void announce_level_clear();
     bool continue_sector();
     void interact_run();
+    // Jumps through the jump gate to `target` (-1: its destination) with the game's steps
+    // (`JumpGate::travel`); false when refused.
+    bool jump(int target = -1);
     void show_banner(std::string text, double seconds);
 
     // Player fire and rounds (PlayerFire, through step_rules.cpp; the colours round_colors.cpp).

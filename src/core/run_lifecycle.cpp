@@ -20,6 +20,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "sectors/jump_gate.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -180,7 +181,7 @@ void Main::start_run(std::int64_t seed_value, const std::string& mode, const std
         seed_value >= 0 ? seed_value : static_cast<std::int64_t>(std::time(nullptr)) % SEED_MODULUS;
     rng.seed(static_cast<std::uint64_t>(run.run_seed));
     reset_run_fields(*this);
-    Classes::apply_vault(*this);
+    Classes::apply_vault(ship, run.run_class);
     hangar->apply();
     ship.pulse_timer = ship.pulse_ring = 0.0;
     run.upgrades.clear();
@@ -223,6 +224,28 @@ void Main::resume_coop_bank() {
     reset_focus();
     show_banner("TEAM RUN RESUMED / CONTINUE WHEN READY", 999.0);
     // The full snapshot to the guest goes out here once co-op runs exist.
+}
+
+// ---- Jumps ----
+
+bool Main::jump(int target) {
+    const JumpGate::JumpSteps steps{
+        .allowed =
+            [this] {
+                return !gates->active() && state == Screen::playing && room_cleared() && !coop_guest();
+            },
+        .settle_level = [this] { settle_level(); },
+        .forget_coop_bank =
+            [this] {
+                if (!coop_active()) return;
+                coop_run_save->clear();
+                coop_resume_data = Value(Value::Dictionary{});
+            },
+        .make_room = [this] { make_room(); },
+        .show_banner = [this](std::string text, double seconds) { show_banner(std::move(text), seconds); },
+        .save_checkpoint = [this] { save_checkpoint(); },
+    };
+    return JumpGate::travel(run, ship, *star_map, steps, target);
 }
 
 // ---- Banking ----

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/autosave.hpp"
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/run_save.hpp"
 #include "core/self_checks.hpp"
@@ -146,13 +147,13 @@ void Startup::load_stores() {
         store->memory_only = g.cosmetics->memory_only;
     g.run_save_store->path = (folder / "vault-run.save").string();
     g.coop_run_save->path = (folder / "coop-run.save").string();
-    g.hangar->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
     g.cosmetics->reconcile_class_progress(g.hangar->counters);
-    g.pilot->setup(g);
-    g.supplies->setup(g);
-    g.star_map->setup(g);
+    g.pilot->setup(ComponentLinks::career(g));
+    g.supplies->setup(ComponentLinks::supplies(g));
+    g.star_map->setup([&game = g] { return game.run_save; }, g.resume_data);
     g.crew->setup(g);
-    g.gates->setup(g);
+    g.gates->setup(ComponentLinks::gates(g));
     g.resume_data = g.run_save_store->load_data(g);
     g.coop_resume_data = g.coop_run_save->load_data(g);
     // A checkpoint read from its .bak says so; nothing else would show it before the next run.

@@ -41,9 +41,9 @@ StepContext Main::make_step_context() {
         .save_checkpoint = [this] { save_checkpoint(); },
         .lose_ship = [this] { return lose_ship(); },
         .gate_factor = [this] { return gate_factor(); },
-        .skill_factor = [this](std::string_view skill) { return PilotSkills::factor(*this, skill); },
+        .skill_factor = [this](std::string_view skill) { return PilotSkills::factor(run, skill); },
         .skill_bonus = [this](std::string_view skill) {
-            return PilotSkills::bonus(PilotSkills::run_ranks(*this), skill);
+            return PilotSkills::bonus(PilotSkills::run_ranks(run), skill);
         },
         .booster_factor = [this](std::string_view booster) { return supplies->booster_factor(booster); },
         .award_shards = [this](std::int64_t shards) { return cosmetics->award_run(shards); },
@@ -73,7 +73,7 @@ StepContext Main::make_step_context() {
         .wave_pressure = [this](double dt) { update_wave_pressure(dt); },
         .spawn_wave = [this] { spawn_wave(); },
         .announce_level_clear = [this] { announce_level_clear(); },
-        .jump_gate_tick = [this] { JumpGate::tick(*this); },
+        .jump_gate_tick = [this] { JumpGate::tick(run, ship, gates->active(), [this](int target) { jump(target); }); },
         .gate_exit_open = [this] { return gates->active() && room_cleared(); },
         .continue_sector = [this] { continue_sector(); },
         .take_supply = [this](std::string_view category) { return supplies->take(category); },

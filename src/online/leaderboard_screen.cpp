@@ -124,10 +124,10 @@ void LeaderboardScreen::page_buttons(Main& g, Canvas& canvas) {
                                                         : "BACK TO RANKING";
     g.button(canvas, control(Id::back).rect, back, Main::CYAN);
     if (own) {
-        g.button(
-            canvas, control(Id::skills).rect,
-            std::string(control(Id::skills).label) + " / " + std::to_string(PilotSkills::unused(g)) + " FREE",
-            Main::CYAN);
+        g.button(canvas, control(Id::skills).rect,
+                 std::string(control(Id::skills).label) + " / " +
+                     std::to_string(PilotSkills::unused(*g.pilot)) + " FREE",
+                 Main::CYAN);
     } else {
         g.button(canvas, control(Id::refresh).rect, control(Id::refresh).label, Main::CYAN);
     }

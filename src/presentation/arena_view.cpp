@@ -16,8 +16,10 @@
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "online/public_crews.hpp"
+#include "presentation/drone_art.hpp"
 #include "presentation/number_format.hpp"
-#include "presentation/screen_text.hpp"
+#include "presentation/pet_art.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
@@ -216,8 +218,8 @@ void draw_player(Main& g, Canvas& canvas) {
         g.draw_pilot_identity(canvas, g.ship.player, g.cosmetics->username,
                               static_cast<int>(g.pilot->last_rank), Main::CYAN, -1,
                               g.public_crews ? g.public_crews->local_tag() : std::string());
-    g.hangar->draw_drones(canvas, g.ship.player);
-    g.supplies->draw_pet(canvas);
+    DroneArt::draw(canvas, g.run, g.clock_time, g.ship.player);
+    PetArt::draw(canvas, *g.supplies, g.ship);
     draw_dash(g, canvas);
     draw_pulse(g, canvas);
 }

@@ -9,7 +9,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_portal.hpp"
 #include "presentation/gate_seals.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
@@ -143,6 +143,12 @@ const std::array<std::array<int, 4>, 10> GateScreen::NEIGHBORS = {{
 }};
 
 std::vector<Rect2> GateScreen::targets(const Main& g) { return Control::targets(CONTROLS, g); }
+
+void GateScreen::open(Main& g) {
+    if (!g.gates->leave()) return;
+    g.state = Screen::gates;
+    g.reset_focus(g.gates->selected);  // the targets begin with the gate tabs
+}
 
 void GateScreen::activate(Main& g, int index) {
     if (index < 0 || index >= static_cast<int>(CONTROLS.size())) return;

@@ -49,6 +49,9 @@ public:
     // Per target: the target one step up, down, left and right.
     static const std::array<std::array<int, 4>, 10> NEIGHBORS;
 
+    // Leaves a gate run being played and shows the gates, the focus on the gate tabs; nothing
+    // when the run could not be saved.
+    static void open(Main& g);
     static std::vector<Rect2> targets(const Main& g);
     // An index outside the targets does nothing.
     static void activate(Main& g, int index);

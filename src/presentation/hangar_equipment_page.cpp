@@ -7,6 +7,7 @@
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/hangar_icons.hpp"
+#include "presentation/text_wrap.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/catalogue_details.hpp"
@@ -33,7 +34,7 @@ Color player_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()
 
 // The first line of the text at that width, cut with "..." when it needs more.
 std::string first_line(const Canvas& canvas, const std::string& text, double width, int size) {
-    const std::vector<std::string> lines = CatalogueDetails::wrapped(canvas, text, width, size, 1);
+    const std::vector<std::string> lines = TextWrap::wrapped(canvas, text, width, size, 1);
     return lines.empty() ? std::string() : lines.front();
 }
 }  // namespace
@@ -105,12 +106,15 @@ void HangarEquipmentPage::preview(Main& g, Canvas& canvas) {
 
 void HangarEquipmentPage::inspection(Main& g, Canvas& canvas, const HangarEntry& entry) {
     const std::string detail = text_case::upper(entry.name) + std::string(CatalogueDetails::SEPARATOR) +
-                               CatalogueDetails::detail(g, entry);
+                               CatalogueDetails::detail(entry);
     const std::vector<std::string> lines =
-        CatalogueDetails::wrapped(canvas, detail, TEXT_WIDTH, DETAIL_SIZE, DETAIL_LINES);
+        TextWrap::wrapped(canvas, detail, TEXT_WIDTH, DETAIL_SIZE, DETAIL_LINES);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], {81, 330.0 + 18 * j}, DETAIL_SIZE, Main::WHITE);
-    g.txt(canvas, first_line(canvas, CatalogueDetails::comparison(g, entry), TEXT_WIDTH, DETAIL_SIZE),
+    g.txt(canvas,
+          first_line(canvas,
+                     CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, entry),
+                     TEXT_WIDTH, DETAIL_SIZE),
           {81, 404}, DETAIL_SIZE, UiTheme::SECONDARY);
 }
 
@@ -134,7 +138,7 @@ void HangarEquipmentPage::equipment_card(Main& g, Canvas& canvas, int index, con
     HangarIcons::draw_icon(canvas, corner + ICON_IN_CARD, entry, ICON_SIZE);
     CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15,
                    equipped ? UiTheme::ACCENT : UiTheme::TEXT);
-    const std::string detail = CatalogueDetails::detail(g, entry);
+    const std::string detail = CatalogueDetails::detail(entry);
     g.txt(canvas,
           first_line(canvas, detail.substr(0, detail.find(CatalogueDetails::SEPARATOR)), CARD_TEXT_WIDTH,
                      CARD_TEXT_SIZE),

@@ -14,6 +14,7 @@
 #include "presentation/home_hub.hpp"
 #include "presentation/mission_page.hpp"
 #include "presentation/ship_art.hpp"
+#include "presentation/text_wrap.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "presentation/wing_tab.hpp"
@@ -432,6 +433,19 @@ int HangarScreen::equipment_inspection_index(const Main& g, int focused) {
 }
 
 // Event positions are already canvas units, so the stored point needs no conversion.
+// Opening switches to the screen with the focus on its first target, not where the home hub
+// left it.
+void HangarScreen::open(Main& g) {
+    g.hangar->reset_pages();
+    g.state = Screen::hangar;
+    g.reset_focus();
+}
+
+void HangarScreen::open_missions(Main& g) {
+    open(g);
+    g.hangar->page = Hangar::MISSIONS_PAGE;
+}
+
 void HangarScreen::track_inspection(Main& g, const InputEvent& event) {
     if (g.state != Screen::hangar || !on_page(g, EQUIPMENT)) return;
     std::optional<Vec2> pointer;
@@ -525,8 +539,9 @@ void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEnt
           "SPEED " + std::to_string(std::lround(ship.speed * 100)) + "% / DAMAGE " +
               std::to_string(std::lround(ship.damage * 100)) + "%",
           corner + Vec2{15, 78}, 13, UiTheme::SECONDARY);
-    const std::vector<std::string> lines =
-        CatalogueDetails::wrapped(canvas, CatalogueDetails::comparison(g, ship), COMPARISON_WIDTH, 12, 2);
+    const std::vector<std::string> lines = TextWrap::wrapped(
+        canvas, CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, ship),
+        COMPARISON_WIDTH, 12, 2);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], corner + Vec2{15, 102.0 + 16 * j}, 12, Main::MUTED);
     const bool owned = g.hangar->owns(ship.id) || ship.price == 0;

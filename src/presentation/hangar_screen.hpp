@@ -115,6 +115,9 @@ public:
     // Pointer and touch input on the equipment page hand inspection to the pointer; keys and
     // pads take it back.
     static void track_inspection(Main& g, const InputEvent& event);
+    // Opens the hangar on its first page, or on the missions.
+    static void open(Main& g);
+    static void open_missions(Main& g);
 
     // == Drawing ==
     static void draw(Main& g, Canvas& canvas, int focused);

@@ -6,6 +6,7 @@
 #include "core/main.hpp"
 #include "presentation/hangar_icons.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/text_wrap.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/catalogue_details.hpp"
@@ -104,13 +105,13 @@ void HangarSupplyPage::supply_card(Main& g, Canvas& canvas, int index, const Sup
     g.txt(canvas, entry.name, corner + Vec2{15, 28}, name_size, color);
     HangarIcons::draw_supply_icon(canvas, corner + Vec2{249, 24}, entry, ICON_SCALE);
     const std::vector<std::string> lines =
-        CatalogueDetails::wrapped(canvas, CatalogueDetails::detail(g, entry), TEXT_WIDTH, 14, pet ? 3 : 2);
+        TextWrap::wrapped(canvas, CatalogueDetails::detail(entry), TEXT_WIDTH, 14, pet ? 3 : 2);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], corner + Vec2{15, 57 + LINE_STEP * static_cast<double>(j)}, 14, Main::WHITE);
     const bool pack = shows_pack(g, entry);
     const double width = pack ? BESIDE_PACK_WIDTH : TEXT_WIDTH;
     const auto one_line = [&](const std::string& text) {
-        const std::vector<std::string> fitted = CatalogueDetails::wrapped(canvas, text, width, 12, 1);
+        const std::vector<std::string> fitted = TextWrap::wrapped(canvas, text, width, 12, 1);
         return fitted.empty() ? std::string() : fitted.front();
     };
     g.txt(canvas, one_line(information(g, entry)), corner + Vec2{15, pet ? 112.0 : 100.0}, 12, color);

@@ -12,6 +12,8 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
+#include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "world/run_save.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
@@ -95,10 +97,10 @@ void not_in_this_version(Main& g) {
     g.cosmetics->notice(std::string(SECTION) + std::string(HomeHub::NOT_IN_THIS_VERSION));
 }
 
-void open_star_map(Main& g) { g.star_map->open(); }
-void open_hangar(Main& g) { g.hangar->open(); }
+void open_star_map(Main& g) { StarChart::open(g); }
+void open_hangar(Main& g) { HangarScreen::open(g); }
 void open_duel(Main& g) { g.begin_duel(); }
-void open_missions(Main& g) { g.hangar->open_missions(); }
+void open_missions(Main& g) { HangarScreen::open_missions(g); }
 
 void open_own_profile(Main& g) {
     if (g.leaderboard) g.leaderboard->open_profile();
@@ -257,7 +259,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = [](Main& g) { g.gates->open(); }},
+     .action = [](Main& g) { GateScreen::open(g); }},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},

@@ -14,7 +14,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/star_chart.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "presentation/ui_font.hpp"

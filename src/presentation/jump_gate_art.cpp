@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/main.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 
 namespace {
@@ -83,15 +84,16 @@ void draw_centre_gate(const Main& g, Canvas& canvas, bool ready) {
     canvas.draw_ring(c, 53, 48, GATE_RIM, 3);
     canvas.draw_ring(c, 44, 48, tint, 2);
     draw_gate_studs(canvas, tint, ready);
-    const std::string label = ready ? "JUMP / " + std::string(JumpGate::map_name(JumpGate::destination(g)))
-                                    : std::string("JUMP GATE / CLEAR SECTOR");
+    const std::string label = ready
+                                  ? "JUMP / " + std::string(JumpGate::map_name(JumpGate::destination(g.run)))
+                                  : std::string("JUMP GATE / CLEAR SECTOR");
     centred_label(canvas, label, c + Vec2{0, GATE_LABEL_DROP}, tint);
 }
 }  // namespace
 
 void JumpGateArt::draw(const Main& g, Canvas& canvas) {
-    if (!JumpGate::visible(g)) return;
+    if (!JumpGate::visible_during(g.gates->active())) return;
     const bool ready = g.room_cleared();
-    for (const JumpGate::Portal& portal : JumpGate::portals(g)) draw_portal(g, canvas, portal, ready);
+    for (const JumpGate::Portal& portal : JumpGate::portals(g.run)) draw_portal(g, canvas, portal, ready);
     draw_centre_gate(g, canvas, ready);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "network/crew_identity.hpp"
 #include "online/public_crews.hpp"
@@ -190,8 +191,8 @@ void PilotProfile::own_figures(Main& g, Canvas& canvas) {
     g.txt(canvas, "PILOT POINTS / " + number(skill_points(g)) + " OF " + number(PilotSkills::LIMIT),
           {FIGURES_X, 126}, 14, Main::CYAN);
     g.txt(canvas,
-          number(PilotSkills::unused(g)) + " UNALLOCATED / " + number(PilotSkills::available_logs(g)) +
-              " NEURAL LOGS",
+          number(PilotSkills::unused(*g.pilot)) + " UNALLOCATED / " +
+              number(PilotSkills::available_logs(ComponentLinks::skill_logs(g))) + " NEURAL LOGS",
           {FIGURES_X, 152}, 14, Main::WHITE);
     g.txt(canvas, number(g.cosmetics->wallet) + " VESK SHARDS", {FIGURES_X, 178}, 14, hex(GOLD));
 }
@@ -204,7 +205,7 @@ void PilotProfile::ship_panel(Main& g, Canvas& canvas, const Value& profile) {
     const HangarEntry& shown = ship(g, profile);
     const Value* appearance = profile.get("appearance");
     draw_ship(g, canvas, corner + Vec2{SHIP_PANEL.w / 2, 150}, shown.id,
-              mine         ? PublicShip::snapshot(g)
+              mine         ? PublicShip::snapshot(*g.cosmetics)
               : appearance ? *appearance
                            : Value());
     CommandUi::fit(g, canvas, shown.name, corner + Vec2{20, 322}, SHIP_PANEL.w - 40, 25, Main::WHITE);

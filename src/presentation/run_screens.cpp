@@ -16,7 +16,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/number_format.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "presentation/upgrade_art.hpp"

@@ -251,7 +251,7 @@ protected:
 
 class StarChartView : public FullScreenView {
 public:
-    void open(Main& g) override { g.star_map->open(); }
+    void open(Main& g) override { StarChart::open(g); }
     std::vector<Rect2> focus_targets(const Main& g) const override { return StarChart::targets(g); }
     void activate(Main& g, int index) override { StarChart::activate(g, index); }
     std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
@@ -270,7 +270,7 @@ protected:
 
 class GateScreenView : public FullScreenView {
 public:
-    void open(Main& g) override { g.gates->open(); }
+    void open(Main& g) override { GateScreen::open(g); }
     std::vector<Rect2> focus_targets(const Main& g) const override { return GateScreen::targets(g); }
     void activate(Main& g, int index) override { GateScreen::activate(g, index); }
     std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
@@ -298,7 +298,7 @@ private:
 // pads take it back, so the hangar watches every event it is given.
 class HangarView : public FullScreenView {
 public:
-    void open(Main& g) override { g.hangar->open(); }
+    void open(Main& g) override { HangarScreen::open(g); }
     void key(Main& g, KeyPress& press) override {
         if (press.key == LOGICAL_ESCAPE) return FullScreenView::key(g, press);
         HangarScreen::track_inspection(g, press.event);

@@ -5,7 +5,7 @@
 
 #include "core/main.hpp"
 #include "platform/canvas.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 
 namespace {
 constexpr double TAIL_LENGTH = 13;

@@ -9,6 +9,7 @@
 #include "presentation/hangar_icons.hpp"
 #include "presentation/shop_art.hpp"
 #include "presentation/shop_screen.hpp"
+#include "presentation/text_wrap.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/catalogue_details.hpp"
@@ -91,7 +92,7 @@ void badge(Main& g, Canvas& canvas, Vec2 corner, const CatalogueEntry& entry, co
     const Vec2 text = rect.position() + Vec2{20, 14};
     if (entry.kind() == "class" && !state.owned) {
         const std::vector<std::string> lines =
-            CatalogueDetails::wrapped(canvas, g.cosmetics->class_requirement(entry.id()), 286, 10, 1);
+            TextWrap::wrapped(canvas, g.cosmetics->class_requirement(entry.id()), 286, 10, 1);
         if (!lines.empty()) g.txt(canvas, lines.front(), text, 10, status);
         return;
     }
@@ -125,7 +126,7 @@ void card(Main& g, Canvas& canvas, int index, const CatalogueEntry& entry) {
     g.txt(canvas, CatalogueDetails::role(entry), corner + Vec2{66, 46}, 12,
           UiTheme::caption_tint(colour_of(entry.color(), ACCENT_FALLBACK)));
     const std::vector<std::string> lines =
-        CatalogueDetails::wrapped(canvas, CatalogueDetails::detail(g, entry), ShopView::TEXT_WIDTH, 14, 4);
+        TextWrap::wrapped(canvas, CatalogueDetails::detail(entry), ShopView::TEXT_WIDTH, 14, 4);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], corner + Vec2{18, 64.0 + 16 * static_cast<double>(j)}, 14, Main::MUTED);
     badge(g, canvas, corner, entry, state);
@@ -136,7 +137,8 @@ void footer_line(Main& g, Canvas& canvas, const std::vector<CatalogueEntry>& car
     const Cosmetics& profile = *g.cosmetics;
     const int selected = g.shop.shop_index;
     if (profile.notice_alpha() <= 0 && selected >= 0 && selected < static_cast<int>(cards.size())) {
-        const std::string text = CatalogueDetails::comparison(g, cards[static_cast<std::size_t>(selected)]);
+        const std::string text = CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew},
+                                                              cards[static_cast<std::size_t>(selected)]);
         return CommandUi::fit(g, canvas, text, {75, 623}, ShopView::FOOTER_WIDTH, 15, Main::WHITE);
     }
     if (!profile.notice().empty() && profile.notice_alpha() > 0)

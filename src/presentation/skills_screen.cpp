@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
@@ -35,7 +36,7 @@ void refused(Main& g, std::string_view notice) { g.show_notice(std::string(notic
 
 template <int Slot>
 void invest(Main& g) {
-    if (!PilotSkills::invest(g, branch(g) * PilotSkills::BRANCH_SIZE + Slot))
+    if (!PilotSkills::invest(ComponentLinks::skill_account(g), branch(g) * PilotSkills::BRANCH_SIZE + Slot))
         refused(g, SkillsScreen::INVEST_REFUSED);
     board(g).skill_reset_armed = false;
 }
@@ -48,18 +49,18 @@ void select_branch(Main& g) {
 }
 
 void buy_logs(Main& g) {
-    if (!PilotSkills::buy_logs(g)) refused(g, SkillsScreen::BUY_REFUSED);
+    if (!PilotSkills::buy_logs(ComponentLinks::skill_account(g))) refused(g, SkillsScreen::BUY_REFUSED);
     board(g).skill_reset_armed = false;
 }
 
 void research(Main& g) {
-    if (!PilotSkills::research(g)) refused(g, SkillsScreen::RESEARCH_REFUSED);
+    if (!PilotSkills::research(ComponentLinks::skill_account(g))) refused(g, SkillsScreen::RESEARCH_REFUSED);
     board(g).skill_reset_armed = false;
 }
 
 // The first press only arms the reset; the second resets.
 void reset(Main& g) {
-    if (board(g).skill_reset_armed) PilotSkills::reset(g);
+    if (board(g).skill_reset_armed) PilotSkills::reset(ComponentLinks::skill_account(g));
     board(g).skill_reset_armed = !board(g).skill_reset_armed;
 }
 
@@ -182,8 +183,8 @@ void SkillsScreen::header(Main& g, Canvas& canvas) {
                                  : std::to_string(PilotSkills::cost(researched)) + " LOGS";
     const std::array<std::pair<std::string_view, std::string>, 5> figures = {{
         {"PILOT POINTS", std::to_string(researched) + " / " + std::to_string(PilotSkills::LIMIT)},
-        {"UNALLOCATED", std::to_string(PilotSkills::unused(g))},
-        {"NEURAL LOGS", std::to_string(PilotSkills::available_logs(g))},
+        {"UNALLOCATED", std::to_string(PilotSkills::unused(*g.pilot))},
+        {"NEURAL LOGS", std::to_string(PilotSkills::available_logs(ComponentLinks::skill_logs(g)))},
         {"NEXT POINT", next},
         {"VESK SHARDS", std::to_string(g.cosmetics->wallet)},
     }};
@@ -230,7 +231,7 @@ void SkillsScreen::skill_card(Main& g, Canvas& canvas, int slot) {
             : "Needs 2 ranks in " + std::string(PilotSkills::NODES[static_cast<std::size_t>(index - 1)].name);
     g.txt(canvas, hint, corner + Vec2{16, 104}, 11, Main::MUTED);
     const std::string_view label = !open ? "LOCKED" : maxed ? "MAXED" : "INVEST / 1 POINT";
-    const bool live = open && !maxed && PilotSkills::unused(g) > 0;
+    const bool live = open && !maxed && PilotSkills::unused(*g.pilot) > 0;
     g.button(canvas, invest_rect(slot), label, live ? colour : Main::MUTED);
 }
 
@@ -246,7 +247,7 @@ void SkillsScreen::buttons(Main& g, Canvas& canvas) {
     const bool armed = g.leaderboard && g.leaderboard->skill_reset_armed;
     g.button(canvas, rect(Id::reset),
              std::string(armed ? "CONFIRM RESET / " : "RESET SKILLS / ") +
-                 std::to_string(PilotSkills::reset_cost(g)) + " SHARDS",
+                 std::to_string(PilotSkills::reset_cost(*g.pilot)) + " SHARDS",
              armed ? Main::ORANGE : Main::CYAN);
     g.button(canvas, rect(Id::profile), "PILOT PROFILE", Main::CYAN);
 }

@@ -147,6 +147,11 @@ constexpr std::array<Control, 9> StarChart::CONTROLS = {{
 }};
 static_assert(Control::in_id_order(StarChart::CONTROLS));
 
+void StarChart::open(Main& g) {
+    g.state = Screen::star_map;
+    g.reset_focus(g.star_map->open());
+}
+
 Value StarChart::selected_entries(const Main& g) { return g.star_map->entries(g.star_map->selected); }
 
 int StarChart::shown_rows(const Main& g) {

@@ -36,6 +36,8 @@ public:
 
     static const std::array<Control, 9> CONTROLS;
 
+    // Shows the chart on the chosen map's layer, the focus on its card.
+    static void open(Main& g);
     // The selected map's entries; the rows shown on the current page.
     static Value selected_entries(const Main& g);
     static int shown_rows(const Main& g);

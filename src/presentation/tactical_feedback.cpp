@@ -8,7 +8,7 @@
 #include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/star_map.hpp"
@@ -92,7 +92,7 @@ void TacticalFeedback::radar_portals(const Main& g, Canvas& canvas, const Rect2&
     if (g.gates->active()) return;
     const bool ready = g.room_cleared();
     const int layer = StarMap::layer_for(g.map_index());
-    for (const JumpGate::Portal& portal : JumpGate::portals(g)) {
+    for (const JumpGate::Portal& portal : JumpGate::portals(g.run)) {
         const Color tint = StarMap::layer_for(portal.target) != layer ? OTHER_LAYER : Main::CYAN;
         canvas.draw_arc(radar_point(inner, portal.pos), 2.0, 0, 2 * std::numbers::pi, 10,
                         tint.with_alpha(ready ? 1.0f : 0.55f), 1.0);

@@ -8,6 +8,7 @@
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/ship_art.hpp"
+#include "presentation/text_wrap.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/catalogue_details.hpp"
 #include "progression/pilot_career.hpp"
@@ -66,7 +67,7 @@ void WingTab::pilot_card(Main& g, Canvas& canvas, int index) {
     g.txt(canvas, text_case::upper(pilot.role), corner + Vec2{18, 56}, 13, Main::MUTED);
     ShipArt::draw(canvas, corner + Vec2{plate.w / 2, 118}, UP, SHIP_SCALE, color, pilot.ship);
     const std::vector<std::string> lines =
-        CatalogueDetails::wrapped(canvas, CatalogueDetails::detail(g, pilot), DETAIL_WIDTH, 14, DETAIL_LINES);
+        TextWrap::wrapped(canvas, CatalogueDetails::detail(pilot), DETAIL_WIDTH, 14, DETAIL_LINES);
     for (std::size_t j = 0; j < lines.size(); ++j)
         g.txt(canvas, lines[j], corner + Vec2{18, 190.0 + 20 * j}, 14, j == 0 ? Main::WHITE : Main::MUTED);
     g.txt(canvas,

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/main.hpp"
+#include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
-#include "presentation/ui_font.hpp"
+#include "progression/classes.hpp"
+#include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
 
 namespace {
 constexpr double FACTOR_TOLERANCE = 1e-9;
@@ -141,8 +144,8 @@ std::string supply_text(const SupplyEntry& supply) {
 
 // == Comparisons by type ==
 
-std::string ship_comparison(const Main& g, const HangarEntry& ship) {
-    const HangarEntry* current = Hangar::item(g.hangar->ship);
+std::string ship_comparison(const Hangar& hangar, const HangarEntry& ship) {
+    const HangarEntry* current = Hangar::item(hangar.ship);
     if (!current) current = Hangar::item(Hangar::DEFAULT_SHIP);
     if (current->id == ship.id) return "CURRENT SHIP";
     return format("VS %s: HP %+d / SHIELD %+d / SPEED %+.2f / DMG %+.2f",
@@ -151,9 +154,9 @@ std::string ship_comparison(const Main& g, const HangarEntry& ship) {
                   ship.damage - current->damage);
 }
 
-std::string equipment_comparison(const Main& g, const HangarEntry& piece) {
+std::string equipment_comparison(const Hangar& hangar, const HangarEntry& piece) {
     const std::string slot = text_case::upper(piece.slot);
-    const std::string_view current = g.hangar->equipped_piece(piece.slot);
+    const std::string_view current = hangar.equipped_piece(piece.slot);
     if (current == piece.id) return "EQUIPPED IN " + slot + " SLOT";
     return slot + " NOW: " + name_in(Hangar::EQUIPMENT, current) + " / NEXT RUN";
 }
@@ -166,13 +169,13 @@ std::string_view selected_supply(const Supplies& supplies, std::string_view cate
     return {};
 }
 
-std::string supply_comparison(const Main& g, const SupplyEntry& supply) {
+std::string supply_comparison(const Supplies& supplies, const SupplyEntry& supply) {
     if (supply.category == "booster") {
-        const auto left = g.supplies->boosters.find(supply.id);
-        if (left == g.supplies->boosters.end() || left->second <= 0) return "INACTIVE";
-        return "ACTIVE / " + g.supplies->booster_time(supply.id) + " LEFT";
+        const auto left = supplies.boosters.find(supply.id);
+        if (left == supplies.boosters.end() || left->second <= 0) return "INACTIVE";
+        return "ACTIVE / " + supplies.booster_time(supply.id) + " LEFT";
     }
-    const std::string_view current = selected_supply(*g.supplies, supply.category);
+    const std::string_view current = selected_supply(supplies, supply.category);
     if (current == supply.id) return "SELECTED";
     return "SELECTED NOW: " + name_in(Supplies::CATALOG, current);
 }
@@ -183,9 +186,9 @@ bool listed(const std::vector<std::string>& ids, std::string_view id) {
     return false;
 }
 
-std::string wing_comparison(const Main& g, const Crew::Pilot& pilot) {
-    if (listed(g.crew->deployed, pilot.id)) return "DEPLOYED";
-    if (listed(g.crew->owned, pilot.id)) return "OWNED / NOT DEPLOYED";
+std::string wing_comparison(const Crew& crew, const Crew::Pilot& pilot) {
+    if (listed(crew.deployed, pilot.id)) return "DEPLOYED";
+    if (listed(crew.owned, pilot.id)) return "OWNED / NOT DEPLOYED";
     return format("RECRUIT / %d SHARDS", pilot.price);
 }
 
@@ -197,8 +200,8 @@ std::string equipped_of_kind(const Cosmetics& profile, std::string_view kind) {
     return {};
 }
 
-std::string profile_comparison(const Main& g, const CatalogEntry& item) {
-    const std::string current = equipped_of_kind(*g.cosmetics, item.kind);
+std::string profile_comparison(const Cosmetics& profile, const CatalogEntry& item) {
+    const std::string current = equipped_of_kind(profile, item.kind);
     if (current == item.id) return "EQUIPPED";
     const std::string against = text_case::upper(current);
     if (item.kind == "weapon")
@@ -232,28 +235,6 @@ std::string profile_detail(const CatalogueEntry& entry) {
     return base;
 }
 
-// The line cut until it fits with "..." appended.
-std::string shortened(const Canvas& canvas, std::string line, double width, int size) {
-    const std::string ellipsis(CatalogueDetails::ELLIPSIS);
-    while (!line.empty() && UiFont::width(canvas, line + ellipsis, size) > width) {
-        line.pop_back();
-        const std::size_t first = line.find_first_not_of(' ');
-        line = first == std::string::npos ? std::string()
-                                          : line.substr(first, line.find_last_not_of(' ') - first + 1);
-    }
-    return line + ellipsis;
-}
-
-std::vector<std::string> words_of(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        if (end > start) words.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
 }  // namespace
 
 // == Shared rules ==
@@ -283,7 +264,7 @@ double CatalogueDetails::base_dps(std::string_view weapon_id) {
 
 // == The three texts ==
 
-std::string CatalogueDetails::detail(const Main&, const CatalogueEntry& entry) {
+std::string CatalogueDetails::detail(const CatalogueEntry& entry) {
     if (const HangarEntry* item = entry.hangar_item())
         return item->slot.empty() ? ship_detail(*item) : std::string(item->detail);
     if (const SupplyEntry* supply = entry.supply_item()) return supply_text(*supply);
@@ -309,34 +290,13 @@ std::string CatalogueDetails::role(const CatalogueEntry& entry) {
     return text_case::upper(type);
 }
 
-std::string CatalogueDetails::comparison(const Main& g, const CatalogueEntry& entry) {
+std::string CatalogueDetails::comparison(const Choices& now, const CatalogueEntry& entry) {
     if (const HangarEntry* item = entry.hangar_item())
-        return item->slot.empty() ? ship_comparison(g, *item) : equipment_comparison(g, *item);
-    if (const SupplyEntry* supply = entry.supply_item()) return supply_comparison(g, *supply);
-    if (const Crew::Pilot* pilot = entry.wing_pilot()) return wing_comparison(g, *pilot);
+        return item->slot.empty() ? ship_comparison(now.hangar, *item)
+                                  : equipment_comparison(now.hangar, *item);
+    if (const SupplyEntry* supply = entry.supply_item()) return supply_comparison(now.supplies, *supply);
+    if (const Crew::Pilot* pilot = entry.wing_pilot()) return wing_comparison(now.crew, *pilot);
     const CatalogEntry& item = *entry.profile_item();
     if (item.kind.empty()) return {};
-    return profile_comparison(g, item);
-}
-
-std::vector<std::string> CatalogueDetails::wrapped(const Canvas& canvas, std::string_view text, double width,
-                                                   int size, int max_lines) {
-    std::vector<std::string> lines;
-    if (max_lines <= 0) return lines;
-    std::string line;
-    for (const std::string& word : words_of(text)) {
-        const std::string longer = line + " " + word;
-        if (!line.empty() && UiFont::width(canvas, longer, size) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = line.empty() ? word : longer;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    if (static_cast<int>(lines.size()) > max_lines) {
-        lines.resize(static_cast<std::size_t>(max_lines));
-        lines.back() = shortened(canvas, lines.back(), width, size);
-    }
-    return lines;
+    return profile_comparison(now.profile, item);
 }

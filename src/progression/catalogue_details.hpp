@@ -2,8 +2,7 @@
 // The texts of every item card: what an entry does (`detail`), what it is in a few words
 // (`role`) and how it compares with the current choice of its slot (`comparison`), built from
 // the entry's own fields and the tables the game plays with, so a card never promises more
-// than a run delivers. `wrapped` breaks a text into lines of a width. None of them changes
-// any state.
+// than a run delivers. None of them changes any state.
 
 #include <string>
 #include <string_view>
@@ -11,24 +10,24 @@
 
 #include "progression/catalogue_entry.hpp"
 
-class Canvas;
-class Main;
+class Cosmetics;
 
 class CatalogueDetails {
 public:
     static constexpr std::string_view SEPARATOR = " / ";
-    static constexpr std::string_view ELLIPSIS = "...";
-    static constexpr int WRAP_SIZE = 14;
-    static constexpr int WRAP_LINES = 4;
 
-    static std::string detail(const Main& g, const CatalogueEntry& entry);
+    // What the player owns and has chosen now, that a comparison is made against.
+    struct Choices {
+        const Cosmetics& profile;
+        const Hangar& hangar;
+        const Supplies& supplies;
+        const Crew& crew;
+    };
+
+    static std::string detail(const CatalogueEntry& entry);
     static std::string role(const CatalogueEntry& entry);
     // Empty only for an entry of no known type.
-    static std::string comparison(const Main& g, const CatalogueEntry& entry);
-    // Widths are those of the canvas's font at `size`. Past `max_lines` the last kept line is
-    // cut until it fits with "..." appended.
-    static std::vector<std::string> wrapped(const Canvas& canvas, std::string_view text, double width,
-                                            int size = WRAP_SIZE, int max_lines = WRAP_LINES);
+    static std::string comparison(const Choices& now, const CatalogueEntry& entry);
 
     // The parts joined with " / ", empty parts left out.
     static std::string joined(const std::vector<std::string>& parts);

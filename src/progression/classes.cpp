@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/main.hpp"
 #include "platform/text_case.hpp"
+#include "world/ship.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 6> SPECIALISTS = {"vanguard",   "deadeye",      "stormcaller",
@@ -22,14 +22,14 @@ const ClassStats& Classes::stats(std::string_view id) {
     return SPECS[0];
 }
 
-void Classes::apply_vault(Main& g) {
-    const ClassStats& chosen = stats(g.run.run_class);
-    g.ship.max_hull = chosen.hull;
-    g.ship.hull = g.ship.max_hull;
-    g.ship.armor = chosen.armor;
-    g.ship.move_speed *= chosen.speed;
-    g.ship.dash_cooldown *= chosen.dash;
-    g.ship.pulse_cooldown *= chosen.cooldown;
+void Classes::apply_vault(Ship& ship, std::string_view run_class) {
+    const ClassStats& chosen = stats(run_class);
+    ship.max_hull = chosen.hull;
+    ship.hull = ship.max_hull;
+    ship.armor = chosen.armor;
+    ship.move_speed *= chosen.speed;
+    ship.dash_cooldown *= chosen.dash;
+    ship.pulse_cooldown *= chosen.cooldown;
 }
 
 std::string Classes::hud(std::string_view id) {

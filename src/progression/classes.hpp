@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class Main;
+struct Ship;
 
 struct ClassStats {
     std::string_view id;
@@ -41,6 +41,6 @@ public:
     // The standard class's numbers for an id not in the table.
     static const ClassStats& stats(std::string_view id);
     // The run's class on a new run: hull, armor and the speed, dash and ability waits.
-    static void apply_vault(Main& g);
+    static void apply_vault(Ship& ship, std::string_view run_class);
     static std::string hud(std::string_view id);
 };

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "platform/field_table.hpp"
-#include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
@@ -17,6 +16,9 @@
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "hangar.json";
@@ -97,8 +99,8 @@ const FieldTable<Hangar> HANGAR_TABLE(
     },
     equipment_owned);
 
-double rig(const Main& g, std::string_view key, double fallback) {
-    const Value* value = g.run.rig_mods.get(key);
+double rig(const Run& run, std::string_view key, double fallback) {
+    const Value* value = run.rig_mods.get(key);
     return value ? value->as_float(fallback) : fallback;
 }
 // The run loadout: the choices frozen at run start, kept in the run and its checkpoint.
@@ -169,21 +171,21 @@ Hangar::Hangar() : store({.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .
 
 // == Store ==
 
-void Hangar::setup(Main& game) {
-    g = &game;
-    path = g->cosmetics->file_beside(FILE_NAME);
-    if (g->cosmetics->memory_only) return;
+void Hangar::setup(Links game) {
+    links = std::make_shared<const Links>(std::move(game));
+    path = links->profile.file_beside(FILE_NAME);
+    if (links->profile.memory_only) return;
     const Store::Loaded file = store.load(path, std::time(nullptr));
     if (file.record) {
         HANGAR_TABLE.read(*file.record, *this);
         unknown_members = Store::unknown_members(*file.record, HANGAR_TABLE.rows());
     }
-    if (!file.kept.empty()) g->cosmetics->queue_notice(Store::kept_notice(FILE_NAME, file.kept));
+    if (!file.kept.empty()) links->profile.queue_notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Hangar::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
-    if (!g || g->cosmetics->memory_only) return true;
+    if (!links || links->profile.memory_only) return true;
     return store.save(path, profile_data());
 }
 
@@ -243,7 +245,7 @@ int Hangar::drone_count(std::string_view drones_id) const {
 bool Hangar::acquire(std::string_view id) {
     const HangarEntry* entry = item(id);
     if (!entry) return false;
-    if (g->cosmetics->highest_level < entry->level) {
+    if (links->profile.highest_level < entry->level) {
         tell("Reach equipment unlock level " + std::to_string(entry->level) + " to unlock " +
              std::string(entry->name));
         return false;
@@ -269,7 +271,7 @@ bool Hangar::acquire(std::string_view id) {
                 equipped = equipped_before;
             },
     };
-    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? purchase_price(id) : 0, steps);
+    const Purchase::Outcome outcome = Purchase(links->profile).buy(buying ? purchase_price(id) : 0, steps);
     if (outcome != Purchase::Outcome::paid) {
         tell(std::string(REFUSALS.notice(outcome)));
         return false;
@@ -281,15 +283,15 @@ bool Hangar::acquire(std::string_view id) {
 
 // A smaller hull lowers the over-health the galaxy gates keep to its new limit.
 void Hangar::lower_gate_overhealth() {
-    if (!g->gates) return;
-    const double before = g->gates->over_health;
-    g->gates->clamp_overhealth();
-    if (g->gates->over_health != before) g->gates->persist();
+    GalaxyGates& gates = links->gates;
+    const double before = gates.over_health;
+    gates.clamp_overhealth();
+    if (gates.over_health != before) gates.persist();
 }
 
 // == Run loadout ==
 
-Value Hangar::loadout() const { return loadout_of(equipped, ship, g->supplies->selected); }
+Value Hangar::loadout() const { return loadout_of(equipped, ship, links->supplies.selected); }
 
 Value Hangar::loadout_of(const Choices& slots, std::string_view ship_id, const Choices& supplies) const {
     const auto chosen = [](const Choices& choices, std::string_view key) {
@@ -298,16 +300,16 @@ Value Hangar::loadout_of(const Choices& slots, std::string_view ship_id, const C
     };
     Loadout record;
     for (std::size_t i = 0; i < SLOTS.size(); ++i) record.*SLOT_MEMBERS[i] = chosen(slots, SLOTS[i]);
-    const Value* ranks = g->pilot->skills.get("ranks");
+    const Value* ranks = links->career.skills.get("ranks");
     record.pilot_skills = ranks ? *ranks : Value(Value::Dictionary{});
     record.ship = std::string(ship_id);
     // The run starts on the star map's selected map.
-    record.map_origin = g->star_map->selected;
-    record.repeat_map = g->run.run_mode == "endless";
+    record.map_origin = links->star_map.selected;
+    record.repeat_map = links->run.run_mode == "endless";
     record.gate_visits = {record.map_origin};
     for (const auto& [category, member] : SUPPLY_MEMBERS) record.*member = chosen(supplies, category);
-    record.crew_state = Value(g->crew->make_state());
-    record.crew_all_pve = g->crew->all_pve;
+    record.crew_state = Value(links->crew.make_state());
+    record.crew_all_pve = links->crew.all_pve;
     return Value(LOADOUT_TABLE.to_dictionary(record));
 }
 
@@ -325,19 +327,19 @@ Value Hangar::checked_loadout() const {
 }
 
 void Hangar::apply() {
-    g->run.run_loadout = checked_loadout();
+    links->run.run_loadout = checked_loadout();
     apply_ship_and_equipment();
-    PilotSkills::apply(*g);
-    g->supplies->sync_defense_boosters();
-    g->ship.hull = g->ship.max_hull;
-    g->ship.shield = g->ship.max_shield;
-    g->ship.rocket_timer = 0;
-    g->ship.drone_timer = 0;
+    PilotSkills::apply(links->ship, links->run);
+    links->supplies.sync_defense_boosters();
+    links->ship.hull = links->ship.max_hull;
+    links->ship.shield = links->ship.max_shield;
+    links->ship.rocket_timer = 0;
+    links->ship.drone_timer = 0;
 }
 
 void Hangar::apply_ship_and_equipment() {
-    Main& game = *g;
-    Ship& ship = game.ship;
+    Ship& ship = links->ship;
+    Run& run = links->run;
     const HangarEntry& hull = *find_in(SHIPS, loadout_text("ship", DEFAULT_SHIP));
     ship.max_hull += hull.hp - 100;
     ship.max_shield = std::min(SHIELD_CAP, ship.max_shield + hull.shield);
@@ -362,9 +364,9 @@ void Hangar::apply_ship_and_equipment() {
     }
     const std::string cpu = loadout_text("cpu", "cpu_none");
     if (cpu == "cpu_recharge") {
-        game.run.rig_mods.set("recharge", Value(std::min(2.0, rig(game, "recharge", 1.0) + 0.25)));
+        run.rig_mods.set("recharge", Value(std::min(2.0, rig(run, "recharge", 1.0) + 0.25)));
     } else if (cpu == "cpu_target") {
-        game.run.rig_mods.set("crit", Value(std::min(0.5, rig(game, "crit", 0.0) + 0.05)));
+        run.rig_mods.set("crit", Value(std::min(0.5, rig(run, "crit", 0.0) + 0.05)));
         ship.move_speed *= 0.97;
     }
     const std::string drones = loadout_text("drones", "drone_none");
@@ -376,12 +378,12 @@ bool Hangar::valid_loadout(const Value& value) { return LOADOUT_TABLE.valid(valu
 
 double Hangar::speed_limit() const {
     const double ship_factor = loadout_text("ship", DEFAULT_SHIP) == "vengeance" ? 1.3 : 1.0;
-    return SPEED_CAP * Classes::stats(g->run.run_class).speed * PilotSkills::factor(*g, "vector_thrusters") *
-           ship_factor;
+    return SPEED_CAP * Classes::stats(links->run.run_class).speed *
+           PilotSkills::factor(links->run, "vector_thrusters") * ship_factor;
 }
 
 std::string Hangar::loadout_text(std::string_view key, std::string_view fallback) const {
-    const Value* stored = g->run.run_loadout.get(key);
+    const Value* stored = links->run.run_loadout.get(key);
     return stored && stored->is_string() ? stored->as_string() : std::string(fallback);
 }
 
@@ -389,12 +391,52 @@ std::string Hangar::loadout_text(std::string_view key, std::string_view fallback
 
 std::string Hangar::rocket_feedback() const {
     const bool homing = loadout_text("launcher", "launcher_stock") == "launcher_homing";
-    return homing && g->clock_time < rocket_feedback_until ? std::string(HOMING_HINT) : std::string();
+    return homing && links->clock() < rocket_feedback_until ? std::string(HOMING_HINT) : std::string();
 }
 
 // == Missions ==
 
 bool Hangar::in_ledger(std::string_view key) const { return EventLedger::contains(ledger, key); }
+
+RocketBay::Bay Hangar::bay() {
+    return {links->world, links->ship, links->run, *this, links->step_context(), links->playing()};
+}
+
+void Hangar::tick(double dt, bool) { RocketBay::tick(bay(), dt); }
+
+bool Hangar::launch(Vec2 direction, bool manual) { return RocketBay::launch(bay(), direction, manual); }
+
+bool Hangar::auto_launch() { return RocketBay::auto_launch(bay()); }
+
+double Hangar::rocket_cooldown() const { return RocketBay::rocket_cooldown(links->run); }
+
+std::vector<Enemy*> Hangar::rocket_targets(Vec2 origin, std::size_t limit) {
+    return RocketBay::rocket_targets(links->world, origin, limit);
+}
+
+void Hangar::steer_missile(Bullet& rocket, double dt) {
+    RocketBay::steer_missile(links->world, links->step_context(), rocket, dt);
+}
+
+void Hangar::no_target_feedback(Vec2 origin) { RocketBay::no_target_feedback(bay(), origin); }
+
+Vec2 Hangar::drone_position(Vec2 origin, int index) const {
+    return RocketBay::drone_position(links->run, links->clock(), origin, index);
+}
+
+bool Hangar::record_defeat(const Enemy& enemy) {
+    return MissionBoard::record_defeat(*this, enemy, links->run, links->coop_active());
+}
+
+bool Hangar::record_clear() {
+    return MissionBoard::record_clear(*this, links->run, links->ship, links->gates.active());
+}
+
+bool Hangar::record_bank() { return MissionBoard::record_bank(*this, links->run, links->room_cleared()); }
+
+bool Hangar::claim(int index) { return MissionBoard::claim(*this, links->profile, index); }
+
+std::int64_t Hangar::claim_all() { return MissionBoard::claim_all(*this, links->profile); }
 
 bool Hangar::record_many(const MissionBoard::Counters& changes, std::string_view event_key) {
     if (event_key.empty()) return commit_progress(changes, {});
@@ -423,17 +465,8 @@ bool Hangar::commit_progress(const MissionBoard::Counters& changes,
 
 // == Screen ==
 
-// Opening switches to the screen with the focus on its first target, not where the home hub
-// left it.
-void Hangar::open() {
+void Hangar::reset_pages() {
     page = 0;
     sheet = 0;
     inspection_pointer = false;
-    g->state = Screen::hangar;
-    g->reset_focus();
-}
-
-void Hangar::open_missions() {
-    open();
-    page = MISSIONS_PAGE;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,18 @@
 #include "progression/store.hpp"
 #include "sectors/space_backdrop.hpp"
 
-class Canvas;
-class Main;
+class Cosmetics;
+class Crew;
+class GalaxyGates;
+class PilotCareer;
+class StarMap;
+class Supplies;
 struct Bullet;
 struct Enemy;
+struct Run;
+struct Ship;
+struct StepContext;
+struct World;
 
 // A ship (empty `slot`) or a piece of equipment.
 struct HangarEntry {
@@ -159,10 +168,30 @@ public:
 
     Hangar();
 
+    // The parts of the game the hangar works with, handed in once by the game.
+    struct Links {
+        Cosmetics& profile;  // the file's folder, the notice line, the unlock level and the wallet
+        Run& run;
+        Ship& ship;
+        World& world;
+        Supplies& supplies;
+        const PilotCareer& career;  // the pilot skills a run takes
+        const StarMap& star_map;    // the map a run starts on
+        const Crew& crew;           // the wing a run takes
+        GalaxyGates& gates;         // the over-health a smaller hull lowers
+        // Seconds the game has been shown.
+        std::function<double()> clock;
+        // The context of the world's step, for the rockets and drones.
+        std::function<StepContext&()> step_context;
+        std::function<bool()> playing;
+        std::function<bool()> coop_active;
+        std::function<bool()> room_cleared;
+    };
+
     // == Store ==
     // Loads the file (or its ".bak") unless the profile is memory-only; a refused copy is kept
     // aside under a dated name and the profile's notice says so.
-    void setup(Main& game);
+    void setup(Links game);
     // Creates the folder and writes the file atomically.
     bool save();
     Value profile_data() const;
@@ -196,19 +225,16 @@ public:
     double speed_limit() const;
 
     // == Combat ==
-    // Rockets, drones and the chips; the fire flag changes nothing.
-    void tick(double dt, [[maybe_unused]] bool shooting) { RocketBay::tick(*g, dt); }
-    bool launch(Vec2 direction = {}, bool manual = true) { return RocketBay::launch(*g, direction, manual); }
-    bool auto_launch() { return RocketBay::auto_launch(*g); }
-    double rocket_cooldown() const { return RocketBay::rocket_cooldown(*g); }
-    std::vector<Enemy*> rocket_targets(Vec2 origin, std::size_t limit = 4) {
-        return RocketBay::rocket_targets(*g, origin, limit);
-    }
+    // Rockets, drones and the chips (RocketBay) in the game's run; the fire flag changes nothing.
+    void tick(double dt, [[maybe_unused]] bool shooting);
+    bool launch(Vec2 direction = {}, bool manual = true);
+    bool auto_launch();
+    double rocket_cooldown() const;
+    std::vector<Enemy*> rocket_targets(Vec2 origin, std::size_t limit = 4);
     static std::string missile_id(Enemy& enemy) { return RocketBay::missile_id(enemy); }
-    void steer_missile(Bullet& rocket, double dt) { RocketBay::steer_missile(*g, rocket, dt); }
-    void no_target_feedback(Vec2 origin) { RocketBay::no_target_feedback(*g, origin); }
-    Vec2 drone_position(Vec2 origin, int index) const { return RocketBay::drone_position(*g, origin, index); }
-    void draw_drones(Canvas& canvas, Vec2 ship) const { RocketBay::draw_drones(*g, canvas, ship); }
+    void steer_missile(Bullet& rocket, double dt);
+    void no_target_feedback(Vec2 origin);
+    Vec2 drone_position(Vec2 origin, int index) const;
     std::string rocket_feedback() const;
 
     // == Missions ==
@@ -216,19 +242,18 @@ public:
     bool record_many(const MissionBoard::Counters& changes, std::string_view event_key = {});
     bool commit_progress(const MissionBoard::Counters& changes,
                          const std::vector<std::pair<std::string, std::int64_t>>& entries);
-    bool record_defeat(const Enemy& enemy) { return MissionBoard::record_defeat(*this, enemy); }
-    bool record_clear() { return MissionBoard::record_clear(*this); }
-    bool record_bank() { return MissionBoard::record_bank(*this); }
+    // The mission events and claims of the game's run, ship and wallet.
+    bool record_defeat(const Enemy& enemy);
+    bool record_clear();
+    bool record_bank();
     ClaimSummary claim_summary() const { return MissionBoard::claim_summary(*this); }
-    bool claim(int index) { return MissionBoard::claim(*this, index); }
-    std::int64_t claim_all() { return MissionBoard::claim_all(*this); }
+    bool claim(int index);
+    std::int64_t claim_all();
     bool in_ledger(std::string_view key) const;
 
     // == Screen ==
-    void open();
-    void open_missions();
-
-    Main& game() const { return *g; }
+    // Back to the first page and sheet, the inspection with the focus (the hangar screen opens so).
+    void reset_pages();
 
 private:
     using Choices = std::map<std::string, std::string, std::less<>>;
@@ -237,10 +262,11 @@ private:
     Value checked_loadout() const;
     std::string loadout_text(std::string_view key, std::string_view fallback) const;
     void apply_ship_and_equipment();
+    RocketBay::Bay bay();
     void lower_gate_overhealth();
     // What the player is told when `acquire` could not buy.
 
-    Main* g = nullptr;
+    std::shared_ptr<const Links> links;  // set by `setup`; a copy of the hangar shares them
     Store store;
     Value::Dictionary unknown_members;  // a later build's, written back as read (Store::unknown_members)
 };

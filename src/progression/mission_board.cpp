@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/main.hpp"
-#include "world/records.hpp"
 #include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/hangar.hpp"
-#include "sectors/galaxy_gates.hpp"
+#include "world/records.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
 
 namespace {
 constexpr double HEALTHY_SHARE = 0.8;  // of max hull, for a healthy clear
@@ -20,8 +20,8 @@ std::int64_t count_in(const MissionBoard::Counters& counts, std::string_view nam
     return found != counts.end() ? found->second : 0;
 }
 
-std::string run_event_key(const Main& g, std::string_view event, int number) {
-    return g.run.run_achievement_id + std::string(event) + std::to_string(number);
+std::string run_event_key(const Run& run, std::string_view event, int number) {
+    return run.run_achievement_id + std::string(event) + std::to_string(number);
 }
 }  // namespace
 
@@ -95,8 +95,7 @@ int MissionBoard::category_count(std::string_view filter) {
 
 // == Events ==
 
-bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy) {
-    const Main& g = hangar.game();
+bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy, const Run& run, bool coop) {
     Counters changes{{"kills", 1}};
     for (const auto& [archetype, counter] : ALIEN_COUNTERS)
         if (archetype == enemy.archetype) changes[std::string(counter)] = 1;
@@ -105,31 +104,28 @@ bool MissionBoard::record_defeat(Hangar& hangar, const Enemy& enemy) {
     if (rocket_hit && rocket_hit->as_bool()) changes["rocket_kills"] = 1;
     const Value* last_hit = enemy.extra.get("last_hit_source");
     if (last_hit && last_hit->as_string() == "drone") changes["drone_kills"] = 1;
-    if (g.coop_active()) changes["coop_kills"] = 1;
-    return hangar.record_many(changes, run_event_key(g, "/kill/", g.run.kills));
+    if (coop) changes["coop_kills"] = 1;
+    return hangar.record_many(changes, run_event_key(run, "/kill/", run.kills));
 }
 
 // A gate run is played in endless mode, but its waves are no endless clears.
-bool MissionBoard::record_clear(Hangar& hangar) {
-    const Main& g = hangar.game();
+bool MissionBoard::record_clear(Hangar& hangar, const Run& run, const Ship& ship, bool gate_run) {
     Counters changes{{"sectors", 1}};
-    if (g.ship.hull >= HEALTHY_SHARE * g.ship.max_hull) changes["healthy_clears"] = 1;
-    if (g.run.level_seconds <= FAST_SECONDS) changes["fast_clears"] = 1;
-    if (g.nightmare()) changes["nightmare_clears"] = 1;
-    const bool gate_run = g.gates && g.gates->active();
-    if (!gate_run && g.run.run_mode == "endless") changes["endless_clears"] = 1;
-    if (!gate_run && g.run.run_mode == "classic" && g.run.room == SIX_SECTORS_LAST_ROOM)
+    if (ship.hull >= HEALTHY_SHARE * ship.max_hull) changes["healthy_clears"] = 1;
+    if (run.level_seconds <= FAST_SECONDS) changes["fast_clears"] = 1;
+    if (run.nightmare()) changes["nightmare_clears"] = 1;
+    if (!gate_run && run.run_mode == "endless") changes["endless_clears"] = 1;
+    if (!gate_run && run.run_mode == "classic" && run.room == SIX_SECTORS_LAST_ROOM)
         changes["classic_finishes"] = 1;
-    return hangar.record_many(changes, run_event_key(g, "/sector/", g.run.room));
+    return hangar.record_many(changes, run_event_key(run, "/sector/", run.room));
 }
 
-bool MissionBoard::record_bank(Hangar& hangar) {
-    const Main& g = hangar.game();
-    if (!g.room_cleared()) return false;
-    return hangar.record_many({{"banks", 1}}, run_event_key(g, "/bank/", g.run.room));
+bool MissionBoard::record_bank(Hangar& hangar, const Run& run, bool room_cleared) {
+    if (!room_cleared) return false;
+    return hangar.record_many({{"banks", 1}}, run_event_key(run, "/bank/", run.room));
 }
 
-bool MissionBoard::record_gate(Hangar& hangar, std::string_view gate_id) {
+bool MissionBoard::record_gate(Hangar& hangar, const Run& run, std::string_view gate_id) {
     static constexpr std::array<std::string_view, 3> OWN_COUNTER_GATES = {"alpha", "beta", "gamma"};
     Counters changes;
     if (std::find(OWN_COUNTER_GATES.begin(), OWN_COUNTER_GATES.end(), gate_id) != OWN_COUNTER_GATES.end())
@@ -137,7 +133,7 @@ bool MissionBoard::record_gate(Hangar& hangar, std::string_view gate_id) {
     else if (gate_id != "delta")
         return false;
     changes["gates"] = 1;
-    return hangar.record_many(changes, hangar.game().run.run_achievement_id + "/gate");
+    return hangar.record_many(changes, run.run_achievement_id + "/gate");
 }
 
 bool MissionBoard::valid_team_progress(const Value& progress, std::string_view session) {
@@ -171,7 +167,7 @@ bool MissionBoard::credit_team_missions(Hangar& hangar, const Value& progress, s
 
 // == Claims ==
 
-std::int64_t MissionBoard::claim_rewards(Hangar& hangar, const Counters& batches) {
+std::int64_t MissionBoard::claim_rewards(Hangar& hangar, Cosmetics& profile, const Counters& batches) {
     for (const auto& [id, amount] : batches)
         if (!is_mission(id) || amount < 0) return 0;
     std::int64_t count = 0;
@@ -183,7 +179,6 @@ std::int64_t MissionBoard::claim_rewards(Hangar& hangar, const Counters& batches
         reward += amount * mission.reward;
     }
     if (count == 0) return 0;
-    Cosmetics& profile = *hangar.game().cosmetics;
     // A reward is never paid in part.
     if (reward > Cosmetics::LIMIT - profile.wallet) {
         hangar.tell("Wallet full / spend shards before claiming");
@@ -208,7 +203,7 @@ std::int64_t MissionBoard::claim_rewards(Hangar& hangar, const Counters& batches
     return count;
 }
 
-bool MissionBoard::claim(Hangar& hangar, int index) {
+bool MissionBoard::claim(Hangar& hangar, Cosmetics& profile, int index) {
     if (index < 0 || index >= static_cast<int>(MISSIONS.size())) return false;
     const MissionDefinition& mission = MISSIONS[static_cast<std::size_t>(index)];
     if (count_in(hangar.counters, mission.counter) <
@@ -216,14 +211,14 @@ bool MissionBoard::claim(Hangar& hangar, int index) {
         hangar.tell("Mission still in progress");
         return false;
     }
-    return claim_rewards(hangar, {{std::string(mission.id), 1}}) == 1;
+    return claim_rewards(hangar, profile, {{std::string(mission.id), 1}}) == 1;
 }
 
-std::int64_t MissionBoard::claim_all(Hangar& hangar) {
+std::int64_t MissionBoard::claim_all(Hangar& hangar, Cosmetics& profile) {
     const ClaimSummary summary = claim_summary(hangar);
     if (summary.count == 0) {
         hangar.tell("No mission rewards ready");
         return 0;
     }
-    return claim_rewards(hangar, summary.batches);
+    return claim_rewards(hangar, profile, summary.batches);
 }

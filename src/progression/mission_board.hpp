@@ -13,8 +13,11 @@
 
 #include "platform/value.hpp"
 
+class Cosmetics;
 class Hangar;
 struct Enemy;
+struct Run;
+struct Ship;
 
 struct MissionDefinition {
     std::string_view id;
@@ -129,21 +132,23 @@ public:
     static int ready_count(const Hangar& hangar);
     static ClaimSummary claim_summary(const Hangar& hangar);
 
-    // The events, each counted once per event key (see the hangar's ledger).
-    static bool record_defeat(Hangar& hangar, const Enemy& enemy);
-    static bool record_clear(Hangar& hangar);
-    static bool record_bank(Hangar& hangar);
+    // The events of the running run, each counted once per event key (see the hangar's ledger).
+    static bool record_defeat(Hangar& hangar, const Enemy& enemy, const Run& run, bool coop);
+    // A gate run's waves are no endless clears.
+    static bool record_clear(Hangar& hangar, const Run& run, const Ship& ship, bool gate_run);
+    static bool record_bank(Hangar& hangar, const Run& run, bool room_cleared);
     // A completed galaxy gate, once per run: "gates", and the gate's own counter for alpha,
     // beta and gamma; an unknown id raises nothing.
-    static bool record_gate(Hangar& hangar, std::string_view gate_id);
+    static bool record_gate(Hangar& hangar, const Run& run, std::string_view gate_id);
 
     // Co-op team progress: per counter, the host's rise since the co-op run began, under a
     // session of 16 hex digits. Only what rose since the last credited snapshot is credited.
     static bool valid_team_progress(const Value& progress, std::string_view session);
     static bool credit_team_missions(Hangar& hangar, const Value& progress, std::string_view session);
 
-    // Claims are all or nothing; each sets the hangar's notice as it ends.
-    static std::int64_t claim_rewards(Hangar& hangar, const Counters& batches);
-    static bool claim(Hangar& hangar, int index);
-    static std::int64_t claim_all(Hangar& hangar);
+    // Claims are all or nothing, paid into the profile's wallet; each sets the hangar's
+    // notice as it ends.
+    static std::int64_t claim_rewards(Hangar& hangar, Cosmetics& profile, const Counters& batches);
+    static bool claim(Hangar& hangar, Cosmetics& profile, int index);
+    static std::int64_t claim_all(Hangar& hangar, Cosmetics& profile);
 };

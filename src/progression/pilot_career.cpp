@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/field_table.hpp"
-#include "core/main.hpp"
 #include "platform/bytes.hpp"
 #include "platform/crypto.hpp"
 #include "platform/whole_number.hpp"
@@ -17,6 +16,7 @@
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "pilot-career.json";
@@ -114,10 +114,10 @@ PilotCareer::PilotCareer()
     for (std::string_view stat : PilotRules::STATS) stats[std::string(stat)] = 0;
 }
 
-void PilotCareer::setup(Main& game) {
-    g = &game;
-    path = g->cosmetics->file_beside(FILE_NAME);
-    if (g->cosmetics->memory_only) {
+void PilotCareer::setup(Links game) {
+    links = std::make_shared<const Links>(std::move(game));
+    path = links->profile.file_beside(FILE_NAME);
+    if (links->profile.memory_only) {
         start_new_career();
         return;
     }
@@ -145,7 +145,7 @@ std::optional<Value> PilotCareer::parse(ByteView bytes, std::string& reason) {
 std::int64_t PilotCareer::now_seconds() { return unix_now(); }
 
 // The profile's notice line, after whatever loading the profile and the hangar had to say.
-void PilotCareer::tell(const std::string& text) { g->cosmetics->queue_notice(text); }
+void PilotCareer::tell(const std::string& text) { links->profile.queue_notice(text); }
 
 void PilotCareer::take_file(const Value& record) {
     CAREER_TABLE.read(record, *this);
@@ -154,7 +154,7 @@ void PilotCareer::take_file(const Value& record) {
 
 // The best level already reached becomes the starting Pilot Level.
 bool PilotCareer::start_new_career() {
-    const std::int64_t start_level = std::min(START_LEVEL_LIMIT, g->cosmetics->highest_level);
+    const std::int64_t start_level = std::min(START_LEVEL_LIMIT, links->profile.highest_level);
     for (auto& [stat, value] : stats) value = 0;
     stats["xp"] = PilotRules::xp_at_level(start_level);
     ledger.clear();
@@ -173,7 +173,7 @@ bool PilotCareer::start_new_career() {
 
 bool PilotCareer::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
-    if (!g || g->cosmetics->memory_only) return true;
+    if (!links || links->profile.memory_only) return true;
     return store.save(path, profile_data());
 }
 
@@ -188,11 +188,11 @@ std::int64_t PilotCareer::level() const { return PilotRules::level_for_xp(stats.
 
 std::int64_t PilotCareer::missions() const {
     std::int64_t total = 0;
-    for (const auto& [id, batches] : g->hangar->claimed) total += batches;
+    for (const auto& [id, batches] : links->hangar.claimed) total += batches;
     return total;
 }
 
-int PilotCareer::ship_rating() const { return PilotRules::ship_rating(g->hangar->ship); }
+int PilotCareer::ship_rating() const { return PilotRules::ship_rating(links->hangar.ship); }
 
 std::int64_t PilotCareer::days(std::int64_t now) const {
     return std::max<std::int64_t>(0, (now - created_at) / SECONDS_PER_DAY);
@@ -225,7 +225,7 @@ bool PilotCareer::commit(const Value& changes,
         return false;
     }
     ++revision;
-    g->cosmetics->record_level(level());
+    links->profile.record_level(level());
     return true;
 }
 
@@ -237,14 +237,14 @@ bool PilotCareer::event(const Value& changes, std::string_view key) {
 
 Value PilotCareer::boosted_rewards(const Value& changes) const {
     Value boosted = changes;
-    const bool skills_apply = g->state != Screen::duel;
+    const bool skills_apply = !links->in_duel();
     const auto boost = [&](std::string_view stat, std::string_view booster, std::string_view skill) {
         const Value* amount = changes.get(stat);
         if (!amount || !amount->is_number()) return;
-        double value =
-            static_cast<double>(round_half_away(amount->as_float() * g->supplies->booster_factor(booster)));
+        double value = static_cast<double>(
+            round_half_away(amount->as_float() * links->supplies.booster_factor(booster)));
         if (skills_apply)
-            value = static_cast<double>(round_half_away(value * PilotSkills::factor(*g, skill)));
+            value = static_cast<double>(round_half_away(value * PilotSkills::factor(links->run, skill)));
         boosted.set(std::string(stat), Value(static_cast<std::int64_t>(value)));
     };
     boost("xp", "xp_b01", "flight_analysis");
@@ -253,15 +253,15 @@ Value PilotCareer::boosted_rewards(const Value& changes) const {
 }
 
 bool PilotCareer::record_enemy(const Enemy& enemy) {
-    return event(PilotRules::enemy_rewards(*g, enemy),
-                 g->run.run_achievement_id + "/kill/" + std::to_string(g->run.kills));
+    return event(PilotRules::enemy_rewards(links->run, links->gate_factor(), enemy),
+                 links->run.run_achievement_id + "/kill/" + std::to_string(links->run.kills));
 }
 
 // In a galaxy gate run each life lost is its own death.
 bool PilotCareer::record_death() {
-    const std::string key = g->gates->active()
-                                ? g->run.run_achievement_id + "/death/" + std::to_string(g->gates->lives())
-                                : g->run.run_achievement_id + "/death";
+    const std::string& run_id = links->run.run_achievement_id;
+    const std::string key =
+        links->gates.active() ? run_id + "/death/" + std::to_string(links->gates.lives()) : run_id + "/death";
     return event(Value(Value::Dictionary{{"deaths", Value(1)}}), key);
 }
 

@@ -5,7 +5,9 @@
 // a bounded ledger.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,12 @@
 #include "platform/value.hpp"
 #include "progression/store.hpp"
 
-class Main;
+class Cosmetics;
+class GalaxyGates;
+class Hangar;
+class Supplies;
 struct Enemy;
+struct Run;
 
 class PilotCareer {
 public:
@@ -45,8 +51,19 @@ public:
 
     PilotCareer();
 
+    // The parts of the game the career works with, handed in once by the game.
+    struct Links {
+        Cosmetics& profile;        // the file's folder, the notice line and the best level
+        const Hangar& hangar;      // the claimed missions and the ship that rate a pilot
+        const Supplies& supplies;  // the boosters
+        const Run& run;
+        const GalaxyGates& gates;
+        std::function<int()> gate_factor;  // the active gate's strength, 1 outside gate runs
+        std::function<bool()> in_duel;     // the pilot skills leave a duel's rewards alone
+    };
+
     // Loads the file (or its ".bak"); else starts a new career and saves it.
-    void setup(Main& game);
+    void setup(Links game);
     bool save();
     Value profile_data() const;
     static bool valid(const Value& record);
@@ -88,6 +105,6 @@ private:
     void take_file(const Value& record);
     void tell(const std::string& text);
 
-    Main* g = nullptr;
+    std::shared_ptr<const Links> links;  // set by `setup`; a copy of the career shares them
     Store store;
 };

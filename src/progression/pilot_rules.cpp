@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/whole_number.hpp"
+#include "world/run.hpp"
 
 namespace {
 // By enemy kind (kind_index).
@@ -121,10 +121,10 @@ std::string_view PilotRules::badge_color(int rank) {
     return "b3c4cd";
 }
 
-Value PilotRules::enemy_rewards(const Main& g, const Enemy& enemy) {
+Value PilotRules::enemy_rewards(const Run& run, int gate_factor, const Enemy& enemy) {
     const BaseReward base = base_reward(enemy);
     const double multiplier =
-        (g.nightmare() ? 1.5 : 1.0) * g.gate_factor() * std::min(3.0, 1 + (g.run.room - 1) * 0.04);
+        (run.nightmare() ? 1.5 : 1.0) * gate_factor * std::min(3.0, 1 + (run.room - 1) * 0.04);
     const double honor = base.honor * multiplier;
     Value::Dictionary reward;
     reward.set("xp", Value(round_half_away(base.xp * multiplier)));

@@ -10,8 +10,8 @@
 
 #include "platform/value.hpp"
 
-class Main;
 struct Enemy;
+struct Run;
 
 class PilotRules {
 public:
@@ -69,7 +69,7 @@ public:
     static int rank_for(std::int64_t position, std::int64_t fleet_size, bool eligible = true);
     static std::string_view badge_color(int rank);
 
-    // The career reward of defeating the enemy in the running run: `xp`, `honor` and
-    // `npc_points` (or `pvp_points` 1 for a rival pilot).
-    static Value enemy_rewards(const Main& g, const Enemy& enemy);
+    // The career reward of defeating the enemy in the running run, whose gate (if any) has
+    // strength `gate_factor`: `xp`, `honor` and `npc_points` (or `pvp_points` 1 for a rival pilot).
+    static Value enemy_rewards(const Run& run, int gate_factor, const Enemy& enemy);
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main.hpp"
-#include "online/leaderboard.hpp"
 #include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -12,6 +10,8 @@
 #include "progression/pilot_rules.hpp"
 #include "progression/purchase.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 5> RECORD_KEYS = {"points", "spent_logs", "bought_logs", "resets",
@@ -22,8 +22,8 @@ constexpr double MAGNET_CAP = 128;
 constexpr double CRIT_CAP = 0.5;
 constexpr double FOCAL_CALIBER = 1.15;  // at the top rank of "focal_array"
 
-double rig(const Main& g, std::string_view key, double fallback) {
-    const Value* value = g.run.rig_mods.get(key);
+double rig(const Run& run, std::string_view key, double fallback) {
+    const Value* value = run.rig_mods.get(key);
     return value ? value->as_float(fallback) : fallback;
 }
 
@@ -110,34 +110,34 @@ double PilotSkills::bonus(const Value& ranks, std::string_view id) {
     return level > 0 ? NODES[index].values[level - 1] : 0;
 }
 
-Value PilotSkills::run_ranks(const Main& g) {
-    const Value* ranks = g.run.run_loadout.get("pilot_skills");
+Value PilotSkills::run_ranks(const Run& run) {
+    const Value* ranks = run.run_loadout.get("pilot_skills");
     return ranks && ranks->is_dictionary() ? *ranks : Value(Value::Dictionary{});
 }
 
-double PilotSkills::factor(const Main& g, std::string_view id) { return 1 + bonus(run_ranks(g), id) / 100; }
+double PilotSkills::factor(const Run& run, std::string_view id) {
+    return 1 + bonus(run_ranks(run), id) / 100;
+}
 
-void PilotSkills::apply(Main& g) {
-    const Value ranks = run_ranks(g);
+void PilotSkills::apply(Ship& ship, Run& run) {
+    const Value ranks = run_ranks(run);
     const auto percent = [&](std::string_view id) { return bonus(ranks, id) / 100; };
-    g.ship.max_hull += bonus(ranks, "hull_weave") + bonus(ranks, "reinforced_hull");
-    g.ship.max_shield = std::min(Hangar::SHIELD_CAP, g.ship.max_shield * (1 + percent("phase_capacitors")));
-    g.ship.move_speed *= 1 + percent("vector_thrusters");
-    g.ship.dash_cooldown *= 1 - percent("slipstream");
-    g.run.rig_mods.set("healing",
-                       Value(std::min(HEALING_CAP, rig(g, "healing", 1.0) * (1 + percent("field_mending")))));
-    g.run.rig_mods.set("magnet",
-                       Value(std::min(MAGNET_CAP, rig(g, "magnet", 28.0) * (1 + percent("salvage_optics")))));
-    g.run.rig_mods.set("crit", Value(std::min(CRIT_CAP, rig(g, "crit", 0.0) + percent("focal_array"))));
+    ship.max_hull += bonus(ranks, "hull_weave") + bonus(ranks, "reinforced_hull");
+    ship.max_shield = std::min(Hangar::SHIELD_CAP, ship.max_shield * (1 + percent("phase_capacitors")));
+    ship.move_speed *= 1 + percent("vector_thrusters");
+    ship.dash_cooldown *= 1 - percent("slipstream");
+    run.rig_mods.set("healing",
+                     Value(std::min(HEALING_CAP, rig(run, "healing", 1.0) * (1 + percent("field_mending")))));
+    run.rig_mods.set("magnet",
+                     Value(std::min(MAGNET_CAP, rig(run, "magnet", 28.0) * (1 + percent("salvage_optics")))));
+    run.rig_mods.set("crit", Value(std::min(CRIT_CAP, rig(run, "crit", 0.0) + percent("focal_array"))));
     if (rank(ranks, "focal_array") >= NODES[index_of("focal_array")].max)
-        g.run.rig_mods.set("caliber", Value(std::max(FOCAL_CALIBER, rig(g, "caliber", 1.0))));
+        run.rig_mods.set("caliber", Value(std::max(FOCAL_CALIBER, rig(run, "caliber", 1.0))));
 }
 
 // == The career's record ==
 
 namespace {
-Value& record_of(Main& g) { return g.pilot->skills; }
-const Value& record_of(const Main& g) { return g.pilot->skills; }
 const Value& ranks_of(const Value& record) {
     static const Value NONE{Value::Dictionary{}};
     const Value* ranks = record.get("ranks");
@@ -148,80 +148,82 @@ void add_count(Value& record, std::string_view key, std::int64_t amount) {
 }
 }  // namespace
 
-std::int64_t PilotSkills::earned_logs(const Main& g) {
-    const auto kills = g.hangar->counters.find("kills");
-    std::int64_t logs = (kills != g.hangar->counters.end() ? kills->second : 0) / KILLS_PER_LOG;
-    logs += LOGS_PER_CLAIM * g.pilot->missions();
+std::int64_t PilotSkills::earned_logs(const LogSources& sources) {
+    const auto kills = sources.hangar.counters.find("kills");
+    std::int64_t logs = (kills != sources.hangar.counters.end() ? kills->second : 0) / KILLS_PER_LOG;
+    logs += LOGS_PER_CLAIM * sources.career.missions();
     for (std::size_t gate = 0; gate < GATE_LOG_WEIGHTS.size(); ++gate)
-        logs += g.gates->progress[gate].wins * GATE_LOG_WEIGHTS[gate];
+        logs += sources.gates.progress[gate].wins * GATE_LOG_WEIGHTS[gate];
     return logs;
 }
 
-std::int64_t PilotSkills::available_logs(const Main& g) {
-    const Value& record = record_of(g);
+std::int64_t PilotSkills::available_logs(const LogSources& sources) {
+    const Value& record = sources.career.skills;
     return std::max<std::int64_t>(
-        0, earned_logs(g) + count_of(record, "bought_logs") - count_of(record, "spent_logs"));
+        0, earned_logs(sources) + count_of(record, "bought_logs") - count_of(record, "spent_logs"));
 }
 
-std::int64_t PilotSkills::unused(const Main& g) {
-    return count_of(record_of(g), "points") - allocated(ranks_of(record_of(g)));
+std::int64_t PilotSkills::unused(const PilotCareer& career) {
+    return count_of(career.skills, "points") - allocated(ranks_of(career.skills));
 }
 
-std::int64_t PilotSkills::reset_cost(const Main& g) {
-    return RESET_BASE_PRICE << std::min(RESET_DOUBLINGS, count_of(record_of(g), "resets"));
+std::int64_t PilotSkills::reset_cost(const PilotCareer& career) {
+    return RESET_BASE_PRICE << std::min(RESET_DOUBLINGS, count_of(career.skills, "resets"));
 }
 
-bool PilotSkills::research(Main& g) {
-    const std::int64_t points = count_of(record_of(g), "points");
-    if (points >= LIMIT || available_logs(g) < cost(points)) return false;
-    const Value before = record_of(g);
-    add_count(record_of(g), "spent_logs", cost(points));
-    add_count(record_of(g), "points", 1);
-    return commit(g, before);
+bool PilotSkills::research(const Account& account) {
+    Value& record = account.career.skills;
+    const std::int64_t points = count_of(record, "points");
+    if (points >= LIMIT || available_logs(account.logs) < cost(points)) return false;
+    const Value before = record;
+    add_count(record, "spent_logs", cost(points));
+    add_count(record, "points", 1);
+    return commit(account, before);
 }
 
-bool PilotSkills::invest(Main& g, int index) {
-    if (index < 0 || index >= static_cast<int>(NODES.size()) || unused(g) <= 0) return false;
-    const Value& ranks = ranks_of(record_of(g));
+bool PilotSkills::invest(const Account& account, int index) {
+    Value& record = account.career.skills;
+    if (index < 0 || index >= static_cast<int>(NODES.size()) || unused(account.career) <= 0) return false;
+    const Value& ranks = ranks_of(record);
     const SkillNode& node = NODES[static_cast<std::size_t>(index)];
     if (rank(ranks, node.id) >= node.max || !unlocked(ranks, index)) return false;
-    const Value before = record_of(g);
+    const Value before = record;
     Value raised = ranks;
     raised.set(std::string(node.id), Value(rank(ranks, node.id) + 1));
-    record_of(g).set("ranks", std::move(raised));
-    return commit(g, before);
+    record.set("ranks", std::move(raised));
+    return commit(account, before);
 }
 
-bool PilotSkills::buy_logs(Main& g) {
-    return buy(g, LOG_PACK_PRICE, [&] { add_count(record_of(g), "bought_logs", LOG_PACK); });
+bool PilotSkills::buy_logs(const Account& account) {
+    return buy(account, LOG_PACK_PRICE, [&] { add_count(account.career.skills, "bought_logs", LOG_PACK); });
 }
 
-bool PilotSkills::reset(Main& g) {
-    if (allocated(ranks_of(record_of(g))) == 0) return false;
-    return buy(g, reset_cost(g), [&] {
-        record_of(g).set("ranks", Value(Value::Dictionary{}));
-        add_count(record_of(g), "resets", 1);
+bool PilotSkills::reset(const Account& account) {
+    if (allocated(ranks_of(account.career.skills)) == 0) return false;
+    return buy(account, reset_cost(account.career), [&] {
+        account.career.skills.set("ranks", Value(Value::Dictionary{}));
+        add_count(account.career.skills, "resets", 1);
     });
 }
 
 // A refusal of the payment tells nothing; a failed save tells what `restore` does.
-bool PilotSkills::buy(Main& g, std::int64_t price, const std::function<void()>& change) {
-    const Value before = record_of(g);
+bool PilotSkills::buy(const Account& account, std::int64_t price, const std::function<void()>& change) {
+    const Value before = account.career.skills;
     const Purchase::Steps steps{
         .change = change,
-        .save = [&] { return g.pilot->save(); },
-        .undo = [&] { restore(g, before); },
+        .save = [&] { return account.career.save(); },
+        .undo = [&] { restore(account, before); },
     };
-    return Purchase(*g.cosmetics).buy(price, steps) == Purchase::Outcome::paid;
+    return Purchase(account.profile).buy(price, steps) == Purchase::Outcome::paid;
 }
 
-bool PilotSkills::commit(Main& g, const Value& before) {
-    if (g.pilot->save()) return true;
-    restore(g, before);
+bool PilotSkills::commit(const Account& account, const Value& before) {
+    if (account.career.save()) return true;
+    restore(account, before);
     return false;
 }
 
-void PilotSkills::restore(Main& g, const Value& before) {
-    record_of(g) = before;
-    if (g.leaderboard) g.leaderboard->status = std::string(SAVE_FAILED);
+void PilotSkills::restore(const Account& account, const Value& before) {
+    account.career.skills = before;
+    account.tell(std::string(SAVE_FAILED));
 }

@@ -6,11 +6,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/value.hpp"
 
-class Main;
+class Cosmetics;
+class GalaxyGates;
+class Hangar;
+class PilotCareer;
+struct Run;
+struct Ship;
 
 struct SkillNode {
     std::string_view id;
@@ -78,27 +84,43 @@ public:
     // The skill's value at its rank (0 without rank; ranks above max read the top value).
     static double bonus(const Value& ranks, std::string_view id);
     // The running run's ranks: the run loadout's `pilot_skills`, empty when absent.
-    static Value run_ranks(const Main& g);
-    static double factor(const Main& g, std::string_view id);
+    static Value run_ranks(const Run& run);
+    static double factor(const Run& run, std::string_view id);
     // The run-start effects of the run's ranks: hull, shield, speed, dash and rig modifiers.
-    static void apply(Main& g);
+    static void apply(Ship& ship, Run& run);
 
     // == The career's record ==
-    static std::int64_t earned_logs(const Main& g);
-    static std::int64_t available_logs(const Main& g);
-    static std::int64_t unused(const Main& g);  // researched points not allocated
-    static std::int64_t reset_cost(const Main& g);
+    // Where research logs are earned: the hangar's kills, the career's claimed missions and
+    // the gates won.
+    struct LogSources {
+        const Hangar& hangar;
+        const PilotCareer& career;
+        const GalaxyGates& gates;
+    };
+    static std::int64_t earned_logs(const LogSources& sources);
+    static std::int64_t available_logs(const LogSources& sources);
+    static std::int64_t unused(const PilotCareer& career);  // researched points not allocated
+    static std::int64_t reset_cost(const PilotCareer& career);
 
+    // What a change of the record works with: the career that holds and saves it, the wallet
+    // that pays, where the logs come from and the line a failed save is told on (the
+    // leaderboard's status line).
+    struct Account {
+        PilotCareer& career;
+        Cosmetics& profile;
+        LogSources logs;
+        std::function<void(std::string text)> tell;
+    };
     // The four changes; each refuses without change, or saves the career.
-    static bool research(Main& g);
-    static bool invest(Main& g, int index);
-    static bool buy_logs(Main& g);
-    static bool reset(Main& g);
-    // Saves the career; a failed save puts `before` back and says so on the skills screen.
-    static bool commit(Main& g, const Value& before);
+    static bool research(const Account& account);
+    static bool invest(const Account& account, int index);
+    static bool buy_logs(const Account& account);
+    static bool reset(const Account& account);
+    // Saves the career; a failed save puts `before` back and says so.
+    static bool commit(const Account& account, const Value& before);
     // Pays `price`, makes the change and saves the career; a failed save restores the record
     // and refunds the shards.
-    static bool buy(Main& g, std::int64_t price, const std::function<void()>& change);
-    // Puts the record back after a failed save and says so on the leaderboard's status line.
-    static void restore(Main& g, const Value& before);
+    static bool buy(const Account& account, std::int64_t price, const std::function<void()>& change);
+    // Puts the record back after a failed save and says so.
+    static void restore(const Account& account, const Value& before);
 };

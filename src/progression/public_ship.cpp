@@ -3,7 +3,6 @@
 #include <cctype>
 #include <string>
 
-#include "core/main.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
@@ -45,8 +44,7 @@ bool PublicShip::valid(const Value& value) {
 
 Value PublicShip::appearance(const Value& value) { return valid(value) ? value : default_appearance(); }
 
-Value PublicShip::snapshot(const Main& g) {
-    const Cosmetics& profile = *g.cosmetics;
+Value PublicShip::snapshot(const Cosmetics& profile) {
     return Value(Value::Dictionary{{"tint", Value(lower_case(profile.color()))},
                                    {"model", Value(profile.model_id)},
                                    {"halo", Value(equipped_or_none(profile, "halo"))},

@@ -7,7 +7,7 @@
 
 #include "platform/value.hpp"
 
-class Main;
+class Cosmetics;
 
 class PublicShip {
 public:
@@ -22,7 +22,7 @@ public:
     // A copy of a valid appearance, else the default one.
     static Value appearance(const Value& value);
     // The player's own look now: the profile's ship colour, model, halo and trail.
-    static Value snapshot(const Main& g);
+    static Value snapshot(const Cosmetics& profile);
 
 private:
     static bool catalogue_item_or_none(const Value& value, std::string_view kind);

@@ -7,14 +7,16 @@
 #include <cstdio>
 #include <numbers>
 
-#include "world/aim_assist.hpp"
-#include "core/main.hpp"
-#include "world/records.hpp"
-#include "platform/canvas.hpp"
 #include "platform/crypto.hpp"
 #include "progression/hangar.hpp"
-#include "progression/pilot_skills.hpp"
-#include "progression/supplies.hpp"
+#include "world/aim_assist.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/player_fire.hpp"
+#include "world/records.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr std::string_view MISSILE_KEY = "missile_id";
@@ -25,28 +27,28 @@ bool live(const Enemy& enemy) { return enemy.hp > 0; }
 
 // == Loadout ==
 
-std::string RocketBay::loadout_text(const Main& g, std::string_view key, std::string_view fallback) {
-    const Value* stored = g.run.run_loadout.get(key);
+std::string RocketBay::loadout_text(const Run& run, std::string_view key, std::string_view fallback) {
+    const Value* stored = run.run_loadout.get(key);
     return stored && stored->is_string() ? stored->as_string() : std::string(fallback);
 }
 
-const LauncherStats& RocketBay::launcher(const Main& g) {
-    const std::string id = loadout_text(g, "launcher", "launcher_stock");
+const LauncherStats& RocketBay::launcher(const Run& run) {
+    const std::string id = loadout_text(run, "launcher", "launcher_stock");
     for (const LauncherStats& stats : LAUNCHERS)
         if (stats.id == id) return stats;
     return LAUNCHERS.front();
 }
 
-const DroneStats* RocketBay::drones(const Main& g) {
-    const std::string id = loadout_text(g, "drones", "drone_none");
+const DroneStats* RocketBay::drones(const Run& run) {
+    const std::string id = loadout_text(run, "drones", "drone_none");
     for (const DroneStats& stats : DRONES)
         if (stats.id == id) return &stats;
     return nullptr;
 }
 
-double RocketBay::rocket_cooldown(const Main& g) {
-    const LauncherStats& stats = launcher(g);
-    const std::string cpu = loadout_text(g, "cpu", "cpu_none");
+double RocketBay::rocket_cooldown(const Run& run) {
+    const LauncherStats& stats = launcher(run);
+    const std::string cpu = loadout_text(run, "cpu", "cpu_none");
     double cooldown = stats.cooldown;
     if (cpu == "cpu_turbo") cooldown *= TURBO_WAIT;
     if (cpu == "cpu_rocket" && stats.id != "launcher_homing") cooldown *= CHIP_WAIT;
@@ -55,11 +57,11 @@ double RocketBay::rocket_cooldown(const Main& g) {
 
 // == Targets ==
 
-std::vector<Enemy*> RocketBay::rocket_targets(Main& g, Vec2 origin, std::size_t limit) {
+std::vector<Enemy*> RocketBay::rocket_targets(World& world, Vec2 origin, std::size_t limit) {
     std::vector<Enemy*> targets;
-    for (Enemy& enemy : g.world.enemies)
+    for (Enemy& enemy : world.enemies)
         if (live(enemy) && enemy.pos.distance_to(origin) <= ROCKET_REACH &&
-            !AimAssist::blocked(origin, enemy.pos, g.world.walls))
+            !AimAssist::blocked(origin, enemy.pos, world.walls))
             targets.push_back(&enemy);
     std::sort(targets.begin(), targets.end(), [&](const Enemy* a, const Enemy* b) {
         return (a->pos - origin).length_squared() < (b->pos - origin).length_squared();
@@ -95,34 +97,36 @@ std::string RocketBay::missile_text(std::int64_t number) {
 
 // == Rockets ==
 
-bool RocketBay::launch(Main& g, Vec2 direction, bool manual) {
-    if (g.state != Screen::playing || g.ship.rocket_timer > 0) return false;
-    const LauncherStats& stats = launcher(g);
+bool RocketBay::launch(const Bay& bay, Vec2 direction, bool manual) {
+    Ship& ship = bay.ship;
+    if (!bay.playing || ship.rocket_timer > 0) return false;
+    const LauncherStats& stats = launcher(bay.run);
     const bool homing = stats.id == "launcher_homing";
     std::vector<Enemy*> targets;
     if (homing) {
-        targets = rocket_targets(g, g.ship.player, static_cast<std::size_t>(stats.rockets));
+        targets = rocket_targets(bay.world, ship.player, static_cast<std::size_t>(stats.rockets));
         if (targets.empty()) {
-            if (manual) no_target_feedback(g, g.ship.player);
+            if (manual) no_target_feedback(bay, ship.player);
             return false;
         }
     }
-    g.hangar->rocket_feedback_until = -1;
-    g.ship.rocket_timer = rocket_cooldown(g);
+    bay.hangar.rocket_feedback_until = -1;
+    ship.rocket_timer = rocket_cooldown(bay.run);
     // One unit of the stock pays for the whole volley.
-    const std::string kind = g.supplies->take("rocket");
+    const std::string kind = bay.context.take_supply("rocket");
     const double kind_factor = kind == "plt2026" ? HEAVY_FACTOR : kind == "pld8" ? DISRUPTOR_FACTOR : 1.0;
-    const Vec2 aim = direction.length_squared() < SHORTEST_AIM ? g.ship.facing : direction.normalized();
+    const Vec2 aim = direction.length_squared() < SHORTEST_AIM ? ship.facing : direction.normalized();
     const int count = homing ? static_cast<int>(targets.size()) : stats.rockets;
     for (int i = 0; i < count; ++i) {
         const double side = stats.rockets == 2 ? (i == 0 ? -1.0 : 1.0) : 0.0;
-        Vec2 heading = homing ? (targets[static_cast<std::size_t>(i)]->pos - g.ship.player).normalized()
+        Vec2 heading = homing ? (targets[static_cast<std::size_t>(i)]->pos - ship.player).normalized()
                               : aim.rotated(side * TWIN_SPREAD);
         if (heading.length_squared() < SHORTEST_AIM) heading = aim;
         const Vec2 perpendicular{heading.y, -heading.x};
-        const Vec2 start = g.ship.player + heading * MUZZLE + perpendicular * (side * TWIN_OFFSET);
-        Bullet& rocket = g.add_bullet(start, heading, true, stats.damage, stats.speed);
-        rocket.launch_origin = g.ship.player;
+        const Vec2 start = ship.player + heading * MUZZLE + perpendicular * (side * TWIN_OFFSET);
+        Bullet& rocket = PlayerFire::add_bullet(bay.world, ship, bay.run, bay.context, start, heading, true,
+                                                stats.damage, stats.speed);
+        rocket.launch_origin = ship.player;
         rocket.rocket = true;
         rocket.splash = stats.splash;
         rocket.radius = ROCKET_RADIUS;
@@ -131,26 +135,25 @@ bool RocketBay::launch(Main& g, Vec2 direction, bool manual) {
             rocket.homing = true;
             rocket.homing_target = missile_number(missile_id(*targets[static_cast<std::size_t>(i)]));
         }
-        rocket.damage *= PilotSkills::factor(g, "rocket_weave") * kind_factor;
+        rocket.damage *= bay.context.skill_factor("rocket_weave") * kind_factor;
         rocket.disruptor = kind == "pld8";
     }
-    g.sound("dash");
+    bay.context.sound("dash");
     return true;
 }
 
-bool RocketBay::auto_launch(Main& g) {
-    if (loadout_text(g, "cpu", "cpu_none") != "cpu_rocket" || g.state != Screen::playing ||
-        g.ship.rocket_timer > 0)
+bool RocketBay::auto_launch(const Bay& bay) {
+    if (loadout_text(bay.run, "cpu", "cpu_none") != "cpu_rocket" || !bay.playing || bay.ship.rocket_timer > 0)
         return false;
-    const std::vector<Enemy*> nearest = rocket_targets(g, g.ship.player, 1);
-    return !nearest.empty() && launch(g, nearest.front()->pos - g.ship.player, false);
+    const std::vector<Enemy*> nearest = rocket_targets(bay.world, bay.ship.player, 1);
+    return !nearest.empty() && launch(bay, nearest.front()->pos - bay.ship.player, false);
 }
 
-void RocketBay::steer_missile(Main& g, Bullet& rocket, double dt) {
+void RocketBay::steer_missile(World& world, const StepContext& context, Bullet& rocket, double dt) {
     Enemy* target = nullptr;
     // The rocket's number is written as text once, rather than every enemy's id read back.
     const Value wanted = rocket.homing_target ? Value(missile_text(*rocket.homing_target)) : Value();
-    for (Enemy& enemy : g.world.enemies) {
+    for (Enemy& enemy : world.enemies) {
         const Value* id = live(enemy) ? enemy.extra.get(MISSILE_KEY) : nullptr;
         if (id && rocket.homing_target && *id == wanted) {
             target = &enemy;
@@ -158,7 +161,7 @@ void RocketBay::steer_missile(Main& g, Bullet& rocket, double dt) {
         }
     }
     if (!target) {
-        const std::vector<Enemy*> nearest = rocket_targets(g, rocket.pos, 1);
+        const std::vector<Enemy*> nearest = rocket_targets(world, rocket.pos, 1);
         if (nearest.empty()) return;  // flies straight on
         target = nearest.front();
         rocket.homing_target = missile_number(missile_id(*target));
@@ -167,65 +170,58 @@ void RocketBay::steer_missile(Main& g, Bullet& rocket, double dt) {
     if (to_target.length() <= HOMING_CLOSE) return;
     // atan2 of two zero terms is 0, so a round standing still turns by nothing.
     const double angle = std::atan2(rocket.vel.cross(to_target), rocket.vel.dot(to_target));
-    const double most = HOMING_TURN * dt * PilotSkills::factor(g, "seeker_calibration");
+    const double most = HOMING_TURN * dt * context.skill_factor("seeker_calibration");
     rocket.vel = rocket.vel.rotated(std::clamp(angle, -most, most));
 }
 
-void RocketBay::no_target_feedback(Main& g, Vec2 origin) {
-    if (launcher(g).id != "launcher_homing" || !rocket_targets(g, origin, 1).empty()) return;
-    Hangar& hangar = *g.hangar;
-    if (g.clock_time >= hangar.rocket_feedback_until)
-        hangar.rocket_feedback_until = g.clock_time + HINT_SECONDS;
+void RocketBay::no_target_feedback(const Bay& bay, Vec2 origin) {
+    if (launcher(bay.run).id != "launcher_homing" || !rocket_targets(bay.world, origin, 1).empty()) return;
+    Hangar& hangar = bay.hangar;
+    const double clock_time = bay.context.clock_time;
+    if (clock_time >= hangar.rocket_feedback_until) hangar.rocket_feedback_until = clock_time + HINT_SECONDS;
 }
 
 // == Each step ==
 
-void RocketBay::tick(Main& g, double dt) {
-    g.ship.rocket_timer = std::max(0.0, g.ship.rocket_timer - dt);
-    g.ship.drone_timer = std::max(0.0, g.ship.drone_timer - dt);
-    const std::string cpu = loadout_text(g, "cpu", "cpu_none");
-    if (cpu == "cpu_repair" && g.ship.shield_delay <= 0) g.heal(dt * REPAIR_PER_SECOND);
-    if (cpu == "cpu_rocket") auto_launch(g);
-    fire_drones(g);
+void RocketBay::tick(const Bay& bay, double dt) {
+    Ship& ship = bay.ship;
+    ship.rocket_timer = std::max(0.0, ship.rocket_timer - dt);
+    ship.drone_timer = std::max(0.0, ship.drone_timer - dt);
+    const std::string cpu = loadout_text(bay.run, "cpu", "cpu_none");
+    if (cpu == "cpu_repair" && ship.shield_delay <= 0)
+        DamageRewards::heal(ship, bay.run, dt * REPAIR_PER_SECOND);
+    if (cpu == "cpu_rocket") auto_launch(bay);
+    fire_drones(bay);
 }
 
-Vec2 RocketBay::drone_position(const Main& g, Vec2 origin, int index) {
-    const DroneStats* kind = drones(g);
+Vec2 RocketBay::drone_position(const Run& run, double clock_time, Vec2 origin, int index) {
+    const DroneStats* kind = drones(run);
     const int count = std::max(1, kind ? kind->count : 0);
-    const double angle = g.clock_time * DRONE_TURN + index * 2 * std::numbers::pi / count;
+    const double angle = clock_time * DRONE_TURN + index * 2 * std::numbers::pi / count;
     return origin + Vec2::from_angle(angle) * DRONE_ORBIT;
 }
 
 // The drones wait for a target in reach and in sight; with none the timer stays at 0, so they
 // look again next step.
-void RocketBay::fire_drones(Main& g) {
-    const DroneStats* kind = drones(g);
-    if (!kind || g.ship.drone_timer > 0 || g.world.enemies.empty()) return;
-    const Vec2 ship = g.ship.player;
-    const Enemy* target = &g.world.enemies.front();
-    for (const Enemy& enemy : g.world.enemies)
+void RocketBay::fire_drones(const Bay& bay) {
+    const DroneStats* kind = drones(bay.run);
+    World& world = bay.world;
+    if (!kind || bay.ship.drone_timer > 0 || world.enemies.empty()) return;
+    const Vec2 ship = bay.ship.player;
+    const Enemy* target = &world.enemies.front();
+    for (const Enemy& enemy : world.enemies)
         if (enemy.pos.distance_to(ship) < target->pos.distance_to(ship)) target = &enemy;
-    if (target->pos.distance_to(ship) > DRONE_REACH || AimAssist::blocked(ship, target->pos, g.world.walls))
+    if (target->pos.distance_to(ship) > DRONE_REACH || AimAssist::blocked(ship, target->pos, world.walls))
         return;
-    g.ship.drone_timer = kind->interval;
+    bay.ship.drone_timer = kind->interval;
     const Vec2 aim = target->pos;
-    const double damage = DRONE_DAMAGE * PilotSkills::factor(g, "neural_link");
+    const double damage = DRONE_DAMAGE * bay.context.skill_factor("neural_link");
     for (int index = 0; index < kind->count; ++index) {
-        const Vec2 from = drone_position(g, ship, index);
+        const Vec2 from = drone_position(bay.run, bay.context.clock_time, ship, index);
         const Vec2 toward = (aim - from).normalized();
-        g.add_bullet(from, toward == Vec2{} ? g.ship.facing : toward, true, damage, DRONE_SPEED).drone = true;
-    }
-}
-
-void RocketBay::draw_drones(const Main& g, Canvas& canvas, Vec2 ship) {
-    const DroneStats* kind = drones(g);
-    if (!kind) return;
-    for (int index = 0; index < kind->count; ++index) {
-        const Vec2 centre = drone_position(g, ship, index);
-        std::array<Vec2, 6> hexagon;
-        for (std::size_t corner = 0; corner < hexagon.size(); ++corner)
-            hexagon[corner] = centre + Vec2::from_angle(corner * std::numbers::pi / 3) * DRONE_SIZE;
-        canvas.draw_polyline(hexagon, Main::CYAN, 2, true);
-        canvas.draw_circle(centre, 2, Color{1, 1, 1, 1});
+        const Vec2 heading = toward == Vec2{} ? bay.ship.facing : toward;
+        PlayerFire::add_bullet(world, bay.ship, bay.run, bay.context, from, heading, true, damage,
+                               DRONE_SPEED)
+            .drone = true;
     }
 }

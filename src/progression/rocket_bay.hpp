@@ -2,8 +2,8 @@
 // The hangar's weapons in a run: the rocket launcher with its cooldown, the homing missiles
 // and their steering, the automatic rocket chip, the repair chip and the orbiting drones. They
 // read the run loadout only, so the hangar's choices reach the next run, never this one.
-// Rockets and drone shots are the game object's friendly rounds with their marks set here;
-// its round update hits, splashes and credits them.
+// Rockets and drone shots are the world's friendly rounds with their marks set here; the
+// round update hits, splashes and credits them.
 
 #include <array>
 #include <cstdint>
@@ -14,10 +14,13 @@
 
 #include "platform/geometry.hpp"
 
-class Canvas;
-class Main;
+class Hangar;
 struct Bullet;
 struct Enemy;
+struct Run;
+struct Ship;
+struct StepContext;
+struct World;
 
 struct LauncherStats {
     std::string_view id;
@@ -66,34 +69,44 @@ public:
     static constexpr double DRONE_SPEED = 620;
     static constexpr double DRONE_ORBIT = 36;       // units from the ship
     static constexpr double DRONE_TURN = 1.4;       // radians per second of clock time
-    static constexpr double DRONE_SIZE = 7;         // the drawn hexagon's radius
     static constexpr double REPAIR_PER_SECOND = 1;  // "cpu_repair" once the shield delay is over
 
+    // What the bay works on: the run's world, ship and loadout, the hangar's homing hint and
+    // the step's context (the supplies, the pilot skills, the sound and the clock).
+    struct Bay {
+        World& world;
+        Ship& ship;
+        Run& run;
+        Hangar& hangar;
+        StepContext& context;
+        bool playing = false;  // rockets leave only in play
+    };
+
     // Each fixed step of a running run: timers, the repair chip, the rocket chip, the drones.
-    static void tick(Main& g, double dt);
+    static void tick(const Bay& bay, double dt);
     // Returns whether a volley left. A manual press with the homing launcher and no target
     // opens the homing hint.
-    static bool launch(Main& g, Vec2 direction, bool manual);
-    static bool auto_launch(Main& g);
-    static double rocket_cooldown(const Main& g);
+    static bool launch(const Bay& bay, Vec2 direction, bool manual);
+    static bool auto_launch(const Bay& bay);
+    static double rocket_cooldown(const Run& run);
     // Live enemies in reach with a clear line from the origin, nearest first.
-    static std::vector<Enemy*> rocket_targets(Main& g, Vec2 origin, std::size_t limit = 4);
+    static std::vector<Enemy*> rocket_targets(World& world, Vec2 origin, std::size_t limit = 4);
     // 16 lower-case hex digits kept on the enemy, made the first time a missile targets it;
     // empty when the random source fails.
     static std::string missile_id(Enemy& enemy);
     // Turns a homing rocket toward its target, or the nearest one when its target is gone.
-    static void steer_missile(Main& g, Bullet& rocket, double dt);
-    static void no_target_feedback(Main& g, Vec2 origin);
-    static Vec2 drone_position(const Main& g, Vec2 origin, int index);
-    // Each drone a cyan hexagon with a white core at its orbit position.
-    static void draw_drones(const Main& g, Canvas& canvas, Vec2 ship);
+    static void steer_missile(World& world, const StepContext& context, Bullet& rocket, double dt);
+    static void no_target_feedback(const Bay& bay, Vec2 origin);
+    // The run loadout's drones, or null without any.
+    static const DroneStats* drones(const Run& run);
+    // Drone `index` on its orbit around `origin` at that clock time.
+    static Vec2 drone_position(const Run& run, double clock_time, Vec2 origin, int index);
 
 private:
-    static const LauncherStats& launcher(const Main& g);
-    static const DroneStats* drones(const Main& g);
-    static std::string loadout_text(const Main& g, std::string_view key, std::string_view fallback);
+    static const LauncherStats& launcher(const Run& run);
+    static std::string loadout_text(const Run& run, std::string_view key, std::string_view fallback);
     // The number a rocket carries for its target's missile id.
     static std::optional<std::int64_t> missile_number(std::string_view id);
     static std::string missile_text(std::int64_t number);  // its missile id again
-    static void fire_drones(Main& g);
+    static void fire_drones(const Bay& bay);
 };

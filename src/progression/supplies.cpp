@@ -9,12 +9,13 @@
 #include <optional>
 
 #include "platform/field_table.hpp"
-#include "core/main.hpp"
-#include "world/records.hpp"
-#include "multiplayer/duel.hpp"
-#include "platform/canvas.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/purchase.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/records.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr std::string_view FILE_NAME = "supplies.json";
@@ -69,21 +70,21 @@ Supplies::Supplies(Tell tell)
 
 // == Store ==
 
-void Supplies::setup(Main& game) {
-    g = &game;
-    path = g->cosmetics->file_beside(FILE_NAME);
-    if (g->cosmetics->memory_only) return;
+void Supplies::setup(Links game) {
+    links = std::make_shared<const Links>(std::move(game));
+    path = links->profile.file_beside(FILE_NAME);
+    if (links->profile.memory_only) return;
     const Store::Loaded file = store.load(path, std::time(nullptr));
     if (file.record) {
         SUPPLIES_TABLE.read(*file.record, *this);
         unknown_members = Store::unknown_members(*file.record, SUPPLIES_TABLE.rows());
     }
-    if (!file.kept.empty()) g->cosmetics->queue_notice(Store::kept_notice(FILE_NAME, file.kept));
+    if (!file.kept.empty()) links->profile.queue_notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 bool Supplies::save() {
     // Before setup nothing of the player's is loaded; writing defaults would replace their file.
-    if (!g || g->cosmetics->memory_only) {
+    if (!links || links->profile.memory_only) {
         dirty = false;
         return true;
     }
@@ -140,7 +141,7 @@ bool room_for(std::int64_t count, std::int64_t amount) {
 }  // namespace
 
 std::optional<std::string> Supplies::refusal(const SupplyEntry& entry, bool buying) const {
-    if (g->cosmetics->highest_level < entry.level)
+    if (links->profile.highest_level < entry.level)
         return "Reach equipment unlock level " + std::to_string(entry.level);
     const auto left = boosters.find(entry.id);
     if (entry.category == "booster" && left != boosters.end() &&
@@ -175,7 +176,7 @@ bool Supplies::activate(std::string_view id, bool buy_only) {
                 boosters = boosters_before;
             },
     };
-    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(buying ? entry->price : 0, steps);
+    const Purchase::Outcome outcome = Purchase(links->profile).buy(buying ? entry->price : 0, steps);
     if (outcome != Purchase::Outcome::paid) {
         tell(std::string(REFUSALS.notice(outcome)));
         return false;
@@ -226,12 +227,12 @@ bool Supplies::award(std::string_view id, std::int64_t amount) {
 
 std::string Supplies::take(std::string_view category) {
     const std::string fallback = category == "rocket" ? "rocket_basic" : "lcb10";
-    const Value* choice = g->run.run_loadout.get(category);
+    const Value* choice = links->run.run_loadout.get(category);
     const std::string id = choice && choice->is_string() ? choice->as_string() : fallback;
     if (!is_stock_id(id)) return id;
     std::int64_t& count = stock[id];
     if (count <= 0) {
-        g->run.run_loadout.set(std::string(category), Value(fallback));
+        links->run.run_loadout.set(std::string(category), Value(fallback));
         return fallback;
     }
     --count;
@@ -257,13 +258,13 @@ std::string_view Supplies::ammo_color(std::string_view id) {
 void Supplies::leech(Enemy& enemy, double amount) {
     const double drained = std::min(std::max(0.0, enemy.shield), std::max(0.0, amount));
     enemy.shield -= drained;
-    g->ship.shield = std::min(g->ship.max_shield, g->ship.shield + drained * LEECH_RETURN);
+    links->ship.shield = std::min(links->ship.max_shield, links->ship.shield + drained * LEECH_RETURN);
 }
 
 // The co-op guest's own ammunition and the stock the host shares belong to co-op play,
 // which does not exist yet; the local ship's loadout and stock are the only ones.
 std::string Supplies::combat_ammo() const {
-    const Value* ammo = g->run.run_loadout.get("ammo");
+    const Value* ammo = links->run.run_loadout.get("ammo");
     return ammo && ammo->is_string() ? ammo->as_string() : "lcb10";
 }
 
@@ -280,17 +281,16 @@ std::string Supplies::resolve_ammo(int index) const {
 }
 
 bool Supplies::select_combat_ammo(int index) {
-    if (g->state != Screen::playing || index < 0 || index >= static_cast<int>(COMBAT_AMMO.size()))
-        return false;
+    if (!links->playing() || index < 0 || index >= static_cast<int>(COMBAT_AMMO.size())) return false;
     const std::string id(COMBAT_AMMO[static_cast<std::size_t>(index)]);
     if (id != "lcb10" && ammo_stock(id) <= 0) {
         std::string shown = id;
         std::transform(shown.begin(), shown.end(), shown.begin(),
                        [](unsigned char c) { return std::toupper(c); });
-        g->set_reroll_notice("No " + shown + " ammo / earn or buy a pack");
+        links->run_notice("No " + shown + " ammo / earn or buy a pack");
         return false;
     }
-    g->run.run_loadout.set("ammo", Value(id));
+    links->run.run_loadout.set("ammo", Value(id));
     return true;
 }
 
@@ -333,8 +333,8 @@ std::string Supplies::booster_time(std::string_view id) const {
 
 void Supplies::sync_defense_boosters() {
     // The host owns a co-op run's hull and shield.
-    if (g->coop_active() && g->duel && g->duel->mode == DuelMode::client) return;
-    Ship& ship = g->ship;
+    if (links->coop_guest()) return;
+    Ship& ship = links->ship;
     const double base_hull = std::max(1.0, ship.max_hull - ship.booster_hull_bonus);
     const double base_shield = std::max(0.0, ship.max_shield - ship.booster_shield_bonus);
     ship.booster_hull_bonus = base_hull * (booster_factor("hp_b01") - 1);
@@ -364,45 +364,33 @@ void Supplies::tick(double dt) {
 
 void Supplies::tick_pet(double dt) {
     pet_timer = std::max(0.0, pet_timer - dt);
-    const Value* chosen = g->run.run_loadout.get("pet");
-    const std::string pet = chosen && chosen->is_string() ? chosen->as_string() : "pet_none";
-    Ship& ship = g->ship;
-    Vec2 target = ship.player + Vec2::from_angle(PET_ORBIT_TURN * g->clock_time) * PET_ORBIT;
+    const std::string pet = run_pet();
+    Ship& ship = links->ship;
+    Vec2 target = ship.player + Vec2::from_angle(PET_ORBIT_TURN * links->clock()) * PET_ORBIT;
     const bool hurt = ship.hull < ship.max_hull;
     if (pet == "pet_collector" && pet_timer <= 0 && hurt) {
         // Only the first repair in range, in list order, is fetched in a step.
-        std::vector<Pickup>& pickups = g->world.pickups;
+        std::vector<Pickup>& pickups = links->world.pickups;
         const auto repair = std::find_if(pickups.begin(), pickups.end(), [&](const Pickup& pickup) {
             return pickup.pos.distance_to(ship.player) <= COLLECTOR_RANGE;
         });
         if (repair != pickups.end()) {
             target = repair->pos;
             if (pet_pos.distance_to(repair->pos) <= COLLECTOR_REACH) {
-                g->heal(COLLECTOR_HEAL);
+                DamageRewards::heal(links->ship, links->run, COLLECTOR_HEAL);
                 pickups.erase(repair);
                 pet_timer = COLLECTOR_WAIT;
             }
         }
-    } else if (pet == "pet_mender" && pet_timer <= 0 && hurt && g->world.enemies.empty() &&
+    } else if (pet == "pet_mender" && pet_timer <= 0 && hurt && links->world.enemies.empty() &&
                ship.shield_delay <= 0) {
-        g->heal(MENDER_HEAL);
+        DamageRewards::heal(links->ship, links->run, MENDER_HEAL);
         pet_timer = MENDER_WAIT;
     }
     pet_pos = pet_pos == Vec2{} ? target : pet_pos + (target - pet_pos) * (1 - std::exp(-PET_FOLLOW * dt));
 }
 
-void Supplies::draw_pet(Canvas& canvas) const {
-    const Value* chosen = g->run.run_loadout.get("pet");
-    const std::string pet = chosen && chosen->is_string() ? chosen->as_string() : "pet_none";
-    if (pet != "pet_collector" && pet != "pet_mender") return;
-    const Color color = Color::hex(pet == "pet_mender" ? "8cffa9" : "ffe58b");
-    const Vec2 facing = g->ship.facing.length_squared() > 0.0001 ? g->ship.facing.normalized() : Vec2{1, 0};
-    const Vec2 side{facing.y, -facing.x};
-    const Vec2 p = pet_pos;
-    const std::array<Vec2, 4> arrow = {p + facing * 12, p - facing * 7 + side * 8, p - facing * 3,
-                                       p - facing * 7 - side * 8};
-    canvas.draw_polygon(arrow, color.darkened(0.75f));
-    canvas.draw_polyline(arrow, color, 2, true);
-    canvas.draw_line(p - facing * 5 + side * 11, p - facing * 5 - side * 11, color, 2);
-    canvas.draw_circle(p + facing * 2, 3, color.lightened(0.4f));
+std::string Supplies::run_pet() const {
+    const Value* chosen = links->run.run_loadout.get("pet");
+    return chosen && chosen->is_string() ? chosen->as_string() : "pet_none";
 }

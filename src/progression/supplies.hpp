@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,11 @@
 #include "progression/purchase.hpp"
 #include "progression/store.hpp"
 
-class Canvas;
-class Main;
+class Cosmetics;
 struct Enemy;
+struct Run;
+struct Ship;
+struct World;
 
 struct SupplyEntry {
     std::string_view id;
@@ -143,10 +146,26 @@ public:
 
     explicit Supplies(Tell tell = [](std::string) {});
 
+    // The parts of the game the supplies work with, handed in once by the game.
+    struct Links {
+        Cosmetics& profile;
+        Run& run;
+        Ship& ship;
+        World& world;
+        // Seconds the game has been shown; the pet orbits by it.
+        std::function<double()> clock;
+        // Ammunition is chosen in play only.
+        std::function<bool()> playing;
+        // The run's notice line, for a refused ammunition choice.
+        std::function<void(std::string text)> run_notice;
+        // The host owns a co-op guest's hull and shield.
+        std::function<bool()> coop_guest;
+    };
+
     // == Store ==
     // Loads the file (or its ".bak") unless the profile is memory-only; a refused copy is kept
     // aside under a dated name and the profile's notice says so.
-    void setup(Main& game);
+    void setup(Links game);
     // Creates the folder and writes the file atomically.
     bool save();
     Value profile_data() const;
@@ -199,8 +218,8 @@ public:
     void tick(double dt);
     // The collector fetches a repair in reach, the mender patches the hull between waves.
     void tick_pet(double dt);
-    // An arrow with a cross-bar, pointing where the ship faces; nothing without a pet.
-    void draw_pet(Canvas& canvas) const;
+    // The pet of the running run's loadout, "pet_none" without one.
+    std::string run_pet() const;
 
 private:
     static bool is_stock_id(std::string_view id);
@@ -213,7 +232,7 @@ private:
     static std::string done_notice(const SupplyEntry& entry, bool buy_only);
     // What the player is told when `activate` could not buy.
 
-    Main* g = nullptr;
+    std::shared_ptr<const Links> links;  // set by `setup`; a copy of the store shares them
     Tell tell;
     Store store;
     Value::Dictionary unknown_members;  // a later build's, written back as read (Store::unknown_members)

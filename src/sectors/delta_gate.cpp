@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/main.hpp"
 #include "platform/ui/text_metrics.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run.hpp"
+#include "world/world.hpp"
 
 namespace {
 WaveSpawn queue_entry(const DeltaGate::Group& group, Vec2 point) {
@@ -45,19 +46,17 @@ bool DeltaGate::guarded(const Room& groups) {
 }
 
 // Every room fits the field limit, so the pump lets the whole room in at once.
-void DeltaGate::wave(Main& g) {
-    g.run.wave = 1;
-    g.run.waves_total = 1;
-    g.run.stalker_wave_timer = -1.0;
-    const Room& groups = room_groups(g.run.room);
-    const std::vector<Vec2> points = g.gates->ring_points(enemy_count(groups));
+std::string DeltaGate::wave(Run& run, World& world, const GalaxyGates& gates) {
+    run.wave = 1;
+    run.waves_total = 1;
+    run.stalker_wave_timer = -1.0;
+    const Room& groups = room_groups(run.room);
+    const std::vector<Vec2> points = gates.ring_points(enemy_count(groups));
     std::size_t next = 0;
     for (const Group& group : groups)
         for (int i = 0; i < group.count; ++i)
-            g.world.wave_spawn_queue.push_back(queue_entry(group, points[next++]));
-    g.pump_wave_spawns();
-    g.show_banner(banner_line(std::clamp(g.run.room, 1, ROOMS), groups), BANNER_SECONDS);
-    g.sound("spawn");
+            world.wave_spawn_queue.push_back(queue_entry(group, points[next++]));
+    return banner_line(std::clamp(run.room, 1, ROOMS), groups);
 }
 
 bool DeltaGate::valid_entry(const Value& entry) {

@@ -5,12 +5,15 @@
 // spawned enemy takes over.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "world/records.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class GalaxyGates;
+struct Run;
+struct World;
 
 // One group of a delta room: `count` enemies of a roster archetype (-1: a boss of `variant`)
 // at `factor` times their ordinary hull and shield.
@@ -56,8 +59,9 @@ public:
           {-1, 1, 1.2, false, "Rift Sovereign / GRAVITY", 10}}},
     }};
 
-    // The current room's whole wave, spawned at once on the gate ring.
-    static void wave(Main& g);
+    // Queues the run's current room's whole wave on the gate ring, to be spawned at once; the
+    // banner that announces it.
+    static std::string wave(Run& run, World& world, const GalaxyGates& gates);
     // The delta keys of a queue entry (a saved entry, or a live entry's `extra`) are sound.
     static bool valid_entry(const Value& entry);
     // Scales the new enemy to the entry's strength and copies its mark, name and boss variant.

@@ -6,10 +6,9 @@
 #include <limits>
 
 #include "platform/field_table.hpp"
-#include "core/main.hpp"
 #include "platform/rng.hpp"
 #include "platform/text_case.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -17,23 +16,20 @@
 #include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/gate_forge.hpp"
-
-namespace {
-bool in_run_state(Screen state) { return holds_run(state) || state == Screen::dead || state == Screen::won; }
-
-}  // namespace
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 // ---- Setup, loading and saving ----
 
-void GalaxyGates::setup(Main& game) {
-    g = &game;
-    path = g->cosmetics->file_beside(FILE_NAME);
-    memory_only = g->cosmetics->memory_only;
+void GalaxyGates::setup(Links game) {
+    links = std::make_shared<const Links>(std::move(game));
+    path = links->profile.file_beside(FILE_NAME);
+    memory_only = links->profile.memory_only;
     if (memory_only) return;
     const LoadResult loaded = load(std::time(nullptr));
     if (loaded.kept_aside.empty()) return;
     const std::string name = std::filesystem::path(loaded.kept_aside.front()).filename().string();
-    g->cosmetics->queue_notice(ScreenText::format(KEPT_ASIDE, name.c_str()));
+    links->profile.queue_notice(ScreenText::format(KEPT_ASIDE, name.c_str()));
 }
 
 GalaxyGates::LoadResult GalaxyGates::load(std::time_t now) {
@@ -66,8 +62,8 @@ void GalaxyGates::apply(GatesRecord loaded) {
 // The run being played is recorded only while it is in play: on the results screen after a
 // death the snapshot taken at the respawn stays.
 void GalaxyGates::record_active_run() {
-    if (!playing || !g || !holds_run(g->state) || g->ship.hull <= 0.0) return;
-    GateRun run{gate_id, lives_left, RunSave::snapshot(*g)};
+    if (!playing || !links || !links->holds_run() || links->ship.hull <= 0.0) return;
+    GateRun run{gate_id, lives_left, links->snapshot_run()};
     saved = GatesRecord::run_value(run);
     const auto parked_run =
         std::find_if(runs.begin(), runs.end(), [&](const auto& entry) { return entry.first == gate_id; });
@@ -241,20 +237,21 @@ std::string GalaxyGates::spin_summary(const SpinDraw& draw, double hp_gained, st
 
 // ---- Over-health and escort shields ----
 
-// Without a game object (a bare component in a test) nothing can be known of the ship, so
+// Before setup (a bare component in a test) nothing can be known of the ship, so
 // nothing is capped.
 double GalaxyGates::hp_limit() const {
-    if (!g) return std::numeric_limits<double>::infinity();
-    if (in_run_state(g->state)) return g->ship.max_hull;
-    const HangarEntry* ship = Hangar::item(g->hangar->ship);
-    const Value* stored_ranks = g->pilot->skills.get("ranks");
+    if (!links) return std::numeric_limits<double>::infinity();
+    if (links->in_run()) return links->ship.max_hull;
+    const Hangar& hangar = links->hangar;
+    const HangarEntry* ship = Hangar::item(hangar.ship);
+    const Value* stored_ranks = links->career.skills.get("ranks");
     const Value ranks = stored_ranks ? *stored_ranks : Value(Value::Dictionary{});
-    const auto generator = g->hangar->equipped.find("generator");
-    const bool engine = generator != g->hangar->equipped.end() && generator->second == "gen_engine";
-    const double hull = (ship ? ship->hp : 100.0) + Classes::stats(g->cosmetics->selected_class()).hull -
+    const auto generator = hangar.equipped.find("generator");
+    const bool engine = generator != hangar.equipped.end() && generator->second == "gen_engine";
+    const double hull = (ship ? ship->hp : 100.0) + Classes::stats(links->profile.selected_class()).hull -
                         100.0 + PilotSkills::bonus(ranks, "hull_weave") +
                         PilotSkills::bonus(ranks, "reinforced_hull") - (engine ? 10.0 : 0.0);
-    return std::max(1.0, hull * g->supplies->booster_factor("hp_b01"));
+    return std::max(1.0, hull * links->supplies.booster_factor("hp_b01"));
 }
 
 void GalaxyGates::clamp_overhealth() { over_health = std::min(over_health, hp_limit()); }
@@ -290,13 +287,13 @@ bool GalaxyGates::escort_shield_holds(const Enemy& enemy, const std::vector<Enem
 }
 
 bool GalaxyGates::protected_enemy(const Enemy& enemy) const {
-    return active() && escort_shield_holds(enemy, g->world.enemies, g->world.wave_spawn_queue);
+    return active() && escort_shield_holds(enemy, links->world.enemies, links->world.wave_spawn_queue);
 }
 
 // ---- Generator batches and the gate screen ----
 
 bool GalaxyGates::forge(std::string_view id, int count) {
-    return GateForge(*this, *g->supplies, *g->cosmetics, g->rng).forge(id, count, g->clock_time);
+    return GateForge(*this, links->supplies, links->profile, links->rng).forge(id, count, links->clock());
 }
 
 std::vector<int> GalaxyGates::fresh_for(std::string_view id) const {

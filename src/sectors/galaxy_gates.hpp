@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +27,14 @@
 #include "progression/store.hpp"
 #include "sectors/gates_record.hpp"
 
-class Main;
+class Cosmetics;
+class Hangar;
+class PilotCareer;
 class Rng;
+class Supplies;
+struct Run;
+struct Ship;
+struct World;
 
 class GalaxyGates {
 public:
@@ -74,8 +82,49 @@ public:
     std::string path;
     bool memory_only = false;
 
+    // The parts of the game the gates work with, handed in once by the game.
+    struct Links {
+        Cosmetics& profile;  // the file's folder, the notice line, the class and the wallet
+        Run& run;
+        Ship& ship;
+        World& world;
+        Hangar& hangar;       // the ship that sets the over-health limit; the gate missions
+        Supplies& supplies;   // the hull booster; the gate cache a completion pays
+        PilotCareer& career;  // the pilot skills; the delta gate's reward
+        Rng& rng;             // the generator's draws
+        // The game's run store in use and its unfinished run, for which a gate run stands in
+        // its own checkpoint; the solo store goes back in when none was waiting.
+        RunSave*& store_in_use;
+        Value& resume_data;
+        std::function<RunSave*()> solo_store;
+        std::function<double()> clock;
+        // The screen shown: one that holds a run, one of a run at all (its results too), the
+        // win; and the screens a gate run moves to.
+        std::function<bool()> holds_run;
+        std::function<bool()> in_run;
+        std::function<bool()> won;
+        std::function<void()> show_gates;
+        std::function<void()> show_home;
+        std::function<void()> show_play;
+        std::function<void()> show_death;
+        std::function<void()> show_win;
+        // The gate screen as its own door opens it: the run left first.
+        std::function<void()> open_gate_screen;
+        // The game's run: a new one, a snapshot taken and restored, its enemies, cover and
+        // reports.
+        std::function<void()> start_run;
+        std::function<Value()> snapshot_run;
+        std::function<bool(const Value& snapshot)> restore_run;
+        std::function<Enemy&(EnemyKind kind, Vec2 position)> spawn_enemy;
+        std::function<void()> pump_wave_spawns;
+        std::function<bool(Vec2 point, double radius)> inside_wall;
+        std::function<void(std::string text, double seconds)> show_banner;
+        std::function<void(const std::string& text)> show_notice;
+        std::function<void(std::string_view name)> sound;
+    };
+
     // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
-    void setup(Main& g);
+    void setup(Links game);
 
     struct LoadResult {
         bool loaded = false;                  // a file (or its .bak) was accepted
@@ -168,7 +217,6 @@ public:
     // Once per run: the completion is written first and its rewards are paid only after that
     // write succeeded, so a failed or interrupted save can neither pay twice nor lose it.
     void complete();
-    void open();
     void notice(std::string text);
 
     // Over-health is capped by the run's maximum hull in a run, else by the hull the hangar's
@@ -219,7 +267,7 @@ private:
     void consume_portal(int gate);
     void pay_completion();
 
-    Main* g = nullptr;
+    std::shared_ptr<const Links> links;  // set by `setup`; a copy of the gates shares them
     Store store{{.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = GatesRecord::parse}};
 
     // The gate run being played. While it is, `checkpoint` stands in for the game's own store,

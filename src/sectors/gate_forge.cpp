@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/purchase.hpp"
 #include "platform/rng.hpp"

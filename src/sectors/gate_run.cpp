@@ -1,7 +1,7 @@
 // Gate runs of the galaxy gates: entering, parking and resuming a gate's run with its lives,
 // each room's one wave on a ring around the centre, the three-boss finale and the completion.
 //
-// A gate run is the game object's ordinary run. While it is played the component's own
+// A gate run is the game's ordinary run. While it is played the component's own
 // memory-only checkpoint store stands in for the game's, so the ordinary resumable run and the
 // banked runs stay untouched and every gate checkpoint goes into the gates file instead.
 
@@ -9,8 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/main.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
@@ -18,15 +17,18 @@
 #include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
-constexpr Vec2 ARENA_CENTRE = Main::ARENA.center();
+constexpr Vec2 ARENA_CENTRE = World::ARENA.center();
 constexpr double COMPLETE_BANNER_SECONDS = 4.0;
 constexpr std::string_view COMPLETION_AMMO = "ucb100";
 
 Vec2 on_ring(double angle) {
     const Vec2 radii =
-        (Main::ARENA.size() - Vec2{2 * GalaxyGates::RING_INSET, 2 * GalaxyGates::RING_INSET}) / 2;
+        (World::ARENA.size() - Vec2{2 * GalaxyGates::RING_INSET, 2 * GalaxyGates::RING_INSET}) / 2;
     return ARENA_CENTRE + Vec2{std::cos(angle) * radii.x, std::sin(angle) * radii.y};
 }
 
@@ -53,27 +55,27 @@ bool GalaxyGates::enter(std::string_view id) {
     saved = resuming ? GatesRecord::run_value(parked_run->second) : Value(Value::Dictionary{});
     if (resuming) {
         lives_left = parked_run->second.lives;
-        if (!RunSave::restore(*g, parked_run->second.snapshot)) {
+        if (!links->restore_run(parked_run->second.snapshot)) {
             put_back_vault_store();
-            g->state = Screen::gates;
+            links->show_gates();
             notice(CHECKPOINT_REFUSED);
             return false;
         }
     } else {
         lives_left = START_LIVES;
         consume_portal(gate);
-        g->start_run(-1, "endless", "normal");
+        links->start_run();
     }
-    g->show_banner(ScreenText::format("%s GATE / WAVE %d OF 10 / %d LIVES", name_of(current()).c_str(),
-                                      g->run.room, lives_left),
-                   ENTRY_BANNER_SECONDS);
+    links->show_banner(ScreenText::format("%s GATE / WAVE %d OF 10 / %d LIVES", name_of(current()).c_str(),
+                                          links->run.room, lives_left),
+                       ENTRY_BANNER_SECONDS);
     if (persist()) return true;
     if (!resuming) {
         progress[gate] = kept;
         drop_run(id);
     }
     put_back_vault_store();
-    g->state = Screen::gates;
+    links->show_gates();
     notice(ENTRY_NOT_SAVED);
     return false;
 }
@@ -85,17 +87,12 @@ bool GalaxyGates::leave() {
         return false;
     }
     put_back_vault_store();
-    g->state = Screen::menu;
-    g->world.bullets.clear();
-    g->world.enemies.clear();
-    g->world.wave_spawn_queue.clear();
+    links->show_home();
+    World& world = links->world;
+    world.bullets.clear();
+    world.enemies.clear();
+    world.wave_spawn_queue.clear();
     return true;
-}
-
-void GalaxyGates::open() {
-    if (!leave()) return;
-    g->state = Screen::gates;
-    g->reset_focus(selected);  // the targets begin with the gate tabs
 }
 
 void GalaxyGates::notice(std::string text) {
@@ -105,16 +102,16 @@ void GalaxyGates::notice(std::string text) {
 
 void GalaxyGates::swap_in_gate_store() {
     checkpoint.memory_only = true;
-    vault_save = g->run_save;
-    vault_resume = g->resume_data;
-    g->run_save = &checkpoint;
-    g->resume_data = Value(Value::Dictionary{});
+    vault_save = links->store_in_use;
+    vault_resume = links->resume_data;
+    links->store_in_use = &checkpoint;
+    links->resume_data = Value(Value::Dictionary{});
     playing = true;
 }
 
 void GalaxyGates::put_back_vault_store() {
-    g->run_save = vault_save ? vault_save : g->run_save_store.get();
-    g->resume_data = vault_resume;
+    links->store_in_use = vault_save ? vault_save : links->solo_store();
+    links->resume_data = vault_resume;
     vault_save = nullptr;
     playing = false;
 }
@@ -141,20 +138,21 @@ void GalaxyGates::consume_portal(int gate) {
 // and the enemies that survived.
 void GalaxyGates::died() {
     lives_left = std::max(0, lives_left - 1);
-    g->world.bullets.clear();
+    links->world.bullets.clear();
     if (lives_left > 0) {
-        g->ship.hull = g->ship.max_hull;
-        g->ship.shield = g->ship.max_shield;
-        g->ship.player = ARENA_CENTRE;
-        g->ship.invulnerable = RESPAWN_IMMUNITY;
-        g->state = Screen::playing;
+        Ship& ship = links->ship;
+        ship.hull = ship.max_hull;
+        ship.shield = ship.max_shield;
+        ship.player = ARENA_CENTRE;
+        ship.invulnerable = RESPAWN_IMMUNITY;
+        links->show_play();
         persist();
-        g->state = Screen::dead;
+        links->show_death();
         return;
     }
     drop_run(gate_id);
     checkpoint.clear();
-    g->state = Screen::dead;
+    links->show_death();
     persist();
 }
 
@@ -164,24 +162,28 @@ void GalaxyGates::retry() {
         enter(gate_id);
         return;
     }
-    open();  // leaves the run first
+    links->open_gate_screen();  // leaves the run first
 }
 
 // ---- Waves ----
 
 void GalaxyGates::wave() {
     if (gate_id == "delta") {
-        DeltaGate::wave(*g);
+        const std::string banner = DeltaGate::wave(links->run, links->world, *this);
+        links->pump_wave_spawns();
+        links->show_banner(banner, DeltaGate::BANNER_SECONDS);
+        links->sound("spawn");
         return;
     }
-    g->run.wave = 1;
-    g->run.waves_total = 1;
-    g->run.stalker_wave_timer = -1.0;
-    const int stage = std::clamp(g->run.room - 1, 0, LAST_ROOM - 1);
+    Run& run = links->run;
+    run.wave = 1;
+    run.waves_total = 1;
+    run.stalker_wave_timer = -1.0;
+    const int stage = std::clamp(run.room - 1, 0, LAST_ROOM - 1);
     const std::vector<Vec2> points = ring_points(COUNTS[stage]);
     if (ARCHETYPES[stage] < 0) {
         for (std::size_t i = 0; i < points.size(); ++i) {
-            Enemy& boss = g->spawn_enemy(EnemyKind::boss, points[i]);
+            Enemy& boss = links->spawn_enemy(EnemyKind::boss, points[i]);
             boss.extra.set("alien_name", std::string(FINALE_PREFIX) + std::string(FINALE_NAMES[i]));
             boss.boss_variant = FINALE_VARIANTS[i];
         }
@@ -191,14 +193,14 @@ void GalaxyGates::wave() {
             entry.kind = EnemyKind::chaser;  // the archetype decides the real kind
             entry.archetype = ARCHETYPES[stage];
             entry.spawn_position = point;
-            g->world.wave_spawn_queue.push_back(std::move(entry));
+            links->world.wave_spawn_queue.push_back(std::move(entry));
         }
-        g->pump_wave_spawns();
+        links->pump_wave_spawns();
     }
-    g->show_banner(ScreenText::format("%s / WAVE %d / %s", name_of(current()).c_str(), g->run.room,
-                                      std::string(ALIENS[stage]).c_str()),
-                   WAVE_BANNER_SECONDS);
-    g->sound("spawn");
+    links->show_banner(ScreenText::format("%s / WAVE %d / %s", name_of(current()).c_str(), run.room,
+                                          std::string(ALIENS[stage]).c_str()),
+                       WAVE_BANNER_SECONDS);
+    links->sound("spawn");
 }
 
 // Evenly around an ellipse inside the arena, the first straight above the centre; a point
@@ -208,7 +210,7 @@ std::vector<Vec2> GalaxyGates::ring_points(int count) const {
     for (int i = 0; i < count; ++i) {
         const double angle = -std::numbers::pi / 2 + i * 2 * std::numbers::pi / std::max(1, count);
         Vec2 point = on_ring(angle);
-        for (int k = 0; k < RING_ATTEMPTS && g->inside_wall(point, RING_INSET); ++k) {
+        for (int k = 0; k < RING_ATTEMPTS && links->inside_wall(point, RING_INSET); ++k) {
             const double nudge = std::ceil((k + 1) / 2.0) * RING_NUDGE;
             point = on_ring(angle + (k % 2 == 0 ? nudge : -nudge));
         }
@@ -220,34 +222,35 @@ std::vector<Vec2> GalaxyGates::ring_points(int count) const {
 // ---- Completion ----
 
 void GalaxyGates::complete() {
-    if (!playing || g->state == Screen::won) return;
+    if (!playing || links->won()) return;
     const int gate = gate_index(gate_id);
     progress[gate].wins = std::min(progress[gate].wins + 1, GatesRecord::MAX_WINS);
     drop_run(gate_id);
     checkpoint.clear();
-    g->state = Screen::won;
-    completion_due = CompletionDue{g->run.run_achievement_id, gate};
+    links->show_win();
+    completion_due = CompletionDue{links->run.run_achievement_id, gate};
     if (persist()) return;  // the write paid the rewards
     notice(COMPLETION_NOT_SAVED);
-    g->show_notice(COMPLETION_NOT_SAVED);
+    links->show_notice(COMPLETION_NOT_SAVED);
 }
 
 // Taken out before anything is paid, so no later write can pay the same run again.
 void GalaxyGates::pay_completion() {
-    if (!completion_due || !g) return;
+    if (!completion_due || !links) return;
     const CompletionDue due = *completion_due;
     completion_due.reset();
     const Definition& gate = DEFINITIONS[due.gate];
-    g->supplies->award(COMPLETION_AMMO, gate.ammo_reward);  // a failed save keeps the old stock
-    const std::int64_t paid = g->cosmetics->award(gate.reward);
-    g->run.run_shards = Run::counted(g->run.run_shards, paid);
-    g->run.run_secured = g->run.run_shards;
-    g->cosmetics->secure_run();
-    MissionBoard::record_gate(*g->hangar, gate.id);
+    links->supplies.award(COMPLETION_AMMO, gate.ammo_reward);  // a failed save keeps the old stock
+    const std::int64_t paid = links->profile.award(gate.reward);
+    Run& run = links->run;
+    run.run_shards = Run::counted(run.run_shards, paid);
+    run.run_secured = run.run_shards;
+    links->profile.secure_run();
+    MissionBoard::record_gate(links->hangar, run, gate.id);
     if (gate.id == "delta")
-        g->pilot->event(Value(Value::Dictionary{{"xp", Value(DELTA_XP)}, {"honor", Value(DELTA_HONOR)}}),
-                        due.run_key + "/delta-reward");
-    g->show_banner(ScreenText::format("%s GATE COMPLETE / +%lld SHARDS", name_of(gate).c_str(),
-                                      static_cast<long long>(paid)),
-                   COMPLETE_BANNER_SECONDS);
+        links->career.event(Value(Value::Dictionary{{"xp", Value(DELTA_XP)}, {"honor", Value(DELTA_HONOR)}}),
+                            due.run_key + "/delta-reward");
+    links->show_banner(ScreenText::format("%s GATE COMPLETE / +%lld SHARDS", name_of(gate).c_str(),
+                                          static_cast<long long>(paid)),
+                       COMPLETE_BANNER_SECONDS);
 }

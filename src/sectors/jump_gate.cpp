@@ -8,17 +8,19 @@
 #include <string_view>
 #include <utility>
 
-#include "world/machinery.hpp"
-#include "core/main.hpp"
-#include "world/run_save.hpp"
-#include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/machinery.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr int MAP_COUNT = SpaceBackdrop::COUNT;
 
 int wrapped_map(int map) { return ((map % MAP_COUNT) + MAP_COUNT) % MAP_COUNT; }
+
+int current_map(const Run& run) { return StarMap::map_for(run.run_mode, run.room, run.run_loadout); }
 
 // A visited-map entry: a whole number 0..31, also when stored as a real.
 std::optional<int> map_entry(const Value& entry) {
@@ -81,19 +83,19 @@ Rect2 gate_box(const ArenaMover& gate) {
     return Rect2{gate.pos, {}}.merged(Rect2{gate.end, {}}).grown(JumpGate::GATE_BOX_MARGIN);
 }
 
-void reserve_static_cover(Main& g, const Rect2& bounds, const std::vector<Rect2>& clearances) {
-    for (std::size_t i = 0; i < g.world.base_walls.size(); ++i) {
+void reserve_static_cover(World& world, const Rect2& bounds, const std::vector<Rect2>& clearances) {
+    for (std::size_t i = 0; i < world.base_walls.size(); ++i) {
         std::vector<Rect2> zones = clearances;
-        for (std::size_t j = 0; j < g.world.base_walls.size(); ++j)
-            if (j != i) zones.push_back(g.world.base_walls[j]);
-        Rect2& wall = g.world.base_walls[i];
+        for (std::size_t j = 0; j < world.base_walls.size(); ++j)
+            if (j != i) zones.push_back(world.base_walls[j]);
+        Rect2& wall = world.base_walls[i];
         const Vec2 shift = JumpGate::clear_shift(wall, bounds, zones);
         wall = {wall.position() + shift, wall.size()};
     }
 }
 
-void reserve_movers(Main& g, const Rect2& bounds, const std::vector<Rect2>& clearances) {
-    for (ArenaMover& mover : g.world.arena_movers) {
+void reserve_movers(World& world, const Rect2& bounds, const std::vector<Rect2>& clearances) {
+    for (ArenaMover& mover : world.arena_movers) {
         if (mover.kind == "slider") {
             const Vec2 shift = JumpGate::clear_shift(slider_sweep(mover), bounds, clearances);
             mover.base = {mover.base.position() + shift, mover.base.size()};
@@ -110,25 +112,23 @@ std::string_view JumpGate::map_name(int map) {
     return SpaceBackdrop::NAMES[static_cast<std::size_t>(wrapped_map(map))];
 }
 
-bool JumpGate::visible(const Main& g) { return visible_during(g.gates->active()); }
-
-std::vector<int> JumpGate::visits(const Main& g) {
+std::vector<int> JumpGate::visits(const Run& run) {
     std::vector<int> out;
-    const Value* stored = g.run.run_loadout.get("gate_visits");
+    const Value* stored = run.run_loadout.get("gate_visits");
     if (const Value::Array* entries = stored ? stored->as_array() : nullptr)
         for (const Value& entry : *entries) {
             const std::optional<int> map = map_entry(entry);
             if (map && std::find(out.begin(), out.end(), *map) == out.end()) out.push_back(*map);
         }
-    const int current = g.map_index();
+    const int current = current_map(run);
     if (std::find(out.begin(), out.end(), current) == out.end()) out.push_back(current);
     if (out.size() >= static_cast<std::size_t>(MAP_COUNT)) return {current};
     return out;
 }
 
-int JumpGate::destination(const Main& g) {
-    const int current = g.map_index();
-    const std::vector<int> visited = visits(g);
+int JumpGate::destination(const Run& run) {
+    const int current = current_map(run);
+    const std::vector<int> visited = visits(run);
     std::set<int> seen{current};
     std::deque<std::pair<int, int>> queue{{current, current}};  // map, first step toward it
     while (!queue.empty()) {
@@ -145,9 +145,7 @@ int JumpGate::destination(const Main& g) {
     return current;
 }
 
-std::vector<JumpGate::Portal> JumpGate::portals(const Main& g) {
-    return portals_of(StarMap::map_for(g.run.run_mode, g.run.room, g.run.run_loadout));
-}
+std::vector<JumpGate::Portal> JumpGate::portals(const Run& run) { return portals_of(current_map(run)); }
 
 // No map has more than 7 links, so the 12 slots always suffice.
 std::vector<JumpGate::Portal> JumpGate::portals_of(int map) {
@@ -161,11 +159,11 @@ std::vector<JumpGate::Portal> JumpGate::portals_of(int map) {
     return out;
 }
 
-std::vector<Rect2> JumpGate::clearances(const Main& g) {
+std::vector<Rect2> JumpGate::clearances(const Run& run, bool gate_run) {
     std::vector<Rect2> zones{CLEARANCE.grown(CLEARANCE_MARGIN)};
-    if (!visible(g)) return zones;
+    if (!visible_during(gate_run)) return zones;
     const Vec2 half{PORTAL_CLEARANCE, PORTAL_CLEARANCE};
-    for (const Portal& portal : portals(g)) zones.push_back({portal.pos - half, half * 2.0});
+    for (const Portal& portal : portals(run)) zones.push_back({portal.pos - half, half * 2.0});
     return zones;
 }
 
@@ -191,53 +189,51 @@ Vec2 JumpGate::clear_shift(const Rect2& box, const Rect2& bounds, const std::vec
     return best.value_or(Vec2{});
 }
 
-void JumpGate::reserve(Main& g) {
-    const Rect2 bounds = Main::ARENA.grown(-ARENA_INSET);
-    const std::vector<Rect2> zones = clearances(g);
-    reserve_static_cover(g, bounds, zones);
-    reserve_movers(g, bounds, zones);
-    g.world.walls = g.world.base_walls;
-    Machinery::move_cover(g.world, g.run, 0.0);
+void JumpGate::reserve(World& world, Run& run, bool gate_run) {
+    const Rect2 bounds = World::ARENA.grown(-ARENA_INSET);
+    const std::vector<Rect2> zones = clearances(run, gate_run);
+    reserve_static_cover(world, bounds, zones);
+    reserve_movers(world, bounds, zones);
+    world.walls = world.base_walls;
+    Machinery::move_cover(world, run, 0.0);
 }
 
-bool JumpGate::travel(Main& g, int target) {
-    if (g.gates->active() || g.state != Screen::playing || !g.room_cleared() || g.coop_guest()) return false;
-    if (g.run.run_mode == "classic" && g.run.room >= SIX_SECTORS_LAST_ROOM) return false;
-    if (target < 0) target = destination(g);
-    const std::vector<int> links = StarMap::neighbours(g.map_index());
+bool JumpGate::travel(Run& run, Ship& ship, StarMap& star_map, const JumpSteps& steps, int target) {
+    if (!steps.allowed()) return false;
+    if (run.run_mode == "classic" && run.room >= SIX_SECTORS_LAST_ROOM) return false;
+    if (target < 0) target = destination(run);
+    const std::vector<int> links = StarMap::neighbours(current_map(run));
     if (std::find(links.begin(), links.end(), target) == links.end()) return false;
-    std::vector<int> history = visits(g);
+    std::vector<int> history = visits(run);
     if (std::find(history.begin(), history.end(), target) == history.end()) history.push_back(target);
     Value::Array stored;
     for (const int map : history) stored.push_back(Value(map));
-    g.run.run_loadout.set("gate_visits", Value(std::move(stored)));
-    g.settle_level();
-    if (g.coop_active()) {
-        g.coop_run_save->clear();
-        g.coop_resume_data = Value(Value::Dictionary{});
-    }
-    g.run.room += 1;
-    const bool endless = g.run.run_mode == "endless";
-    if (endless) g.run.run_loadout.set("repeat_map", Value(true));
-    const std::int64_t origin = endless ? target : wrapped_map(static_cast<int>(target - g.run.room + 1));
-    g.run.run_loadout.set("map_origin", Value(origin));
-    g.star_map->selected = target;
-    g.make_room();
-    g.ship.player = CENTER;
-    g.show_banner("JUMP COMPLETE / MAP " + std::string(map_name(target)), JUMP_BANNER_SECONDS);
-    g.save_checkpoint();
+    run.run_loadout.set("gate_visits", Value(std::move(stored)));
+    steps.settle_level();
+    steps.forget_coop_bank();
+    run.room += 1;
+    const bool endless = run.run_mode == "endless";
+    if (endless) run.run_loadout.set("repeat_map", Value(true));
+    const std::int64_t origin = endless ? target : wrapped_map(static_cast<int>(target - run.room + 1));
+    run.run_loadout.set("map_origin", Value(origin));
+    star_map.selected = target;
+    steps.make_room();
+    ship.player = CENTER;
+    steps.show_banner("JUMP COMPLETE / MAP " + std::string(map_name(target)), JUMP_BANNER_SECONDS);
+    steps.save_checkpoint();
     return true;
 }
 
-void JumpGate::tick(Main& g) {
-    if (!visible(g) || !g.run.clear_announced) return;
-    if (g.ship.player.distance_to(CENTER) <= GATE_REACH) {
-        travel(g);
+void JumpGate::tick(const Run& run, const Ship& ship, bool gate_run,
+                    const std::function<void(int target)>& jump) {
+    if (!visible_during(gate_run) || !run.clear_announced) return;
+    if (ship.player.distance_to(CENTER) <= GATE_REACH) {
+        jump(-1);
         return;
     }
-    for (const Portal& portal : portals(g))
-        if (g.ship.player.distance_to(portal.pos) <= PORTAL_REACH) {
-            travel(g, portal.target);
+    for (const Portal& portal : portals(run))
+        if (ship.player.distance_to(portal.pos) <= PORTAL_REACH) {
+            jump(portal.target);
             return;
         }
 }

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "platform/grid_path.hpp"
 #include "sectors/space_backdrop.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 constexpr std::int64_t MAPS = SpaceBackdrop::COUNT;
@@ -55,7 +54,10 @@ Vec2 cell_point(GridPath::Cell cell) {
 }
 }  // namespace
 
-void StarMap::setup(Main& game) { g = &game; }
+void StarMap::setup(std::function<const RunSave*()> store_in_use, const Value& active_run) {
+    saves = std::move(store_in_use);
+    active = &active_run;
+}
 
 std::span<const int> StarMap::maps_of(int shown) {
     if (shown == 0) return LOWER;
@@ -178,16 +180,17 @@ int StarMap::map_for(const Value& run) {
 // The banked runs in library order, the unfinished run first unless the library holds it.
 Value StarMap::entries(int map) const {
     Value::Array out;
-    if (!g) return out;  // not set up: the relay server
+    if (!set_up()) return out;  // the relay server
     const auto wanted = [map](int at) { return map < 0 || map == at; };
-    const Value::Dictionary* library = g->run_save ? g->run_save->banked.as_dictionary() : nullptr;
-    const Value& active = g->resume_data;
-    if (active.is_dictionary() && active.size() > 0) {
-        const Value* id = active.get("run_achievement_id");
+    const RunSave* store = saves();
+    const Value::Dictionary* library = store ? store->banked.as_dictionary() : nullptr;
+    const Value& unfinished = *active;
+    if (unfinished.is_dictionary() && unfinished.size() > 0) {
+        const Value* id = unfinished.get("run_achievement_id");
         const bool banked = library && id && library->contains(id->as_string());
-        const int active_map = map_for(active);
+        const int active_map = map_for(unfinished);
         if (!banked && wanted(active_map))
-            out.push_back(Value::Dictionary{{"key", "active"}, {"map", active_map}, {"run", active}});
+            out.push_back(Value::Dictionary{{"key", "active"}, {"map", active_map}, {"run", unfinished}});
     }
     if (library)
         for (const auto& [key, entry] : *library) {
@@ -198,14 +201,13 @@ Value StarMap::entries(int map) const {
     return out;
 }
 
-void StarMap::open() {
-    g->state = Screen::star_map;
+int StarMap::open() {
     sheet = 0;
     layer = layer_for(selected);
     // The pad starts on the chosen map's card, which the layer just shown always holds.
     const auto cards = maps();
     const auto chosen = std::find(cards.begin(), cards.end(), selected);
-    g->reset_focus(chosen == cards.end() ? 0 : static_cast<int>(chosen - cards.begin()));
+    return chosen == cards.end() ? 0 : static_cast<int>(chosen - cards.begin());
 }
 
 void StarMap::set_layer(int shown) {

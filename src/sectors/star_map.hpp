@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -15,7 +16,7 @@
 #include "platform/value.hpp"
 
 class Canvas;
-class Main;
+class RunSave;
 
 class StarMap {
 public:
@@ -75,7 +76,9 @@ public:
     // Routes by layer, made on first use; cards never move, so they are never remade.
     std::map<int, std::vector<ChartRoute>> route_cache;
 
-    void setup(Main& g);
+    // The saved runs the chart lists, read afresh at each use: the run store in use (null
+    // while there is none) and the unfinished run's record.
+    void setup(std::function<const RunSave*()> store_in_use, const Value& active_run);
 
     // The cards of the shown layer, in card order.
     std::span<const int> maps() const;
@@ -106,12 +109,15 @@ public:
     // Saved-run entries {key, map, run} on one map, or on all maps for -1.
     Value entries(int map = -1) const;
 
-    void open();
+    // Shows the chosen map's layer from its first sheet; the index of the chosen map's card
+    // among the shown cards, where the pad focus starts.
+    int open();
     void set_layer(int shown);
     // The relay server never sets the star map up, yet its hidden home still draws: the chart
     // draws nothing until this is true.
-    bool set_up() const { return g != nullptr; }
+    bool set_up() const { return active != nullptr; }
 
 private:
-    Main* g = nullptr;
+    std::function<const RunSave*()> saves;
+    const Value* active = nullptr;
 };

@@ -174,8 +174,8 @@ void Main::make_room() {
     const bool single_wave = gates->active() || boss_level() || DedevizEncounter::map_has_dedeviz(*this);
     run.waves_total = single_wave ? 1 : 3;
     Machinery::configure(world, run, boss_level());  // also records the room's fixed cover as its base cover
-    PveArenas::configure(*this);
-    JumpGate::reserve(*this);
+    if (auto cover = PveArenas::configure(world, run, gates->active(), boss_level())) banner = *cover;
+    JumpGate::reserve(world, run, gates->active());
     if (gates->active()) ship.player = ARENA_CENTRE;
 }
 
@@ -262,7 +262,7 @@ void Main::pump_wave_spawns() {
         const Vec2 drawn = draw_spawn_point(*this);
         const Vec2 point = entry.spawn_position.value_or(drawn);
         Enemy& enemy = spawn_queued(*this, entry, point);
-        if (!entry.spawn_position) PveArenas::place_spawn(*this, enemy);
+        if (!entry.spawn_position) PveArenas::place_spawn(world, enemy);
     }
 }
 

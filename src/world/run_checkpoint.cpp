@@ -31,6 +31,7 @@
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 
 namespace {
@@ -549,7 +550,7 @@ void renew_ids(Main& g) {
 void migrate_room(Main& g) {
     for (Enemy& enemy : g.world.enemies) DedevizEncounter::migrate_health(enemy, g);
     PilotRivals::migrate(g);
-    JumpGate::reserve(g);
+    JumpGate::reserve(g.world, g.run, g.gates->active());
 }
 
 // Builds before the upgrade bank held a paid room's pick in the checkpoint.

@@ -74,7 +74,7 @@ void draw_into(Rng& rng, std::vector<int>& chosen, std::vector<int> pool, std::s
 }
 
 double dash_cooldown_floor(const Main& g) {
-    const double slipstream = PilotSkills::bonus(PilotSkills::run_ranks(g), "slipstream");
+    const double slipstream = PilotSkills::bonus(PilotSkills::run_ranks(g.run), "slipstream");
     return DASH_FLOOR_FACTOR * Classes::stats(g.run.run_class).dash * (1.0 - slipstream / 100.0);
 }
 

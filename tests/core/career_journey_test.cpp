@@ -3,6 +3,7 @@
 // next run on.
 
 #include "world/records.hpp"
+#include "core/component_links.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -32,7 +33,7 @@ TEST_F(CareerJourney, AMissionDoneInARunIsClaimedAtHomeAndASkillActsInTheNextRun
     const double hull_before = stage_room(1).ship.max_hull;
     g.state = Screen::menu;
     g.hangar->counters["kills"] = 750;
-    ASSERT_TRUE(PilotSkills::research(g));
-    ASSERT_TRUE(PilotSkills::invest(g, PilotSkills::index_of("hull_weave")));
+    ASSERT_TRUE(PilotSkills::research(ComponentLinks::skill_account(g)));
+    ASSERT_TRUE(PilotSkills::invest(ComponentLinks::skill_account(g), PilotSkills::index_of("hull_weave")));
     EXPECT_DOUBLE_EQ(stage_room(1).ship.max_hull, hull_before + 5);
 }

@@ -26,7 +26,7 @@ TEST_F(CareerScreens, TheResetAsksOnceBeforeItResetsAndAnyOtherControlDisarmsIt)
     g.pilot->skills.set("spent_logs", Value(30));
     g.cosmetics->wallet = 1000;
     press(g, SkillId::invest_0);
-    ASSERT_EQ(PilotSkills::unused(g), 0);
+    ASSERT_EQ(PilotSkills::unused(*g.pilot), 0);
     press(g, SkillId::reset);
     EXPECT_TRUE(g.leaderboard->skill_reset_armed);
     EXPECT_EQ(g.cosmetics->wallet, 1000) << "the first press only arms";
@@ -37,7 +37,7 @@ TEST_F(CareerScreens, TheResetAsksOnceBeforeItResetsAndAnyOtherControlDisarmsIt)
     press(g, SkillId::reset);
     EXPECT_FALSE(g.leaderboard->skill_reset_armed);
     EXPECT_EQ(g.cosmetics->wallet, 0);
-    EXPECT_EQ(PilotSkills::unused(g), 1);
+    EXPECT_EQ(PilotSkills::unused(*g.pilot), 1);
 }
 
 TEST_F(CareerScreens, InvestActsOnTheBranchShownAndRefusalsSayWhy) {
@@ -75,7 +75,7 @@ TEST_F(CareerScreens, TheSkillsScreenWarnsOnlyOfItsOwnFailedSave) {
 
 TEST_F(CareerScreens, AFilteredMissionCardClaimsItsOwnMission) {
     Main& g = game();
-    g.hangar->open_missions();
+    HangarScreen::open_missions(g);
     g.hangar->mission_filter = "gates";
     g.hangar->counters["alpha_gates"] = 1;
     using Hangar = HangarScreen;

@@ -43,17 +43,17 @@ void expect_apart_inside(const std::vector<Rect2>& list, const std::string& labe
 }  // namespace
 
 TEST_F(HangarScreenTest, TheMissionPageIsReachedOnlyThroughItsOwnDoorAndHasNoTabs) {
-    hangar().open_missions();
+    HangarScreen::open_missions(game());
     EXPECT_EQ(game().state, Screen::hangar);
     EXPECT_EQ(hangar().page, Screen_::MISSIONS);
     EXPECT_TRUE(Screen_::tab_pages(game()).empty());
     EXPECT_EQ(index_of(Screen_::tab_rect(0)), -1);
-    hangar().open();
+    HangarScreen::open(game());
     EXPECT_EQ(Screen_::tab_pages(game()), (std::vector<int>{0, 1, 3, 4, 5}));
 }
 
 TEST_F(HangarScreenTest, MissionFiltersShowTheirSheets) {
-    hangar().open_missions();
+    HangarScreen::open_missions(game());
     hangar().mission_filter = "all";
     ASSERT_EQ(Screen_::page_count(game()), 3);
     hangar().sheet = 2;
@@ -72,7 +72,7 @@ TEST_F(HangarScreenTest, MissionFiltersShowTheirSheets) {
 }
 
 TEST_F(HangarScreenTest, AFilteredCardButtonClaimsItsOwnMissionThroughActivation) {
-    hangar().open_missions();
+    HangarScreen::open_missions(game());
     hangar().mission_filter = "gates";
     hangar().counters["alpha_gates"] = 1;
     ASSERT_EQ(index_of(Screen_::action_rect(Screen_::MISSIONS, 1)), 1);
@@ -82,7 +82,7 @@ TEST_F(HangarScreenTest, AFilteredCardButtonClaimsItsOwnMissionThroughActivation
 }
 
 TEST_F(HangarScreenTest, ClaimAllIsATargetOnlyWhileABatchIsReadyAndKeepsTheFocusInTheList) {
-    hangar().open_missions();
+    HangarScreen::open_missions(game());
     EXPECT_EQ(index_of(Screen_::CLAIM_ALL), -1);
     hangar().counters["kills"] = 1000000;
     const int claim_all = index_of(Screen_::CLAIM_ALL);
@@ -97,7 +97,7 @@ TEST_F(HangarScreenTest, ClaimAllIsATargetOnlyWhileABatchIsReadyAndKeepsTheFocus
 }
 
 TEST_F(HangarScreenTest, SuppliesAndPetsPagesKeepTheirSheetsAndLayoutUnderEveryFilter) {
-    hangar().open();
+    HangarScreen::open(game());
     hangar().page = Screen_::SUPPLIES;
     EXPECT_EQ(Screen_::page_count(game()), 2);
     EXPECT_EQ(Screen_::sheet_size(game()), 8);
@@ -116,7 +116,7 @@ TEST_F(HangarScreenTest, BuyPackRestocksWithoutChangingTheSelection) {
     game().cosmetics->award(5000);
     game().cosmetics->record_level(30);
     game().supplies->stock["mcb25"] = 5;
-    hangar().open();
+    HangarScreen::open(game());
     hangar().page = Screen_::SUPPLIES;
     const int pack = index_of(Screen_::pack_rect(Screen_::SUPPLIES, 1));
     ASSERT_GE(pack, 0) << "mcb25 is the second card and has stock";
@@ -126,7 +126,7 @@ TEST_F(HangarScreenTest, BuyPackRestocksWithoutChangingTheSelection) {
 }
 
 TEST_F(HangarScreenTest, SheetTurnsWrapAndTabsResetTheSheetAndFocus) {
-    hangar().open();
+    HangarScreen::open(game());
     hangar().page = Screen_::EQUIPMENT;
     ASSERT_EQ(Screen_::page_count(game()), 3);
     EXPECT_EQ(HangarScreen::activate(game(), index_of(Screen_::PREVIOUS)).value_or(-1), 0);
@@ -144,19 +144,19 @@ TEST_F(HangarScreenTest, SheetTurnsWrapAndTabsResetTheSheetAndFocus) {
 }
 
 TEST_F(HangarScreenTest, TabBumpersWrapThroughPagesAndMissionFilters) {
-    hangar().open();
+    HangarScreen::open(game());
     const std::optional<int> focus = Screen_::bump(game(), -1);
     EXPECT_EQ(hangar().page, Screen_::WING);
     ASSERT_TRUE(focus.has_value());
     EXPECT_EQ(targets()[static_cast<std::size_t>(*focus)], Screen_::tab_rect(4));
-    hangar().open_missions();
+    HangarScreen::open_missions(game());
     hangar().mission_filter = MissionBoard::FILTERS.back().first;
     Screen_::bump(game(), 1);
     EXPECT_EQ(hangar().mission_filter, MissionBoard::FILTERS.front().first);
 }
 
 TEST_F(HangarScreenTest, ThePointerTakesInspectionFromTheFocusAndAKeyGivesItBack) {
-    hangar().open();
+    HangarScreen::open(game());
     hangar().page = Screen_::EQUIPMENT;
     const std::int64_t wallet = game().cosmetics->wallet;
     InputEvent hover{MouseMotionEvent{.position = Screen_::card(Screen_::EQUIPMENT, 5).center()}};
@@ -174,7 +174,7 @@ TEST_F(HangarScreenTest, OpeningAndClickingATabPutTheFocusOnTheFirstTarget) {
     ASSERT_NE(game().prefs, nullptr);
     int& focus = game().prefs->focus.nav_index;
     focus = 4;
-    hangar().open();
+    HangarScreen::open(game());
     EXPECT_EQ(focus, 0) << "open";
     focus = 4;
     PlayerInput::click(game(), Screen_::tab_rect(1).center());
@@ -185,7 +185,7 @@ TEST_F(HangarScreenTest, OpeningAndClickingATabPutTheFocusOnTheFirstTarget) {
 }
 
 TEST_F(HangarScreenTest, TheWingPageLeadsWithTheWingTargetsAndItsNameButtonOpensTheDialog) {
-    hangar().open();
+    HangarScreen::open(game());
     hangar().page = Screen_::WING;
     const std::vector<Rect2> list = targets();
     const std::array<Rect2, 6> wing = Crew::wing_targets();
@@ -199,7 +199,7 @@ TEST_F(HangarScreenTest, TheWingPageLeadsWithTheWingTargetsAndItsNameButtonOpens
 // Every page drawn once, saved for a look under build/captures.
 TEST_F(HangarScreenTest, EveryPageDrawsOverTheBackdrop) {
     for (const int page : {0, 1, 2, 3, 4, 5}) {
-        hangar().open();
+        HangarScreen::open(game());
         hangar().page = page;
         const art_canvas::Picture shown = frame();
         EXPECT_EQ(save_last_frame("hangar_page_" + std::to_string(page)), 0) << page;

@@ -11,6 +11,7 @@
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/hangar_equipment_page.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 
@@ -23,7 +24,7 @@ protected:
         HeadlessCanvas::SetUp();
         Os::set_arguments(static_cast<int>(argv.size()), argv.data());
         tree.set_root(std::make_unique<Main>(GameServices{}));
-        game().hangar->open();
+        HangarScreen::open(game());
         game().hangar->page = 1;
         game().mouse_position = {-100, -100};
     }

@@ -5,6 +5,7 @@
 
 #include "hooks_fixture.hpp"
 #include "presentation/jump_gate_art.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(JumpGateRule, HiddenDuringGateRunsOnly) {
 
 TEST_F(HookJumpGate, VisibleInAnOrdinaryRun) {
     Main& g = quiet_run();
-    EXPECT_TRUE(JumpGate::visible(g));
+    EXPECT_TRUE(JumpGate::visible_during(g.gates->active()));
 }
 
 TEST_F(HookJumpGate, DimUntilTheRoomIsCleared) {
@@ -77,14 +78,14 @@ TEST_F(HookJumpGate, TheCentreLeadsTowardTheNearestUnvisitedMap) {
         int destination;
     } cases[] = {{3, {3}, 4}, {1, {1, 2, 3}, 0}, {27, {27}, 28}};
     for (const auto& c : cases)
-        EXPECT_EQ(JumpGate::destination(on_map(c.map, c.visited)), c.destination) << c.map;
+        EXPECT_EQ(JumpGate::destination(on_map(c.map, c.visited).run), c.destination) << c.map;
 }
 
 TEST_F(HookJumpGate, AFullTourStartsOverFromTheCurrentMap) {
     std::vector<int> all;
     for (int map = 0; map < 32; ++map) all.push_back(map);
-    EXPECT_EQ(JumpGate::visits(on_map(5, all)), std::vector<int>{5});
-    EXPECT_EQ(JumpGate::visits(on_map(5, {7, 7, 2})), (std::vector<int>{7, 2, 5}))
+    EXPECT_EQ(JumpGate::visits(on_map(5, all).run), std::vector<int>{5});
+    EXPECT_EQ(JumpGate::visits(on_map(5, {7, 7, 2}).run), (std::vector<int>{7, 2, 5}))
         << "once each, current last";
 }
 

@@ -122,7 +122,7 @@ TEST_F(ProfilePage, TheOwnProfileShowsTheLiveCareerAndTheBadgeRisesWithoutSeals)
     EXPECT_EQ(PilotProfile::display_name(g, own), "Vera");
     EXPECT_EQ(PilotProfile::ship(g, own).id, g.hangar->ship);
     EXPECT_EQ(PilotProfile::ship_caption(own), "Your customized ship");
-    EXPECT_TRUE(PublicShip::valid(PublicShip::snapshot(g)));
+    EXPECT_TRUE(PublicShip::valid(PublicShip::snapshot(*g.cosmetics)));
     EXPECT_LT(PilotProfile::badge_centre(0).y, PilotProfile::badge_centre(3).y)
         << "seals push the badge down";
 }

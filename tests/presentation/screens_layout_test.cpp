@@ -8,7 +8,7 @@
 #include "world/upgrades.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "screens_fixture.hpp"

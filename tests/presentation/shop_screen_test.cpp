@@ -10,6 +10,7 @@
 
 #include "core/game_fixture.hpp"
 #include "headless_canvas.hpp"
+#include "presentation/text_wrap.hpp"
 #include "presentation/ui_font.hpp"
 #include "progression/catalogue_details.hpp"
 #include "progression/cosmetics.hpp"
@@ -172,12 +173,12 @@ TEST_F(ShopWrapping, LinesFitAndTheLastIsShortened) {
     const std::string text = "one two three four five six seven eight nine ten eleven twelve thirteen";
     const double width = UiFont::width(canvas(), "one two three", 14);
     ASSERT_GT(width, 0);
-    EXPECT_TRUE(CatalogueDetails::wrapped(canvas(), text, width, 14, 0).empty());
-    const std::vector<std::string> lines = CatalogueDetails::wrapped(canvas(), text, width, 14, 4);
+    EXPECT_TRUE(TextWrap::wrapped(canvas(), text, width, 14, 0).empty());
+    const std::vector<std::string> lines = TextWrap::wrapped(canvas(), text, width, 14, 4);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines.back().ends_with("..."));
     for (const std::string& line : lines) EXPECT_LE(UiFont::width(canvas(), line, 14), width) << line;
-    for (const std::string& line : CatalogueDetails::wrapped(canvas(), "a    b  c", width, 14, 4))
+    for (const std::string& line : TextWrap::wrapped(canvas(), "a    b  c", width, 14, 4))
         EXPECT_FALSE(line.empty());
     finish();
 }

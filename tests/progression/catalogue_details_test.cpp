@@ -17,7 +17,6 @@ CatalogueEntry hangar_item(std::string_view id) { return CatalogueEntry(*Hangar:
 CatalogueEntry supply(std::string_view id) { return CatalogueEntry(*Supplies::item(id)); }
 
 TEST_F(CatalogueTexts, DetailsReadAsTheTablesPlay) {
-    const Main& g = game();
     const std::pair<CatalogueEntry, std::string> cases[] = {
         {profile_item("sidearm"),
          "18 DMG / 0.22s / BASE DPS 81.8 / CLASS & AMMO MODIFIERS APPLY ADDITIONALLY"},
@@ -38,13 +37,12 @@ TEST_F(CatalogueTexts, DetailsReadAsTheTablesPlay) {
         {CatalogueEntry(Crew::PILOTS[0]), "HULL 70 / 6 DMG EVERY 0.75s / 8.0 DPS / SPEED 195"},
     };
     for (const auto& [entry, expected] : cases)
-        EXPECT_EQ(CatalogueDetails::detail(g, entry), expected) << entry.id();
-    EXPECT_TRUE(
-        CatalogueDetails::detail(g, profile_item("rainbow_rounds")).starts_with("CYCLES RAINBOW COLORS"))
+        EXPECT_EQ(CatalogueDetails::detail(entry), expected) << entry.id();
+    EXPECT_TRUE(CatalogueDetails::detail(profile_item("rainbow_rounds")).starts_with("CYCLES RAINBOW COLORS"))
         << "although it has a colour";
-    EXPECT_NE(CatalogueDetails::detail(g, hangar_item("gen_engine")).find("10 less max hull"),
+    EXPECT_NE(CatalogueDetails::detail(hangar_item("gen_engine")).find("10 less max hull"),
               std::string::npos);
-    const std::string gate_cache = CatalogueDetails::detail(g, supply("ucb100"));
+    const std::string gate_cache = CatalogueDetails::detail(supply("ucb100"));
     EXPECT_EQ(gate_cache.find("PACK"), std::string::npos);
     EXPECT_EQ(gate_cache.find("SHARDS"), std::string::npos);
 }
@@ -71,12 +69,18 @@ TEST_F(CatalogueTexts, ComparisonsAreAgainstTheCurrentChoice) {
         {CatalogueEntry(Crew::PILOTS[0]), "RECRUIT / 350 SHARDS"},
     };
     for (const auto& [entry, expected] : cases)
-        EXPECT_EQ(CatalogueDetails::comparison(g, entry), expected) << entry.id();
+        EXPECT_EQ(CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, entry),
+                  expected)
+            << entry.id();
     g.hangar->equipped.erase("cpu");
-    EXPECT_EQ(CatalogueDetails::comparison(g, hangar_item("cpu_none")), "EQUIPPED IN CPU SLOT")
+    EXPECT_EQ(CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew},
+                                           hangar_item("cpu_none")),
+              "EQUIPPED IN CPU SLOT")
         << "a slot with no record wears its free piece";
     g.supplies->boosters["dmg_b01"] = 4975;
-    EXPECT_EQ(CatalogueDetails::comparison(g, supply("dmg_b01")), "ACTIVE / 1h 22m LEFT");
+    EXPECT_EQ(
+        CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, supply("dmg_b01")),
+        "ACTIVE / 1h 22m LEFT");
 }
 
 TEST_F(CatalogueTexts, RolesNameWhatAnEntryIs) {

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "core/main.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetic_catalog.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/ship.hpp"
 
 TEST(PilotClasses, ApplyVaultSetsHullArmorAndScalesTheWaits) {
     struct Case {
@@ -20,19 +20,18 @@ TEST(PilotClasses, ApplyVaultSetsHullArmorAndScalesTheWaits) {
         {"no_such_class", 100, 0, 245, 1.7, 6.5},
     };
     for (const Case& c : cases) {
-        Main g{GameServices{}};
-        g.run.run_class = c.id;
-        g.ship.move_speed = 245;
-        g.ship.dash_cooldown = 1.7;
-        g.ship.pulse_cooldown = CombatItemDefs::ability_wait("pulse");
-        g.ship.hull = 10;
-        Classes::apply_vault(g);
-        EXPECT_DOUBLE_EQ(g.ship.max_hull, c.max_hull) << c.id;
-        EXPECT_DOUBLE_EQ(g.ship.hull, c.max_hull) << c.id;
-        EXPECT_DOUBLE_EQ(g.ship.armor, c.armor) << c.id;
-        EXPECT_NEAR(g.ship.move_speed, c.speed, 1e-9) << c.id;
-        EXPECT_NEAR(g.ship.dash_cooldown, c.dash, 1e-9) << c.id;
-        EXPECT_NEAR(g.ship.pulse_cooldown, c.pulse, 1e-9) << c.id;
+        Ship ship;
+        ship.move_speed = 245;
+        ship.dash_cooldown = 1.7;
+        ship.pulse_cooldown = CombatItemDefs::ability_wait("pulse");
+        ship.hull = 10;
+        Classes::apply_vault(ship, c.id);
+        EXPECT_DOUBLE_EQ(ship.max_hull, c.max_hull) << c.id;
+        EXPECT_DOUBLE_EQ(ship.hull, c.max_hull) << c.id;
+        EXPECT_DOUBLE_EQ(ship.armor, c.armor) << c.id;
+        EXPECT_NEAR(ship.move_speed, c.speed, 1e-9) << c.id;
+        EXPECT_NEAR(ship.dash_cooldown, c.dash, 1e-9) << c.id;
+        EXPECT_NEAR(ship.pulse_cooldown, c.pulse, 1e-9) << c.id;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main.hpp"
+#include "core/component_links.hpp"
 #include "world/records.hpp"
 #include "input/preferences.hpp"
 #include "platform/key_codes.hpp"
@@ -15,7 +16,7 @@ class CombatSupplies : public ::testing::Test {
 protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
-        g.supplies->setup(g);
+        g.supplies->setup(ComponentLinks::supplies(g));
         g.state = Screen::playing;
     }
     Supplies& supplies() { return *g.supplies; }

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "core/main.hpp"
+#include "core/component_links.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -28,7 +29,7 @@ protected:
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.cosmetics->wallet = 10000;
         g.cosmetics->highest_level = 25;
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -63,7 +64,7 @@ TEST_F(HangarPurchase, TheUnlockLevelGatesEveryShipAndNothingIsPaid) {
     }
     EXPECT_EQ(wallet(), 10000 - paid);
     Hangar reloaded;
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::hangar(g));
     EXPECT_EQ(reloaded.ship, "vengeance");
     EXPECT_EQ(reloaded.owned, hangar().owned);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
@@ -35,15 +36,15 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
-        g.hangar->setup(g);
-        g.supplies->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
+        g.supplies->setup(ComponentLinks::supplies(g));
     }
     void TearDown() override { fs::remove_all(folder); }
 
     fs::path file() const { return folder / "hangar.json"; }
     Hangar loaded() {
         Hangar other;
-        other.setup(g);
+        other.setup(ComponentLinks::hangar(g));
         return other;
     }
     // A valid first-version file, with a priced CPU owned and equipped.

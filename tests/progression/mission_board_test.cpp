@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
 #include "progression/cosmetics.hpp"
@@ -19,7 +20,7 @@ class Missions : public ::testing::Test {
 protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         g.run.run_achievement_id = "0123456789abcdef";
     }
     Hangar& hangar() { return *g.hangar; }
@@ -96,8 +97,10 @@ TEST_F(Missions, WalletWithoutRoomClaimsNothing) {
 
 TEST_F(Missions, BatchesNamingAnUnknownMissionAreRefusedWhole) {
     hangar().counters["kills"] = 30;
-    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), {{"hunter", 1}, {"no_such_mission", 1}}), 0);
-    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), {{"hunter", 2}}), 0) << "more than are ready";
+    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), *g.cosmetics, {{"hunter", 1}, {"no_such_mission", 1}}),
+              0);
+    EXPECT_EQ(MissionBoard::claim_rewards(hangar(), *g.cosmetics, {{"hunter", 2}}), 0)
+        << "more than are ready";
     EXPECT_EQ(hangar().claimed.at("hunter"), 0);
     EXPECT_EQ(g.cosmetics->wallet, 0);
 }
@@ -119,7 +122,7 @@ TEST_F(Missions, UnsavedProfileRestoresTheClaimsInTheHangarFile) {
     EXPECT_EQ(hangar().claimed.at("hunter"), 0);
     Hangar reloaded;
     g.cosmetics->path = (folder / "vesk-profile.json").string();
-    reloaded.setup(g);
+    reloaded.setup(ComponentLinks::hangar(g));
     EXPECT_EQ(reloaded.claimed.at("hunter"), 0);
     EXPECT_EQ(reloaded.counters.at("kills"), 30);
     fs::remove_all(folder);
@@ -187,15 +190,15 @@ TEST_F(Missions, GateCompletionsCountOncePerRun) {
     for (std::string_view gate : {"alpha", "beta", "gamma"}) {
         g.run.run_achievement_id = std::string(gate) + "000000000000";
         const std::string own = std::string(gate) + "_gates";
-        EXPECT_TRUE(MissionBoard::record_gate(hangar(), gate));
-        EXPECT_FALSE(MissionBoard::record_gate(hangar(), gate)) << gate;
+        EXPECT_TRUE(MissionBoard::record_gate(hangar(), g.run, gate));
+        EXPECT_FALSE(MissionBoard::record_gate(hangar(), g.run, gate)) << gate;
         EXPECT_EQ(hangar().counters.at(own), 1) << gate;
     }
     g.run.run_achievement_id = "delta00000000000";
-    EXPECT_TRUE(MissionBoard::record_gate(hangar(), "delta"));
-    EXPECT_FALSE(MissionBoard::record_gate(hangar(), "delta"));
+    EXPECT_TRUE(MissionBoard::record_gate(hangar(), g.run, "delta"));
+    EXPECT_FALSE(MissionBoard::record_gate(hangar(), g.run, "delta"));
     g.run.run_achievement_id = "other00000000000";
-    EXPECT_FALSE(MissionBoard::record_gate(hangar(), "omega"));
+    EXPECT_FALSE(MissionBoard::record_gate(hangar(), g.run, "omega"));
     EXPECT_EQ(hangar().counters.at("gates"), 4);
 }
 

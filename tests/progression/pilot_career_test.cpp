@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
 #include "progression/cosmetics.hpp"
@@ -32,14 +33,14 @@ protected:
         fs::remove_all(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.cosmetics->highest_level = 7;
-        g.supplies->setup(g);
-        g.pilot->setup(g);
+        g.supplies->setup(ComponentLinks::supplies(g));
+        g.pilot->setup(ComponentLinks::career(g));
         g.run.run_achievement_id = "0123456789abcdef";
     }
     void TearDown() override { fs::remove_all(folder); }
     PilotCareer loaded() {
         PilotCareer other;
-        other.setup(g);
+        other.setup(ComponentLinks::career(g));
         return other;
     }
     PilotCareer& career() { return *g.pilot; }
@@ -59,7 +60,7 @@ TEST_F(CareerFile, NewCareerStartsAtTheBestLevelWithFreshIds) {
     PilotCareer second;
     Main other_game{GameServices{}};
     other_game.cosmetics->memory_only = true;
-    second.setup(other_game);
+    second.setup(ComponentLinks::career(other_game));
     EXPECT_NE(second.pilot_id, career().pilot_id);
 }
 
@@ -115,7 +116,7 @@ TEST_F(CareerFile, KillRewardsFollowTheEnemy) {
     Enemy boss;
     boss.kind = EnemyKind::boss;
     boss.boss_variant = 2;
-    const Value reward = PilotRules::enemy_rewards(g, boss);
+    const Value reward = PilotRules::enemy_rewards(g.run, g.gate_factor(), boss);
     EXPECT_EQ(reward.get("xp")->as_int(), 350);
     EXPECT_EQ(reward.get("honor")->as_int(), 160);
     EXPECT_EQ(reward.get("npc_points")->as_int(), 40);

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
 #include "progression/cosmetics.hpp"
@@ -22,8 +23,8 @@ class Rockets : public ::testing::Test {
 protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
-        g.hangar->setup(g);
-        g.supplies->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
+        g.supplies->setup(ComponentLinks::supplies(g));
         g.start_run(1, "endless");
         g.world.enemies.clear();
         g.world.bullets.clear();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/main.hpp"
+#include "core/component_links.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -23,9 +24,9 @@ protected:
     // Each case of a table starts from an empty hangar and store.
     void fresh_stores() {
         *g.hangar = Hangar();
-        g.hangar->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
         *g.supplies = Supplies([this](std::string text) { g.hangar->tell(std::move(text)); });
-        g.supplies->setup(g);
+        g.supplies->setup(ComponentLinks::supplies(g));
     }
     void equip(std::string_view ship, std::initializer_list<const char*> pieces) {
         g.hangar->ship = std::string(ship);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "progression/cosmetics.hpp"
@@ -195,12 +196,12 @@ TEST_F(StoreTest, RefusedStoreFilesSurviveTheNextSaveAndTheNoticeNamesThem) {
     const std::pair<const char*, std::function<bool()>> stores[] = {
         {"hangar.json",
          [&] {
-             g.hangar->setup(g);
+             g.hangar->setup(ComponentLinks::hangar(g));
              return g.hangar->save();
          }},
         {"supplies.json",
          [&] {
-             g.supplies->setup(g);
+             g.supplies->setup(ComponentLinks::supplies(g));
              return g.supplies->save();
          }},
     };
@@ -226,8 +227,8 @@ TEST_F(StoreTest, EachStoresNoticeWaitsForTheOnesBeforeIt) {
     g.cosmetics->path = (folder / "vesk-profile.json").string();
     write_text(folder / "hangar.json", "damaged");
     write_text(folder / "supplies.json", "damaged");
-    g.hangar->setup(g);
-    g.supplies->setup(g);
+    g.hangar->setup(ComponentLinks::hangar(g));
+    g.supplies->setup(ComponentLinks::supplies(g));
     EXPECT_TRUE(g.cosmetics->notice().starts_with("hangar.json could not be read")) << g.cosmetics->notice();
     g.cosmetics->advance_notice(Cosmetics::NOTICE_SECONDS);
     EXPECT_TRUE(g.cosmetics->notice().starts_with("supplies.json could not be read")) << g.cosmetics->notice();
@@ -239,8 +240,8 @@ TEST_F(StoreTest, MembersOfALaterBuildSurviveTheNextSave) {
     Main g{GameServices{}};
     g.cosmetics->path = (folder / "vesk-profile.json").string();
     const std::pair<const char*, std::function<bool()>> stores[] = {
-        {"hangar.json", [&] { g.hangar->setup(g); return g.hangar->save(); }},
-        {"supplies.json", [&] { g.supplies->setup(g); return g.supplies->save(); }},
+        {"hangar.json", [&] { g.hangar->setup(ComponentLinks::hangar(g)); return g.hangar->save(); }},
+        {"supplies.json", [&] { g.supplies->setup(ComponentLinks::supplies(g)); return g.supplies->save(); }},
         {"crew.json", [&] { g.crew->setup(g); return g.crew->save(); }},
     };
     for (const auto& [name, setup_and_save] : stores) {

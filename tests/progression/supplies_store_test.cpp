@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/main.hpp"
+#include "core/component_links.hpp"
 #include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -28,8 +29,8 @@ protected:
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.cosmetics->wallet = 10000;
         g.cosmetics->highest_level = 30;
-        g.hangar->setup(g);
-        g.supplies->setup(g);
+        g.hangar->setup(ComponentLinks::hangar(g));
+        g.supplies->setup(ComponentLinks::supplies(g));
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -38,7 +39,7 @@ protected:
     std::int64_t wallet() const { return g.cosmetics->wallet; }
     Supplies loaded() {
         Supplies other;
-        other.setup(g);
+        other.setup(ComponentLinks::supplies(g));
         return other;
     }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "world/records.hpp"
 #include "platform/json.hpp"
@@ -17,7 +18,7 @@ class SuppliesInRun : public ::testing::Test {
 protected:
     void SetUp() override {
         g.cosmetics->memory_only = true;
-        g.supplies->setup(g);
+        g.supplies->setup(ComponentLinks::supplies(g));
     }
     Supplies& supplies() { return *g.supplies; }
 
@@ -32,12 +33,12 @@ protected:
             ("vk-supplies-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
-        g.supplies->setup(g);
+        g.supplies->setup(ComponentLinks::supplies(g));
     }
     void TearDown() override { fs::remove_all(folder); }
     Supplies loaded() {
         Supplies other;
-        other.setup(g);
+        other.setup(ComponentLinks::supplies(g));
         return other;
     }
 
@@ -204,7 +205,7 @@ TEST_F(SuppliesFile, ABoosterMissingFromTheFileHasNoTimeLeft) {
     }
     Supplies other;
     other.boosters["dmg_b01"] = 99.0;
-    other.setup(g);
+    other.setup(ComponentLinks::supplies(g));
     EXPECT_EQ(other.boosters.at("dmg_b01"), 0.0);
     EXPECT_EQ(other.boosters.at("xp_b01"), 30.0);
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "platform/rng.hpp"
@@ -157,7 +158,7 @@ TEST_F(GalaxyGatesFile, SetupTellsThePlayerWhereARefusedFileWent) {
     g.cosmetics->memory_only = false;
     write_file(gates.path, "refused");
     GalaxyGates other;
-    other.setup(g);
+    other.setup(ComponentLinks::gates(g));
     g.cosmetics->memory_only = true;  // the game object writes nothing when the test ends
     EXPECT_TRUE(g.cosmetics->notice().starts_with(
         "Galaxy gates file could not be read / kept aside as galaxy-gates.save.refused-"))

@@ -8,7 +8,7 @@
 #include "fixtures/temp_folder.hpp"
 #include "platform/rng.hpp"
 #include "presentation/gate_screen.hpp"
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"

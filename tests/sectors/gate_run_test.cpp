@@ -98,7 +98,7 @@ TEST_F(GateRunTest, OpeningFocusesTheSelectedGatesTab) {
     for (const int gate : {0, 2, 3}) {
         g.reset_focus(7);
         g.gates->selected = gate;
-        g.gates->open();
+        GateScreen::open(g);
         EXPECT_EQ(g.state, Screen::gates);
         EXPECT_EQ(g.prefs->focus.nav_index, gate);
         EXPECT_EQ(GateScreen::targets(g)[static_cast<std::size_t>(gate)], GateScreen::tab_rect(gate));

@@ -8,6 +8,7 @@
 #include "world/machinery.hpp"
 #include "world/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 
 namespace {
@@ -66,7 +67,7 @@ TEST(JumpGate, ClearShiftTakesTheShortestLegalMove) {
 class JumpGateReserve : public RunFixture {};
 
 bool clear_of_clearances(const Main& g) {
-    for (const Rect2& zone : JumpGate::clearances(g))
+    for (const Rect2& zone : JumpGate::clearances(g.run, g.gates->active()))
         for (const Rect2& wall : g.world.walls)
             if (wall.intersects(zone)) return false;
     return true;
@@ -75,14 +76,14 @@ bool clear_of_clearances(const Main& g) {
 TEST_F(JumpGateReserve, MovesCoverOffTheGateAndThePortalsOnce) {
     Main& g = stage_room(1);
     g.world.arena_movers.clear();
-    const Vec2 portal = JumpGate::portals(g).front().pos;
+    const Vec2 portal = JumpGate::portals(g.run).front().pos;
     g.world.base_walls = {{600, 340, 60, 60}, {portal.x - 20, portal.y - 20, 40, 40}, {200, 200, 40, 40}};
-    JumpGate::reserve(g);
+    JumpGate::reserve(g.world, g.run, g.gates->active());
     EXPECT_EQ(g.world.walls, g.world.base_walls) << "walls are rebuilt from the base cover";
     EXPECT_EQ(g.world.base_walls[2], (Rect2{200, 200, 40, 40})) << "cover already clear stays";
     EXPECT_TRUE(clear_of_clearances(g));
     const std::vector<Rect2> once = g.world.base_walls;
-    JumpGate::reserve(g);
+    JumpGate::reserve(g.world, g.run, g.gates->active());
     EXPECT_EQ(g.world.base_walls, once) << "a second reservation moves nothing";
 }
 
@@ -98,7 +99,7 @@ TEST_F(JumpGateReserve, JudgesSlidersBySweepAndGatesBySegment) {
     gate.pos = {620, 250};
     gate.end = {660, 300};
     g.world.arena_movers = {slider, gate};
-    JumpGate::reserve(g);
+    JumpGate::reserve(g.world, g.run, g.gates->active());
     const Rect2 zone = JumpGate::CLEARANCE.grown(JumpGate::CLEARANCE_MARGIN);
     const ArenaMover& moved = g.world.arena_movers[0];
     const Rect2 sweep = Rect2{moved.base.position() - moved.travel, moved.base.size()}.merged(
@@ -168,7 +169,7 @@ TEST_F(JumpGateDestination, IsTheFirstStepToTheNearestUnvisitedMap) {
     for (const auto& c : cases) {
         Main& g = stage_room(1, "normal", "endless", 74192, c.current);
         set_visits(g, c.visited);
-        EXPECT_EQ(JumpGate::destination(g), c.destination) << c.current;
+        EXPECT_EQ(JumpGate::destination(g.run), c.destination) << c.current;
     }
 }
 
@@ -185,7 +186,7 @@ protected:
 
 TEST_F(JumpGateTravel, RefusedBeforeTheRoomIsCleared) {
     Main& g = stage_room(1, "normal", "endless", 711, 24);
-    EXPECT_FALSE(JumpGate::travel(g));
+    EXPECT_FALSE(g.jump());
     EXPECT_EQ(g.map_index(), 24);
     EXPECT_EQ(g.run.room, 1);
 }
@@ -195,8 +196,8 @@ TEST_F(JumpGateTravel, CentreGateLandsOnTheDestinationKeepingTheRun) {
     g.settle_level();
     g.run.pending_upgrades = 2;
     const std::string key = g.run.run_achievement_id;
-    const int destination = JumpGate::destination(g);
-    ASSERT_TRUE(JumpGate::travel(g));
+    const int destination = JumpGate::destination(g.run);
+    ASSERT_TRUE(g.jump());
     EXPECT_EQ(g.map_index(), destination);
     EXPECT_EQ(g.run.room, 2);
     EXPECT_EQ(g.run.pending_upgrades, 2);
@@ -204,7 +205,7 @@ TEST_F(JumpGateTravel, CentreGateLandsOnTheDestinationKeepingTheRun) {
     EXPECT_EQ(g.ship.player, JumpGate::CENTER);
     EXPECT_EQ(g.star_map->selected, destination);
     EXPECT_EQ(g.banner.rfind("JUMP COMPLETE / MAP ", 0), 0u) << g.banner;
-    EXPECT_EQ(JumpGate::visits(g), (std::vector<int>{24, destination}));
+    EXPECT_EQ(JumpGate::visits(g.run), (std::vector<int>{24, destination}));
 
     // The checkpoint of the jump stands on the destination, and Endless stays there.
     const Value saved = RunCheckpoint::snapshot(g);
@@ -219,14 +220,14 @@ TEST_F(JumpGateTravel, CentreGateLandsOnTheDestinationKeepingTheRun) {
 
 TEST_F(JumpGateTravel, PortalsLeadOnlyToLinkedMaps) {
     Main& g = cleared_on(3);
-    EXPECT_FALSE(JumpGate::travel(g, 5)) << "1-6 is not linked to 1-4";
-    ASSERT_TRUE(JumpGate::travel(g, 26));
+    EXPECT_FALSE(g.jump(5)) << "1-6 is not linked to 1-4";
+    ASSERT_TRUE(g.jump(26));
     EXPECT_EQ(g.map_index(), 26);
 }
 
 TEST_F(JumpGateTravel, SixSectorsRunsContinueOneMapFurtherFromTheJump) {
     Main& g = cleared_on(0, "classic");
-    ASSERT_TRUE(JumpGate::travel(g, 1));
+    ASSERT_TRUE(g.jump(1));
     EXPECT_EQ(g.map_index(), 1);
     g.run.room += 1;
     EXPECT_EQ(g.map_index(), 2) << "the next room is one map further";
@@ -234,21 +235,21 @@ TEST_F(JumpGateTravel, SixSectorsRunsContinueOneMapFurtherFromTheJump) {
 
 TEST_F(JumpGateTravel, SixSectorsRoomSixCannotJump) {
     Main& g = cleared_on(0, "classic", 6);
-    EXPECT_FALSE(JumpGate::travel(g));
+    EXPECT_FALSE(g.jump());
 }
 
 TEST_F(JumpGateTravel, FlyingIntoThePortalOrTheGateJumps) {
     Main& g = cleared_on(0);
     g.announce_level_clear();
     ASSERT_TRUE(g.run.clear_announced);
-    g.ship.player = JumpGate::portals(g).front().pos + Vec2{20, 0};
-    JumpGate::tick(g);
+    g.ship.player = JumpGate::portals(g.run).front().pos + Vec2{20, 0};
+    JumpGate::tick(g.run, g.ship, g.gates->active(), [&](int target) { g.jump(target); });
     EXPECT_EQ(g.map_index(), 1) << "within 27 units of the portal";
 
     Main& h = cleared_on(0);
     h.announce_level_clear();
     h.ship.player = JumpGate::CENTER + Vec2{40, 0};
-    JumpGate::tick(h);
+    JumpGate::tick(h.run, h.ship, h.gates->active(), [&](int target) { h.jump(target); });
     EXPECT_EQ(h.map_index(), 0) << "40 units from the centre is not at the gate";
 }
 
@@ -257,8 +258,8 @@ TEST_F(JumpGateTravel, AllMapsVisitedStartsTheTourOver) {
     std::vector<int> all(32);
     for (int map = 0; map < 32; ++map) all[static_cast<std::size_t>(map)] = map;
     set_visits(g, all);
-    EXPECT_EQ(JumpGate::visits(g), std::vector<int>{3});
-    EXPECT_EQ(JumpGate::destination(g), 4);
+    EXPECT_EQ(JumpGate::visits(g.run), std::vector<int>{3});
+    EXPECT_EQ(JumpGate::destination(g.run), 4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "world/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
 #include "sectors/arena_maps.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/sector_layouts.hpp"
 
@@ -29,7 +30,7 @@ TEST_F(PveArenasPlaceSpawn, MovesOnlyEnemiesThatAreNotClear) {
     };
     for (const auto& c : cases) {
         Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, c.pos);
-        PveArenas::place_spawn(g, enemy);
+        PveArenas::place_spawn(g.world, enemy);
         EXPECT_TRUE(ArenaBodies::clear_at(g.world, enemy.pos, ArenaBodies::enemy_radius(enemy))) << c.label;
         EXPECT_EQ(enemy.pos != c.pos, c.moves) << c.label;
         EXPECT_LT(enemy.pos.distance_to(c.pos), 80.0) << c.label << ": the nearest clear place";
@@ -61,7 +62,7 @@ TEST_F(PveArenasConfigure, ArenaSectorsTakeTheirDuelMapCover) {
     for (const auto& c : cases) {
         // Room 4 has machinery movers in ordinary sectors; arena sectors drop them.
         Main& g = stage_room(4, "normal", "endless", 74192, c.map);
-        EXPECT_EQ(PveArenas::selected(g), c.arena) << c.map;
+        EXPECT_EQ(PveArenas::selected(g.run, g.gates->active(), g.boss_level()), c.arena) << c.map;
         EXPECT_EQ(g.banner, c.banner) << c.map;
         ASSERT_EQ(g.world.base_walls.size(), 6u) << c.map;
         EXPECT_EQ(g.world.arena_movers.size(), c.sliders) << c.map;
@@ -73,7 +74,8 @@ TEST_F(PveArenasConfigure, ArenaSectorsTakeTheirDuelMapCover) {
 TEST_F(PveArenasConfigure, SlidersMoveAsTheDuelMapsMovingWalls) {
     for (const int map : {2, 18}) {
         Main& g = stage_room(1, "normal", "endless", 74192, map);
-        const std::vector<ArenaMaps::MovingWall> duel = ArenaMaps::moving_walls(PveArenas::selected(g));
+        const std::vector<ArenaMaps::MovingWall> duel =
+            ArenaMaps::moving_walls(PveArenas::selected(g.run, g.gates->active(), g.boss_level()));
         ASSERT_EQ(g.world.arena_movers.size(), duel.size());
         for (std::size_t i = 0; i < duel.size(); ++i) {
             const ArenaMover& slider = g.world.arena_movers[i];
@@ -112,7 +114,7 @@ TEST_F(PveArenasConfigure, BattleBossAndHexanestRoomsKeepTheRoomBuilderCover) {
     };
     for (const auto& c : cases) {
         Main& g = stage_room(c.room, "normal", "endless", 74192, c.map);
-        EXPECT_EQ(PveArenas::selected(g), -1) << c.label;
+        EXPECT_EQ(PveArenas::selected(g.run, g.gates->active(), g.boss_level()), -1) << c.label;
         EXPECT_NE(g.banner, std::string(SectorLayouts::name_for(c.map))) << c.label;
         if (c.bare) {
             EXPECT_TRUE(g.world.base_walls.empty()) << c.label;

@@ -74,7 +74,7 @@ TEST_F(StarChartTest, TheUnfinishedRunIsListedFirstAsActive) {
 
 TEST_F(StarChartTest, BothLayersOfferEveryMapOnceAndCardsKeepTheScreen) {
     Main& g = game();
-    g.star_map->open();
+    StarChart::open(g);
     std::multiset<int> picked;
     for (const StarChart::Id layer : {StarChart::Id::lower_layer, StarChart::Id::upper_layer}) {
         ASSERT_TRUE(StarChart::activate(g, control_index(layer)));
@@ -94,7 +94,7 @@ TEST_F(StarChartTest, BothLayersOfferEveryMapOnceAndCardsKeepTheScreen) {
 
 TEST_F(StarChartTest, PlayStartsEndlessOnTheSelectedMapAndStaysThere) {
     Main& g = game();
-    g.star_map->open();
+    StarChart::open(g);
     g.star_map->set_layer(1);
     ASSERT_TRUE(StarChart::activate(g, card_index(31)));
     ASSERT_TRUE(StarChart::activate(g, control_index(StarChart::Id::play)));
@@ -111,7 +111,7 @@ TEST_F(StarChartTest, ResumeButtonContinuesThatRunOnceAndPagesWrap) {
     const std::string first = bank_on(2, 521);
     for (std::int64_t seed : {522, 523, 524}) bank_on(2, seed);
     g.star_map->selected = 2;
-    g.star_map->open();
+    StarChart::open(g);
     ASSERT_EQ(g.star_map->entries(2).size(), 4u);
     EXPECT_EQ(StarChart::shown_rows(g), 3);
     ASSERT_NE(control_index(StarChart::Id::next), -1) << "four entries bring the page buttons";
@@ -139,7 +139,7 @@ TEST_F(StarChartTest, AResumeTheStoreCannotWriteShowsTheNoticeAndChangesNothing)
     bank_on(2, 531);
     bank_on(2, 532);
     g.star_map->selected = 2;
-    g.star_map->open();
+    StarChart::open(g);
     const Value library = g.run_save->banked;
     const Value held = g.resume_data;
     refuse_checkpoint_writes();
@@ -154,7 +154,7 @@ TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
     Main& g = game();
     bank_on(0, 541);
     g.star_map->selected = 0;
-    g.star_map->open();
+    StarChart::open(g);
     const int cards = static_cast<int>(g.star_map->maps().size());
     const int back = cards, play = cards + 1, lower = cards + 2, upper = cards + 3, saved = cards + 4;
     const Vec2 left{-1, 0}, right{1, 0}, up{0, -1}, down{0, 1};
@@ -219,7 +219,7 @@ TEST_F(StarChartTest, OpeningFocusesTheChosenMapsCard) {
     for (const int chosen : {0, 5, 31}) {
         g.reset_focus(3);
         g.star_map->selected = chosen;
-        g.star_map->open();
+        StarChart::open(g);
         EXPECT_EQ(g.prefs->focus.nav_index, card_index(chosen)) << "map " << chosen;
     }
 }
@@ -242,7 +242,7 @@ TEST_F(StarChartTest, FlyThroughTheGateBankFindAndResume) {
     const std::string key = g.run.run_achievement_id;
     g.state = Screen::menu;
     g.star_map->selected = 0;
-    g.star_map->open();
+    StarChart::open(g);
     ASSERT_TRUE(StarChart::click(g, StarMap::rect(1).center()));
     EXPECT_EQ(g.star_map->selected, 1);
     ASSERT_EQ(StarChart::shown_rows(g), 1);

@@ -1,6 +1,7 @@
 #pragma once
-// Small text helpers shared by the run's screens: printf-style formatting of one line, capitals
-// and the minutes-and-seconds clock. Interface text still goes through the game object's `txt`.
+// Small text helpers shared by the run's screens and the rules that word their banners and
+// notices: printf-style formatting of one line and the minutes-and-seconds clock. Pure string
+// work; drawing the text is the screens' business.
 
 #include <algorithm>
 #include <cctype>

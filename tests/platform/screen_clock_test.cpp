@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "presentation/screen_text.hpp"
+#include "platform/screen_text.hpp"
 
 TEST(ScreenClock, ATimePastAnyRunIsBoundedBeforeItBecomesAWholeNumber) {
     const std::string longest = ScreenText::clock(ScreenText::LONGEST_CLOCK_SECONDS);

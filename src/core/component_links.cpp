@@ -1,0 +1,105 @@
+#include "core/component_links.hpp"
+
+#include <utility>
+
+#include "core/main.hpp"
+#include "enemies/crew.hpp"
+#include "online/leaderboard.hpp"
+#include "presentation/gate_screen.hpp"
+#include "sectors/galaxy_gates.hpp"
+#include "world/run_save.hpp"
+
+GalaxyGates::Links ComponentLinks::gates(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .career = *g.pilot,
+        .rng = g.rng,
+        .store_in_use = g.run_save,
+        .resume_data = g.resume_data,
+        .solo_store = [&g] { return g.run_save_store.get(); },
+        .clock = [&g] { return g.clock_time; },
+        .holds_run = [&g] { return holds_run(g.state); },
+        .in_run = [&g] { return holds_run(g.state) || g.state == Screen::dead || g.state == Screen::won; },
+        .won = [&g] { return g.state == Screen::won; },
+        .show_gates = [&g] { g.state = Screen::gates; },
+        .show_home = [&g] { g.state = Screen::menu; },
+        .show_play = [&g] { g.state = Screen::playing; },
+        .show_death = [&g] { g.state = Screen::dead; },
+        .show_win = [&g] { g.state = Screen::won; },
+        .open_gate_screen = [&g] { GateScreen::open(g); },
+        .start_run = [&g] { g.start_run(-1, "endless", "normal"); },
+        .snapshot_run = [&g] { return RunSave::snapshot(g); },
+        .restore_run = [&g](const Value& snapshot) { return RunSave::restore(g, snapshot); },
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& {
+            return g.spawn_enemy(kind, position);
+        },
+        .pump_wave_spawns = [&g] { g.pump_wave_spawns(); },
+        .inside_wall = [&g](Vec2 point, double radius) { return g.inside_wall(point, radius); },
+        .show_banner = [&g](std::string text, double seconds) { g.show_banner(std::move(text), seconds); },
+        .show_notice = [&g](const std::string& text) { g.show_notice(text); },
+        .sound = [&g](std::string_view name) { g.sound(name); },
+    };
+}
+
+Hangar::Links ComponentLinks::hangar(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .supplies = *g.supplies,
+        .career = *g.pilot,
+        .star_map = *g.star_map,
+        .crew = *g.crew,
+        .gates = *g.gates,
+        .clock = [&g] { return g.clock_time; },
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+        .playing = [&g] { return g.state == Screen::playing; },
+        .coop_active = [&g] { return g.coop_active(); },
+        .room_cleared = [&g] { return g.room_cleared(); },
+    };
+}
+
+Supplies::Links ComponentLinks::supplies(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .clock = [&g] { return g.clock_time; },
+        .playing = [&g] { return g.state == Screen::playing; },
+        .run_notice = [&g](std::string text) { g.set_reroll_notice(std::move(text)); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+    };
+}
+
+PilotCareer::Links ComponentLinks::career(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .run = g.run,
+        .gates = *g.gates,
+        .gate_factor = [&g] { return g.gate_factor(); },
+        .in_duel = [&g] { return g.state == Screen::duel; },
+    };
+}
+
+PilotSkills::LogSources ComponentLinks::skill_logs(const Main& g) { return {*g.hangar, *g.pilot, *g.gates}; }
+
+PilotSkills::Account ComponentLinks::skill_account(Main& g) {
+    return {
+        .career = *g.pilot,
+        .profile = *g.cosmetics,
+        .logs = skill_logs(g),
+        .tell =
+            [&g](std::string text) {
+                if (g.leaderboard) g.leaderboard->status = std::move(text);
+            },
+    };
+}
