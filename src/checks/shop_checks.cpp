@@ -394,7 +394,7 @@ void check_focus_selects_cards(Main& g, Checklist& list) {
 // The hangar's equipment page as the player's own input reaches it through the scene.
 void check_hangar_inspection(Main& g, Checklist& list) {
     const std::vector<Value> before = saved_records(g);
-    g.hangar->open();
+    HangarScreen::open(g);
     g.hangar->page = HangarScreen::EQUIPMENT;
     InputEvent hover{MouseMotionEvent{.position = HangarScreen::card(HangarScreen::EQUIPMENT, 5).center()}};
     g.tree()->deliver_input(hover);
