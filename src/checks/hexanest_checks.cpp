@@ -93,8 +93,8 @@ void check_restored_timers(Main& g, Checklist& list) {
     stage(g);
     mothership_of(g).extra.set("engaged", true);
     mothership_of(g).timer = 4.5;
-    const Value saved = RunCheckpoint::snapshot(g);
-    const bool restored = RunCheckpoint::restore(g, saved);
+    const Value saved = g.checkpoint();
+    const bool restored = g.restore_checkpoint(saved);
     g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
     enemy_ticks(g, INTERVAL - 0.1, STEP);
     const int early = escorts(g);
@@ -114,10 +114,10 @@ bool restores_to(Main& g, const std::string& difficulty, int revision, double ma
         mothership.extra.erase("dedeviz_hp_revision");
     else
         mothership.extra.set("dedeviz_hp_revision", revision);
-    if (!RunCheckpoint::restore(g, RunCheckpoint::snapshot(g))) return false;
+    if (!g.restore_checkpoint(g.checkpoint())) return false;
     const Enemy& once = mothership_of(g);
     const bool right = std::abs(once.max_hp - want_max) < 1e-6 && std::abs(once.hp - want_max * share) < 1e-6;
-    if (!RunCheckpoint::restore(g, RunCheckpoint::snapshot(g))) return false;
+    if (!g.restore_checkpoint(g.checkpoint())) return false;
     return right && std::abs(mothership_of(g).hp - want_max * share) < 1e-6;
 }
 

@@ -11,6 +11,7 @@
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
 #include "world/unit_navigation.hpp"
+#include "world/upgrades.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/input_command.hpp"
@@ -37,7 +38,6 @@
 #include "sectors/star_map.hpp"
 
 const char* const Main::BUILD_VERSION = BuildInfo::VERSION;
-const std::vector<std::string> Main::DIFFICULTIES = {"normal", "nightmare"};
 const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE",  "RELAY",   "FOUNDRY",
                                                    "ARCHIVE", "REACTOR", "THE WARDEN"};
 
@@ -80,7 +80,7 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     if (platform.add_checks) platform.add_checks(*checks);
     run.run_loadout = default_run_loadout();
     run.last_bonus = Value(Value::Dictionary{});
-    run.rig_mods = RIG_DEFAULTS;
+    run.rig_mods = Upgrades::RIG_DEFAULTS;
     resume_data = Value(Value::Dictionary{});
     coop_resume_data = Value(Value::Dictionary{});
 }

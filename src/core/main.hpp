@@ -21,8 +21,8 @@
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
 //   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
 //   round_colors.cpp    the rounds' colours
-//   upgrades.cpp        the upgrade screen's offers, rerolls and effects
-//   local_saving.cpp    checkpoints and run exit
+//   upgrade_choice.cpp  the upgrade screen's offers, rerolls and effects
+//   local_saving.cpp    checkpoints, restoring one, the stores' operations on the run, run exit
 //   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
@@ -117,7 +117,6 @@ public:
     static constexpr Color INK = Palette::INK;
     static constexpr Color MUTED = Palette::MUTED;
     static constexpr Color WHITE = Palette::WHITE;
-    static const std::vector<std::string> DIFFICULTIES;
     static const std::vector<std::string> ROOM_NAMES;
     static constexpr std::size_t CLOSING_RELAY_LIMIT = 8;
     static constexpr std::int64_t RELAY_CLOSE_GRACE_MS = 2000;
@@ -231,13 +230,6 @@ public:
     static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
     static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
     static constexpr std::size_t HAZARD_LIMIT = 64;
-    // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
-    // and bounds (key -> (low, high)) (upgrades.cpp).
-    static const std::vector<std::string> UPGRADE_NAMES;
-    static const std::vector<int> UPGRADE_LEVELS;
-    static const std::vector<std::string> UPGRADE_DETAILS;
-    static const Value RIG_DEFAULTS;
-    static const Value RIG_LIMITS;
 
     // Run lifecycle (run_lifecycle.cpp).
     void select_difficulty(const std::string& value);
@@ -303,7 +295,8 @@ public:
     // life or the end of the run. True when the run is over.
     bool lose_ship();
 
-    // Upgrades (upgrades.cpp).
+    // Upgrades: the rules with the progression's factors and the upgrade screen's operations
+    // (upgrade_choice.cpp; the tables and rules are Upgrades').
     double rig(std::string_view key) const;
     bool upgrades_available() const;
     void open_upgrades(bool advance_sector = true);
@@ -349,6 +342,15 @@ public:
     // game's copy of it. When the device refuses, the store's notice is shown and the next
     // `save_checkpoint` finishes the clear, so a finished run never comes back.
     bool clear_checkpoint(bool preserve_banked = false);
+    // The run's checkpoint (RunCheckpoint), and putting one back: false, with the game
+    // untouched, for one that fails its check.
+    Value checkpoint() const;
+    bool restore_checkpoint(const Value& data);
+    // A store's operations on the game's run. Only a run in play ("playing", "upgrade",
+    // "paused") with hull above 0 is written, and only a cleared and paid room's is banked.
+    bool save_run(RunSave& store);
+    bool bank_run(RunSave& store);
+    bool resume_banked_run(RunSave& store, const std::string& key);
     // ==== end checkpoints ====
 
     // ==== ship and icon art operations (helper region: art) ====

@@ -153,8 +153,8 @@ void Startup::load_stores() {
     g.star_map->setup(g);
     g.crew->setup(g);
     g.gates->setup(g);
-    g.resume_data = g.run_save_store->load_data(g);
-    g.coop_resume_data = g.coop_run_save->load_data(g);
+    g.resume_data = g.run_save_store->load_data();
+    g.coop_resume_data = g.coop_run_save->load_data();
     // A checkpoint read from its .bak says so; nothing else would show it before the next run.
     for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()}) {
         g.cosmetics->queue_notice(store->notice);

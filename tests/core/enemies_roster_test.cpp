@@ -76,7 +76,7 @@ TEST_F(RosterBrain, EachArchetypeTelegraphsThenAttacksOnItsTimeline) {
         EXPECT_DOUBLE_EQ(enemy(id).timer, row.wait_after);
         EXPECT_EQ(enemy(id).pattern_step, 1);
         std::string reason;
-        EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(game()), reason)) << reason;
+        EXPECT_TRUE(RunCheckpoint::valid(game().checkpoint(), reason)) << reason;
     }
 }
 

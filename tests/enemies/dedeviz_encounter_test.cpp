@@ -140,7 +140,7 @@ TEST_F(DedevizMigration, RestoreMigratesSavedMotherships) {
     Enemy& ship = g.spawn_enemy(EnemyKind::boss, {900, 380}, EnemyRoster::HEXANEST);
     ship.extra.set("dedeviz_hp_revision", 4);
     const double hull = ship.hp;
-    ASSERT_TRUE(RunCheckpoint::restore(g, RunCheckpoint::snapshot(g)));
+    ASSERT_TRUE(g.restore_checkpoint(g.checkpoint()));
     ASSERT_EQ(g.world.enemies.size(), 1u);
     EXPECT_EQ(g.world.enemies.front().extra.get("dedeviz_hp_revision")->as_int(), 5);
     EXPECT_DOUBLE_EQ(g.world.enemies.front().hp, hull) << "revision 4 to 5 changes nothing on Normal";
