@@ -40,7 +40,7 @@ void prime_legacy_run(Main& g) {
 // before the portals kept their clearance.
 void migrate_room(Main& g) {
     for (Enemy& enemy : g.world.enemies) DedevizEncounter::migrate_health(enemy, g);
-    PilotRivals::migrate(g);
+    PilotRivals::migrate(g.world, g.run, g.rng, *g.crew);
     JumpGate::reserve(g);
 }
 

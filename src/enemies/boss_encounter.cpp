@@ -190,7 +190,7 @@ void break_phase(Main& g, Enemy& boss) {
 void lock_aim(const Main& g, Enemy& boss, int phase) {
     Vec2 lead = g.ship.player;
     if (phase >= 1) lead += g.ship.visual_move * BossEncounter::LEAD_TIME;
-    lead = Main::ARENA.grown(-BossEncounter::AIM_INSET).clamp_point(lead);
+    lead = World::ARENA.grown(-BossEncounter::AIM_INSET).clamp_point(lead);
     boss.locked_pos = lead;
     const Vec2 towards = lead - boss.pos;
     if (towards.length_squared() > 0.0) boss.locked_aim = towards.normalized();
@@ -324,11 +324,11 @@ void BossEncounter::execute(Main& g, Enemy& boss, std::string_view attack, int p
 }
 
 void BossEncounter::line(Main& g, Vec2 a, Vec2 b, double delay, double damage) {
-    EnemyRoster::line(g, a, b, LINE_HALF_WIDTH, delay, LINE_LIFE, damage);
+    EnemyRoster::line(g.world, a, b, LINE_HALF_WIDTH, delay, LINE_LIFE, damage);
 }
 
 void BossEncounter::disk(Main& g, Vec2 point, double radius, double delay) {
-    EnemyRoster::disk(g, Main::ARENA.grown(-HAZARD_INSET).clamp_point(point), radius, delay, DISK_DAMAGE);
+    EnemyRoster::disk(g.world, World::ARENA.grown(-HAZARD_INSET).clamp_point(point), radius, delay, DISK_DAMAGE);
 }
 
 bool BossEncounter::split(Main& g, const Enemy& boss) {

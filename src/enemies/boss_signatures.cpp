@@ -65,7 +65,7 @@ void shade_lunge(const Cast& c) { charge(c, 0.3); }
 
 // The square between the four lines stays safe.
 void null_grid(const Cast& c) {
-    const Rect2 arena = Main::ARENA;
+    const Rect2 arena = World::ARENA;
     for (const double dx : {-110.0, 110.0})
         c.line({c.L.x + dx, arena.y}, {c.L.x + dx, arena.y + arena.h}, 0.95);
     for (const double dy : {-110.0, 110.0})

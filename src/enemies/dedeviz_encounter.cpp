@@ -227,7 +227,7 @@ int DedevizEncounter::live_escorts(const Main& g, const Enemy& mothership) {
 
 int DedevizEncounter::deploy(Main& g, Enemy& mothership) {
     const int alive = live_escorts(g, mothership);
-    const int room_left = static_cast<int>(Main::ENEMY_LIMIT) - static_cast<int>(g.world.enemies.size());
+    const int room_left = static_cast<int>(World::ENEMY_LIMIT) - static_cast<int>(g.world.enemies.size());
     const int available = std::min(ESCORT_LIMIT - alive, room_left);
     if (available <= 0) {
         mothership.summons = alive;
@@ -269,7 +269,7 @@ bool DedevizEncounter::valid(const Enemy& enemy) {
     const Value* home = enemy.extra.get("home");
     if (!engaged || !engaged->is_bool() || !home || !home->is_vec2()) return false;
     const Vec2 spot = home->as_vec2();
-    return spot.is_finite() && Main::ARENA.grown(HOME_MARGIN).contains(spot) && enemy.summons >= 0 &&
+    return spot.is_finite() && World::ARENA.grown(HOME_MARGIN).contains(spot) && enemy.summons >= 0 &&
            enemy.summons <= ESCORT_LIMIT;
 }
 

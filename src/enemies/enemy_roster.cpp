@@ -234,10 +234,10 @@ struct Strike {
         shot(Vec2::from_angle(angle), damage, speed);
     }
     void disk(Vec2 at, double radius, double delay, double damage) const {
-        EnemyRoster::disk(g, at, radius, delay, damage);
+        EnemyRoster::disk(g.world, at, radius, delay, damage);
     }
     void beam(Vec2 direction, double half_width, double delay, double damage) const {
-        EnemyRoster::line(g, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width, delay,
+        EnemyRoster::line(g.world, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width, delay,
                           EnemyRoster::BEAM_LIFE, damage);
     }
 };
@@ -401,19 +401,19 @@ void EnemyRoster::execute(Main& g, Enemy& enemy, std::string_view attack, bool b
 }
 
 Bullet* EnemyRoster::fire(Main& g, const Enemy& enemy, Vec2 direction, double damage, double speed) {
-    if (g.world.bullets.size() >= Main::HOSTILE_ROUND_LIMIT) return nullptr;
+    if (g.world.bullets.size() >= World::HOSTILE_ROUND_LIMIT) return nullptr;
     return &g.add_bullet(enemy.pos + direction * (enemy.radius + 8), direction, false, damage, speed);
 }
 
-void EnemyRoster::disk(Main& g, Vec2 position, double radius, double delay, double damage) {
-    if (g.world.hazards.size() >= Main::HAZARD_LIMIT) return;
-    g.world.hazards.push_back(Hazard{"disk", position, position, radius, delay, DISK_LIFE, damage});
+void EnemyRoster::disk(World& world, Vec2 position, double radius, double delay, double damage) {
+    if (world.hazards.size() >= World::HAZARD_LIMIT) return;
+    world.hazards.push_back(Hazard{"disk", position, position, radius, delay, DISK_LIFE, damage});
 }
 
-void EnemyRoster::line(Main& g, Vec2 from, Vec2 to, double half_width, double delay, double life,
+void EnemyRoster::line(World& world, Vec2 from, Vec2 to, double half_width, double delay, double life,
                        double damage) {
-    if (g.world.hazards.size() >= Main::HAZARD_LIMIT) return;
-    g.world.hazards.push_back(Hazard{"line", from, to, half_width, delay, life, damage});
+    if (world.hazards.size() >= World::HAZARD_LIMIT) return;
+    world.hazards.push_back(Hazard{"line", from, to, half_width, delay, life, damage});
 }
 
 // == Death ==

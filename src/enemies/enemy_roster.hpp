@@ -14,6 +14,7 @@
 
 class Canvas;
 class Main;
+struct World;
 
 class EnemyRoster {
 public:
@@ -123,8 +124,8 @@ public:
     static Bullet* fire(Main& g, const Enemy& enemy, Vec2 direction, double damage = 12.0,
                         double speed = 300.0);
     // One disk or line hazard; nothing while 64 hazards exist.
-    static void disk(Main& g, Vec2 position, double radius, double delay, double damage);
-    static void line(Main& g, Vec2 from, Vec2 to, double half_width, double delay, double life,
+    static void disk(World& world, Vec2 position, double radius, double delay, double damage);
+    static void line(World& world, Vec2 from, Vec2 to, double half_width, double delay, double life,
                      double damage);
 
     // Ages the hazards; returns the damage of every touch of the ship this step, for the game

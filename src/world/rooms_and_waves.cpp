@@ -108,7 +108,7 @@ void queue_pilot_wave(Main& g) {
 
 std::size_t field_limit(const Main& g) {
     if (g.crew->battle_map()) return g.nightmare() ? 2 : 1;
-    return Main::ENEMY_LIMIT;
+    return World::ENEMY_LIMIT;
 }
 
 Vec2 draw_spawn_point(Main& g) {
@@ -129,7 +129,7 @@ Vec2 draw_spawn_point(Main& g) {
 Enemy& spawn_queued(Main& g, const WaveSpawn& entry, Vec2 point) {
     if (entry.pilot) {
         Enemy& pilot = g.crew->spawn_hostile(point, *entry.pilot);
-        if (entry.rival.value_or(false)) PilotRivals::configure(g, pilot);
+        if (entry.rival.value_or(false)) PilotRivals::configure(g.run, pilot);
         return pilot;
     }
     Enemy& enemy = g.spawn_enemy(entry.kind, point, entry.archetype);

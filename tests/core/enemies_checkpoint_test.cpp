@@ -26,8 +26,8 @@ protected:
         // Everyone attacks for a few seconds: telegraphs, charges, rounds and hazards under way.
         enemy_ticks(3.0);
         while (g.world.enemies.size() > 21) g.world.enemies.pop_back();
-        EnemyRoster::disk(g, {500, 400}, 40, 0.5, 20);
-        EnemyRoster::line(g, {300, 300}, {900, 300}, 10, 0.8, 0.35, 24);
+        EnemyRoster::disk(g.world, {500, 400}, 40, 0.5, 20);
+        EnemyRoster::line(g.world, {300, 300}, {900, 300}, 10, 0.8, 0.35, 24);
         saved = g.checkpoint();
     }
 
