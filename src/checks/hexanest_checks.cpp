@@ -28,7 +28,7 @@ Enemy& mothership_of(Main& g) {
         if (enemy.archetype == EnemyRoster::HEXANEST) return enemy;
     return g.world.enemies.front();
 }
-int escorts(Main& g) { return DedevizEncounter::live_escorts(g, mothership_of(g)); }
+int escorts(Main& g) { return DedevizEncounter::live_escorts(g.world, mothership_of(g)); }
 
 void stage(Main& g, const std::string& difficulty = "normal") {
     build_room(g, 1, hexanest_map(), difficulty);
@@ -134,21 +134,21 @@ void check_revisions(Main& g, Checklist& list) {
 
 int check_escort_limit(Main& g, Checklist& list) {
     stage(g);
-    for (int i = 0; i < 12; ++i) DedevizEncounter::deploy(g, mothership_of(g));
+    for (int i = 0; i < 12; ++i) DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g));
     const int most = escorts(g);
     list.check(
         most >= 18 && most <= DedevizEncounter::ESCORT_LIMIT && g.world.enemies.size() <= Main::ENEMY_LIMIT,
         "twelve deploys leave 18 to 20 escorts and at most 22 enemies");
-    list.check(DedevizEncounter::deploy(g, mothership_of(g)) == 0, "a thirteenth deploy brings none");
+    list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 0, "a thirteenth deploy brings none");
     std::erase_if(g.world.enemies, [](const Enemy& e) { return e.archetype == EnemyRoster::SHARDLING; });
-    list.check(DedevizEncounter::deploy(g, mothership_of(g)) == 5,
+    list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 5,
                "with the escorts destroyed a batch brings five");
     return most;
 }
 
 void check_the_end(Main& g, Checklist& list) {
     stage(g);
-    DedevizEncounter::deploy(g, mothership_of(g));
+    DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g));
     g.defeat_enemy(g.world.enemy_index(mothership_of(g).id));
     const std::size_t left = g.world.enemies.size();
     enemy_ticks(g, 10.0);

@@ -39,7 +39,7 @@ void prime_legacy_run(Main& g) {
 // Older saves: mothership hull revisions, battle-map fields of other enemies, and cover laid
 // before the portals kept their clearance.
 void migrate_room(Main& g) {
-    for (Enemy& enemy : g.world.enemies) DedevizEncounter::migrate_health(enemy, g);
+    for (Enemy& enemy : g.world.enemies) DedevizEncounter::migrate_health(enemy, g.nightmare());
     PilotRivals::migrate(g.world, g.run, g.rng, *g.crew);
     JumpGate::reserve(g);
 }

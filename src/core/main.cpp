@@ -13,6 +13,7 @@
 #include "world/unit_navigation.hpp"
 #include "world/upgrades.hpp"
 #include "enemies/crew.hpp"
+#include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/input_command.hpp"
 #include "input/music.hpp"
@@ -348,6 +349,8 @@ void Main::record_model_progress(bool banked) {
 }
 
 // ---- The arena-body rules on the room's cover, which many components call ----
+
+bool DedevizEncounter::map_has_dedeviz(const Main& g) { return map_has_dedeviz(g.run, g.gates->active()); }
 
 bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }
 

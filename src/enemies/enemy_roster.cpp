@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/main.hpp"
+#include "world/player_fire.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/npc_names.hpp"
@@ -18,6 +19,9 @@
 // == Hazards ==
 
 namespace {
+// The game's pieces for an enemy's turn; the step's context is the one the world step uses.
+EnemyTurn turn_of(Main& g) { return EnemyTurn{g.world, g.ship, g.run, g.step_context()}; }
+
 constexpr std::array<std::string_view, 3> BASE_KIND_NAMES = {"Chaser", "Gunner", "Charger"};
 constexpr Color HAZARD_ARMING{0xff / 255.0f, 0xa5 / 255.0f, 0x58 / 255.0f, 1};  // "ffa558"
 constexpr Color HAZARD_ARMED{0xff / 255.0f, 0x4e / 255.0f, 0x92 / 255.0f, 1};   // "ff4e92"
@@ -85,7 +89,7 @@ void EnemyRoster::configure(Main& g, Enemy& enemy, int archetype, int boss_varia
     enemy.hp *= row.hp;
     enemy.max_hp = enemy.hp;
     if (row.attack == "shield") enemy.shield = enemy.max_shield = SHIELD_ATTACKER_SHIELD;
-    if (archetype == HEXANEST || archetype == SHARDLING) DedevizEncounter::configure(g, enemy);
+    if (archetype == HEXANEST || archetype == SHARDLING) DedevizEncounter::configure(g.run, enemy);
 }
 
 // == Brain ==
@@ -190,7 +194,7 @@ void EnemyRoster::finish_telegraph(Main& g, Enemy& enemy) {
 Vec2 EnemyRoster::movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance) {
     if (BossEncounter::active(enemy)) return BossEncounter::movement(g, enemy, dt, direction, distance);
     if (enemy.archetype == HEXANEST || enemy.archetype == SHARDLING)
-        return DedevizEncounter::movement(g, enemy, dt, direction, distance);
+        return DedevizEncounter::movement(turn_of(g), enemy, dt, direction, distance);
     if (!row_of(enemy)) return {};
     if (enemy.charge != Vec2{}) {
         const Vec2 velocity = enemy.charge * CHARGE_SPEED;
@@ -228,7 +232,7 @@ struct Strike {
     bool boss;
 
     void shot(Vec2 direction, double damage, double speed) const {
-        EnemyRoster::fire(g, enemy, direction, damage, speed);
+        EnemyRoster::fire(turn_of(g), enemy, direction, damage, speed);
     }
     void shot_at(double angle, double damage, double speed) const {
         shot(Vec2::from_angle(angle), damage, speed);
@@ -354,7 +358,7 @@ void summon(const Strike& s) {
 void return_shot(const Strike& s) {
     const std::vector<double> turns = s.boss ? std::vector<double>{-0.2, 0.0, 0.2} : std::vector<double>{0.0};
     for (const double turn : turns) {
-        Bullet* round = EnemyRoster::fire(s.g, s.enemy, s.aim.rotated(turn), 16, 330);
+        Bullet* round = EnemyRoster::fire(turn_of(s.g), s.enemy, s.aim.rotated(turn), 16, 330);
         if (!round) return;
         round->returning = true;
         round->life = 2.2;
@@ -400,9 +404,10 @@ void EnemyRoster::execute(Main& g, Enemy& enemy, std::string_view attack, bool b
     found->perform(Strike{g, enemy, enemy.locked_aim, enemy.locked_pos, enemy.pattern_step, boss});
 }
 
-Bullet* EnemyRoster::fire(Main& g, const Enemy& enemy, Vec2 direction, double damage, double speed) {
-    if (g.world.bullets.size() >= World::HOSTILE_ROUND_LIMIT) return nullptr;
-    return &g.add_bullet(enemy.pos + direction * (enemy.radius + 8), direction, false, damage, speed);
+Bullet* EnemyRoster::fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage, double speed) {
+    if (turn.world.bullets.size() >= World::HOSTILE_ROUND_LIMIT) return nullptr;
+    return &PlayerFire::add_bullet(turn.world, turn.ship, turn.run, turn.context,
+                                   enemy.pos + direction * (enemy.radius + 8), direction, false, damage, speed);
 }
 
 void EnemyRoster::disk(World& world, Vec2 position, double radius, double delay, double damage) {

@@ -14,7 +14,19 @@
 
 class Canvas;
 class Main;
+struct Run;
+struct Ship;
+struct StepContext;
 struct World;
+
+// The pieces of the game an enemy's turn takes: the world it acts in, the ship it hunts, the
+// run and the step's sinks.
+struct EnemyTurn {
+    World& world;
+    const Ship& ship;
+    Run& run;
+    StepContext& context;
+};
 
 class EnemyRoster {
 public:
@@ -121,7 +133,7 @@ public:
     static void execute(Main& g, Enemy& enemy, std::string_view attack, bool boss);
     // One hostile round from the enemy's rim; nothing (null) while 400 rounds exist. The round
     // stays valid until `bullets` next changes.
-    static Bullet* fire(Main& g, const Enemy& enemy, Vec2 direction, double damage = 12.0,
+    static Bullet* fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage = 12.0,
                         double speed = 300.0);
     // One disk or line hazard; nothing while 64 hazards exist.
     static void disk(World& world, Vec2 position, double radius, double delay, double damage);

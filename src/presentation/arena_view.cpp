@@ -11,11 +11,11 @@
 #include "core/main.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
-#include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "online/public_crews.hpp"
+#include "presentation/dedeviz_art.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/ui_font.hpp"
@@ -122,7 +122,7 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 // Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem.
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
-        return DedevizEncounter::draw(g, canvas, enemy, p);
+        return DedevizArt::draw(g, canvas, enemy, p);
     if (extra_flag(enemy, "enemy_pilot")) return g.crew->draw_hostile(canvas, enemy, p, color);
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
