@@ -19,7 +19,7 @@
 //   step_rules.cpp      the step's context and the forwarders to the world's rules
 //   startup.cpp         entering the tree (the Startup friend)
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
-//   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
+//   room_flow.cpp       rooms, waves, spawning, banners, the level clear (rules: RoomsAndWaves)
 //   round_colors.cpp    the rounds' colours
 //   upgrade_choice.cpp  the upgrade screen's offers, rerolls and effects
 //   local_saving.cpp    checkpoints, restoring one, the stores' operations on the run, run exit
@@ -220,7 +220,7 @@ public:
     bool save_checkpoint();
     bool save_local_progress();
     int apply_run_exit();
-    // Room rules (rooms_and_waves.cpp) and the clear payment (level_settlement.cpp).
+    // Room rules (room_flow.cpp) and the clear payment (level_settlement.cpp).
     bool room_cleared() const;
     void settle_level();
     // ==== run operations (helper region: run) ====
@@ -255,7 +255,7 @@ public:
     // move take its column afresh.
     void reset_focus(int index = 0);
 
-    // Rooms and waves (rooms_and_waves.cpp).
+    // Rooms and waves (room_flow.cpp; the rules are RoomsAndWaves').
     void make_room();
     // The record stays valid until `enemies` next changes.
     Enemy& spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype = -1);
