@@ -12,7 +12,6 @@
 #include "world/records.hpp"
 #include "platform/geometry.hpp"
 
-class Canvas;
 class Main;
 struct Run;
 struct Ship;
@@ -153,11 +152,6 @@ public:
 
     Vec2 render_offset(const Main& g, const Enemy& enemy) const;
     static Vec2 render_offset(double clock_time, const Enemy& enemy);
-
-    // The bottom of the entity layer: every hazard (a warning while arming, bright once
-    // armed), then per enemy the boss warnings, the ring of a cast under way and the aim line
-    // of the aimed attacks.
-    static void draw_hazards(Main& g, Canvas& canvas);
 
 private:
     static bool touches(const Hazard& hazard, Vec2 target);

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "online/public_crews.hpp"
+#include "presentation/boss_art.hpp"
 #include "presentation/dedeviz_art.hpp"
+#include "presentation/hazard_art.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/screen_text.hpp"
 #include "presentation/ui_font.hpp"
@@ -127,7 +128,7 @@ void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color 
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == EnemyKind::charger) return draw_charger(g, canvas, enemy, p, color);
-    BossEncounter::draw_body(g, canvas, enemy, p, color);
+    BossArt::draw_body(g, canvas, enemy, p, color);
 }
 
 void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
@@ -258,7 +259,7 @@ void Main::draw_sector_marker(Canvas& canvas) {
 }
 
 void Main::draw_entities(Canvas& canvas) {
-    EnemyRoster::draw_hazards(*this, canvas);
+    HazardArt::draw_hazards(*this, canvas);
     draw_cosmetic_trail(canvas);
     draw_deployables(canvas);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
