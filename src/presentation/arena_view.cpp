@@ -123,7 +123,7 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 // Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem.
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
-        return DedevizArt::draw(g, canvas, enemy, p);
+        return DedevizArt::draw(canvas, enemy, p, g.ship.player, g.clock_time);
     if (extra_flag(enemy, "enemy_pilot")) return g.crew->draw_hostile(canvas, enemy, p, color);
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
@@ -259,7 +259,7 @@ void Main::draw_sector_marker(Canvas& canvas) {
 }
 
 void Main::draw_entities(Canvas& canvas) {
-    HazardArt::draw_hazards(*this, canvas);
+    HazardArt::draw_hazards(canvas, world);
     draw_cosmetic_trail(canvas);
     draw_deployables(canvas);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);

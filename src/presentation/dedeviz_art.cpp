@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/main.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/canvas.hpp"
+#include "presentation/palette.hpp"
 
 namespace {
 constexpr Color MOTHERSHIP_COLOR{0x9b / 255.0f, 0xe6 / 255.0f, 0xff / 255.0f, 1};  // "9be6ff"
@@ -20,9 +20,9 @@ constexpr double ESCORT_STILL_SPEED = 5.0;
 constexpr std::array<Vec2, 6> CUBE = {{{-28, -15}, {0, -32}, {28, -15}, {28, 16}, {0, 33}, {-28, 16}}};
 constexpr double ARC_SWEEP = 1.4 * std::numbers::pi;
 
-void draw_escort(const Main& g, Canvas& canvas, const Enemy& escort, Vec2 p, Color color) {
+void draw_escort(Canvas& canvas, const Enemy& escort, Vec2 p, Vec2 target, Color color) {
     const bool moving = escort.velocity.length() >= ESCORT_STILL_SPEED;
-    const Vec2 d = moving ? escort.velocity.normalized() : (g.ship.player - p).normalized();
+    const Vec2 d = moving ? escort.velocity.normalized() : (target - p).normalized();
     const Vec2 s{d.y, -d.x};
     const std::array<Vec2, 4> arrow = {p + d * 14, p - d * 9 + s * 10, p - d * 5, p - d * 9 - s * 10};
     canvas.draw_polygon(arrow, color.darkened(0.78f));
@@ -45,8 +45,8 @@ void draw_cube(Canvas& canvas, Vec2 p, Color color) {
     }
 }
 
-void draw_mothership(const Main& g, Canvas& canvas, const Enemy& mothership, Vec2 p, Color color) {
-    const double c = g.clock_time;
+void draw_mothership(Canvas& canvas, const Enemy& mothership, Vec2 p, double clock_time, Color color) {
+    const double c = clock_time;
     draw_cube(canvas, p, color);
     canvas.draw_circle(p, 47, color.with_alpha(0.06f));
     canvas.draw_circle(p, 8 + 1.5 * std::sin(2 * c), DedevizEncounter::engaged(mothership) ? ENGAGED_CORE : color);
@@ -54,11 +54,11 @@ void draw_mothership(const Main& g, Canvas& canvas, const Enemy& mothership, Vec
 }
 }  // namespace
 
-void DedevizArt::draw(const Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p) {
+void DedevizArt::draw(Canvas& canvas, const Enemy& enemy, Vec2 p, Vec2 target, double clock_time) {
     const bool mothership = enemy.archetype == EnemyRoster::HEXANEST;
-    const Color color = enemy.flash > 0 ? Main::WHITE : mothership ? MOTHERSHIP_COLOR : ESCORT_COLOR;
+    const Color color = enemy.flash > 0 ? Palette::WHITE : mothership ? MOTHERSHIP_COLOR : ESCORT_COLOR;
     if (mothership)
-        draw_mothership(g, canvas, enemy, p, color);
+        draw_mothership(canvas, enemy, p, clock_time, color);
     else
-        draw_escort(g, canvas, enemy, p, color);
+        draw_escort(canvas, enemy, p, target, color);
 }

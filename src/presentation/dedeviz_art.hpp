@@ -6,10 +6,10 @@
 #include "world/records.hpp"
 
 class Canvas;
-class Main;
 
 class DedevizArt {
 public:
-    // Either archetype at the drawn point `p`; white while the record's `flash` runs.
-    static void draw(const Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p);
+    // Either archetype at the drawn point `p`; white while the record's `flash` runs. A still
+    // escort points at `target`; the mothership's core pulses and its arc turns by the clock.
+    static void draw(Canvas& canvas, const Enemy& enemy, Vec2 p, Vec2 target, double clock_time);
 };

@@ -4,11 +4,11 @@
 #include <array>
 #include <string_view>
 
-#include "core/main.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/canvas.hpp"
 #include "presentation/boss_art.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr Color HAZARD_ARMING{0xff / 255.0f, 0xa5 / 255.0f, 0x58 / 255.0f, 1};  // "ffa558"
@@ -40,7 +40,7 @@ void draw_enemy_warnings(Canvas& canvas, const Enemy& enemy) {
 }
 }  // namespace
 
-void HazardArt::draw_hazards(Main& g, Canvas& canvas) {
-    for (const Hazard& hazard : g.world.hazards) draw_hazard(canvas, hazard);
-    for (const Enemy& enemy : g.world.enemies) draw_enemy_warnings(canvas, enemy);
+void HazardArt::draw_hazards(Canvas& canvas, const World& world) {
+    for (const Hazard& hazard : world.hazards) draw_hazard(canvas, hazard);
+    for (const Enemy& enemy : world.enemies) draw_enemy_warnings(canvas, enemy);
 }

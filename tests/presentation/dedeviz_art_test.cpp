@@ -31,7 +31,7 @@ protected:
     Picture drawing(const Enemy& enemy, double clock = 0) {
         Main& g = game();
         g.clock_time = clock;
-        return drawn([&](Canvas& canvas) { DedevizArt::draw(g, canvas, enemy, P); });
+        return drawn([&](Canvas& canvas) { DedevizArt::draw(canvas, enemy, P, g.ship.player, g.clock_time); });
     }
 };
 

@@ -18,7 +18,7 @@ class HookHazards : public HooksFixture {
 protected:
     Picture hazards() {
         Main& g = game();
-        return drawn([&](Canvas& canvas) { HazardArt::draw_hazards(g, canvas); });
+        return drawn([&](Canvas& canvas) { HazardArt::draw_hazards(canvas, g.world); });
     }
     static Hazard disk(Vec2 p, double delay) { return {"disk", p, p, 40, delay, 0.6, 20}; }
     static Hazard line(Vec2 from, Vec2 to, double delay) { return {"line", from, to, 10, delay, 0.35, 28}; }
