@@ -110,7 +110,7 @@ void check_banked_runs(Main& g, ScratchStore& store, Checklist& list) {
     list.not_built("The cloud bundle of the banked runs");
 
     auto reader = ScratchStore::fresh(store.path);
-    const Value active = reader->load_data(g);
+    const Value active = reader->load_data();
     list.check(reader->banked.size() == 2 && RunCheckpoint::run_key(active) == g.run.run_achievement_id,
                "a second store reads both banked runs and the second run as active");
     store.use(std::move(reader));
@@ -121,13 +121,13 @@ void check_banked_runs(Main& g, ScratchStore& store, Checklist& list) {
     list.check(cards_apart(0) && cards_apart(1), "no two map cards overlap in either layer");
 
     const std::int64_t wallet = g.cosmetics->wallet;
-    const bool resumed = g.run_save->resume_bank(g, first);
+    const bool resumed = g.resume_banked_run(*g.run_save, first);
     list.check(resumed && g.run.room == 3 && g.run.run_mode == "endless",
                "the first banked run resumes in room 3");
     list.check(g.cosmetics->wallet == wallet, "resuming pays nothing");
     list.check(!g.run_save->banked.get(first) && g.run_save->banked.size() == 1,
                "only the resumed run leaves the library");
-    list.check(!g.run_save->resume_bank(g, first), "resuming the same run again fails");
+    list.check(!g.resume_banked_run(*g.run_save, first), "resuming the same run again fails");
 
     g.state = Screen::dead;
     g.clear_checkpoint(true);
@@ -151,7 +151,7 @@ void check_old_and_mixed(Main& g, Checklist& list) {
     g.run_save->banked = Value(Value::Dictionary{});
     g.star_map->selected = 0;
     g.start_run(620, "endless", "normal");
-    Value old = RunCheckpoint::snapshot(g);
+    Value old = g.checkpoint();
     old.as_dictionary()->erase("run_achievement_id");
     g.resume_data = old;
     g.run_save->memory_data = old;
@@ -180,8 +180,8 @@ void check_old_and_mixed(Main& g, Checklist& list) {
                "the mixed envelope validates");
     const std::string second = g.run.run_achievement_id;
     g.save_checkpoint();
-    const bool there = g.run_save->resume_bank(g, left) && g.run_save->banked.get(second);
-    const bool back = g.run_save->resume_bank(g, second) && g.run_save->banked.get(left);
+    const bool there = g.resume_banked_run(*g.run_save, left) && g.run_save->banked.get(second);
+    const bool back = g.resume_banked_run(*g.run_save, second) && g.run_save->banked.get(left);
     list.check(there && back, "resuming swaps the runs both ways and keeps the one left");
 }
 
@@ -229,8 +229,8 @@ void check_jump_gate(Main& g, Checklist& list) {
     list.check(jumped && g.map_index() == destination && g.run.room == 2 && g.run.pending_upgrades == 2 &&
                    g.run.run_achievement_id == key,
                "the centre gate lands on its destination in room 2 with the run unchanged");
-    const Value saved = RunCheckpoint::snapshot(g);
-    const bool restored = RunCheckpoint::restore(g, saved);
+    const Value saved = g.checkpoint();
+    const bool restored = g.restore_checkpoint(saved);
     list.check(restored && g.map_index() == destination && StarMap::map_for(saved) == destination,
                "a checkpoint after the jump restores onto the destination");
     clear_room(g);

@@ -73,8 +73,8 @@ void check_breaks(Main& g, Checklist& list) {
     g.damage_enemy(boss, HUGE_HIT);
     list.check(boss_of(g).hp == held, "nothing lands during a break");
 
-    const Value during = RunCheckpoint::snapshot(g);
-    const bool restored = RunCheckpoint::restore(g, during);
+    const Value during = g.checkpoint();
+    const bool restored = g.restore_checkpoint(during);
     list.check(restored && key_of(boss_of(g), "boss_phase") == 1 && transition(boss_of(g)) > 0,
                "a checkpoint taken during a break restores the break");
     enemy_ticks(g, 1.0);
@@ -100,8 +100,8 @@ void check_saved_bosses(Main& g, Checklist& list) {
         old.extra.erase(key);
     old.hp = old.max_hp * 2 / 3;
     const double hull = old.hp;
-    const Value saved = RunCheckpoint::snapshot(g);
-    list.check(RunCheckpoint::valid(saved) && RunCheckpoint::restore(g, saved),
+    const Value saved = g.checkpoint();
+    list.check(RunCheckpoint::valid(saved) && g.restore_checkpoint(saved),
                "an older boss without its state restores");
     BossEncounter::ensure(boss_of(g));
     list.check(boss_of(g).hp == hull && key_of(boss_of(g), "boss_phase") == 1,

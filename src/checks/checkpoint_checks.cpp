@@ -106,14 +106,14 @@ bool file_with_content(const fs::path& path) {
 }
 
 // The run checkpoint a fresh store reads from the file, as the next launch would.
-Value checkpoint_on_disk(Main& g, const std::string& path) {
+Value checkpoint_on_disk(const std::string& path) {
     RunSave reader;
     reader.path = path;
-    return reader.load_data(g);
+    return reader.load_data();
 }
 
-double hull_on_disk(Main& g, const std::string& path) {
-    const Value disk = checkpoint_on_disk(g, path);
+double hull_on_disk(const std::string& path) {
+    const Value disk = checkpoint_on_disk(path);
     const Value* hull = disk.get("hull");
     return hull ? hull->as_float(-1.0) : -1.0;
 }
@@ -167,11 +167,11 @@ void check_timed_save(Main& g, Checklist& list, const ScratchProfile& scratch) {
     const int writes = saver.writes;
     saver.tick(4.95);
     saver.tick(4.95);
-    list.check(saver.writes == writes && hull_on_disk(g, g.run_save_store->path) != 73.0,
+    list.check(saver.writes == writes && hull_on_disk(g.run_save_store->path) != 73.0,
                "ticks of 9.9 s make no save");
     saver.tick(0.1);
     list.check(saver.writes == writes + 1 && !saver.failed, "0.1 s more make exactly one full save");
-    const Value disk = checkpoint_on_disk(g, g.run_save_store->path);
+    const Value disk = checkpoint_on_disk(g.run_save_store->path);
     const Value* hull = disk.get("hull");
     const Value* pending = disk.get("pending_upgrades");
     const Value* shards = disk.get("run_shards");
@@ -197,10 +197,10 @@ void check_nothing_awarded(Main& g, Checklist& list) {
 void check_immediate_saves(Main& g, Checklist& list) {
     g.ship.hull = 61.0;
     notify(g, Notice::AppPaused);
-    list.check(hull_on_disk(g, g.run_save_store->path) == 61.0, "an application pause saves at once");
+    list.check(hull_on_disk(g.run_save_store->path) == 61.0, "an application pause saves at once");
     g.ship.hull = 57.0;
     notify(g, Notice::FocusOut);
-    list.check(hull_on_disk(g, g.run_save_store->path) == 57.0, "losing window focus saves at once");
+    list.check(hull_on_disk(g.run_save_store->path) == 57.0, "losing window focus saves at once");
 }
 
 void check_failure_and_retry(Main& g, Checklist& list, const ScratchProfile& scratch) {
@@ -217,7 +217,7 @@ void check_failure_and_retry(Main& g, Checklist& list, const ScratchProfile& scr
     g.run_save_store->path = good_path;
     g.ship.hull = 44.0;
     saver.tick(Autosave::INTERVAL);
-    list.check(!saver.failed && hull_on_disk(g, good_path) == 44.0, "the next 10-second tick saves again");
+    list.check(!saver.failed && hull_on_disk(good_path) == 44.0, "the next 10-second tick saves again");
 }
 
 void check_home_screen(Main& g, Checklist& list) {
@@ -232,7 +232,7 @@ void check_coop(Main& g, Checklist& list) {
     join_coop(g, DuelMode::host);
     g.ship.hull = 49.0;
     g.autosave->save_now();
-    list.check(hull_on_disk(g, g.coop_run_save->path) == 49.0, "a co-op host saves the co-op checkpoint");
+    list.check(hull_on_disk(g.coop_run_save->path) == 49.0, "a co-op host saves the co-op checkpoint");
     list.check(file_bytes(g.run_save_store->path) == solo, "a co-op host leaves the solo file byte for byte");
     const Bytes coop = file_bytes(g.coop_run_save->path);
     join_coop(g, DuelMode::client);
@@ -247,7 +247,7 @@ void check_suspension(Main& g, Checklist& list) {
     g.ship.hull = 33.0;
     g.autosave->suspended = true;
     for (int second = 0; second < 30; ++second) g.autosave->tick(1.0);
-    list.check(hull_on_disk(g, g.run_save_store->path) == 44.0,
+    list.check(hull_on_disk(g.run_save_store->path) == 44.0,
                "a suspended autosave writes nothing in 30 s");
 }
 
@@ -261,7 +261,7 @@ void check_resume_from_file(Main& g, Checklist& list) {
     g.ship.hull = 64.0;
     list.check(g.save_checkpoint(), "a run in play writes its checkpoint");
     const std::string key = g.run.run_achievement_id;
-    const Value disk = checkpoint_on_disk(g, g.run_save_store->path);
+    const Value disk = checkpoint_on_disk(g.run_save_store->path);
     list.check(disk == g.resume_data, "the checkpoint read back equals the saved run");
     g.state = Screen::menu;
     g.ship.hull = 100.0;
@@ -283,7 +283,7 @@ void check_backup_fallback(Main& g, Checklist& list) {
     std::ofstream(g.run_save_store->path, std::ios::trunc) << "broken checkpoint";
     RunSave reader;
     reader.path = g.run_save_store->path;
-    const Value recovered = reader.load_data(g);
+    const Value recovered = reader.load_data();
     list.check(recovered.get("room") && reader.notice == RunSave::RECOVERED,
                "a broken checkpoint file falls back to its backup");
 }
@@ -296,7 +296,7 @@ void check_solo_bank(Main& g, Checklist& list) {
     const std::string key = g.run.run_achievement_id;
     bool every_bank = true, every_resume = true, nothing_twice = true;
     for (int round = 0; round < 5; ++round) {
-        every_bank = g.run_save->bank(g) && every_bank;
+        every_bank = g.bank_run(*g.run_save) && every_bank;
         g.resume_data = g.run_save->memory_data;
         g.state = Screen::menu;
         g.enter_vault();
@@ -310,25 +310,25 @@ void check_solo_bank(Main& g, Checklist& list) {
     list.check(every_resume, "a banked run resumes in its room, still cleared, with its run key");
     list.check(nothing_twice, "banking and resuming five times pays nothing twice");
     list.check(!g.run_save->banked.get(key), "a resumed run leaves the library");
-    list.check(!g.run_save->resume_bank(g, key), "the same banked run resumes only once");
+    list.check(!g.resume_banked_run(*g.run_save, key), "the same banked run resumes only once");
 }
 
 void check_two_banked_runs(Main& g, Checklist& list) {
     start_check_run(g, 2);
     clear_and_settle(g);
-    g.run_save->bank(g);
+    g.bank_run(*g.run_save);
     const std::string first = g.run.run_achievement_id;
     g.resume_data = g.run_save->memory_data;
     start_check_run(g, 4);
     g.run.run_loadout.set("map_origin", Value(9));
     clear_and_settle(g);
-    g.run_save->bank(g);
+    g.bank_run(*g.run_save);
     g.resume_data = g.run_save->memory_data;
     RunSave reader;
     reader.path = g.run_save_store->path;
-    reader.load_data(g);
+    reader.load_data();
     list.check(reader.banked.size() == 2, "two banked runs on different maps keep two entries on disk");
-    list.check(g.run_save->resume_bank(g, first) && g.run.room == 2,
+    list.check(g.resume_banked_run(*g.run_save, first) && g.run.room == 2,
                "switching to the other banked run restores it");
     list.check(g.run_save->banked.size() == 1 && !g.run_save->banked.get(first),
                "the run left behind takes the resumed run's place");
@@ -339,13 +339,13 @@ void check_coop_bank(Main& g, Checklist& list) {
     join_coop(g, DuelMode::host);
     clear_and_settle(g);
     const std::int64_t wallet = g.cosmetics->wallet;
-    const bool saved = g.coop_run_save->save(g);
+    const bool saved = g.save_run(*g.coop_run_save);
     g.coop_resume_data = g.coop_run_save->memory_data;
-    list.check(saved && hull_on_disk(g, g.coop_run_save->path) == g.ship.hull,
+    list.check(saved && hull_on_disk(g.coop_run_save->path) == g.ship.hull,
                "a co-op bank writes the co-op checkpoint");
     list.check(g.coop_run_save->banked.size() == 0, "nothing is banked into the co-op store");
     g.run.room = 1;
-    list.check(g.coop_run_save->restore(g, g.coop_resume_data) && g.run.room == 5 && g.run.level_paid,
+    list.check(g.restore_checkpoint(g.coop_resume_data) && g.run.room == 5 && g.run.level_paid,
                "the co-op checkpoint resumes the banked sector");
     g.settle_level();
     list.check(g.cosmetics->wallet == wallet, "resuming a co-op bank pays nothing twice");
@@ -355,14 +355,14 @@ void check_coop_bank(Main& g, Checklist& list) {
 // While the cloud's start-up check is pending, neither the timer nor a save writes anything.
 void check_cloud_check_holds_autosave(Main& g, Checklist& list) {
     Autosave& saver = *g.autosave;
-    const double hull_before = hull_on_disk(g, g.run_save_store->path);
+    const double hull_before = hull_on_disk(g.run_save_store->path);
     const int writes = saver.writes;
     g.ship.hull = 33.0;
     g.cloud->startup_check_pending = true;
     for (int i = 0; i < 30; ++i) saver.tick(1.0);
     const bool immediate = saver.save_now();
     g.cloud->startup_check_pending = false;
-    list.check(saver.writes == writes && !immediate && hull_on_disk(g, g.run_save_store->path) == hull_before,
+    list.check(saver.writes == writes && !immediate && hull_on_disk(g.run_save_store->path) == hull_before,
                "while the cloud start-up check is pending, 30 s of ticks and a save write nothing");
 }
 

@@ -130,7 +130,7 @@ void check_charge_into_cover(Main& g, Checklist& list) {
 
 RecordId place_rival(Main& g, Vec2 pos, int variant) {
     Enemy& rival = g.crew->spawn_hostile(pos, variant);
-    PilotRivals::configure(g, rival);
+    PilotRivals::configure(g.run, rival);
     return rival.id;
 }
 

@@ -45,5 +45,5 @@ inline void enemy_ticks(Main& g, double seconds, double dt = TICK) {
     for (long i = 0, n = std::lround(seconds / dt); i < n; ++i) g.update_enemies(dt);
 }
 
-inline bool checkpoint_valid(const Main& g) { return RunCheckpoint::valid(RunCheckpoint::snapshot(g)); }
+inline bool checkpoint_valid(const Main& g) { return RunCheckpoint::valid(g.checkpoint()); }
 }  // namespace fight_staging

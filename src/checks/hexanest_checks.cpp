@@ -28,7 +28,7 @@ Enemy& mothership_of(Main& g) {
         if (enemy.archetype == EnemyRoster::HEXANEST) return enemy;
     return g.world.enemies.front();
 }
-int escorts(Main& g) { return DedevizEncounter::live_escorts(g, mothership_of(g)); }
+int escorts(Main& g) { return DedevizEncounter::live_escorts(g.world, mothership_of(g)); }
 
 void stage(Main& g, const std::string& difficulty = "normal") {
     build_room(g, 1, hexanest_map(), difficulty);
@@ -93,8 +93,8 @@ void check_restored_timers(Main& g, Checklist& list) {
     stage(g);
     mothership_of(g).extra.set("engaged", true);
     mothership_of(g).timer = 4.5;
-    const Value saved = RunCheckpoint::snapshot(g);
-    const bool restored = RunCheckpoint::restore(g, saved);
+    const Value saved = g.checkpoint();
+    const bool restored = g.restore_checkpoint(saved);
     g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
     enemy_ticks(g, INTERVAL - 0.1, STEP);
     const int early = escorts(g);
@@ -114,10 +114,10 @@ bool restores_to(Main& g, const std::string& difficulty, int revision, double ma
         mothership.extra.erase("dedeviz_hp_revision");
     else
         mothership.extra.set("dedeviz_hp_revision", revision);
-    if (!RunCheckpoint::restore(g, RunCheckpoint::snapshot(g))) return false;
+    if (!g.restore_checkpoint(g.checkpoint())) return false;
     const Enemy& once = mothership_of(g);
     const bool right = std::abs(once.max_hp - want_max) < 1e-6 && std::abs(once.hp - want_max * share) < 1e-6;
-    if (!RunCheckpoint::restore(g, RunCheckpoint::snapshot(g))) return false;
+    if (!g.restore_checkpoint(g.checkpoint())) return false;
     return right && std::abs(mothership_of(g).hp - want_max * share) < 1e-6;
 }
 
@@ -134,21 +134,21 @@ void check_revisions(Main& g, Checklist& list) {
 
 int check_escort_limit(Main& g, Checklist& list) {
     stage(g);
-    for (int i = 0; i < 12; ++i) DedevizEncounter::deploy(g, mothership_of(g));
+    for (int i = 0; i < 12; ++i) DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g));
     const int most = escorts(g);
     list.check(
         most >= 18 && most <= DedevizEncounter::ESCORT_LIMIT && g.world.enemies.size() <= Main::ENEMY_LIMIT,
         "twelve deploys leave 18 to 20 escorts and at most 22 enemies");
-    list.check(DedevizEncounter::deploy(g, mothership_of(g)) == 0, "a thirteenth deploy brings none");
+    list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 0, "a thirteenth deploy brings none");
     std::erase_if(g.world.enemies, [](const Enemy& e) { return e.archetype == EnemyRoster::SHARDLING; });
-    list.check(DedevizEncounter::deploy(g, mothership_of(g)) == 5,
+    list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 5,
                "with the escorts destroyed a batch brings five");
     return most;
 }
 
 void check_the_end(Main& g, Checklist& list) {
     stage(g);
-    DedevizEncounter::deploy(g, mothership_of(g));
+    DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g));
     g.defeat_enemy(g.world.enemy_index(mothership_of(g).id));
     const std::size_t left = g.world.enemies.size();
     enemy_ticks(g, 10.0);

@@ -243,8 +243,8 @@ void check_restore_reserves(Main& g, Checklist& list) {
     start_on_map(g, SEED, 0, 1);
     g.world.base_walls.front() = {600, 340, 60, 60};  // an older save's cover on the centre gate
     g.world.walls = g.world.base_walls;
-    const Value saved = RunCheckpoint::snapshot(g);
-    const bool restored = RunCheckpoint::restore(g, saved);
+    const Value saved = g.checkpoint();
+    const bool restored = g.restore_checkpoint(saved);
     list.check(restored && walls_off(g.world.walls, JumpGate::CLEARANCE.grown(JumpGate::CLEARANCE_MARGIN)),
                "a restored checkpoint's cover is moved off the centre gate");
 }

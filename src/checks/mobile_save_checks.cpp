@@ -119,13 +119,13 @@ struct Reloaded {
     RunSave checkpoint;
     Value run;
 
-    Reloaded(Main& g, const DataFolder& folder) {
+    explicit Reloaded(const DataFolder& folder) {
         profile.path = folder.file(PROFILE_FILE).string();
         profile.load_profile();
         options.path = folder.file(OPTIONS_FILE).string();
         options.load();
         checkpoint.path = folder.file(CHECKPOINT_FILE).string();
-        run = checkpoint.load_data(g);
+        run = checkpoint.load_data();
     }
 
     int room() const {
@@ -147,10 +147,10 @@ bool first_save(Main& g) {
     return named && paid && g.save_local_progress();
 }
 
-void check_reload(Main& g, const DataFolder& folder, Checklist& list) {
+void check_reload(const DataFolder& folder, Checklist& list) {
     for (std::string_view name : {PROFILE_FILE, OPTIONS_FILE, CHECKPOINT_FILE})
         list.check(fs::exists(folder.file(name)), std::string(name) + " is written in the data folder");
-    const Reloaded reloaded(g, folder);
+    const Reloaded reloaded(folder);
     list.check(reloaded.profile.username == FIRST_NAME && reloaded.profile.wallet == FIRST_SHARDS,
                "the name and the shards are there after a reload");
     list.check(
@@ -173,12 +173,12 @@ void check_backups(Main& g, const DataFolder& folder, Checklist& list) {
     for (std::string_view name : {PROFILE_FILE, OPTIONS_FILE, CHECKPOINT_FILE})
         list.check(fs::exists(folder.file(std::string(name) + ".bak")),
                    std::string(name) + " keeps a backup of the save before");
-    const Reloaded newest(g, folder);
+    const Reloaded newest(folder);
     list.check(newest.profile.username == SECOND_NAME && newest.room() == FIRST_ROOM + 1,
                "the newest save is read first");
     damage(folder.file(PROFILE_FILE));
     damage(folder.file(CHECKPOINT_FILE));
-    const Reloaded recovered(g, folder);
+    const Reloaded recovered(folder);
     list.check(recovered.profile.username == FIRST_NAME && recovered.profile.wallet == FIRST_SHARDS &&
                    recovered.profile.notice().starts_with("Recovered saved cosmetics from backup."),
                "a damaged profile is read from its backup with a notice");
@@ -199,7 +199,7 @@ Value MobileSaveChecks::mobile_local_save(Main& g) {
     if (!list.check(folder.ready(), "a data folder of the check's own")) return list.report();
     if (!list.check(folder.holds_every_store(), "every store saves into that folder")) return list.report();
     list.check(first_save(g), "name, shards, settings and checkpoint save offline");
-    check_reload(g, folder, list);
+    check_reload(folder, list);
     check_backups(g, folder, list);
     return list.report();
 }

@@ -97,15 +97,15 @@ void check_boss_rooms(Main& g, Checklist& list) {
 void check_hazard_timing(Main& g, Checklist& list) {
     g.start_run(SEED, "endless", "normal");
     open_arena(g);
-    EnemyRoster::disk(g, g.ship.player, 40, 1.0, 20);
+    EnemyRoster::disk(g.world, g.ship.player, 40, 1.0, 20);
     const bool quiet = g.roster->update_hazards(g, 0.5).empty() && g.roster->update_hazards(g, 0.6).empty();
     const std::vector<double> hits = g.roster->update_hazards(g, 0.01);
     list.check(quiet && hits == std::vector<double>{20.0},
                "a disk hurts only in the step after its warning ends");
     g.roster->update_hazards(g, 3.0);
     list.check(g.world.hazards.empty(), "an expired disk is removed");
-    for (int i = 0; i < 64; ++i) EnemyRoster::disk(g, {300, 300}, 10, 1, 1);
-    EnemyRoster::line(g, {300, 300}, {600, 300}, 10, 1, 0.35, 1);
+    for (int i = 0; i < 64; ++i) EnemyRoster::disk(g.world, {300, 300}, 10, 1, 1);
+    EnemyRoster::line(g.world, {300, 300}, {600, 300}, 10, 1, 0.35, 1);
     list.check(g.world.hazards.size() == Main::HAZARD_LIMIT, "no hazard past 64");
 }
 

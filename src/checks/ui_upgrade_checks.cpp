@@ -38,19 +38,19 @@ void press(Main& g, int logical) {
 // == The 24 upgrades ==
 
 void check_tables(Checklist& list) {
-    list.check(Main::UPGRADE_NAMES.size() == Upgrades::COUNT &&
-                   Main::UPGRADE_LEVELS.size() == Upgrades::COUNT &&
-                   Main::UPGRADE_DETAILS.size() == Upgrades::COUNT,
+    list.check(Upgrades::NAMES.size() == Upgrades::COUNT &&
+                   Upgrades::LEVELS.size() == Upgrades::COUNT &&
+                   Upgrades::DETAILS.size() == Upgrades::COUNT,
                "the upgrade names, unlock levels and details have 24 entries each");
     list.check(
-        std::all_of(Main::UPGRADE_LEVELS.begin(), Main::UPGRADE_LEVELS.end(), [](int l) { return l >= 1; }),
+        std::all_of(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end(), [](int l) { return l >= 1; }),
         "every upgrade unlocks at level 1 or later");
 }
 
 // At each level up to the highest unlock, every offer is unlocked and Field repair comes first.
 void check_unlock_levels(Main& g, Checklist& list) {
     g.start_run(SEED, "endless");
-    const int highest = *std::max_element(Main::UPGRADE_LEVELS.begin(), Main::UPGRADE_LEVELS.end());
+    const int highest = *std::max_element(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end());
     bool unlocked = true, repair_first = true;
     for (int level = 1; level <= highest; ++level) {
         g.run.player_level = level;
@@ -58,15 +58,15 @@ void check_unlock_levels(Main& g, Checklist& list) {
             g.roll_offers(g.run.offers);
             repair_first =
                 repair_first && !g.run.offers.empty() && g.run.offers.front() == Upgrades::FIELD_REPAIR;
-            for (int kind : g.run.offers) unlocked = unlocked && Main::UPGRADE_LEVELS[kind] <= level;
+            for (int kind : g.run.offers) unlocked = unlocked && Upgrades::LEVELS[kind] <= level;
         }
     }
     list.check(unlocked, "no upgrade is offered below its unlock level");
     list.check(repair_first, "field repair is always offered first");
     g.run.player_level = 1;
     list.check(!g.upgrade_has_effect(static_cast<int>(std::distance(
-                   Main::UPGRADE_LEVELS.begin(),
-                   std::max_element(Main::UPGRADE_LEVELS.begin(), Main::UPGRADE_LEVELS.end())))),
+                   Upgrades::LEVELS.begin(),
+                   std::max_element(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end())))),
                "the latest upgrade has no effect at level 1");
 }
 

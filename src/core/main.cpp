@@ -11,7 +11,9 @@
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
 #include "world/unit_navigation.hpp"
+#include "world/upgrades.hpp"
 #include "enemies/crew.hpp"
+#include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/input_command.hpp"
 #include "input/music.hpp"
@@ -37,7 +39,6 @@
 #include "sectors/star_map.hpp"
 
 const char* const Main::BUILD_VERSION = BuildInfo::VERSION;
-const std::vector<std::string> Main::DIFFICULTIES = {"normal", "nightmare"};
 const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE",  "RELAY",   "FOUNDRY",
                                                    "ARCHIVE", "REACTOR", "THE WARDEN"};
 
@@ -80,7 +81,7 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     if (platform.add_checks) platform.add_checks(*checks);
     run.run_loadout = default_run_loadout();
     run.last_bonus = Value(Value::Dictionary{});
-    run.rig_mods = RIG_DEFAULTS;
+    run.rig_mods = Upgrades::RIG_DEFAULTS;
     resume_data = Value(Value::Dictionary{});
     coop_resume_data = Value(Value::Dictionary{});
 }
@@ -348,6 +349,8 @@ void Main::record_model_progress(bool banked) {
 }
 
 // ---- The arena-body rules on the room's cover, which many components call ----
+
+bool DedevizEncounter::map_has_dedeviz(const Main& g) { return map_has_dedeviz(g.run, g.gates->active()); }
 
 bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }
 

@@ -19,10 +19,10 @@
 //   step_rules.cpp      the step's context and the forwarders to the world's rules
 //   startup.cpp         entering the tree (the Startup friend)
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
-//   rooms_and_waves.cpp rooms, waves, spawning, banners, the level clear
+//   room_flow.cpp       rooms, waves, spawning, banners, the level clear (rules: RoomsAndWaves)
 //   round_colors.cpp    the rounds' colours
-//   upgrades.cpp        the upgrade screen's offers, rerolls and effects
-//   local_saving.cpp    checkpoints and run exit
+//   upgrade_choice.cpp  the upgrade screen's offers, rerolls and effects
+//   local_saving.cpp    checkpoints, restoring one, the stores' operations on the run, run exit
 //   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
@@ -117,7 +117,6 @@ public:
     static constexpr Color INK = Palette::INK;
     static constexpr Color MUTED = Palette::MUTED;
     static constexpr Color WHITE = Palette::WHITE;
-    static const std::vector<std::string> DIFFICULTIES;
     static const std::vector<std::string> ROOM_NAMES;
     static constexpr std::size_t CLOSING_RELAY_LIMIT = 8;
     static constexpr std::int64_t RELAY_CLOSE_GRACE_MS = 2000;
@@ -221,23 +220,16 @@ public:
     bool save_checkpoint();
     bool save_local_progress();
     int apply_run_exit();
-    // Room rules (rooms_and_waves.cpp) and the clear payment (level_settlement.cpp).
+    // Room rules (room_flow.cpp) and the clear payment (level_settlement.cpp).
     bool room_cleared() const;
     void settle_level();
     // ==== run operations (helper region: run) ====
     // The arena-body rules, for components that move bodies (`Main::Bodies::move_player`).
     using Bodies = class ArenaBodies;
-    // Fixed budgets of the world.
-    static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
-    static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
-    static constexpr std::size_t HAZARD_LIMIT = 64;
-    // The upgrade tables by kind (the Upgrades kinds), and the rig modifiers' defaults (key -> real)
-    // and bounds (key -> (low, high)) (upgrades.cpp).
-    static const std::vector<std::string> UPGRADE_NAMES;
-    static const std::vector<int> UPGRADE_LEVELS;
-    static const std::vector<std::string> UPGRADE_DETAILS;
-    static const Value RIG_DEFAULTS;
-    static const Value RIG_LIMITS;
+    // The world's budgets (World), under the names the checks and tests know.
+    static constexpr std::size_t ENEMY_LIMIT = World::ENEMY_LIMIT;
+    static constexpr std::size_t HOSTILE_ROUND_LIMIT = World::HOSTILE_ROUND_LIMIT;
+    static constexpr std::size_t HAZARD_LIMIT = World::HAZARD_LIMIT;
 
     // Run lifecycle (run_lifecycle.cpp).
     void select_difficulty(const std::string& value);
@@ -263,7 +255,7 @@ public:
     // move take its column afresh.
     void reset_focus(int index = 0);
 
-    // Rooms and waves (rooms_and_waves.cpp).
+    // Rooms and waves (room_flow.cpp; the rules are RoomsAndWaves').
     void make_room();
     // The record stays valid until `enemies` next changes.
     Enemy& spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype = -1);
@@ -306,7 +298,8 @@ public:
     // life or the end of the run. True when the run is over.
     bool lose_ship();
 
-    // Upgrades (upgrades.cpp).
+    // Upgrades: the rules with the progression's factors and the upgrade screen's operations
+    // (upgrade_choice.cpp; the tables and rules are Upgrades').
     double rig(std::string_view key) const;
     bool upgrades_available() const;
     void open_upgrades(bool advance_sector = true);
@@ -352,6 +345,15 @@ public:
     // game's copy of it. When the device refuses, the store's notice is shown and the next
     // `save_checkpoint` finishes the clear, so a finished run never comes back.
     bool clear_checkpoint(bool preserve_banked = false);
+    // The run's checkpoint (RunCheckpoint), and putting one back: false, with the game
+    // untouched, for one that fails its check.
+    Value checkpoint() const;
+    bool restore_checkpoint(const Value& data);
+    // A store's operations on the game's run. Only a run in play ("playing", "upgrade",
+    // "paused") with hull above 0 is written, and only a cleared and paid room's is banked.
+    bool save_run(RunSave& store);
+    bool bank_run(RunSave& store);
+    bool resume_banked_run(RunSave& store, const std::string& key);
     // ==== end checkpoints ====
 
     // ==== ship and icon art operations (helper region: art) ====

@@ -9,6 +9,7 @@
 
 #include "core/main.hpp"
 #include "world/run_save.hpp"
+#include "world/upgrades.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
@@ -30,7 +31,7 @@ constexpr const char* PRESERVE_FAILED = "Could not preserve the previous run. Ch
 constexpr const char* BANK_FAILED = "Could not save the banked run. Please retry.";
 
 bool is_difficulty(const std::string& value) {
-    return std::find(Main::DIFFICULTIES.begin(), Main::DIFFICULTIES.end(), value) != Main::DIFFICULTIES.end();
+    return std::find(Run::DIFFICULTIES.begin(), Run::DIFFICULTIES.end(), value) != Run::DIFFICULTIES.end();
 }
 
 bool has_entries(const Value& record) { return record.size() > 0; }
@@ -63,7 +64,7 @@ void reset_run_fields(Main& g) {
     g.run.upgrade_advances = true;
     g.run.offers.clear();
     g.run.upgrades.clear();
-    g.run.rig_mods = Main::RIG_DEFAULTS;
+    g.run.rig_mods = Upgrades::RIG_DEFAULTS;
     g.run.run_rerolls = g.run.run_secured = g.run.run_shards = 0;
     g.set_reroll_notice("");
     g.world.shard_drops.clear();
@@ -257,14 +258,14 @@ bool Main::extract_run() {
     run.clear_announced = true;
     const Screen previous = state;
     state = Screen::playing;  // a run banked from the upgrade screen is saved as a playing run
-    const bool written = coop_active() ? coop_run_save->save(*this) : run_save->bank(*this);
+    const bool written = coop_active() ? save_run(*coop_run_save) : bank_run(*run_save);
     if (!written) {
         state = previous;
         cosmetics->notice(BANK_FAILED);
         return false;
     }
     hangar->record_bank();
-    (coop_active() ? coop_resume_data : resume_data) = RunSave::snapshot(*this);
+    (coop_active() ? coop_resume_data : resume_data) = checkpoint();
     state = Screen::extracted;
     record_model_progress(true);
     world.bullets.clear();

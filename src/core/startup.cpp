@@ -154,8 +154,8 @@ void Startup::load_stores() {
     g.star_map->setup([&game = g] { return game.run_save; }, g.resume_data);
     g.crew->setup(g);
     g.gates->setup(ComponentLinks::gates(g));
-    g.resume_data = g.run_save_store->load_data(g);
-    g.coop_resume_data = g.coop_run_save->load_data(g);
+    g.resume_data = g.run_save_store->load_data();
+    g.coop_resume_data = g.coop_run_save->load_data();
     // A checkpoint read from its .bak says so; nothing else would show it before the next run.
     for (RunSave* store : {g.run_save_store.get(), g.coop_run_save.get()}) {
         g.cosmetics->queue_notice(store->notice);

@@ -54,6 +54,9 @@ StepContext Main::make_step_context() {
             pilot->record_enemy(enemy);
         },
         .enemy_died = [this](const Enemy& enemy) { roster->on_death(*this, enemy); },
+        .spawn_enemy = [this](EnemyKind kind, Vec2 position, int archetype) -> Enemy& {
+            return spawn_enemy(kind, position, archetype);
+        },
         .boss_damage = [this](Enemy& boss, double amount) { BossEncounter::damage(*this, boss, amount); },
         .boss_split = [this](const Enemy& boss) { return BossEncounter::split(*this, boss); },
         .protected_enemy = [this](const Enemy& enemy) { return gates->protected_enemy(enemy); },

@@ -24,7 +24,7 @@ struct Cast {
     int p;  // phase index
 
     void shot(Vec2 direction, double damage, double speed) const {
-        EnemyRoster::fire(g, boss, direction, damage, speed);
+        EnemyRoster::fire(EnemyTurn{g.world, g.ship, g.run, g.step_context()}, boss, direction, damage, speed);
     }
     void shot_at(double angle, double damage, double speed) const {
         shot(Vec2::from_angle(angle), damage, speed);
@@ -65,7 +65,7 @@ void shade_lunge(const Cast& c) { charge(c, 0.3); }
 
 // The square between the four lines stays safe.
 void null_grid(const Cast& c) {
-    const Rect2 arena = Main::ARENA;
+    const Rect2 arena = World::ARENA;
     for (const double dx : {-110.0, 110.0})
         c.line({c.L.x + dx, arena.y}, {c.L.x + dx, arena.y + arena.h}, 0.95);
     for (const double dy : {-110.0, 110.0})
@@ -80,7 +80,7 @@ void ember_spiral(const Cast& c) {
 
 void reaper_blades(const Cast& c) {
     for (const double turn : {-0.48, -0.24, 0.24, 0.48}) {
-        Bullet* blade = EnemyRoster::fire(c.g, c.boss, c.d.rotated(turn), 17, 315 + 20 * c.p);
+        Bullet* blade = EnemyRoster::fire(EnemyTurn{c.g.world, c.g.ship, c.g.run, c.g.step_context()}, c.boss, c.d.rotated(turn), 17, 315 + 20 * c.p);
         if (!blade) continue;
         blade->returning = true;
         blade->life = 2.1;

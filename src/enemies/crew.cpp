@@ -136,7 +136,7 @@ bool valid_unit(const Value& unit) {
     const Crew::Pilot* pilot = id && id->is_string() ? Crew::item(id->as_string()) : nullptr;
     if (!pilot) return false;
     const Value* pos = unit.get("pos");
-    if (!finite_vector(pos) || !Main::ARENA.contains(pos->as_vec2())) return false;
+    if (!finite_vector(pos) || !World::ARENA.contains(pos->as_vec2())) return false;
     if (!finite_vector(unit.get("aim")) || !finite_vector(unit.get("velocity"))) return false;
     for (std::string_view key : {"hp", "fire", "guard"})
         if (!finite_number_in(unit.get(key), 0.0, Crew::MAX_UNIT_NUMBER)) return false;
@@ -339,7 +339,10 @@ int Crew::pilot_variant(const Enemy& enemy) {
 }
 
 Vec2 Crew::hostile_motion(Enemy& enemy, double dt, Vec2 direction, double distance) {
-    if (PilotRivals::is_rival(enemy)) return PilotRivals::motion(*g, enemy, dt, direction, distance);
+    if (PilotRivals::is_rival(enemy)) {
+        const RivalTurn turn{g->world, g->ship, g->run, g->step_context(), *this};
+        return PilotRivals::motion(turn, enemy, dt, direction, distance);
+    }
     const int v = pilot_variant(enemy);
     const HostilePilot& pilot = HOSTILES[static_cast<std::size_t>(v)];
     if (enemy.timer <= 0.0) {

@@ -8,8 +8,12 @@
 
 #include "world/records.hpp"
 
-class Canvas;
 class Main;
+class Rng;
+struct EnemyTurn;
+struct Run;
+struct StepContext;
+struct World;
 
 class DedevizEncounter {
 public:
@@ -22,26 +26,26 @@ public:
     static constexpr std::int64_t MAX_BROOD_ID = 2147483647;
     static constexpr std::array<std::string_view, 3> SECTORS = {"1-6", "2-6", "3-6"};
 
-    // No galaxy gate run is active and the current sector holds the mothership.
+    // Outside a galaxy gate run, the run's current sector holds the mothership.
+    static bool map_has_dedeviz(const Run& run, bool gate_run);
+    // The same for the game's run; defined with the game object for the callers that hold it.
     static bool map_has_dedeviz(const Main& g);
     static bool sector_has_dedeviz(int map);
     // The mothership's or escort's keys, radius, shield and armour (from the roster's configure).
-    static void configure(const Main& g, Enemy& enemy);
+    static void configure(const Run& run, Enemy& enemy);
     // The living escorts of this mothership: Shardlings of its brood with hull left.
-    static int live_escorts(const Main& g, const Enemy& mothership);
+    static int live_escorts(const World& world, const Enemy& mothership);
     // Spawns the next batch within the escort limit and the enemy budget; the count spawned.
     // Moves the enemy list: look the mothership up again by id afterwards.
-    static int deploy(Main& g, Enemy& mothership);
+    static int deploy(World& world, StepContext& context, Enemy& mothership);
     // The brain of both archetypes: a mothership drifts home and, once hurt, deploys on a
     // fixed rhythm; an escort guards its core and screens and bursts at a near target.
-    static Vec2 movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance);
+    static Vec2 movement(const EnemyTurn& turn, Enemy& enemy, double dt, Vec2 direction, double distance);
     // Whether a saved mothership or escort is sound.
     static bool valid(const Enemy& enemy);
     // Brings a restored record up to date: legacy names, the mothership's timer cap and the
     // hull revisions it has not had yet (each recorded, so none applies twice).
-    static void migrate_health(Enemy& enemy, const Main& g);
-
-    // A mothership (a cube seen corner-on, its core lit once engaged) or an escort (a small
-    // arrow along its heading) at the drawn point `p`; white while the record's `flash` runs.
-    static void draw(const Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p);
+    static void migrate_health(Enemy& enemy, bool nightmare);
+    // A mothership is engaged once hurt: it deploys from then on (and its core is drawn lit).
+    static bool engaged(const Enemy& mothership);
 };

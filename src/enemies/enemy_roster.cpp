@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "core/main.hpp"
+#include "world/player_fire.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/npc_names.hpp"
-#include "platform/canvas.hpp"
 
 // == Index ==
 // == Tables and names ==
@@ -18,34 +18,10 @@
 // == Hazards ==
 
 namespace {
+// The game's pieces for an enemy's turn; the step's context is the one the world step uses.
+EnemyTurn turn_of(Main& g) { return EnemyTurn{g.world, g.ship, g.run, g.step_context()}; }
+
 constexpr std::array<std::string_view, 3> BASE_KIND_NAMES = {"Chaser", "Gunner", "Charger"};
-constexpr Color HAZARD_ARMING{0xff / 255.0f, 0xa5 / 255.0f, 0x58 / 255.0f, 1};  // "ffa558"
-constexpr Color HAZARD_ARMED{0xff / 255.0f, 0x4e / 255.0f, 0x92 / 255.0f, 1};   // "ff4e92"
-constexpr float ARMING_FILL = 0.1f, ARMED_FILL = 0.35f;
-constexpr Color CAST_RING{0xff / 255.0f, 0xe5 / 255.0f, 0x87 / 255.0f, 1};  // "ffe587"
-constexpr double CAST_RING_MARGIN = 11;
-constexpr Color AIM_LINE{1.0f, 0.8f, 0.3f, 0.4f};
-constexpr double AIM_LINE_LENGTH = EnemyRoster::BEAM_LENGTH;
-constexpr std::array<std::string_view, 3> AIMED_ATTACKS = {"pounce", "beam", "sniper"};
-
-void draw_hazard(Canvas& canvas, const Hazard& hazard) {
-    const bool arming = hazard.delay > 0;
-    const Color color = arming ? HAZARD_ARMING : HAZARD_ARMED;
-    if (hazard.kind == "line") {
-        canvas.draw_line(hazard.pos, hazard.end, color, arming ? 2 : 2 * hazard.radius);
-        return;
-    }
-    canvas.draw_circle(hazard.pos, hazard.radius, color.with_alpha(arming ? ARMING_FILL : ARMED_FILL));
-    canvas.draw_arc(hazard.pos, hazard.radius, 0, FULL_TURN, 40, color, 2);
-}
-
-void draw_enemy_warnings(Canvas& canvas, const Enemy& enemy) {
-    if (BossEncounter::active(enemy)) BossEncounter::draw_warning(canvas, enemy);
-    if (enemy.cast <= 0) return;
-    canvas.draw_arc(enemy.pos, enemy.radius + CAST_RING_MARGIN, 0, FULL_TURN, 32, CAST_RING, 2);
-    if (std::find(AIMED_ATTACKS.begin(), AIMED_ATTACKS.end(), enemy.attack_name) != AIMED_ATTACKS.end())
-        canvas.draw_line(enemy.pos, enemy.pos + enemy.locked_aim.normalized() * AIM_LINE_LENGTH, AIM_LINE, 2);
-}
 
 double distance_to_segment(Vec2 point, Vec2 from, Vec2 to) {
     const Vec2 span = to - from;
@@ -85,7 +61,7 @@ void EnemyRoster::configure(Main& g, Enemy& enemy, int archetype, int boss_varia
     enemy.hp *= row.hp;
     enemy.max_hp = enemy.hp;
     if (row.attack == "shield") enemy.shield = enemy.max_shield = SHIELD_ATTACKER_SHIELD;
-    if (archetype == HEXANEST || archetype == SHARDLING) DedevizEncounter::configure(g, enemy);
+    if (archetype == HEXANEST || archetype == SHARDLING) DedevizEncounter::configure(g.run, enemy);
 }
 
 // == Brain ==
@@ -190,7 +166,7 @@ void EnemyRoster::finish_telegraph(Main& g, Enemy& enemy) {
 Vec2 EnemyRoster::movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance) {
     if (BossEncounter::active(enemy)) return BossEncounter::movement(g, enemy, dt, direction, distance);
     if (enemy.archetype == HEXANEST || enemy.archetype == SHARDLING)
-        return DedevizEncounter::movement(g, enemy, dt, direction, distance);
+        return DedevizEncounter::movement(turn_of(g), enemy, dt, direction, distance);
     if (!row_of(enemy)) return {};
     if (enemy.charge != Vec2{}) {
         const Vec2 velocity = enemy.charge * CHARGE_SPEED;
@@ -228,16 +204,16 @@ struct Strike {
     bool boss;
 
     void shot(Vec2 direction, double damage, double speed) const {
-        EnemyRoster::fire(g, enemy, direction, damage, speed);
+        EnemyRoster::fire(turn_of(g), enemy, direction, damage, speed);
     }
     void shot_at(double angle, double damage, double speed) const {
         shot(Vec2::from_angle(angle), damage, speed);
     }
     void disk(Vec2 at, double radius, double delay, double damage) const {
-        EnemyRoster::disk(g, at, radius, delay, damage);
+        EnemyRoster::disk(g.world, at, radius, delay, damage);
     }
     void beam(Vec2 direction, double half_width, double delay, double damage) const {
-        EnemyRoster::line(g, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width, delay,
+        EnemyRoster::line(g.world, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width, delay,
                           EnemyRoster::BEAM_LIFE, damage);
     }
 };
@@ -354,7 +330,7 @@ void summon(const Strike& s) {
 void return_shot(const Strike& s) {
     const std::vector<double> turns = s.boss ? std::vector<double>{-0.2, 0.0, 0.2} : std::vector<double>{0.0};
     for (const double turn : turns) {
-        Bullet* round = EnemyRoster::fire(s.g, s.enemy, s.aim.rotated(turn), 16, 330);
+        Bullet* round = EnemyRoster::fire(turn_of(s.g), s.enemy, s.aim.rotated(turn), 16, 330);
         if (!round) return;
         round->returning = true;
         round->life = 2.2;
@@ -400,20 +376,21 @@ void EnemyRoster::execute(Main& g, Enemy& enemy, std::string_view attack, bool b
     found->perform(Strike{g, enemy, enemy.locked_aim, enemy.locked_pos, enemy.pattern_step, boss});
 }
 
-Bullet* EnemyRoster::fire(Main& g, const Enemy& enemy, Vec2 direction, double damage, double speed) {
-    if (g.world.bullets.size() >= Main::HOSTILE_ROUND_LIMIT) return nullptr;
-    return &g.add_bullet(enemy.pos + direction * (enemy.radius + 8), direction, false, damage, speed);
+Bullet* EnemyRoster::fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage, double speed) {
+    if (turn.world.bullets.size() >= World::HOSTILE_ROUND_LIMIT) return nullptr;
+    return &PlayerFire::add_bullet(turn.world, turn.ship, turn.run, turn.context,
+                                   enemy.pos + direction * (enemy.radius + 8), direction, false, damage, speed);
 }
 
-void EnemyRoster::disk(Main& g, Vec2 position, double radius, double delay, double damage) {
-    if (g.world.hazards.size() >= Main::HAZARD_LIMIT) return;
-    g.world.hazards.push_back(Hazard{"disk", position, position, radius, delay, DISK_LIFE, damage});
+void EnemyRoster::disk(World& world, Vec2 position, double radius, double delay, double damage) {
+    if (world.hazards.size() >= World::HAZARD_LIMIT) return;
+    world.hazards.push_back(Hazard{"disk", position, position, radius, delay, DISK_LIFE, damage});
 }
 
-void EnemyRoster::line(Main& g, Vec2 from, Vec2 to, double half_width, double delay, double life,
+void EnemyRoster::line(World& world, Vec2 from, Vec2 to, double half_width, double delay, double life,
                        double damage) {
-    if (g.world.hazards.size() >= Main::HAZARD_LIMIT) return;
-    g.world.hazards.push_back(Hazard{"line", from, to, half_width, delay, life, damage});
+    if (world.hazards.size() >= World::HAZARD_LIMIT) return;
+    world.hazards.push_back(Hazard{"line", from, to, half_width, delay, life, damage});
 }
 
 // == Death ==
@@ -479,9 +456,4 @@ Vec2 EnemyRoster::render_offset(double clock_time, const Enemy& enemy) {
     const double phase = 9.0 * clock_time + enemy.bob_phase;
     const double strength = std::clamp(enemy.velocity.length() / SWAY_FULL_SPEED, 0.0, 1.0);
     return Vec2{1.2 * std::sin(phase), 2.6 * std::cos(2.0 * phase)} * strength;
-}
-
-void EnemyRoster::draw_hazards(Main& g, Canvas& canvas) {
-    for (const Hazard& hazard : g.world.hazards) draw_hazard(canvas, hazard);
-    for (const Enemy& enemy : g.world.enemies) draw_enemy_warnings(canvas, enemy);
 }

@@ -12,8 +12,20 @@
 #include "world/records.hpp"
 #include "platform/geometry.hpp"
 
-class Canvas;
 class Main;
+struct Run;
+struct Ship;
+struct StepContext;
+struct World;
+
+// The pieces of the game an enemy's turn takes: the world it acts in, the ship it hunts, the
+// run and the step's sinks.
+struct EnemyTurn {
+    World& world;
+    const Ship& ship;
+    Run& run;
+    StepContext& context;
+};
 
 class EnemyRoster {
 public:
@@ -120,11 +132,11 @@ public:
     static void execute(Main& g, Enemy& enemy, std::string_view attack, bool boss);
     // One hostile round from the enemy's rim; nothing (null) while 400 rounds exist. The round
     // stays valid until `bullets` next changes.
-    static Bullet* fire(Main& g, const Enemy& enemy, Vec2 direction, double damage = 12.0,
+    static Bullet* fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage = 12.0,
                         double speed = 300.0);
     // One disk or line hazard; nothing while 64 hazards exist.
-    static void disk(Main& g, Vec2 position, double radius, double delay, double damage);
-    static void line(Main& g, Vec2 from, Vec2 to, double half_width, double delay, double life,
+    static void disk(World& world, Vec2 position, double radius, double delay, double damage);
+    static void line(World& world, Vec2 from, Vec2 to, double half_width, double delay, double life,
                      double damage);
 
     // Ages the hazards; returns the damage of every touch of the ship this step, for the game
@@ -140,11 +152,6 @@ public:
 
     Vec2 render_offset(const Main& g, const Enemy& enemy) const;
     static Vec2 render_offset(double clock_time, const Enemy& enemy);
-
-    // The bottom of the entity layer: every hazard (a warning while arming, bright once
-    // armed), then per enemy the boss warnings, the ring of a cast under way and the aim line
-    // of the aimed attacks.
-    static void draw_hazards(Main& g, Canvas& canvas);
 
 private:
     static bool touches(const Hazard& hazard, Vec2 target);

@@ -6,10 +6,16 @@
 #include <numbers>
 #include <string>
 
-#include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
-#include "presentation/ship_art.hpp"
+#include "platform/rng.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/player_fire.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/ship_hulls.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double BASE_HULL = 1400.0, HULL_PER_VARIANT = 650.0;
@@ -55,16 +61,16 @@ void set_clock(Enemy& enemy, std::string_view key, double seconds) {
 }
 }  // namespace
 
-void PilotRivals::configure(const Main& g, Enemy& enemy) {
+void PilotRivals::configure(const Run& run, Enemy& enemy) {
     const int v = Crew::pilot_variant(enemy);
-    const double factor = (g.nightmare() ? NIGHTMARE_FACTOR : 1.0) *
-                          std::min(MAX_ROOM_FACTOR, 1.0 + (g.run.room - 1) * ROOM_STEP);
+    const double factor = (run.nightmare() ? NIGHTMARE_FACTOR : 1.0) *
+                          std::min(MAX_ROOM_FACTOR, 1.0 + (run.room - 1) * ROOM_STEP);
     enemy.extra.set("rival", true);
     enemy.extra.set("pilot_name", std::string(NAMES[static_cast<std::size_t>(v)]) + " / AI PILOT");
     enemy.hp = enemy.max_hp = (BASE_HULL + HULL_PER_VARIANT * v) * factor;
     enemy.shield = enemy.max_shield = (BASE_SHIELD + SHIELD_PER_VARIANT * v) * factor;
     enemy.armor = ARMOR;
-    enemy.radius = ShipArt::body_radius(ship_of(enemy)) + RADIUS_BEYOND_HULL;
+    enemy.radius = ShipHulls::body_radius(ship_of(enemy)) + RADIUS_BEYOND_HULL;
     enemy.extra.set("rival_ability", FIRST_ABILITY);
     enemy.extra.set("rival_dash", FIRST_DASH);
     enemy.extra.set("rival_guard", 0.0);
@@ -76,14 +82,14 @@ void PilotRivals::configure(const Main& g, Enemy& enemy) {
 
 // The dash cuts into everything, a charging special holds the rival to a creep, and only
 // then does it take up a new special, shoot and strafe.
-Vec2 PilotRivals::motion(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance) {
+Vec2 PilotRivals::motion(const RivalTurn& turn, Enemy& enemy, double dt, Vec2 direction, double distance) {
     run_down_clocks(enemy, dt);
-    start_dash_when_due(g, enemy, direction);
+    start_dash_when_due(turn.run, enemy, direction);
     if (rival_clock(enemy, "rival_dash_left") > 0.0) return enemy.locked_aim * DASH_SPEED;
-    if (enemy.cast > 0.0) return charge_special(g, enemy, dt, direction);
-    begin_special_when_due(g, enemy);
-    fire_when_ready(g, enemy, direction);
-    return strafe(g, enemy, direction, distance);
+    if (enemy.cast > 0.0) return charge_special(turn, enemy, dt, direction);
+    begin_special_when_due(turn, enemy);
+    fire_when_ready(turn, enemy, direction);
+    return strafe(turn, enemy, direction, distance);
 }
 
 void PilotRivals::run_down_clocks(Enemy& enemy, double dt) {
@@ -91,35 +97,36 @@ void PilotRivals::run_down_clocks(Enemy& enemy, double dt) {
 }
 
 // A sidestep at 45 degrees towards the target, to the side that alternates with each special.
-void PilotRivals::start_dash_when_due(const Main& g, Enemy& enemy, Vec2 direction) {
+void PilotRivals::start_dash_when_due(const Run& run, Enemy& enemy, Vec2 direction) {
     if (rival_clock(enemy, "rival_dash") > 0.0) return;
-    set_clock(enemy, "rival_dash", g.nightmare() ? NIGHTMARE_DASH_EVERY : DASH_EVERY);
+    set_clock(enemy, "rival_dash", run.nightmare() ? NIGHTMARE_DASH_EVERY : DASH_EVERY);
     set_clock(enemy, "rival_dash_left", DASH_SECONDS);
     set_clock(enemy, "rival_guard", GUARD_SECONDS);
     const double side = enemy.pattern_step % 2 == 0 ? 1.0 : -1.0;
-    enemy.locked_aim = (direction + ShipArt::side_of(direction) * side).normalized();
+    enemy.locked_aim = (direction + ShipHulls::side_of(direction) * side).normalized();
 }
 
-Vec2 PilotRivals::charge_special(Main& g, Enemy& enemy, double dt, Vec2 direction) {
+Vec2 PilotRivals::charge_special(const RivalTurn& turn, Enemy& enemy, double dt, Vec2 direction) {
     enemy.cast = std::max(0.0, enemy.cast - dt);
     if (enemy.cast <= 0.0) {
-        release_special(g, enemy);
+        release_special(turn, enemy);
         enemy.pattern_step += 1;
     }
     return direction * CHARGE_CREEP;
 }
 
-void PilotRivals::release_special(Main& g, Enemy& enemy) {
+void PilotRivals::release_special(const RivalTurn& turn, Enemy& enemy) {
     switch (Crew::pilot_variant(enemy)) {
         case 0:
             for (int i = 0; i < PULSE_ROUNDS; ++i)
-                g.add_bullet(enemy.pos, Vec2::from_angle(i * 2 * std::numbers::pi / PULSE_ROUNDS), false,
-                             PULSE_DAMAGE, PULSE_SPEED);
-            EnemyRoster::disk(g, enemy.pos, PULSE_DISK_RADIUS, PULSE_DISK_DELAY, PULSE_DISK_DAMAGE);
+                PlayerFire::add_bullet(turn.world, turn.ship, turn.run, turn.context, enemy.pos,
+                                       Vec2::from_angle(i * 2 * std::numbers::pi / PULSE_ROUNDS), false,
+                                       PULSE_DAMAGE, PULSE_SPEED);
+            EnemyRoster::disk(turn.world, enemy.pos, PULSE_DISK_RADIUS, PULSE_DISK_DELAY, PULSE_DISK_DAMAGE);
             break;
         case 1:
             for (const Vec2 offset : MINE_OFFSETS)
-                EnemyRoster::disk(g, enemy.locked_pos + offset, MINE_RADIUS, MINE_DELAY, MINE_DAMAGE);
+                EnemyRoster::disk(turn.world, enemy.locked_pos + offset, MINE_RADIUS, MINE_DELAY, MINE_DAMAGE);
             break;
         default:
             enemy.hp = std::min(enemy.max_hp, enemy.hp + enemy.max_hp * REPAIR_SHARE);
@@ -128,28 +135,31 @@ void PilotRivals::release_special(Main& g, Enemy& enemy) {
     }
 }
 
-void PilotRivals::begin_special_when_due(const Main& g, Enemy& enemy) {
+void PilotRivals::begin_special_when_due(const RivalTurn& turn, Enemy& enemy) {
     if (rival_clock(enemy, "rival_ability") > 0.0) return;
-    set_clock(enemy, "rival_ability", g.nightmare() ? NIGHTMARE_SPECIAL_EVERY : SPECIAL_EVERY);
-    enemy.cast = g.nightmare() ? NIGHTMARE_CHARGE_SECONDS : CHARGE_SECONDS;
-    enemy.locked_pos = g.ship.player;
+    const bool nightmare = turn.run.nightmare();
+    set_clock(enemy, "rival_ability", nightmare ? NIGHTMARE_SPECIAL_EVERY : SPECIAL_EVERY);
+    enemy.cast = nightmare ? NIGHTMARE_CHARGE_SECONDS : CHARGE_SECONDS;
+    enemy.locked_pos = turn.ship.player;
     enemy.attack_name = SPECIALS[static_cast<std::size_t>(Crew::pilot_variant(enemy))];
 }
 
-void PilotRivals::fire_when_ready(Main& g, Enemy& enemy, Vec2 direction) {
+void PilotRivals::fire_when_ready(const RivalTurn& turn, Enemy& enemy, Vec2 direction) {
     if (enemy.timer > 0.0) return;
     const int v = Crew::pilot_variant(enemy);
     const RivalGuns& guns = GUNS[static_cast<std::size_t>(v)];
-    g.crew->fire_volley(enemy.pos + direction * MUZZLE, direction, guns.rounds, SPREAD,
-                        ROUND_DAMAGE + ROUND_DAMAGE_PER_VARIANT * v, ROUND_SPEED);
-    enemy.timer = guns.reload * (g.nightmare() ? NIGHTMARE_RELOAD : 1.0);
+    turn.crew.fire_volley(enemy.pos + direction * MUZZLE, direction, guns.rounds, SPREAD,
+                          ROUND_DAMAGE + ROUND_DAMAGE_PER_VARIANT * v, ROUND_SPEED);
+    enemy.timer = guns.reload * (turn.run.nightmare() ? NIGHTMARE_RELOAD : 1.0);
 }
 
-Vec2 PilotRivals::strafe(const Main& g, const Enemy& enemy, Vec2 direction, double distance) {
+Vec2 PilotRivals::strafe(const RivalTurn& turn, const Enemy& enemy, Vec2 direction, double distance) {
     const int v = Crew::pilot_variant(enemy);
     const double range = distance > CLOSE_FROM ? 1.0 : distance < BACK_WITHIN ? -0.5 : 0.15;
-    const Vec2 weave = ShipArt::side_of(direction) * (std::sin(WEAVE_RATE * g.clock_time + v) * WEAVE);
-    const double speed = GUNS[static_cast<std::size_t>(v)].cruise * (g.nightmare() ? NIGHTMARE_CRUISE : 1.0);
+    const Vec2 weave =
+        ShipHulls::side_of(direction) * (std::sin(WEAVE_RATE * turn.context.clock_time + v) * WEAVE);
+    const double speed =
+        GUNS[static_cast<std::size_t>(v)].cruise * (turn.run.nightmare() ? NIGHTMARE_CRUISE : 1.0);
     return (direction * range + weave).limit_length(1.0) * speed;
 }
 
@@ -177,31 +187,31 @@ bool PilotRivals::is_rival(const Enemy& enemy) {
 
 // The anchor (stepped down for a second rival) kept inside the arena; a spot too near cover
 // is redrawn at random a bounded number of times.
-Vec2 PilotRivals::rival_spot(Main& g, Vec2 anchor, int index) {
-    const Rect2 room = Main::ARENA.grown(-ARENA_INSET);
+Vec2 PilotRivals::rival_spot(const World& world, Rng& rng, Vec2 anchor, int index) {
+    const Rect2 room = World::ARENA.grown(-ARENA_INSET);
     const Vec2 wanted = anchor + Vec2{0, ANCHOR_STEP * index};
     Vec2 spot{std::clamp(wanted.x, room.x, room.x + room.w), std::clamp(wanted.y, room.y, room.y + room.h)};
-    for (int i = 0; i < PLACE_TRIES && g.inside_wall(spot, WALL_CLEARANCE); ++i)
-        spot = {g.rng.randf_range(350.0, 1130.0), g.rng.randf_range(180.0, 575.0)};
+    for (int i = 0; i < PLACE_TRIES && ArenaBodies::inside_wall(world, spot, WALL_CLEARANCE); ++i)
+        spot = {rng.randf_range(350.0, 1130.0), rng.randf_range(180.0, 575.0)};
     return spot;
 }
 
-void PilotRivals::migrate(Main& g) {
-    if (!g.crew->battle_map()) return;
-    g.run.waves_total = 3;
-    g.run.stalker_wave_timer = -1.0;
-    if (g.world.enemies.empty() && g.world.wave_spawn_queue.empty()) return;
-    g.world.wave_spawn_queue.clear();
-    const std::size_t rivals = g.nightmare() ? 2 : 1;
+void PilotRivals::migrate(World& world, Run& run, Rng& rng, Crew& crew) {
+    if (!crew.battle_map()) return;
+    run.waves_total = 3;
+    run.stalker_wave_timer = -1.0;
+    if (world.enemies.empty() && world.wave_spawn_queue.empty()) return;
+    world.wave_spawn_queue.clear();
+    const std::size_t rivals = run.nightmare() ? 2 : 1;
     // A queue with an empty field still gets its rivals now, at the default anchor.
-    const bool only_rivals = std::all_of(g.world.enemies.begin(), g.world.enemies.end(), is_rival);
-    if (!g.world.enemies.empty() && only_rivals && g.world.enemies.size() <= rivals) return;
-    const Vec2 anchor = g.world.enemies.empty() ? DEFAULT_ANCHOR : g.world.enemies.front().pos;
-    g.world.enemies.clear();
-    g.run.wave = std::clamp(g.run.wave, 1, 3);
+    const bool only_rivals = std::all_of(world.enemies.begin(), world.enemies.end(), is_rival);
+    if (!world.enemies.empty() && only_rivals && world.enemies.size() <= rivals) return;
+    const Vec2 anchor = world.enemies.empty() ? DEFAULT_ANCHOR : world.enemies.front().pos;
+    world.enemies.clear();
+    run.wave = std::clamp(run.wave, 1, 3);
     for (std::size_t i = 0; i < rivals; ++i) {
         const int index = static_cast<int>(i);
-        const Vec2 spot = rival_spot(g, anchor, index);
-        configure(g, g.crew->spawn_hostile(spot, (g.run.room + g.run.wave + index) % 3));
+        const Vec2 spot = rival_spot(world, rng, anchor, index);
+        configure(run, crew.spawn_hostile(spot, (run.room + run.wave + index) % 3));
     }
 }

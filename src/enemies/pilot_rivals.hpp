@@ -10,7 +10,22 @@
 #include "world/records.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
+class Crew;
+class Rng;
+struct Run;
+struct Ship;
+struct StepContext;
+struct World;
+
+// The pieces of the game a rival's turn takes: the world it shoots into, the ship it hunts,
+// the run's difficulty and room, the step's sinks and the crew that fires its volleys.
+struct RivalTurn {
+    World& world;
+    const Ship& ship;
+    Run& run;
+    StepContext& context;
+    Crew& crew;
+};
 
 class PilotRivals {
 public:
@@ -44,24 +59,24 @@ public:
 
     // Makes an enemy pilot a rival of its `pilot_variant`: name plate, hull, shield, armour,
     // radius and the rival clocks.
-    static void configure(const Main& g, Enemy& enemy);
+    static void configure(const Run& run, Enemy& enemy);
     // A rival's turn: its clocks, its dash, its special, its shots; returns the wanted motion
     // in units per second.
-    static Vec2 motion(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance);
+    static Vec2 motion(const RivalTurn& turn, Enemy& enemy, double dt, Vec2 direction, double distance);
     // A record that is not a rival passes; a rival must be an enemy pilot with sound timers.
     static bool valid(const Enemy& enemy);
     // After a checkpoint restore on a battle map: three waves, no stalker countdown, and a
     // field of the rivals the room fights now (older saves held other enemies there).
-    static void migrate(Main& g);
+    static void migrate(World& world, Run& run, Rng& rng, Crew& crew);
     static bool is_rival(const Enemy& enemy);
 
 private:
     static void run_down_clocks(Enemy& enemy, double dt);
-    static void start_dash_when_due(const Main& g, Enemy& enemy, Vec2 direction);
-    static Vec2 charge_special(Main& g, Enemy& enemy, double dt, Vec2 direction);
-    static void release_special(Main& g, Enemy& enemy);
-    static void begin_special_when_due(const Main& g, Enemy& enemy);
-    static void fire_when_ready(Main& g, Enemy& enemy, Vec2 direction);
-    static Vec2 strafe(const Main& g, const Enemy& enemy, Vec2 direction, double distance);
-    static Vec2 rival_spot(Main& g, Vec2 anchor, int index);
+    static void start_dash_when_due(const Run& run, Enemy& enemy, Vec2 direction);
+    static Vec2 charge_special(const RivalTurn& turn, Enemy& enemy, double dt, Vec2 direction);
+    static void release_special(const RivalTurn& turn, Enemy& enemy);
+    static void begin_special_when_due(const RivalTurn& turn, Enemy& enemy);
+    static void fire_when_ready(const RivalTurn& turn, Enemy& enemy, Vec2 direction);
+    static Vec2 strafe(const RivalTurn& turn, const Enemy& enemy, Vec2 direction, double distance);
+    static Vec2 rival_spot(const World& world, Rng& rng, Vec2 anchor, int index);
 };

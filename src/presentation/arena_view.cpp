@@ -9,14 +9,15 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
-#include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "online/public_crews.hpp"
+#include "presentation/boss_art.hpp"
+#include "presentation/dedeviz_art.hpp"
 #include "presentation/drone_art.hpp"
+#include "presentation/hazard_art.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/pet_art.hpp"
 #include "platform/screen_text.hpp"
@@ -124,12 +125,12 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 // Motherships, enemy pilots and bosses draw their own bodies through the enemy subsystem.
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
-        return DedevizEncounter::draw(g, canvas, enemy, p);
+        return DedevizArt::draw(canvas, enemy, p, g.ship.player, g.clock_time);
     if (extra_flag(enemy, "enemy_pilot")) return g.crew->draw_hostile(canvas, enemy, p, color);
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == EnemyKind::charger) return draw_charger(g, canvas, enemy, p, color);
-    BossEncounter::draw_body(g, canvas, enemy, p, color);
+    BossArt::draw_body(g, canvas, enemy, p, color);
 }
 
 void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
@@ -260,7 +261,7 @@ void Main::draw_sector_marker(Canvas& canvas) {
 }
 
 void Main::draw_entities(Canvas& canvas) {
-    EnemyRoster::draw_hazards(*this, canvas);
+    HazardArt::draw_hazards(canvas, world);
     draw_cosmetic_trail(canvas);
     draw_deployables(canvas);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);

@@ -7,10 +7,10 @@
 #include <numbers>
 
 #include "core/main.hpp"
-#include "enemies/boss_encounter.hpp"
 #include "input/preferences.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/ammo_strip.hpp"
+#include "presentation/boss_art.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
@@ -139,7 +139,7 @@ void Hud::draw(Main& g, Canvas& canvas) {
     panels(g, canvas, g.ship.pulse_timer, g.ship.dash_timer);
     draw_level_clear_buttons(g, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
-    BossEncounter::draw_hud(g, canvas);
+    BossArt::draw_hud(g, canvas);
     draw_banner(g, canvas);
     draw_footer_hints(g, canvas);
 }

@@ -123,15 +123,15 @@ void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
     const Rect2 r = control.area(g);
     const Vec2 corner = r.position();
     UiTheme::card_plate(canvas, r, r.contains(g.mouse_position), CARD_EDGE);
-    g.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Main::UPGRADE_LEVELS[kind]),
+    g.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Upgrades::LEVELS[kind]),
           corner + Vec2{25, 36}, 13, Main::MUTED);
     g.draw_module(canvas, corner + Vec2{150, 103}, kind);
-    const std::string& name = Main::UPGRADE_NAMES[kind];
+    const std::string& name = Upgrades::NAMES[kind];
     const double measured = std::max(1.0, UiFont::width(canvas, NumberFormat::ui(name), CARD_NAME_SIZE));
     const int size =
         std::min(CARD_NAME_SIZE, static_cast<int>(std::floor(CARD_NAME_SIZE * CARD_NAME_WIDTH / measured)));
     g.txt(canvas, name, corner + Vec2{25, 181}, size, Main::WHITE);
-    g.txt(canvas, Main::UPGRADE_DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
+    g.txt(canvas, Upgrades::DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
     g.txt(canvas, ScreenText::format("[%d]  ", index + 1) + std::string(control.label),
           corner + Vec2{25, 253}, 16, Main::CYAN);
 }
@@ -345,7 +345,7 @@ void RunScreens::draw_upgrade_gallery(Main& g, Canvas& canvas) {
     for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 center{130.0 + 204 * (kind % 6), 171.0 + 142 * (kind / 6)};
         g.draw_module(canvas, center, kind);
-        centered_at(g, canvas, Main::UPGRADE_NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65,
+        centered_at(g, canvas, Upgrades::NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65,
                     13, Main::WHITE);
     }
 }

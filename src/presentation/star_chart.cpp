@@ -264,7 +264,7 @@ void StarChart::resume_row(Main& g, int row) {
     if (!list || at >= list->size()) return;
     const std::string key = (*list)[at].get("key")->as_string();
     if (key == "active") return g.enter_vault();
-    if (!g.run_save->resume_bank(g, key)) g.show_notice(RESUME_FAILED);
+    if (!g.resume_banked_run(*g.run_save, key)) g.show_notice(RESUME_FAILED);
 }
 
 // == Drawing ==

@@ -15,7 +15,8 @@ struct Run {
     // that no addition overflows; a level stops lower, where its experience need still fits.
     static constexpr int MAX_COUNT = 1'000'000'000;
     static constexpr int MAX_LEVEL = 10'000'000;
-    static constexpr int BOSS_ROOM_EVERY = 6;  // rooms 6, 12, ... hold a boss, outside gates and battle maps
+    static constexpr int BOSS_ROOM_EVERY = 6;
+    static inline const std::vector<std::string> DIFFICULTIES = {"normal", "nightmare"};  // rooms 6, 12, ... hold a boss, outside gates and battle maps
     static int counted(int count, std::int64_t added, int most = MAX_COUNT) {
         return static_cast<int>(std::min<std::int64_t>(std::int64_t{count} + added, most));
     }

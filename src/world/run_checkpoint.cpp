@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <type_traits>
 
 #include "platform/field_table.hpp"
 #include "world/machinery.hpp"
-#include "core/main.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
 #include "world/upgrades.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/dedeviz_encounter.hpp"
@@ -29,10 +29,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/classes.hpp"
 #include "progression/hangar.hpp"
-#include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"
-#include "sectors/galaxy_gates.hpp"
-#include "sectors/jump_gate.hpp"
 
 namespace {
 using field_kinds::whole_from;
@@ -71,15 +68,15 @@ constexpr double MAX_REROLLS = 10'000'000;
 // that no later read accepts.
 constexpr std::array<int, 2> ROOM_WAVE_TOTALS = {1, 3};
 
-constexpr Rect2 SHIP_AREA = Main::ARENA.grown(1);
-constexpr Rect2 ENEMY_AREA = Main::ARENA.grown(100);
-constexpr Rect2 SPAWN_AREA = Main::ARENA.grown(-26);
+constexpr Rect2 SHIP_AREA = World::ARENA.grown(1);
+constexpr Rect2 ENEMY_AREA = World::ARENA.grown(100);
+constexpr Rect2 SPAWN_AREA = World::ARENA.grown(-26);
 // Far past anything the game places or moves: enemies dash at 580 and charge at 470, and a
 // hazard's line or a dropped thing stays near the arena.
 constexpr double MAX_ENEMY_SPEED = 20'000;
 constexpr Rect2 ENEMY_VELOCITIES{-MAX_ENEMY_SPEED, -MAX_ENEMY_SPEED, 2 * MAX_ENEMY_SPEED,
                                  2 * MAX_ENEMY_SPEED};
-constexpr Rect2 PLACED_AREA = Main::ARENA.grown(2'000);
+constexpr Rect2 PLACED_AREA = World::ARENA.grown(2'000);
 // Aims, facings and charge headings are unit vectors (or zero), rounding aside: a long one
 // would move its body by its length on every step.
 constexpr Rect2 DIRECTIONS{-1.001, -1.001, 2.002, 2.002};
@@ -243,8 +240,8 @@ bool one_of_room_wave_totals(const Value& value) {
     return std::any_of(ROOM_WAVE_TOTALS.begin(), ROOM_WAVE_TOTALS.end(), [&](int n) { return total == n; });
 }
 bool known_difficulty(const Value& value) {
-    return std::find(Main::DIFFICULTIES.begin(), Main::DIFFICULTIES.end(), value.as_string()) !=
-           Main::DIFFICULTIES.end();
+    return std::find(Run::DIFFICULTIES.begin(), Run::DIFFICULTIES.end(), value.as_string()) !=
+           Run::DIFFICULTIES.end();
 }
 bool known_class(const Value& value) { return Cosmetics::valid_class(value); }
 bool known_loadout(const Value& value) { return Hangar::valid_loadout(value); }
@@ -307,7 +304,7 @@ const FieldTable<Run> RUN_TABLE({
      {.min = -1, .max = MAX_STALKER_TIMER},
      false,
      [](const Value&) { return Value(-1.0); }},
-    {"rig_mods", &Run::rig_mods, {.rule = is_record}, false, [](const Value&) { return Main::RIG_DEFAULTS; }},
+    {"rig_mods", &Run::rig_mods, {.rule = is_record}, false, [](const Value&) { return Upgrades::RIG_DEFAULTS; }},
     {"run_rerolls",
      &Run::run_rerolls,
      {.min = 0, .max = MAX_REROLLS, .exact = true},
@@ -491,7 +488,7 @@ bool cover_list_fits(const Value& record, std::string_view name, Refusal& refuse
         if (!stored.is_rect2()) continue;
         const Rect2 box = stored.as_rect2();
         if (!side_fits(box.w) || !side_fits(box.h)) return refuse(refused, name, "a box of a size no layout makes");
-        if (!Main::ARENA.encloses(box)) return refuse(refused, name, "a box outside the arena");
+        if (!World::ARENA.encloses(box)) return refuse(refused, name, "a box outside the arena");
         if (box.contains(ship)) return refuse(refused, name, "a box over the ship");
     }
     return true;
@@ -523,54 +520,21 @@ std::size_t characters(const std::string& utf8) {
 
 // == Snapshot, check, restore ==
 
-void restore_loadout(Main& g) {
-    if (!g.run.run_loadout.get("ship")) g.run.run_loadout.set("ship", Value(Hangar::DEFAULT_SHIP));
-    g.ship.rocket_timer = std::min(g.ship.rocket_timer, g.hangar->rocket_cooldown());
-}
-
-void cap_kill_heal(Main& g) {
-    const Value* kill_heal = g.run.rig_mods.get("kill_heal");
+void cap_kill_heal(Run& run) {
+    const Value* kill_heal = run.rig_mods.get("kill_heal");
     if (kill_heal && kill_heal->as_float() > RunCheckpoint::KILL_HEAL_CAP)
-        g.run.rig_mods.set("kill_heal", Value(RunCheckpoint::KILL_HEAL_CAP));
-}
-
-// A run saved before runs carried keys may already have credited its sectors and bosses.
-void prime_legacy_run(Main& g) {
-    const std::int64_t sectors = std::max(g.run.room - 1, 0) + (g.run.level_paid ? 1 : 0);
-    g.cosmetics->prime_legacy_run(g.run.run_achievement_id, sectors, g.run.run_bosses);
+        run.rig_mods.set("kill_heal", Value(RunCheckpoint::KILL_HEAL_CAP));
 }
 
 // Records matched by identity take fresh ids: ids of the saving process mean nothing here.
-void renew_ids(Main& g) {
-    for (Enemy& enemy : g.world.enemies) enemy.id = g.world.new_record_id();
-}
-
-// Older saves: mothership hull revisions, battle-map fields of other enemies, and cover laid
-// before the portals kept their clearance.
-void migrate_room(Main& g) {
-    for (Enemy& enemy : g.world.enemies) DedevizEncounter::migrate_health(enemy, g);
-    PilotRivals::migrate(g);
-    JumpGate::reserve(g.world, g.run, g.gates->active());
+void renew_ids(World& world) {
+    for (Enemy& enemy : world.enemies) enemy.id = world.new_record_id();
 }
 
 // Builds before the upgrade bank held a paid room's pick in the checkpoint.
-void bank_legacy_pick(Main& g) {
-    const bool final_room = g.run.run_mode == "classic" && g.run.room == CLASSIC_ROOMS;
-    if (g.run.level_paid && !final_room) g.run.pending_upgrades += 1;
-}
-
-void resume_presentation(Main& g) {
-    g.state = Screen::playing;
-    g.world.bullets.clear();
-    g.world.particles.clear();
-    g.world.cosmetic_trail.clear();
-    g.shake = 0.0;
-    g.hit_flash = 0.0;
-    g.ship.invulnerable = std::max(g.ship.invulnerable, RunCheckpoint::RESUME_IMMUNITY);
-    char banner[48];
-    std::snprintf(banner, sizeof banner, "VAULT RESUMED / LEVEL %d", g.run.room);
-    g.banner = banner;
-    g.banner_time = RunCheckpoint::RESUME_BANNER_SECONDS;
+void bank_legacy_pick(Run& run) {
+    const bool final_room = run.run_mode == "classic" && run.room == CLASSIC_ROOMS;
+    if (run.level_paid && !final_room) run.pending_upgrades += 1;
 }
 }  // namespace
 
@@ -655,43 +619,45 @@ bool RunCheckpoint::valid(const Value& data, std::string& reason) {
     return false;
 }
 
-Value RunCheckpoint::snapshot(const Main& g) {
+Value RunCheckpoint::snapshot(const Run& run, const Ship& ship, const World& world, const Rng& rng,
+                             bool upgrade_screen) {
     Value::Dictionary record;
     record.set("lifesteal_balance", Value(1));
     record.set("upgrade_bank_version", Value(1));
     record.set("version", Value(VERSION));
-    record.set("state", Value(g.state == Screen::upgrade ? "upgrade" : "playing"));
-    record.set("rng_state", Value(g.rng.state_text()));
+    record.set("state", Value(upgrade_screen ? "upgrade" : "playing"));
+    record.set("rng_state", Value(rng.state_text()));
     std::size_t next_row[3] = {0, 0, 0};
     for (const WriteStep& step : WRITE_ORDER) {
         std::size_t& first = next_row[static_cast<int>(step.table)];
-        if (step.table == Table::Run) RUN_TABLE.write_rows(g.run, record, first, step.rows);
-        if (step.table == Table::Ship) SHIP_TABLE.write_rows(g.ship, record, first, step.rows);
-        if (step.table == Table::World) WORLD_TABLE.write_rows(g.world, record, first, step.rows);
+        if (step.table == Table::Run) RUN_TABLE.write_rows(run, record, first, step.rows);
+        if (step.table == Table::Ship) SHIP_TABLE.write_rows(ship, record, first, step.rows);
+        if (step.table == Table::World) WORLD_TABLE.write_rows(world, record, first, step.rows);
         first += step.rows;
     }
     return Value(std::move(record));
 }
 
-bool RunCheckpoint::restore(Main& g, const Value& data) {
+bool RunCheckpoint::apply(CheckpointParts parts, const Value& data) {
     if (!valid(data)) return false;
-    RUN_TABLE.read(data, g.run);
-    SHIP_TABLE.read(data, g.ship);
-    WORLD_TABLE.read(data, g.world);
-    restore_loadout(g);
-    cap_kill_heal(g);
-    g.set_reroll_notice("");
-    g.world.shard_drops.clear();
-    g.world.shard_flash = 0.0;
-    if (!data.get("run_achievement_id")) prime_legacy_run(g);
-    renew_ids(g);
-    migrate_room(g);
-    if (!data.get("upgrade_bank_version")) bank_legacy_pick(g);
-    g.run.upgrade_advances = false;
-    g.supplies->sync_defense_boosters();
-    g.rng.set_state_text(data.get("rng_state")->as_string());
-    resume_presentation(g);
+    RUN_TABLE.read(data, parts.run);
+    SHIP_TABLE.read(data, parts.ship);
+    WORLD_TABLE.read(data, parts.world);
+    cap_kill_heal(parts.run);
+    parts.world.shard_drops.clear();
+    parts.world.shard_flash = 0.0;
+    renew_ids(parts.world);
+    if (!data.get("upgrade_bank_version")) bank_legacy_pick(parts.run);
+    parts.run.upgrade_advances = false;
     return true;
+}
+
+void RunCheckpoint::resume(CheckpointParts parts, const Value& data) {
+    parts.rng.set_state_text(data.get("rng_state")->as_string());
+    parts.world.bullets.clear();
+    parts.world.particles.clear();
+    parts.world.cosmetic_trail.clear();
+    parts.ship.invulnerable = std::max(parts.ship.invulnerable, RESUME_IMMUNITY);
 }
 
 std::string RunCheckpoint::legacy_key(const Value& data) {

@@ -1,10 +1,12 @@
 #pragma once
 // The run checkpoint: the record of one whole resumable run. `snapshot` builds it from the
-// game object, `valid_tree` (the shape guard of any stored value) and `valid` decide whether
-// a stored or received record may be used, and `restore` applies one back to the game.
+// run, the ship, the world and the run's random sequence, `valid_tree` (the shape guard of
+// any stored value) and `valid` decide whether a stored or received record may be used, and
+// `apply` and `resume` put one back (the game object's `restore_checkpoint` does its own
+// part between the two).
 //
-// The record is a Value dictionary of 74 keys: five head keys, then the game object's run
-// members in one field table (the order `snapshot` writes them). The world records inside
+// The record is a Value dictionary of 74 keys: five head keys, then the run's, the ship's
+// and the room's members in one field table (the order `snapshot` writes them). The world records inside
 // it (enemies, pickups, hazards, deployables, queued spawns, movers) have field tables of
 // their own. Every holder of a checkpoint (the stores, galaxy gates, co-op, cloud sync)
 // calls these; none of them needs a store's state.
@@ -15,7 +17,17 @@
 #include "world/world.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class Rng;
+struct Run;
+struct Ship;
+
+// The pieces of the game a checkpoint is put back into.
+struct CheckpointParts {
+    Run& run;
+    Ship& ship;
+    World& world;
+    Rng& rng;
+};
 
 class RunCheckpoint {
 public:
@@ -43,16 +55,22 @@ public:
     // Builds from before the lifesteal rebalance stored kill healing up to this.
     static constexpr double LEGACY_KILL_HEAL_MAX = 6.0;
 
-    // The checkpoint of the game's current run: deep copies throughout; checks nothing.
-    static Value snapshot(const Main& g);
+    // The checkpoint of the current run, taken on the upgrade screen or in play: deep copies
+    // throughout; checks nothing.
+    static Value snapshot(const Run& run, const Ship& ship, const World& world, const Rng& rng,
+                          bool upgrade_screen);
     // Plain values only, at most 10 levels deep, bounded counts and texts, finite numbers.
     static bool valid_tree(const Value& value, int depth = 0);
     // The whole check of one run checkpoint; never fails on odd input and changes nothing.
     static bool valid(const Value& data);
     // As `valid`; a refused checkpoint leaves the key and the reason in `reason`.
     static bool valid(const Value& data, std::string& reason);
-    // Applies a valid checkpoint to the game; false, with the game untouched, for any other.
-    static bool restore(Main& g, const Value& data);
+    // The first half of a restore: a valid checkpoint's rows go into the run, the ship and the
+    // world, with the rules older saves need; false, with nothing changed, for any other.
+    static bool apply(CheckpointParts parts, const Value& data);
+    // The last half, once the game has brought its own parts in line: the random sequence
+    // comes back last (migrating an old room may draw from it), and the room starts quiet.
+    static void resume(CheckpointParts parts, const Value& data);
 
     // The run key a checkpoint carries, or the legacy key derived from its seed and
     // generator state when it carries none.

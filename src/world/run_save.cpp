@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/field_table.hpp"
-#include "core/main.hpp"
 #include "world/run_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
@@ -85,11 +84,9 @@ bool library_entry_fits(const std::string& key, const Value& entry, std::string&
 
 // == The record ==
 
-Value RunSave::snapshot(const Main& g) { return RunCheckpoint::snapshot(g); }
 bool RunSave::valid_tree(const Value& value, int depth) { return RunCheckpoint::valid_tree(value, depth); }
 bool RunSave::valid(const Value& data) { return RunCheckpoint::valid(data); }
 bool RunSave::valid(const Value& data, std::string& reason) { return RunCheckpoint::valid(data, reason); }
-bool RunSave::restore(Main& g, const Value& data) { return RunCheckpoint::restore(g, data); }
 
 // == File form ==
 
@@ -121,11 +118,6 @@ Value RunSave::envelope(const Value& active) const {
     if (empty_record(banked)) return active;
     return Value(
         Value::Dictionary{{"bank_version", Value(BANK_VERSION)}, {"active", active}, {"banked", banked}});
-}
-
-bool RunSave::save(Main& g) {
-    if (!holds_run(g.state) || g.ship.hull <= 0.0) return false;
-    return write_data(snapshot(g));
 }
 
 bool RunSave::write_data(const Value& data) {
@@ -165,7 +157,7 @@ bool RunSave::valid_envelope(const Value& data, std::string& reason) {
 
 // A copy refused whole is moved aside, so no clear or save can delete it. A copy used in part
 // is kept whole under the refused name too: the next saves write only the part that passed.
-Value RunSave::load_data(Main& /*g*/) {
+Value RunSave::load_data() {
     if (memory_only) return valid(memory_data) ? memory_data : Value(Value::Dictionary{});
     const std::string file_name = std::filesystem::path(path).filename().string();
     std::vector<std::string> refused;
@@ -204,17 +196,16 @@ Value RunSave::load_data(Main& /*g*/) {
 
 // == The library ==
 
-bool RunSave::bank(Main& g) {
+bool RunSave::bank(const std::string& key, int map, const Value& checkpoint) {
     notice.clear();
-    if (!g.room_cleared() || !g.run.level_paid) return false;
-    const std::string key = g.run.run_achievement_id;
-    const Value kept = banked;
     if (banked.size() >= LIBRARY_LIMIT && !banked.get(key)) {
         notice = BANK_FULL;
         return false;
     }
-    banked.set(key, Value(Value::Dictionary{{"map", Value(g.map_index())}, {"run", snapshot(g)}}));
-    if (save(g)) return true;
+    if (empty_record(checkpoint)) return false;
+    const Value kept = banked;
+    banked.set(key, Value(Value::Dictionary{{"map", Value(map)}, {"run", checkpoint}}));
+    if (write_data(checkpoint)) return true;
     banked = kept;
     return false;
 }
@@ -242,7 +233,8 @@ bool RunSave::stash(const Value& data) {
     return false;
 }
 
-bool RunSave::resume_bank(Main& g, const std::string& key) {
+bool RunSave::resume_bank(const std::string& key, Value& active,
+                          const std::function<bool(const Value&)>& restore) {
     notice.clear();
     const Value* entry = banked.get(key);
     if (!entry) return false;
@@ -255,9 +247,9 @@ bool RunSave::resume_bank(Main& g, const std::string& key) {
     const Value kept = banked;
     const Value run = *stored;
     banked.erase(key);
-    const std::string active_key = text_or_empty(g.resume_data, "run_achievement_id");
-    if (!empty_record(g.resume_data) && active_key != key) {
-        const Value left = archive_entry(g.resume_data);
+    const std::string active_key = text_or_empty(active, "run_achievement_id");
+    if (!empty_record(active) && active_key != key) {
+        const Value left = archive_entry(active);
         if (empty_record(left)) {
             banked = kept;
             return false;
@@ -269,8 +261,8 @@ bool RunSave::resume_bank(Main& g, const std::string& key) {
         banked = kept;
         return false;
     }
-    g.resume_data = run;
-    return restore(g, run);
+    active = run;
+    return restore(run);
 }
 
 // == Clearing ==

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,26 +55,30 @@ public:
     bool clear_pending = false;                      // a clear that could not finish on the device
 
     // == The record (RunCheckpoint) ==
-    static Value snapshot(const Main& g);
     static bool valid_tree(const Value& value, int depth = 0);
     static bool valid(const Value& data);
     static bool valid(const Value& data, std::string& reason);  // the refused key and why
+    // The game object's checkpoint and restore (Main::checkpoint, Main::restore_checkpoint),
+    // kept here for the callers that still hold the game object; defined with them.
+    static Value snapshot(const Main& g);
     static bool restore(Main& g, const Value& data);
 
     // == The store ==
-    // Writes the game's run; refused unless a run is in play ("playing", "upgrade", "paused")
-    // with hull above 0.
-    bool save(Main& g);
     // The value the file holds for this active checkpoint: itself, or the bank envelope.
     Value envelope(const Value& active) const;
     // Whatever was read from the file or carried in a cloud slot.
     static bool valid_envelope(const Value& data);
     static bool valid_envelope(const Value& data, std::string& reason);
     bool write_data(const Value& data);
-    bool bank(Main& g);
-    bool resume_bank(Main& g, const std::string& key);
+    // Banks the run under `key` with its map and makes it the active checkpoint. An empty
+    // checkpoint (no run in play) banks nothing.
+    bool bank(const std::string& key, int map, const Value& checkpoint);
+    // Takes banked run `key` out of the library and makes it the active checkpoint in place
+    // of `active`, which goes into the library unless it is that run; `active` then holds it
+    // and `restore` applies it to the game.
+    bool resume_bank(const std::string& key, Value& active, const std::function<bool(const Value&)>& restore);
     // The active checkpoint of the file (or of memory), empty when there is none.
-    Value load_data(Main& g);
+    Value load_data();
     // False when the device refused the write or a delete: the clear is then pending.
     bool clear(bool preserve_banked = false);
     // Finishes a pending clear; true when none is left.

@@ -1,31 +1,27 @@
-// The 24 upgrades: their tables, the offer rules, the paid reroll and the effect of every
-// install. The upgrade screen stands the world still (the world step runs only in
-// "playing"), so nothing here races a tick.
+// The 24 upgrades: their tables, the offer rules and the effect of every install. The
+// upgrade screen stands the world still (the world step runs only in "playing"), so nothing
+// here races a tick.
 
 #include "world/upgrades.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "core/main.hpp"
-#include "world/run_save.hpp"
-#include "presentation/run_screens.hpp"
+#include "platform/rng.hpp"
 #include "progression/classes.hpp"
-#include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
-#include "progression/pilot_skills.hpp"
-#include "progression/purchase.hpp"
-#include "progression/supplies.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
 
-const std::vector<std::string> Main::UPGRADE_NAMES = {
+const std::vector<std::string> Upgrades::NAMES = {
     "Overclock",       "Heavy rounds",    "Field repair",    "Ghost drive",      "Split shot",
     "Piercing",        "Ricochet",        "Siphon rounds",   "Runner boots",     "Ability capacitor",
     "Shield matrix",   "Layered armor",   "Critical core",   "Rail accelerator", "Plasma caliber",
     "Rapid recharge",  "Shield recovery", "Salvage magnet",  "Med gel",          "Hunter protocol",
     "Power amplifier", "Area lens",       "Deploy extender", "Phase buffer"};
-const std::vector<int> Main::UPGRADE_LEVELS = {1, 1, 1, 2, 4, 5, 6, 7, 2, 3, 2, 5,
-                                               3, 2, 4, 3, 4, 2, 3, 6, 4, 5, 5, 6};
-const std::vector<std::string> Main::UPGRADE_DETAILS = {"Fire 22% faster",
+const std::vector<int> Upgrades::LEVELS = {1, 1, 1, 2, 4, 5, 6, 7, 2, 3, 2, 5,
+                                           3, 2, 4, 3, 4, 2, 3, 6, 4, 5, 5, 6};
+const std::vector<std::string> Upgrades::DETAILS = {"Fire 22% faster",
                                                         "+7 damage per round",
                                                         "+25 max hull and repair 40",
                                                         "Dash recharges 25% faster",
@@ -49,8 +45,8 @@ const std::vector<std::string> Main::UPGRADE_DETAILS = {"Fire 22% faster",
                                                         "+20% ability range / max 1.8x",
                                                         "+25% deploy lifetime / max 2x",
                                                         "+0.12s protection after damage"};
-const Value Main::RIG_DEFAULTS = Upgrades::rig_defaults();
-const Value Main::RIG_LIMITS = Upgrades::rig_limits();
+const Value Upgrades::RIG_DEFAULTS = Upgrades::rig_defaults();
+const Value Upgrades::RIG_LIMITS = Upgrades::rig_limits();
 
 namespace {
 constexpr double FIRE_INTERVAL_FLOOR = 0.07;
@@ -73,15 +69,8 @@ void draw_into(Rng& rng, std::vector<int>& chosen, std::vector<int> pool, std::s
     }
 }
 
-double dash_cooldown_floor(const Main& g) {
-    const double slipstream = PilotSkills::bonus(PilotSkills::run_ranks(g.run), "slipstream");
-    return DASH_FLOOR_FACTOR * Classes::stats(g.run.run_class).dash * (1.0 - slipstream / 100.0);
-}
-
-std::string format_count(const char* pattern, int count) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, count);
-    return text;
+double dash_cooldown_floor(const Run& run, const UpgradeFactors& factors) {
+    return DASH_FLOOR_FACTOR * Classes::stats(run.run_class).dash * (1.0 - factors.slipstream / 100.0);
 }
 }  // namespace
 
@@ -116,18 +105,16 @@ double Upgrades::rig(const Run& run, std::string_view key) {
     return row ? row->default_value : 0.0;
 }
 
-double Main::rig(std::string_view key) const { return Upgrades::rig(run, key); }
-
 // ---- What each kind does and whether it still would ----
 
-bool Main::upgrade_has_effect(int kind) const {
-    if (kind < 0 || kind >= Upgrades::COUNT || UPGRADE_LEVELS[kind] > run.player_level) return false;
+bool Upgrades::has_effect(const Run& run, const Ship& ship, const UpgradeFactors& factors, int kind) {
+    if (kind < 0 || kind >= Upgrades::COUNT || LEVELS[kind] > run.player_level) return false;
     constexpr double E = Upgrades::EPSILON;
     switch (kind) {
         case Upgrades::OVERCLOCK:
             return ship.fire_interval > FIRE_INTERVAL_FLOOR + E;
         case Upgrades::GHOST_DRIVE:
-            return ship.dash_cooldown > dash_cooldown_floor(*this) + E;
+            return ship.dash_cooldown > dash_cooldown_floor(run, factors) + E;
         case Upgrades::SPLIT_SHOT:
             return !ship.split_shot;
         case Upgrades::PIERCING:
@@ -137,7 +124,7 @@ bool Main::upgrade_has_effect(int kind) const {
         case Upgrades::SIPHON_ROUNDS:
             return !ship.siphon;
         case Upgrades::RUNNER_BOOTS:
-            return ship.move_speed < hangar->speed_limit() - E;
+            return ship.move_speed < factors.speed_limit - E;
         case Upgrades::ABILITY_CAPACITOR:
             return ship.pulse_cooldown > PULSE_FLOOR_FACTOR * Classes::stats(run.run_class).cooldown + E;
         case Upgrades::SHIELD_MATRIX:
@@ -149,7 +136,7 @@ bool Main::upgrade_has_effect(int kind) const {
     }
     if (kind < Upgrades::FIRST_RIG_KIND) return true;  // Heavy rounds and Field repair never run out
     const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
-    const double value = rig(row.key);
+    const double value = rig(run, row.key);
     const bool room_left = row.step > 0 ? value < row.high - E : value > row.low + E;
     if (!room_left) return false;
     switch (kind) {
@@ -167,7 +154,7 @@ bool Main::upgrade_has_effect(int kind) const {
     }
 }
 
-void Main::apply_upgrade(int kind) {
+void Upgrades::apply(Run& run, Ship& ship, const UpgradeFactors& factors, int kind) {
     switch (kind) {
         case Upgrades::OVERCLOCK:
             ship.fire_interval = std::max(FIRE_INTERVAL_FLOOR, ship.fire_interval * 0.78);
@@ -176,14 +163,14 @@ void Main::apply_upgrade(int kind) {
             ship.damage += 7.0;
             break;
         case Upgrades::FIELD_REPAIR: {
-            const double gain = 25.0 * supplies->booster_factor("hp_b01");
+            const double gain = 25.0 * factors.hull_booster;
             ship.max_hull += gain;
             ship.booster_hull_bonus += gain - 25.0;
-            heal(40.0);
+            DamageRewards::heal(ship, run, 40.0);
             break;
         }
         case Upgrades::GHOST_DRIVE:
-            ship.dash_cooldown = std::max(dash_cooldown_floor(*this), ship.dash_cooldown * 0.75);
+            ship.dash_cooldown = std::max(dash_cooldown_floor(run, factors), ship.dash_cooldown * 0.75);
             break;
         case Upgrades::SPLIT_SHOT:
             ship.split_shot = true;
@@ -198,7 +185,7 @@ void Main::apply_upgrade(int kind) {
             ship.siphon = true;
             break;
         case Upgrades::RUNNER_BOOTS:
-            ship.move_speed = std::min(hangar->speed_limit(), ship.move_speed * 1.15);
+            ship.move_speed = std::min(factors.speed_limit, ship.move_speed * 1.15);
             break;
         case Upgrades::ABILITY_CAPACITOR:
             ship.pulse_cooldown = std::max(PULSE_FLOOR_FACTOR * Classes::stats(run.run_class).cooldown,
@@ -207,7 +194,7 @@ void Main::apply_upgrade(int kind) {
         case Upgrades::SHIELD_MATRIX: {
             const double base =
                 std::min(Hangar::SHIELD_CAP, ship.max_shield - ship.booster_shield_bonus + 30.0);
-            ship.booster_shield_bonus = base * (supplies->booster_factor("shield_b01") - 1.0);
+            ship.booster_shield_bonus = base * (factors.shield_booster - 1.0);
             ship.max_shield = base + ship.booster_shield_bonus;
             ship.shield = ship.max_shield;
             break;
@@ -219,7 +206,7 @@ void Main::apply_upgrade(int kind) {
             if (kind < Upgrades::FIRST_RIG_KIND || kind >= Upgrades::COUNT) return;
             const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
             run.rig_mods.set(std::string(row.key),
-                             Value(std::clamp(rig(row.key) + row.step, row.low, row.high)));
+                             Value(std::clamp(rig(run, row.key) + row.step, row.low, row.high)));
             break;
     }
     run.upgrades.push_back(kind);
@@ -228,17 +215,17 @@ void Main::apply_upgrade(int kind) {
                            run.upgrades.end() - static_cast<std::ptrdiff_t>(Upgrades::INSTALLED_LIMIT));
 }
 
-std::vector<int> Main::upgrade_pool() const {
+std::vector<int> Upgrades::pool(const Run& run, const Ship& ship, const UpgradeFactors& factors) {
     std::vector<int> pool;
     for (int kind = 0; kind < Upgrades::COUNT; ++kind)
-        if (upgrade_has_effect(kind)) pool.push_back(kind);
+        if (has_effect(run, ship, factors, kind)) pool.push_back(kind);
     return pool;
 }
 
 // ---- Offers ----
 
-void Main::refresh_offers() {
-    std::vector<int> pool = upgrade_pool();
+void Upgrades::refresh_offers(Run& run, const Ship& ship, Rng& rng, const UpgradeFactors& factors) {
+    std::vector<int> pool = Upgrades::pool(run, ship, factors);
     std::vector<int> kept;
     for (int kind : run.offers)
         if (contains(pool, kind) && !contains(kept, kind)) kept.push_back(kind);
@@ -251,9 +238,10 @@ void Main::refresh_offers() {
     run.offers = std::move(kept);
 }
 
-void Main::roll_offers(const std::vector<int>& previous) {
+void Upgrades::roll_offers(Run& run, const Ship& ship, Rng& rng, const UpgradeFactors& factors,
+                          const std::vector<int>& previous) {
     run.offers = {Upgrades::FIELD_REPAIR};
-    std::vector<int> pool = upgrade_pool();
+    std::vector<int> pool = Upgrades::pool(run, ship, factors);
     remove_kind(pool, Upgrades::FIELD_REPAIR);
     std::vector<int> unseen;
     for (int kind : pool)
@@ -263,104 +251,6 @@ void Main::roll_offers(const std::vector<int>& previous) {
     draw_into(rng, run.offers, std::move(pool), wanted);
 }
 
-int Main::reroll_cost() const {
+int Upgrades::reroll_cost(const Run& run) {
     return Upgrades::REROLL_BASE_PRICE + Upgrades::REROLL_PRICE_STEP * run.run_rerolls;
-}
-
-bool Main::reroll_upgrades() {
-    if (state != Screen::upgrade || coop_guest()) return false;
-    const std::vector<int> pool = upgrade_pool();
-    if (std::all_of(pool.begin(), pool.end(), [&](int kind) { return contains(run.offers, kind); })) {
-        set_reroll_notice("All remaining upgrades are already shown");
-        return false;
-    }
-    const int cost = reroll_cost();
-    if (cosmetics->wallet < cost) {
-        set_reroll_notice(format_count("Need %d more shards", cost - static_cast<int>(cosmetics->wallet)));
-        return false;
-    }
-    const std::vector<int> old_offers = run.offers;
-    const std::uint64_t old_rng = rng.state();
-    const Purchase::Steps steps{
-        .change =
-            [&] {
-                roll_offers(old_offers);
-                run.run_rerolls += 1;
-            },
-        .save = [&] { return run_save->save(*this); },
-        .undo =
-            [&] {
-                run.run_rerolls -= 1;
-                run.offers = old_offers;
-                rng.set_state(old_rng);
-            },
-    };
-    const Purchase::Outcome outcome = Purchase(*cosmetics).buy(cost, steps);
-    switch (outcome) {
-        case Purchase::Outcome::paid:
-            break;
-        case Purchase::Outcome::too_few_shards:
-        case Purchase::Outcome::wallet_not_saved:
-            set_reroll_notice(cosmetics->notice());  // the profile's save said why
-            return false;
-        default:
-            set_reroll_notice("Could not save reroll. Shards refunded.");
-            return false;
-    }
-    set_reroll_notice(format_count("Rerolled for %d shards", cost));
-    sound("upgrade");
-    return true;
-}
-
-// ---- The screen ----
-
-bool Main::upgrades_available() const {
-    return state == Screen::playing && run.pending_upgrades > 0 && !coop_guest();
-}
-
-void Main::open_upgrades(bool /*advance_sector*/) {
-    if (state != Screen::playing || coop_guest()) return;
-    settle_level();
-    if (run.pending_upgrades <= 0) return;
-    state = Screen::upgrade;
-    run.upgrade_advances = false;
-    reset_focus();
-    set_reroll_notice("");
-    refresh_offers();
-    save_checkpoint();
-}
-
-void Main::store_upgrades() {
-    if (state != Screen::upgrade || coop_guest()) return;
-    state = Screen::playing;
-    reset_focus();
-    save_checkpoint();
-}
-
-void Main::choose_upgrade(int index) {
-    if (state != Screen::upgrade || run.pending_upgrades <= 0 || coop_guest()) return;
-    if (index < 0 || index >= static_cast<int>(run.offers.size())) return;
-    const int kind = run.offers[static_cast<std::size_t>(index)];
-    if (!upgrade_has_effect(kind)) {
-        refresh_offers();
-        save_checkpoint();
-        return;
-    }
-    apply_upgrade(kind);
-    state = Screen::playing;
-    run.pending_upgrades = std::max(0, run.pending_upgrades - 1);
-    run.offers.clear();
-    reset_focus();
-    sound("upgrade");
-    save_checkpoint();
-}
-
-std::vector<Rect2> Main::upgrade_targets() const {
-    return RunScreens::UpgradeControl::targets(RunScreens::UPGRADE, *this);
-}
-
-void Main::activate_upgrade_target(int index) {
-    const auto order = RunScreens::UpgradeControl::focus_order(RunScreens::UPGRADE, *this);
-    if (index >= 0 && index < static_cast<int>(order.size()))
-        order[static_cast<std::size_t>(index)]->action(*this);
 }

@@ -1,15 +1,29 @@
 #pragma once
-// The rig modifiers a run grows through upgrades, and the geometry of the upgrade screen's
-// offer cards. The three upgrade tables themselves are the game object's UPGRADE_NAMES,
-// UPGRADE_LEVELS and UPGRADE_DETAILS; the operations are the game object's (upgrades.cpp).
+// The 24 upgrades: their tables by kind, what each install does and whether it still would,
+// the offers drawn from them, the rig modifiers a run grows through them, and the geometry of
+// the upgrade screen's offer cards. The screen's operations (choosing, storing, the paid
+// reroll) are the game object's.
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
+class Rng;
 struct Run;
+struct Ship;
+
+// What the upgrade rules need of the progression around the run, read by the game when it
+// calls them.
+struct UpgradeFactors {
+    double speed_limit = 0.0;     // the hangar's top speed for the run's ship and class
+    double slipstream = 0.0;      // the pilot skill's bonus in percent: it lowers the dash floor
+    double hull_booster = 1.0;    // the factors of the "hp_b01" and "shield_b01" boosters
+    double shield_booster = 1.0;
+};
 
 // One rig modifier: its default, its bounds and the change one install of its upgrade makes
 // (kind FIRST_RIG_KIND + its index). Shield recovery lowers its key, every other raises.
@@ -75,6 +89,14 @@ public:
         {"grace", 0.72, 0.72, 1.2, 0.12},
     }};
 
+    // The upgrade tables by kind: name, the player level that unlocks it, what it does.
+    static const std::vector<std::string> NAMES;
+    static const std::vector<int> LEVELS;
+    static const std::vector<std::string> DETAILS;
+    // The rig modifiers' defaults (key -> real) and bounds (key -> (low, high)).
+    static const Value RIG_DEFAULTS;
+    static const Value RIG_LIMITS;
+
     static const RigKey* rig_key(std::string_view key);
     // The run's value of rig modifier `key`, its default while no upgrade has changed it.
     static double rig(const Run& run, std::string_view key);
@@ -83,4 +105,16 @@ public:
     static Value rig_limits();
     // Offer card `index` of `count`: 300 wide with 20 px gaps, centred on the canvas.
     static Rect2 offer_card(int index, int count);
+
+    // Whether an install of `kind` is unlocked and would still change the ship or the run.
+    static bool has_effect(const Run& run, const Ship& ship, const UpgradeFactors& factors, int kind);
+    static void apply(Run& run, Ship& ship, const UpgradeFactors& factors, int kind);
+    // The kinds that still have an effect, in kind order.
+    static std::vector<int> pool(const Run& run, const Ship& ship, const UpgradeFactors& factors);
+    // Keeps the offers that still apply and draws the rest; Field repair leads while it applies.
+    static void refresh_offers(Run& run, const Ship& ship, Rng& rng, const UpgradeFactors& factors);
+    // A new set for a reroll: Field repair, then kinds not among `previous` while two are left.
+    static void roll_offers(Run& run, const Ship& ship, Rng& rng, const UpgradeFactors& factors,
+                            const std::vector<int>& previous);
+    static int reroll_cost(const Run& run);
 };

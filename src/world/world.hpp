@@ -14,6 +14,10 @@ struct World {
     // Mines and turrets on the field at once; placing one more removes the oldest first.
     static constexpr std::size_t DEPLOYABLE_LIMIT = 3;
     static constexpr std::size_t PICKUP_LIMIT = 100;  // the most a checkpoint holds
+    // Fixed budgets of the world.
+    static constexpr std::size_t ENEMY_LIMIT = 22;           // living enemies from waves
+    static constexpr std::size_t HOSTILE_ROUND_LIMIT = 400;  // roster attacks add no round past it
+    static constexpr std::size_t HAZARD_LIMIT = 64;
 
     std::vector<Enemy> enemies;
     std::vector<Bullet> bullets;

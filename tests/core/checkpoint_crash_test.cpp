@@ -39,7 +39,7 @@ std::int64_t last_reported(int report) {
 
 TEST_F(CheckpointCrash, KilledWriterAlwaysLeavesTheNewestOrThePreviousCheckpoint) {
     Main& g = run_in_room(6);
-    const Value checkpoint = RunCheckpoint::snapshot(g);
+    const Value checkpoint = g.checkpoint();
     RunSave store;
     on_disk(store);
     const unsigned seed = std::random_device{}();
@@ -70,7 +70,7 @@ TEST_F(CheckpointCrash, KilledWriterAlwaysLeavesTheNewestOrThePreviousCheckpoint
 
         RunSave reader;
         on_disk(reader);
-        const Value found = reader.load_data(g);
+        const Value found = reader.load_data();
         ASSERT_TRUE(found.get("score")) << "kill " << kill << ": no checkpoint could be read";
         const std::int64_t score = found.get("score")->as_int();
         ASSERT_TRUE(score == done || score == done + 1)

@@ -26,7 +26,7 @@ TEST_F(CheckpointLibrary, ABankedRunThatFailsItsCheckIsLeftOutAloneAndKeptAside)
     clear_room();
     g.settle_level();
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.bank(g));
+    ASSERT_TRUE(g.bank_run(store));
     const std::string good_key = g.run.run_achievement_id;
     const std::string bad_key = "00000000000000ff";
     Value envelope = store.envelope(store.memory_data);
@@ -40,7 +40,7 @@ TEST_F(CheckpointLibrary, ABankedRunThatFailsItsCheckIsLeftOutAloneAndKeptAside)
 
     RunSave reader;
     on_disk(reader);
-    const Value active = reader.load_data(game());
+    const Value active = reader.load_data();
     EXPECT_EQ(active.get("room")->as_int(), 2) << "the active run loads";
     EXPECT_TRUE(reader.banked.get(good_key)) << "the sound banked run loads";
     EXPECT_FALSE(reader.banked.get(bad_key));
@@ -57,8 +57,8 @@ TEST_F(CheckpointLibrary, ABankedRunThatFailsItsCheckIsLeftOutAloneAndKeptAside)
 TEST_F(CheckpointLibrary, BothCopiesRefusedAreMovedAsideAndSurviveTheNextClear) {
     Main& g = run_in_room(3);
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.save(g));
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
+    ASSERT_TRUE(g.save_run(store));
     for (const std::string& name : {store.path, store.path + ".bak"}) {
         Bytes bytes = file_bytes(name);
         bytes.pop_back();  // one byte short, as a full disk leaves it
@@ -69,7 +69,7 @@ TEST_F(CheckpointLibrary, BothCopiesRefusedAreMovedAsideAndSurviveTheNextClear) 
 
     RunSave reader;
     on_disk(reader);
-    EXPECT_EQ(reader.load_data(game()).size(), 0u);
+    EXPECT_EQ(reader.load_data().size(), 0u);
     std::vector<Bytes> kept;
     for (const fs::path& path : kept_aside(folder)) {
         kept.push_back(file_bytes(path));

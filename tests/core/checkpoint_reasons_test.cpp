@@ -43,7 +43,7 @@ Value with_in_first(const Value& checkpoint, const std::string& list, const std:
 TEST_F(CheckpointReasons, ARefusedCheckpointNamesItsKey) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
-    const Value good = RunCheckpoint::snapshot(g);
+    const Value good = g.checkpoint();
     std::string reason;
     ASSERT_TRUE(RunCheckpoint::valid(good, reason)) << reason;
     const Value enemy = good.get("enemies")->as_array()->front();
@@ -71,7 +71,7 @@ TEST_F(CheckpointReasons, ARefusedCheckpointNamesItsKey) {
 
 TEST_F(CheckpointReasons, ARefusedEnvelopeNamesWhereInItTheKeyFailed) {
     Main& g = run_in_room(3);
-    const Value good = RunCheckpoint::snapshot(g);
+    const Value good = g.checkpoint();
     const Value envelope = Value(Value::Dictionary{{"bank_version", Value(1)},
                                                    {"active", without(good, "room")},
                                                    {"banked", Value(Value::Dictionary{})}});
@@ -87,7 +87,7 @@ TEST_F(CheckpointReasons, TimersPastWhatTheGameSetsAreRefusedNamingTheirKey) {
     g.world.pickups.push_back(Pickup{{600, 380}, 5.0});
     g.world.hazards.push_back(Hazard{"disk", {500, 300}, {500, 300}, 40.0, 0.5, 0.6, 10.0});
     g.world.deployables.push_back(mine(12.0));
-    const Value good = RunCheckpoint::snapshot(g);
+    const Value good = g.checkpoint();
     std::string reason;
     ASSERT_TRUE(RunCheckpoint::valid(good, reason)) << reason;
     struct Case {
@@ -145,14 +145,14 @@ TEST_F(CheckpointReasons, TimersTheGameLeavesArePassed) {
     g.ship.dash_timer = g.ship.dash_cooldown;
     g.world.deployables.push_back(mine(36.0));
     std::string reason;
-    EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
+    EXPECT_TRUE(RunCheckpoint::valid(g.checkpoint(), reason)) << reason;
 }
 
 // Headings are unit vectors: a long one moves its body by its length on every step.
 TEST_F(CheckpointReasons, HeadingsLongerThanAUnitAreRefusedNamingTheirKey) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::charger, {700, 380});
-    const Value good = RunCheckpoint::snapshot(g);
+    const Value good = g.checkpoint();
     const RefusalCase cases[] = {
         {with_in_first(good, "enemies", "charge", Value(Vec2{-5.5e303, 0})),
          "enemies[0].charge: outside its area"},
@@ -170,7 +170,7 @@ TEST_F(CheckpointReasons, HeadingsLongerThanAUnitAreRefusedNamingTheirKey) {
 TEST_F(CheckpointReasons, ValuesThatBreakTheResumedRoomAreRefusedNamingTheirKey) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
-    const Value good = RunCheckpoint::snapshot(g);
+    const Value good = g.checkpoint();
     std::string reason;
     ASSERT_TRUE(RunCheckpoint::valid(good, reason)) << reason;
     // This room has moving cover, so its static cover is `base_walls`; without movers it is `walls`.
@@ -198,5 +198,5 @@ TEST_F(CheckpointReasons, TheSlowestShipAndTheToughestSpawnArePassed) {
     g.spawn_enemy(EnemyKind::charger, {700, 380}).armor = 0.5;
     g.ship.move_speed = 245.0 * 0.82 * 0.72 * 0.96 * 0.97;  // heavy hull, slowest class, both slow fittings
     std::string reason;
-    EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
+    EXPECT_TRUE(RunCheckpoint::valid(g.checkpoint(), reason)) << reason;
 }

@@ -67,7 +67,7 @@ TEST(CheckpointShapeGuard, TakesPlainBoundedValuesOnly) {
 
 TEST_F(CheckpointRecord, SnapshotWritesTheSeventyThreeKeysInOrder) {
     Main& g = run_in_room(3);
-    const Value data = RunCheckpoint::snapshot(g);
+    const Value data = g.checkpoint();
     const std::vector<std::string> keys = keys_of(data);
     ASSERT_EQ(keys.size(), 73u);
     const std::vector<std::string> head(keys.begin(), keys.begin() + 7);
@@ -85,7 +85,7 @@ TEST_F(CheckpointRecord, SnapshotWritesTheSeventyThreeKeysInOrder) {
 TEST_F(CheckpointRecord, SnapshotSharesNothingWithTheLiveGame) {
     Main& g = run_in_room(2);
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
-    const Value data = RunCheckpoint::snapshot(g);
+    const Value data = g.checkpoint();
     g.world.enemies.front().hp = 1.0;
     g.run.run_loadout.set("ship", Value("changed"));
     EXPECT_NE(data.get("enemies")->as_array()->front().get("hp")->as_float(), 1.0);
@@ -96,7 +96,7 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
     g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
-    const Value good = RunCheckpoint::snapshot(g);
+    const Value good = g.checkpoint();
     ASSERT_TRUE(RunCheckpoint::valid(good));
     Value rig = *good.get("rig_mods");
     Value enemy = good.get("enemies")->as_array()->front();
@@ -176,7 +176,7 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
 
 TEST_F(CheckpointRecord, AcceptsEitherNumberKindWhereTheMemberIsANumber) {
     Main& g = run_in_room(3);
-    const Value good = RunCheckpoint::snapshot(g);
+    const Value good = g.checkpoint();
     const std::pair<const char*, Value> cases[] = {
         {"room as a real", with(good, "room", 3.0)},
         {"hull as a whole number", with(good, "hull", 50)},
@@ -193,9 +193,9 @@ TEST_F(CheckpointRecord, AcceptsEitherNumberKindWhereTheMemberIsANumber) {
 
 TEST_F(CheckpointRecord, RefusedCheckpointLeavesTheGameUntouched) {
     Main& g = run_in_room(4);
-    const Value before = RunCheckpoint::snapshot(g);
-    EXPECT_FALSE(RunCheckpoint::restore(g, with(before, "waves_total", 7)));
-    EXPECT_EQ(RunCheckpoint::snapshot(g), before);
+    const Value before = g.checkpoint();
+    EXPECT_FALSE(g.restore_checkpoint(with(before, "waves_total", 7)));
+    EXPECT_EQ(g.checkpoint(), before);
 }
 
 TEST_F(CheckpointRecord, RestoreBringsTheRunBackAndResumesPlaying) {
@@ -206,12 +206,12 @@ TEST_F(CheckpointRecord, RestoreBringsTheRunBackAndResumesPlaying) {
     g.world.enemies.clear();  // room 12 meets a boss
     g.spawn_enemy(EnemyKind::chaser, {700, 380}).hp = 40.0;
     g.run.offers = {Upgrades::CRITICAL_CORE, Upgrades::POWER_AMPLIFIER, Upgrades::DEPLOY_EXTENDER};
-    const Value data = RunCheckpoint::snapshot(g);
+    const Value data = g.checkpoint();
 
     start({"--unit-test"});
     Main& fresh = game();
     fresh.world.bullets.push_back(Bullet{});
-    ASSERT_TRUE(RunCheckpoint::restore(fresh, data));
+    ASSERT_TRUE(fresh.restore_checkpoint(data));
     EXPECT_EQ(fresh.state, Screen::playing);
     EXPECT_EQ(fresh.run.room, 12);
     EXPECT_DOUBLE_EQ(fresh.ship.hull, 67.0);
@@ -234,11 +234,11 @@ TEST_F(CheckpointRecord, RunSavedOnTheUpgradeScreenAfterItsRoomWasPaidResumesPla
     ASSERT_TRUE(g.run.level_paid);
     g.run.offers = {Upgrades::FIELD_REPAIR, Upgrades::OVERCLOCK, Upgrades::HEAVY_ROUNDS};
     g.state = Screen::upgrade;
-    const Value first = RunCheckpoint::snapshot(g);
-    const Value second = RunCheckpoint::snapshot(g);
+    const Value first = g.checkpoint();
+    const Value second = g.checkpoint();
     ASSERT_EQ(first.get("state")->as_string(), "upgrade");
 
-    ASSERT_TRUE(RunCheckpoint::restore(g, second));
+    ASSERT_TRUE(g.restore_checkpoint(second));
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.offers.size(), 3u);
     EXPECT_TRUE(g.run.level_paid);
@@ -258,7 +258,7 @@ TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
     g.run.run_rerolls = 4;
     g.run.stalker_wave_timer = 12.0;
     g.run.rig_mods.set("power", Value(1.5));
-    Value legacy = RunCheckpoint::snapshot(g);
+    Value legacy = g.checkpoint();
     for (const char* key :
          {"upgrade_bank_version", "run_class", "run_difficulty", "stalker_wave_timer", "wave_spawn_queue",
           "rig_mods", "run_rerolls", "run_achievement_id", "run_loadout"})
@@ -266,14 +266,14 @@ TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
     g.run.run_difficulty = "nightmare";
     g.run.run_class = "bulwark";
 
-    ASSERT_TRUE(RunCheckpoint::restore(g, legacy));
+    ASSERT_TRUE(g.restore_checkpoint(legacy));
     EXPECT_EQ(g.run.pending_upgrades, 4) << "a paid room of an older build banks its pick";
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.run_class, "standard");
     EXPECT_EQ(g.run.run_difficulty, "normal");
     EXPECT_DOUBLE_EQ(g.run.stalker_wave_timer, -1.0);
     EXPECT_TRUE(g.world.wave_spawn_queue.empty());
-    EXPECT_EQ(g.run.rig_mods, Main::RIG_DEFAULTS);
+    EXPECT_EQ(g.run.rig_mods, Upgrades::RIG_DEFAULTS);
     EXPECT_EQ(g.run.run_rerolls, 0);
     EXPECT_EQ(g.reroll_cost(), 5);
     EXPECT_EQ(g.run.run_achievement_id, RunCheckpoint::legacy_key(legacy));
@@ -285,14 +285,14 @@ TEST_F(CheckpointRecord, AbsentKeysOfEarlierBuildsRestoreTheirDefaults) {
 TEST_F(CheckpointRecord, RestoreCapsWhatEarlierRulesAllowed) {
     Main& g = run_in_room(3);
     g.run.run_rerolls = 2;
-    Value data = RunCheckpoint::snapshot(g);
+    Value data = g.checkpoint();
     data.set("rocket_timer", Value(6.0));
     data.erase("lifesteal_balance");
     Value rig = *data.get("rig_mods");
     rig.set("kill_heal", Value(6.0));
     data.set("rig_mods", rig);
 
-    ASSERT_TRUE(RunCheckpoint::restore(g, data));
+    ASSERT_TRUE(g.restore_checkpoint(data));
     EXPECT_DOUBLE_EQ(g.run.rig_mods.get("kill_heal")->as_float(), 1.5);
     EXPECT_DOUBLE_EQ(g.ship.rocket_timer, g.hangar->rocket_cooldown());
     EXPECT_LT(g.ship.rocket_timer, 6.0);
@@ -304,13 +304,13 @@ TEST_F(CheckpointRecord, RestoringTheSameCheckpointThreeTimesGivesTheSameRun) {
     g.supplies->boosters["hp_b01"] = 600.0;
     g.supplies->sync_defense_boosters();
     g.spawn_enemy(EnemyKind::gunner, {800, 300});
-    const Value data = RunCheckpoint::snapshot(g);
-    ASSERT_TRUE(RunCheckpoint::restore(g, data));
-    const Value after_first = RunCheckpoint::snapshot(g);
+    const Value data = g.checkpoint();
+    ASSERT_TRUE(g.restore_checkpoint(data));
+    const Value after_first = g.checkpoint();
     const double power = g.ability_power();
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(RunCheckpoint::restore(g, data));
-        EXPECT_EQ(RunCheckpoint::snapshot(g), after_first) << "restore " << i + 2;
+        ASSERT_TRUE(g.restore_checkpoint(data));
+        EXPECT_EQ(g.checkpoint(), after_first) << "restore " << i + 2;
         EXPECT_DOUBLE_EQ(g.ability_power(), power);
     }
 }
@@ -322,8 +322,8 @@ TEST_F(CheckpointRecord, BoostedMaximumHullRestoresUnchanged) {
     g.ship.booster_hull_bonus = 0.0;
     g.supplies->sync_defense_boosters();
     ASSERT_DOUBLE_EQ(g.ship.max_hull, 156.25);
-    const Value data = RunCheckpoint::snapshot(g);
-    ASSERT_TRUE(RunCheckpoint::restore(g, data));
+    const Value data = g.checkpoint();
+    ASSERT_TRUE(g.restore_checkpoint(data));
     EXPECT_DOUBLE_EQ(g.ship.max_hull, 156.25);
 }
 
@@ -348,12 +348,12 @@ TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     g.world.wave_spawn_queue.push_back(spawn);
     g.run.upgrade_advances = false;  // what any restore leaves
     g.ship.invulnerable = 2.0;
-    const Value data = RunCheckpoint::snapshot(g);
+    const Value data = g.checkpoint();
     ASSERT_TRUE(RunCheckpoint::valid(data));
 
     start({"--unit-test"});
-    ASSERT_TRUE(RunCheckpoint::restore(game(), data));
-    EXPECT_EQ(RunCheckpoint::snapshot(game()), data);
+    ASSERT_TRUE(game().restore_checkpoint(data));
+    EXPECT_EQ(game().checkpoint(), data);
     EXPECT_EQ(game().world.enemies.front().extra.get("alien_name")->as_string(), "Marker");
     EXPECT_EQ(game().world.deployables.front().tint, "ff00aa");
     EXPECT_EQ(game().world.wave_spawn_queue.front().pilot, 1);

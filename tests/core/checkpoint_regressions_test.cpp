@@ -82,7 +82,7 @@ TEST_F(CheckpointRegressions, KillsInAFullRoomDropNoPickupPastTheCheckpointsLimi
     }
     EXPECT_EQ(g.world.pickups.size(), World::PICKUP_LIMIT);
     std::string reason;
-    EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
+    EXPECT_TRUE(RunCheckpoint::valid(g.checkpoint(), reason)) << reason;
 }
 
 // Inputs the fuzz target takes: restored and played for a few ticks, the game's own
@@ -94,8 +94,8 @@ TEST_F(CheckpointRegressions, TakenFuzzInputsPlayIntoValidCheckpoints) {
         ASSERT_TRUE(checkpoint) << name;
         std::string reason;
         ASSERT_TRUE(RunCheckpoint::valid(*checkpoint, reason)) << name << ": " << reason;
-        ASSERT_TRUE(RunCheckpoint::restore(game(), *checkpoint)) << name;
+        ASSERT_TRUE(game().restore_checkpoint(*checkpoint)) << name;
         frames(8);
-        EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(game()), reason)) << name << ": " << reason;
+        EXPECT_TRUE(RunCheckpoint::valid(game().checkpoint(), reason)) << name << ": " << reason;
     }
 }

@@ -53,7 +53,7 @@ TEST_F(CheckpointSaving, FinishedRunThatCouldNotBeClearedIsClearedByTheNextSave)
     clear_room();
     g.settle_level();
     on_disk(solo());
-    ASSERT_TRUE(solo().bank(g));  // a library, so clearing rewrites the file
+    ASSERT_TRUE(g.bank_run(solo()));  // a library, so clearing rewrites the file
     run_in_room(2);
     ASSERT_TRUE(g.save_checkpoint());
 
@@ -68,7 +68,7 @@ TEST_F(CheckpointSaving, FinishedRunThatCouldNotBeClearedIsClearedByTheNextSave)
     EXPECT_TRUE(g.save_checkpoint()) << "on the results screen the pending clear is retried";
     RunSave next_launch;
     on_disk(next_launch);
-    EXPECT_EQ(next_launch.load_data(g).size(), 0u);
+    EXPECT_EQ(next_launch.load_data().size(), 0u);
     EXPECT_EQ(next_launch.banked.size(), 1u);
 }
 
@@ -96,7 +96,7 @@ TEST_F(CheckpointSaving, CoopHostReplacesItsCheckpointOnlyOnceTheNewOneIsWritten
     EXPECT_EQ(g.coop_resume_data.get("room")->as_int(), 4);
     RunSave next_launch;
     on_disk(next_launch, "coop-run.save");
-    EXPECT_EQ(next_launch.load_data(g).get("room")->as_int(), 4);
+    EXPECT_EQ(next_launch.load_data().get("room")->as_int(), 4);
     EXPECT_EQ(file_bytes(solo().path), solo_file) << "a co-op run never touches the solo file";
 }
 
@@ -138,7 +138,7 @@ TEST_F(CheckpointSaving, BankingAndResumingFiveTimesPaysNothingTwice) {
     const int shards = g.run.run_shards, pending = g.run.pending_upgrades;
     const double hull = g.ship.hull;
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(solo().bank(g)) << i;
+        ASSERT_TRUE(g.bank_run(solo())) << i;
         g.resume_data = solo().memory_data;
         g.state = Screen::menu;
         g.enter_vault();
@@ -159,7 +159,7 @@ TEST_F(CheckpointSaving, FailedBankedResumeSaysSoAndStartsNothing) {
     on_disk(solo());
     clear_room();
     g.settle_level();
-    ASSERT_TRUE(solo().bank(g));
+    ASSERT_TRUE(g.bank_run(solo()));
     g.resume_data = solo().memory_data;
     g.state = Screen::menu;
     fs::create_directory(solo().path + ".tmp");

@@ -40,15 +40,15 @@ TEST_F(CheckpointStore, RunWrittenToDiskComesBackFromAFreshRead) {
     g.run.offers = {Upgrades::CRITICAL_CORE, Upgrades::POWER_AMPLIFIER, Upgrades::DEPLOY_EXTENDER};
     const std::int64_t wallet = g.cosmetics->wallet;
     const double max_shield = g.ship.max_shield, armor = g.ship.armor;
-    ASSERT_TRUE(on_disk(solo()).save(g));
+    ASSERT_TRUE(g.save_run(on_disk(solo())));
 
     start({"--unit-test"});
     RunSave reader;
     on_disk(reader);
-    const Value data = reader.load_data(game());
+    const Value data = reader.load_data();
     Main& fresh = game();
     fresh.world.bullets.push_back(Bullet{});
-    ASSERT_TRUE(RunCheckpoint::restore(fresh, data));
+    ASSERT_TRUE(fresh.restore_checkpoint(data));
     EXPECT_EQ(fresh.run.room, 12);
     EXPECT_DOUBLE_EQ(fresh.ship.hull, 67.0);
     EXPECT_EQ(fresh.ship.player, (Vec2{290, 410}));
@@ -75,11 +75,11 @@ TEST_F(CheckpointStore, RunAtEveryBudgetSavesAndReadsBackWhole) {
     Main& g = game();
     scenes::full_checkpoint(g);
     g.run.upgrade_advances = false;
-    ASSERT_TRUE(on_disk(solo()).save(g));
+    ASSERT_TRUE(g.save_run(on_disk(solo())));
     RunSave reader;
     on_disk(reader);
-    const Value data = reader.load_data(g);
-    EXPECT_EQ(data, RunCheckpoint::snapshot(g));
+    const Value data = reader.load_data();
+    EXPECT_EQ(data, g.checkpoint());
     EXPECT_EQ(data.get("enemies")->size(), RunCheckpoint::MAX_ENEMIES);
     EXPECT_EQ(data.get("hazards")->size(), RunCheckpoint::MAX_HAZARDS);
     EXPECT_EQ(data.get("wave_spawn_queue")->size(), RunCheckpoint::MAX_QUEUED_SPAWNS);
@@ -88,9 +88,9 @@ TEST_F(CheckpointStore, RunAtEveryBudgetSavesAndReadsBackWhole) {
 TEST_F(CheckpointStore, DamagedOrOddSizedFileIsPassedOverForItsBackup) {
     Main& g = run_in_room(3);
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
     g.run.room = 4;
-    ASSERT_TRUE(store.save(g));  // the room-3 file is now the ".bak"
+    ASSERT_TRUE(g.save_run(store));  // the room-3 file is now the ".bak"
     const fs::path file = store.path;
     const Bytes good = file_bytes(file);
     Bytes oversized = good;
@@ -111,7 +111,7 @@ TEST_F(CheckpointStore, DamagedOrOddSizedFileIsPassedOverForItsBackup) {
         write_bytes(file, bytes);
         RunSave reader;
         on_disk(reader);
-        const Value data = reader.load_data(game());
+        const Value data = reader.load_data();
         ASSERT_TRUE(data.get("room")) << label;
         EXPECT_EQ(data.get("room")->as_int(), 3) << label;
         EXPECT_EQ(reader.notice, RunSave::RECOVERED) << label;
@@ -120,7 +120,7 @@ TEST_F(CheckpointStore, DamagedOrOddSizedFileIsPassedOverForItsBackup) {
     write_bytes(file, trailing);
     RunSave reader;
     on_disk(reader);
-    EXPECT_EQ(reader.load_data(game()).get("room")->as_int(), 4) << "bytes after the value are not read";
+    EXPECT_EQ(reader.load_data().get("room")->as_int(), 4) << "bytes after the value are not read";
     EXPECT_TRUE(reader.notice.empty());
 }
 
@@ -128,14 +128,14 @@ TEST_F(CheckpointStore, NoUsableFileMeansNoSavedRunAndKeepsTheStore) {
     RunSave& store = on_disk(solo());
     store.memory_data = Value(Value::Dictionary{{"kept", true}});
     write_bytes(store.path, byte_view("broken checkpoint"));
-    EXPECT_EQ(store.load_data(game()).size(), 0u);
+    EXPECT_EQ(store.load_data().size(), 0u);
     EXPECT_TRUE(store.memory_data.get("kept"));
 }
 
 TEST_F(CheckpointStore, UnwritableFolderLeavesTheOldFileByteForByte) {
     Main& g = run_in_room(3);
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
     const std::string good_path = store.path;
     const Bytes before = file_bytes(good_path);
     const Value held = store.memory_data;
@@ -143,18 +143,18 @@ TEST_F(CheckpointStore, UnwritableFolderLeavesTheOldFileByteForByte) {
     write_bytes(folder / "blocker", byte_view("a plain file where a folder belongs"));
     store.path = (folder / "blocker" / "vault-run.save").string();
     g.ship.hull = 10.0;
-    EXPECT_FALSE(store.save(g));
+    EXPECT_FALSE(g.save_run(store));
     EXPECT_EQ(store.memory_data, held);
 
     store.path = good_path;
     fs::create_directory(good_path + ".tmp");  // the staging file cannot be opened
-    EXPECT_FALSE(store.save(g));
+    EXPECT_FALSE(g.save_run(store));
     EXPECT_EQ(store.notice, RunSave::SAVE_FAILED);
     EXPECT_EQ(file_bytes(good_path), before);
     EXPECT_EQ(store.memory_data, held);
 
     fs::remove(good_path + ".tmp");
-    EXPECT_TRUE(store.save(g));
+    EXPECT_TRUE(g.save_run(store));
     EXPECT_NE(file_bytes(good_path), before);
 }
 
@@ -172,21 +172,21 @@ TEST_F(CheckpointStore, ValuesPastTheWriteLimitAreRefused) {
 TEST_F(CheckpointStore, SavesOnlyARunInPlay) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
     const Bytes before = file_bytes(store.path);
     g.state = Screen::menu;
-    EXPECT_FALSE(store.save(g));
+    EXPECT_FALSE(g.save_run(store));
     g.state = Screen::playing;
     g.ship.hull = 0.0;
-    EXPECT_FALSE(store.save(g));
+    EXPECT_FALSE(g.save_run(store));
     EXPECT_EQ(file_bytes(store.path), before);
 }
 
 TEST_F(CheckpointStore, ClearWithAnEmptyLibraryDeletesTheFileAndItsBackup) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.save(g));
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
+    ASSERT_TRUE(g.save_run(store));
     ASSERT_TRUE(fs::exists(store.path + ".bak"));
     EXPECT_TRUE(store.clear());
     EXPECT_FALSE(fs::exists(store.path));
@@ -199,11 +199,11 @@ TEST_F(CheckpointStore, MemoryOnlyStoreTouchesNoFile) {
     RunSave& store = solo();
     store.path = (folder / "vault-run.save").string();
     ASSERT_TRUE(store.memory_only);
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
     EXPECT_FALSE(fs::exists(store.path));
-    EXPECT_EQ(store.load_data(g).get("room")->as_int(), 2);
+    EXPECT_EQ(store.load_data().get("room")->as_int(), 2);
     store.memory_data.set("version", Value(9));
-    EXPECT_EQ(store.load_data(g).size(), 0u) << "memory is checked like a file";
+    EXPECT_EQ(store.load_data().size(), 0u) << "memory is checked like a file";
 }
 
 TEST_F(CheckpointStore, EnvelopeCheckRefusesABadLibraryWhole) {
@@ -211,7 +211,7 @@ TEST_F(CheckpointStore, EnvelopeCheckRefusesABadLibraryWhole) {
     clear_room();
     g.settle_level();
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.bank(g));
+    ASSERT_TRUE(g.bank_run(store));
     const Value good = store.envelope(store.memory_data);
     ASSERT_TRUE(RunSave::valid_envelope(good));
     const std::string key = g.run.run_achievement_id;
@@ -250,10 +250,10 @@ TEST_F(CheckpointStore, BankedRunIsActiveAndInTheLibraryAfterARead) {
     clear_room();
     g.settle_level();
     g.run.clear_announced = true;
-    ASSERT_TRUE(on_disk(solo()).bank(g));
+    ASSERT_TRUE(g.bank_run(on_disk(solo())));
     RunSave reader;
     on_disk(reader);
-    const Value data = reader.load_data(g);
+    const Value data = reader.load_data();
     EXPECT_EQ(data.get("room")->as_int(), 4);
     EXPECT_TRUE(data.get("level_paid")->as_bool());
     EXPECT_TRUE(data.get("clear_announced")->as_bool());
@@ -264,16 +264,16 @@ TEST_F(CheckpointStore, BankingRefusesARoomNotClearedOrNotPaid) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
-    EXPECT_FALSE(store.bank(g)) << "enemies left";
+    EXPECT_FALSE(g.bank_run(store)) << "enemies left";
     clear_room();
-    EXPECT_FALSE(store.bank(g)) << "not paid";
+    EXPECT_FALSE(g.bank_run(store)) << "not paid";
     EXPECT_EQ(store.banked.size(), 0u);
 }
 
 TEST_F(CheckpointStore, TheThirtyThirdRunIsRefusedAndTheLibraryKeepsThirtyTwo) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
-    const Value run = RunCheckpoint::snapshot(g);
+    const Value run = g.checkpoint();
     for (int i = 0; i < 32; ++i) {
         char key[17];
         std::snprintf(key, sizeof key, "%016x", static_cast<unsigned>(0x100 + i));
@@ -283,25 +283,25 @@ TEST_F(CheckpointStore, TheThirtyThirdRunIsRefusedAndTheLibraryKeepsThirtyTwo) {
 
     clear_room();
     g.settle_level();
-    EXPECT_FALSE(store.bank(g));
+    EXPECT_FALSE(g.bank_run(store));
     EXPECT_EQ(store.notice, RunSave::BANK_FULL);
-    EXPECT_FALSE(store.stash(RunCheckpoint::snapshot(g)));
+    EXPECT_FALSE(store.stash(g.checkpoint()));
     EXPECT_EQ(store.notice, RunSave::STASH_FULL);
     EXPECT_EQ(store.banked.size(), 32u);
 
     g.run.run_achievement_id = "0000000000000105";  // already banked: replaces its entry
-    EXPECT_TRUE(store.bank(g));
+    EXPECT_TRUE(g.bank_run(store));
     EXPECT_EQ(store.banked.size(), 32u);
     RunSave reader;
     on_disk(reader);
-    reader.load_data(g);
+    reader.load_data();
     EXPECT_EQ(reader.banked.size(), 32u);
 }
 
 TEST_F(CheckpointStore, StashFilesARunWithoutAKeyUnderItsLegacyKey) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
-    Value legacy = RunCheckpoint::snapshot(g);
+    Value legacy = g.checkpoint();
     legacy.erase("run_achievement_id");
     ASSERT_TRUE(store.stash(legacy));
     const std::string key = RunCheckpoint::legacy_key(legacy);
@@ -317,7 +317,7 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     clear_room();
     g.settle_level();
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.bank(g));
+    ASSERT_TRUE(g.bank_run(store));
     const std::string first = g.run.run_achievement_id;
     g.resume_data = store.memory_data;
 
@@ -325,30 +325,30 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     g.run.run_loadout.set("map_origin", Value(9));
     clear_room();
     g.settle_level();
-    ASSERT_TRUE(store.bank(g));
+    ASSERT_TRUE(g.bank_run(store));
     const std::string second = g.run.run_achievement_id;
     g.resume_data = store.memory_data;
 
     start({"--unit-test"});
     Main& fresh = game();
     RunSave& reader = on_disk(*fresh.run_save_store);
-    fresh.resume_data = reader.load_data(fresh);
+    fresh.resume_data = reader.load_data();
     ASSERT_EQ(reader.banked.size(), 2u);
     EXPECT_NE(reader.banked.get(first)->get("map")->as_int(),
               reader.banked.get(second)->get("map")->as_int());
     EXPECT_EQ(fresh.resume_data.get("run_achievement_id")->as_string(), second);
     const std::int64_t wallet = fresh.cosmetics->wallet;
 
-    ASSERT_TRUE(reader.resume_bank(fresh, first));
+    ASSERT_TRUE(fresh.resume_banked_run(reader, first));
     EXPECT_EQ(fresh.run.room, 3);
     EXPECT_EQ(fresh.run.run_mode, "endless");
     EXPECT_EQ(fresh.run.run_achievement_id, first);
     EXPECT_EQ(fresh.cosmetics->wallet, wallet);
     EXPECT_FALSE(reader.banked.get(first));
     EXPECT_TRUE(reader.banked.get(second));
-    EXPECT_FALSE(reader.resume_bank(fresh, first)) << "its key left the library";
+    EXPECT_FALSE(fresh.resume_banked_run(reader, first)) << "its key left the library";
 
-    ASSERT_TRUE(reader.resume_bank(fresh, second)) << "switching back";
+    ASSERT_TRUE(fresh.resume_banked_run(reader, second)) << "switching back";
     EXPECT_EQ(fresh.run.room, 5);
     EXPECT_EQ(fresh.run.run_mode, "classic");
     EXPECT_TRUE(reader.banked.get(first)) << "the run left behind is filed again";
@@ -359,7 +359,7 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     EXPECT_TRUE(reader.banked.get(first)) << "another run's death leaves this entry";
     RunSave after;
     on_disk(after);
-    EXPECT_EQ(after.load_data(fresh).size(), 0u);
+    EXPECT_EQ(after.load_data().size(), 0u);
     EXPECT_EQ(after.banked.size(), 1u);
 }
 
@@ -368,14 +368,14 @@ TEST_F(CheckpointStore, FailedResumePutsTheLibraryBack) {
     clear_room();
     g.settle_level();
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.bank(g));
+    ASSERT_TRUE(g.bank_run(store));
     const std::string banked_key = g.run.run_achievement_id;
     run_in_room(2);
-    g.resume_data = RunCheckpoint::snapshot(g);
+    g.resume_data = g.checkpoint();
     const Value library = store.banked;
 
     fs::create_directory(store.path + ".tmp");
-    EXPECT_FALSE(store.resume_bank(g, banked_key));
+    EXPECT_FALSE(g.resume_banked_run(store, banked_key));
     EXPECT_EQ(store.banked, library);
     EXPECT_EQ(g.run.room, 2) << "the game is left as it was";
 }
@@ -385,9 +385,9 @@ TEST_F(CheckpointStore, FailedClearStaysPendingUntilTheNextSaveFinishesIt) {
     clear_room();
     g.settle_level();
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.bank(g));  // the library keeps the file alive
+    ASSERT_TRUE(g.bank_run(store));  // the library keeps the file alive
     run_in_room(2);
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
     const std::string dead_key = g.run.run_achievement_id;
 
     fs::create_directory(store.path + ".tmp");
@@ -398,7 +398,7 @@ TEST_F(CheckpointStore, FailedClearStaysPendingUntilTheNextSaveFinishesIt) {
     {
         RunSave next_launch;
         on_disk(next_launch);
-        ASSERT_EQ(next_launch.load_data(g).get("run_achievement_id")->as_string(), dead_key)
+        ASSERT_EQ(next_launch.load_data().get("run_achievement_id")->as_string(), dead_key)
             << "the file still holds the dead run";
     }
 
@@ -408,14 +408,14 @@ TEST_F(CheckpointStore, FailedClearStaysPendingUntilTheNextSaveFinishesIt) {
     EXPECT_FALSE(store.clear_pending);
     RunSave next_launch;
     on_disk(next_launch);
-    EXPECT_EQ(next_launch.load_data(g).size(), 0u) << "a dead run never comes back";
+    EXPECT_EQ(next_launch.load_data().size(), 0u) << "a dead run never comes back";
     EXPECT_EQ(next_launch.banked.size(), 1u);
 }
 
 TEST_F(CheckpointStore, FailedDeleteStaysPending) {
     Main& g = run_in_room(2);
     RunSave& store = on_disk(solo());
-    ASSERT_TRUE(store.save(g));
+    ASSERT_TRUE(g.save_run(store));
     fs::create_directory(store.path + ".bak");  // unlink refuses a folder
     EXPECT_FALSE(store.clear());
     EXPECT_TRUE(store.clear_pending);

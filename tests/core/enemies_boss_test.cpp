@@ -145,10 +145,10 @@ TEST_F(BossRooms, ACheckpointDuringABreakRestoresTheBreak) {
     Enemy& boss = build_boss_room(12);
     boss.shield = 0;
     game().damage_enemy(boss, HUGE_HIT);
-    const Value saved = RunCheckpoint::snapshot(game());
+    const Value saved = game().checkpoint();
     std::string reason;
     ASSERT_TRUE(RunCheckpoint::valid(saved, reason)) << reason;
-    ASSERT_TRUE(RunCheckpoint::restore(game(), saved));
+    ASSERT_TRUE(game().restore_checkpoint(saved));
     ASSERT_EQ(game().world.enemies.size(), 1u);
     EXPECT_EQ(phase(game().world.enemies.front()), 1);
     EXPECT_GT(transition(game().world.enemies.front()), 0.0);
@@ -161,7 +161,7 @@ TEST_F(BossRooms, AnOlderBossWithoutItsStateIsCompletedFromItsHull) {
         boss.extra.erase(key);
     boss.hp = boss.max_hp * 2 / 3;
     std::string reason;
-    ASSERT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(game()), reason)) << reason;
+    ASSERT_TRUE(RunCheckpoint::valid(game().checkpoint(), reason)) << reason;
     const double hull = boss.hp;
     BossEncounter::ensure(boss);
     EXPECT_EQ(boss.hp, hull);
@@ -186,7 +186,7 @@ TEST_F(BossRooms, TheFissionEmpressSplitsIntoTwoCoresThatPayOnce) {
     EXPECT_EQ(game().run.player_level, level);
     EXPECT_EQ(game().run.run_bosses, bosses);
     std::string reason;
-    EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(game()), reason)) << reason;
+    EXPECT_TRUE(RunCheckpoint::valid(game().checkpoint(), reason)) << reason;
 
     const auto index_of_core = [&](int fragment) {
         for (std::size_t i = 0; i < game().world.enemies.size(); ++i)

@@ -26,9 +26,9 @@ protected:
         // Everyone attacks for a few seconds: telegraphs, charges, rounds and hazards under way.
         enemy_ticks(3.0);
         while (g.world.enemies.size() > 21) g.world.enemies.pop_back();
-        EnemyRoster::disk(g, {500, 400}, 40, 0.5, 20);
-        EnemyRoster::line(g, {300, 300}, {900, 300}, 10, 0.8, 0.35, 24);
-        saved = RunCheckpoint::snapshot(g);
+        EnemyRoster::disk(g.world, {500, 400}, 40, 0.5, 20);
+        EnemyRoster::line(g.world, {300, 300}, {900, 300}, 10, 0.8, 0.35, 24);
+        saved = g.checkpoint();
     }
 
 public:  // the spoilers of the table below reach in
@@ -40,7 +40,7 @@ public:  // the spoilers of the table below reach in
 TEST_F(FightCheckpoint, TheGamesOwnCheckpointOfAFightPasses) {
     std::string reason;
     EXPECT_TRUE(RunCheckpoint::valid(saved, reason)) << reason;
-    EXPECT_TRUE(RunCheckpoint::restore(game(), saved));
+    EXPECT_TRUE(game().restore_checkpoint(saved));
 }
 
 TEST_F(FightCheckpoint, OneBadEnemyOrHazardRefusesTheWhole) {
@@ -89,7 +89,7 @@ TEST_F(FightCheckpoint, OneBadEnemyOrHazardRefusesTheWhole) {
         EXPECT_FALSE(RunCheckpoint::valid(saved, reason)) << c.label;
         EXPECT_FALSE(reason.empty()) << c.label;
         const std::size_t before = game().world.enemies.size();
-        EXPECT_FALSE(RunCheckpoint::restore(game(), saved)) << c.label;
+        EXPECT_FALSE(game().restore_checkpoint(saved)) << c.label;
         EXPECT_EQ(game().world.enemies.size(), before) << c.label << ": a refused checkpoint changes nothing";
     }
 }

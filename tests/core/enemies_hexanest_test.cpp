@@ -18,7 +18,7 @@ protected:
         game().ship.invulnerable = 1e9;
         mothership = place(EnemyKind::boss, {900, 380}, EnemyRoster::HEXANEST);
     }
-    int escorts() { return DedevizEncounter::live_escorts(game(), enemy(mothership)); }
+    int escorts() { return DedevizEncounter::live_escorts(game().world, enemy(mothership)); }
     RecordId mothership = 0;
 };
 
@@ -56,13 +56,13 @@ TEST_F(Hexanest, AnOldEscortCountNeverBlocksABatch) {
 }
 
 TEST_F(Hexanest, BatchesStopAtTheEscortLimitAndTheEnemyBudget) {
-    for (int i = 0; i < 12; ++i) DedevizEncounter::deploy(game(), enemy(mothership));
+    for (int i = 0; i < 12; ++i) DedevizEncounter::deploy(game().world, game().step_context(), enemy(mothership));
     EXPECT_GE(escorts(), 18);
     EXPECT_LE(escorts(), DedevizEncounter::ESCORT_LIMIT);
     EXPECT_LE(game().world.enemies.size(), 22u);
-    EXPECT_EQ(DedevizEncounter::deploy(game(), enemy(mothership)), 0);
+    EXPECT_EQ(DedevizEncounter::deploy(game().world, game().step_context(), enemy(mothership)), 0);
     std::erase_if(game().world.enemies, [](const Enemy& e) { return e.archetype == EnemyRoster::SHARDLING; });
-    EXPECT_EQ(DedevizEncounter::deploy(game(), enemy(mothership)), 5) << "dead escorts free their places";
+    EXPECT_EQ(DedevizEncounter::deploy(game().world, game().step_context(), enemy(mothership)), 5) << "dead escorts free their places";
     for (const Enemy& e : game().world.enemies) {
         if (e.archetype != EnemyRoster::SHARDLING) continue;
         EXPECT_EQ(e.extra.get("brood_id")->as_int(), enemy(mothership).extra.get("brood_id")->as_int());
@@ -70,7 +70,7 @@ TEST_F(Hexanest, BatchesStopAtTheEscortLimitAndTheEnemyBudget) {
 }
 
 TEST_F(Hexanest, WithoutItsMothershipNoEscortComesAndTheRoomClears) {
-    DedevizEncounter::deploy(game(), enemy(mothership));
+    DedevizEncounter::deploy(game().world, game().step_context(), enemy(mothership));
     game().damage_enemy(enemy(mothership), 1);
     game().defeat_enemy(game().world.enemy_index(mothership));
     const std::size_t left = game().world.enemies.size();
@@ -82,7 +82,7 @@ TEST_F(Hexanest, WithoutItsMothershipNoEscortComesAndTheRoomClears) {
 }
 
 TEST_F(Hexanest, AnEscortGuardsItsCoreUntilTheTargetComesNear) {
-    DedevizEncounter::deploy(game(), enemy(mothership));
+    DedevizEncounter::deploy(game().world, game().step_context(), enemy(mothership));
     Enemy* escort = nullptr;
     for (Enemy& e : game().world.enemies)
         if (e.archetype == EnemyRoster::SHARDLING) escort = &e;

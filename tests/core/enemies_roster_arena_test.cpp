@@ -23,6 +23,6 @@ TEST_F(RosterArena, ThreeSecondsOfTheFullFightKeepTheBudgets) {
     }
     EXPECT_TRUE(attacked);
     std::string reason;
-    EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(g), reason)) << reason;
+    EXPECT_TRUE(RunCheckpoint::valid(g.checkpoint(), reason)) << reason;
 }
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(RosterBrain, EachArchetypeTelegraphsThenAttacksOnItsTimeline) {
         EXPECT_DOUBLE_EQ(enemy(id).timer, row.wait_after);
         EXPECT_EQ(enemy(id).pattern_step, 1);
         std::string reason;
-        EXPECT_TRUE(RunCheckpoint::valid(RunCheckpoint::snapshot(game()), reason)) << reason;
+        EXPECT_TRUE(RunCheckpoint::valid(game().checkpoint(), reason)) << reason;
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(RosterBrain, AttacksKeepTheBudgets) {
     EnemyRoster::execute(game(), enemy(id), "ring", false);
     EXPECT_EQ(game().world.bullets.size(), 400u);
 
-    for (int i = 0; i < 64; ++i) EnemyRoster::disk(game(), {300, 300}, 10, 1, 1);
+    for (int i = 0; i < 64; ++i) EnemyRoster::disk(game().world, {300, 300}, 10, 1, 1);
     EnemyRoster::execute(game(), enemy(id), "beam", false);
     EnemyRoster::execute(game(), enemy(id), "mortar", true);
     EXPECT_EQ(game().world.hazards.size(), 64u);

@@ -129,12 +129,12 @@ TEST_F(Settlement, AClearBonusLostToAFailedSaveIsNeverPaidLater) {
     EXPECT_TRUE(g.run.level_paid) << "the room stays settled";
 
     profile.make_writable();
-    const Value checkpoint = RunCheckpoint::snapshot(g);
+    const Value checkpoint = g.checkpoint();
     ASSERT_TRUE(RunCheckpoint::valid(checkpoint));
     EXPECT_EQ(checkpoint.get("bonus_due"), nullptr);
     ASSERT_TRUE(g.cosmetics->save());
     g.run = ::Run{};  // what a new process knows before it resumes
-    ASSERT_TRUE(RunCheckpoint::restore(g, checkpoint));
+    ASSERT_TRUE(g.restore_checkpoint(checkpoint));
     g.settle_level();
     EXPECT_EQ(g.cosmetics->wallet, wallet);
     EXPECT_EQ(g.run.run_shards, 0);

@@ -30,7 +30,7 @@ TEST_F(RunLifecycle, NewRunStartsPlayingInRoomOneWithEveryFieldReset) {
     EXPECT_EQ(g.run.run_seed, 333);
     EXPECT_EQ(g.run.player_level, 1);
     EXPECT_TRUE(g.run.upgrade_advances);
-    EXPECT_EQ(g.run.rig_mods, Main::RIG_DEFAULTS);
+    EXPECT_EQ(g.run.rig_mods, Upgrades::RIG_DEFAULTS);
     EXPECT_TRUE(Cosmetics::valid_run_key(g.run.run_achievement_id));
 }
 

@@ -38,13 +38,13 @@ protected:
 }  // namespace
 
 TEST_F(UpgradeRules, TheTablesHoldAllTwentyFourKinds) {
-    EXPECT_EQ(Main::UPGRADE_NAMES.size(), 24u);
-    EXPECT_EQ(Main::UPGRADE_LEVELS.size(), 24u);
-    EXPECT_EQ(Main::UPGRADE_DETAILS.size(), 24u);
-    EXPECT_EQ(Main::RIG_DEFAULTS.size(), 12u);
-    EXPECT_EQ(Main::RIG_LIMITS.size(), 12u);
-    EXPECT_EQ(Main::UPGRADE_NAMES[Upgrades::FIELD_REPAIR], "Field repair");
-    EXPECT_EQ(Main::UPGRADE_DETAILS[Upgrades::PHASE_BUFFER], "+0.12s protection after damage");
+    EXPECT_EQ(Upgrades::NAMES.size(), 24u);
+    EXPECT_EQ(Upgrades::LEVELS.size(), 24u);
+    EXPECT_EQ(Upgrades::DETAILS.size(), 24u);
+    EXPECT_EQ(Upgrades::RIG_DEFAULTS.size(), 12u);
+    EXPECT_EQ(Upgrades::RIG_LIMITS.size(), 12u);
+    EXPECT_EQ(Upgrades::NAMES[Upgrades::FIELD_REPAIR], "Field repair");
+    EXPECT_EQ(Upgrades::DETAILS[Upgrades::PHASE_BUFFER], "+0.12s protection after damage");
     EXPECT_EQ(Upgrades::offer_card(0, 3), (Rect2{170, 285, 300, 280}));
     EXPECT_EQ(Upgrades::offer_card(2, 3).x, 810.0);
 }
@@ -53,11 +53,11 @@ TEST_F(UpgradeRules, RigInstallsChangeTheirKeyAndStayInsideTheLimits) {
     Main& g = game();
     for (int kind = Upgrades::FIRST_RIG_KIND; kind < Upgrades::COUNT; ++kind) {
         const RigKey& row = Upgrades::RIG[static_cast<std::size_t>(kind - Upgrades::FIRST_RIG_KIND)];
-        g.run.rig_mods = Main::RIG_DEFAULTS;
+        g.run.rig_mods = Upgrades::RIG_DEFAULTS;
         g.apply_upgrade(kind);
         EXPECT_NE(g.rig(row.key), row.default_value) << row.key;
         for (int i = 0; i < 30; ++i) g.apply_upgrade(kind);
-        const Vec2 limits = Main::RIG_LIMITS.get(row.key)->as_vec2();
+        const Vec2 limits = Upgrades::RIG_LIMITS.get(row.key)->as_vec2();
         EXPECT_GE(g.rig(row.key), limits.x) << row.key;
         EXPECT_LE(g.rig(row.key), limits.y) << row.key;
     }
@@ -189,7 +189,7 @@ TEST_F(UpgradeRules, OffersSurviveKeepingForLaterAndInstallingSpendsOneChoice) {
     ASSERT_EQ(g.run.offers.size(), 3u);
     EXPECT_EQ(g.run.offers.front(), 2);
     for (int kind : g.run.offers)
-        EXPECT_LE(Main::UPGRADE_LEVELS[static_cast<std::size_t>(kind)], g.run.player_level);
+        EXPECT_LE(Upgrades::LEVELS[static_cast<std::size_t>(kind)], g.run.player_level);
     const std::vector<int> shown = g.run.offers;
     const Vec2 at = g.ship.player;
     steps(10, TICK, {1, 0}, true);

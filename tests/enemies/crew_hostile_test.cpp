@@ -205,7 +205,7 @@ protected:
     Enemy& placed(int variant, bool rival) {
         Main& g = quiet_run();
         Enemy& enemy = g.crew->spawn_hostile(P, variant);
-        if (rival) PilotRivals::configure(g, enemy);
+        if (rival) PilotRivals::configure(g.run, enemy);
         return enemy;
     }
     // Some pixel of the small box around p has this colour.

@@ -105,14 +105,14 @@ TEST_F(DedevizMigration, WalksTheHullThroughTheMissingRevisions) {
     for (const auto& c : cases) {
         Main& g = stage_room(1, c.difficulty);
         Enemy enemy = mothership(c.revision);
-        DedevizEncounter::migrate_health(enemy, g);
+        DedevizEncounter::migrate_health(enemy, g.nightmare());
         const std::string label =
             std::string(c.difficulty) + " from revision " + std::to_string(c.revision.value_or(0));
         EXPECT_NEAR(enemy.hp, 500.0 * c.factor, 1e-6) << label;
         EXPECT_NEAR(enemy.max_hp, 1000.0 * c.factor, 1e-6) << label << ": the fraction of hull left stays";
         EXPECT_EQ(enemy.extra.get("dedeviz_hp_revision")->as_int(), DedevizEncounter::HP_REVISION) << label;
         const double migrated = enemy.hp;
-        DedevizEncounter::migrate_health(enemy, g);
+        DedevizEncounter::migrate_health(enemy, g.nightmare());
         EXPECT_EQ(enemy.hp, migrated) << label << ": no step applies twice";
     }
 }
@@ -120,7 +120,7 @@ TEST_F(DedevizMigration, WalksTheHullThroughTheMissingRevisions) {
 TEST_F(DedevizMigration, RenamesLegacyNamesAndCapsTheMothershipTimer) {
     Main& g = stage_room(1);
     Enemy ship = mothership(5);
-    DedevizEncounter::migrate_health(ship, g);
+    DedevizEncounter::migrate_health(ship, g.nightmare());
     EXPECT_EQ(ship.extra.get("alien_name")->as_string(), "Hexanest");
     EXPECT_DOUBLE_EQ(ship.timer, DedevizEncounter::DEPLOY_INTERVAL);
     Enemy escort;
@@ -128,7 +128,7 @@ TEST_F(DedevizMigration, RenamesLegacyNamesAndCapsTheMothershipTimer) {
     escort.timer = 5.0;
     escort.hp = escort.max_hp = 40.0;
     escort.extra.set("alien_name", "Vezovadi");
-    DedevizEncounter::migrate_health(escort, g);
+    DedevizEncounter::migrate_health(escort, g.nightmare());
     EXPECT_EQ(escort.extra.get("alien_name")->as_string(), "Shardling");
     EXPECT_EQ(escort.timer, 5.0) << "only the mothership's timer is capped";
     EXPECT_EQ(escort.hp, 40.0) << "escorts keep their hull";
@@ -140,7 +140,7 @@ TEST_F(DedevizMigration, RestoreMigratesSavedMotherships) {
     Enemy& ship = g.spawn_enemy(EnemyKind::boss, {900, 380}, EnemyRoster::HEXANEST);
     ship.extra.set("dedeviz_hp_revision", 4);
     const double hull = ship.hp;
-    ASSERT_TRUE(RunCheckpoint::restore(g, RunCheckpoint::snapshot(g)));
+    ASSERT_TRUE(g.restore_checkpoint(g.checkpoint()));
     ASSERT_EQ(g.world.enemies.size(), 1u);
     EXPECT_EQ(g.world.enemies.front().extra.get("dedeviz_hp_revision")->as_int(), 5);
     EXPECT_DOUBLE_EQ(g.world.enemies.front().hp, hull) << "revision 4 to 5 changes nothing on Normal";

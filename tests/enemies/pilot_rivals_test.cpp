@@ -75,7 +75,7 @@ TEST_F(PilotRivalsInRun, ConfigureSetsTheRivalNumbers) {
     for (const auto& c : cases) {
         Main& g = battle_room(c.room, c.difficulty);
         Enemy& enemy = g.crew->spawn_hostile({600, 380}, c.variant);
-        PilotRivals::configure(g, enemy);
+        PilotRivals::configure(g.run, enemy);
         const std::string label =
             std::to_string(c.room) + " " + c.difficulty + " " + std::to_string(c.variant);
         EXPECT_NEAR(enemy.hp, c.hull, 1e-6) << label;
@@ -97,7 +97,7 @@ TEST_F(PilotRivalsInRun, MigrateReplacesAnOlderBattleField) {
     g.run.waves_total = 1;
     g.run.stalker_wave_timer = 10.0;
     g.world.wave_spawn_queue.push_back(WaveSpawn{});
-    PilotRivals::migrate(g);
+    PilotRivals::migrate(g.world, g.run, g.rng, *g.crew);
     EXPECT_EQ(g.run.waves_total, 3);
     EXPECT_EQ(g.run.stalker_wave_timer, -1.0);
     EXPECT_TRUE(g.world.wave_spawn_queue.empty());
@@ -111,9 +111,9 @@ TEST_F(PilotRivalsInRun, MigrateReplacesAnOlderBattleField) {
 
 TEST_F(PilotRivalsInRun, MigrateKeepsAFieldOfRivalsAndLeavesOtherMapsAlone) {
     Main& g = battle_room(2, "nightmare");
-    for (int i = 0; i < 2; ++i) PilotRivals::configure(g, g.crew->spawn_hostile({700, 300.0 + 100 * i}, i));
+    for (int i = 0; i < 2; ++i) PilotRivals::configure(g.run, g.crew->spawn_hostile({700, 300.0 + 100 * i}, i));
     const std::vector<Vec2> before = {g.world.enemies[0].pos, g.world.enemies[1].pos};
-    PilotRivals::migrate(g);
+    PilotRivals::migrate(g.world, g.run, g.rng, *g.crew);
     ASSERT_EQ(g.world.enemies.size(), 2u) << "two rivals stay in Nightmare";
     EXPECT_EQ(g.world.enemies[0].pos, before[0]);
 
@@ -121,7 +121,7 @@ TEST_F(PilotRivalsInRun, MigrateKeepsAFieldOfRivalsAndLeavesOtherMapsAlone) {
     hold_waves();
     plain.spawn_enemy(EnemyKind::chaser, {900, 300});
     plain.run.waves_total = 3;
-    PilotRivals::migrate(plain);
+    PilotRivals::migrate(plain.world, plain.run, plain.rng, *plain.crew);
     ASSERT_EQ(plain.world.enemies.size(), 1u);
     EXPECT_FALSE(is_rival(plain.world.enemies.front())) << "not a battle map";
 }
@@ -130,7 +130,7 @@ TEST_F(PilotRivalsInRun, AQueueAloneBringsRivalsAtTheDefaultAnchorClearOfCover) 
     Main& g = battle_room(1, "nightmare");
     g.world.walls = {{980, 360, 40, 40}};  // on the default anchor
     g.world.wave_spawn_queue.push_back(WaveSpawn{});
-    PilotRivals::migrate(g);
+    PilotRivals::migrate(g.world, g.run, g.rng, *g.crew);
     ASSERT_EQ(g.world.enemies.size(), 2u);
     EXPECT_TRUE(std::all_of(g.world.enemies.begin(), g.world.enemies.end(), is_rival));
     for (const Enemy& enemy : g.world.enemies)
@@ -150,7 +150,7 @@ protected:
         g.world.bullets.clear();
         g.world.hazards.clear();
         Enemy& enemy = g.crew->spawn_hostile({800, 380}, variant);
-        PilotRivals::configure(g, enemy);
+        PilotRivals::configure(g.run, enemy);
         enemy.extra.set("rival_ability", 10.0);
         enemy.extra.set("rival_dash", 10.0);
         enemy.timer = 10.0;

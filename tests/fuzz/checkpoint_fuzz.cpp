@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     const Value* checkpoint = active_checkpoint(*file);
     if (!checkpoint || !RunCheckpoint::valid(*checkpoint)) return 0;
-    require(RunCheckpoint::restore(game.main(), *checkpoint));
+    require(game.main().restore_checkpoint(*checkpoint));
     game.play();
-    require(RunCheckpoint::valid(RunCheckpoint::snapshot(game.main())));
+    require(RunCheckpoint::valid(game.main().checkpoint()));
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "enemies/boss_encounter.hpp"
+#include "presentation/boss_art.hpp"
 #include "hooks_fixture.hpp"
 
 namespace {
@@ -16,7 +16,7 @@ class HookBossBars : public HooksFixture {
 protected:
     Picture bars() {
         Main& g = game();
-        return drawn([&](Canvas& canvas) { BossEncounter::draw_hud(g, canvas); });
+        return drawn([&](Canvas& canvas) { BossArt::draw_hud(g, canvas); });
     }
     // The lengths of the runs of orange along a row of pixels.
     static std::vector<int> orange_runs(const Picture& picture, int y) {
@@ -41,7 +41,7 @@ TEST_F(HookBossBars, BossesShareTheRowAtTheirWidth) {
         double width;
     } cases[] = {{1, 500}, {2, 486}, {3, 1000.0 / 3 - 14}, {4, 236}, {5, 186}};
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(BossEncounter::bar_width(c.bosses), c.width) << c.bosses;
+        EXPECT_DOUBLE_EQ(BossArt::bar_width(c.bosses), c.width) << c.bosses;
         Main& g = quiet_run();
         for (int i = 0; i < c.bosses; ++i) g.spawn_enemy(EnemyKind::boss, {300.0 + 150 * i, 400});
         const Picture picture = bars();

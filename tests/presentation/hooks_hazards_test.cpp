@@ -2,7 +2,7 @@
 // colours of discs and lines, the ring of a cast, the aim line of the aimed attacks only, and
 // the boss's break ring and telegraph marks.
 
-#include "enemies/enemy_roster.hpp"
+#include "presentation/hazard_art.hpp"
 #include "hooks_fixture.hpp"
 
 namespace {
@@ -18,7 +18,7 @@ class HookHazards : public HooksFixture {
 protected:
     Picture hazards() {
         Main& g = game();
-        return drawn([&](Canvas& canvas) { EnemyRoster::draw_hazards(g, canvas); });
+        return drawn([&](Canvas& canvas) { HazardArt::draw_hazards(canvas, g.world); });
     }
     static Hazard disk(Vec2 p, double delay) { return {"disk", p, p, 40, delay, 0.6, 20}; }
     static Hazard line(Vec2 from, Vec2 to, double delay) { return {"line", from, to, 10, delay, 0.35, 28}; }

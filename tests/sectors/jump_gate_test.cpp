@@ -116,7 +116,7 @@ TEST_F(JumpGateReserve, RestoredRoomsAreReservedAgain) {
     Main& g = stage_room(1);
     g.world.base_walls = {{600, 340, 60, 60}};
     g.world.walls = g.world.base_walls;
-    ASSERT_TRUE(RunCheckpoint::restore(g, RunCheckpoint::snapshot(g)));
+    ASSERT_TRUE(g.restore_checkpoint(g.checkpoint()));
     EXPECT_TRUE(clear_of_clearances(g));
 }
 
@@ -208,10 +208,10 @@ TEST_F(JumpGateTravel, CentreGateLandsOnTheDestinationKeepingTheRun) {
     EXPECT_EQ(JumpGate::visits(g.run), (std::vector<int>{24, destination}));
 
     // The checkpoint of the jump stands on the destination, and Endless stays there.
-    const Value saved = RunCheckpoint::snapshot(g);
+    const Value saved = g.checkpoint();
     EXPECT_EQ(StarMap::map_for(saved), destination);
     g.make_room();
-    ASSERT_TRUE(RunCheckpoint::restore(g, saved));
+    ASSERT_TRUE(g.restore_checkpoint(saved));
     EXPECT_EQ(g.map_index(), destination);
     g.run.room = 3;
     g.make_room();

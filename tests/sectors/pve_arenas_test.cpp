@@ -127,10 +127,10 @@ TEST_F(PveArenasConfigure, BattleBossAndHexanestRoomsKeepTheRoomBuilderCover) {
 TEST_F(PveArenasConfigure, ArenaSectorRestoreKeepsSlidersAndClock) {
     Main& g = stage_room(1, "normal", "endless", 74192, 2);
     g.run.arena_clock = 12.5;
-    const Value saved = RunCheckpoint::snapshot(g);
+    const Value saved = g.checkpoint();
     const std::vector<ArenaMover> movers = g.world.arena_movers;
     g.make_room();
-    ASSERT_TRUE(RunCheckpoint::restore(g, saved));
+    ASSERT_TRUE(g.restore_checkpoint(saved));
     EXPECT_EQ(g.run.arena_clock, 12.5);
     ASSERT_EQ(g.world.arena_movers.size(), movers.size());
     for (std::size_t i = 0; i < movers.size(); ++i) EXPECT_EQ(g.world.arena_movers[i].base, movers[i].base);

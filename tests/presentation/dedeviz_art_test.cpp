@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <numbers>
 
-#include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "presentation/dedeviz_art.hpp"
 #include "presentation/hooks_fixture.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ protected:
     Picture drawing(const Enemy& enemy, double clock = 0) {
         Main& g = game();
         g.clock_time = clock;
-        return drawn([&](Canvas& canvas) { DedevizEncounter::draw(g, canvas, enemy, P); });
+        return drawn([&](Canvas& canvas) { DedevizArt::draw(canvas, enemy, P, g.ship.player, g.clock_time); });
     }
 };
 

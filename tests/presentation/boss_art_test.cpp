@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "enemies/boss_encounter.hpp"
+#include "presentation/boss_art.hpp"
 #include "presentation/hooks_fixture.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
     Picture body(const Enemy& enemy, double clock = 0, Color flash = Main::WHITE) {
         Main& g = game();
         g.clock_time = clock;
-        return drawn([&](Canvas& canvas) { BossEncounter::draw_body(g, canvas, enemy, P, flash); });
+        return drawn([&](Canvas& canvas) { BossArt::draw_body(g, canvas, enemy, P, flash); });
     }
 
     static Vec2 at(double angle, double radius) { return P + Vec2::from_angle(angle) * radius; }
