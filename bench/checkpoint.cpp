@@ -9,9 +9,9 @@
 #include <string>
 
 #include "../tests/fixtures/full_checkpoint.hpp"
-#include "world/run_save.hpp"
 #include "headless_game.hpp"
 #include "platform/value_codec.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 // A game in the middle of the full run that a checkpoint holds.
@@ -42,9 +42,9 @@ private:
 
 static void BM_SnapshotOfAFullRun(benchmark::State& state) {
     Game game;
-    for (auto _ : state) benchmark::DoNotOptimize(RunSave::snapshot(game.main()));
+    for (auto _ : state) benchmark::DoNotOptimize(game.main().checkpoint());
     state.counters["encoded_bytes"] =
-        static_cast<double>(ValueCodec::encode(RunSave::snapshot(game.main())).bytes.size());
+        static_cast<double>(ValueCodec::encode(game.main().checkpoint()).bytes.size());
 }
 BENCHMARK(BM_SnapshotOfAFullRun)->Unit(benchmark::kMicrosecond);
 
@@ -52,6 +52,6 @@ static void BM_SnapshotAndWriteOfAFullRun(benchmark::State& state) {
     Game game;
     DiskStore disk;
     for (auto _ : state)
-        if (!disk.store.write_data(RunSave::snapshot(game.main()))) state.SkipWithError("the write failed");
+        if (!disk.store.write_data(game.main().checkpoint())) state.SkipWithError("the write failed");
 }
 BENCHMARK(BM_SnapshotAndWriteOfAFullRun)->Unit(benchmark::kMicrosecond);

@@ -13,13 +13,13 @@
 #include "checks/progression_checks.hpp"
 #include "checks/shop_player.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
-#include "world/upgrades.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run_save.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
@@ -97,12 +97,12 @@ void check_upgrade_limits(Main& g, Checklist& list) {
 void check_checkpoints_keep_the_class(Main& g, Checklist& list) {
     for (const char* id : {"bulwark", "ghostrunner", "artificer"}) {
         ProgressionChecks::open_room(g, id, "sidearm", "pulse");
-        const Value saved = RunSave::snapshot(g);
+        const Value saved = g.checkpoint();
         const Ship ship = g.ship;
         g.cosmetics->acquire("standard");
         bool same = RunSave::valid(saved);
         for (int restore = 0; restore < 4 && same; ++restore) {
-            same = RunSave::restore(g, saved) && g.run.run_class == id && near(g.ship.hull, ship.hull) &&
+            same = g.restore_checkpoint(saved) && g.run.run_class == id && near(g.ship.hull, ship.hull) &&
                    near(g.ship.max_hull, ship.max_hull) && near(g.ship.armor, ship.armor) &&
                    near(g.ship.move_speed, ship.move_speed) &&
                    near(g.ship.dash_cooldown, ship.dash_cooldown) &&
@@ -271,10 +271,10 @@ void check_earned_class_file(Main& g, Checklist& list) {
 void check_restored_class_outlives_its_goal(Main& g, Checklist& list) {
     ProgressionChecks::fresh_profile(g, true);
     ProgressionChecks::open_room(g, "artificer", "sidearm", "pulse");
-    const Value saved = RunSave::snapshot(g);
+    const Value saved = g.checkpoint();
     g.cosmetics->achievements.bosses = 0;
     g.cosmetics->acquire("standard");
-    list.check(RunSave::restore(g, saved) && g.run.run_class == "artificer" && near(g.ship.max_hull, 85.0),
+    list.check(g.restore_checkpoint(saved) && g.run.run_class == "artificer" && near(g.ship.max_hull, 85.0),
                "a restored artificer run stays artificer with 85 hull after its goal counter dropped");
 }
 }  // namespace

@@ -8,7 +8,6 @@
 #include "checks/checklist.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/pilot_rivals.hpp"
 #include "platform/ui/line_edit.hpp"
@@ -18,6 +17,7 @@
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_rules.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 
@@ -113,10 +113,10 @@ void check_combat(Main& g, Checklist& list) {
 void check_checkpoint(Main& g, Checklist& list) {
     store_staging::quiet_run(g, SEED);
     first_unit(g).set("hp", 12.5);
-    const Value snapshot = RunSave::snapshot(g);
+    const Value snapshot = g.checkpoint();
     list.check(RunSave::valid(snapshot), "a checkpoint with wing state passes its check");
     first_unit(g).set("hp", 70.0);
-    list.check(RunSave::restore(g, snapshot) && first_unit(g).get("hp")->as_float() == 12.5,
+    list.check(g.restore_checkpoint(snapshot) && first_unit(g).get("hp")->as_float() == 12.5,
                "the checkpoint restores the wing's hull");
     Value tampered = snapshot;
     Value* loadout = tampered.get("run_loadout");

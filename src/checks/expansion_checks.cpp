@@ -9,10 +9,10 @@
 #include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
-#include "world/run_save.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
+#include "world/records.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 
@@ -74,10 +74,10 @@ void check_missions(Main& g, Checklist& list) {
 }
 
 void check_checkpoint(Main& g, Checklist& list) {
-    const Value snapshot = RunSave::snapshot(g);
+    const Value snapshot = g.checkpoint();
     list.check(RunSave::valid(snapshot), "the run's checkpoint passes its check");
     g.run.run_loadout.set("launcher", Value("launcher_stock"));
-    list.check(RunSave::restore(g, snapshot) && loadout_text(g, "launcher") == "launcher_siege",
+    list.check(g.restore_checkpoint(snapshot) && loadout_text(g, "launcher") == "launcher_siege",
                "the restored run keeps its launcher");
 }
 

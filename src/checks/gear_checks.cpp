@@ -15,12 +15,12 @@
 #include "checks/progression_checks.hpp"
 #include "checks/shop_player.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/shop_art.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 3> NEW_WEAPONS = {"viper", "twinfang", "lance"};
@@ -88,11 +88,11 @@ void check_gear_checkpoints(Main& g, Checklist& list) {
         const std::string weapon(NEW_WEAPONS[i]);
         const std::string ability(NEW_ABILITIES[i]);
         ProgressionChecks::open_room(g, "standard", weapon, ability);
-        const Value saved = RunSave::snapshot(g);
+        const Value saved = g.checkpoint();
         std::string reason;
         const bool valid = RunSave::valid(saved, reason);
         ProgressionChecks::open_room(g, "standard", "sidearm", "pulse");
-        const bool restored = valid && RunSave::restore(g, saved);
+        const bool restored = valid && g.restore_checkpoint(saved);
         list.check(restored && g.run.run_weapon == weapon && g.run.run_ability == ability &&
                        near(g.ship.fire_interval, CombatItemDefs::weapon(weapon).interval),
                    "a checkpoint with " + weapon + " and " + ability + " is valid and restores them" +

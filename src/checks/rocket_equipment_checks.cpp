@@ -6,12 +6,12 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
-#include "world/run_checkpoint.hpp"
-#include "world/run_save.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "world/records.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 51873;
@@ -134,11 +134,11 @@ void check_checkpoint_and_hit(Main& g, Checklist& list) {
     g.hangar->launch();
     list.check(rocket_count(g) == 1, "one enemy in reach gets exactly one missile");
     g.ship.rocket_timer = 6;
-    const Value snapshot = RunSave::snapshot(g);
+    const Value snapshot = g.checkpoint();
     std::string reason;
     list.check(RunSave::valid(snapshot, reason),
                "a checkpoint with a missile in flight passes its check " + reason);
-    list.check(RunSave::restore(g, snapshot) && near(g.ship.rocket_timer, g.hangar->rocket_cooldown()),
+    list.check(g.restore_checkpoint(snapshot) && near(g.ship.rocket_timer, g.hangar->rocket_cooldown()),
                "a checkpoint's rocket timer of 6 s restores at the cooldown");
     clear_case(g, "launcher_homing", "cpu_none");
     const RecordId id = add_enemy(g, {300, 0}).id;

@@ -8,18 +8,18 @@
 #include "checks/checklist.hpp"
 #include "checks/music_checks.hpp"
 #include "checks/progression_checks.hpp"
-#include "platform/build_info.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
-#include "platform/os.hpp"
+#include "platform/build_info.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 74192;
@@ -342,8 +342,8 @@ Value SmokeRunChecks::nightmare(Main& g) {
     check_nightmare_wave_cap(g, list);
     check_nightmare_combat(g, list);
     check_nightmare_timers(g, list);
-    list.check(RunSave::snapshot(g).get("run_difficulty") &&
-                   RunSave::snapshot(g).get("run_difficulty")->as_string() == "nightmare",
+    list.check(g.checkpoint().get("run_difficulty") &&
+                   g.checkpoint().get("run_difficulty")->as_string() == "nightmare",
                "the checkpoint keeps the Nightmare difficulty");
     return list.report();
 }

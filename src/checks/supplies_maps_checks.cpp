@@ -6,14 +6,14 @@
 #include "checks/checklist.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
-#include "world/run_save.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/records.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 
@@ -59,10 +59,10 @@ void check_checkpoint(Main& g, Checklist& list) {
     g.supplies->activate("pld8");
     g.supplies->activate("pet_mender");
     short_run(g);
-    const Value snapshot = RunSave::snapshot(g);
+    const Value snapshot = g.checkpoint();
     list.check(RunSave::valid(snapshot), "a run with chosen supplies passes the checkpoint check");
     g.run.run_loadout.set("ammo", Value("lcb10"));
-    list.check(RunSave::restore(g, snapshot) && loadout_text(g, "ammo") == "mcb50" &&
+    list.check(g.restore_checkpoint(snapshot) && loadout_text(g, "ammo") == "mcb50" &&
                    loadout_text(g, "rocket") == "pld8" && loadout_text(g, "pet") == "pet_mender",
                "the checkpoint restores the ammunition, rocket and pet");
 }

@@ -33,8 +33,8 @@ GalaxyGates::Links ComponentLinks::gates(Main& g) {
         .show_win = [&g] { g.state = Screen::won; },
         .open_gate_screen = [&g] { GateScreen::open(g); },
         .start_run = [&g] { g.start_run(-1, "endless", "normal"); },
-        .snapshot_run = [&g] { return RunSave::snapshot(g); },
-        .restore_run = [&g](const Value& snapshot) { return RunSave::restore(g, snapshot); },
+        .snapshot_run = [&g] { return g.checkpoint(); },
+        .restore_run = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
         .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& {
             return g.spawn_enemy(kind, position);
         },

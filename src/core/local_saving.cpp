@@ -1,9 +1,11 @@
 // The game object's local saving: the run checkpoint, the full save of every progress file,
 // settling a run that is being left, resuming the saved run and forgetting a finished one.
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/pilot_rivals.hpp"
@@ -16,9 +18,7 @@
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "world/run_checkpoint.hpp"
-
-#include <algorithm>
-#include <cstdio>
+#include "world/run_save.hpp"
 
 namespace {
 constexpr const char* BANK_RESUME_FAILED = "Could not resume the banked run. Check storage and retry.";
@@ -55,9 +55,6 @@ void resume_presentation(Main& g) {
 }
 }  // namespace
 
-Value RunSave::snapshot(const Main& g) { return g.checkpoint(); }
-bool RunSave::restore(Main& g, const Value& data) { return g.restore_checkpoint(data); }
-
 Value Main::checkpoint() const {
     return RunCheckpoint::snapshot(run, ship, world, rng, state == Screen::upgrade);
 }
@@ -84,7 +81,8 @@ bool Main::bank_run(RunSave& store) {
 }
 
 bool Main::resume_banked_run(RunSave& store, const std::string& key) {
-    return store.resume_bank(key, resume_data, [this](const Value& data) { return restore_checkpoint(data); });
+    return store.resume_bank(key, resume_data,
+                             [this](const Value& data) { return restore_checkpoint(data); });
 }
 
 // A clear the device refused is finished here, on every screen, before anything else is

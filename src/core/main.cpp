@@ -3,15 +3,8 @@
 #include <algorithm>
 
 #include "core/autosave.hpp"
-#include "platform/build_info.hpp"
-#include "world/arena_bodies.hpp"
-#include "world/level_settlement.hpp"
-#include "world/machinery.hpp"
-#include "world/run_save.hpp"
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
-#include "world/unit_navigation.hpp"
-#include "world/upgrades.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
@@ -23,6 +16,7 @@
 #include "multiplayer/duel.hpp"
 #include "online/cloud_save.hpp"
 #include "online/update_checker.hpp"
+#include "platform/build_info.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
 #include "platform/websocket.hpp"
@@ -37,6 +31,12 @@
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/level_settlement.hpp"
+#include "world/machinery.hpp"
+#include "world/run_save.hpp"
+#include "world/unit_navigation.hpp"
+#include "world/upgrades.hpp"
 
 const char* const Main::BUILD_VERSION = BuildInfo::VERSION;
 const std::vector<std::string> Main::ROOM_NAMES = {"INTAKE",  "RELAY",   "FOUNDRY",
@@ -349,8 +349,6 @@ void Main::record_model_progress(bool banked) {
 }
 
 // ---- The arena-body rules on the room's cover, which many components call ----
-
-bool DedevizEncounter::map_has_dedeviz(const Main& g) { return map_has_dedeviz(g.run, g.gates->active()); }
 
 bool Main::inside_wall(Vec2 p, double radius) const { return ArenaBodies::inside_wall(world, p, radius); }
 

@@ -28,7 +28,7 @@ std::string format(const char* pattern, auto... values) {
 }
 
 void place_encounter(Main& g) {
-    if (DedevizEncounter::map_has_dedeviz(g)) {
+    if (DedevizEncounter::map_has_dedeviz(g.run, g.gates->active())) {
         g.run.waves_total = 1;
         g.run.wave = 1;
         g.spawn_enemy(EnemyKind::boss, {900, 380}, EnemyRoster::HEXANEST);
@@ -79,7 +79,8 @@ void Main::make_room() {
     RoomsAndWaves::reset_room(world, ship, run, *unit_navigation);
     show_banner(format("LEVEL %02d / %s", run.room, room_name().c_str()), 2.6);
     place_encounter(*this);
-    const bool single_wave = gates->active() || boss_level() || DedevizEncounter::map_has_dedeviz(*this);
+    const bool single_wave =
+        gates->active() || boss_level() || DedevizEncounter::map_has_dedeviz(run, gates->active());
     run.waves_total = single_wave ? 1 : 3;
     Machinery::configure(world, run, boss_level());  // also records the room's fixed cover as its base cover
     if (auto cover = PveArenas::configure(world, run, gates->active(), boss_level())) banner = *cover;
@@ -98,7 +99,8 @@ Enemy& Main::spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype) {
     Enemy enemy = RoomsAndWaves::new_enemy(world, run, rng, kind, position_value, archetype);
     roster->configure(*this, enemy, archetype,
                       enemy.kind == EnemyKind::boss ? EnemyRoster::boss_for_room(run.room) : 0);
-    RoomsAndWaves::toughen(enemy, nightmare(), gates->active() ? std::optional<int>(gate_factor()) : std::nullopt);
+    RoomsAndWaves::toughen(enemy, nightmare(),
+                           gates->active() ? std::optional<int>(gate_factor()) : std::nullopt);
     world.enemies.push_back(std::move(enemy));
     return world.enemies.back();
 }

@@ -8,7 +8,6 @@
 
 #include "world/records.hpp"
 
-class Main;
 class Rng;
 struct EnemyTurn;
 struct Run;
@@ -28,8 +27,6 @@ public:
 
     // Outside a galaxy gate run, the run's current sector holds the mothership.
     static bool map_has_dedeviz(const Run& run, bool gate_run);
-    // The same for the game's run; defined with the game object for the callers that hold it.
-    static bool map_has_dedeviz(const Main& g);
     static bool sector_has_dedeviz(int map);
     // The mothership's or escort's keys, radius, shield and armour (from the roster's configure).
     static void configure(const Run& run, Enemy& enemy);

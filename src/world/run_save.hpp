@@ -24,8 +24,6 @@
 #include "platform/file_store.hpp"
 #include "platform/value.hpp"
 
-class Main;
-
 class RunSave {
 public:
     static constexpr std::string_view HEADER = "VKVR05\r\n";
@@ -58,10 +56,6 @@ public:
     static bool valid_tree(const Value& value, int depth = 0);
     static bool valid(const Value& data);
     static bool valid(const Value& data, std::string& reason);  // the refused key and why
-    // The game object's checkpoint and restore (Main::checkpoint, Main::restore_checkpoint),
-    // kept here for the callers that still hold the game object; defined with them.
-    static Value snapshot(const Main& g);
-    static bool restore(Main& g, const Value& data);
 
     // == The store ==
     // The value the file holds for this active checkpoint: itself, or the bank envelope.

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "world/upgrades.hpp"
 #include "presentation/run_screens.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "run_fixture.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 class UpgradeRules : public RunFixture {
@@ -268,7 +268,7 @@ TEST_F(UpgradeRules, PaidRerollsShowNewOffersAtARisingPrice) {
     g.activate_upgrade_target(3);
     EXPECT_EQ(g.cosmetics->wallet, 110);
     EXPECT_EQ(g.run.run_rerolls, 2);
-    ASSERT_TRUE(RunSave::restore(g, RunSave::snapshot(g)));
+    ASSERT_TRUE(g.restore_checkpoint(g.checkpoint()));
     EXPECT_EQ(g.reroll_cost(), 65) << "the price survives a checkpoint";
 }
 

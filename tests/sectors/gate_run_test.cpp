@@ -5,7 +5,6 @@
 
 #include "core/main.hpp"
 #include "core/run_fixture.hpp"
-#include "world/run_save.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "input/preferences.hpp"
 #include "presentation/gate_screen.hpp"
@@ -14,6 +13,7 @@
 #include "progression/supplies.hpp"
 #include "sectors/delta_gate.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 
@@ -281,7 +281,7 @@ TEST_F(GateRunTest, DeltaRoomsSpawnTheirTablesAtOnce) {
         build_room(room);
         EXPECT_EQ(static_cast<int>(game().world.enemies.size()), totals[room - 1]) << room;
         EXPECT_TRUE(game().world.wave_spawn_queue.empty()) << room;
-        EXPECT_TRUE(RunSave::valid(RunSave::snapshot(game()))) << room;
+        EXPECT_TRUE(RunSave::valid(game().checkpoint())) << room;
     }
     build_room(2);
     EXPECT_EQ(game().banner, "DELTA / WAVE 2 / DESTROY ESCORTS TO DROP SHIELDS");
@@ -408,7 +408,7 @@ TEST_F(GateRunTest, FinaleHoldsThreeBossesAndCompletionPaysAtOnce) {
         EXPECT_EQ(boss.boss_variant, variants[i]);
         EXPECT_GT(boss.pos.distance_to(game().ship.player), 200);
     }
-    EXPECT_TRUE(RunSave::valid(RunSave::snapshot(game())));
+    EXPECT_TRUE(RunSave::valid(game().checkpoint()));
     EXPECT_TRUE(game().boss_level());
     EXPECT_EQ(game().room_name(), "BETA GATE / WAVE 10");
 

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "core/run_fixture.hpp"
-#include "world/run_save.hpp"
 #include "fixtures/record_edits.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run_save.hpp"
 
 class GatesFixture : public RunFixture {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
-        snapshot = RunSave::snapshot(stage_room(1));
+        snapshot = stage_room(1).checkpoint();
     }
 
     Value snapshot_in(Value room) const { return with(snapshot, "room", std::move(room)); }
