@@ -58,28 +58,58 @@ void check_level_gate(Main& g, Checklist& list) {
         }
 }
 
-// One trigger pull of each weapon in a fresh standard run: the table's damage, bullet count
-// and interval.
+// What each weapon must fire and each ability must wait, written out here rather than read
+// from the tables the game fires from, so a changed table shows.
+struct ExpectedShot {
+    std::string_view weapon;
+    double damage;
+    std::size_t rounds;
+    double interval;
+};
+constexpr std::array<ExpectedShot, 7> EXPECTED_SHOTS{{
+    {"sidearm", 18, 1, 0.22},
+    {"carbine", 14, 1, 0.125},
+    {"scatter", 7, 6, 0.62},
+    {"rail", 60, 1, 0.78},
+    {"viper", 9, 1, 0.075},
+    {"twinfang", 15, 2, 0.27},
+    {"lance", 35, 1, 0.4},
+}};
+
+struct ExpectedWait {
+    std::string_view ability;
+    double seconds;
+};
+constexpr std::array<ExpectedWait, 6> EXPECTED_WAITS{{
+    {"pulse", 6.5},
+    {"mines", 3.6},
+    {"turret", 12.5},
+    {"nanites", 16.0},
+    {"scrambler", 9.0},
+    {"shardfan", 10.0},
+}};
+
+// One trigger pull of each weapon in a fresh standard run: its damage, rounds and interval.
 void check_weapons_fire(Main& g, Checklist& list) {
-    for (const WeaponStats& weapon : CombatItemDefs::WEAPONS) {
-        ProgressionChecks::open_room(g, "standard", std::string(weapon.id), "pulse");
+    for (const ExpectedShot& shot : EXPECTED_SHOTS) {
+        ProgressionChecks::open_room(g, "standard", std::string(shot.weapon), "pulse");
         g.shoot_player();
         bool damage_right = !g.world.bullets.empty();
         for (const Bullet& bullet : g.world.bullets)
-            damage_right = damage_right && near(bullet.damage, weapon.damage);
-        list.check(damage_right && g.world.bullets.size() == static_cast<std::size_t>(weapon.pellets) &&
-                       near(g.ship.fire_interval, weapon.interval),
-                   std::string(weapon.id) + " fires its table damage, bullet count and interval");
+            damage_right = damage_right && near(bullet.damage, shot.damage);
+        list.check(damage_right && g.world.bullets.size() == shot.rounds &&
+                       near(g.ship.fire_interval, shot.interval),
+                   std::string(shot.weapon) + " fires its damage, rounds and interval");
     }
 }
 
 void check_abilities_wait(Main& g, Checklist& list) {
-    for (const AbilityWait& ability : CombatItemDefs::ABILITY_WAIT) {
-        ProgressionChecks::open_room(g, "standard", "sidearm", std::string(ability.id));
+    for (const ExpectedWait& wait : EXPECTED_WAITS) {
+        ProgressionChecks::open_room(g, "standard", "sidearm", std::string(wait.ability));
         g.ship.hull = 50.0;
         g.activate_pulse();
-        list.check(near(g.ship.pulse_timer, ability.seconds),
-                   std::string(ability.id) + " starts its table wait when used");
+        list.check(near(g.ship.pulse_timer, wait.seconds),
+                   std::string(wait.ability) + " starts its wait when used");
     }
 }
 

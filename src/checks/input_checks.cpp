@@ -1,18 +1,19 @@
 #include "checks/input_checks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "checks/checklist.hpp"
-#include "world/aim_tracker.hpp"
 #include "core/main.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/file_store.hpp"
 #include "platform/key_codes.hpp"
+#include "world/aim_tracker.hpp"
 
 namespace {
 constexpr int PAD = 9;  // a made-up pad id, far from the ids of pads that may really be there
@@ -358,9 +359,12 @@ void check_pad_assist(Main& g, Preferences& prefs, Checklist& list) {
     feed(prefs, pad_axis_event(PAD, PAD_AXIS_RIGHT_X, 1.0));
     prefs.set_value("auto_aim", 0);
     const InputCommand pad = prefs.pad_command(PAD, {1, 0});
-    const double expected = AimTracker::signed_angle(
-        {1, 0},
-        AimTracker::assist(SHIP, {1, 0}, AimTarget::of(g.world.enemies), {}, prefs.value("aim_assist")));
+    // The soft pull turns the stick's aim by 0.38 of the angle to the one enemy, times the
+    // assist's strength.
+    constexpr double PULL = 0.38;
+    const Vec2 to_enemy = g.world.enemies.empty() ? Vec2{} : g.world.enemies.front().pos - SHIP;
+    const double expected =
+        std::clamp(prefs.value("aim_assist"), 0.0, 1.0) * PULL * std::atan2(to_enemy.y, to_enemy.x);
     list.check(expected > 0.0 && std::abs(turn_toward_enemy(pad.aim) - expected) < 1e-9,
                "with auto aim off the pad's aim is pulled toward the enemy by the assist");
     prefs.set_value("auto_aim", 1);
