@@ -12,8 +12,6 @@
 #include "checks/shop_checks.hpp"
 #include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
-#include "world/upgrades.hpp"
 #include "enemies/crew.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
@@ -27,6 +25,8 @@
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run_save.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -247,8 +247,7 @@ void check_suspension(Main& g, Checklist& list) {
     g.ship.hull = 33.0;
     g.autosave->suspended = true;
     for (int second = 0; second < 30; ++second) g.autosave->tick(1.0);
-    list.check(hull_on_disk(g.run_save_store->path) == 44.0,
-               "a suspended autosave writes nothing in 30 s");
+    list.check(hull_on_disk(g.run_save_store->path) == 44.0, "a suspended autosave writes nothing in 30 s");
 }
 
 // == Checkpoint file and banking ==
@@ -297,7 +296,7 @@ void check_solo_bank(Main& g, Checklist& list) {
     bool every_bank = true, every_resume = true, nothing_twice = true;
     for (int round = 0; round < 5; ++round) {
         every_bank = g.bank_run(*g.run_save) && every_bank;
-        g.resume_data = g.run_save->memory_data;
+        g.resume_data = g.run_save->load_data();  // read back from the file, as the next launch would
         g.state = Screen::menu;
         g.enter_vault();
         every_resume = g.state == Screen::playing && g.run.room == 3 && g.room_cleared() &&
@@ -318,12 +317,12 @@ void check_two_banked_runs(Main& g, Checklist& list) {
     clear_and_settle(g);
     g.bank_run(*g.run_save);
     const std::string first = g.run.run_achievement_id;
-    g.resume_data = g.run_save->memory_data;
+    g.resume_data = g.run_save->load_data();  // read back from the file, as the next launch would
     start_check_run(g, 4);
     g.run.run_loadout.set("map_origin", Value(9));
     clear_and_settle(g);
     g.bank_run(*g.run_save);
-    g.resume_data = g.run_save->memory_data;
+    g.resume_data = g.run_save->load_data();  // read back from the file, as the next launch would
     RunSave reader;
     reader.path = g.run_save_store->path;
     reader.load_data();
@@ -340,7 +339,7 @@ void check_coop_bank(Main& g, Checklist& list) {
     clear_and_settle(g);
     const std::int64_t wallet = g.cosmetics->wallet;
     const bool saved = g.save_run(*g.coop_run_save);
-    g.coop_resume_data = g.coop_run_save->memory_data;
+    g.coop_resume_data = g.coop_run_save->load_data();  // from the file
     list.check(saved && hull_on_disk(g.coop_run_save->path) == g.ship.hull,
                "a co-op bank writes the co-op checkpoint");
     list.check(g.coop_run_save->banked.size() == 0, "nothing is banked into the co-op store");
