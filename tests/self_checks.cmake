@@ -193,8 +193,8 @@ vesk_self_check(nightmare_selection 1 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\"
 waiting_for_later(ARENA_WAITING)
 vesk_self_check(arenas_options 0 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ARENA_WAITING},\"rotation\":\\[[0-3](,[0-3]){11}\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)
 
-vesk_self_check(native_touch 0 "^NATIVE_TOUCH_REPORT=\\{.*\"failures\":\\[\\].*\"simultaneous_fingers\":3" --native-touch-test)
-vesk_self_check(mobile_layout 0 "^MOBILE_LAYOUT_REPORT=\\{.*\"failures\":\\[\\].*\"editable_controls\":7" --mobile-layout-test)
+vesk_self_check(native_touch 0 "^NATIVE_TOUCH_REPORT=\\{.*\"failures\":\\[\\].*\"simultaneous_fingers\":3,\"floating_sticks\":true,\"double_tap_dash\":true" --native-touch-test)
+vesk_self_check(mobile_layout 0 "^MOBILE_LAYOUT_REPORT=\\{.*\"failures\":\\[\\].*\"editable_controls\":7,\"persistent_layout\":true" --mobile-layout-test)
 vesk_capture(native_touch --capture-native-touch)
 vesk_capture(mobile_clear --capture-mobile-clear)
 vesk_capture(mobile_editor --capture-mobile-editor)

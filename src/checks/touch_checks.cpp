@@ -109,26 +109,40 @@ std::size_t thumbs_and_third_touch(Main& g, NativeTouch& t, Checklist& list) {
     return most_fingers;
 }
 
-void deadzones_and_double_tap(Main& g, NativeTouch& t, Checklist& list) {
+// What the report says of the sticks and the dash: what these checks saw.
+struct TouchFeel {
+    bool floating_sticks = false;
+    bool double_tap_dash = false;
+};
+
+// The move finger lands far from the stick's resting place, so the stick floats to it.
+TouchFeel deadzones_and_double_tap(Main& g, NativeTouch& t, Checklist& list) {
+    TouchFeel feel;
     t.touch(4, {440, 400}, true, false, 5000);
-    list.check(command(g).move == Vec2{}, "a move finger at rest gives no movement");
+    feel.floating_sticks = list.check(command(g).move == Vec2{}, "a move finger at rest gives no movement");
     t.drag(4, {442, 400});
-    list.check(command(g).move == Vec2{}, "two units stay inside the deadzone");
+    feel.floating_sticks =
+        list.check(command(g).move == Vec2{}, "two units stay inside the deadzone") && feel.floating_sticks;
     t.drag(4, {1000, 400});
-    list.check(std::abs(command(g).move.length() - 1.0) < 1e-9, "a long drag gives full movement");
+    feel.floating_sticks =
+        list.check(std::abs(command(g).move.length() - 1.0) < 1e-9, "a long drag gives full movement") &&
+        feel.floating_sticks;
     t.touch(4, {1000, 400}, false);
     t.touch(5, {440, 400}, true, false, 5200);
     InputCommand c = command(g, {-1, 0});
-    list.check(c.dash && c.move.x > 0.9, "a double tap dashes along the last movement");
+    feel.double_tap_dash =
+        list.check(c.dash && c.move.x > 0.9, "a double tap dashes along the last movement");
     t.touch(5, {440, 400}, false);
     t.cancel_touches();
     t.touch(6, {440, 400}, true, false, 9000);
     t.touch(6, {440, 400}, false);
     t.touch(7, {440, 400}, true, false, 9281);
-    list.check(!command(g).dash, "a second tap 281 ms later does not dash");
+    feel.double_tap_dash =
+        list.check(!command(g).dash, "a second tap 281 ms later does not dash") && feel.double_tap_dash;
     t.touch(7, {440, 400}, false);
     t.touch(8, {505, 400}, true, false, 9400);
-    list.check(!command(g).dash, "a second tap 65 units away does not dash");
+    feel.double_tap_dash =
+        list.check(!command(g).dash, "a second tap 65 units away does not dash") && feel.double_tap_dash;
     t.cancel_touches();
     t.touch(9, {800, 400}, true, false, 9600);
     list.check(!command(g).fire, "an aim finger at rest does not fire");
@@ -142,6 +156,7 @@ void deadzones_and_double_tap(Main& g, NativeTouch& t, Checklist& list) {
     c = command(g);
     list.check(!c.fire && c.move.x > 0, "a cancelled aim finger stops fire and movement goes on");
     t.cancel_touches();
+    return feel;
 }
 
 void settings_and_editor(Main& g, NativeTouch& t, Checklist& list) {
@@ -234,14 +249,14 @@ Value TouchChecks::native_touch(Main& g) {
     t.sync_state();
     list.check(t.combat, "live play turns the combat controls on");
     const std::size_t fingers = thumbs_and_third_touch(g, t, list);
-    deadzones_and_double_tap(g, t, list);
+    const TouchFeel feel = deadzones_and_double_tap(g, t, list);
     settings_and_editor(g, t, list);
     custom_layout(g, t, list);
     safe_area_and_action_row(g, t, list);
     Value report = list.report();
     report.set("simultaneous_fingers", Value(static_cast<std::int64_t>(fingers)));
-    report.set("floating_sticks", Value(true));
-    report.set("double_tap_dash", Value(true));
+    report.set("floating_sticks", Value(feel.floating_sticks));
+    report.set("double_tap_dash", Value(feel.double_tap_dash));
     report.set("control_test", Value("simulated native touch events"));
     return report;
 }
@@ -278,7 +293,8 @@ void edit_and_cancel(Main& g, TouchLayoutEditor& editor, Checklist& list) {
                "cancel keeps the active layout and shows the panel again");
 }
 
-void save_and_reload(Main& g, TouchLayoutEditor& editor, Checklist& list) {
+// True when the saved layout came back in a new options object.
+bool save_and_reload(Main& g, TouchLayoutEditor& editor, Checklist& list) {
     g.prefs->open_mobile_editor();
     drag_dash_to(editor, {510, 470});
     editor.change_size(0.25);
@@ -294,7 +310,7 @@ void save_and_reload(Main& g, TouchLayoutEditor& editor, Checklist& list) {
     Preferences reloaded;
     reloaded.path = g.prefs->path;
     reloaded.load();
-    list.check(reloaded.mobile_layout == draft, "a new options object loads the saved layout");
+    return list.check(reloaded.mobile_layout == draft, "a new options object loads the saved layout");
 }
 
 void reset_and_back(Main& g, TouchLayoutEditor& editor, Checklist& list) {
@@ -346,7 +362,7 @@ Value TouchChecks::mobile_layout(Main& g) {
     if (!editor) return list.report();
     const std::size_t children = g.prefs->children().size();
     edit_and_cancel(g, *editor, list);
-    save_and_reload(g, *editor, list);
+    const bool persistent = save_and_reload(g, *editor, list);
     reset_and_back(g, *editor, list);
     failed_save(g, *editor, list);
     stage_safe_area(g, NOTCHED_SAFE);
@@ -363,8 +379,8 @@ Value TouchChecks::mobile_layout(Main& g) {
     list.check(g.prefs->children().size() == children && !editor->editing && g.native_touch->fingers.empty(),
                "twenty openings reuse one editor");
     Value report = list.report();
-    report.set("editable_controls", Value(7));
-    report.set("persistent_layout", Value(true));
+    report.set("editable_controls", Value(static_cast<std::int64_t>(editor->draft.get("controls")->size())));
+    report.set("persistent_layout", Value(persistent));
     report.set("touch_test", Value("simulated native events"));
     return report;
 }
