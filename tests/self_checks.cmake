@@ -11,22 +11,19 @@ function(vesk_self_check name expected_code pattern)
 endfunction()
 
 # name, then the capture switch and its values; the PNG goes to build/captures/<name>.png.
-function(vesk_capture name)
+# vesk_duel_capture: the same for the duel node's captures, which print "DUEL_CAPTURE=".
+function(vesk_capture_test name mode)
   set(png ${CMAKE_BINARY_DIR}/captures/${name}.png)
   add_test(NAME capture.${name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_capture.sh $<TARGET_FILE:vesk> ${png} ${ARGN} ${png}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_capture.sh ${mode} $<TARGET_FILE:vesk> ${png} ${ARGN} ${png}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(capture.${name} PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
 endfunction()
-
-# name, then the duel capture switch; the duel node prints "DUEL_CAPTURE=" instead of the
-# general capture lines.
+function(vesk_capture name)
+  vesk_capture_test(${name} "" ${ARGN})
+endfunction()
 function(vesk_duel_capture name)
-  set(png ${CMAKE_BINARY_DIR}/captures/${name}.png)
-  add_test(NAME capture.${name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_duel_capture.sh $<TARGET_FILE:vesk> ${png} ${ARGN} ${png}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(capture.${name} PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
+  vesk_capture_test(${name} --duel ${ARGN})
 endfunction()
 
 vesk_self_check(self_test 0 "^VESK_KORVEX_TEST_REPORT=\\{.*\"failures\":\\[\\]" --self-test)
