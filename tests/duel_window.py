@@ -66,13 +66,20 @@ def paused_shown(screen):
 
 
 def moved(player, keys, test, axis, sign):
+    """Holds the keys until the fighter is seen 15 pixels further along the axis."""
     before = fighter(play.Screen(), test)
-    player.hold(keys)
-    time.sleep(0.5)
-    player.hold([])
-    time.sleep(0.15)
-    after = fighter(play.Screen(), test)
-    return before is not None and after is not None and (after[axis] - before[axis]) * sign > 15
+    if before is None:
+        return False
+
+    def further(screen):
+        after = fighter(screen, test)
+        return after is not None and (after[axis] - before[axis]) * sign > 15
+    return play.hold_until(player, keys, further, 3) is not None
+
+
+def fighting(screen):
+    """The round is live: both fighters in the arena and the countdown gone."""
+    return fight_shown(screen) and not countdown_shown(screen)
 
 
 def fight_to_three(player, seconds=150):
@@ -105,7 +112,7 @@ def main():
         ("home", lambda: play.wait_for(play.home_shown, 30)),
         ("duel_menu", lambda: (player.click(*DUEL_BUTTON), play.wait_for(menu_shown, 5))[1]),
         ("same_pc_fight", lambda: (player.click(*SAME_PC), play.wait_for(fight_shown, 8))[1]),
-        ("first_seat_moves", lambda: (time.sleep(2.6), moved(player, ["d"], cyan_fighter, 0, 1))[1]),
+        ("first_seat_moves", lambda: play.wait_for(fighting, 6) and moved(player, ["d"], cyan_fighter, 0, 1)),
         ("second_seat_moves", lambda: moved(player, ["Left"], orange_fighter, 0, -1)),
         ("match_to_three", lambda: fight_to_three(player)),
         ("rematch", lambda: (player.press("r"), play.wait_for(countdown_shown, 3))[1]),
