@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -158,7 +159,7 @@ private:
     std::string describe_output() const;
     bool open_window(std::string& status);
     bool open_offscreen(std::string& status);
-    bool load_font(std::string& status);
+    bool use_font(std::string& status);  // the baked atlas, once `fonts` has it
     bool upload_font(std::string& status);
     void close_output();
 
@@ -181,6 +182,13 @@ bool DisplayBackend::open(const DisplaySettings& wanted, std::string& status) {
         status = "the canvas needs a positive size";
         return false;
     }
+    // The font is baked on a worker while video starts and the window opens, which share nothing
+    // with it; it is the same atlas either way.
+    const std::filesystem::path font_path =
+        settings.font_path.empty() ? default_font_path() : std::filesystem::path(settings.font_path);
+    std::string font_status;
+    std::future<bool> font_baked =
+        std::async(std::launch::async, [&] { return fonts.load(font_path, font_status); });
     std::string window_problem;
     const bool wants_window = !settings.headless && !Os::display_unavailable();
     if (wants_window && !(start_video(false, window_problem) && open_window(window_problem))) close_output();
@@ -190,7 +198,11 @@ bool DisplayBackend::open(const DisplaySettings& wanted, std::string& status) {
     // Pads are optional: without the subsystem there are simply none.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) started_subsystems |= SDL_INIT_GAMECONTROLLER;
     SDL_StopTextInput();  // SDL starts with text input on; line edits switch it on when focused
-    return load_font(status);
+    if (!font_baked.get()) {
+        status = font_status;
+        return false;
+    }
+    return use_font(status);
 }
 
 std::string DisplayBackend::describe_output() const {
@@ -288,14 +300,7 @@ bool DisplayBackend::open_offscreen(std::string&) {
     return true;
 }
 
-bool DisplayBackend::load_font(std::string& status) {
-    const std::filesystem::path path =
-        settings.font_path.empty() ? default_font_path() : std::filesystem::path(settings.font_path);
-    std::string font_status;
-    if (!fonts.load(path, font_status)) {
-        status = font_status;
-        return false;
-    }
+bool DisplayBackend::use_font(std::string& status) {
     if (!upload_font(status)) return false;
     fonts.set_texture(font_texture.id());
     canvas_backend = std::make_unique<CanvasBackend>(fonts, canvas_size());
