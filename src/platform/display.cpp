@@ -247,6 +247,16 @@ bool renderer_draws_on_cpu(SDL_Renderer* renderer) {
         if (text.find(marker) != std::string_view::npos) return true;
     return false;
 }
+
+// An X11 or Wayland desktop with no graphics device node: OpenGL there can only be Mesa on the
+// processor, so loading and starting it (tens of milliseconds at start-up) only to set it aside
+// is skipped.
+bool graphics_card_unreachable() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland") return false;
+    std::error_code ignored;
+    return !std::filesystem::exists("/dev/dri", ignored) && !std::filesystem::exists("/dev/nvidiactl", ignored);
+}
 }  // namespace
 
 bool DisplayBackend::open_window(std::string& status) {
@@ -262,19 +272,20 @@ bool DisplayBackend::open_window(std::string& status) {
     // so that drawing and reading pixels work the same at any window size. Presenting waits for
     // the display's vertical sync where it has one; the frame loop's own limit covers the rest.
     constexpr Uint32 FLAGS = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | FLAGS);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | FLAGS);
-    if (!renderer) {
+    const bool try_graphics_card = !graphics_card_unreachable();
+    if (try_graphics_card) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | FLAGS);
+    if (try_graphics_card && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | FLAGS);
+    if (try_graphics_card && !renderer) {
         status = sdl_error("cannot create a renderer");
         return false;
     }
     // Without a graphics card the driver's rasterizer pays per triangle across all cores, several
     // times what ours costs for the same frame; ours then draws and the renderer only shows it.
-    if (renderer_draws_on_cpu(renderer)) {
+    if (!try_graphics_card || renderer_draws_on_cpu(renderer)) {
         rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
         // SDL's own blitter copies the finished frame into the window's pixel buffer, more
         // cheaply than emulated OpenGL would (hence no accelerated framebuffer either).
-        SDL_DestroyRenderer(renderer);
+        if (renderer) SDL_DestroyRenderer(renderer);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
