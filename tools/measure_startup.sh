@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Measures the time from starting the game to the first frame of the home hub on screen: the
 # game runs on a virtual X display and the screen is read until the home hub's Play card
-# shows. Prints one line per run and the median.
-# usage: tools/measure_startup.sh [vesk] [runs]
+# shows. Prints one line per run and the median. Given several programs (an old and a new
+# build), it takes turns between them, so that both see the same machine load.
+# usage: tools/measure_startup.sh [vesk...] [runs]
 set -uo pipefail
-vesk="$(realpath "${1:-build/vesk}")"
-runs="${2:-5}"
+programs=()
+runs=5
+for argument in "$@"; do
+    if [[ "$argument" =~ ^[0-9]+$ ]]; then runs="$argument"; else programs+=("$(realpath "$argument")"); fi
+done
+[ ${#programs[@]} -eq 0 ] && programs=("$(realpath build/vesk)")
 
 for tool in Xvfb xdotool xwd python3; do
     command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
@@ -17,7 +22,7 @@ source "$(dirname "$0")/../tests/virtual_display.sh"
 start_virtual_display || { echo "Xvfb did not start"; exit 1; }
 
 unset SDL_VIDEODRIVER
-VESK="$vesk" RUNS="$runs" python3 - <<'EOF'
+VESK="${programs[*]}" RUNS="$runs" python3 - <<'EOF'
 import os, signal, struct, subprocess, time
 
 PROBE = (580, 508)       # inside the home hub's Play card
@@ -35,14 +40,12 @@ def probe_pixel():
     b, g, r = data[offset], data[offset + 1], data[offset + 2]
     return r, g, b
 
-times = []
-poll_ms = []
-for run in range(int(os.environ["RUNS"])):
+def first_frame_ms(program):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     start = time.monotonic()
     # A user argument keeps the profile in memory, as for every measured or scripted run.
-    game = subprocess.Popen([os.environ["VESK"], "--measure-startup"], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    game = subprocess.Popen([program, "--measure-startup"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=open("/tmp/hf_err_%d.log" % os.getpid(), "a"))
     shown = None
     polls = 0
     while time.monotonic() - start < TIMEOUT:
@@ -53,14 +56,23 @@ for run in range(int(os.environ["RUNS"])):
             break
     game.send_signal(signal.SIGTERM)
     game.wait()
-    if shown is None:
-        print("run %d: the home hub did not show within %.0f s" % (run + 1, TIMEOUT))
-        raise SystemExit(1)
-    times.append(shown * 1000)
-    poll_ms.append(shown * 1000 / polls)
-    print("run %d: first home frame shown after %.0f ms" % (run + 1, shown * 1000))
-    time.sleep(0.3)
-times.sort()
-print("STARTUP_TO_FIRST_HOME_FRAME_MS median=%.0f min=%.0f max=%.0f (screen read every %.0f ms)"
-      % (times[len(times) // 2], times[0], times[-1], sum(poll_ms) / len(poll_ms)))
+    return None if shown is None else (shown * 1000, shown * 1000 / polls)
+
+programs = os.environ["VESK"].split(" ")
+times = {program: [] for program in programs}
+poll_ms = []
+for run in range(int(os.environ["RUNS"])):
+    for program in programs:
+        measured = first_frame_ms(program)
+        if measured is None:
+            print("%s run %d: the home hub did not show within %.0f s" % (program, run + 1, TIMEOUT))
+            raise SystemExit(1)
+        times[program].append(measured[0])
+        poll_ms.append(measured[1])
+        print("%s run %d: first home frame shown after %.0f ms" % (program, run + 1, measured[0]))
+        time.sleep(0.3)
+for program in programs:
+    runs = sorted(times[program])
+    print("STARTUP_TO_FIRST_HOME_FRAME_MS median=%.0f min=%.0f max=%.0f (screen read every %.0f ms) %s"
+          % (runs[len(runs) // 2], runs[0], runs[-1], sum(poll_ms) / len(poll_ms), program))
 EOF

@@ -1,6 +1,7 @@
 #include "input/music.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -27,10 +28,28 @@ void Music::enter_tree() {
     player->attach(audio(), BUS);
     const double stored = g && g->prefs ? g->prefs->value("track") : DEFAULT_TRACK;
     current_track = std::clamp(static_cast<int>(std::trunc(stored)), 0, LAST_TRACK);
+    if (!headless()) return make_in_background(current_track);
     stream = load_track(current_track);
     player->set_stream(stream);
     update_volume();
-    if (!headless()) player->play();
+}
+
+void Music::make_in_background(int index) {
+    pending_track = index;
+    pending_loop = std::async(std::launch::async, [index] { return synthesize(index); });
+    update_volume();
+}
+
+void Music::process(double) {
+    if (!pending_loop.valid() || pending_loop.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const int made = pending_track;
+    cache[made] = pending_loop.get();
+    pending_track = -1;
+    // A track chosen meanwhile has started already; the made one waits in the cache.
+    if (stream || made != current_track) return;
+    stream = cache[made];
+    restart_player();
 }
 
 void Music::exit_tree() {
@@ -46,6 +65,10 @@ AudioServer* Music::audio() const { return g ? g->services().audio : nullptr; }
 ClipRef Music::load_track(int index) {
     index = std::clamp(index, 0, LAST_TRACK);
     ClipRef& cached = cache[index];
+    if (!cached && index == pending_track) {
+        cached = pending_loop.get();
+        pending_track = -1;
+    }
     if (!cached) cached = synthesize(index);
     return cached;
 }

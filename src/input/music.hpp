@@ -3,9 +3,12 @@
 // the music volume and the switches that silence it. A child of the game object named "Music".
 //
 // The seven tracks are not recordings: each is generated on first use as a 16-bit mono loop
-// of 64 beats from its row of the track table, then cached for the rest of the process.
+// of 64 beats from its row of the track table, then cached for the rest of the process. In a
+// window the start-up track is generated on a worker, so that the first frame need not wait for
+// it; headless runs make it at once, so the audio self-checks meter the same loop every time.
 
 #include <array>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,7 +61,8 @@ public:
     int current_track = DEFAULT_TRACK;
     std::map<int, ClipRef> cache;  // track index -> its loop, generated once
 
-    // The track's loop from the cache, generated when missing.
+    // The track's loop from the cache, generated when missing (or waited for when the worker
+    // is still making it).
     ClipRef load_track(int index);
     // Clamps the index, switches to it, and stores it in the options.
     void select_track(int index);
@@ -78,12 +82,17 @@ public:
 protected:
     void enter_tree() override;
     void exit_tree() override;
+    void process(double dt) override;
 
 private:
     bool silenced() const { return all_muted || !music_enabled || volume <= 0.0; }
     bool headless() const;
     AudioServer* audio() const;
     void restart_player();
+    // Starts the start-up track on a worker; `process` plays it once it is made.
+    void make_in_background(int index);
 
     Main* g = nullptr;
+    std::future<ClipRef> pending_loop;  // the track the worker is making, if any
+    int pending_track = -1;
 };

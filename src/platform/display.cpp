@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -158,7 +159,7 @@ private:
     std::string describe_output() const;
     bool open_window(std::string& status);
     bool open_offscreen(std::string& status);
-    bool load_font(std::string& status);
+    bool use_font(std::string& status);  // the baked atlas, once `fonts` has it
     bool upload_font(std::string& status);
     void close_output();
 
@@ -181,6 +182,13 @@ bool DisplayBackend::open(const DisplaySettings& wanted, std::string& status) {
         status = "the canvas needs a positive size";
         return false;
     }
+    // The font is baked on a worker while video starts and the window opens, which share nothing
+    // with it; it is the same atlas either way.
+    const std::filesystem::path font_path =
+        settings.font_path.empty() ? default_font_path() : std::filesystem::path(settings.font_path);
+    std::string font_status;
+    std::future<bool> font_baked =
+        std::async(std::launch::async, [&] { return fonts.load(font_path, font_status); });
     std::string window_problem;
     const bool wants_window = !settings.headless && !Os::display_unavailable();
     if (wants_window && !(start_video(false, window_problem) && open_window(window_problem))) close_output();
@@ -190,7 +198,11 @@ bool DisplayBackend::open(const DisplaySettings& wanted, std::string& status) {
     // Pads are optional: without the subsystem there are simply none.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) started_subsystems |= SDL_INIT_GAMECONTROLLER;
     SDL_StopTextInput();  // SDL starts with text input on; line edits switch it on when focused
-    return load_font(status);
+    if (!font_baked.get()) {
+        status = font_status;
+        return false;
+    }
+    return use_font(status);
 }
 
 std::string DisplayBackend::describe_output() const {
@@ -235,6 +247,16 @@ bool renderer_draws_on_cpu(SDL_Renderer* renderer) {
         if (text.find(marker) != std::string_view::npos) return true;
     return false;
 }
+
+// An X11 or Wayland desktop with no graphics device node: OpenGL there can only be Mesa on the
+// processor, so loading and starting it (tens of milliseconds at start-up) only to set it aside
+// is skipped.
+bool graphics_card_unreachable() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland") return false;
+    std::error_code ignored;
+    return !std::filesystem::exists("/dev/dri", ignored) && !std::filesystem::exists("/dev/nvidiactl", ignored);
+}
 }  // namespace
 
 bool DisplayBackend::open_window(std::string& status) {
@@ -250,19 +272,20 @@ bool DisplayBackend::open_window(std::string& status) {
     // so that drawing and reading pixels work the same at any window size. Presenting waits for
     // the display's vertical sync where it has one; the frame loop's own limit covers the rest.
     constexpr Uint32 FLAGS = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | FLAGS);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | FLAGS);
-    if (!renderer) {
+    const bool try_graphics_card = !graphics_card_unreachable();
+    if (try_graphics_card) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | FLAGS);
+    if (try_graphics_card && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | FLAGS);
+    if (try_graphics_card && !renderer) {
         status = sdl_error("cannot create a renderer");
         return false;
     }
     // Without a graphics card the driver's rasterizer pays per triangle across all cores, several
     // times what ours costs for the same frame; ours then draws and the renderer only shows it.
-    if (renderer_draws_on_cpu(renderer)) {
+    if (!try_graphics_card || renderer_draws_on_cpu(renderer)) {
         rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
         // SDL's own blitter copies the finished frame into the window's pixel buffer, more
         // cheaply than emulated OpenGL would (hence no accelerated framebuffer either).
-        SDL_DestroyRenderer(renderer);
+        if (renderer) SDL_DestroyRenderer(renderer);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
@@ -288,14 +311,7 @@ bool DisplayBackend::open_offscreen(std::string&) {
     return true;
 }
 
-bool DisplayBackend::load_font(std::string& status) {
-    const std::filesystem::path path =
-        settings.font_path.empty() ? default_font_path() : std::filesystem::path(settings.font_path);
-    std::string font_status;
-    if (!fonts.load(path, font_status)) {
-        status = font_status;
-        return false;
-    }
+bool DisplayBackend::use_font(std::string& status) {
     if (!upload_font(status)) return false;
     fonts.set_texture(font_texture.id());
     canvas_backend = std::make_unique<CanvasBackend>(fonts, canvas_size());

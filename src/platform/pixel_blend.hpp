@@ -32,7 +32,14 @@ public:
 
     // The first `count` (1 to 4) of four colours, each over its own pixel. The colours come in a
     // register: four separate stores read back as one load would stall the load.
+    // Four clear colours leave the pixels as they are and four opaque ones replace them, as the
+    // blend would: glyph cells are mostly clear, pictures mostly opaque.
     static void each(std::uint32_t* pixels, int count, __m128i colors) {
+        constexpr int ALPHA_BYTES = 0x8888;
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(colors, _mm_set1_epi8(-1))) & ALPHA_BYTES;
+        if (opaque == ALPHA_BYTES) return store(pixels, count, colors);
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(colors, _mm_setzero_si128())) & ALPHA_BYTES;
+        if (clear == ALPHA_BYTES) return;
         const __m128i dst = load(pixels, count);
         store(pixels, count,
               _mm_packus_epi16(Terms(low_half(colors)).over(low_half(dst)),

@@ -160,8 +160,24 @@ private:
     TexelSampling::Axis texture_row;
 };
 
+// One colour over one texture row, the spans of stretched pictures and of text: four pixels
+// sampled and tinted at once, the same colours as the walk gives one by one.
+void shade_upright_span(std::uint32_t* row, int left, int right, float centre_y, const Shading& s) {
+    const float x = static_cast<float>(left) + 0.5f;
+    float u = s.u.at(x, centre_y);
+    const TexelSampling::Axis texture_row = TexelSampling::axis(s.v.at(x, centre_y), s.texture->height);
+    float columns[4];
+    for (int at = left; at < right; at += 4) {
+        for (float& column : columns) column = u, u += s.u.dx;  // summed in order, as the walk does
+        const __m128i texels = TexelSampling::sample_four(*s.texture, columns, texture_row);
+        PixelBlend::each(row + at, std::min(4, right - at), TexelSampling::tint_four(texels, s.color));
+    }
+}
+
 template <ColorVariation COLOR, TexelVariation TEXEL>
 void shade_span(std::uint32_t* row, int left, int right, float centre_y, const Shading& s) {
+    if constexpr (COLOR == ColorVariation::NONE && TEXEL == TexelVariation::ALONG_ROW)
+        return shade_upright_span(row, left, right, centre_y, s);
     ShadeWalk<COLOR, TEXEL> walk(s, static_cast<float>(left) + 0.5f, centre_y);
     for (int x = left; x < right; x += 4) {
         const int count = std::min(4, right - x);

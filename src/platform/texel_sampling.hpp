@@ -5,6 +5,12 @@
 // along that axis gives one texel exactly, so those blends are skipped: `sample` always returns
 // what the full blend would. Only the software rasterizer uses this; it is inline so that the
 // rasterizer's span loops keep it so.
+//
+// Upright spans (one texture row along the span: stretched pictures, text) take four pixels at
+// a time in SSE2 registers, which every x86-64 target has: `sample_four` and `tint_four` give
+// exactly what `sample` and `tint` give pixel by pixel.
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,5 +68,92 @@ inline std::uint32_t sample(const RasterTexture& texture, const Axis& column, co
 
 inline std::uint32_t sample(const RasterTexture& texture, float u, float v) {
     return sample(texture, axis(u, texture.width), axis(v, texture.height));
+}
+
+// A texel multiplied by a colour, channel by channel, each product / 255 rounded to nearest.
+inline std::uint32_t tint(std::uint32_t texel, std::uint32_t color) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t product = ((texel >> shift) & 0xFF) * ((color >> shift) & 0xFF) + 128;
+        out |= ((product + (product >> 8)) >> 8) << shift;
+    }
+    return out;
+}
+
+namespace Four {
+// Two packed pixels as eight 16-bit lanes, a channel to a lane, and back.
+inline __m128i low_half(__m128i pixels) { return _mm_unpacklo_epi8(pixels, _mm_setzero_si128()); }
+inline __m128i high_half(__m128i pixels) { return _mm_unpackhi_epi8(pixels, _mm_setzero_si128()); }
+
+// Weights of 0..255 in 32-bit lanes, each spread over the four channel lanes of its pixel:
+// the first two pixels' and the last two's.
+inline __m128i low_weights(__m128i weights) {
+    const __m128i pairs = _mm_unpacklo_epi32(weights, weights);
+    return _mm_or_si128(pairs, _mm_slli_epi32(pairs, 16));
+}
+inline __m128i high_weights(__m128i weights) {
+    const __m128i pairs = _mm_unpackhi_epi32(weights, weights);
+    return _mm_or_si128(pairs, _mm_slli_epi32(pairs, 16));
+}
+
+// `mix` in 16-bit lanes; every lane stays below 65536: at most 255 * 256.
+inline __m128i mix(__m128i a, __m128i b, __m128i weight) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), weight);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 8);
+}
+
+// Four packed pixels from `first` to `second` by per-pixel weights.
+inline __m128i mix_pixels(__m128i first, __m128i second, __m128i weights) {
+    return _mm_packus_epi16(mix(low_half(first), low_half(second), low_weights(weights)),
+                            mix(high_half(first), high_half(second), high_weights(weights)));
+}
+
+// floor for values that fit an int.
+inline __m128 floor(__m128 at) {
+    const __m128 truncated = _mm_cvtepi32_ps(_mm_cvttps_epi32(at));
+    return _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, at), _mm_set1_ps(1.0f)));
+}
+
+inline __m128i clamp(__m128i value, __m128i low, __m128i high) {
+    const __m128i above_low = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi32(value, low), value),
+                                           _mm_andnot_si128(_mm_cmpgt_epi32(value, low), low));
+    const __m128i too_high = _mm_cmpgt_epi32(above_low, high);
+    return _mm_or_si128(_mm_and_si128(too_high, high), _mm_andnot_si128(too_high, above_low));
+}
+
+inline __m128i gather(const std::uint32_t* row, __m128i columns) {
+    alignas(16) std::int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), columns);
+    return _mm_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]), static_cast<int>(row[at[2]]),
+                          static_cast<int>(row[at[3]]));
+}
+}  // namespace Four
+
+// `sample` at four column coordinates on one row `line` of the texture.
+inline __m128i sample_four(const RasterTexture& texture, const float (&u)[4], const Axis& line) {
+    const __m128 at = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(u), _mm_set1_ps(-1.0f)),
+                                 _mm_set1_ps(static_cast<float>(texture.width)));
+    const __m128 before = Four::floor(at);
+    const __m128i index = _mm_cvttps_epi32(before);
+    const __m128i last = _mm_set1_epi32(texture.width - 1), zero = _mm_setzero_si128();
+    const __m128i first = Four::clamp(index, zero, last);
+    const __m128i second = Four::clamp(_mm_add_epi32(index, _mm_set1_epi32(1)), zero, last);
+    const __m128i weights = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(at, before), _mm_set1_ps(256.0f)));
+    const std::uint32_t* upper = row(texture, line.first);
+    const __m128i along_upper = Four::mix_pixels(Four::gather(upper, first), Four::gather(upper, second), weights);
+    if (line.weight == 0) return along_upper;
+    const std::uint32_t* lower = row(texture, line.second);
+    const __m128i along_lower = Four::mix_pixels(Four::gather(lower, first), Four::gather(lower, second), weights);
+    return Four::mix_pixels(along_upper, along_lower, _mm_set1_epi32(static_cast<int>(line.weight)));
+}
+
+// `tint` of four texels by one colour.
+inline __m128i tint_four(__m128i texels, std::uint32_t color) {
+    const __m128i color16 = Four::low_half(_mm_set1_epi32(static_cast<int>(color)));
+    const auto tint_two = [&](__m128i texels16) {
+        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(texels16, color16), _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+    };
+    return _mm_packus_epi16(tint_two(Four::low_half(texels)), tint_two(Four::high_half(texels)));
 }
 }  // namespace TexelSampling

@@ -58,3 +58,23 @@ TEST(PixelBlend, BlendsEachColourOverItsOwnPixel) {
         EXPECT_EQ(row, want) << count << " pixels";
     }
 }
+
+// Groups of four all opaque or all clear take a shortcut; those mixed with each other or with
+// pixels past the run's end must still blend exactly the pixels of the run.
+TEST(PixelBlend, OpaqueAndClearGroupsGiveTheBlend) {
+    const std::uint32_t opaque = pack(200, 100, 50, 255), other_opaque = pack(1, 2, 3, 255), clear = pack(9, 8, 7, 0);
+    const std::uint32_t groups[][4] = {{opaque, other_opaque, opaque, opaque},
+                                       {clear, clear, clear, clear},
+                                       {opaque, opaque, opaque, clear},
+                                       {clear, clear, clear, opaque},
+                                       {clear, opaque, clear, opaque},
+                                       {0, 0, 0, 0}};
+    for (const auto& colors : groups)
+        for (int count = 1; count <= 4; ++count) {
+            std::vector<std::uint32_t> row = striped_row(6), want = row;
+            for (int i = 0; i < count; ++i) want[1 + i] = over(want[1 + i], colors[i]);
+            PixelBlend::each(row.data() + 1, count, _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors)));
+            EXPECT_EQ(row, want) << std::hex << colors[0] << " " << colors[3] << std::dec << ", " << count
+                                 << " pixels";
+        }
+}

@@ -67,3 +67,59 @@ TEST(TexelSampling, OnATexelCentreItIsThatTexel) {
     EXPECT_EQ(TexelSampling::sample(texture, 0, 0), 1u);
     EXPECT_EQ(TexelSampling::sample(texture, -1, 5), 4u);  // clamped to the edge
 }
+
+namespace {
+std::uint32_t lane(__m128i four, int i) {
+    alignas(16) std::uint32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), four);
+    return out[i];
+}
+}  // namespace
+
+// Four columns of one row at a time, as upright spans read them: the same texels as one at a
+// time, at texel centres, at whole factors and anywhere, inside the texture and past its edges.
+TEST(TexelSampling, FourAlongARowGiveWhatOneAtATimeGives) {
+    std::mt19937 random(29);
+    for (int round = 0; round < 400; ++round) {
+        const RasterTexture texture = random_texture(random);
+        std::uniform_real_distribution<float> anywhere(-3.0f, 45.0f), step(-2.5f, 2.5f);
+        std::uniform_int_distribution<int> centre(-2, 42), factor(0, 4);
+        const bool on_centres = round % 2 == 0;
+        const float v = on_centres ? static_cast<float>(centre(random)) : anywhere(random);
+        const TexelSampling::Axis line = TexelSampling::axis(v, texture.height);
+        for (int span = 0; span < 50; ++span) {
+            float u[4];
+            u[0] = on_centres ? static_cast<float>(centre(random)) : anywhere(random);
+            const float du = on_centres ? static_cast<float>(factor(random)) : step(random);
+            for (int i = 1; i < 4; ++i) u[i] = u[i - 1] + du;
+            const __m128i four = TexelSampling::sample_four(texture, u, line);
+            for (int i = 0; i < 4; ++i)
+                ASSERT_EQ(lane(four, i), TexelSampling::sample(texture, TexelSampling::axis(u[i], texture.width), line))
+                    << "at " << u[i] << ", " << v << " in " << texture.width << "x" << texture.height;
+        }
+    }
+}
+
+TEST(TexelSampling, TintIsEachChannelsProductRoundedToNearest) {
+    EXPECT_EQ(TexelSampling::tint(0x80FF4000, 0xFFFFFFFF), 0x80FF4000u);  // white leaves the texel
+    EXPECT_EQ(TexelSampling::tint(0xFFFFFFFF, 0x12345678), 0x12345678u);  // a white texel gives the colour
+    EXPECT_EQ(TexelSampling::tint(0x80FFFFFF, 0xFF102030), 0x80102030u);  // glyph coverage
+    EXPECT_EQ(TexelSampling::tint(0x00000080, 0x00000080), 0x00000040u);  // 128 * 128 / 255 = 64.25
+    EXPECT_EQ(TexelSampling::tint(0x000000C0, 0x000000C0), 0x00000091u);  // 192 * 192 / 255 = 144.56
+}
+
+TEST(TexelSampling, FourTintedGiveWhatOneAtATimeGives) {
+    std::mt19937 random(31);
+    const std::uint32_t special[] = {0xFFFFFFFF, 0x00FFFFFF, 0xFF000000, 0, 0x80FFFFFF};
+    for (int round = 0; round < 20000; ++round) {
+        const auto pick = [&] {
+            return random() % 4 == 0 ? special[random() % 5] : static_cast<std::uint32_t>(random());
+        };
+        const std::uint32_t texels[4] = {pick(), pick(), pick(), pick()}, color = pick();
+        const __m128i four = TexelSampling::tint_four(
+            _mm_setr_epi32(static_cast<int>(texels[0]), static_cast<int>(texels[1]), static_cast<int>(texels[2]),
+                           static_cast<int>(texels[3])),
+            color);
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(lane(four, i), TexelSampling::tint(texels[i], color));
+    }
+}
