@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/scene.hpp"
+#include "platform/value.hpp"
 
 class Main;
 
@@ -54,7 +55,7 @@ public:
     static std::string link_path(const std::string& profile_path);
     static std::string journal_path(const std::string& profile_path);
     // True when no restore journal exists or the roll-back completed; false when a step fails.
-    // A journal is trusted only whole: version 1 and a list of at least one target, each once
+    // A journal is trusted only whole: version 1 and a list of targets, each once
     // and each with its ".pre-cloud" copy. Any other journal is moved to a dated name beside
     // it and nothing else is touched. The roll-back moves every file it would remove or
     // overwrite to a dated name first, so it takes away nothing it cannot put back.
@@ -71,6 +72,11 @@ public:
     void setup(Main& game);
     // True while the start-up check is pending or the confirmation dialog is shown.
     bool active() const;
+    // Puts a downloaded bundle in place of the local progress and links this device to it at
+    // `revision`; true when the complete new set is in place. Refuses, touching nothing, a
+    // bundle that fails its validation, an invalid code or a revision below 1. The caller
+    // suspends autosave and reloads the scene after a success.
+    bool install(const Value& bundle, const std::string& recovery_code, std::int64_t at_revision);
 
     bool enabled = false;
     // Set while the start-up check waits for the service, and while its confirmation shows.
@@ -80,4 +86,5 @@ public:
     std::int64_t revision = 0;
     std::string fingerprint;
     std::string status = OFF_STATUS;
+    std::string profile_path;  // the active profile's; the slot files lie beside it
 };
