@@ -12,6 +12,7 @@
 #include "network/net_protocol.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_restore.hpp"
+#include "platform/build_info.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
@@ -156,9 +157,17 @@ bool CloudSave::valid_code(std::string_view text) {
     return text.starts_with("VK-") && NetProtocol::hex_key(text.substr(3), CODE_DIGITS);
 }
 
-CloudSave::CloudSave() : Node("CloudSave") {}
+CloudSave::CloudSave()
+    : Node("CloudSave"),
+      endpoint(BuildInfo::SITE() + "/api/cloud-save"),
+      http(std::make_unique<HttpClient>(HttpClientSettings{.timeout = REQUEST_TIMEOUT,
+                                                           .max_reply_bytes = MAX_REPLY_BYTES,
+                                                           .accept_compressed = !Os::is_web()})) {}
+
+CloudSave::~CloudSave() = default;
 
 void CloudSave::setup(Main& game) {
+    g = &game;
     profile_path = game.cosmetics->path;
     enabled = !game.cosmetics->memory_only && !Os::has_argument("--web-qa");
     if (!enabled) {
@@ -170,10 +179,9 @@ void CloudSave::setup(Main& game) {
     code = link->code;
     revision = link->revision;
     fingerprint = link->fingerprint;
-    // A linked device would now block the game on its start-up check until the service
-    // answers. This build has no cloud service client, so the check's request can never
-    // start, and a check that cannot start ends at once: the game opens on local progress.
-    status = UNAVAILABLE_STATUS;
+    // Pending from the first frame, so nothing moves before the check has begun.
+    startup_check_pending = true;
+    if (tree()) tree()->call_deferred([this] { startup(); });
 }
 
 std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& profile_path) {
@@ -184,8 +192,6 @@ std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& pro
     return link->record;
 }
 
-// Neither the start-up check nor the confirmation dialog can be under way in this build
-// (see setup), so nothing ever holds the game still here.
 bool CloudSave::active() const { return startup_check_pending || confirmation_shown; }
 
 bool CloudSave::install(const Value& bundle, const std::string& recovery_code, std::int64_t at_revision) {
