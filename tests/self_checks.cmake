@@ -98,6 +98,7 @@ foreach(capture capture capture-boss capture-upgrade capture-dead capture-won ca
         capture-banked capture-collision capture-flames capture-sector-recap)
   vesk_capture(${capture} --${capture})
 endforeach()
+vesk_capture(capture-cloud-settings --capture-cloud-settings)
 vesk_capture(capture-map-31 --capture-map 40)
 vesk_capture(capture-star-map --capture-star-map)
 vesk_capture(capture-gates --capture-gates)

@@ -14,6 +14,9 @@
 #include "checks/scratch_store.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
+#include "input/cloud_panel.hpp"
+#include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
@@ -184,4 +187,17 @@ Value CloudChecks::progress_cloud(Main& g) {
     Value report = list.report();
     report.set("real_player_files_touched", Value(false));
     return report;
+}
+
+void CloudChecks::capture_settings(Main& g) {
+    g.verification.testing = true;
+    // After start-up, once the panel and the focus manager exist.
+    if (!g.prefs || !g.tree()) return;
+    g.tree()->call_deferred([&g] {
+        Preferences& prefs = *g.prefs;
+        if (!prefs.active()) prefs.toggle();
+        if (!prefs.menu) return;
+        prefs.menu->show_tab(static_cast<int>(prefs.menu->tab_count()) - 1);
+        if (prefs.menu->cloud_panel) prefs.menu->cloud_panel->show_details(true);
+    });
 }

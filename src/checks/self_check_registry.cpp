@@ -203,6 +203,7 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
     checks.register_capture("--capture-options", "--capture-menu", SettingsCaptures::options);
+    checks.register_capture("--capture-cloud-settings", "--capture-menu", CloudChecks::capture_settings);
     checks.register_adjuster("--capture-options-tab", SettingsCaptures::options_tab);
     checks.register_capture("--capture-name", "--capture-menu", SettingsCaptures::name);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
