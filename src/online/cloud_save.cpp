@@ -17,6 +17,9 @@
 #include "platform/json.hpp"
 #include "platform/os.hpp"
 #include "platform/save_file.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/confirmation_dialog.hpp"
+#include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace fs = std::filesystem;
@@ -169,6 +172,14 @@ CloudSave::~CloudSave() = default;
 void CloudSave::setup(Main& game) {
     g = &game;
     profile_path = game.cosmetics->path;
+    dialog = &add<ConfirmationDialog>(LOAD_TITLE, "", "CloudDialog");
+    dialog->set_custom_minimum_size({620, 240});
+    dialog->ok_button().set_text("REPLACE LOCAL PROGRESS");
+    dialog->cancel_button().set_text("KEEP LOCAL");
+    UiTheme::apply_to(*dialog);
+    dialog->on_confirmed = [this] { restore_pending(); };
+    dialog->on_canceled = [this] { cancel_dialog(); };
+    dialog->hide();
     enabled = !game.cosmetics->memory_only && !Os::has_argument("--web-qa");
     if (!enabled) {
         status = DISABLED_STATUS;
@@ -192,7 +203,7 @@ std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& pro
     return link->record;
 }
 
-bool CloudSave::active() const { return startup_check_pending || confirmation_shown; }
+bool CloudSave::active() const { return startup_check_pending || (dialog && dialog->visible()); }
 
 bool CloudSave::install(const Value& bundle, const std::string& recovery_code, std::int64_t at_revision) {
     if (!CloudBundle::valid_bundle(bundle) || !valid_code(recovery_code) || at_revision < 1) return false;

@@ -18,6 +18,7 @@
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
+class ConfirmationDialog;
 class Main;
 
 class CloudSave : public Node {
@@ -86,6 +87,11 @@ public:
     static constexpr const char* UNLINKED =
         "Device unlinked. Local progress kept; cloud save remains available.";
     static constexpr double UPLOAD_CHECK_SECONDS = 20.0;
+    static constexpr const char* LOAD_TITLE = "Load cloud progress?";
+    static constexpr const char* STARTUP_TITLE = "Syncing cloud progress";
+    static constexpr const char* STARTUP_TEXT =
+        "Checking for your newest cloud save before opening the game.\nYour local progress is kept if you "
+        "are offline.";
     static constexpr std::size_t MAX_REPLY_BYTES = 1'600'000;
     static constexpr std::chrono::seconds REQUEST_TIMEOUT{20};
 
@@ -126,7 +132,7 @@ public:
 
     // Enabled unless the profile is memory-only or "--web-qa" is given; reads the device link.
     void setup(Main& game);
-    // True while the start-up check is pending or the confirmation dialog is shown.
+    // True while the start-up check is pending or the dialog is shown.
     bool active() const;
     // Puts a downloaded bundle in place of the local progress and links this device to it at
     // `revision`; true when the complete new set is in place. Refuses, touching nothing, a
@@ -166,9 +172,8 @@ public:
     void unlink();
 
     bool enabled = false;
-    // Set while the start-up check waits for the service, and while its confirmation shows.
+    // Set while the start-up check waits for the service.
     bool startup_check_pending = false;
-    bool confirmation_shown = false;
     std::string code;
     std::int64_t revision = 0;
     std::string fingerprint;
@@ -201,6 +206,11 @@ private:
     // Uploads changed progress once `timer` reaches UPLOAD_CHECK_SECONDS on a safe screen.
     void upload_check();
 
+    // The start-up dialog and the load confirmation, one dialog.
+    void show_dialog(const char* title, const std::string& text, bool can_confirm, const char* cancel_text);
+    void hide_dialog();
+
     Main* g = nullptr;
     std::unique_ptr<HttpClient> http;
+    ConfirmationDialog* dialog = nullptr;
 };

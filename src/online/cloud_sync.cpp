@@ -14,6 +14,8 @@
 #include "platform/build_info.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/confirmation_dialog.hpp"
 #include "progression/pilot_rules.hpp"
 #include "sectors/galaxy_gates.hpp"
 
@@ -241,7 +243,7 @@ void CloudSave::ask_to_restore(const Value& bundle, std::int64_t at_revision) {
         static_cast<int>(PilotRules::level_for_xp(stats ? Json::get_int(*stats, "xp") : 0)),
         static_cast<int>(Json::get_int(profile, "wallet")), static_cast<int>(at_revision));
     pending_text = text;
-    confirmation_shown = !test_mode;
+    show_dialog(LOAD_TITLE, pending_text, true, "KEEP LOCAL");
     status = CONFIRM_RESTORE;
 }
 
@@ -255,7 +257,7 @@ void CloudSave::restore_pending() {
         return;
     }
     pending = Value(Value::Dictionary{});
-    confirmation_shown = false;
+    hide_dialog();
     g->autosave->suspended = true;
     if (tree()) tree()->reload_scene();
 }
@@ -283,13 +285,14 @@ void CloudSave::startup() {
     if (revision == 0 && signed_in()) account_create_missing = true;
     startup_check_pending = true;
     checked = false;
+    show_dialog(STARTUP_TITLE, STARTUP_TEXT, false, "PLAY OFFLINE");
     if (!send("check", code)) finish_startup();
 }
 
 void CloudSave::finish_startup() {
     if (!startup_check_pending) return;
     startup_check_pending = false;
-    confirmation_shown = false;
+    hide_dialog();
 }
 
 void CloudSave::accept_startup(const Value& bundle, std::int64_t cloud_revision) {
@@ -342,7 +345,7 @@ void CloudSave::cancel_dialog() {
         return;
     }
     pending = Value(Value::Dictionary{});
-    confirmation_shown = false;
+    hide_dialog();
     status = LOAD_CANCELLED;
 }
 
@@ -394,4 +397,20 @@ void CloudSave::unlink() {
     checked = conflict = account_create_missing = false;
     pending = Value(Value::Dictionary{});
     status = UNLINKED;
+}
+
+// == Dialog ==
+
+void CloudSave::show_dialog(const char* title, const std::string& text, bool can_confirm,
+                            const char* cancel_text) {
+    if (!dialog || test_mode) return;
+    dialog->set_title(title);
+    dialog->set_text(text);
+    dialog->ok_button().set_visible(can_confirm);
+    dialog->cancel_button().set_text(cancel_text);
+    dialog->popup_centered();
+}
+
+void CloudSave::hide_dialog() {
+    if (dialog && dialog->visible()) dialog->hide();
 }

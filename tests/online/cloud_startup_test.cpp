@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include "../core/game_fixture.hpp"
+#include "core/autosave.hpp"
 #include "core/main.hpp"
 #include "online/cloud_bundle.hpp"
+#include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
+#include "platform/json.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -101,4 +104,35 @@ TEST_F(CloudStartupTest, PlayingOfflineEndsTheCheckAndALateReplyIsIgnored) {
     cloud.completed(late);
     EXPECT_EQ(cloud.status, CloudSave::PLAYING_OFFLINE);
     EXPECT_EQ(cloud.revision, 3);
+}
+
+TEST_F(CloudStartupTest, ALoadedSaveWaitsInTheDialogUntilThePlayerDecides) {
+    cloud.test_mode = false;
+    cloud.startup_check_pending = false;
+    const Value bundle = CloudBundle::collect(game());
+    std::string error;
+    const Value body(
+        Value::Dictionary{{"revision", Value(5)}, {"envelope", CloudEnvelope::seal(bundle, CODE)}});
+    HttpResult loaded;
+    loaded.result = HttpResult::COMPLETE;
+    loaded.status = 200;
+    loaded.body = *Json::write(body, error);
+    for (const bool confirm : {false, true}) {
+        cloud.busy = true;
+        cloud.operation = "load";
+        cloud.request_code = CODE;
+        cloud.completed(loaded);
+        ASSERT_TRUE(cloud.active()) << cloud.status;
+        EXPECT_EQ(cloud.pending_revision, 5);
+        EXPECT_EQ(cloud.status, CloudSave::CONFIRM_RESTORE);
+        if (confirm)
+            cloud.restore_pending();
+        else
+            cloud.cancel_dialog();
+        EXPECT_FALSE(cloud.active());
+        EXPECT_EQ(cloud.pending.size(), 0u);
+        EXPECT_EQ(fs::exists(cloud.profile_path), confirm) << "only a confirmed load replaces local progress";
+        EXPECT_EQ(game().autosave->suspended, confirm) << "autosave never writes over the installed files";
+    }
+    EXPECT_EQ(cloud.revision, 5);
 }
