@@ -51,13 +51,13 @@ endfunction()
 # The checks of what is built must have run and held.
 vesk_self_check(ui_upgrades 0 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --ui-upgrades-test)
 vesk_self_check(progression 0 "^PROGRESSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --progression-test)
-waiting_for_later(BANK_CHART_WAITING "The cloud bundle of the banked runs")
-vesk_self_check(bank_chart 1 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${BANK_CHART_WAITING}\\}$" --bank-chart-test)
+vesk_self_check(bank_chart 0 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --bank-chart-test)
+vesk_self_check(progress_cloud 0 "^PROGRESS_CLOUD_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --progress-cloud-test)
 vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
 waiting_for_later(MEMORY_WAITING "The co-op restart cycle")
 vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${MEMORY_WAITING},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
-# The cloud bundle and co-op are not built yet; every launcher, chip and drone check holds.
-waiting_for_later(ROCKET_WAITING "the cloud bundle of a run with missiles" "the co-op step with the guest's missiles")
+# Co-op is not built yet; every launcher, chip, drone and cloud bundle check holds.
+waiting_for_later(ROCKET_WAITING "the co-op step with the guest's missiles")
 vesk_self_check(rocket_equipment 1 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ROCKET_WAITING},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
 # Co-op is not built yet; every ammunition, booster, drone and gate prize check holds.
 waiting_for_later(SUPPLIES_WAITING "the local co-op run with the guest's own ammunition")
@@ -95,6 +95,7 @@ foreach(capture capture capture-boss capture-upgrade capture-dead capture-won ca
         capture-banked capture-collision capture-flames capture-sector-recap)
   vesk_capture(${capture} --${capture})
 endforeach()
+vesk_capture(capture-cloud-settings --capture-cloud-settings)
 vesk_capture(capture-map-31 --capture-map 40)
 vesk_capture(capture-star-map --capture-star-map)
 vesk_capture(capture-gates --capture-gates)

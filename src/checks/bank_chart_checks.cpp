@@ -11,19 +11,21 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/scratch_store.hpp"
 #include "core/main.hpp"
-#include "world/run_checkpoint.hpp"
-#include "world/run_save.hpp"
 #include "input/preferences.hpp"
 #include "network/crew_identity.hpp"
+#include "online/cloud_bundle.hpp"
 #include "platform/canvas.hpp"
 #include "platform/display.hpp"
+#include "presentation/gate_seals.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "presentation/gate_seals.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 constexpr const char* FILE_NAME = "chart-test.save";
@@ -32,42 +34,6 @@ constexpr std::string_view LONG_NAME = "WWWWWWWWWWWWWWWWWWWW";
 constexpr std::string_view LONG_NAME_TAG = "MMMMM";
 
 // == Fixture ==
-
-// The game's own store is set aside for the scenario and put back at the end.
-class ScratchStore {
-public:
-    explicit ScratchStore(Main& game)
-        : g(game), kept(std::move(game.run_save_store)), kept_resume(game.resume_data) {
-        const std::filesystem::path folder = std::filesystem::path(g.prefs->path).parent_path();
-        path = (folder / FILE_NAME).string();
-        use(fresh(path));
-    }
-    ~ScratchStore() {
-        g.run_save_store = std::move(kept);
-        g.run_save = g.run_save_store.get();
-        g.resume_data = kept_resume;
-        g.state = Screen::menu;
-    }
-    ScratchStore(const ScratchStore&) = delete;
-    ScratchStore& operator=(const ScratchStore&) = delete;
-
-    static std::unique_ptr<RunSave> fresh(const std::string& at) {
-        auto store = std::make_unique<RunSave>();
-        store->path = at;
-        return store;
-    }
-    void use(std::unique_ptr<RunSave> store) {
-        g.run_save_store = std::move(store);
-        g.run_save = g.run_save_store.get();
-    }
-
-    std::string path;
-
-private:
-    Main& g;
-    std::unique_ptr<RunSave> kept;
-    Value kept_resume;
-};
 
 void clear_room(Main& g) {
     g.world.enemies.clear();
@@ -107,7 +73,11 @@ void check_banked_runs(Main& g, ScratchStore& store, Checklist& list) {
     list.check(g.extract_run() && g.run_save->banked.size() == 2, "the second run banked gives two entries");
     list.check(RunSave::valid_envelope(g.run_save->envelope(g.run_save->memory_data)),
                "the store's envelope passes its validator");
-    list.not_built("The cloud bundle of the banked runs");
+    const Value bundle = CloudBundle::collect(g);
+    const Value vault = CloudBundle::decode_run(CloudBundle::slot(bundle, "vault"), CloudBundle::RUN_HEADER);
+    const Value* banked = vault.get("banked");
+    list.check(CloudBundle::valid_bundle(bundle) && banked && banked->size() == 2,
+               "the cloud bundle validates and its vault slot carries both banked runs");
 
     auto reader = ScratchStore::fresh(store.path);
     const Value active = reader->load_data();
@@ -264,7 +234,7 @@ void check_identity_plate(Main& g, Checklist& list) {
 Value BankChartChecks::run(Main& g) {
     Checklist list;
     {
-        ScratchStore store(g);
+        ScratchStore store(g, FILE_NAME);
         check_banked_runs(g, store, list);
         check_old_and_mixed(g, list);
         check_jump_gate(g, list);

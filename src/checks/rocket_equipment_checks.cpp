@@ -6,6 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
+#include "online/cloud_bundle.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -128,6 +129,19 @@ void check_cover_and_pause(Main& g, Checklist& list) {
     list.check(rocket_count(g) == 1, "with the wall gone the chip fires one rocket without the fire button");
 }
 
+// The cloud bundle carries a checkpoint with a missile in flight, and its vault slot reads
+// back with the rocket timer it was given.
+void check_bundle_with_missiles(Main& g, const Value& snapshot, Checklist& list) {
+    const Value kept = g.resume_data;
+    g.resume_data = snapshot;
+    const Value bundle = CloudBundle::collect(g);
+    g.resume_data = kept;
+    const Value vault = CloudBundle::decode_run(CloudBundle::slot(bundle, "vault"), CloudBundle::RUN_HEADER);
+    const Value* active = vault.get("active");
+    list.check(CloudBundle::valid_bundle(bundle) && (active ? *active : vault) == snapshot,
+               "the cloud bundle of a run with missiles validates and carries the run");
+}
+
 void check_checkpoint_and_hit(Main& g, Checklist& list) {
     clear_case(g, "launcher_homing", "cpu_none");
     add_enemy(g, {300, 0});
@@ -147,7 +161,7 @@ void check_checkpoint_and_hit(Main& g, Checklist& list) {
     for (double time = 0; time < 0.9; time += STEP) g.update_bullets(STEP);
     const Enemy* target = g.world.find_enemy(id);
     list.check(target && target->hp < target->max_hp, "the round update curves the missile into its target");
-    list.not_built("the cloud bundle of a run with missiles");
+    check_bundle_with_missiles(g, snapshot, list);
     list.not_built("the co-op step with the guest's missiles");
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "checks/capture_arrangements.hpp"
 #include "checks/career_checks.hpp"
 #include "checks/checkpoint_checks.hpp"
+#include "checks/cloud_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/crew_checks.hpp"
@@ -109,6 +110,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("boss_encounter", BossChecks::boss_encounter);
     checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
     checks.register_scenario("bank_chart", BankChartChecks::run);
+    checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
@@ -201,6 +203,7 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
     checks.register_capture("--capture-options", "--capture-menu", SettingsCaptures::options);
+    checks.register_capture("--capture-cloud-settings", "--capture-menu", CloudChecks::capture_settings);
     checks.register_adjuster("--capture-options-tab", SettingsCaptures::options_tab);
     checks.register_capture("--capture-name", "--capture-menu", SettingsCaptures::name);
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);

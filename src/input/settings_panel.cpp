@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/main.hpp"
+#include "input/cloud_panel.hpp"
 #include "input/controller_settings.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/music.hpp"
@@ -440,7 +441,10 @@ void SettingsPanel::change_name(const std::string& text) {
 }
 
 // The account client and cloud sync add their forms here.
-void SettingsPanel::build_account_page() { option_page("Account"); }
+void SettingsPanel::build_account_page() {
+    VBoxContainer& page = option_page("Account");
+    if (Main* g = prefs.game(); g && g->cloud) cloud_panel = &page.add<CloudPanel>(*g);
+}
 
 // ==== Shown and hidden ====
 

@@ -17,6 +17,7 @@
 
 class Button;
 class CheckButton;
+class CloudPanel;
 class ColorPickerButton;
 class ControllerSettings;
 class CrosshairPreview;
@@ -117,6 +118,7 @@ public:
     CheckButton* fullscreen_box = nullptr;
     CheckButton* auto_aim_box = nullptr;
     LineEdit* name_edit = nullptr;
+    CloudPanel* cloud_panel = nullptr;  // on the Account page; none without a cloud client
     OptionList* crosshair_shape_select = nullptr;
     ColorPickerButton* crosshair_color_select = nullptr;
     CrosshairPreview* crosshair_preview = nullptr;

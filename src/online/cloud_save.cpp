@@ -10,10 +10,16 @@
 
 #include "core/main.hpp"
 #include "network/net_protocol.hpp"
+#include "online/cloud_bundle.hpp"
+#include "online/cloud_restore.hpp"
+#include "platform/build_info.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
 #include "platform/save_file.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/confirmation_dialog.hpp"
+#include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace fs = std::filesystem;
@@ -47,8 +53,9 @@ bool is_file(const std::string& path) {
 }
 
 // The names listed in a journal, or nothing when the journal cannot be trusted whole: not
-// JSON, another version, another key, an empty list, a name twice or that is not a target, or
-// a target without its copy. An empty list would have the roll-back take every file away.
+// JSON, another version, another key, a name twice or that is not a target, or a target
+// without its copy. An empty list is a restore onto a folder without progress: its roll-back
+// puts every target aside.
 std::optional<std::set<std::string>> read_journal(const std::string& journal,
                                                   const std::vector<CloudSave::NamedPath>& targets) {
     const FileStore store;
@@ -59,7 +66,7 @@ std::optional<std::set<std::string>> read_journal(const std::string& journal,
     const Value* version = document->get("version");
     const Value* listed = document->get("existed");
     if (!version || !version->is_int() || version->as_int() != 1) return std::nullopt;
-    if (!listed || !listed->is_array() || listed->as_array()->empty()) return std::nullopt;
+    if (!listed || !listed->is_array()) return std::nullopt;
     std::set<std::string> existed;
     for (const Value& entry : *listed->as_array()) {
         if (!entry.is_string()) return std::nullopt;
@@ -85,7 +92,8 @@ bool set_aside(FileStore& store, const CloudSave::NamedPath& target, bool listed
     std::error_code look;
     if (fs::is_directory(fs::symlink_status(target.path, look))) return false;
     if (listed) {
-        const FileStore::ReadResult current = store.read_capped(target.path, CloudSave::RESTORE_COPY_MAX_BYTES);
+        const FileStore::ReadResult current =
+            store.read_capped(target.path, CloudSave::RESTORE_COPY_MAX_BYTES);
         if (current.ok && current.bytes == pre_cloud_copy(store, target.path)) return true;
     }
     std::string error;
@@ -152,9 +160,26 @@ bool CloudSave::valid_code(std::string_view text) {
     return text.starts_with("VK-") && NetProtocol::hex_key(text.substr(3), CODE_DIGITS);
 }
 
-CloudSave::CloudSave() : Node("CloudSave") {}
+CloudSave::CloudSave()
+    : Node("CloudSave"),
+      endpoint(BuildInfo::SITE() + "/api/cloud-save"),
+      http(std::make_unique<HttpClient>(HttpClientSettings{.timeout = REQUEST_TIMEOUT,
+                                                           .max_reply_bytes = MAX_REPLY_BYTES,
+                                                           .accept_compressed = !Os::is_web()})) {}
+
+CloudSave::~CloudSave() = default;
 
 void CloudSave::setup(Main& game) {
+    g = &game;
+    profile_path = game.cosmetics->path;
+    dialog = &add<ConfirmationDialog>(LOAD_TITLE, "", "CloudDialog");
+    dialog->set_custom_minimum_size({620, 240});
+    dialog->ok_button().set_text("REPLACE LOCAL PROGRESS");
+    dialog->cancel_button().set_text("KEEP LOCAL");
+    UiTheme::apply_to(*dialog);
+    dialog->on_confirmed = [this] { restore_pending(); };
+    dialog->on_canceled = [this] { cancel_dialog(); };
+    dialog->hide();
     enabled = !game.cosmetics->memory_only && !Os::has_argument("--web-qa");
     if (!enabled) {
         status = DISABLED_STATUS;
@@ -165,10 +190,9 @@ void CloudSave::setup(Main& game) {
     code = link->code;
     revision = link->revision;
     fingerprint = link->fingerprint;
-    // A linked device would now block the game on its start-up check until the service
-    // answers. This build has no cloud service client, so the check's request can never
-    // start, and a check that cannot start ends at once: the game opens on local progress.
-    status = UNAVAILABLE_STATUS;
+    // Pending from the first frame, so nothing moves before the check has begun.
+    startup_check_pending = true;
+    if (tree()) tree()->call_deferred([this] { startup(); });
 }
 
 std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& profile_path) {
@@ -179,6 +203,14 @@ std::optional<CloudSave::DeviceLink> CloudSave::read_link(const std::string& pro
     return link->record;
 }
 
-// Neither the start-up check nor the confirmation dialog can be under way in this build
-// (see setup), so nothing ever holds the game still here.
-bool CloudSave::active() const { return startup_check_pending || confirmation_shown; }
+bool CloudSave::active() const { return startup_check_pending || (dialog && dialog->visible()); }
+
+bool CloudSave::install(const Value& bundle, const std::string& recovery_code, std::int64_t at_revision) {
+    if (!CloudBundle::valid_bundle(bundle) || !valid_code(recovery_code) || at_revision < 1) return false;
+    const DeviceLink link{recovery_code, at_revision, CloudBundle::digest(bundle)};
+    if (!CloudRestore::install(profile_path, CloudRestore::contents(bundle, link))) return false;
+    code = link.code;
+    revision = link.revision;
+    fingerprint = link.fingerprint;
+    return true;
+}

@@ -86,7 +86,7 @@ TEST_F(StartupFailure, AProfileSlotThatCannotBeOpenedStopsWithExitCodeOne) {
 TEST_F(StartupFailure, AnUntrustworthyRestoreJournalStopsWithExitCodeOneAndIsKeptAside) {
     const std::pair<const char*, std::string> journals[] = {
         {"not JSON", "{ broken journal"},
-        {"an empty list", R"({"version":1,"existed":[]})"},
+        {"version 2", R"({"version":2,"existed":["profile"]})"},
     };
     for (const auto& [label, journal] : journals) {
         fs::remove_all(user_data());

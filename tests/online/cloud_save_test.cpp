@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -123,7 +123,6 @@ TEST_F(CloudRestoreTest, AnUntrustworthyJournalIsKeptAsideAndTouchesNothingElse)
         {"version a real", R"({"version":1.0,"existed":["profile"]})"},
         {"existed missing", R"({"version":1})"},
         {"existed not a list", R"({"version":1,"existed":"profile"})"},
-        {"existed empty", R"({"version":1,"existed":[]})"},
         {"entry not a text", R"({"version":1,"existed":[1]})"},
         {"a name twice", R"({"version":1,"existed":["profile","profile"]})"},
         {"another key", R"({"version":1,"existed":["profile"],"also":["coop"]})"},
@@ -157,8 +156,24 @@ TEST_F(CloudRestoreTest, ARollBackKeepsAsideEveryFileItTakesAway) {
     std::multiset<std::string> kept;
     for (const auto& [name, text] : files())
         if (name.find(".refused-") != std::string::npos) kept.insert(text);
-    EXPECT_EQ(kept, (std::multiset<std::string>{"new profile", "new hangar", "new hangar backup", "new coop run",
-                                                 "new coop backup"}));
+    EXPECT_EQ(kept, (std::multiset<std::string>{"new profile", "new hangar", "new hangar backup",
+                                                "new coop run", "new coop backup"}));
+}
+
+TEST_F(CloudRestoreTest, AJournalListingNothingPutsEveryTargetAside) {
+    write("vesk-profile.json", "new profile");
+    write("hangar.json.bak", "new hangar backup");
+    write("unrelated.txt", "kept");
+    write(JOURNAL_NAME, R"({"version":1,"existed":[]})");
+    ASSERT_TRUE(CloudSave::recover_install(profile));
+    const Files after = files();
+    EXPECT_EQ(after.count("vesk-profile.json"), 0u);
+    EXPECT_EQ(after.count("hangar.json.bak"), 0u);
+    EXPECT_EQ(after.at("unrelated.txt"), "kept");
+    std::multiset<std::string> kept;
+    for (const auto& [name, text] : after)
+        if (name.find(".refused-") != std::string::npos) kept.insert(text);
+    EXPECT_EQ(kept, (std::multiset<std::string>{"new profile", "new hangar backup"}));
 }
 
 TEST_F(CloudRestoreTest, AFailedRemovalKeepsTheJournalForTheNextStart) {

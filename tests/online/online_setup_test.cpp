@@ -49,7 +49,7 @@ TEST(OnlineSetup, MemoryOnlyProfilesAndPageChecksTurnTheServicesOff) {
     }
 }
 
-TEST(OnlineSetup, ALinkedDeviceOpensOnLocalProgressWithoutBlocking) {
+TEST(OnlineSetup, ALinkedDeviceIsHeldForItsStartUpCheck) {
     ScopedArguments arguments({});
     const fs::path folder =
         fs::temp_directory_path() / ("vesk-online-setup-" + std::to_string(Os::process_id()));
@@ -66,7 +66,7 @@ TEST(OnlineSetup, ALinkedDeviceOpensOnLocalProgressWithoutBlocking) {
     EXPECT_EQ(cloud.code, code);
     EXPECT_EQ(cloud.revision, 4);
     EXPECT_EQ(cloud.fingerprint, "ab");
-    EXPECT_EQ(cloud.status, CloudSave::UNAVAILABLE_STATUS);
-    EXPECT_FALSE(cloud.active());
+    EXPECT_TRUE(cloud.startup_check_pending) << "the game is held from the first frame";
+    EXPECT_TRUE(cloud.active());
     fs::remove_all(folder);
 }

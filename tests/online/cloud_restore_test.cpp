@@ -1,0 +1,129 @@
+#include "online/cloud_restore.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/os.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Files = std::map<std::string, std::string>;  // target name -> content; absent when missing
+
+// Old progress: every target but the co-op checkpoint and its backup, holding "old/<name>".
+// New progress: every target but the vault and its backup, holding "new/<name>".
+class CloudInstallTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vesk-install-" + std::to_string(Os::process_id()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        profile = (folder / "vesk-profile.json").string();
+        for (const auto& target : CloudSave::targets(profile)) {
+            if (!target.name.starts_with("coop")) old_set[target.name] = "old/" + target.name;
+            if (!target.name.starts_with("vault")) new_set[target.name] = "new/" + target.name;
+            const std::string content = new_set.contains(target.name) ? new_set[target.name] : "";
+            contents[target.name] = Bytes(content.begin(), content.end());
+        }
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write_old_set() const {
+        for (const auto& target : CloudSave::targets(profile))
+            if (old_set.contains(target.name))
+                std::ofstream(target.path, std::ios::binary) << old_set.at(target.name);
+    }
+    Files targets_now() const {
+        Files result;
+        for (const auto& target : CloudSave::targets(profile)) {
+            if (!fs::exists(target.path)) continue;
+            std::ifstream in(target.path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            result[target.name] = text.str();
+        }
+        return result;
+    }
+    // Runs the install in a child process that dies at once after step `stop`; 0 for none.
+    int install_stopping_after(int stop) const {
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool done = CloudRestore::install(profile, contents, [stop](int step) {
+                if (step == stop) _exit(3);
+            });
+            _exit(done ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder;
+    std::string profile;
+    Files old_set;
+    Files new_set;
+    CloudRestore::Contents contents;
+};
+}  // namespace
+
+TEST_F(CloudInstallTest, AStopAfterAnyStepLeavesTheOldOrTheNewSetWhole) {
+    int steps_seen = 0;
+    for (int stop = 1;; ++stop) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        write_old_set();
+        const int code = install_stopping_after(stop);
+        ASSERT_TRUE(code == 3 || code == 0) << "step " << stop << " exit " << code;
+        ASSERT_TRUE(CloudSave::recover_install(profile)) << "step " << stop;
+        const Files after = targets_now();
+        EXPECT_TRUE(after == old_set || after == new_set) << "step " << stop << " left a mix";
+        if (code == 0) break;  // no step left to stop after
+        ++steps_seen;
+    }
+    EXPECT_EQ(steps_seen, 18 + 1 + 18 + 1);  // stage each, journal, swap each, journal gone
+}
+
+TEST_F(CloudInstallTest, AFinishedInstallPutsTheNewSetInPlaceAndKeepsTheOldAsCopies) {
+    write_old_set();
+    ASSERT_TRUE(CloudRestore::install(profile, contents));
+    EXPECT_EQ(targets_now(), new_set);
+    EXPECT_FALSE(fs::exists(CloudSave::journal_path(profile)));
+    std::ifstream copy(profile + CloudSave::PRE_CLOUD_SUFFIX);
+    std::string old_profile;
+    std::getline(copy, old_profile);
+    EXPECT_EQ(old_profile, "old/profile");
+    EXPECT_FALSE(fs::exists(CloudSave::link_path(profile) + CloudSave::PRE_CLOUD_SUFFIX))
+        << "the old link's copy holds the old recovery code";
+    EXPECT_FALSE(fs::exists(CloudSave::link_path(profile) + ".bak" + CloudSave::PRE_CLOUD_SUFFIX));
+    const auto link_mode = fs::status(CloudSave::link_path(profile)).permissions();
+    EXPECT_EQ(link_mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+TEST_F(CloudInstallTest, AnInstallOntoAnEmptyFolderRollsBackToNothing) {
+    old_set.clear();
+    for (int stop : {5, 19, 25}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(install_stopping_after(stop), 3);
+        ASSERT_TRUE(CloudSave::recover_install(profile)) << "step " << stop;
+        EXPECT_TRUE(targets_now().empty()) << "step " << stop;
+    }
+}
+
+TEST_F(CloudInstallTest, LinkContentsCarryTheCodeRevisionAndFingerprint) {
+    const CloudSave::DeviceLink link{"VK-" + std::string(64, 'c'), 4, "abc"};
+    const auto made = CloudRestore::contents(Value(Value::Dictionary{}), link);
+    ASSERT_EQ(made.size(), 18u);
+    const std::string text(made.at("link").begin(), made.at("link").end());
+    EXPECT_EQ(made.at("link"), made.at("link_bak"));
+    EXPECT_NE(text.find("\"revision\":4"), std::string::npos) << text;
+    EXPECT_NE(text.find(link.code), std::string::npos) << text;
+    EXPECT_TRUE(made.at("hangar").empty());
+}
