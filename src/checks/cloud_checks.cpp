@@ -128,7 +128,7 @@ void check_install(Main& g, const Value& bundle, const std::string& code, const 
                "a new profile loads the pilot name and shards");
     RunSave runs;
     runs.path = CloudSave::paths(profile)[6].path;
-    runs.load_data(g);
+    runs.load_data();
     list.check(runs.banked.size() == g.run_save->banked.size() && !runs.banked.as_dictionary()->empty(),
                "a new checkpoint store loads the banked run from the vault file");
     const std::string career = read_text(CloudSave::paths(profile)[2].path);
