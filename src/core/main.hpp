@@ -67,6 +67,7 @@ class StarMap;
 class GalaxyGates;
 class SpaceBackdrop;
 class EnemyRoster;
+struct EnemyTurn;
 class Crew;
 class CloudSave;
 class AccountClient;
@@ -216,6 +217,8 @@ public:
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
     // What the world's rules need of the game during a step (step_rules.cpp).
     StepContext& step_context();
+    // The world, ship, run and step context an enemy's rules work with.
+    EnemyTurn enemy_turn();
     // Saving (local_saving.cpp).
     bool save_checkpoint();
     bool save_local_progress();

@@ -148,7 +148,7 @@ void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color
 }
 
 void draw_enemy(Main& g, Canvas& canvas, const Enemy& enemy) {
-    const Vec2 p = enemy.pos + g.roster->render_offset(g, enemy);
+    const Vec2 p = enemy.pos + EnemyRoster::render_offset(g.clock_time, enemy);
     const Color color = enemy_color(enemy);
     canvas.draw_circle(enemy.pos + Vec2{0, 6}, enemy.radius, SHADOW);
     draw_enemy_body(g, canvas, enemy, p, color);
