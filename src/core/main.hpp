@@ -69,6 +69,7 @@ class SpaceBackdrop;
 class EnemyRoster;
 struct EnemyTurn;
 class Crew;
+class FleetNameDialog;
 class CloudSave;
 class AccountClient;
 class PublicCrews;
@@ -135,6 +136,7 @@ public:
     std::unique_ptr<SpaceBackdrop> space_backdrop;
     std::unique_ptr<EnemyRoster> roster;
     std::unique_ptr<Crew> crew;
+    FleetNameDialog* fleet_name_dialog = nullptr;  // owned by the scene tree, made on first use
     std::unique_ptr<WebTouch> web_touch;
     std::unique_ptr<RunSave> run_save_store;  // the solo store; `run_save` points at the one in use
     std::unique_ptr<RunSave> coop_run_save;

@@ -15,6 +15,7 @@
 #include "input/preferences.hpp"
 #include "online/public_crews.hpp"
 #include "presentation/boss_art.hpp"
+#include "presentation/crew_art.hpp"
 #include "presentation/dedeviz_art.hpp"
 #include "presentation/drone_art.hpp"
 #include "presentation/hazard_art.hpp"
@@ -126,7 +127,7 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
         return DedevizArt::draw(canvas, enemy, p, g.ship.player, g.clock_time);
-    if (extra_flag(enemy, "enemy_pilot")) return g.crew->draw_hostile(canvas, enemy, p, color);
+    if (extra_flag(enemy, "enemy_pilot")) return CrewArt::draw_hostile(g, canvas, enemy, p, color);
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == EnemyKind::charger) return draw_charger(g, canvas, enemy, p, color);
@@ -266,7 +267,7 @@ void Main::draw_entities(Canvas& canvas) {
     draw_deployables(canvas);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
     for (const Enemy& enemy : world.enemies) draw_enemy(*this, canvas, enemy);
-    crew->draw_units(canvas);
+    CrewArt::draw_units(*this, canvas);
     for (const Bullet& b : world.bullets) draw_bullet(*this, canvas, b);
     for (const Particle& particle : world.particles) draw_particle(canvas, particle);
     draw_player(*this, canvas);

@@ -13,6 +13,7 @@
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "enemies/pilot_rivals.hpp"
+#include "presentation/crew_art.hpp"
 #include "presentation/hooks_fixture.hpp"
 
 namespace {
@@ -200,7 +201,7 @@ protected:
     Picture drawn_pilot(const Enemy& enemy, Vec2 ship) {
         Main& g = game();
         g.ship.player = ship;
-        return drawn([&](Canvas& canvas) { g.crew->draw_hostile(canvas, enemy, P, Main::ORANGE); });
+        return drawn([&](Canvas& canvas) { CrewArt::draw_hostile(g, canvas, enemy, P, Main::ORANGE); });
     }
     Enemy& placed(int variant, bool rival) {
         Main& g = quiet_run();
