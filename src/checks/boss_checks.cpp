@@ -46,8 +46,8 @@ void check_boss(Main& g, Checklist& list, int variant) {
         const Enemy& cast = boss_of(g);
         list.check(cast.cast >= 0.7 && cast.locked_aim.is_finite(),
                    name + " telegraphs in phase " + std::to_string(p + 1));
-        BossEncounter::execute(g.enemy_turn(), boss_of(g), BossEncounter::SIGNATURES[static_cast<std::size_t>(variant)],
-                               p);
+        BossEncounter::execute(g.enemy_turn(), boss_of(g),
+                               BossEncounter::SIGNATURES[static_cast<std::size_t>(variant)], p);
         list.check(g.world.bullets.size() <= Main::HOSTILE_ROUND_LIMIT &&
                        g.world.hazards.size() <= Main::HAZARD_LIMIT &&
                        g.world.enemies.size() <= Main::ENEMY_LIMIT && hazards_readable(g),

@@ -98,7 +98,8 @@ void check_hazard_timing(Main& g, Checklist& list) {
     g.start_run(SEED, "endless", "normal");
     open_arena(g);
     EnemyRoster::disk(g.world, g.ship.player, 40, 1.0, 20);
-    const bool quiet = EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.5).empty() && EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.6).empty();
+    const bool quiet = EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.5).empty() &&
+                       EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.6).empty();
     const std::vector<double> hits = EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.01);
     list.check(quiet && hits == std::vector<double>{20.0},
                "a disk hurts only in the step after its warning ends");

@@ -76,7 +76,9 @@ StepContext Main::make_step_context() {
         .wing_tick = [this](double dt) {
             if (!coop_guest()) crew->tick(dt);
         },
-        .hazards_tick = [this](double dt) { return EnemyRoster::update_hazards(world.hazards, ship.player, dt); },
+        .hazards_tick = [this](double dt) {
+            return EnemyRoster::update_hazards(world.hazards, ship.player, dt);
+        },
         .wave_pressure = [this](double dt) { update_wave_pressure(dt); },
         .spawn_wave = [this] { spawn_wave(); },
         .announce_level_clear = [this] { announce_level_clear(); },
@@ -90,8 +92,9 @@ StepContext Main::make_step_context() {
         .hit_wing_unit = [this](std::size_t unit, const Bullet& bullet) { crew->hit_unit_bullet(unit, bullet); },
         .pilot_motion = [this](Enemy& enemy, double dt, Vec2 direction,
                                double distance) { return crew->hostile_motion(enemy, dt, direction, distance); },
-        .roster_motion = [this](Enemy& enemy, double dt, Vec2 direction,
-                                double distance) { return roster->movement(enemy_turn(), enemy, dt, direction, distance); },
+        .roster_motion = [this](Enemy& enemy, double dt, Vec2 direction, double distance) {
+            return roster->movement(enemy_turn(), enemy, dt, direction, distance);
+        },
         .choose_target = [this](const Enemy& enemy) { crew->choose_target(enemy); },
         .release_target = [this] { crew->contact_target.clear(); },
         .contact_radius = [this](double ship_radius) { return crew->contact_radius(ship_radius); },

@@ -10,8 +10,8 @@
 
 #include "enemies/boss_signatures.hpp"
 #include "enemies/enemy_roster.hpp"
-#include "world/arena_colors.hpp"
 #include "world/arena_bodies.hpp"
+#include "world/arena_colors.hpp"
 #include "world/particles.hpp"
 #include "world/ship.hpp"
 #include "world/step_context.hpp"
@@ -78,8 +78,8 @@ void break_phase(World& world, StepContext& context, Enemy& boss) {
     boss.pattern_step = 0;
     std::erase_if(world.bullets, [](const Bullet& b) { return !b.friendly; });
     world.hazards.clear();
-    context.show_banner(EnemyRoster::display_name(boss) + " / PHASE " + std::to_string(phase + 1) + " / BREAK AWAY",
-                        2.0);
+    context.show_banner(
+        EnemyRoster::display_name(boss) + " / PHASE " + std::to_string(phase + 1) + " / BREAK AWAY", 2.0);
     Particles::burst(world, context, boss.pos, BREAK_BURST, 24, 150.0);
     context.sound("spawn");
 }
@@ -226,7 +226,8 @@ void BossEncounter::line(World& world, Vec2 a, Vec2 b, double delay, double dama
 }
 
 void BossEncounter::disk(World& world, Vec2 point, double radius, double delay) {
-    EnemyRoster::disk(world, World::ARENA.grown(-HAZARD_INSET).clamp_point(point), radius, delay, DISK_DAMAGE);
+    EnemyRoster::disk(world, World::ARENA.grown(-HAZARD_INSET).clamp_point(point), radius, delay,
+                      DISK_DAMAGE);
 }
 
 bool BossEncounter::split(World& world, StepContext& context, const Enemy& boss) {

@@ -32,7 +32,9 @@ struct Cast {
         shot(Vec2::from_angle(angle), damage, speed);
     }
     void line(Vec2 a, Vec2 b, double delay) const { BossEncounter::line(turn.world, a, b, delay); }
-    void disk(Vec2 at, double radius, double delay) const { BossEncounter::disk(turn.world, at, radius, delay); }
+    void disk(Vec2 at, double radius, double delay) const {
+        BossEncounter::disk(turn.world, at, radius, delay);
+    }
     void roster(std::string_view attack) const { EnemyRoster::execute(turn, boss, attack, true); }
 };
 

@@ -309,12 +309,13 @@ Vec2 Crew::hostile_motion(Enemy& enemy, double dt, Vec2 direction, double distan
 void Crew::fire_volley(Vec2 from, Vec2 direction, int rounds, double turn, double damage, double speed) {
     StepContext& context = links->step_context();
     if (rounds == 1) {
-        PlayerFire::add_bullet(links->world, links->ship, links->run, context, from, direction, false, damage, speed);
+        PlayerFire::add_bullet(links->world, links->ship, links->run, context, from, direction, false, damage,
+                               speed);
         return;
     }
     for (const double side : {-turn, turn})
-        PlayerFire::add_bullet(links->world, links->ship, links->run, context, from, direction.rotated(side), false,
-                               damage, speed);
+        PlayerFire::add_bullet(links->world, links->ship, links->run, context, from, direction.rotated(side),
+                               false, damage, speed);
 }
 
 Rect2 Crew::card(int index) {

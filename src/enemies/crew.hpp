@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "world/records.hpp"
 #include "platform/bytes.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 #include "progression/purchase.hpp"
 #include "progression/store.hpp"
+#include "world/records.hpp"
 
 class Cosmetics;
 class GalaxyGates;

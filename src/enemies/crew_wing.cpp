@@ -80,7 +80,9 @@ Vec2 away_from_hazard(const Hazard& hazard, Vec2 pos) {
 
 double Crew::pilot_damage_factor() const { return std::min(1.5, 1.0 + pilot_level() * 0.01); }
 
-double Crew::room_factor() const { return std::min(2.6, 1.0 + std::floor((links->run.room - 1) / 5.0) * 0.08); }
+double Crew::room_factor() const {
+    return std::min(2.6, 1.0 + std::floor((links->run.room - 1) / 5.0) * 0.08);
+}
 
 // == Records ==
 
@@ -164,8 +166,8 @@ void Crew::step_unit(Value& unit, int place, double dt) {
     const Vec2 motion = unit_motion(unit, place, target, regrouping) + danger;
     const Vec2 goal = regrouping || !target ? slot_for(place) : target->pos;
     Vec2 wanted =
-        links->navigation.steer(links->world, links->run.elapsed, NavUnit::wing_unit(std::string(pilot.id)), pos,
-                                goal, motion.limit_length(1.0) * pilot.speed, UNIT_RADIUS);
+        links->navigation.steer(links->world, links->run.elapsed, NavUnit::wing_unit(std::string(pilot.id)),
+                                pos, goal, motion.limit_length(1.0) * pilot.speed, UNIT_RADIUS);
     wanted = clear_course(unit, wanted, dt, place);
     const double ease = danger.length() > DODGE_EASE_FROM ? DODGE_EASE : CALM_EASE;
     Vec2 velocity = vector(unit, "velocity");
@@ -208,8 +210,8 @@ void Crew::fire_at(Value& unit, const Pilot& pilot, Vec2 target) {
     const Vec2 pos = vector(unit, "pos");
     const Vec2 aim = direction(pos, target);
     Bullet& round = PlayerFire::add_bullet(links->world, links->ship, links->run, links->step_context(),
-                                           pos + aim * MUZZLE, aim, true, pilot.damage * pilot_damage_factor(),
-                                           ROUND_SPEED);
+                                           pos + aim * MUZZLE, aim, true,
+                                           pilot.damage * pilot_damage_factor(), ROUND_SPEED);
     round.life = ROUND_LIFE;
     round.tint = std::string(WING_TINT);
     round.radius = ROUND_RADIUS;
@@ -246,7 +248,9 @@ Vec2 Crew::clear_course(const Value& unit, Vec2 wanted, double dt, int place) co
     if (speed < 1.0) return wanted;
     const Vec2 pos = vector(unit, "pos");
     const double ahead = std::max(dt, LOOK_AHEAD);
-    const auto travel = [&](Vec2 velocity) { return ArenaBodies::move_body(links->world, pos, velocity * ahead, UNIT_RADIUS) - pos; };
+    const auto travel = [&](Vec2 velocity) {
+        return ArenaBodies::move_body(links->world, pos, velocity * ahead, UNIT_RADIUS) - pos;
+    };
     if (travel(wanted).length() >= CLEAR_SHARE * speed * ahead) return wanted;
     constexpr std::array<double, 7> TURNS = {0.55, -0.55, 1.1, -1.1, 1.7, -1.7, std::numbers::pi};
     const Vec2 forward = wanted / speed;
@@ -301,5 +305,6 @@ double Crew::contact_radius(double ship_radius) const {
 void Crew::hit_unit_bullet(std::size_t index, const Bullet& bullet) {
     Value::Array* units = live_units();
     if (!units || index >= units->size()) return;
-    damage_unit((*units)[index], bullet.damage * (links->run.nightmare() ? NIGHTMARE_FACTOR : 1.0) * room_factor());
+    damage_unit((*units)[index],
+                bullet.damage * (links->run.nightmare() ? NIGHTMARE_FACTOR : 1.0) * room_factor());
 }

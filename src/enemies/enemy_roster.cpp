@@ -129,8 +129,7 @@ Vec2 EnemyRoster::pattern_velocity(double clock_time, const Enemy& enemy, Vec2 d
     const Archetype& row = *row_of(enemy);
     const double s = row.speed;
     const Vec2 side = side_of(direction);
-    if (row.attack == "flank")
-        return (direction + side * (std::sin(5 * clock_time) * 0.8)).normalized() * s;
+    if (row.attack == "flank") return (direction + side * (std::sin(5 * clock_time) * 0.8)).normalized() * s;
     if (listed(CIRCLING_ATTACKS, row.attack))
         return side * s + direction * std::clamp(distance - 220, -45.0, 45.0);
     if (row.role == EnemyKind::gunner) {
@@ -183,7 +182,8 @@ Vec2 EnemyRoster::movement(const EnemyTurn& turn, Enemy& enemy, double dt, Vec2 
         if (enemy.cast <= 0.0) finish_telegraph(turn, enemy);
         return {};  // a casting enemy stands still
     }
-    if (enemy.timer <= 0.0) start_cycle(enemy, chosen_attack(enemy, turn.run.room), direction, turn.ship.player);
+    if (enemy.timer <= 0.0)
+        start_cycle(enemy, chosen_attack(enemy, turn.run.room), direction, turn.ship.player);
     return pattern_velocity(turn.context.clock_time, enemy, direction, distance);
 }
 
@@ -215,8 +215,8 @@ struct Strike {
         EnemyRoster::disk(turn.world, at, radius, delay, damage);
     }
     void beam(Vec2 direction, double half_width, double delay, double damage) const {
-        EnemyRoster::line(turn.world, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width, delay,
-                          EnemyRoster::BEAM_LIFE, damage);
+        EnemyRoster::line(turn.world, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width,
+                          delay, EnemyRoster::BEAM_LIFE, damage);
     }
 };
 
@@ -326,7 +326,8 @@ void summon(const Strike& s) {
     summoner.summons += 1;
     const Vec2 from = summoner.pos;
     for (const Vec2 offset : {Vec2{70, 40}, Vec2{-70, 40}})
-        s.turn.context.spawn_enemy(EnemyKind::chaser, ArenaBodies::move_body(s.turn.world, from, offset, SUMMONED_RADIUS), -1);
+        s.turn.context.spawn_enemy(EnemyKind::chaser,
+                                   ArenaBodies::move_body(s.turn.world, from, offset, SUMMONED_RADIUS), -1);
 }
 
 void return_shot(const Strike& s) {
@@ -401,7 +402,8 @@ void EnemyRoster::on_death(World& world, StepContext& context, const Enemy& enem
     if (enemy.archetype != SLIME || world.enemies.size() >= SPLIT_ENEMY_LIMIT) return;
     const Vec2 from = enemy.pos;
     for (const Vec2 offset : {Vec2{35, 20}, Vec2{-35, 20}})
-        context.spawn_enemy(EnemyKind::chaser, ArenaBodies::move_body(world, from, offset, SUMMONED_RADIUS), SCOUT);
+        context.spawn_enemy(EnemyKind::chaser, ArenaBodies::move_body(world, from, offset, SUMMONED_RADIUS),
+                            SCOUT);
 }
 
 // == Hazards ==

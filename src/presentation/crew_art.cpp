@@ -78,6 +78,7 @@ void CrewArt::draw_hostile(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, 
     if (PilotRivals::is_rival(enemy)) draw_rival_marks(g, canvas, enemy, p);
     const Vec2 to_player = g.ship.player - enemy.pos;
     const Vec2 facing = to_player.length_squared() > 0.0 ? to_player.normalized() : Vec2{1, 0};
-    ShipArt::draw(canvas, p, facing, 1.0, color, text_key(enemy, "pilot_ship"), ShipArt::thrust(enemy.velocity));
+    ShipArt::draw(canvas, p, facing, 1.0, color, text_key(enemy, "pilot_ship"),
+                  ShipArt::thrust(enemy.velocity));
     g.txt(canvas, text_key(enemy, "pilot_name"), p + NAME_PLATE, 10, color);
 }

@@ -11,10 +11,10 @@
 #include "core/run_fixture.hpp"
 #include "enemies/crew.hpp"
 #include "platform/os.hpp"
+#include "presentation/wing_tab.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
-#include "presentation/wing_tab.hpp"
 #include "progression/pilot_rules.hpp"
 
 namespace {

@@ -58,7 +58,8 @@ TEST_F(FightDrawing, ALancerShowsItsAimThenItsBeamsWarningBeforeAnyDamage) {
         g.roster->movement(g.enemy_turn(), *g.world.find_enemy(id), 1.0 / 60, {-1, 0}, 600);
     ASSERT_EQ(g.world.hazards.size(), 1u);
     const double hull = g.ship.hull;
-    for (int i = 0; i < 30; ++i) EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 1.0 / 60);  // the warning outlasts these
+    for (int i = 0; i < 30; ++i)
+        EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 1.0 / 60);  // the warning outlasts these
     EXPECT_EQ(g.ship.hull, hull);
     const art_canvas::Picture warned = frame();
     EXPECT_TRUE(shows(warned, on_line, WARNING)) << "the beam's warning line lies on the aim";
