@@ -46,8 +46,8 @@ void check_boss(Main& g, Checklist& list, int variant) {
         const Enemy& cast = boss_of(g);
         list.check(cast.cast >= 0.7 && cast.locked_aim.is_finite(),
                    name + " telegraphs in phase " + std::to_string(p + 1));
-        BossEncounter::execute(g, boss_of(g), BossEncounter::SIGNATURES[static_cast<std::size_t>(variant)],
-                               p);
+        BossEncounter::execute(g.enemy_turn(), boss_of(g),
+                               BossEncounter::SIGNATURES[static_cast<std::size_t>(variant)], p);
         list.check(g.world.bullets.size() <= Main::HOSTILE_ROUND_LIMIT &&
                        g.world.hazards.size() <= Main::HAZARD_LIMIT &&
                        g.world.enemies.size() <= Main::ENEMY_LIMIT && hazards_readable(g),
@@ -59,7 +59,7 @@ void check_breaks(Main& g, Checklist& list) {
     build_room(g, 6);
     boss_of(g).shield = 0;
     g.add_bullet({300, 300}, {1, 0}, false, 10);
-    BossEncounter::disk(g, {400, 400}, 30);
+    BossEncounter::disk(g.world, {400, 400}, 30);
     const int kills = g.run.kills, xp = g.run.xp;
     g.damage_enemy(boss_of(g), HUGE_HIT);
     Enemy& boss = boss_of(g);

@@ -154,7 +154,7 @@ void check_wing_tab(Main& g, Checklist& list) {
     list.check(crew.deployed.size() == flying && WingTab::action_label(g, 0) == "REMOVE FROM WING",
                "an owned pilot's card deploys it again");
     HangarScreen::activate(g, Crew::NAME_TARGET);
-    FleetNameDialog* dialog = crew.name_dialog();
+    FleetNameDialog* dialog = g.fleet_name_dialog;
     list.check(dialog && dialog->is_open() && dialog->field().text() == crew.crew_name,
                "the fleet name button opens the dialog holding the current name");
     if (dialog) {

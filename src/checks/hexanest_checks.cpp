@@ -87,7 +87,7 @@ void check_restored_timers(Main& g, Checklist& list) {
     mothership.extra.set("engaged", true);
     mothership.summons = 6;
     mothership.timer = 0.0;
-    g.roster->movement(g, mothership, STEP, {-1, 0}, 700);
+    g.roster->movement(g.enemy_turn(), mothership, STEP, {-1, 0}, 700);
     list.check(escorts(g) == 5, "an old escort count of 6 never blocks a batch");
 
     stage(g);

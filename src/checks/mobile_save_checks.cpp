@@ -93,7 +93,7 @@ private:
         g.hangar->setup(ComponentLinks::hangar(g));
         g.pilot->setup(ComponentLinks::career(g));
         g.supplies->setup(ComponentLinks::supplies(g));
-        g.crew->setup(g);
+        g.crew->setup(ComponentLinks::crew(g));
         g.gates->setup(ComponentLinks::gates(g));
     }
 

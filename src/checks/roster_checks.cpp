@@ -22,7 +22,7 @@ constexpr int CYCLES_TO_ATTACK = 50;
 
 // The brain alone, with the target straight to the enemy's left; the way it wants to move.
 Vec2 think(Main& g, Enemy& enemy) {
-    return g.roster->movement(g, enemy, TICK, LEFT, enemy.pos.distance_to(g.ship.player));
+    return g.roster->movement(g.enemy_turn(), enemy, TICK, LEFT, enemy.pos.distance_to(g.ship.player));
 }
 
 void check_archetype(Main& g, Checklist& list, int archetype) {
@@ -98,11 +98,12 @@ void check_hazard_timing(Main& g, Checklist& list) {
     g.start_run(SEED, "endless", "normal");
     open_arena(g);
     EnemyRoster::disk(g.world, g.ship.player, 40, 1.0, 20);
-    const bool quiet = g.roster->update_hazards(g, 0.5).empty() && g.roster->update_hazards(g, 0.6).empty();
-    const std::vector<double> hits = g.roster->update_hazards(g, 0.01);
+    const bool quiet = EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.5).empty() &&
+                       EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.6).empty();
+    const std::vector<double> hits = EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.01);
     list.check(quiet && hits == std::vector<double>{20.0},
                "a disk hurts only in the step after its warning ends");
-    g.roster->update_hazards(g, 3.0);
+    EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 3.0);
     list.check(g.world.hazards.empty(), "an expired disk is removed");
     for (int i = 0; i < 64; ++i) EnemyRoster::disk(g.world, {300, 300}, 10, 1, 1);
     EnemyRoster::line(g.world, {300, 300}, {600, 300}, 10, 1, 0.35, 1);

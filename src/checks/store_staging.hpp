@@ -31,6 +31,7 @@ void set_up(Store& store, Main& g) {
 }
 inline void set_up(Hangar& hangar, Main& g) { hangar.setup(ComponentLinks::hangar(g)); }
 inline void set_up(Supplies& supplies, Main& g) { supplies.setup(ComponentLinks::supplies(g)); }
+inline void set_up(Crew& crew, Main& g) { crew.setup(ComponentLinks::crew(g)); }
 
 // Saves `store` as `file_name` beside a profile in a fresh folder and reads it back with a
 // new store of its kind; the game's own paths are put back afterwards.

@@ -78,6 +78,19 @@ Supplies::Links ComponentLinks::supplies(Main& g) {
     };
 }
 
+Crew::Links ComponentLinks::crew(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .gates = *g.gates,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .navigation = *g.unit_navigation,
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+    };
+}
+
 PilotCareer::Links ComponentLinks::career(Main& g) {
     return {
         .profile = *g.cosmetics,

@@ -2,6 +2,7 @@
 // What the game object hands each of its components when it sets them up: the parts of the
 // game the component works with, wired here once for the start-up and for the tests.
 
+#include "enemies/crew.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
@@ -16,6 +17,7 @@ public:
     static Hangar::Links hangar(Main& g);
     static Supplies::Links supplies(Main& g);
     static PilotCareer::Links career(Main& g);
+    static Crew::Links crew(Main& g);
     static PilotSkills::LogSources skill_logs(const Main& g);
     static PilotSkills::Account skill_account(Main& g);
 };

@@ -67,7 +67,9 @@ class StarMap;
 class GalaxyGates;
 class SpaceBackdrop;
 class EnemyRoster;
+struct EnemyTurn;
 class Crew;
+class FleetNameDialog;
 class CloudSave;
 class AccountClient;
 class PublicCrews;
@@ -134,6 +136,7 @@ public:
     std::unique_ptr<SpaceBackdrop> space_backdrop;
     std::unique_ptr<EnemyRoster> roster;
     std::unique_ptr<Crew> crew;
+    FleetNameDialog* fleet_name_dialog = nullptr;  // owned by the scene tree, made on first use
     std::unique_ptr<WebTouch> web_touch;
     std::unique_ptr<RunSave> run_save_store;  // the solo store; `run_save` points at the one in use
     std::unique_ptr<RunSave> coop_run_save;
@@ -216,6 +219,8 @@ public:
     void step_world(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash);
     // What the world's rules need of the game during a step (step_rules.cpp).
     StepContext& step_context();
+    // The world, ship, run and step context an enemy's rules work with.
+    EnemyTurn enemy_turn();
     // Saving (local_saving.cpp).
     bool save_checkpoint();
     bool save_local_progress();

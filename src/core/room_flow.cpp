@@ -97,7 +97,7 @@ void Main::show_banner(std::string text, double seconds) {
 
 Enemy& Main::spawn_enemy(EnemyKind kind, Vec2 position_value, int archetype) {
     Enemy enemy = RoomsAndWaves::new_enemy(world, run, rng, kind, position_value, archetype);
-    roster->configure(*this, enemy, archetype,
+    roster->configure(ship, run, enemy, archetype,
                       enemy.kind == EnemyKind::boss ? EnemyRoster::boss_for_room(run.room) : 0);
     RoomsAndWaves::toughen(enemy, nightmare(),
                            gates->active() ? std::optional<int>(gate_factor()) : std::nullopt);

@@ -152,7 +152,7 @@ void Startup::load_stores() {
     g.pilot->setup(ComponentLinks::career(g));
     g.supplies->setup(ComponentLinks::supplies(g));
     g.star_map->setup([&game = g] { return game.run_save; }, g.resume_data);
-    g.crew->setup(g);
+    g.crew->setup(ComponentLinks::crew(g));
     g.gates->setup(ComponentLinks::gates(g));
     g.resume_data = g.run_save_store->load_data();
     g.coop_resume_data = g.coop_run_save->load_data();

@@ -29,6 +29,8 @@ StepContext& Main::step_context() {
     return *step_rules;
 }
 
+EnemyTurn Main::enemy_turn() { return EnemyTurn{world, ship, run, step_context()}; }
+
 StepContext Main::make_step_context() {
     return StepContext{
         .rng = rng,
@@ -53,12 +55,14 @@ StepContext Main::make_step_context() {
             hangar->record_defeat(enemy);
             pilot->record_enemy(enemy);
         },
-        .enemy_died = [this](const Enemy& enemy) { roster->on_death(*this, enemy); },
+        .enemy_died = [this](const Enemy& enemy) { roster->on_death(world, step_context(), enemy); },
         .spawn_enemy = [this](EnemyKind kind, Vec2 position, int archetype) -> Enemy& {
             return spawn_enemy(kind, position, archetype);
         },
-        .boss_damage = [this](Enemy& boss, double amount) { BossEncounter::damage(*this, boss, amount); },
-        .boss_split = [this](const Enemy& boss) { return BossEncounter::split(*this, boss); },
+        .boss_damage = [this](Enemy& boss, double amount) {
+            BossEncounter::damage(world, step_context(), boss, amount);
+        },
+        .boss_split = [this](const Enemy& boss) { return BossEncounter::split(world, step_context(), boss); },
         .protected_enemy = [this](const Enemy& enemy) { return gates->protected_enemy(enemy); },
         .absorb_damage = [this](double amount) { return gates->absorb_damage(amount); },
         .fade_effects = [this](double dt, double shake_decay) {
@@ -72,7 +76,9 @@ StepContext Main::make_step_context() {
         .wing_tick = [this](double dt) {
             if (!coop_guest()) crew->tick(dt);
         },
-        .hazards_tick = [this](double dt) { return roster->update_hazards(*this, dt); },
+        .hazards_tick = [this](double dt) {
+            return EnemyRoster::update_hazards(world.hazards, ship.player, dt);
+        },
         .wave_pressure = [this](double dt) { update_wave_pressure(dt); },
         .spawn_wave = [this] { spawn_wave(); },
         .announce_level_clear = [this] { announce_level_clear(); },
@@ -86,8 +92,9 @@ StepContext Main::make_step_context() {
         .hit_wing_unit = [this](std::size_t unit, const Bullet& bullet) { crew->hit_unit_bullet(unit, bullet); },
         .pilot_motion = [this](Enemy& enemy, double dt, Vec2 direction,
                                double distance) { return crew->hostile_motion(enemy, dt, direction, distance); },
-        .roster_motion = [this](Enemy& enemy, double dt, Vec2 direction,
-                                double distance) { return roster->movement(*this, enemy, dt, direction, distance); },
+        .roster_motion = [this](Enemy& enemy, double dt, Vec2 direction, double distance) {
+            return roster->movement(enemy_turn(), enemy, dt, direction, distance);
+        },
         .choose_target = [this](const Enemy& enemy) { crew->choose_target(enemy); },
         .release_target = [this] { crew->contact_target.clear(); },
         .contact_radius = [this](double ship_radius) { return crew->contact_radius(ship_radius); },

@@ -8,9 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main.hpp"
 #include "enemies/boss_signatures.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/arena_colors.hpp"
+#include "world/particles.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
 
 namespace {
 // The attacks that strike along a line from the boss: they telegraph longer.
@@ -53,7 +58,7 @@ void BossEncounter::configure(Enemy& enemy, bool scale_hull) {
 // == Boss state ==
 
 namespace {
-constexpr Color BREAK_BURST = Main::ORANGE;
+constexpr Color BREAK_BURST = ArenaColors::ORANGE;
 constexpr int SEQUENCE_LENGTH = 4;
 constexpr double INFERRED_PHASE_SLACK = 0.00001;
 
@@ -63,7 +68,7 @@ int fragment_of(const Enemy& boss) { return whole_key(boss, "boss_fragment", 0);
 double transition_of(const Enemy& boss) { return number_key(boss, "boss_transition"); }
 
 // The arena is cleared of hostile fire and the boss recovers before its next bar.
-void break_phase(Main& g, Enemy& boss) {
+void break_phase(World& world, StepContext& context, Enemy& boss) {
     const int phase = phase_of(boss) + 1;
     boss.extra.set("boss_phase", phase);
     boss.extra.set("boss_transition", BossEncounter::BREAK_TIME);
@@ -71,40 +76,40 @@ void break_phase(Main& g, Enemy& boss) {
     boss.cast = 0.0;
     boss.charge = {};
     boss.pattern_step = 0;
-    std::erase_if(g.world.bullets, [](const Bullet& b) { return !b.friendly; });
-    g.world.hazards.clear();
-    g.show_banner(EnemyRoster::display_name(boss) + " / PHASE " + std::to_string(phase + 1) + " / BREAK AWAY",
-                  2.0);
-    g.emit_particles(boss.pos, BREAK_BURST, 24, 150.0);
-    g.sound("spawn");
+    std::erase_if(world.bullets, [](const Bullet& b) { return !b.friendly; });
+    world.hazards.clear();
+    context.show_banner(
+        EnemyRoster::display_name(boss) + " / PHASE " + std::to_string(phase + 1) + " / BREAK AWAY", 2.0);
+    Particles::burst(world, context, boss.pos, BREAK_BURST, 24, 150.0);
+    context.sound("spawn");
 }
 
 // Aim lock from the second bar on leads the target by its current motion.
-void lock_aim(const Main& g, Enemy& boss, int phase) {
-    Vec2 lead = g.ship.player;
-    if (phase >= 1) lead += g.ship.visual_move * BossEncounter::LEAD_TIME;
+void lock_aim(const Ship& ship, Enemy& boss, int phase) {
+    Vec2 lead = ship.player;
+    if (phase >= 1) lead += ship.visual_move * BossEncounter::LEAD_TIME;
     lead = World::ARENA.grown(-BossEncounter::AIM_INSET).clamp_point(lead);
     boss.locked_pos = lead;
     const Vec2 towards = lead - boss.pos;
     if (towards.length_squared() > 0.0) boss.locked_aim = towards.normalized();
 }
 
-void choose_attack(const Main& g, Enemy& boss, int phase) {
+void choose_attack(const Ship& ship, Enemy& boss, int phase) {
     const std::string_view attack = BossEncounter::sequence_attack(boss, phase);
     boss.attack_name = std::string(attack);
     const bool long_cast = std::find(LINE_ATTACKS.begin(), LINE_ATTACKS.end(), attack) != LINE_ATTACKS.end();
     boss.cast = long_cast ? 1.05 : phase >= 2 ? 0.7 : 0.85;
-    lock_aim(g, boss, phase);
+    lock_aim(ship, boss, phase);
 }
 
-Vec2 pattern_motion(const Main& g, const Enemy& boss, int phase, Vec2 direction, double distance) {
+Vec2 pattern_motion(double clock_time, const Enemy& boss, int phase, Vec2 direction, double distance) {
     const int variant = std::clamp(boss.boss_variant, 0, 15);
     using Movement = BossEncounter::Movement;
     const Movement kind = BossEncounter::MOVEMENT[static_cast<std::size_t>(variant)];
     const int fragment = fragment_of(boss);
     const double s = (65.0 + 18.0 * phase) * (fragment > 0 ? 1.25 : 1.0);
     const double sigma = variant % 2 != 0 || fragment == 2 ? -1.0 : 1.0;
-    const double c = g.clock_time;
+    const double c = clock_time;
     const Vec2 side{direction.y, -direction.x};
     const int step = ((boss.pattern_step % SEQUENCE_LENGTH) + SEQUENCE_LENGTH) % SEQUENCE_LENGTH;
     auto toward = [&](double hold, double limit) {
@@ -122,25 +127,25 @@ Vec2 pattern_motion(const Main& g, const Enemy& boss, int phase, Vec2 direction,
     return direction * s;  // chase
 }
 
-void end_charge(Main& g, Enemy& boss) {
+void end_charge(const EnemyTurn& turn, Enemy& boss) {
     boss.charge = {};
     boss.timer = BossEncounter::AFTER_CHARGE_WAIT;
-    EnemyRoster::execute(g, boss, "shotgun", true);
+    EnemyRoster::execute(turn, boss, "shotgun", true);
 }
 
-void finish_cast(Main& g, Enemy& boss, int phase) {
+void finish_cast(const EnemyTurn& turn, Enemy& boss, int phase) {
     const RecordId id = boss.id;
     const std::string attack = boss.attack_name;
-    BossEncounter::execute(g, boss, attack, phase);
-    Enemy* moved = g.world.find_enemy(id);  // a summon may have moved the list
+    BossEncounter::execute(turn, boss, attack, phase);
+    Enemy* moved = turn.world.find_enemy(id);  // a summon may have moved the list
     Enemy& self = moved ? *moved : boss;
     self.pattern_step += 1;
     if (self.charge == Vec2{}) self.timer = std::max(0.6, 1.35 - 0.25 * phase);
 }
 
-Enemy& spawn_core(Main& g, const Enemy& empress, Vec2 offset, int fragment) {
-    Enemy& core =
-        g.spawn_enemy(EnemyKind::boss, g.move_body(empress.pos, offset, BossEncounter::CORE_RADIUS));
+Enemy& spawn_core(World& world, StepContext& context, const Enemy& empress, Vec2 offset, int fragment) {
+    Enemy& core = context.spawn_enemy(
+        EnemyKind::boss, ArenaBodies::move_body(world, empress.pos, offset, BossEncounter::CORE_RADIUS), -1);
     core.boss_variant = BossEncounter::SPLIT_VARIANT;
     core.extra.set("boss_fragment", fragment);
     core.extra.set("boss_bars", 1);
@@ -181,16 +186,16 @@ std::string_view BossEncounter::sequence_attack(const Enemy& boss, int phase) {
                     [static_cast<std::size_t>(step)];
 }
 
-void BossEncounter::damage(Main& g, Enemy& boss, double amount) {
+void BossEncounter::damage(World& world, StepContext& context, Enemy& boss, double amount) {
     ensure(boss);
     if (transition_of(boss) > 0.0) return;
     const int bars = bars_of(boss), phase = phase_of(boss);
     const double floor = boss.max_hp * (bars - phase - 1) / bars;
     boss.hp = std::max(floor, boss.hp - amount);
-    if (boss.hp <= floor && phase < bars - 1) break_phase(g, boss);
+    if (boss.hp <= floor && phase < bars - 1) break_phase(world, context, boss);
 }
 
-Vec2 BossEncounter::movement(Main& g, Enemy& boss, double dt, Vec2 direction, double distance) {
+Vec2 BossEncounter::movement(const EnemyTurn& turn, Enemy& boss, double dt, Vec2 direction, double distance) {
     ensure(boss);
     const int p = phase_index(boss);
     if (const double left = transition_of(boss); left > 0.0) {
@@ -199,37 +204,38 @@ Vec2 BossEncounter::movement(Main& g, Enemy& boss, double dt, Vec2 direction, do
     }
     if (boss.charge != Vec2{}) {
         if (boss.timer > 0.0) return boss.charge * (560.0 + 40.0 * p);
-        end_charge(g, boss);
+        end_charge(turn, boss);
     }
     if (boss.cast > 0.0) {
         boss.cast = std::max(0.0, boss.cast - dt);
-        if (boss.cast == 0.0) finish_cast(g, boss, p);
+        if (boss.cast == 0.0) finish_cast(turn, boss, p);
         return {};  // the boss stands still while it casts
     }
-    if (boss.timer <= 0.0) choose_attack(g, boss, p);
-    return pattern_motion(g, boss, p, direction, distance);
+    if (boss.timer <= 0.0) choose_attack(turn.ship, boss, p);
+    return pattern_motion(turn.context.clock_time, boss, p, direction, distance);
 }
 
-void BossEncounter::execute(Main& g, Enemy& boss, std::string_view attack, int phase) {
-    if (BossSignatures::perform(g, boss, attack, phase)) return;
-    EnemyRoster::execute(g, boss, attack, true);
+void BossEncounter::execute(const EnemyTurn& turn, Enemy& boss, std::string_view attack, int phase) {
+    if (BossSignatures::perform(turn, boss, attack, phase)) return;
+    EnemyRoster::execute(turn, boss, attack, true);
     if (attack == "pounce") boss.timer = POUNCE_SECONDS;
 }
 
-void BossEncounter::line(Main& g, Vec2 a, Vec2 b, double delay, double damage) {
-    EnemyRoster::line(g.world, a, b, LINE_HALF_WIDTH, delay, LINE_LIFE, damage);
+void BossEncounter::line(World& world, Vec2 a, Vec2 b, double delay, double damage) {
+    EnemyRoster::line(world, a, b, LINE_HALF_WIDTH, delay, LINE_LIFE, damage);
 }
 
-void BossEncounter::disk(Main& g, Vec2 point, double radius, double delay) {
-    EnemyRoster::disk(g.world, World::ARENA.grown(-HAZARD_INSET).clamp_point(point), radius, delay, DISK_DAMAGE);
+void BossEncounter::disk(World& world, Vec2 point, double radius, double delay) {
+    EnemyRoster::disk(world, World::ARENA.grown(-HAZARD_INSET).clamp_point(point), radius, delay,
+                      DISK_DAMAGE);
 }
 
-bool BossEncounter::split(Main& g, const Enemy& boss) {
+bool BossEncounter::split(World& world, StepContext& context, const Enemy& boss) {
     if (!active(boss) || boss.boss_variant != SPLIT_VARIANT || fragment_of(boss) != 0) return false;
-    if (g.world.enemies.size() > SPLIT_ENEMY_LIMIT) return false;
-    spawn_core(g, boss, {-75, 0}, 1);
-    spawn_core(g, boss, {75, 0}, 2);
-    g.show_banner("FISSION EMPRESS / TWIN CORES / DESTROY BOTH", 3.0);
+    if (world.enemies.size() > SPLIT_ENEMY_LIMIT) return false;
+    spawn_core(world, context, boss, {-75, 0}, 1);
+    spawn_core(world, context, boss, {75, 0}, 2);
+    context.show_banner("FISSION EMPRESS / TWIN CORES / DESTROY BOTH", 3.0);
     return true;
 }
 

@@ -9,7 +9,9 @@
 
 #include "world/records.hpp"
 
-class Main;
+struct EnemyTurn;
+struct StepContext;
+struct World;
 
 class BossEncounter {
 public:
@@ -50,20 +52,20 @@ public:
     static void ensure(Enemy& enemy);
     // Damage left after shield and armour: never past the end of the current bar; emptying a
     // bar that is not the last starts a break. Nothing lands during a break.
-    static void damage(Main& g, Enemy& boss, double amount);
+    static void damage(World& world, StepContext& context, Enemy& boss, double amount);
     // One step of the boss's brain; returns its wanted velocity.
-    static Vec2 movement(Main& g, Enemy& boss, double dt, Vec2 direction, double distance);
+    static Vec2 movement(const EnemyTurn& turn, Enemy& boss, double dt, Vec2 direction, double distance);
     // The attack of the phase sequence at `pattern_step`; a core fights as phase index 2.
     static std::string_view sequence_attack(const Enemy& boss, int phase);
     static int phase_index(const Enemy& boss);
     // Performs one attack now: the boss's signature, "pressure_fan", or the roster's attack of
     // that name in its heavier form.
-    static void execute(Main& g, Enemy& boss, std::string_view attack, int phase);
+    static void execute(const EnemyTurn& turn, Enemy& boss, std::string_view attack, int phase);
     // The boss hazards, within the 64-hazard budget; a disk's centre is kept inside the arena.
-    static void line(Main& g, Vec2 a, Vec2 b, double delay = 0.95, double damage = LINE_DAMAGE);
-    static void disk(Main& g, Vec2 point, double radius, double delay = 1.0);
+    static void line(World& world, Vec2 a, Vec2 b, double delay = 0.95, double damage = LINE_DAMAGE);
+    static void disk(World& world, Vec2 point, double radius, double delay = 1.0);
     // A dying Fission Empress splits into its two cores: true when it did (no reward is due).
-    static bool split(Main& g, const Enemy& boss);
+    static bool split(World& world, StepContext& context, const Enemy& boss);
     // Whether a saved record's boss state is sound.
     static bool valid(const Enemy& enemy);
 };

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/main.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double TAU = 2.0 * std::numbers::pi;
@@ -15,7 +17,7 @@ constexpr double SPIN_PER_STEP = 0.31;
 
 // What one signature works from, fixed when it executes.
 struct Cast {
-    Main& g;
+    const EnemyTurn& turn;
     Enemy& boss;
     Vec2 d;     // `locked_aim`
     Vec2 side;  // its side vector
@@ -24,14 +26,16 @@ struct Cast {
     int p;  // phase index
 
     void shot(Vec2 direction, double damage, double speed) const {
-        EnemyRoster::fire(EnemyTurn{g.world, g.ship, g.run, g.step_context()}, boss, direction, damage, speed);
+        EnemyRoster::fire(turn, boss, direction, damage, speed);
     }
     void shot_at(double angle, double damage, double speed) const {
         shot(Vec2::from_angle(angle), damage, speed);
     }
-    void line(Vec2 a, Vec2 b, double delay) const { BossEncounter::line(g, a, b, delay); }
-    void disk(Vec2 at, double radius, double delay) const { BossEncounter::disk(g, at, radius, delay); }
-    void roster(std::string_view attack) const { EnemyRoster::execute(g, boss, attack, true); }
+    void line(Vec2 a, Vec2 b, double delay) const { BossEncounter::line(turn.world, a, b, delay); }
+    void disk(Vec2 at, double radius, double delay) const {
+        BossEncounter::disk(turn.world, at, radius, delay);
+    }
+    void roster(std::string_view attack) const { EnemyRoster::execute(turn, boss, attack, true); }
 };
 
 double angle_between(double a, double b) { return std::abs(std::remainder(a - b, TAU)); }
@@ -80,7 +84,7 @@ void ember_spiral(const Cast& c) {
 
 void reaper_blades(const Cast& c) {
     for (const double turn : {-0.48, -0.24, 0.24, 0.48}) {
-        Bullet* blade = EnemyRoster::fire(EnemyTurn{c.g.world, c.g.ship, c.g.run, c.g.step_context()}, c.boss, c.d.rotated(turn), 17, 315 + 20 * c.p);
+        Bullet* blade = EnemyRoster::fire(c.turn, c.boss, c.d.rotated(turn), 17, 315 + 20 * c.p);
         if (!blade) continue;
         blade->returning = true;
         blade->life = 2.1;
@@ -94,17 +98,18 @@ void brood_swarm(const Cast& c) {
     const RecordId id = c.boss.id;
     const Vec2 from = c.boss.pos;
     for (const double k : {1.0, -1.0}) {
-        Enemy* boss = c.g.world.find_enemy(id);
+        Enemy* boss = c.turn.world.find_enemy(id);
         Enemy& self = boss ? *boss : c.boss;
         if (self.summons >= BossSignatures::SWARM_LIMIT) break;
-        if (c.g.world.enemies.size() >= EnemyRoster::SUMMON_ENEMY_LIMIT) break;
+        if (c.turn.world.enemies.size() >= EnemyRoster::SUMMON_ENEMY_LIMIT) break;
         self.summons += 1;
-        c.g.spawn_enemy(EnemyKind::chaser,
-                        c.g.move_body(from, c.side * (65 * k), BossSignatures::SWARM_RADIUS),
-                        ESCORT_BY_PHASE[static_cast<std::size_t>(std::clamp(c.p, 0, 2))]);
+        c.turn.context.spawn_enemy(
+            EnemyKind::chaser,
+            ArenaBodies::move_body(c.turn.world, from, c.side * (65 * k), BossSignatures::SWARM_RADIUS),
+            ESCORT_BY_PHASE[static_cast<std::size_t>(std::clamp(c.p, 0, 2))]);
     }
-    Enemy* boss = c.g.world.find_enemy(id);
-    EnemyRoster::execute(c.g, boss ? *boss : c.boss, "fan", true);
+    Enemy* boss = c.turn.world.find_enemy(id);
+    EnemyRoster::execute(c.turn, boss ? *boss : c.boss, "fan", true);
 }
 
 void glass_crossfire(const Cast& c) {
@@ -190,12 +195,12 @@ constexpr std::array<Signature, 17> PERFORMERS = {{
 }};
 }  // namespace
 
-bool BossSignatures::perform(Main& g, Enemy& boss, std::string_view attack, int phase) {
+bool BossSignatures::perform(const EnemyTurn& turn, Enemy& boss, std::string_view attack, int phase) {
     const auto found = std::find_if(PERFORMERS.begin(), PERFORMERS.end(),
                                     [attack](const Signature& s) { return s.name == attack; });
     if (found == PERFORMERS.end()) return false;
     const Vec2 d = boss.locked_aim;
     found->perform(
-        Cast{g, boss, d, Vec2{d.y, -d.x}, boss.locked_pos, boss.pattern_step * SPIN_PER_STEP, phase});
+        Cast{turn, boss, d, Vec2{d.y, -d.x}, boss.locked_pos, boss.pattern_step * SPIN_PER_STEP, phase});
     return true;
 }

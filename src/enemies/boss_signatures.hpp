@@ -7,7 +7,7 @@
 
 #include "world/records.hpp"
 
-class Main;
+struct EnemyTurn;
 
 class BossSignatures {
 public:
@@ -15,5 +15,5 @@ public:
     static constexpr double SWARM_RADIUS = 17.0;
 
     // Performs the named signature; false when the name is none of them.
-    static bool perform(Main& g, Enemy& boss, std::string_view attack, int phase);
+    static bool perform(const EnemyTurn& turn, Enemy& boss, std::string_view attack, int phase);
 };

@@ -6,19 +6,19 @@
 #include <numbers>
 #include <optional>
 
-#include "platform/field_table.hpp"
-#include "core/main.hpp"
 #include "enemies/pilot_rivals.hpp"
-#include "platform/canvas.hpp"
-#include "platform/ui/text_metrics.hpp"
-#include "presentation/fleet_name_dialog.hpp"
-#include "presentation/ship_art.hpp"
-#include "presentation/wing_tab.hpp"
+#include "platform/field_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/purchase.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
+#include "world/player_fire.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/ship_hulls.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
 
 namespace {
 bool known_pilot(const Value& id) { return Crew::item(id.as_string()) != nullptr; }
@@ -88,37 +88,6 @@ constexpr double HOSTILE_CLOSE_FROM = 270.0, HOSTILE_BACK_WITHIN = 160.0;
 constexpr double WEAVE_RATE = 1.7;  // per second of the frame clock
 constexpr double HOSTILE_WEAVE = 0.7;
 
-// The plates around a pilot's drawn point.
-constexpr Vec2 NAME_PLATE{-40, -36};
-constexpr Vec2 CHARGE_LABEL{-55, -53};
-constexpr Rect2 HULL_BAR{-45, 39, 90, 5};
-constexpr double CHARGE_RING_BEYOND = 12.0, GUARD_RING_BEYOND = 8.0;
-constexpr int RING_SEGMENTS = 40;
-
-std::string text_key(const Enemy& enemy, std::string_view key) {
-    const Value* value = enemy.extra.get(key);
-    return value && value->is_string() ? value->as_string() : std::string();
-}
-
-double number_key(const Enemy& enemy, std::string_view key) {
-    const Value* value = enemy.extra.get(key);
-    return value && value->is_number() ? value->as_float() : 0.0;
-}
-
-// Under the ship: the charge of a special with its name, the guard of a dash, the hull left.
-void draw_rival_marks(Main& g, Canvas& canvas, const Enemy& rival, Vec2 p) {
-    if (rival.cast > 0.0) {
-        canvas.draw_ring(p, rival.radius + CHARGE_RING_BEYOND, RING_SEGMENTS, Main::ORANGE, 2);
-        g.txt(canvas, rival.attack_name + " / CHARGING", p + CHARGE_LABEL, 10, Main::ORANGE);
-    }
-    if (number_key(rival, "rival_guard") > 0.0)
-        canvas.draw_ring(p, rival.radius + GUARD_RING_BEYOND, RING_SEGMENTS, Main::CYAN, 3);
-    const Rect2 bar{p.x + HULL_BAR.x, p.y + HULL_BAR.y, HULL_BAR.w, HULL_BAR.h};
-    canvas.draw_rect(bar, Color::hex(Crew::HULL_TRACK));
-    const double share = rival.max_hp > 0.0 ? std::clamp(rival.hp / rival.max_hp, 0.0, 1.0) : 0.0;
-    if (share > 0.0) canvas.draw_rect({bar.x, bar.y, bar.w * share, bar.h}, Main::ORANGE);
-}
-
 // Every key a wing unit record may hold; any other makes the record too big to trust.
 constexpr std::array<std::string_view, 9> UNIT_KEYS = {
     "id", "pos", "hp", "fire", "guard", "aim", "velocity", "repair_delay", "retreating"};
@@ -150,13 +119,13 @@ bool valid_unit(const Value& unit) {
 
 // ---- Fleet file ----
 
-void Crew::setup(Main& game) {
-    g = &game;
-    path = g->cosmetics->file_beside(FILE_NAME);
-    memory_only = g->cosmetics->memory_only;
+void Crew::setup(Links game) {
+    links = std::make_shared<const Links>(std::move(game));
+    path = links->profile.file_beside(FILE_NAME);
+    memory_only = links->profile.memory_only;
     if (memory_only) return;
     const Store::Loaded file = load(std::time(nullptr));
-    if (!file.kept.empty()) g->cosmetics->queue_notice(Store::kept_notice(FILE_NAME, file.kept));
+    if (!file.kept.empty()) links->profile.queue_notice(Store::kept_notice(FILE_NAME, file.kept));
 }
 
 Store::Loaded Crew::load(std::time_t now) {
@@ -195,7 +164,7 @@ std::string Crew::clean_name(std::string_view text) {
 // ---- Fleet operations ----
 
 // Before setup no career is known, so no slot is open and no pilot flies.
-int Crew::pilot_level() const { return g ? static_cast<int>(g->pilot->level()) : 0; }
+int Crew::pilot_level() const { return links ? static_cast<int>(links->career.level()) : 0; }
 
 int Crew::slots() const {
     const int level = pilot_level();
@@ -238,7 +207,7 @@ bool Crew::recruit(std::string_view id) {
                 deployed = deployed_before;
             },
     };
-    const Purchase::Outcome outcome = Purchase(*g->cosmetics).buy(pilot->price, steps);
+    const Purchase::Outcome outcome = Purchase(links->profile).buy(pilot->price, steps);
     if (outcome != Purchase::Outcome::paid) {
         tell(std::string(REFUSALS.notice(outcome)));
         return false;
@@ -275,25 +244,6 @@ bool Crew::flip_policy() {
     return false;
 }
 
-void Crew::activate_wing(int index) {
-    if (index >= 0 && index < std::ssize(PILOTS)) recruit(PILOTS[static_cast<std::size_t>(index)].id);
-    if (index == NAME_TARGET) edit_name();
-    if (index == POLICY_TARGET) flip_policy();
-}
-
-void Crew::edit_name() {
-    if (!g) return;
-    if (!fleet_name_dialog) {
-        fleet_name_dialog = &g->add<FleetNameDialog>();
-        fleet_name_dialog->on_saved = [this](const std::string& text) { rename(text); };
-    }
-    fleet_name_dialog->open(crew_name);
-}
-
-void Crew::draw_wing(Canvas& canvas) const {
-    if (g) WingTab::draw(*g, canvas);
-}
-
 Value Crew::profile_data() const {
     return Store::with_members(FLEET_TABLE.to_dictionary(*this), unknown_members);
 }
@@ -314,14 +264,14 @@ const Crew::Pilot* Crew::item(std::string_view id) {
 bool Crew::is_battle_map(int map) { return map >= FIRST_BATTLE_MAP && map <= LAST_BATTLE_MAP; }
 
 bool Crew::battle_map() const {
-    return !g->gates->active() &&
-           is_battle_map(StarMap::map_for(g->run.run_mode, g->run.room, g->run.run_loadout));
+    return !links->gates.active() &&
+           is_battle_map(StarMap::map_for(links->run.run_mode, links->run.room, links->run.run_loadout));
 }
 
 Enemy& Crew::spawn_hostile(Vec2 position, int variant) {
     const int v = ((variant % 3) + 3) % 3;
     const HostilePilot& pilot = HOSTILES[static_cast<std::size_t>(v)];
-    Enemy& enemy = g->spawn_enemy(EnemyKind::gunner, position);
+    Enemy& enemy = links->step_context().spawn_enemy(EnemyKind::gunner, position, -1);
     enemy.extra.set("enemy_pilot", true);
     enemy.extra.set("pilot_variant", v);
     enemy.extra.set("pilot_ship", std::string(pilot.ship));
@@ -340,7 +290,7 @@ int Crew::pilot_variant(const Enemy& enemy) {
 
 Vec2 Crew::hostile_motion(Enemy& enemy, double dt, Vec2 direction, double distance) {
     if (PilotRivals::is_rival(enemy)) {
-        const RivalTurn turn{g->world, g->ship, g->run, g->step_context(), *this};
+        const RivalTurn turn{links->world, links->ship, links->run, links->step_context(), *this};
         return PilotRivals::motion(turn, enemy, dt, direction, distance);
     }
     const int v = pilot_variant(enemy);
@@ -351,27 +301,21 @@ Vec2 Crew::hostile_motion(Enemy& enemy, double dt, Vec2 direction, double distan
         enemy.timer = pilot.reload;
     }
     const double range = distance > HOSTILE_CLOSE_FROM ? 1.0 : distance < HOSTILE_BACK_WITHIN ? -0.6 : 0.0;
-    const Vec2 weave =
-        ShipArt::side_of(direction) * (std::sin(WEAVE_RATE * g->clock_time + v) * HOSTILE_WEAVE);
+    const Vec2 weave = ShipHulls::side_of(direction) *
+                       (std::sin(WEAVE_RATE * links->step_context().clock_time + v) * HOSTILE_WEAVE);
     return (direction * range + weave).limit_length(1.0) * pilot.cruise;
 }
 
 void Crew::fire_volley(Vec2 from, Vec2 direction, int rounds, double turn, double damage, double speed) {
+    StepContext& context = links->step_context();
     if (rounds == 1) {
-        g->add_bullet(from, direction, false, damage, speed);
+        PlayerFire::add_bullet(links->world, links->ship, links->run, context, from, direction, false, damage,
+                               speed);
         return;
     }
     for (const double side : {-turn, turn})
-        g->add_bullet(from, direction.rotated(side), false, damage, speed);
-}
-
-void Crew::draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) const {
-    if (PilotRivals::is_rival(enemy)) draw_rival_marks(*g, canvas, enemy, p);
-    const Vec2 to_player = g->ship.player - enemy.pos;
-    const Vec2 facing = to_player.length_squared() > 0.0 ? to_player.normalized() : Vec2{1, 0};
-    ShipArt::draw(canvas, p, facing, 1.0, color, text_key(enemy, "pilot_ship"),
-                  ShipArt::thrust(enemy.velocity));
-    g->txt(canvas, text_key(enemy, "pilot_name"), p + NAME_PLATE, 10, color);
+        PlayerFire::add_bullet(links->world, links->ship, links->run, context, from, direction.rotated(side),
+                               false, damage, speed);
 }
 
 Rect2 Crew::card(int index) {
@@ -409,13 +353,13 @@ Value::Array Crew::make_state() const {
 
 bool Crew::active() const {
     if (battle_map()) return false;
-    const Value* all = g->run.run_loadout.get("crew_all_pve");
-    return (all && all->is_bool() && all->as_bool()) || g->nightmare();
+    const Value* all = links->run.run_loadout.get("crew_all_pve");
+    return (all && all->is_bool() && all->as_bool()) || links->run.nightmare();
 }
 
 Value::Array Crew::units() const {
-    if (!g || !active()) return {};
-    const Value* state = g->run.run_loadout.get("crew_state");
+    if (!links || !active()) return {};
+    const Value* state = links->run.run_loadout.get("crew_state");
     const Value::Array* records = state ? state->as_array() : nullptr;
     return records ? *records : Value::Array{};
 }

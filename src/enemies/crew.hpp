@@ -9,21 +9,28 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "world/records.hpp"
 #include "platform/bytes.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 #include "progression/purchase.hpp"
 #include "progression/store.hpp"
+#include "world/records.hpp"
 
-class Canvas;
-class FleetNameDialog;
-class Main;
+class Cosmetics;
+class GalaxyGates;
+class PilotCareer;
+class UnitNavigation;
+struct Run;
+struct Ship;
+struct StepContext;
+struct World;
 
 class Crew {
 public:
@@ -120,12 +127,21 @@ public:
     static constexpr double ENEMY_BERTH = 100.0, HAZARD_BERTH = 42.0, HAZARD_ARMING = 0.9;
     static constexpr double LOOK_AHEAD = 0.16, CLEAR_SHARE = 0.8, FORWARD_WEIGHT = 0.7;
     static constexpr double CONTACT_BODY_SHARE = 0.9, CONTACT_BODY_EXTRA = 2.0;
-    static constexpr double UNIT_SCALE = 0.9;
-    static constexpr Vec2 UNIT_LABEL{-24, -30};
-    static constexpr Rect2 UNIT_HULL_BAR{-18, 22, 36, 3};
+
+    // The parts of the game the wing works with, handed in once by the game.
+    struct Links {
+        Cosmetics& profile;         // the file's folder, the notice line and the wallet
+        const PilotCareer& career;  // the Pilot Level that opens the slots
+        const GalaxyGates& gates;   // no battle map during a gate run
+        Run& run;                   // the loadout's wing unit records, the room and the mode
+        Ship& ship;                 // formation, and the stand-in target of an enemy's turn
+        World& world;
+        UnitNavigation& navigation;
+        std::function<StepContext&()> step_context;  // the sinks the wing's rounds and pilots use
+    };
 
     // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
-    void setup(Main& g);
+    void setup(Links game);
     // Reads `path`, then its .bak; the first file accepted whole replaces the fleet. A copy that
     // is there but refused is kept aside under a dated name; `now` dates it.
     Store::Loaded load(std::time_t now);
@@ -152,13 +168,6 @@ public:
     bool toggle(std::string_view id);
     // Flips the deployment policy and saves; a failed save flips it back.
     bool flip_policy();
-    // The wing tab's actions: 0 to 3 the cards' pilots, 4 the fleet name dialog, 5 the policy.
-    void activate_wing(int index);
-    // Opens the fleet name dialog, made on first use as a child of the game object.
-    void edit_name();
-    FleetNameDialog* name_dialog() const { return fleet_name_dialog; }
-    // The hangar's wing pilots page.
-    void draw_wing(Canvas& canvas) const;
     // The wing tab's layout: card `index` (0 to 3), its action button, and the six focus
     // targets in focus order (the four action buttons, the fleet name, the policy).
     static Rect2 card(int index);
@@ -181,7 +190,7 @@ public:
     // No galaxy gate run is active and the current map is one of the pilot battle maps.
     bool battle_map() const;
     static bool is_battle_map(int map);
-    // An enemy pilot of `variant` (taken modulo 3): a gunner from the game object's
+    // An enemy pilot of `variant` (taken modulo 3): a gunner from the step's
     // `spawn_enemy` with the pilot keys, a tougher hull and a stronger shield.
     Enemy& spawn_hostile(Vec2 position, int variant = 0);
     // An enemy pilot's `pilot_variant` taken into 0..2 (0 when missing).
@@ -191,9 +200,6 @@ public:
     Vec2 hostile_motion(Enemy& enemy, double dt, Vec2 direction, double distance);
     // Hostile rounds from `from`: one along the direction, or two turned by -turn and +turn.
     void fire_volley(Vec2 from, Vec2 direction, int rounds, double turn, double damage, double speed);
-    // An enemy pilot at its drawn point: its ship facing the player and its name plate; a rival
-    // also its charging ring and attack name, its guard ring and its hull bar.
-    void draw_hostile(Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) const;
     // The run's wing unit records while the wing flies, else none.
     Value::Array units() const;
     // A run checkpoint's `crew_state`: at most 2 sound wing unit records, each holding only
@@ -216,8 +222,6 @@ public:
     // The contact radius of whatever an enemy is touching this turn: the stand-in's ship body,
     // else `ship_radius`.
     double contact_radius(double ship_radius) const;
-    // The living units with their names and hull bars.
-    void draw_units(Canvas& canvas) const;
     // A hostile round the bullet sweep found touching the unit at `index` of `units`.
     void hit_unit_bullet(std::size_t index, const Bullet& bullet);
     // Pilot damage, room and Nightmare factors.
@@ -239,8 +243,7 @@ private:
     Vec2 unit_motion(const Value& unit, int place, const Enemy* target, bool regrouping) const;
     void tell(std::string text) { notice = std::move(text); }
 
-    Main* g = nullptr;
+    std::shared_ptr<const Links> links;  // set by `setup`; none before, so no pilot flies
     Store store{{.file_name = FILE_NAME, .max_bytes = MAX_FILE_BYTES, .parse = parse}};
     Value::Dictionary unknown_members;  // a later build's, written back as read (Store::unknown_members)
-    FleetNameDialog* fleet_name_dialog = nullptr;  // owned by the scene tree
 };

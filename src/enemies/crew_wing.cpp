@@ -8,13 +8,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "world/aim_assist.hpp"
-#include "core/main.hpp"
-#include "world/unit_navigation.hpp"
 #include "enemies/crew.hpp"
-#include "platform/canvas.hpp"
-#include "presentation/ship_art.hpp"
-#include "progression/pilot_career.hpp"
+#include "world/aim_assist.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/player_fire.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/ship_hulls.hpp"
+#include "world/unit_navigation.hpp"
+#include "world/world.hpp"
 
 namespace {
 double number(const Value& unit, std::string_view key, double fallback = 0.0) {
@@ -78,13 +80,15 @@ Vec2 away_from_hazard(const Hazard& hazard, Vec2 pos) {
 
 double Crew::pilot_damage_factor() const { return std::min(1.5, 1.0 + pilot_level() * 0.01); }
 
-double Crew::room_factor() const { return std::min(2.6, 1.0 + std::floor((g->run.room - 1) / 5.0) * 0.08); }
+double Crew::room_factor() const {
+    return std::min(2.6, 1.0 + std::floor((links->run.room - 1) / 5.0) * 0.08);
+}
 
 // == Records ==
 
 Value::Array* Crew::live_units() {
-    if (!g || !active()) return nullptr;
-    Value* state = g->run.run_loadout.get("crew_state");
+    if (!links || !active()) return nullptr;
+    Value* state = links->run.run_loadout.get("crew_state");
     return state ? state->as_array() : nullptr;
 }
 
@@ -121,10 +125,10 @@ bool Crew::update_stance(Value& unit, const Pilot& pilot) const {
 const Enemy* Crew::pick_target(Vec2 pos) const {
     const Enemy* target = nullptr;
     double best = 0.0;
-    for (const Enemy& enemy : g->world.enemies) {
+    for (const Enemy& enemy : links->world.enemies) {
         const double distance = pos.distance_to(enemy.pos);
         if (enemy.hp <= 0.0 || distance >= TARGET_RANGE) continue;
-        double urgency = distance + PLAYER_PULL * enemy.pos.distance_to(g->ship.player);
+        double urgency = distance + PLAYER_PULL * enemy.pos.distance_to(links->ship.player);
         if (enemy.hp < WOUNDED_SHARE * enemy.max_hp) urgency -= WOUNDED_BONUS;
         if (!target || urgency < best) target = &enemy, best = urgency;
     }
@@ -132,13 +136,13 @@ const Enemy* Crew::pick_target(Vec2 pos) const {
 }
 
 Vec2 Crew::slot_for(int place) const {
-    return g->ship.player + Vec2{SLOT_OFFSET.x, place == 0 ? SLOT_OFFSET.y : -SLOT_OFFSET.y};
+    return links->ship.player + Vec2{SLOT_OFFSET.x, place == 0 ? SLOT_OFFSET.y : -SLOT_OFFSET.y};
 }
 
 void Crew::field_repair(Value& unit, const Pilot& pilot, double dt) const {
-    const bool room_quiet = g->world.enemies.empty() && g->world.wave_spawn_queue.empty();
+    const bool room_quiet = links->world.enemies.empty() && links->world.wave_spawn_queue.empty();
     if (!room_quiet || number(unit, "repair_delay") > 0.0 ||
-        vector(unit, "pos").distance_to(g->ship.player) > REPAIR_RANGE)
+        vector(unit, "pos").distance_to(links->ship.player) > REPAIR_RANGE)
         return;
     const double rate = std::max(MIN_REPAIR, REPAIR_SHARE * pilot.hull);
     unit.set("hp", std::min(pilot.hull, number(unit, "hp") + rate * dt));
@@ -152,23 +156,23 @@ void Crew::step_unit(Value& unit, int place, double dt) {
     const bool retreating = update_stance(unit, pilot);
     const Vec2 pos = vector(unit, "pos");
     const Enemy* target = pick_target(pos);
-    const bool regrouping = retreating || pos.distance_to(g->ship.player) > REGROUP_DISTANCE;
+    const bool regrouping = retreating || pos.distance_to(links->ship.player) > REGROUP_DISTANCE;
     if (target) {
         unit.set("aim", direction(pos, target->pos));
-        if (number(unit, "fire") <= 0.0 && !AimAssist::blocked(pos, target->pos, g->world.walls))
+        if (number(unit, "fire") <= 0.0 && !AimAssist::blocked(pos, target->pos, links->world.walls))
             fire_at(unit, pilot, target->pos);
     }
     const Vec2 danger = danger_steering(unit, place);
     const Vec2 motion = unit_motion(unit, place, target, regrouping) + danger;
     const Vec2 goal = regrouping || !target ? slot_for(place) : target->pos;
     Vec2 wanted =
-        g->unit_navigation->steer(g->world, g->run.elapsed, NavUnit::wing_unit(std::string(pilot.id)), pos,
-                                  goal, motion.limit_length(1.0) * pilot.speed, UNIT_RADIUS);
+        links->navigation.steer(links->world, links->run.elapsed, NavUnit::wing_unit(std::string(pilot.id)),
+                                pos, goal, motion.limit_length(1.0) * pilot.speed, UNIT_RADIUS);
     wanted = clear_course(unit, wanted, dt, place);
     const double ease = danger.length() > DODGE_EASE_FROM ? DODGE_EASE : CALM_EASE;
     Vec2 velocity = vector(unit, "velocity");
     velocity += (wanted - velocity) * (1.0 - std::exp(-ease * dt));
-    const Vec2 moved = g->move_body(pos, velocity * dt, UNIT_RADIUS);
+    const Vec2 moved = ArenaBodies::move_body(links->world, pos, velocity * dt, UNIT_RADIUS);
     velocity = (moved - pos) / std::max(dt, 0.001);
     unit.set("pos", moved);
     unit.set("velocity", velocity);
@@ -188,10 +192,10 @@ Vec2 Crew::unit_motion(const Value& unit, int place, const Enemy* target, bool r
         const double distance = pos.distance_to(target->pos);
         const double range = distance > CLOSE_FROM ? CLOSE_SPEED : distance < BACK_WITHIN ? BACK_SPEED : 0.0;
         const double leash =
-            std::clamp((pos.distance_to(g->ship.player) - LEASH_FROM) / LEASH_SPAN, 0.0, 1.0);
+            std::clamp((pos.distance_to(links->ship.player) - LEASH_FROM) / LEASH_SPAN, 0.0, 1.0);
         motion = aim * range + perpendicular(aim) * (place == 0 ? STRAFE : -STRAFE) + to_slot * leash;
     }
-    const Value::Array* units = g->run.run_loadout.get("crew_state")->as_array();
+    const Value::Array* units = links->run.run_loadout.get("crew_state")->as_array();
     for (const Value& other : *units) {
         if (&other == &unit || !alive(other)) continue;
         const Vec2 other_pos = vector(other, "pos");
@@ -205,8 +209,9 @@ Vec2 Crew::unit_motion(const Value& unit, int place, const Enemy* target, bool r
 void Crew::fire_at(Value& unit, const Pilot& pilot, Vec2 target) {
     const Vec2 pos = vector(unit, "pos");
     const Vec2 aim = direction(pos, target);
-    Bullet& round =
-        g->add_bullet(pos + aim * MUZZLE, aim, true, pilot.damage * pilot_damage_factor(), ROUND_SPEED);
+    Bullet& round = PlayerFire::add_bullet(links->world, links->ship, links->run, links->step_context(),
+                                           pos + aim * MUZZLE, aim, true,
+                                           pilot.damage * pilot_damage_factor(), ROUND_SPEED);
     round.life = ROUND_LIFE;
     round.tint = std::string(WING_TINT);
     round.radius = ROUND_RADIUS;
@@ -223,17 +228,17 @@ Vec2 Crew::danger_steering(const Value& unit, int place) const {
     const Vec2 pos = vector(unit, "pos");
     const Vec2 velocity = vector(unit, "velocity");
     Vec2 escape{};
-    for (const Bullet& bullet : g->world.bullets)
+    for (const Bullet& bullet : links->world.bullets)
         if (!bullet.friendly && bullet.pos.distance_to(pos) <= BULLET_WATCH)
             escape += dodge(bullet, pos, velocity, place);
-    for (const Enemy& enemy : g->world.enemies) {
+    for (const Enemy& enemy : links->world.enemies) {
         const double safe = enemy.radius + ENEMY_BERTH;
         const double d = pos.distance_to(enemy.pos);
         if (d >= safe) continue;
         const Vec2 away = d < 1.0 ? Vec2{0, -1} : direction(enemy.pos, pos);
         escape += away * ((safe - d) / safe * 3.0);
     }
-    for (const Hazard& hazard : g->world.hazards)
+    for (const Hazard& hazard : links->world.hazards)
         if (hazard.delay <= HAZARD_ARMING) escape += away_from_hazard(hazard, pos);
     return escape.limit_length(MAX_DANGER);
 }
@@ -243,7 +248,9 @@ Vec2 Crew::clear_course(const Value& unit, Vec2 wanted, double dt, int place) co
     if (speed < 1.0) return wanted;
     const Vec2 pos = vector(unit, "pos");
     const double ahead = std::max(dt, LOOK_AHEAD);
-    const auto travel = [&](Vec2 velocity) { return g->move_body(pos, velocity * ahead, UNIT_RADIUS) - pos; };
+    const auto travel = [&](Vec2 velocity) {
+        return ArenaBodies::move_body(links->world, pos, velocity * ahead, UNIT_RADIUS) - pos;
+    };
     if (travel(wanted).length() >= CLEAR_SHARE * speed * ahead) return wanted;
     constexpr std::array<double, 7> TURNS = {0.55, -0.55, 1.1, -1.1, 1.7, -1.7, std::numbers::pi};
     const Vec2 forward = wanted / speed;
@@ -267,9 +274,9 @@ void Crew::choose_target(const Enemy& enemy) {
     for (const Value& unit : *units) {
         if (!alive(unit)) continue;
         const Vec2 pos = vector(unit, "pos");
-        if (pos.distance_to(enemy.pos) < g->ship.player.distance_to(enemy.pos)) {
+        if (pos.distance_to(enemy.pos) < links->ship.player.distance_to(enemy.pos)) {
             contact_target = unit.get("id")->as_string();
-            g->ship.player = pos;
+            links->ship.player = pos;
         }
     }
 }
@@ -292,31 +299,12 @@ bool Crew::redirect_contact(double amount) {
 double Crew::contact_radius(double ship_radius) const {
     const Pilot* pilot = item(contact_target);
     if (!pilot) return ship_radius;
-    return ShipArt::body_radius(pilot->ship) * CONTACT_BODY_SHARE + CONTACT_BODY_EXTRA;
-}
-
-void Crew::draw_units(Canvas& canvas) const {
-    const Value::Array living = units();
-    const Color wing = Color::hex(WING_TINT);
-    for (const Value& unit : living) {
-        if (!alive(unit)) continue;
-        const Pilot& pilot = pilot_of(unit);
-        const Vec2 p = vector(unit, "pos");
-        const Vec2 aim = vector(unit, "aim");
-        ShipArt::draw(canvas, p, aim.length_squared() > 0.0 ? aim : Vec2{1, 0}, UNIT_SCALE, wing, pilot.ship,
-                      ShipArt::thrust(vector(unit, "velocity")));
-        const bool retreating = unit.get("retreating") && unit.get("retreating")->as_bool();
-        g->txt(canvas, std::string(pilot.name) + (retreating ? " / REGROUP" : ""), p + UNIT_LABEL, 10,
-               retreating ? Main::ORANGE : wing);
-        const Rect2 bar{p.x + UNIT_HULL_BAR.x, p.y + UNIT_HULL_BAR.y, UNIT_HULL_BAR.w, UNIT_HULL_BAR.h};
-        canvas.draw_rect(bar, Color::hex(HULL_TRACK));
-        canvas.draw_rect({bar.x, bar.y, bar.w * std::clamp(number(unit, "hp") / pilot.hull, 0.0, 1.0), bar.h},
-                         wing);
-    }
+    return ShipHulls::body_radius(pilot->ship) * CONTACT_BODY_SHARE + CONTACT_BODY_EXTRA;
 }
 
 void Crew::hit_unit_bullet(std::size_t index, const Bullet& bullet) {
     Value::Array* units = live_units();
     if (!units || index >= units->size()) return;
-    damage_unit((*units)[index], bullet.damage * (g->nightmare() ? NIGHTMARE_FACTOR : 1.0) * room_factor());
+    damage_unit((*units)[index],
+                bullet.damage * (links->run.nightmare() ? NIGHTMARE_FACTOR : 1.0) * room_factor());
 }

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/main.hpp"
-#include "world/player_fire.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/npc_names.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
 
 // == Index ==
 // == Tables and names ==
@@ -18,9 +23,6 @@
 // == Hazards ==
 
 namespace {
-// The game's pieces for an enemy's turn; the step's context is the one the world step uses.
-EnemyTurn turn_of(Main& g) { return EnemyTurn{g.world, g.ship, g.run, g.step_context()}; }
-
 constexpr std::array<std::string_view, 3> BASE_KIND_NAMES = {"Chaser", "Gunner", "Charger"};
 
 double distance_to_segment(Vec2 point, Vec2 from, Vec2 to) {
@@ -41,14 +43,14 @@ int EnemyRoster::boss_for_room(int room) {
     return ((room / 6 - 1) % count + count) % count;
 }
 
-void EnemyRoster::configure(Main& g, Enemy& enemy, int archetype, int boss_variant) {
+void EnemyRoster::configure(const Ship& ship, const Run& run, Enemy& enemy, int archetype, int boss_variant) {
     enemy.velocity = {};
     enemy.bob_phase = enemy.pos.x * 0.037 + enemy.pos.y * 0.019;
     enemy.archetype = archetype;
     enemy.boss_variant = boss_variant;
     enemy.cast = 0.0;
     enemy.locked_aim = {1, 0};
-    enemy.locked_pos = g.ship.player;
+    enemy.locked_pos = ship.player;
     enemy.pattern_step = 0;
     enemy.attack_name.clear();
     enemy.summons = 0;
@@ -61,7 +63,7 @@ void EnemyRoster::configure(Main& g, Enemy& enemy, int archetype, int boss_varia
     enemy.hp *= row.hp;
     enemy.max_hp = enemy.hp;
     if (row.attack == "shield") enemy.shield = enemy.max_shield = SHIELD_ATTACKER_SHIELD;
-    if (archetype == HEXANEST || archetype == SHARDLING) DedevizEncounter::configure(g.run, enemy);
+    if (archetype == HEXANEST || archetype == SHARDLING) DedevizEncounter::configure(run, enemy);
 }
 
 // == Brain ==
@@ -104,8 +106,8 @@ const EnemyRoster::Archetype* row_of(const Enemy& enemy) {
 }
 
 // The attacker again after an attack that may have spawned enemies (and so moved the list).
-Enemy& attacker_after(Main& g, RecordId id, Enemy& before) {
-    Enemy* moved = id != 0 ? g.world.find_enemy(id) : nullptr;
+Enemy& attacker_after(World& world, RecordId id, Enemy& before) {
+    Enemy* moved = id != 0 ? world.find_enemy(id) : nullptr;
     return moved ? *moved : before;
 }
 }  // namespace
@@ -123,12 +125,11 @@ std::string_view EnemyRoster::chosen_attack(const Enemy& enemy, int room) {
     return upgrade_step ? upgraded(row->attack) : row->attack;
 }
 
-Vec2 EnemyRoster::pattern_velocity(const Main& g, const Enemy& enemy, Vec2 direction, double distance) {
+Vec2 EnemyRoster::pattern_velocity(double clock_time, const Enemy& enemy, Vec2 direction, double distance) {
     const Archetype& row = *row_of(enemy);
     const double s = row.speed;
     const Vec2 side = side_of(direction);
-    if (row.attack == "flank")
-        return (direction + side * (std::sin(5 * g.clock_time) * 0.8)).normalized() * s;
+    if (row.attack == "flank") return (direction + side * (std::sin(5 * clock_time) * 0.8)).normalized() * s;
     if (listed(CIRCLING_ATTACKS, row.attack))
         return side * s + direction * std::clamp(distance - 220, -45.0, 45.0);
     if (row.role == EnemyKind::gunner) {
@@ -152,21 +153,21 @@ void EnemyRoster::start_cycle(Enemy& enemy, std::string_view attack, Vec2 direct
     enemy.locked_pos = target;
 }
 
-void EnemyRoster::finish_telegraph(Main& g, Enemy& enemy) {
+void EnemyRoster::finish_telegraph(const EnemyTurn& turn, Enemy& enemy) {
     const RecordId id = enemy.id;
     const std::string attack = enemy.attack_name;
     enemy.cast = 0.0;
-    execute(g, enemy, attack, false);
-    Enemy& self = attacker_after(g, id, enemy);
+    execute(turn, enemy, attack, false);
+    Enemy& self = attacker_after(turn.world, id, enemy);
     self.pattern_step += 1;
     self.timer = listed(SUPPORT_ATTACKS, row_of(self)->attack) ? SUPPORT_WAIT : CYCLE_WAIT;
     if (attack == "pounce") self.timer = POUNCE_SECONDS;
 }
 
-Vec2 EnemyRoster::movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance) {
-    if (BossEncounter::active(enemy)) return BossEncounter::movement(g, enemy, dt, direction, distance);
+Vec2 EnemyRoster::movement(const EnemyTurn& turn, Enemy& enemy, double dt, Vec2 direction, double distance) {
+    if (BossEncounter::active(enemy)) return BossEncounter::movement(turn, enemy, dt, direction, distance);
     if (enemy.archetype == HEXANEST || enemy.archetype == SHARDLING)
-        return DedevizEncounter::movement(turn_of(g), enemy, dt, direction, distance);
+        return DedevizEncounter::movement(turn, enemy, dt, direction, distance);
     if (!row_of(enemy)) return {};
     if (enemy.charge != Vec2{}) {
         const Vec2 velocity = enemy.charge * CHARGE_SPEED;
@@ -178,11 +179,12 @@ Vec2 EnemyRoster::movement(Main& g, Enemy& enemy, double dt, Vec2 direction, dou
     }
     if (enemy.cast > 0.0) {
         enemy.cast -= dt;
-        if (enemy.cast <= 0.0) finish_telegraph(g, enemy);
+        if (enemy.cast <= 0.0) finish_telegraph(turn, enemy);
         return {};  // a casting enemy stands still
     }
-    if (enemy.timer <= 0.0) start_cycle(enemy, chosen_attack(enemy, g.run.room), direction, g.ship.player);
-    return pattern_velocity(g, enemy, direction, distance);
+    if (enemy.timer <= 0.0)
+        start_cycle(enemy, chosen_attack(enemy, turn.run.room), direction, turn.ship.player);
+    return pattern_velocity(turn.context.clock_time, enemy, direction, distance);
 }
 
 // == Attacks ==
@@ -196,7 +198,7 @@ constexpr double SUMMONED_RADIUS = 17.0;
 
 // What one attack works from, fixed when it executes.
 struct Strike {
-    Main& g;
+    const EnemyTurn& turn;
     Enemy& enemy;
     Vec2 aim;     // `locked_aim`
     Vec2 locked;  // `locked_pos`
@@ -204,17 +206,17 @@ struct Strike {
     bool boss;
 
     void shot(Vec2 direction, double damage, double speed) const {
-        EnemyRoster::fire(turn_of(g), enemy, direction, damage, speed);
+        EnemyRoster::fire(turn, enemy, direction, damage, speed);
     }
     void shot_at(double angle, double damage, double speed) const {
         shot(Vec2::from_angle(angle), damage, speed);
     }
     void disk(Vec2 at, double radius, double delay, double damage) const {
-        EnemyRoster::disk(g.world, at, radius, delay, damage);
+        EnemyRoster::disk(turn.world, at, radius, delay, damage);
     }
     void beam(Vec2 direction, double half_width, double delay, double damage) const {
-        EnemyRoster::line(g.world, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width, delay,
-                          EnemyRoster::BEAM_LIFE, damage);
+        EnemyRoster::line(turn.world, enemy.pos, enemy.pos + direction * EnemyRoster::BEAM_LENGTH, half_width,
+                          delay, EnemyRoster::BEAM_LIFE, damage);
     }
 };
 
@@ -302,12 +304,12 @@ void mortar(const Strike& s) {
 }
 
 void heal(const Strike& s) {
-    for (Enemy& other : s.g.world.enemies) {
+    for (Enemy& other : s.turn.world.enemies) {
         if (other.id == s.enemy.id || other.kind == EnemyKind::boss) continue;
         if (other.pos.distance_to(s.enemy.pos) > HEAL_REACH) continue;
         other.hp = std::max(other.hp, std::min(other.max_hp, other.hp + HEAL_AMOUNT));
     }
-    s.g.emit_particles(s.enemy.pos, HEAL_GLOW, 15, 140.0);
+    Particles::burst(s.turn.world, s.turn.context, s.enemy.pos, HEAL_GLOW, 15, 140.0);
 }
 
 void shield(const Strike& s) {
@@ -320,17 +322,18 @@ void shield(const Strike& s) {
 void summon(const Strike& s) {
     Enemy& summoner = s.enemy;
     if (summoner.summons >= (s.boss ? BOSS_SUMMON_LIMIT : SUMMON_LIMIT)) return;
-    if (s.g.world.enemies.size() >= EnemyRoster::SUMMON_ENEMY_LIMIT) return;
+    if (s.turn.world.enemies.size() >= EnemyRoster::SUMMON_ENEMY_LIMIT) return;
     summoner.summons += 1;
     const Vec2 from = summoner.pos;
     for (const Vec2 offset : {Vec2{70, 40}, Vec2{-70, 40}})
-        s.g.spawn_enemy(EnemyKind::chaser, s.g.move_body(from, offset, SUMMONED_RADIUS));
+        s.turn.context.spawn_enemy(EnemyKind::chaser,
+                                   ArenaBodies::move_body(s.turn.world, from, offset, SUMMONED_RADIUS), -1);
 }
 
 void return_shot(const Strike& s) {
     const std::vector<double> turns = s.boss ? std::vector<double>{-0.2, 0.0, 0.2} : std::vector<double>{0.0};
     for (const double turn : turns) {
-        Bullet* round = EnemyRoster::fire(turn_of(s.g), s.enemy, s.aim.rotated(turn), 16, 330);
+        Bullet* round = EnemyRoster::fire(s.turn, s.enemy, s.aim.rotated(turn), 16, 330);
         if (!round) return;
         round->returning = true;
         round->life = 2.2;
@@ -369,11 +372,11 @@ constexpr std::array<Attack, 22> ATTACKS = {{
 }};
 }  // namespace
 
-void EnemyRoster::execute(Main& g, Enemy& enemy, std::string_view attack, bool boss) {
+void EnemyRoster::execute(const EnemyTurn& turn, Enemy& enemy, std::string_view attack, bool boss) {
     const auto found =
         std::find_if(ATTACKS.begin(), ATTACKS.end(), [attack](const Attack& a) { return a.name == attack; });
     if (found == ATTACKS.end()) return;
-    found->perform(Strike{g, enemy, enemy.locked_aim, enemy.locked_pos, enemy.pattern_step, boss});
+    found->perform(Strike{turn, enemy, enemy.locked_aim, enemy.locked_pos, enemy.pattern_step, boss});
 }
 
 Bullet* EnemyRoster::fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage, double speed) {
@@ -395,18 +398,15 @@ void EnemyRoster::line(World& world, Vec2 from, Vec2 to, double half_width, doub
 
 // == Death ==
 
-void EnemyRoster::on_death(Main& g, const Enemy& enemy) {
-    if (enemy.archetype != SLIME || g.world.enemies.size() >= SPLIT_ENEMY_LIMIT) return;
+void EnemyRoster::on_death(World& world, StepContext& context, const Enemy& enemy) {
+    if (enemy.archetype != SLIME || world.enemies.size() >= SPLIT_ENEMY_LIMIT) return;
     const Vec2 from = enemy.pos;
     for (const Vec2 offset : {Vec2{35, 20}, Vec2{-35, 20}})
-        g.spawn_enemy(EnemyKind::chaser, g.move_body(from, offset, SUMMONED_RADIUS), SCOUT);
+        context.spawn_enemy(EnemyKind::chaser, ArenaBodies::move_body(world, from, offset, SUMMONED_RADIUS),
+                            SCOUT);
 }
 
 // == Hazards ==
-
-std::vector<double> EnemyRoster::update_hazards(Main& g, double dt) {
-    return update_hazards(g.world.hazards, g.ship.player, dt);
-}
 
 // Last to first, so removing one never skips another. A hazard never hurts in the step in
 // which its warning ends, and a step of 0 ages nothing and only tests contact.
@@ -446,10 +446,6 @@ std::string EnemyRoster::display_name(const Enemy& enemy) {
     if (enemy.archetype >= 0 && enemy.archetype < static_cast<int>(ENEMIES.size()))
         return std::string(ENEMIES[enemy.archetype].name);
     return std::string(BASE_KIND_NAMES[std::min(kind_index(enemy.kind), BASE_KIND_NAMES.size() - 1)]);
-}
-
-Vec2 EnemyRoster::render_offset(const Main& g, const Enemy& enemy) const {
-    return render_offset(g.clock_time, enemy);
 }
 
 Vec2 EnemyRoster::render_offset(double clock_time, const Enemy& enemy) {

@@ -2,7 +2,7 @@
 // The enemy roster: the 22 archetypes and the 16 bosses, the keys every new enemy receives,
 // enemy names, the drawn sway, the archetypes' brains (pattern motion, telegraphed attacks,
 // charges), every named attack and the hazards laid on the arena floor. It keeps no state:
-// everything it touches lives in the game object's arrays.
+// everything it touches lives in the world's arrays.
 
 #include <array>
 #include <string>
@@ -12,7 +12,6 @@
 #include "world/records.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
 struct Run;
 struct Ship;
 struct StepContext;
@@ -115,12 +114,13 @@ public:
     // The boss of a boss room: entry (floor(room / 6) - 1) wrapped into 0..15.
     static int boss_for_room(int room);
 
-    // Completes a new enemy record (called before the Nightmare and gate scaling).
-    void configure(Main& g, Enemy& enemy, int archetype, int boss_variant);
+    // Completes a new enemy record (called before the Nightmare and gate scaling); it first
+    // aims at the ship.
+    void configure(const Ship& ship, const Run& run, Enemy& enemy, int archetype, int boss_variant);
     // One step of an enemy's brain; returns its wanted velocity. `direction` is the unit vector
-    // to the target held in the game object's `player`, `distance` the distance to it. Bosses
-    // and the Hexanest pair are handed to their encounters.
-    Vec2 movement(Main& g, Enemy& enemy, double dt, Vec2 direction, double distance);
+    // to the target held in the ship's `player`, `distance` the distance to it. Bosses and the
+    // Hexanest pair are handed to their encounters.
+    Vec2 movement(const EnemyTurn& turn, Enemy& enemy, double dt, Vec2 direction, double distance);
     // The attack a cycle starts: the row's, swapped for its upgrade on every third cycle from
     // room 3 on.
     static std::string_view chosen_attack(const Enemy& enemy, int room);
@@ -129,7 +129,7 @@ public:
     // Performs the named attack now, along `locked_aim` and at `locked_pos`; the boss flag
     // chooses the heavier form. An unknown name does nothing. Summons may move `enemies`:
     // look the attacker up again by id afterwards.
-    static void execute(Main& g, Enemy& enemy, std::string_view attack, bool boss);
+    static void execute(const EnemyTurn& turn, Enemy& enemy, std::string_view attack, bool boss);
     // One hostile round from the enemy's rim; nothing (null) while 400 rounds exist. The round
     // stays valid until `bullets` next changes.
     static Bullet* fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage = 12.0,
@@ -139,23 +139,21 @@ public:
     static void line(World& world, Vec2 from, Vec2 to, double half_width, double delay, double life,
                      double damage);
 
-    // Ages the hazards; returns the damage of every touch of the ship this step, for the game
-    // object to deal through its own damage rules (grace time, shields, armour).
-    std::vector<double> update_hazards(Main& g, double dt);
+    // Ages the hazards; returns the damage of every touch of the target this step, for the
+    // damage rules to deal (grace time, shields, armour).
     static std::vector<double> update_hazards(std::vector<Hazard>& hazards, Vec2 target, double dt);
 
     // What a death leaves behind, after the record was removed: a slime's two Riftlet Scouts
     // beside where it died; nothing for other enemies.
-    void on_death(Main& g, const Enemy& enemy);
+    void on_death(World& world, StepContext& context, const Enemy& enemy);
 
     static std::string display_name(const Enemy& enemy);
 
-    Vec2 render_offset(const Main& g, const Enemy& enemy) const;
     static Vec2 render_offset(double clock_time, const Enemy& enemy);
 
 private:
     static bool touches(const Hazard& hazard, Vec2 target);
-    static Vec2 pattern_velocity(const Main& g, const Enemy& enemy, Vec2 direction, double distance);
-    static void finish_telegraph(Main& g, Enemy& enemy);
+    static Vec2 pattern_velocity(double clock_time, const Enemy& enemy, Vec2 direction, double distance);
+    static void finish_telegraph(const EnemyTurn& turn, Enemy& enemy);
     static void start_cycle(Enemy& enemy, std::string_view attack, Vec2 direction, Vec2 target);
 };

@@ -14,13 +14,14 @@
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "online/public_crews.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/boss_art.hpp"
+#include "presentation/crew_art.hpp"
 #include "presentation/dedeviz_art.hpp"
 #include "presentation/drone_art.hpp"
 #include "presentation/hazard_art.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/pet_art.hpp"
-#include "platform/screen_text.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
@@ -126,7 +127,7 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
         return DedevizArt::draw(canvas, enemy, p, g.ship.player, g.clock_time);
-    if (extra_flag(enemy, "enemy_pilot")) return g.crew->draw_hostile(canvas, enemy, p, color);
+    if (extra_flag(enemy, "enemy_pilot")) return CrewArt::draw_hostile(g, canvas, enemy, p, color);
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == EnemyKind::charger) return draw_charger(g, canvas, enemy, p, color);
@@ -148,7 +149,7 @@ void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color
 }
 
 void draw_enemy(Main& g, Canvas& canvas, const Enemy& enemy) {
-    const Vec2 p = enemy.pos + g.roster->render_offset(g, enemy);
+    const Vec2 p = enemy.pos + EnemyRoster::render_offset(g.clock_time, enemy);
     const Color color = enemy_color(enemy);
     canvas.draw_circle(enemy.pos + Vec2{0, 6}, enemy.radius, SHADOW);
     draw_enemy_body(g, canvas, enemy, p, color);
@@ -266,7 +267,7 @@ void Main::draw_entities(Canvas& canvas) {
     draw_deployables(canvas);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
     for (const Enemy& enemy : world.enemies) draw_enemy(*this, canvas, enemy);
-    crew->draw_units(canvas);
+    CrewArt::draw_units(*this, canvas);
     for (const Bullet& b : world.bullets) draw_bullet(*this, canvas, b);
     for (const Particle& particle : world.particles) draw_particle(canvas, particle);
     draw_player(*this, canvas);

@@ -75,7 +75,7 @@ Color profile_color(const Main& g) { return Color::parse_hex(g.cosmetics->color(
 
 template <int I>
 void wing_action(Main& g) {
-    g.crew->activate_wing(I);
+    WingTab::activate(g, I);
 }
 
 template <int I>

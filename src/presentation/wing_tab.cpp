@@ -7,6 +7,7 @@
 #include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/fleet_name_dialog.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/text_wrap.hpp"
 #include "presentation/ui_theme.hpp"
@@ -25,6 +26,21 @@ bool listed(const std::vector<std::string>& ids, std::string_view id) {
 
 int pilot_level(const Main& g) { return static_cast<int>(g.pilot->level()); }
 }  // namespace
+
+void WingTab::activate(Main& g, int index) {
+    if (index >= 0 && index < std::ssize(Crew::PILOTS))
+        g.crew->recruit(Crew::PILOTS[static_cast<std::size_t>(index)].id);
+    if (index == Crew::NAME_TARGET) edit_name(g);
+    if (index == Crew::POLICY_TARGET) g.crew->flip_policy();
+}
+
+void WingTab::edit_name(Main& g) {
+    if (!g.fleet_name_dialog) {
+        g.fleet_name_dialog = &g.add<FleetNameDialog>();
+        g.fleet_name_dialog->on_saved = [&crew = *g.crew](const std::string& text) { crew.rename(text); };
+    }
+    g.fleet_name_dialog->open(g.crew->crew_name);
+}
 
 std::string WingTab::slot_line(const Main& g) {
     return "PILOT LEVEL " + std::to_string(pilot_level(g)) + " / " + std::to_string(g.crew->deployed.size()) +

@@ -27,6 +27,11 @@ public:
         "a new run.";
 
     static void draw(Main& g, Canvas& canvas);
+    // The tab's actions: 0 to 3 the cards' pilots, `Crew::NAME_TARGET` the fleet name dialog,
+    // `Crew::POLICY_TARGET` the deployment policy.
+    static void activate(Main& g, int index);
+    // Opens the fleet name dialog, made on first use as a child of the game object.
+    static void edit_name(Main& g);
 
     static std::string slot_line(const Main& g);
     static std::string name_label(const Crew& crew);

@@ -50,7 +50,7 @@ TEST_F(BossRooms, AHugeHitDrainsOneBarAndOpensABreak) {
     const RecordId id = boss.id;
     game().add_bullet({300, 300}, {1, 0}, false, 10);
     game().add_bullet({300, 300}, {1, 0}, true, 10);
-    BossEncounter::disk(game(), {400, 400}, 30);
+    BossEncounter::disk(game().world, {400, 400}, 30);
     const int kills = game().run.kills, xp = game().run.xp;
     game().damage_enemy(enemy(id), HUGE_HIT);
     EXPECT_NEAR(enemy(id).hp, enemy(id).max_hp * 2 / 3, 1e-6);
@@ -86,7 +86,7 @@ TEST_F(BossRooms, EveryBossTelegraphsInEachPhaseAndItsSignatureKeepsTheBudgets) 
 
             for (int i = 0; i < 380; ++i) game().add_bullet({200, 200}, {1, 0}, false, 1, 1);
             for (int i = 0; i < 21; ++i) game().spawn_enemy(EnemyKind::chaser, {300.0 + 20 * i, 200});
-            BossEncounter::execute(game(), enemy(id),
+            BossEncounter::execute(game().enemy_turn(), enemy(id),
                                    BossEncounter::SIGNATURES[static_cast<std::size_t>(variant)], p);
             EXPECT_LE(game().world.bullets.size(), 400u);
             EXPECT_LE(game().world.hazards.size(), 64u);
@@ -136,7 +136,7 @@ TEST_F(BossRooms, KorvexRingLeavesAGapInEachPhase) {
     for (const auto& [p, rounds] : {std::pair{0, 28u}, std::pair{1, 36u}, std::pair{2, 42u}}) {
         Enemy& boss = build_boss_room(6);
         game().world.bullets.clear();
-        BossEncounter::execute(game(), boss, "korvex_ring", p);
+        BossEncounter::execute(game().enemy_turn(), boss, "korvex_ring", p);
         EXPECT_EQ(game().world.bullets.size(), rounds) << "phase index " << p;
     }
 }

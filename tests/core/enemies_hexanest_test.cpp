@@ -51,7 +51,7 @@ TEST_F(Hexanest, AnOldEscortCountNeverBlocksABatch) {
     enemy(mothership).extra.set("engaged", true);
     enemy(mothership).summons = 6;
     enemy(mothership).timer = 0.0;
-    game().roster->movement(game(), enemy(mothership), STEP, {-1, 0}, 700);
+    game().roster->movement(game().enemy_turn(), enemy(mothership), STEP, {-1, 0}, 700);
     EXPECT_EQ(escorts(), 5);
 }
 
@@ -88,13 +88,13 @@ TEST_F(Hexanest, AnEscortGuardsItsCoreUntilTheTargetComesNear) {
         if (e.archetype == EnemyRoster::SHARDLING) escort = &e;
     ASSERT_NE(escort, nullptr);
     escort->timer = 0.0;
-    const Vec2 guard = game().roster->movement(game(), *escort, STEP, {-1, 0}, 600);
+    const Vec2 guard = game().roster->movement(game().enemy_turn(), *escort, STEP, {-1, 0}, 600);
     EXPECT_LE(guard.length(), 155.0 + 1e-9);
     EXPECT_EQ(escort->cast, 0.0) << "a guarding escort does not fire";
 
     enemy(mothership).extra.set("engaged", true);
     game().ship.player = escort->pos + Vec2{-200, 0};
-    game().roster->movement(game(), *escort, STEP, {-1, 0}, 200);
+    game().roster->movement(game().enemy_turn(), *escort, STEP, {-1, 0}, 200);
     EXPECT_DOUBLE_EQ(escort->cast, 0.4) << "a near target draws a burst";
 }
 }  // namespace

@@ -22,7 +22,7 @@ protected:
         game().world.hazards.clear();
     }
     Vec2 think(RecordId id, double dt = TICK) {
-        return game().roster->movement(game(), enemy(id), dt, LEFT, TARGET_DISTANCE);
+        return game().roster->movement(game().enemy_turn(), enemy(id), dt, LEFT, TARGET_DISTANCE);
     }
     // Steps the brain until the telegraph under way has ended.
     void run_telegraph(RecordId id) {
@@ -129,7 +129,7 @@ TEST_F(RosterBrain, UpgradedAttacksAtStepTwoAddRoundsOrHazards) {
         enemy(id).pattern_step = 2;
         enemy(id).locked_aim = LEFT;
         enemy(id).locked_pos = game().ship.player;
-        EnemyRoster::execute(game(), enemy(id), c.attack, false);
+        EnemyRoster::execute(game().enemy_turn(), enemy(id), c.attack, false);
         EXPECT_EQ(game().world.bullets.size(), c.rounds) << c.attack;
         EXPECT_EQ(game().world.hazards.size(), c.hazards) << c.attack;
         if (c.attack != "sweep_beam") continue;
@@ -141,29 +141,29 @@ TEST_F(RosterBrain, AttacksKeepTheBudgets) {
     const RecordId id = place(EnemyKind::gunner, SPOT, 18);
     enemy(id).locked_aim = LEFT;
     for (int i = 0; i < 399; ++i) game().add_bullet({200, 200}, {1, 0}, false, 1, 1);
-    EnemyRoster::execute(game(), enemy(id), "return", true);
+    EnemyRoster::execute(game().enemy_turn(), enemy(id), "return", true);
     ASSERT_EQ(game().world.bullets.size(), 400u) << "the heavy return stops at the budget";
     EXPECT_TRUE(game().world.bullets.back().returning);
     EXPECT_DOUBLE_EQ(game().world.bullets.back().life, 2.2);
-    EnemyRoster::execute(game(), enemy(id), "ring", false);
+    EnemyRoster::execute(game().enemy_turn(), enemy(id), "ring", false);
     EXPECT_EQ(game().world.bullets.size(), 400u);
 
     for (int i = 0; i < 64; ++i) EnemyRoster::disk(game().world, {300, 300}, 10, 1, 1);
-    EnemyRoster::execute(game(), enemy(id), "beam", false);
-    EnemyRoster::execute(game(), enemy(id), "mortar", true);
+    EnemyRoster::execute(game().enemy_turn(), enemy(id), "beam", false);
+    EnemyRoster::execute(game().enemy_turn(), enemy(id), "mortar", true);
     EXPECT_EQ(game().world.hazards.size(), 64u);
 }
 
 TEST_F(RosterBrain, SummonsStopAtTheirLimitAndTheEnemyBudget) {
     const RecordId terminal = place(EnemyKind::gunner, SPOT, 16);
-    for (int i = 0; i < 3; ++i) EnemyRoster::execute(game(), enemy(terminal), "summon", false);
+    for (int i = 0; i < 3; ++i) EnemyRoster::execute(game().enemy_turn(), enemy(terminal), "summon", false);
     EXPECT_EQ(game().world.enemies.size(), 5u) << "two summons of two chasers, the third adds nothing";
     EXPECT_EQ(enemy(terminal).summons, 2);
 
     open_arena();
     const RecordId crowded = place(EnemyKind::gunner, SPOT, 16);
     for (int i = 0; i < 19; ++i) place(EnemyKind::chaser, {300.0 + 30 * i, 200});
-    EnemyRoster::execute(game(), enemy(crowded), "summon", false);
+    EnemyRoster::execute(game().enemy_turn(), enemy(crowded), "summon", false);
     EXPECT_EQ(game().world.enemies.size(), 20u);
     EXPECT_EQ(enemy(crowded).summons, 0);
 }
@@ -174,16 +174,16 @@ TEST_F(RosterBrain, HealingAndShieldingStayWithinTheMaxima) {
     const RecordId far = place(EnemyKind::chaser, SPOT + Vec2{0, 240});
     enemy(near).hp = enemy(near).max_hp - 10;
     enemy(far).hp = enemy(far).max_hp - 10;
-    EnemyRoster::execute(game(), enemy(medic), "heal", false);
+    EnemyRoster::execute(game().enemy_turn(), enemy(medic), "heal", false);
     EXPECT_DOUBLE_EQ(enemy(near).hp, enemy(near).max_hp);
     EXPECT_DOUBLE_EQ(enemy(far).hp, enemy(far).max_hp - 10);
 
     const RecordId carrier = place(EnemyKind::charger, SPOT, 15);
     ASSERT_DOUBLE_EQ(enemy(carrier).max_shield, EnemyRoster::SHIELD_ATTACKER_SHIELD);
     enemy(carrier).shield = 20;
-    EnemyRoster::execute(game(), enemy(carrier), "shield", false);
+    EnemyRoster::execute(game().enemy_turn(), enemy(carrier), "shield", false);
     EXPECT_DOUBLE_EQ(enemy(carrier).shield, 45);
-    EnemyRoster::execute(game(), enemy(carrier), "shield", true);
+    EnemyRoster::execute(game().enemy_turn(), enemy(carrier), "shield", true);
     EXPECT_DOUBLE_EQ(enemy(carrier).shield, EnemyRoster::SHIELD_ATTACKER_SHIELD);
 }
 

@@ -11,6 +11,7 @@
 #include "core/run_fixture.hpp"
 #include "enemies/crew.hpp"
 #include "platform/os.hpp"
+#include "presentation/wing_tab.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -112,13 +113,13 @@ TEST_F(CrewFleet, FailedSavesChangeNothingAndRefund) {
 TEST_F(CrewFleet, WingTabActionsRecruitAndFlipThePolicy) {
     reach_level(5);
     ASSERT_TRUE(crew().rename("Test Crew"));
-    crew().activate_wing(0);
+    WingTab::activate(game(), 0);
     EXPECT_EQ(crew().owned, std::vector<std::string>{"vex"});
-    crew().activate_wing(0);
+    WingTab::activate(game(), 0);
     EXPECT_TRUE(crew().deployed.empty()) << "the owned pilot's card withdraws it";
-    crew().activate_wing(5);
+    WingTab::activate(game(), 5);
     EXPECT_TRUE(crew().all_pve);
-    crew().activate_wing(5);
+    WingTab::activate(game(), 5);
     EXPECT_FALSE(crew().all_pve);
 }
 

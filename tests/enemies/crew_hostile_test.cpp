@@ -13,6 +13,7 @@
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "enemies/pilot_rivals.hpp"
+#include "presentation/crew_art.hpp"
 #include "presentation/hooks_fixture.hpp"
 
 namespace {
@@ -200,7 +201,7 @@ protected:
     Picture drawn_pilot(const Enemy& enemy, Vec2 ship) {
         Main& g = game();
         g.ship.player = ship;
-        return drawn([&](Canvas& canvas) { g.crew->draw_hostile(canvas, enemy, P, Main::ORANGE); });
+        return drawn([&](Canvas& canvas) { CrewArt::draw_hostile(g, canvas, enemy, P, Main::ORANGE); });
     }
     Enemy& placed(int variant, bool rival) {
         Main& g = quiet_run();
@@ -288,7 +289,7 @@ TEST_F(HostileDrawing, TheArenaViewDrawsTheRivalOfABattleWave) {
     g.banner_time = 0;
     const Picture picture = frame();
     EXPECT_EQ(save_last_frame("battle_map_rival"), 0);
-    const Vec2 p = rival.pos + g.roster->render_offset(g, rival);
+    const Vec2 p = rival.pos + EnemyRoster::render_offset(g.clock_time, rival);
     EXPECT_TRUE(near(picture, p + Vec2{-40, 41}, Main::ORANGE, 40)) << "the hull left";
     EXPECT_TRUE(near(picture, p + Vec2{40, 41}, Color::hex("243544"), 12)) << "the hull lost";
     EXPECT_GT(picture.ink_bounds({p.x - 45, p.y - 48, 200, 14}).w, 60) << "the name plate";

@@ -46,7 +46,7 @@ TEST_F(FightDrawing, ALancerShowsItsAimThenItsBeamsWarningBeforeAnyDamage) {
     Enemy& lancer = g.spawn_enemy(EnemyKind::charger, {900, 380}, 19);
     const RecordId id = lancer.id;
     lancer.timer = 0.0;
-    g.roster->movement(g, lancer, 1.0 / 60, {-1, 0}, 600);
+    g.roster->movement(g.enemy_turn(), lancer, 1.0 / 60, {-1, 0}, 600);
     ASSERT_EQ(g.world.find_enemy(id)->attack_name, "beam");
     const art_canvas::Picture aiming = frame();
     const Vec2 on_line{600, 380};
@@ -55,10 +55,11 @@ TEST_F(FightDrawing, ALancerShowsItsAimThenItsBeamsWarningBeforeAnyDamage) {
         << "the aim line shows";
 
     for (int i = 0; i < 60 && g.world.find_enemy(id)->cast > 0; ++i)
-        g.roster->movement(g, *g.world.find_enemy(id), 1.0 / 60, {-1, 0}, 600);
+        g.roster->movement(g.enemy_turn(), *g.world.find_enemy(id), 1.0 / 60, {-1, 0}, 600);
     ASSERT_EQ(g.world.hazards.size(), 1u);
     const double hull = g.ship.hull;
-    for (int i = 0; i < 30; ++i) g.roster->update_hazards(g, 1.0 / 60);  // the warning outlasts these
+    for (int i = 0; i < 30; ++i)
+        EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 1.0 / 60);  // the warning outlasts these
     EXPECT_EQ(g.ship.hull, hull);
     const art_canvas::Picture warned = frame();
     EXPECT_TRUE(shows(warned, on_line, WARNING)) << "the beam's warning line lies on the aim";

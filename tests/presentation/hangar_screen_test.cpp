@@ -192,8 +192,8 @@ TEST_F(HangarScreenTest, TheWingPageLeadsWithTheWingTargetsAndItsNameButtonOpens
     ASSERT_GT(list.size(), wing.size());
     for (std::size_t i = 0; i < wing.size(); ++i) EXPECT_EQ(list[i], wing[i]) << i;
     HangarScreen::activate(game(), Crew::NAME_TARGET);
-    ASSERT_NE(game().crew->name_dialog(), nullptr);
-    EXPECT_TRUE(game().crew->name_dialog()->is_open());
+    ASSERT_NE(game().fleet_name_dialog, nullptr);
+    EXPECT_TRUE(game().fleet_name_dialog->is_open());
 }
 
 // Every page drawn once, saved for a look under build/captures.

@@ -242,7 +242,7 @@ TEST_F(StoreTest, MembersOfALaterBuildSurviveTheNextSave) {
     const std::pair<const char*, std::function<bool()>> stores[] = {
         {"hangar.json", [&] { g.hangar->setup(ComponentLinks::hangar(g)); return g.hangar->save(); }},
         {"supplies.json", [&] { g.supplies->setup(ComponentLinks::supplies(g)); return g.supplies->save(); }},
-        {"crew.json", [&] { g.crew->setup(g); return g.crew->save(); }},
+        {"crew.json", [&] { g.crew->setup(ComponentLinks::crew(g)); return g.crew->save(); }},
     };
     for (const auto& [name, setup_and_save] : stores) {
         ASSERT_TRUE(setup_and_save()) << name;  // a sound file of this build
