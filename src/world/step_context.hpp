@@ -59,7 +59,7 @@ struct StepContext {
     std::function<void(const Enemy& enemy)> record_defeat;
     std::function<void(const Enemy& enemy)> enemy_died;
 
-    // A new enemy of the room (Main::spawn_enemy): the room's numbers, the roster's archetype
+    // A new enemy of the room: the room's numbers, the roster's archetype
     // and the run's factors. The record stays valid until `enemies` next changes.
     std::function<Enemy&(EnemyKind kind, Vec2 position, int archetype)> spawn_enemy;
 
