@@ -45,7 +45,9 @@ void DirectDuelLink::poll(const DuelLinkInbox& inbox) {
                 break;
             case UdpEvent::Kind::disconnected: {
                 if (hosting() && event.peer != partner_id) break;
-                const char* reason = hosting() ? GUEST_LEFT : partner_id == 0 ? CONNECTION_FAILED : HOST_LEFT;
+                const char* reason = hosting()         ? DuelCalls::GUEST_LEFT
+                                     : partner_id == 0 ? DuelCalls::CONNECTION_FAILED
+                                                       : DuelCalls::HOST_LEFT;
                 partner_id = 0;
                 if (inbox.disconnected) inbox.disconnected(reason);
                 break;

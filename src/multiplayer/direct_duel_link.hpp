@@ -12,11 +12,6 @@
 
 class DirectDuelLink : public DuelLink {
 public:
-    static constexpr const char* CONNECTION_FAILED =
-        "Connection failed. Check the invite and host reachability.";
-    static constexpr const char* HOST_LEFT = "The host disconnected. The duel has ended.";
-    static constexpr const char* GUEST_LEFT = "Your opponent disconnected.";
-
     // Hosts on `bind_address` ("*" for every interface) and `port` (0: any free port, for
     // tests); null when the port cannot be bound.
     static std::unique_ptr<DirectDuelLink> host(const std::string& bind_address, int port);

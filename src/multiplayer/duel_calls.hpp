@@ -11,6 +11,12 @@
 
 class DuelCalls {
 public:
+    // Why a link ended, as either transport tells the node.
+    static constexpr const char* CONNECTION_FAILED =
+        "Connection failed. Check the invite and host reachability.";
+    static constexpr const char* HOST_LEFT = "The host disconnected. The duel has ended.";
+    static constexpr const char* GUEST_LEFT = "Your opponent disconnected.";
+
     static Value::Array command_args(const SentCommand& sent);
     static std::string_view snapshot_method(bool reliable);
     // Hands one checked call from `sender` (1 the host, 2 the guest) to the node.

@@ -21,6 +21,8 @@ struct DuelLinkInbox {
     std::function<void(const std::string& reason)> disconnected;  // either: the link ended
     std::function<void(int sender)> peer_connected;               // host: a guest arrived
     std::function<void()> connected;                              // guest: the host answered
+    // Host on the relay: the room is open (its session code, when asked for, is known).
+    std::function<void(const std::string& status)> room_open;
     // Every other duel call, with the sender's number (1 the host, 2 the guest).
     std::function<void(const std::string& method, const Value::Array& args, int sender)> call;
 };

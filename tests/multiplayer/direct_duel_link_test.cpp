@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "multiplayer/duel.hpp"
+#include "multiplayer/duel_calls.hpp"
 #include "network/direct_calls.hpp"
 #include "platform/scene.hpp"
 #include "platform/value_codec.hpp"
@@ -189,7 +190,7 @@ TEST_F(DirectLink, ASecondGuestIsNotLetIn) {
 TEST_F(DirectLink, LeavingIsNoticedByTheOtherEnd) {
     guest->close();
     ASSERT_TRUE(pump([this] { return !on_host.disconnects.empty(); }));
-    EXPECT_EQ(on_host.disconnects[0], DirectDuelLink::GUEST_LEFT);
+    EXPECT_EQ(on_host.disconnects[0], DuelCalls::GUEST_LEFT);
     EXPECT_EQ(host->partner(), 0);
 
     guest = DirectDuelLink::join("127.0.0.1", host->port());
@@ -197,7 +198,7 @@ TEST_F(DirectLink, LeavingIsNoticedByTheOtherEnd) {
     EXPECT_EQ(on_host.peers, (std::vector<int>{2, 3})) << "a returning guest gets a new id";
     host->close();
     ASSERT_TRUE(pump([this] { return !on_guest.disconnects.empty(); }));
-    EXPECT_EQ(on_guest.disconnects[0], DirectDuelLink::HOST_LEFT);
+    EXPECT_EQ(on_guest.disconnects[0], DuelCalls::HOST_LEFT);
 }
 
 TEST(DirectLinkHosting, ABusyPortCannotBeHostedTwice) {
