@@ -504,12 +504,19 @@ DuelLinkInbox Duel::inbox() {
             mirror.apply(*record, *this, coop_mode, payee());
     };
     box.disconnected = [this](const std::string& reason) { connection_error(reason); };
+    box.peer_connected = [this](int id) { on_peer_connected(id); };
+    box.connected = [this] { on_connected(); };
+    box.room_open = [this](const std::string& message) { on_room_open(message); };
+    box.call = [this](const std::string& method, const Value::Array& args, int sender) {
+        on_call(method, args, sender);
+    };
     return box;
 }
 
 void Duel::tick(double dt) {
     if (test_manual || coop.active) return;
     if (link) link->poll(inbox());
+    if (connect_timed_out(dt)) return;
     if (mode == DuelMode::local) tick_local(dt);
     if (mode == DuelMode::host) tick_host(dt);
     if (mode == DuelMode::client) tick_guest(dt);

@@ -3,9 +3,8 @@
 // play is open. The game object creates it as its child "Duel" and frees it when the
 // player leaves. The node is the match of the duel rules (`DuelMatch`) plus what only a
 // shell has: the role, the menus, the seats' input, the link to the other seat, sounds and
-// captures. Two seats on one computer play over the offline link; the direct link and the
-// relay client come with the duel network, and their switches still answer that they are
-// not built.
+// captures. Two seats on one computer play over the offline link, two computers over the
+// direct link or a relay; the network self-check drivers still answer that they are not built.
 
 #include <array>
 #include <cstddef>
@@ -30,6 +29,7 @@
 class DuelChat;
 class Main;
 class WebSocketConnection;
+struct RelayTarget;
 
 // This game's part in a two-player game: none before one is set up, both seats here, the host
 // or the client.
@@ -131,9 +131,26 @@ public:
     std::string coop_label() const;
     // Opens "guide", remembering the screen to come back to.
     void open_connection_guide();
-    // Screens of the direct link and the relay: they answer that the network is not built.
+    // Lobby actions still to come (invites, the address lookup): they answer that they are not
+    // built.
     void start_online(std::string_view what);
     void show(DuelScreen next);
+
+    // == Online session ==
+    // Hosts a direct game for one guest on `port`, listening on `bind_address` ("*" for every
+    // interface).
+    void start_host(int port = DEFAULT_PORT, const std::string& bind_address = "*");
+    // Joins by session code, relay invite, direct invite or bare address.
+    void start_join(std::string_view text);
+    // Hosts through a relay: in a fixed room (self-checks), else in one the relay gives a code.
+    void start_relay_host(std::string_view url, const std::string& fixed_room = "",
+                          const std::string& fixed_key = "");
+    // Repeats the last attempt (a relay host gets a fresh room and code).
+    void retry_connection();
+    void select_ability(int index);
+    void set_ready();
+    double connect_timer = 0.0;
+    int test_port = DEFAULT_PORT;
 
     // == Leaving ==
     // Ends any link: the relay is told "leave" when still open and handed to the game object
@@ -177,6 +194,15 @@ private:
     void play_sounds();
     InputCommand second_seat_keys(Vec2 previous_aim) const;
     DuelLinkInbox inbox();
+    void start_relay(const RelayTarget& target, DuelMode role, bool create_numeric);
+    void begin_connecting(const std::string& message);
+    bool connect_timed_out(double dt);
+    void on_peer_connected(int id);
+    void on_connected();
+    void on_room_open(const std::string& message);
+    void on_call(const std::string& method, const Value::Array& args, int sender);
+    void accept_version(const std::string& version);
+    void check_ready();
     void tick_local(double dt);
     void tick_host(double dt);
     void tick_guest(double dt);

@@ -53,11 +53,14 @@ std::string text_field(const Value& message, std::string_view key) {
 std::unique_ptr<RelayDuelLink> RelayDuelLink::open(const RelayTarget& target, bool hosting,
                                                    bool create_numeric) {
     const std::optional<RelayAddress> address = split_url(target.url);
-    if (!address || address->secure) return nullptr;
+    if (!address) return nullptr;
     WebSocketParameters parameters;
     parameters.max_message_bytes = MAX_FRAME;
     std::shared_ptr<WebSocketChannel> socket =
-        WebSocketClient::connect(relay_loop(), address->host, address->port, address->path, parameters);
+        address->secure
+            ? WebSocketClient::connect_secure(relay_loop(), address->host, address->port, address->path,
+                                              parameters)
+            : WebSocketClient::connect(relay_loop(), address->host, address->port, address->path, parameters);
     if (!socket) return nullptr;
     return std::make_unique<RelayDuelLink>(std::move(socket), target, hosting, create_numeric);
 }
@@ -182,15 +185,7 @@ void RelayDuelLink::handle_coded(const Value& message, const DuelLinkInbox& inbo
 
 void RelayDuelLink::fail(const std::string& reason, const DuelLinkInbox& inbox) {
     close();
-    channel.reset();
     if (inbox.disconnected) inbox.disconnected(reason);
 }
 
-void RelayDuelLink::close() {
-    if (!channel) return;
-    if (channel->is_open()) {
-        send_message(Value::Dictionary{{"op", Value("leave")}});
-        channel->poll();
-        channel->close(1000, "Leaving session");
-    }
-}
+void RelayDuelLink::close() { channel.reset(); }

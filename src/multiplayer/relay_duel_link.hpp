@@ -44,8 +44,8 @@ public:
     static constexpr const char* CODE_READY = "Room code is ready to read aloud. COPY CODE is optional.";
     static constexpr const char* ROOM_READY = "Relay room open. Copy its private invite for your friend.";
 
-    // Opens a socket to the target's ws:// address; null when it cannot start (the caller
-    // then shows `COULD_NOT_START`). A host with `create_numeric` asks for a session code.
+    // Opens a socket to the target's ws:// or wss:// address; null when it cannot start (the
+    // caller then shows `COULD_NOT_START`). A host with `create_numeric` asks for a session code.
     static std::unique_ptr<RelayDuelLink> open(const RelayTarget& target, bool hosting, bool create_numeric);
     // Over a socket already made (tests give their own).
     RelayDuelLink(std::shared_ptr<WebSocketChannel> socket, RelayTarget target, bool hosting,
@@ -62,7 +62,7 @@ public:
     // Registers once the socket is open, keeps the relay's idle timer reset, and hands at
     // most `MESSAGES_PER_TICK` relay messages to the node.
     void poll(const DuelLinkInbox& inbox) override;
-    // Says "leave" when still open and starts the close; the socket stays with its owner.
+    // Lets the socket go: the node that holds it too says "leave" and closes it.
     void close() override;
 
     const RelayTarget& target() const { return where; }

@@ -109,6 +109,7 @@ TEST_F(RelayLink, TheRelaysRefusalEndsTheLinkWithItsText) {
 
 TEST_F(RelayLink, EitherSeatLeavingEndsTheOthersLink) {
     pair_in_fixed_room();
+    relay_test::RelayFixture::send(guest->socket(), Value::Dictionary{{"op", Value("leave")}});
     guest->close();
     ASSERT_TRUE(pump([this] { return !on_host.disconnects.empty(); }));
     EXPECT_EQ(on_host.disconnects[0], DuelCalls::GUEST_LEFT);
