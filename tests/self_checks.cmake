@@ -217,6 +217,8 @@ vesk_capture(capture-inventory --capture-inventory)
 
 # The duel on one computer: its unit check, its Home check and the captures that need no link.
 vesk_self_check(duel_unit 0 "^DUEL_UNIT_REPORT=\\{\"checks\":[1-9][0-9]*,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --duel-self-test)
+# A join where nobody answers fails within its one-second connect time, and the driver passes.
+vesk_self_check(duel_join_failure 0 "^DUEL_NETWORK_REPORT=\\{\"passed\":true,\"role\":\"join-failure\",\"reason\":\"\"" --duel-join-failure ${CMAKE_BINARY_DIR}/duel-join-failure.json --duel-test-port 28597)
 vesk_self_check(duel_home 0 "^DUEL_HOME_REPORT=\\{\"checks\":6,\"passed\":6,\"failures\":\\[\\]\\}$" --duel-home-test)
 vesk_duel_capture(capture-duel --capture-duel)
 foreach(screen menu lobby result relay guide disconnected maps)

@@ -19,6 +19,7 @@
 #include "input/input_command.hpp"
 #include "multiplayer/coop.hpp"
 #include "multiplayer/duel_link.hpp"
+#include "multiplayer/latency_stats.hpp"
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
@@ -101,6 +102,12 @@ public:
 
     // Self-checks that drive the node directly set this: its fixed tick then does nothing.
     bool test_manual = false;
+    // The network driver: its role, report file, seconds run, whether it reported, evidence.
+    std::string test_role;
+    std::string test_path;
+    double test_elapsed = 0.0;
+    bool test_done = false;
+    Value test_flags = Value::Dictionary{};
     std::string capture_path;
     std::string capture_switch;
     bool capture_pending = false;
@@ -151,6 +158,10 @@ public:
     void set_ready();
     double connect_timer = 0.0;
     int test_port = DEFAULT_PORT;
+    LatencyStats latency_stats;
+    std::int64_t last_latency_echo_at = -1000;
+    // A host whose guest is verified, or a guest whose host is: both sides then probe.
+    bool latency_connected() const;
 
     // == Leaving ==
     // Ends any link: the relay is told "leave" when still open and handed to the game object
@@ -197,12 +208,20 @@ private:
     void start_relay(const RelayTarget& target, DuelMode role, bool create_numeric);
     void begin_connecting(const std::string& message);
     bool connect_timed_out(double dt);
+    void latency_tick();
+    void on_latency_call(const std::string& method, std::int64_t nonce);
     void on_peer_connected(int id);
     void on_connected();
     void on_room_open(const std::string& message);
     void on_call(const std::string& method, const Value::Array& args, int sender);
     void accept_version(const std::string& version);
     void check_ready();
+    bool runs_driver(const std::string& role) const;
+    void start_driver(const std::string& role, const std::string& report_path);
+    void driver_tick(double dt);
+    // Writes the driver's report once, prints its line and ends the program.
+    void write_test_report(bool passed, const std::string& reason = "");
+    void record_disconnect(const std::string& reason);
     void tick_local(double dt);
     void tick_host(double dt);
     void tick_guest(double dt);

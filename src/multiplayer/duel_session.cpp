@@ -2,6 +2,7 @@
 // handshake that checks both builds match, and readiness in the lobby.
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "multiplayer/direct_duel_link.hpp"
@@ -15,6 +16,14 @@ namespace {
 constexpr double CONNECT_SECONDS = 10.0;
 constexpr std::size_t ROOM_BYTES = 6;
 constexpr std::size_t KEY_BYTES = 16;
+
+constexpr std::int64_t ECHO_SPACING_MS = 250;  // at most four echoes a second
+
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string random_hex(std::size_t bytes) {
     const std::optional<Bytes> drawn = Crypto::random_bytes(bytes);
@@ -151,6 +160,8 @@ void Duel::on_room_open(const std::string& message) {
 void Duel::on_call(const std::string& method, const Value::Array& args, int sender) {
     const bool from_guest = mode == DuelMode::host && sender == NetProtocol::GUEST_SENDER && guest_id != 0;
     const bool from_host = mode == DuelMode::client && sender == NetProtocol::HOST_SENDER;
+    if ((method == "latency_ping" || method == "latency_pong") && (from_guest || from_host))
+        return on_latency_call(method, args[0].as_int());
     if (method == "register_version" && from_guest) return accept_version(args[0].as_string());
     if (method == "reject_version" && from_host)
         return connection_error("Game versions differ. Both players need the same build.");
@@ -181,6 +192,32 @@ void Duel::accept_version(const std::string& version) {
     status = "Friend connected. Choose your ability, then READY.";
     link->send_call("receive_initial", {Value(BuildInfo::PROTOCOL())});
     send_snapshot(true);
+}
+
+// == Latency ==
+
+bool Duel::latency_connected() const {
+    return (mode == DuelMode::host && guest_verified && guest_id > 0) ||
+           (mode == DuelMode::client && host_verified);
+}
+
+void Duel::latency_tick() {
+    if (!latency_connected()) return;
+    if (const std::int64_t nonce = latency_stats.begin_probe(now_ms()); nonce > 0)
+        link->send_call("latency_ping", {Value(nonce)});
+}
+
+// The nonce's range was checked with the call.
+void Duel::on_latency_call(const std::string& method, std::int64_t nonce) {
+    if (!latency_connected()) return;
+    const std::int64_t now = now_ms();
+    if (method == "latency_pong") {
+        latency_stats.receive_reply(nonce, now);
+        return;
+    }
+    if (now - last_latency_echo_at < ECHO_SPACING_MS) return;
+    last_latency_echo_at = now;
+    link->send_call("latency_pong", {Value(nonce)});
 }
 
 // == Lobby ==

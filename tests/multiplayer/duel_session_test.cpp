@@ -71,6 +71,10 @@ TEST_F(DuelSession, ADirectHostAndItsGuestReachAMatch) {
     EXPECT_EQ(guest->screen, DuelScreen::connecting);
     EXPECT_EQ(guest->mode, DuelMode::client);
     handshake_then_ready();
+    ASSERT_TRUE(play_until([this] {
+        return host->latency_stats.sample_count() >= 2 && guest->latency_stats.sample_count() >= 2;
+    })) << "each side times its own round trips";
+    EXPECT_TRUE(host->latency_stats.snapshot(0).get("sample_count")->as_int() >= 2);
     EXPECT_EQ(host->last_connection.get("kind")->as_string(), "host");
     EXPECT_EQ(guest->last_connection.get("kind")->as_string(), "join");
 }
@@ -85,6 +89,7 @@ TEST_F(DuelSession, ARelayHostAndItsGuestReachAMatchByRoomAndByCode) {
     handshake_then_ready();
 
     host->close_network();
+    EXPECT_EQ(host->latency_stats.sample_count(), 0) << "closing the link resets the meter";
     guest->close_network();
     host->start_relay_host(url);
     ASSERT_TRUE(play_until([this] { return host->screen == DuelScreen::lobby; })) << host->status;
