@@ -7,6 +7,7 @@
 // direct link or a relay; the network self-check drivers still answer that they are not built.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -107,6 +108,8 @@ public:
     std::string test_path;
     double test_elapsed = 0.0;
     bool test_done = false;
+    int test_snapshots = 0;  // snapshots applied, kept past the link's end
+    std::chrono::steady_clock::time_point test_started;
     Value test_flags = Value::Dictionary{};
     std::string capture_path;
     std::string capture_switch;
@@ -158,6 +161,11 @@ public:
     void set_ready();
     double connect_timer = 0.0;
     int test_port = DEFAULT_PORT;
+    // Both pilots as each side tells the other: names, rank badges, gate ring masks, crew tags.
+    std::array<std::string, 2> pilot_names{"Runner", "Runner"};
+    std::array<std::int64_t, 2> pilot_ranks{};
+    std::array<std::int64_t, 2> gate_masks{};
+    std::array<std::string, 2> crew_tags{};
     LatencyStats latency_stats;
     std::int64_t last_latency_echo_at = -1000;
     // A host whose guest is verified, or a guest whose host is: both sides then probe.
@@ -207,6 +215,7 @@ private:
     DuelLinkInbox inbox();
     void start_relay(const RelayTarget& target, DuelMode role, bool create_numeric);
     void begin_connecting(const std::string& message);
+    void place_lobby_fighters();
     bool connect_timed_out(double dt);
     void latency_tick();
     void on_latency_call(const std::string& method, std::int64_t nonce);
@@ -215,6 +224,10 @@ private:
     void on_room_open(const std::string& message);
     void on_call(const std::string& method, const Value::Array& args, int sender);
     void accept_version(const std::string& version);
+    void take_own_identity();
+    void send_identities();
+    void on_remote_identity(const Value::Array& args);
+    void on_receive_identity(const Value::Array& args);
     void check_ready();
     bool runs_driver(const std::string& role) const;
     void start_driver(const std::string& role, const std::string& report_path);

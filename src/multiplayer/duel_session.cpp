@@ -5,12 +5,16 @@
 #include <chrono>
 #include <optional>
 
+#include "core/main.hpp"
 #include "multiplayer/direct_duel_link.hpp"
 #include "multiplayer/duel.hpp"
 #include "multiplayer/relay_duel_link.hpp"
+#include "network/crew_identity.hpp"
 #include "network/net_protocol.hpp"
 #include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/pilot_career.hpp"
 
 namespace {
 constexpr double CONNECT_SECONDS = 10.0;
@@ -52,6 +56,7 @@ void Duel::start_host(int port, const std::string& bind_address) {
     }
     attach_link(std::move(hosted), DuelMode::host);
     test_port = port;
+    place_lobby_fighters();
     ready_flags = {false, false};
     screen = DuelScreen::lobby;
     status = "Waiting for your friend";
@@ -111,7 +116,10 @@ void Duel::start_relay(const RelayTarget& target, DuelMode role, bool create_num
     begin_connecting("Opening an outbound connection to the selected relay...");
 }
 
+void Duel::place_lobby_fighters() { players = {make_player(0), make_player(1)}; }
+
 void Duel::begin_connecting(const std::string& message) {
+    place_lobby_fighters();
     ready_flags = {false, false};
     screen = DuelScreen::connecting;
     connect_timer = CONNECT_SECONDS;
@@ -168,9 +176,14 @@ void Duel::on_call(const std::string& method, const Value::Array& args, int send
     if (method == "receive_initial" && from_host && args[0].as_string() == BuildInfo::PROTOCOL()) {
         host_verified = true;
         screen = DuelScreen::lobby;
+        take_own_identity();
+        link->send_call("remote_identity", {Value(pilot_names[1]), Value(pilot_ranks[1]),
+                                            Value(gate_masks[1]), Value(crew_tags[1])});
         status = "Connected. Choose your ability, then READY.";
         return;
     }
+    if (method == "remote_identity" && from_guest && guest_verified) return on_remote_identity(args);
+    if (method == "receive_identity" && from_host) return on_receive_identity(args);
     const bool lobby_guest = from_guest && guest_verified && screen == DuelScreen::lobby;
     if (method == "remote_loadout" && lobby_guest && !ready_flags[1]) {
         const std::int64_t index = args[0].as_int();
@@ -191,7 +204,55 @@ void Duel::accept_version(const std::string& version) {
     guest_verified = true;
     status = "Friend connected. Choose your ability, then READY.";
     link->send_call("receive_initial", {Value(BuildInfo::PROTOCOL())});
+    take_own_identity();
+    send_identities();
     send_snapshot(true);
+}
+
+// == Identity ==
+
+// This side's own slot: the profile's name, the career's rank badge; no crew tag or gate ring
+// mask until the leaderboard reports them.
+void Duel::take_own_identity() {
+    const std::size_t own = static_cast<std::size_t>(local_slot);
+    pilot_names[own] = g && g->cosmetics ? g->cosmetics->username : "Runner";
+    pilot_ranks[own] =
+        g && g->pilot ? std::clamp<std::int64_t>(g->pilot->last_rank, 0, NetProtocol::MAX_RANK) : 0;
+    gate_masks[own] = 0;
+    crew_tags[own] = "";
+}
+
+void Duel::send_identities() {
+    const auto pair = [](const auto& both) { return Value(Value::Array{Value(both[0]), Value(both[1])}); };
+    link->send_call("receive_identity",
+                    {pair(pilot_names), pair(pilot_ranks), pair(gate_masks), pair(crew_tags)});
+}
+
+// The arguments passed the call rules: a name, then rank, mask and tag when given.
+void Duel::on_remote_identity(const Value::Array& args) {
+    if (args.size() > 3 && !CrewIdentity::valid_tag(args[3])) return;
+    pilot_names[1] = Cosmetics::clean_name(args[0].as_string());
+    pilot_ranks[1] =
+        args.size() > 1 ? std::clamp<std::int64_t>(args[1].as_int(), 0, NetProtocol::MAX_RANK) : 0;
+    gate_masks[1] = args.size() > 2 ? args[2].as_int() & NetProtocol::MAX_GATE_MASK : 0;
+    crew_tags[1] = args.size() > 3 ? args[3].as_string() : "";
+    if (!test_role.empty()) test_flags.set("guest_name_received", Value(true));
+    take_own_identity();
+    send_identities();
+}
+
+// Lists already hold two entries of the right kinds and ranges.
+void Duel::on_receive_identity(const Value::Array& args) {
+    const auto entry = [&](std::size_t list, std::size_t slot) -> const Value& {
+        return (*args[list].as_array())[slot];
+    };
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        pilot_names[slot] = Cosmetics::clean_name(entry(0, slot).as_string());
+        if (args.size() > 1) pilot_ranks[slot] = entry(1, slot).as_int();
+        if (args.size() > 2) gate_masks[slot] = entry(2, slot).as_int();
+        if (args.size() > 3) crew_tags[slot] = entry(3, slot).as_string();
+    }
+    if (!test_role.empty()) test_flags.set("names_received", Value(true));
 }
 
 // == Latency ==
@@ -212,7 +273,9 @@ void Duel::on_latency_call(const std::string& method, std::int64_t nonce) {
     if (!latency_connected()) return;
     const std::int64_t now = now_ms();
     if (method == "latency_pong") {
-        latency_stats.receive_reply(nonce, now);
+        // A driver keeps each accepted reading for its report: closing the link resets the meter.
+        if (latency_stats.receive_reply(nonce, now) && !test_role.empty())
+            test_flags.set("latency", latency_stats.snapshot(now));
         return;
     }
     if (now - last_latency_echo_at < ECHO_SPACING_MS) return;

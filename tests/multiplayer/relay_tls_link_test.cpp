@@ -94,9 +94,10 @@ protected:
         std::system(("cat " + trusted->certificate.string() + " " + other_name->certificate.string() + " > " +
                      bundle.string())
                         .c_str());
-        setenv("SSL_CERT_FILE", bundle.c_str(), 1);
+        setenv("VESK_CA_BUNDLE", bundle.c_str(), 1);
     }
     static void TearDownTestSuite() {
+        unsetenv("VESK_CA_BUNDLE");
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Opens a WebSocket connection to ws://host:port/path, or over TLS to wss://: the server's
-// certificate must chain to a trusted authority (the system's, or the file named by
-// SSL_CERT_FILE) and name the host. The connection is returned at once; it opens, or closes
+// certificate must chain to a trusted authority (the system's, or the test host's in the
+// file named by VESK_CA_BUNDLE) and name the host. The connection is returned at once; it opens, or closes
 // on failure, as the loop is polled.
 
 #include <memory>

@@ -4,9 +4,11 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <optional>
 
 #include "platform/net/beast_connection.hpp"
 #include "platform/net/websocket_client.hpp"
+#include "platform/os.hpp"
 
 using namespace beast_net;
 namespace ssl = asio::ssl;
@@ -14,13 +16,18 @@ using TlsClientStream = beast::ssl_stream<beast::tcp_stream>;
 using TlsConnection = BeastConnection<TlsClientStream>;
 
 namespace {
-// One context for the program: the system's authorities, or SSL_CERT_FILE when it is set.
+// One context for the program: the system's authorities, and the private authority of a test
+// host named by VESK_CA_BUNDLE, as the HTTPS client trusts them.
 ssl::context& client_context() {
     static ssl::context context = [] {
         ssl::context made(ssl::context::tls_client);
         made.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                          ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
         made.set_default_verify_paths();
+        if (const std::optional<std::string> bundle = Os::environment("VESK_CA_BUNDLE")) {
+            error_code ignored;  // an unreadable bundle adds nothing: the handshake then fails
+            made.load_verify_file(*bundle, ignored);
+        }
         made.set_verify_mode(ssl::verify_peer);
         return made;
     }();
