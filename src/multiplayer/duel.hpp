@@ -88,6 +88,8 @@ public:
     double clock_time = 0.0;     // seconds since creation
     Value last_connection;       // the retry target of "disconnected"; empty when none
     std::string invite_address;  // the direct lobby's invite address field
+    // The relay a session code is joined on: the game's own, or a driver's test relay.
+    std::string relay_address = DEFAULT_RELAY();
 
     // The other seat, and what the host and the guest keep of the exchange.
     std::unique_ptr<DuelLink> link;
@@ -235,6 +237,8 @@ private:
     // Writes the driver's report once, prints its line and ends the program.
     void write_test_report(bool passed, const std::string& reason = "");
     void record_disconnect(const std::string& reason);
+    // Under the session-code switch a driver host writes the code beside its report.
+    void record_session_code(const std::string& code);
     void tick_local(double dt);
     void tick_host(double dt);
     void tick_guest(double dt);

@@ -33,6 +33,7 @@ void Duel::start_driver(const std::string& role, const std::string& report_path)
     test_started = std::chrono::steady_clock::now();
     if (const auto port = Os::argument_value("--duel-test-port")) test_port = std::atoi(port->c_str());
     const std::string relay_url = Os::argument_value("--duel-test-relay").value_or("");
+    if (!relay_url.empty()) relay_address = relay_url;
     const std::string code = Os::argument_value("--duel-test-code").value_or("");
     if (role == "drop-host") {
         if (relay_url.empty())
@@ -81,16 +82,16 @@ void Duel::driver_tick(double dt) {
 void Duel::write_test_report(bool passed, const std::string& reason) {
     if (test_done) return;
     test_done = true;
-    Value report = Value::Dictionary{{"passed", Value(passed)},
-                                     {"role", Value(test_role)},
-                                     {"reason", Value(reason)},
-                                     {"match", Value(match_number)},
-                                     {"score", Value(Value::Array{Value(score[0]), Value(score[1])})},
-                                     {"snapshots", Value(test_snapshots)},
-                                     {"flags", Value(test_flags)},
-                                     {"map", Value(current_map)},
-                                     {"latency", test_flags.get("latency") ? *test_flags.get("latency")
-                                                                           : latency_stats.snapshot(0)}};
+    Value report = Value::Dictionary{
+        {"passed", Value(passed)},
+        {"role", Value(test_role)},
+        {"reason", Value(reason)},
+        {"match", Value(match_number)},
+        {"score", Value(Value::Array{Value(score[0]), Value(score[1])})},
+        {"snapshots", Value(test_snapshots)},
+        {"flags", Value(test_flags)},
+        {"map", Value(current_map)},
+        {"latency", test_flags.get("latency") ? *test_flags.get("latency") : latency_stats.snapshot(0)}};
     std::string error;
     const std::string line = Json::write(report, error).value_or("{}");
     if (!test_path.empty()) {
@@ -107,4 +108,12 @@ void Duel::record_disconnect(const std::string& reason) {
     test_snapshots = std::max(test_snapshots, mirror.snapshots_received);
     test_flags.set("disconnect_reason", Value(reason));
     if (reason == DuelCalls::HOST_LEFT) test_flags.set("server_disconnect_seen", Value(true));
+}
+
+void Duel::record_session_code(const std::string& code) {
+    if (test_role.empty() || test_path.empty() || !Os::has_argument("--duel-test-session-code")) return;
+    FileStore store;
+    std::string error;
+    if (!store.write_atomic(test_path + ".code", byte_view(code), error))
+        std::cerr << "The session code could not be written: " << error << std::endl;
 }

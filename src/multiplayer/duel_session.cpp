@@ -65,7 +65,7 @@ void Duel::start_host(int port, const std::string& bind_address) {
 }
 
 void Duel::start_join(std::string_view text) {
-    const Value target = parse_invite(text);
+    const Value target = parse_invite(text, std::nullopt, relay_address);
     if (target.size() == 0) {
         status = "Enter a seven-digit session code, compatible invite, or valid host address.";
         return;
@@ -163,6 +163,7 @@ void Duel::on_room_open(const std::string& message) {
         relay_code = relay_link->target().code;
     screen = DuelScreen::lobby;
     status = message;
+    if (!relay_code.empty()) record_session_code(relay_code);
 }
 
 void Duel::on_call(const std::string& method, const Value::Array& args, int sender) {
