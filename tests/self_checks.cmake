@@ -215,6 +215,27 @@ vesk_capture(capture-inventory --capture-inventory)
 
 # The duel on one computer: its unit check, its Home check and the captures that need no link.
 vesk_self_check(duel_unit 0 "^DUEL_UNIT_REPORT=\\{\"checks\":[1-9][0-9]*,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --duel-self-test)
+# A join where nobody answers fails within its one-second connect time, and the driver passes.
+vesk_self_check(duel_join_failure 0 "^DUEL_NETWORK_REPORT=\\{\"passed\":true,\"role\":\"join-failure\",\"reason\":\"\"" --duel-join-failure ${CMAKE_BINARY_DIR}/duel-join-failure.json --duel-test-port 28597)
+# Two processes: the host leaves once its guest is verified, named and timed; the guest passes
+# on the host's leaving. Directly on loopback, then through a relay process in a fixed room and
+# with a session code.
+function(vesk_duel_pair name host_args client_args)
+  set(out ${CMAKE_BINARY_DIR}/duel-pair/${name})
+  add_test(NAME duel_pair.${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_duel_pair.sh $<TARGET_FILE:vesk> ${out} "${host_args}" "${client_args}" ${ARGN}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(duel_pair.${name} PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120 RUN_SERIAL TRUE)
+endfunction()
+vesk_duel_pair(drop_direct "--duel-drop-host ${CMAKE_BINARY_DIR}/duel-pair/drop-host.json --duel-test-port 28593"
+  "--duel-drop-client ${CMAKE_BINARY_DIR}/duel-pair/drop-client.json --duel-test-port 28593")
+vesk_duel_pair(drop_relay "--duel-drop-host ${CMAKE_BINARY_DIR}/duel-pair/relay-host.json --duel-test-relay ws://127.0.0.1:28594"
+  "--duel-drop-client ${CMAKE_BINARY_DIR}/duel-pair/relay-client.json --duel-test-relay ws://127.0.0.1:28594"
+  "--relay-port 28594")
+vesk_duel_pair(drop_relay_code
+  "--duel-drop-host ${CMAKE_BINARY_DIR}/duel-pair/code-host.json --duel-test-relay ws://127.0.0.1:28595 --duel-test-session-code"
+  "--duel-drop-client ${CMAKE_BINARY_DIR}/duel-pair/code-client.json --duel-test-relay ws://127.0.0.1:28595 --duel-test-code @CODE@"
+  "--relay-port 28595" ${CMAKE_BINARY_DIR}/duel-pair/code-host.json.code)
 vesk_self_check(duel_home 0 "^DUEL_HOME_REPORT=\\{\"checks\":6,\"passed\":6,\"failures\":\\[\\]\\}$" --duel-home-test)
 vesk_duel_capture(capture-duel --capture-duel)
 foreach(screen menu lobby result relay guide disconnected maps)

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-play xvfb xdotool x11-apps imagemagick python3
   postgresql libpq-dev libsqlite3-dev libcurl4-openssl-dev openssl
+  libenet-dev
   clang-14 libclang-rt-14-dev
 )
 missing=()

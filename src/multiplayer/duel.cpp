@@ -189,6 +189,11 @@ void Duel::read_switches() {
 // link are arranged here.
 void Duel::answer_verification_switches() {
     const std::string role = driver_role();
+    if (runs_driver(role)) {
+        for (const DriverSwitch& entry : DRIVER_SWITCHES)
+            if (entry.role == role) start_driver(role, *Os::argument_value(entry.flag));
+        return;
+    }
     if (!role.empty()) {
         const bool coop_driver = !coop_mode.empty() && (role == "host-test" || role == "client-test");
         Value::Dictionary report{{"passed", false}, {"role", role}};
@@ -371,6 +376,8 @@ void Duel::close_network() {
         relay.reset();
     }
     if (link) link->close();
+    latency_stats.reset();
+    last_latency_echo_at = -1000;
     relay_code.clear();
     guest_id = 0;
     guest_verified = false;
@@ -389,6 +396,7 @@ bool Duel::online_mid_match() const {
 }
 
 void Duel::connection_error(const std::string& reason) {
+    record_disconnect(reason);
     if (g && g->cosmetics && online_mid_match()) g->cosmetics->disconnect_penalty();
     close_network();
     screen = DuelScreen::disconnected;
@@ -504,12 +512,21 @@ DuelLinkInbox Duel::inbox() {
             mirror.apply(*record, *this, coop_mode, payee());
     };
     box.disconnected = [this](const std::string& reason) { connection_error(reason); };
+    box.peer_connected = [this](int id) { on_peer_connected(id); };
+    box.connected = [this] { on_connected(); };
+    box.room_open = [this](const std::string& message) { on_room_open(message); };
+    box.call = [this](const std::string& method, const Value::Array& args, int sender) {
+        on_call(method, args, sender);
+    };
     return box;
 }
 
 void Duel::tick(double dt) {
     if (test_manual || coop.active) return;
     if (link) link->poll(inbox());
+    latency_tick();
+    driver_tick(dt);
+    if (connect_timed_out(dt)) return;
     if (mode == DuelMode::local) tick_local(dt);
     if (mode == DuelMode::host) tick_host(dt);
     if (mode == DuelMode::client) tick_guest(dt);

@@ -3,11 +3,11 @@
 // play is open. The game object creates it as its child "Duel" and frees it when the
 // player leaves. The node is the match of the duel rules (`DuelMatch`) plus what only a
 // shell has: the role, the menus, the seats' input, the link to the other seat, sounds and
-// captures. Two seats on one computer play over the offline link; the direct link and the
-// relay client come with the duel network, and their switches still answer that they are
-// not built.
+// captures. Two seats on one computer play over the offline link, two computers over the
+// direct link or a relay; the network self-check drivers still answer that they are not built.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -20,6 +20,7 @@
 #include "input/input_command.hpp"
 #include "multiplayer/coop.hpp"
 #include "multiplayer/duel_link.hpp"
+#include "multiplayer/latency_stats.hpp"
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
@@ -30,6 +31,7 @@
 class DuelChat;
 class Main;
 class WebSocketConnection;
+struct RelayTarget;
 
 // This game's part in a two-player game: none before one is set up, both seats here, the host
 // or the client.
@@ -86,6 +88,8 @@ public:
     double clock_time = 0.0;     // seconds since creation
     Value last_connection;       // the retry target of "disconnected"; empty when none
     std::string invite_address;  // the direct lobby's invite address field
+    // The relay a session code is joined on: the game's own, or a driver's test relay.
+    std::string relay_address = DEFAULT_RELAY();
 
     // The other seat, and what the host and the guest keep of the exchange.
     std::unique_ptr<DuelLink> link;
@@ -101,6 +105,14 @@ public:
 
     // Self-checks that drive the node directly set this: its fixed tick then does nothing.
     bool test_manual = false;
+    // The network driver: its role, report file, seconds run, whether it reported, evidence.
+    std::string test_role;
+    std::string test_path;
+    double test_elapsed = 0.0;
+    bool test_done = false;
+    int test_snapshots = 0;  // snapshots applied, kept past the link's end
+    std::chrono::steady_clock::time_point test_started;
+    Value test_flags = Value::Dictionary{};
     std::string capture_path;
     std::string capture_switch;
     bool capture_pending = false;
@@ -131,9 +143,35 @@ public:
     std::string coop_label() const;
     // Opens "guide", remembering the screen to come back to.
     void open_connection_guide();
-    // Screens of the direct link and the relay: they answer that the network is not built.
+    // Lobby actions still to come (invites, the address lookup): they answer that they are not
+    // built.
     void start_online(std::string_view what);
     void show(DuelScreen next);
+
+    // == Online session ==
+    // Hosts a direct game for one guest on `port`, listening on `bind_address` ("*" for every
+    // interface).
+    void start_host(int port = DEFAULT_PORT, const std::string& bind_address = "*");
+    // Joins by session code, relay invite, direct invite or bare address.
+    void start_join(std::string_view text);
+    // Hosts through a relay: in a fixed room (self-checks), else in one the relay gives a code.
+    void start_relay_host(std::string_view url, const std::string& fixed_room = "",
+                          const std::string& fixed_key = "");
+    // Repeats the last attempt (a relay host gets a fresh room and code).
+    void retry_connection();
+    void select_ability(int index);
+    void set_ready();
+    double connect_timer = 0.0;
+    int test_port = DEFAULT_PORT;
+    // Both pilots as each side tells the other: names, rank badges, gate ring masks, crew tags.
+    std::array<std::string, 2> pilot_names{"Runner", "Runner"};
+    std::array<std::int64_t, 2> pilot_ranks{};
+    std::array<std::int64_t, 2> gate_masks{};
+    std::array<std::string, 2> crew_tags{};
+    LatencyStats latency_stats;
+    std::int64_t last_latency_echo_at = -1000;
+    // A host whose guest is verified, or a guest whose host is: both sides then probe.
+    bool latency_connected() const;
 
     // == Leaving ==
     // Ends any link: the relay is told "leave" when still open and handed to the game object
@@ -177,6 +215,30 @@ private:
     void play_sounds();
     InputCommand second_seat_keys(Vec2 previous_aim) const;
     DuelLinkInbox inbox();
+    void start_relay(const RelayTarget& target, DuelMode role, bool create_numeric);
+    void begin_connecting(const std::string& message);
+    void place_lobby_fighters();
+    bool connect_timed_out(double dt);
+    void latency_tick();
+    void on_latency_call(const std::string& method, std::int64_t nonce);
+    void on_peer_connected(int id);
+    void on_connected();
+    void on_room_open(const std::string& message);
+    void on_call(const std::string& method, const Value::Array& args, int sender);
+    void accept_version(const std::string& version);
+    void take_own_identity();
+    void send_identities();
+    void on_remote_identity(const Value::Array& args);
+    void on_receive_identity(const Value::Array& args);
+    void check_ready();
+    bool runs_driver(const std::string& role) const;
+    void start_driver(const std::string& role, const std::string& report_path);
+    void driver_tick(double dt);
+    // Writes the driver's report once, prints its line and ends the program.
+    void write_test_report(bool passed, const std::string& reason = "");
+    void record_disconnect(const std::string& reason);
+    // Under the session-code switch a driver host writes the code beside its report.
+    void record_session_code(const std::string& code);
     void tick_local(double dt);
     void tick_host(double dt);
     void tick_guest(double dt);

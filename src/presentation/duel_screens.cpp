@@ -4,6 +4,7 @@
 
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
+#include "platform/display.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 #include "presentation/ui_theme.hpp"
@@ -63,23 +64,25 @@ void pick_map(Main& g) {
     duel.select_map(Map);
     duel.screen = duel.previous_map_screen;
 }
-void start_hosting(Main& g) { node(g).start_online("Direct hosting"); }
+void start_hosting(Main& g) { node(g).start_host(Duel::DEFAULT_PORT); }
 void to_relay(Main& g) { node(g).show(DuelScreen::relay); }
-void create_room(Main& g) { node(g).start_online("Relay hosting"); }
+void create_room(Main& g) { node(g).start_relay_host(Duel::DEFAULT_RELAY()); }
 void direct_options(Main& g) { node(g).show(Os::is_web() ? DuelScreen::menu : DuelScreen::host); }
 void join(Main& g) { node(g).start_online("Joining"); }
-void paste(Main& g) { node(g).start_online("Joining"); }
+void paste(Main& g) {
+    const Display* display = g.services().display;
+    node(g).start_join(display ? display->clipboard() : std::string());
+}
 void join_back(Main& g) { node(g).screen = DuelScreen::menu; }
 void copy_invite(Main& g) { node(g).start_online("Invites"); }
 void public_address(Main& g) { node(g).start_online("The address lookup"); }
-void ready(Main& g) { node(g).start_online("Readiness"); }
+void ready(Main& g) { node(g).set_ready(); }
 template <int Ability>
 void choose_ability(Main& g) {
-    Duel& duel = node(g);
-    duel.loadouts[static_cast<std::size_t>(duel.local_slot)] = Ability;
+    node(g).select_ability(Ability);
 }
 void rematch(Main& g) { node(g).request_rematch(); }
-void retry(Main& g) { node(g).start_online("Reconnecting"); }
+void retry(Main& g) { node(g).retry_connection(); }
 void duel_menu(Main& g) { node(g).show(DuelScreen::menu); }
 void guide_back(Main& g) { node(g).screen = node(g).previous_screen; }
 void guide(Main& g) { node(g).open_connection_guide(); }

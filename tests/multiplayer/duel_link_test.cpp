@@ -28,6 +28,7 @@ public:
         out->snapshots.emplace_back(packet.begin(), packet.end());
         out->reliable += reliable ? 1 : 0;
     }
+    void send_call(std::string_view, const Value::Array&) override {}
     void poll(const DuelLinkInbox& inbox) override {
         for (; !in->commands.empty(); in->commands.pop_front()) inbox.command(in->commands.front());
         for (; !in->snapshots.empty(); in->snapshots.pop_front()) inbox.snapshot(in->snapshots.front());

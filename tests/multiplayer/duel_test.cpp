@@ -117,7 +117,7 @@ TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {
     }
 }
 
-TEST(Duel, NetworkDriversAndLinkCapturesEndWithAFailedReport) {
+TEST(Duel, MatchDriversAndLinkCapturesEndWithAFailedReport) {
     const struct {
         const char* label;
         std::vector<std::string> arguments;
@@ -129,9 +129,9 @@ TEST(Duel, NetworkDriversAndLinkCapturesEndWithAFailedReport) {
         {"co-op client driver",
          {"--duel-client-test", "report.json", "--duel-test-coop", "endless"},
          "COOP_NETWORK_REPORT={\"passed\":false,\"role\":\"client-test\",\"mode\":\"endless\",\"reason\":"},
-        {"co-op mode does not make a drop driver co-op",
+        {"a drop driver runs instead of reporting at once, co-op mode or not",
          {"--duel-drop-host", "r.json", "--duel-test-coop", "endless"},
-         "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"drop-host\""},
+         ""},
         {"lookup driver keeps its whole switch",
          {"--invite-lookup-test", "r.json"},
          "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"--invite-lookup-test\""},

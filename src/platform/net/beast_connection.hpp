@@ -4,6 +4,7 @@
 // upgrade share one connection. Only the Beast files of src/platform/net include this.
 
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
 
@@ -52,12 +53,25 @@ public:
                 beast::get_lowest_layer(self->ws).async_connect(
                     found, [self, host, port, path](error_code error, const tcp::endpoint&) {
                         if (error || self->state != State::Connecting) return self->finish();
-                        beast::get_lowest_layer(self->ws).expires_never();
                         self->configure(beast::role_type::client);
-                        self->ws.async_handshake(host + ":" + std::to_string(port), path,
-                                                 [self](error_code e) { self->on_handshake(e); });
+                        self->secure_then([self, host, port, path](error_code tls_error) {
+                            beast::get_lowest_layer(self->ws).expires_never();
+                            if (tls_error || self->state != State::Connecting) return self->finish();
+                            self->ws.async_handshake(host + ":" + std::to_string(port), path,
+                                                     [self](error_code e) { self->on_handshake(e); });
+                        });
                     });
             });
+    }
+
+    // Over TLS the client's own handshake comes first (its checks are set on the stream by
+    // whoever made it); over plain TCP there is none.
+    template <class Then>
+    void secure_then(Then then) {
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>)
+            then(error_code{});
+        else
+            ws.next_layer().async_handshake(asio::ssl::stream_base::client, std::move(then));
     }
 
     bool is_open() const override { return state == State::Open; }
