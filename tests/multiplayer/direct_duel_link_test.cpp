@@ -19,31 +19,9 @@
 #include "network/direct_calls.hpp"
 #include "platform/scene.hpp"
 #include "platform/value_codec.hpp"
+#include "received_inbox.hpp"
 
 namespace {
-// What one end's node would have been handed.
-struct Received {
-    std::vector<int> peers;
-    int connected = 0;
-    std::vector<SentCommand> commands;
-    std::vector<Bytes> snapshots;
-    std::vector<std::pair<std::string, int>> calls;
-    std::vector<std::string> disconnects;
-
-    DuelLinkInbox inbox() {
-        DuelLinkInbox box;
-        box.command = [this](const SentCommand& sent) { commands.push_back(sent); };
-        box.snapshot = [this](ByteView packet) { snapshots.emplace_back(packet.begin(), packet.end()); };
-        box.disconnected = [this](const std::string& reason) { disconnects.push_back(reason); };
-        box.peer_connected = [this](int peer) { peers.push_back(peer); };
-        box.connected = [this] { ++connected; };
-        box.call = [this](const std::string& method, const Value::Array&, int sender) {
-            calls.emplace_back(method, sender);
-        };
-        return box;
-    }
-};
-
 // Polls until `done` holds or `seconds` pass; answers whether it held.
 bool pump_until(const std::function<void()>& poll, const std::function<bool()>& done, double seconds = 3.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

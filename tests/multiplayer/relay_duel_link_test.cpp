@@ -16,32 +16,9 @@
 #include "network/net_protocol.hpp"
 #include "network/relay_fixture.hpp"
 #include "platform/value_codec.hpp"
+#include "received_inbox.hpp"
 
 namespace {
-struct Received {
-    int peers = 0;
-    int connected = 0;
-    std::vector<std::string> rooms;
-    std::vector<SentCommand> commands;
-    std::vector<Bytes> snapshots;
-    std::vector<std::pair<std::string, int>> calls;
-    std::vector<std::string> disconnects;
-
-    DuelLinkInbox inbox() {
-        DuelLinkInbox box;
-        box.command = [this](const SentCommand& sent) { commands.push_back(sent); };
-        box.snapshot = [this](ByteView packet) { snapshots.emplace_back(packet.begin(), packet.end()); };
-        box.disconnected = [this](const std::string& reason) { disconnects.push_back(reason); };
-        box.peer_connected = [this](int sender) { peers += sender == 2 ? 1 : 100; };
-        box.connected = [this] { ++connected; };
-        box.room_open = [this](const std::string& status) { rooms.push_back(status); };
-        box.call = [this](const std::string& method, const Value::Array&, int sender) {
-            calls.emplace_back(method, sender);
-        };
-        return box;
-    }
-};
-
 class RelayLink : public ::testing::Test {
 protected:
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(relay.port()); }
@@ -63,7 +40,7 @@ protected:
         ASSERT_TRUE(pump([this] { return !on_host.rooms.empty(); }));
         guest = RelayDuelLink::open({url(), relay_test::room_id('a'), relay_test::KEY, ""}, false, false);
         ASSERT_TRUE(guest);
-        ASSERT_TRUE(pump([this] { return on_host.peers == 1 && on_guest.connected == 1; }));
+        ASSERT_TRUE(pump([this] { return on_host.peers == std::vector<int>{2} && on_guest.connected == 1; }));
     }
 
     relay_test::RelayFixture relay;
@@ -98,7 +75,7 @@ TEST_F(RelayLink, ASessionCodeReplacesTheRoomTheHostDrew) {
     EXPECT_TRUE(NetProtocol::valid_session_code(coded.code));
     EXPECT_NE(coded.room, relay_test::room_id('b')) << "the relay drew the room itself";
     guest = RelayDuelLink::open({url(), "", "", coded.code}, false, false);
-    ASSERT_TRUE(pump([this] { return on_host.peers == 1 && on_guest.connected == 1; }));
+    ASSERT_TRUE(pump([this] { return on_host.peers == std::vector<int>{2} && on_guest.connected == 1; }));
 }
 
 TEST_F(RelayLink, TheRelaysRefusalEndsTheLinkWithItsText) {
