@@ -390,7 +390,8 @@ def rebound_key_holds(player):
     print("f: ship from %s to %s" % (start, after_f), flush=True)
     if not after_f:
         return False
-    d_held = hold_until(player, ["d"], ship_moved(player, after_f, (12,)), max(f_held, 0.6))
+    # Only a move to the right would be D's; a knock from an enemy may push the ship up or down.
+    d_held = hold_until(player, ["d"], ship_moved(player, after_f, 12), max(f_held, 0.6))
     after_d = ship_at_rest(player)
     print("d: ship from %s to %s" % (after_f, after_d), flush=True)
     return d_held is None and bool(after_d) and abs(after_d[0] - after_f[0]) < 12
