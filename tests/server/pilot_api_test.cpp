@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "online/leaderboard_reply.hpp"
 #include "platform/json.hpp"
 #include "server/host_fixture.hpp"
 
@@ -106,6 +107,7 @@ TEST_P(PilotApiTest, UploadsRankPilotsPageByPage) {
     }
     const Value first = ranking(0);
     EXPECT_EQ(Json::get_int(first, "total"), 10);
+    EXPECT_TRUE(LeaderboardReply::valid(first)) << "the game takes the host's page";
     const Value::Array rows = *first.get("rows")->as_array();
     ASSERT_EQ(rows.size(), 8u);
     double previous_points = 1e18;
@@ -125,6 +127,7 @@ TEST_P(PilotApiTest, UploadsRankPilotsPageByPage) {
     EXPECT_EQ(Json::get_int(rows[0], "pilot_level"), 21) << "10,000 experience";
 
     const Value second = ranking(1, "&pilot=" + pilot_id(3) + "&profile=" + pilot_id(9));
+    EXPECT_TRUE(LeaderboardReply::valid(second)) << "the game takes the host's own row and profile";
     const Value::Array tail = *second.get("rows")->as_array();
     ASSERT_EQ(tail.size(), 2u);
     EXPECT_EQ(Json::get_int(tail[0], "position"), 9);
