@@ -84,7 +84,7 @@ void during_a_run(Checklist& list, Main& g, RecordingLeaderboard& board) {
     list.check(board.requests.size() == 1 && last_is(board, "POST") && board.busy,
                "a sharing pilot's first frame in a run uploads");
     const RecordingLeaderboard::Request& upload = board.requests.back();
-    list.check(upload.address == Leaderboard::endpoint() + "?page=0" &&
+    list.check(upload.address == board.endpoint + "?page=0" &&
                    upload.headers == std::vector<std::string>{"Content-Type: application/json"} &&
                    contains(upload.body, "\"auth_key\":\"" + career.auth_key + "\""),
                "the upload posts the career with its key to the page's address");

@@ -50,6 +50,7 @@ std::string formatted(const char* format, int number) {
 
 Leaderboard::Leaderboard()
     : Node("Leaderboard"),
+      endpoint(BuildInfo::SITE() + "/api/pilots"),
       http(std::make_unique<HttpClient>(HttpClientSettings{.timeout = REQUEST_TIMEOUT,
                                                            .max_reply_bytes = MAX_REPLY_BYTES,
                                                            .accept_compressed = !Os::is_web()})) {}
@@ -61,8 +62,6 @@ void Leaderboard::enter_tree() {
     enabled = Os::user_arguments().empty() || Os::has_argument("--web-qa") ||
               Os::has_argument("--leaderboard-http-test");
 }
-
-std::string Leaderboard::endpoint() { return BuildInfo::SITE() + "/api/pilots"; }
 
 void Leaderboard::process(double dt) {
     http->poll();
@@ -94,7 +93,7 @@ bool Leaderboard::manual_gate_refuses(bool automatic) {
 }
 
 std::string Leaderboard::download_address() const {
-    std::string address = endpoint() + "?page=" + std::to_string(page);
+    std::string address = endpoint + "?page=" + std::to_string(page);
     // Who is asking is told only by a pilot who shares its record.
     if (g->pilot->sharing) address += "&pilot=" + g->pilot->pilot_id;
     address += "&version=" + std::to_string(BuildInfo::CODE);
@@ -136,8 +135,8 @@ void Leaderboard::sync(bool automatic) {
     status = SYNCING_STATUS;
     std::string error;
     const auto body = Json::write(career.payload().to_value(), error);
-    if (!body || !send(endpoint() + "?page=" + std::to_string(page), {"Content-Type: application/json"},
-                       "POST", *body))
+    if (!body ||
+        !send(endpoint + "?page=" + std::to_string(page), {"Content-Type: application/json"}, "POST", *body))
         failed();
 }
 

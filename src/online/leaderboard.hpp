@@ -74,8 +74,6 @@ public:
     void completed(const HttpResult& result);
     // The frame step: timers, then at most one automatic upload or download.
     void step(double dt);
-    // The ranking's address of the service.
-    static std::string endpoint();
 
     // ---- The screen ----
     // The ranking; does nothing while online play is not allowed for this build.
@@ -99,6 +97,7 @@ public:
 
     // Only without user arguments, with "--web-qa" or with "--leaderboard-http-test".
     bool enabled = false;
+    std::string endpoint;  // the service's ranking address; a test host's in host tests
     bool busy = false;
     std::string operation;  // "get" or "post": the request in flight or last sent
     std::string status = JOIN_STATUS;
