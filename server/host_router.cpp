@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/json.hpp"
+#include "server/json_members.hpp"
 #include "server/pilot_query.hpp"
 #include "server/pilot_store.hpp"
 
@@ -191,6 +192,8 @@ void HostRouter::pilot_upload(const HttpRequest& request, const Answer& answer) 
         refusal = Refusal{"", "the body is not JSON: " + error};
     else if (!body->is_dictionary())
         refusal = Refusal{"", "the body is not one JSON object"};
+    else if (!JsonMembers::split(request.body))
+        refusal = Refusal{"", "a key is repeated"};
     else
         payload = PilotPayload::read(*body, refusal);
     if (!payload) return answer.send(refused_reply(answer, 422, "invalid_career", refusal));

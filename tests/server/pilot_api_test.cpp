@@ -186,6 +186,7 @@ TEST_P(PilotApiTest, MalformedUploadsAreRefusedNamingTheFieldAndStoreNothing) {
     } cases[] = {
         {"not JSON", "{\"pilot_id\": ", ""},
         {"a list", "[1]", ""},
+        {"a repeated key", with("\"missions\":2", "\"missions\":2,\"missions\":900"), ""},
         {"short pilot id", with(pilot_id(1), "abc"), "pilot_id"},
         {"upper-case pilot id", with(pilot_id(1), std::string(32, 'A')), "pilot_id"},
         {"no auth key", with("\"auth_key\":\"" + auth_key(1) + "\",", ""), "auth_key"},
