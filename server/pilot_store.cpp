@@ -38,8 +38,9 @@ enum Column {
 // on both engines gives whole days of service.
 std::string score(std::string_view alias) {
     const std::string a(alias);
-    return "(" + a + ".base_points + 6 * (($1 - " + a + ".created_at) / " + std::to_string(SECONDS_PER_DAY) +
-           "))";
+    const std::string per_day = std::to_string(static_cast<int>(PilotStanding::POINTS_PER_DAY));
+    return "(" + a + ".base_points + " + per_day + " * (($1 - " + a + ".created_at) / " +
+           std::to_string(SECONDS_PER_DAY) + "))";
 }
 
 // The ranking's order: more points first, then the earlier pilot, then the id.

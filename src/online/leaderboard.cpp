@@ -253,8 +253,7 @@ int Leaderboard::page_count() const {
 }
 
 void Leaderboard::open() {
-    if (g && g->updater && !g->updater->multiplayer_allowed()) return;
-    if (!g) return;
+    if (!g || (g->updater && !g->updater->multiplayer_allowed())) return;
     return_to_crew = false;
     g->state = Screen::leaderboard;
     page = 0;
