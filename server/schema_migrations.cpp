@@ -12,6 +12,24 @@ const std::vector<SchemaMigrations::Step>& SchemaMigrations::steps() {
          " revision BIGINT NOT NULL,"
          " envelope TEXT NOT NULL,"  // the client's sealed envelope, kept as the exact JSON text sent
          " updated_at BIGINT NOT NULL)"},
+        {2,
+         "CREATE TABLE pilots ("
+         " pilot_id TEXT PRIMARY KEY,"
+         " auth_hash TEXT NOT NULL,"  // SHA-256 of the pilot's auth key
+         " name TEXT NOT NULL,"
+         " xp BIGINT NOT NULL,"
+         " honor BIGINT NOT NULL,"
+         " base_points DOUBLE PRECISION NOT NULL,"  // rank points but the days of service
+         " pilot_points BIGINT NOT NULL,"
+         " gate_mask BIGINT NOT NULL,"
+         " gate_alpha BIGINT NOT NULL,"
+         " gate_beta BIGINT NOT NULL,"
+         " gate_gamma BIGINT NOT NULL,"
+         " gate_delta BIGINT NOT NULL,"
+         " ship_rating BIGINT NOT NULL,"
+         " appearance TEXT NOT NULL,"       // the checked record as JSON text
+         " created_at BIGINT NOT NULL,"     // Unix seconds of the first upload
+         " uploaded_ms BIGINT NOT NULL)"},  // Unix milliseconds of the last accepted upload
     };
     return list;
 }

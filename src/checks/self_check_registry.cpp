@@ -14,8 +14,8 @@
 #include "checks/capture_arrangements.hpp"
 #include "checks/career_checks.hpp"
 #include "checks/checkpoint_checks.hpp"
-#include "checks/cloud_checks.hpp"
 #include "checks/class_checks.hpp"
+#include "checks/cloud_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
@@ -29,12 +29,14 @@
 #include "checks/home_captures.hpp"
 #include "checks/home_difficulty_checks.hpp"
 #include "checks/input_checks.hpp"
+#include "checks/leaderboard_checks.hpp"
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/mobile_save_checks.hpp"
 #include "checks/music_checks.hpp"
 #include "checks/pad_feed.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
+#include "checks/relay_smoke.hpp"
 #include "checks/rocket_equipment_checks.hpp"
 #include "checks/roster_checks.hpp"
 #include "checks/settings_captures.hpp"
@@ -45,12 +47,11 @@
 #include "checks/supplies_maps_checks.hpp"
 #include "checks/touch_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
+#include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
-#include "checks/relay_smoke.hpp"
-#include "checks/update_self_check.hpp"
 #include "platform/os.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -126,6 +127,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
+    checks.register_scenario("leaderboard_validation", LeaderboardChecks::leaderboard_validation);
+    checks.register_scenario("rank_refresh", LeaderboardChecks::rank_refresh);
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
@@ -180,6 +183,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
     checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
     checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
+    checks.register_capture("--capture-leaderboard", "--capture-menu", LeaderboardChecks::ranking_capture);
+    checks.register_capture("--capture-rank-formula", "--capture-menu", LeaderboardChecks::formula_capture);
     checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
