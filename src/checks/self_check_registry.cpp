@@ -8,14 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "checks/account_checks.hpp"
 #include "checks/arena_options_checks.hpp"
 #include "checks/bank_chart_checks.hpp"
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
 #include "checks/career_checks.hpp"
 #include "checks/checkpoint_checks.hpp"
-#include "checks/cloud_checks.hpp"
 #include "checks/class_checks.hpp"
+#include "checks/cloud_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
@@ -35,6 +36,7 @@
 #include "checks/pad_feed.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
+#include "checks/relay_smoke.hpp"
 #include "checks/rocket_equipment_checks.hpp"
 #include "checks/roster_checks.hpp"
 #include "checks/settings_captures.hpp"
@@ -45,12 +47,11 @@
 #include "checks/supplies_maps_checks.hpp"
 #include "checks/touch_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
+#include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
 #include "core/main.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
-#include "checks/relay_smoke.hpp"
-#include "checks/update_self_check.hpp"
 #include "platform/os.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -111,6 +112,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
     checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
+    checks.register_scenario("player_accounts", AccountChecks::player_accounts);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
