@@ -242,3 +242,10 @@ vesk_duel_capture(capture-duel --capture-duel)
 foreach(screen menu lobby result relay guide disconnected maps)
   vesk_duel_capture(capture-duel-${screen} --capture-duel-${screen})
 endforeach()
+
+# The HTTP cloud check against a vesk-host the test starts on its fixed local port.
+add_test(NAME self_check.cloud_http_local
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/cloud_http_local_test.sh $<TARGET_FILE:vesk> $<TARGET_FILE:vesk-host>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(self_check.cloud_http_local PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120
+  RESOURCE_LOCK port_18779)

@@ -17,6 +17,7 @@
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/cloud_checks.hpp"
+#include "checks/cloud_http_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
@@ -136,6 +137,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_waiting_scenario("audio", MusicChecks::audio);
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
+    checks.register_waiting_scenario("cloud_http", CloudHttpChecks::cloud_http);
     checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
