@@ -10,6 +10,7 @@
 
 #include "checks/account_checks.hpp"
 #include "checks/arena_options_checks.hpp"
+#include "checks/auto_cloud_checks.hpp"
 #include "checks/bank_chart_checks.hpp"
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
@@ -114,6 +115,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
     checks.register_scenario("player_accounts", AccountChecks::player_accounts);
+    checks.register_scenario("auto_cloud_gates", AutoCloudChecks::auto_cloud_gates);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
