@@ -353,6 +353,8 @@ void CloudSave::cancel_dialog() {
 }
 
 void CloudSave::upload_check() {
+    // A sign-in or logout under way decides which save this device uploads to.
+    if (g && g->account && (g->account->busy || g->account->logging_out)) return;
     if (!enabled || busy || !checked || conflict || pending.size() > 0 || !safe() ||
         timer < UPLOAD_CHECK_SECONDS)
         return;

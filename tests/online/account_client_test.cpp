@@ -7,7 +7,11 @@
 #include <fstream>
 
 #include "core/game_fixture.hpp"
+#include "input/cloud_panel.hpp"
+#include "input/preferences.hpp"
+#include "input/settings_panel.hpp"
 #include "online/account_form.hpp"
+#include "online/cloud_bundle.hpp"
 #include "online/cloud_save.hpp"
 #include "platform/json.hpp"
 #include "platform/ui/button.hpp"
@@ -196,4 +200,43 @@ TEST_F(AccountClientTest, TheFormsFieldRulesTakeTheFirstBrokenOne) {
     }
     form->username_edit.edit->set_text(std::string(21, 'n'));
     EXPECT_EQ(form->username_edit.edit->text(), std::string(20, 'n')) << "the name field holds 20 characters";
+}
+
+TEST_F(AccountClientTest, TheFormSitsAboveTheCloudPanelAndItsButtonsTakeThePadFocus) {
+    const Node* page = game().prefs->menu->cloud_panel->parent();
+    ASSERT_NE(page, nullptr);
+    int form_at = -1, panel_at = -1, at = 0;
+    for (const auto& child : page->children()) {
+        if (dynamic_cast<const AccountForm*>(child.get())) form_at = at;
+        if (child.get() == static_cast<Node*>(game().prefs->menu->cloud_panel)) panel_at = at;
+        ++at;
+    }
+    EXPECT_GE(form_at, 0) << "the Account page holds the account form";
+    EXPECT_LT(form_at, panel_at);
+    for (const Button* button : form->buttons)
+        EXPECT_EQ(button->focus_mode(), FocusMode::All) << button->text();
+    for (const AccountForm::Field* field :
+         {&form->username_edit, &form->password_edit, &form->email_edit, &form->recovery_edit})
+        EXPECT_EQ(field->edit->focus_mode(), FocusMode::All);
+}
+
+TEST_F(AccountClientTest, CloudSyncHoldsItsAutomaticUploadWhileAnAccountRequestRuns) {
+    CloudSave& cloud = *game().cloud;
+    cloud.enabled = true;
+    cloud.code = CODE;
+    cloud.checked = true;
+    // In step with the live progress, so the check that runs uploads nothing.
+    cloud.fingerprint = CloudBundle::digest(CloudBundle::collect(game()));
+    cloud.timer = CloudSave::UPLOAD_CHECK_SECONDS;
+    account().busy = true;
+    cloud.process(0.0);
+    EXPECT_GE(cloud.timer, CloudSave::UPLOAD_CHECK_SECONDS) << "no check while the account client is busy";
+    account().busy = false;
+    account().logging_out = true;
+    cloud.process(0.0);
+    EXPECT_GE(cloud.timer, CloudSave::UPLOAD_CHECK_SECONDS) << "nor while it logs out";
+    account().logging_out = false;
+    cloud.process(0.0);
+    EXPECT_EQ(cloud.timer, 0.0) << "then the overdue check runs at once";
+    EXPECT_FALSE(cloud.busy);
 }
