@@ -53,9 +53,7 @@ vesk_self_check(ui_upgrades 0 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed
 vesk_self_check(progression 0 "^PROGRESSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --progression-test)
 vesk_self_check(bank_chart 0 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --bank-chart-test)
 vesk_self_check(player_accounts 0 "^PLAYER_ACCOUNTS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --player-accounts-test)
-# The parallel gate runs are not built yet; every check of the automatic cloud start-up holds.
-waiting_for_later(AUTO_CLOUD_WAITING "Parallel galaxy gate runs")
-vesk_self_check(auto_cloud_gates 1 "^AUTO_CLOUD_GATES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${AUTO_CLOUD_WAITING},\"real_player_files_touched\":false\\}$" --auto-cloud-gates-test)
+vesk_self_check(auto_cloud_gates 0 "^AUTO_CLOUD_GATES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --auto-cloud-gates-test)
 vesk_self_check(progress_cloud 0 "^PROGRESS_CLOUD_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --progress-cloud-test)
 vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
 waiting_for_later(MEMORY_WAITING "The co-op restart cycle")

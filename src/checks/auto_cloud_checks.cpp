@@ -5,6 +5,7 @@
 #include "checks/auto_cloud_checks.hpp"
 
 #include "checks/checklist.hpp"
+#include "checks/parallel_gate_checks.hpp"
 #include "core/main.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
@@ -113,7 +114,7 @@ void cloud_half(Main& g, Checklist& list) {
 Value AutoCloudChecks::auto_cloud_gates(Main& g) {
     Checklist list;
     cloud_half(g, list);
-    list.not_built("Parallel galaxy gate runs");
+    ParallelGateChecks::parallel_runs(g, list);
     Value report = list.report();
     report.set("real_player_files_touched", false);
     return report;
