@@ -9,23 +9,6 @@ Bytes subkey(ByteView key, std::string_view purpose) {
     return digest ? Bytes(digest->begin(), digest->end()) : Bytes();
 }
 
-std::optional<Bytes> from_hex_text(std::string_view text) {
-    if (text.size() % 2) return std::nullopt;
-    Bytes bytes;
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const auto digit = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            return -1;
-        };
-        const int high = digit(text[i]), low = digit(text[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
-    return bytes;
-}
-
 std::string mac_hex(ByteView key, std::string_view iv_hex, std::string_view cipher) {
     const std::string signed_text = std::string(iv_hex) + ":" + std::string(cipher);
     const auto mac = Crypto::hmac_sha256(key, byte_view(signed_text));
@@ -34,7 +17,7 @@ std::string mac_hex(ByteView key, std::string_view iv_hex, std::string_view ciph
 }  // namespace
 
 std::optional<AccountKeys> AccountKeys::from_hex(std::string_view key) {
-    const auto bytes = key.size() == KEY_DIGITS ? from_hex_text(key) : std::nullopt;
+    const auto bytes = key.size() == KEY_DIGITS ? Crypto::hex_decode(key) : std::nullopt;
     if (!bytes) return std::nullopt;
     AccountKeys keys;
     keys.cipher_key = subkey(*bytes, "account-seal-cipher");
@@ -65,7 +48,7 @@ std::optional<std::string> AccountKeys::open(std::string_view sealed) const {
     if (expected.empty() ||
         !Crypto::constant_time_equal(byte_view(expected), byte_view(sealed.substr(last + 1))))
         return std::nullopt;
-    const auto iv = from_hex_text(iv_hex);
+    const auto iv = Crypto::hex_decode(iv_hex);
     const auto cipher = Crypto::base64_decode(data);
     if (!iv || !cipher) return std::nullopt;
     const auto plain = Crypto::aes256_cbc_decrypt(cipher_key, *iv, *cipher);

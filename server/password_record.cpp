@@ -27,23 +27,11 @@ bool number(std::string_view text, int& into) {
     return failed == std::errc() && end == text.data() + text.size();
 }
 
-std::optional<Bytes> hex_bytes(std::string_view text) {
-    if (text.size() % 2) return std::nullopt;
-    Bytes bytes;
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        unsigned value = 0;
-        const auto [end, failed] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
-        if (failed != std::errc() || end != text.data() + i + 2) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(value));
-    }
-    return bytes;
-}
-
 std::optional<Parts> parse(const std::string& record) {
     const auto fields = split(record, '$');
     if (fields.size() != 6 || fields[0] != "scrypt") return std::nullopt;
     Parts parts;
-    const auto salt = hex_bytes(fields[4]);
+    const auto salt = Crypto::hex_decode(fields[4]);
     if (!number(fields[1], parts.cost.log2_n) || !number(fields[2], parts.cost.r) ||
         !number(fields[3], parts.cost.p) || !salt)
         return std::nullopt;
