@@ -14,6 +14,7 @@
 #include "multiplayer/scoped_arguments.hpp"
 #include "online/account_client.hpp"
 #include "online/account_form.hpp"
+#include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
 #include "online/profile_slots.hpp"
 #include "platform/json.hpp"
@@ -162,4 +163,42 @@ TEST_F(AccountClientHostTest, AResetCodeFromTheEmailRecoversTheAccountAndLogoutO
         check.post(host.origin() + "/api/account",
                    R"({"operation":"login","version":1,"username":"Forgetter","password":"first-pass"})");
     EXPECT_EQ(old_password.status, 401);
+}
+
+TEST_F(AccountClientHostTest, ASignUpCreatesTheFirstCloudSaveAndLogoutUploadsTheLatestProgressFirst) {
+    CloudSave& cloud = *game().cloud;
+    cloud.enabled = true;
+    cloud.endpoint = host.origin() + "/api/cloud-save";
+    const auto settle = [&] {
+        for (int frame = 0; frame < FRAME_LIMIT && (cloud.busy || account().busy || account().logging_out);
+             ++frame) {
+            tree.step_frame(1.0 / 60.0, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    form->select_mode("signup");
+    fill("Uploader", "upload-pass", "uploader@example.com");
+    submit("signup");
+    settle();
+    EXPECT_EQ(cloud.revision, 1) << "a new account's first save comes from this device: " << cloud.status;
+    EXPECT_TRUE(cloud.checked);
+
+    const std::string code = cloud.code;
+    game().cosmetics->award(25);
+    account().sign_out();
+    EXPECT_TRUE(account().logging_out) << account().status;
+    EXPECT_TRUE(cloud.busy) << "logout waits for the last upload";
+    settle();
+    EXPECT_TRUE(account().token.empty()) << account().status;
+    EXPECT_TRUE(cloud.code.empty()) << "the logged-out device forgets the cloud save";
+    EXPECT_TRUE(AccountClient::fresh_runner_after_logout);
+
+    const auto id = CloudEnvelope::identity(code);
+    ASSERT_TRUE(id);
+    TestClient check(certificate.certificate);
+    const Reply stored = check.post(host.origin() + "/api/cloud-save",
+                                    R"({"operation":"load","version":1,"save_id":")" + id->save_id +
+                                        R"(","auth_key":")" + id->auth_key + R"("})");
+    const auto document = Json::parse(stored.body);
+    EXPECT_EQ(document ? Json::get_int(*document, "revision") : 0, 2) << "the changed progress went up first";
 }
