@@ -10,6 +10,7 @@
 #include "input/cloud_panel.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
+#include "multiplayer/duel.hpp"
 #include "online/account_form.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_save.hpp"
@@ -239,4 +240,19 @@ TEST_F(AccountClientTest, CloudSyncHoldsItsAutomaticUploadWhileAnAccountRequestR
     cloud.process(0.0);
     EXPECT_EQ(cloud.timer, 0.0) << "then the overdue check runs at once";
     EXPECT_FALSE(cloud.busy);
+}
+
+TEST_F(AccountClientTest, ARevokedSessionEndsAnOnlineMatchAndKeepsALocalOne) {
+    for (const DuelMode mode : {DuelMode::host, DuelMode::client, DuelMode::local}) {
+        feed("login", reply(200, signed_in_body(TOKEN, CODE)));
+        game().begin_duel();
+        ASSERT_NE(game().duel, nullptr);
+        game().duel->mode = mode;
+        feed("session", reply(401, R"({"error":"ended"})"));
+        const bool online = mode != DuelMode::local;
+        EXPECT_EQ(game().duel == nullptr, online) << duel_mode_name(mode);
+        EXPECT_EQ(account().status, AccountClient::REVOKED) << duel_mode_name(mode);
+        EXPECT_TRUE(account().token.empty());
+        game().end_duel();
+    }
 }
