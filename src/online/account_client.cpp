@@ -171,21 +171,25 @@ void AccountClient::submit(const std::string& requested) {
         form->refresh();
         return;
     }
+    if (operation == "attach") attaching_code = g->cloud->code;
+    status = sending_status(operation);
+    send(operation, form_fields(operation));
+}
+
+Value AccountClient::form_fields(const std::string& operation) const {
     const AccountForm::Entered entered = form->entered();
     Value fields(Value::Dictionary{});
     if (operation == "request_recovery") {
         fields.set("email", entered.email);
-    } else if (operation != "session" && operation != "logout") {
-        fields.set("username", entered.username);
-        fields.set("password", entered.password);
-        if (operation != "login" && operation != "recovery_key") fields.set("email", entered.email);
-        if (operation == "recover_email") fields.set("recovery_code", entered.reset_code);
+        return fields;
     }
+    fields.set("username", entered.username);
+    fields.set("password", entered.password);
+    if (operation != "login" && operation != "recovery_key") fields.set("email", entered.email);
+    if (operation == "recover_email") fields.set("recovery_code", entered.reset_code);
     if ((operation == "signup" || operation == "attach") && CloudSave::valid_code(g->cloud->code))
         fields.set("cloud_code", g->cloud->code);
-    if (operation == "attach") attaching_code = g->cloud->code;
-    status = sending_status(operation);
-    send(operation, std::move(fields));
+    return fields;
 }
 
 void AccountClient::completed(const HttpResult& result) {

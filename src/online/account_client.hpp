@@ -104,6 +104,8 @@ public:
 private:
     void take_session_file();
     bool safe_to_change() const;
+    // The request body of a form operation, by the request table.
+    Value form_fields(const std::string& operation) const;
     bool refused(const HttpResult& result, const std::optional<Value>& body);
     void accept(const Value& body);
     void link_cloud(const std::string& code);
