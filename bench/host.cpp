@@ -4,14 +4,17 @@
 // requests per second and the p99 latency of both, and the ratio of the host's rate to the
 // direct one. Then the relay inside the host: the p99 of a call's trip from one player to the
 // other, alone and while the database is stalled (another process holds SQLite's write lock)
-// and saves pile up against it. Last, the pilot ranking: pilots uploading their careers once
-// per sync interval, staggered over it, while other players read ranking pages back to back.
+// and saves pile up against it. Then player accounts: log-ins (each one scrypt derivation at
+// the host's default cost, N = 2^15, r = 8, p = 1) and session checks from 8 clients at once.
+// Last, the pilot ranking: pilots uploading their careers once per sync interval, staggered
+// over it, while other players read ranking pages back to back.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -245,6 +248,98 @@ void relay_forwarding(benchmark::State& state, bool stalled) {
     if (!room.error.empty()) return state.SkipWithError(room.error.c_str());
     state.counters["forward_p99_ms"] = measured.p99_ms;
 }
+// A host with player accounts at the default password cost, one account per client.
+struct AccountBackend {
+    static constexpr int ACCOUNT_CLIENTS = 8;
+    static constexpr int ACCOUNT_REQUESTS = 10;
+
+    TempFolder folder;
+    Certificate certificate{folder.path()};
+    std::optional<PostgresCluster> cluster;
+    HostProcess host;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    std::vector<std::string> tokens = std::vector<std::string>(ACCOUNT_CLIENTS);
+    std::string error;
+
+    explicit AccountBackend(bool postgres) {
+        if (postgres) cluster.emplace();
+        if (!certificate.made || (cluster && !cluster->up())) {
+            error = "no certificate or no PostgreSQL cluster";
+            return;
+        }
+        std::ofstream(folder.path() / "settings.json")
+            << "{\"account_key\":\"" << std::string(64, '7') << "\"}";
+        std::vector<std::string> flags =
+            host_flags(folder.path() / "data", certificate, cluster ? cluster->connection() : "");
+        flags.insert(flags.end(), {"--rate", "1000000", "--burst", "1000000", "--database-timeout", "60",
+                                   "--settings", (folder.path() / "settings.json").string()});
+        if (!host.start(flags, folder.path() / "host.log")) {
+            error = "vesk-host did not start";
+            return;
+        }
+        for (int i = 0; i < ACCOUNT_CLIENTS; ++i) {
+            clients.push_back(std::make_unique<TestClient>(certificate.certificate));
+            if (clients.back()->post(url(), request("signup", i)).status != 200) error = "a sign-up failed";
+        }
+    }
+
+    static AccountBackend& of(bool postgres) {
+        static std::map<bool, std::unique_ptr<AccountBackend>> made;
+        auto& backend = made[postgres];
+        if (!backend) backend = std::make_unique<AccountBackend>(postgres);
+        return *backend;
+    }
+
+    std::string url() const { return host.origin() + "/api/account"; }
+    static std::string request(const std::string& operation, int client) {
+        return "{\"operation\":\"" + operation + "\",\"version\":80969,\"username\":\"Bench" +
+               std::to_string(client) + "\",\"password\":\"bench-password\",\"email\":\"bench@example.com\"}";
+    }
+
+    Measured run(bool login) {
+        std::vector<std::vector<double>> latencies(ACCOUNT_CLIENTS);
+        std::vector<std::string> errors(ACCOUNT_CLIENTS);
+        std::vector<std::thread> drivers;
+        const auto begun = Clock::now();
+        for (int i = 0; i < ACCOUNT_CLIENTS; ++i)
+            drivers.emplace_back([&, i] {
+                for (int n = 0; n < ACCOUNT_REQUESTS; ++n) {
+                    const std::vector<std::string> headers =
+                        login ? std::vector<std::string>{}
+                              : std::vector<std::string>{"Authorization: Bearer " + tokens[i]};
+                    const auto sent = Clock::now();
+                    const Reply reply = clients[i]->post(url(), request(login ? "login" : "session", i),
+                                                         "application/json", headers);
+                    latencies[i].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                    if (reply.status != 200) errors[i] = "status " + std::to_string(reply.status);
+                    if (login && reply.status == 200) {
+                        const auto document = Json::parse(reply.body);
+                        if (document) tokens[i] = Json::get_string(*document, "session_token");
+                    }
+                }
+            });
+        for (std::thread& driver : drivers) driver.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+        std::vector<double> all;
+        for (int i = 0; i < ACCOUNT_CLIENTS; ++i) {
+            all.insert(all.end(), latencies[i].begin(), latencies[i].end());
+            if (!errors[i].empty()) error = errors[i];
+        }
+        return measure(all, seconds);
+    }
+};
+
+void account_requests(benchmark::State& state, bool postgres, bool login) {
+    AccountBackend& backend = AccountBackend::of(postgres);
+    if (!backend.error.empty()) return state.SkipWithError(backend.error.c_str());
+    if (!login && backend.tokens[0].empty()) backend.run(true);
+    Measured measured;
+    for (auto _ : state) measured = backend.run(login);
+    if (!backend.error.empty()) return state.SkipWithError(backend.error.c_str());
+    state.counters["rps"] = measured.per_second;
+    state.counters["p99_ms"] = measured.p99_ms;
+}
 
 // Pilots of `UPLOADERS` clients upload once per interval each, evenly spread, for two
 // intervals (the first round registers them, the second replaces their rows), while the
@@ -340,6 +435,16 @@ void pilots_while_pages_are_read(benchmark::State& state, bool postgres) {
 }
 }  // namespace
 
+BENCHMARK_CAPTURE(account_requests, sqlite_login, false, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(account_requests, sqlite_session, false, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(account_requests, postgresql_login, true, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(account_requests, postgresql_session, true, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(host_versus_direct, sqlite_load, false, false)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

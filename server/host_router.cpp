@@ -37,6 +37,23 @@ HttpResponse cloud_save_reply(const std::string& operation, const CloudSaveStore
         return HostRouter::json_reply(200, revision + ",\"envelope\":" + outcome.envelope + "}");
     return HostRouter::json_reply(200, revision + "}");
 }
+constexpr const char* ACCOUNTS_OFF = "Player accounts are not available on this service yet.";
+constexpr const char* ACCOUNTS_BUSY = "Account service is busy. Local progress is safe.";
+
+HttpResponse account_reply(const AccountStore::Outcome& outcome) {
+    if (!outcome.database_error.empty())
+        std::cerr << ("vesk-host: database: " + outcome.database_error + "\n") << std::flush;
+    HttpResponse response = HostRouter::json_reply(outcome.status, json_text(outcome.body));
+    if (outcome.status == 429 && outcome.retry_after > 0)
+        response.headers.emplace_back("Retry-After", std::to_string(outcome.retry_after));
+    if (outcome.status == 503)
+        response.headers.emplace_back("Retry-After", std::to_string(HostRouter::RETRY_AFTER_SECONDS));
+    return response;
+}
+
+HttpResponse account_refusal(int status, const std::string& error) {
+    return account_reply({status, Value(Value::Dictionary{{"error", error}}), 0, {}});
+}
 
 // A refused body or query: logged with its field and why, answered naming the field.
 HttpResponse refused_reply(const HostRouter::Answer& answer, int status, std::string_view reason,
@@ -89,11 +106,16 @@ HostRouter::HostRouter(const HostSettings& settings, DatabaseQueue& database, Ac
       relay_has_room(std::move(relay_has_room)),
       limiter(settings.rate_per_second, settings.rate_burst),
       packages(settings.resolved_packages_folder(), settings.site, settings.minimum_multiplayer_code,
-               std::cerr) {}
+               std::cerr),
+      outbox(settings.resolved_mail_folder()) {
+    if (const auto keys = AccountKeys::from_hex(settings.account_key))
+        accounts.emplace(*keys, PasswordHash::Cost{settings.password_work}, settings.minimum_code, outbox);
+}
 
 const std::vector<HostRouter::Route>& HostRouter::routes() {
     static const std::vector<Route> table = {
         {"/api/cloud-save", false, "POST", &HostRouter::cloud_save},
+        {"/api/account", false, "POST", &HostRouter::account},
         {"/api/pilots", false, "GET", &HostRouter::pilot_page},
         {"/api/pilots", false, "POST", &HostRouter::pilot_upload},
         {"/app-version.json", false, "GET", &HostRouter::manifest},
@@ -165,6 +187,21 @@ void HostRouter::cloud_save(const HttpRequest& request, const Answer& answer) {
             cloud_save_reply(parsed.operation, CloudSaveStore::run(*connection, parsed, std::time(nullptr))));
     });
     if (!queued) answer.send(unavailable_reply("storage_busy"));
+}
+
+void HostRouter::account(const HttpRequest& request, const Answer& answer) {
+    if (!json_content(request.content_type)) return answer.send(reason_reply(415, "json_only"));
+    if (!accounts) return answer.send(account_refusal(503, ACCOUNTS_OFF));
+    ParsedAccountRequest parsed = AccountRequest::parse(request.body, request.authorization);
+    answer.entry().refusal = parsed.refusal;
+    if (!parsed.request) return answer.send(account_refusal(parsed.status, parsed.error));
+    answer.entry().operation = parsed.request->operation;
+    const bool queued =
+        database.submit([this, answer, request = std::move(*parsed.request)](Database* connection) {
+            if (!connection) return answer.send(account_refusal(503, ACCOUNTS_BUSY));
+            answer.send(account_reply(accounts->run(*connection, request, std::time(nullptr))));
+        });
+    if (!queued) answer.send(account_refusal(503, ACCOUNTS_BUSY));
 }
 
 void HostRouter::pilot_page(const HttpRequest& request, const Answer& answer) {

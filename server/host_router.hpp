@@ -7,15 +7,18 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/net/http_server.hpp"
 #include "server/access_log.hpp"
+#include "server/account_store.hpp"
 #include "server/cloud_save_store.hpp"
 #include "server/database_queue.hpp"
 #include "server/host_settings.hpp"
+#include "server/mail_outbox.hpp"
 #include "server/package_folder.hpp"
 #include "server/rate_limiter.hpp"
 
@@ -67,6 +70,7 @@ public:
 private:
     void dispatch(const HttpRequest& request, const Answer& answer);
     void cloud_save(const HttpRequest& request, const Answer& answer);
+    void account(const HttpRequest& request, const Answer& answer);
     void pilot_page(const HttpRequest& request, const Answer& answer);
     void pilot_upload(const HttpRequest& request, const Answer& answer);
     void manifest(const HttpRequest& request, const Answer& answer);
@@ -79,4 +83,6 @@ private:
     std::function<bool()> relay_has_room;
     RateLimiter limiter;
     PackageFolder packages;
+    FolderOutbox outbox;
+    std::optional<AccountStore> accounts;  // none without the account key
 };

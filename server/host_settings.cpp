@@ -6,8 +6,12 @@
 #include "platform/field_table.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
+#include "platform/password_hash.hpp"
+#include "server/account_keys.hpp"
 
 namespace {
+bool account_key_text(const Value& value) { return AccountKeys::from_hex(value.as_string()).has_value(); }
+
 const FieldTable<HostSettings> SETTINGS_TABLE({
     {"data_folder", &HostSettings::data_folder, {}, false},
     {"database", &HostSettings::database, {}, false},
@@ -40,6 +44,15 @@ const FieldTable<HostSettings> SETTINGS_TABLE({
      false},
     {"database_timeout", &HostSettings::database_timeout, {.min = 0.1, .max = 600}, false},
     {"database_connect_timeout", &HostSettings::database_connect_timeout, {.min = 0.1, .max = 600}, false},
+    {"account_key",
+     &HostSettings::account_key,
+     {.rule = account_key_text, .rule_fails = "not 64 hex digits"},
+     false},
+    {"password_work",
+     &HostSettings::password_work,
+     {.min = PasswordHash::MIN_LOG2_N, .max = PasswordHash::MAX_LOG2_N, .exact = true},
+     false},
+    {"mail_folder", &HostSettings::mail_folder, {}, false},
 });
 
 enum class FlagKind { Text, Whole, Real, Switch };
@@ -82,6 +95,9 @@ const Flag FLAGS[] = {
      "S  seconds a save or load may wait on the database before 503 (default 2)"},
     {"--database-connect-timeout", "database_connect_timeout", FlagKind::Real,
      "S  seconds to reach the database, at start and after a failure (default 5)"},
+    {"--password-work", "password_work", FlagKind::Whole,
+     "N  scrypt cost of new passwords as log2 of N, 10 to 18 (default 15)"},
+    {"--mail-folder", "mail_folder", FlagKind::Text, "DIR  outbox of account emails (default DATA/log/mail)"},
 };
 
 std::optional<Value> flag_value(const Flag& flag, const std::string& text) {
@@ -186,11 +202,18 @@ std::optional<HostSettings> HostSettings::read(const std::vector<std::string>& a
 
 std::string HostSettings::usage() {
     std::string text =
-        "vesk-host: the Vesk Korvex service host (cloud saves, update manifest and packages, relay).\n"
+        "vesk-host: the Vesk Korvex service host (player accounts, cloud saves, update manifest and "
+        "packages,\n"
+        "relay). Player accounts need the settings file's account_key: 64 hex digits, kept secret.\n"
         "Usage: vesk-host [flags]\n";
     for (const Flag& flag : FLAGS) text += "  " + std::string(flag.name) + " " + flag.help + "\n";
     text += "  --help  this text\n";
     return text;
+}
+
+std::string HostSettings::resolved_mail_folder() const {
+    if (!mail_folder.empty()) return mail_folder;
+    return (std::filesystem::path(data_folder) / "log" / "mail").string();
 }
 
 std::string HostSettings::resolved_packages_folder() const {

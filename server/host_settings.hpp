@@ -34,6 +34,11 @@ struct HostSettings {
     int max_pending_body_bytes = 64 << 20;  // promised to bodies still arriving, over all connections
     double database_timeout = 2.0;          // seconds a request's statements may wait, queue included
     double database_connect_timeout = 5.0;  // seconds to reach and sign in to the database
+    // The key that seals what accounts keep at rest: 64 hex digits, from the settings file only
+    // (a flag would show in the process list). Without it /api/account answers 503.
+    std::string account_key;
+    int password_work = 15;   // scrypt cost of new passwords, log2 of N
+    std::string mail_folder;  // empty: "log/mail" in the data folder
     bool help = false;
 
     // From the command line (without the program name). Nothing with `error` set on a bad
@@ -42,4 +47,5 @@ struct HostSettings {
     static std::string usage();
 
     std::string resolved_packages_folder() const;
+    std::string resolved_mail_folder() const;
 };

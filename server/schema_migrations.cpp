@@ -30,6 +30,43 @@ const std::vector<SchemaMigrations::Step>& SchemaMigrations::steps() {
          " appearance TEXT NOT NULL,"       // the checked record as JSON text
          " created_at BIGINT NOT NULL,"     // Unix seconds of the first upload
          " uploaded_ms BIGINT NOT NULL)"},  // Unix milliseconds of the last accepted upload
+        // Player accounts. The e-mail and cloud code are sealed under the host's account key
+        // and found by keyed digests; the password is an scrypt record; codes are SHA-256.
+        {3,
+         "CREATE TABLE accounts ("
+         " account_id TEXT PRIMARY KEY,"
+         " username TEXT NOT NULL,"
+         " username_key TEXT NOT NULL UNIQUE,"  // lower case: one name whatever its capitals
+         " password TEXT NOT NULL,"
+         " email TEXT NOT NULL,"
+         " email_index TEXT NOT NULL,"
+         " cloud_code TEXT NOT NULL,"
+         " cloud_index TEXT NOT NULL UNIQUE,"  // a cloud save has one account at most
+         " recovery_hash TEXT NOT NULL,"
+         " created_at BIGINT NOT NULL)"},
+        {4, "CREATE INDEX accounts_by_email ON accounts (email_index)"},
+        // One row per account: a new sign-in replaces the session before it.
+        {5,
+         "CREATE TABLE account_sessions ("
+         " account_id TEXT PRIMARY KEY,"
+         " token_hash TEXT NOT NULL UNIQUE,"
+         " created_at BIGINT NOT NULL,"
+         " seen_at BIGINT NOT NULL)"},
+        {6,
+         "CREATE TABLE account_resets ("
+         " account_id TEXT PRIMARY KEY,"
+         " code_hash TEXT NOT NULL,"
+         " expires_at BIGINT NOT NULL)"},
+        // Failed passwords and reset codes per subject ("login:<name>", ...) in a window.
+        {7,
+         "CREATE TABLE account_attempts ("
+         " subject TEXT PRIMARY KEY,"
+         " failures BIGINT NOT NULL,"
+         " window_start BIGINT NOT NULL)"},
+        {8,
+         "CREATE TABLE account_recovery_requests ("
+         " email_index TEXT PRIMARY KEY,"
+         " sent_at BIGINT NOT NULL)"},
     };
     return list;
 }

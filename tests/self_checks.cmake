@@ -52,6 +52,8 @@ endfunction()
 vesk_self_check(ui_upgrades 0 "^UI_UPGRADES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --ui-upgrades-test)
 vesk_self_check(progression 0 "^PROGRESSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --progression-test)
 vesk_self_check(bank_chart 0 "^BANK_CHART_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --bank-chart-test)
+vesk_self_check(player_accounts 0 "^PLAYER_ACCOUNTS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --player-accounts-test)
+vesk_self_check(auto_cloud_gates 0 "^AUTO_CLOUD_GATES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --auto-cloud-gates-test)
 vesk_self_check(progress_cloud 0 "^PROGRESS_CLOUD_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --progress-cloud-test)
 vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
 waiting_for_later(MEMORY_WAITING "The co-op restart cycle")
@@ -241,3 +243,10 @@ vesk_duel_capture(capture-duel --capture-duel)
 foreach(screen menu lobby result relay guide disconnected maps)
   vesk_duel_capture(capture-duel-${screen} --capture-duel-${screen})
 endforeach()
+
+# The HTTP cloud check against a vesk-host the test starts on its fixed local port.
+add_test(NAME self_check.cloud_http_local
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/cloud_http_local_test.sh $<TARGET_FILE:vesk> $<TARGET_FILE:vesk-host>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(self_check.cloud_http_local PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120
+  RESOURCE_LOCK port_18779)

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "checks/account_checks.hpp"
 #include "checks/arena_options_checks.hpp"
+#include "checks/auto_cloud_checks.hpp"
 #include "checks/bank_chart_checks.hpp"
 #include "checks/boss_checks.hpp"
 #include "checks/capture_arrangements.hpp"
@@ -16,6 +18,7 @@
 #include "checks/checkpoint_checks.hpp"
 #include "checks/class_checks.hpp"
 #include "checks/cloud_checks.hpp"
+#include "checks/cloud_http_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
@@ -112,6 +115,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
     checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
+    checks.register_scenario("player_accounts", AccountChecks::player_accounts);
+    checks.register_scenario("auto_cloud_gates", AutoCloudChecks::auto_cloud_gates);
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
@@ -137,6 +142,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_waiting_scenario("audio", MusicChecks::audio);
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
+    checks.register_waiting_scenario("cloud_http", CloudHttpChecks::cloud_http);
     checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);

@@ -11,6 +11,7 @@
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
+#include "online/account_client.hpp"
 #include "platform/os.hpp"
 #include "platform/ui/box_container.hpp"
 #include "platform/ui/button.hpp"
@@ -443,7 +444,9 @@ void SettingsPanel::change_name(const std::string& text) {
 // The account client and cloud sync add their forms here.
 void SettingsPanel::build_account_page() {
     VBoxContainer& page = option_page("Account");
-    if (Main* g = prefs.game(); g && g->cloud) cloud_panel = &page.add<CloudPanel>(*g);
+    Main* g = prefs.game();
+    if (g && g->account) g->account->build_ui(page);
+    if (g && g->cloud) cloud_panel = &page.add<CloudPanel>(*g);
 }
 
 // ==== Shown and hidden ====

@@ -3,7 +3,8 @@
 // sealed bundles to the host's cloud-save service and verifies what it downloads, and rolls
 // back a cloud restore that stopped half way before any progress file is read. One request
 // at a time, answered through the HTTP client's completion on the game's thread; no failure
-// of the service changes a local file.
+// of the service changes a local file. A self-check's probe replaces the three steps that
+// reach outside (sending, installing, reloading) to watch the start-up rule alone.
 
 #include <chrono>
 #include <cstddef>
@@ -138,14 +139,15 @@ public:
     // `revision`; true when the complete new set is in place. Refuses, touching nothing, a
     // bundle that fails its validation, an invalid code or a revision below 1. The caller
     // suspends autosave and reloads the scene after a success.
-    bool install(const Value& bundle, const std::string& recovery_code, std::int64_t at_revision);
+    virtual bool install(const Value& bundle, const std::string& recovery_code, std::int64_t at_revision);
 
     void process(double dt) override;
     // The screens where uploads, loads, restores and account changes may happen: home and
     // the hub screens, or a run's end, with no duel and no gate run under way.
     bool safe() const;
     // Starts one request: "create", "save", "check" or "load"; false when none was started.
-    bool send(const std::string& action, const std::string& with_code, const Value& envelope = Value());
+    virtual bool send(const std::string& action, const std::string& with_code,
+                      const Value& envelope = Value());
     void completed(const HttpResult& result);
     // Collects, seals and uploads the live progress; creating makes a new code when the
     // device holds none.
@@ -163,7 +165,7 @@ public:
     // The start-up rule for a verified bundle at cloud revision `cloud_revision`: equal is in
     // step, newer at home installs at once, anything else is kept out.
     void accept_startup(const Value& bundle, std::int64_t cloud_revision);
-    void reload_after_startup();
+    virtual void reload_after_startup();
     // "PLAY OFFLINE" during the start-up check, "KEEP LOCAL" at the load confirmation.
     void cancel_dialog();
     // Links the device to the signed-in account's code and loads its save.

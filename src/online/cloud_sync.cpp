@@ -91,7 +91,9 @@ bool CloudSave::send(const std::string& action, const std::string& with_code, co
     operation = action;
     request_code = with_code;
     status = upload ? SAVING_STATUS : CHECKING_STATUS;
-    const std::vector<std::string> headers{"Content-Type: application/json"};
+    std::vector<std::string> headers{"Content-Type: application/json"};
+    if (g && g->account)
+        for (const std::string& line : g->account->authorization()) headers.push_back(line);
     if (!text ||
         !http->post(endpoint, *text, headers, [this](const HttpResult& result) { completed(result); })) {
         busy = false;
@@ -201,6 +203,7 @@ bool CloudSave::handled_failure(const HttpResult& result, const std::optional<Va
         case 401:
             checked = false;
             status = SIGN_IN;
+            if (signed_in()) g->account->resume();
             break;
         case 404:
             status = NOT_FOUND;
@@ -350,6 +353,8 @@ void CloudSave::cancel_dialog() {
 }
 
 void CloudSave::upload_check() {
+    // A sign-in or logout under way decides which save this device uploads to.
+    if (g && g->account && (g->account->busy || g->account->logging_out)) return;
     if (!enabled || busy || !checked || conflict || pending.size() > 0 || !safe() ||
         timer < UPLOAD_CHECK_SECONDS)
         return;

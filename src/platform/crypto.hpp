@@ -42,4 +42,6 @@ public:
     static std::optional<Bytes> base64_decode(std::string_view text);
 
     static std::string hex(ByteView data);  // lower case
+    // Either case; nothing for an odd length or any other character.
+    static std::optional<Bytes> hex_decode(std::string_view text);
 };

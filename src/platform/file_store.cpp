@@ -230,8 +230,8 @@ bool FileStore::write_atomic(const Path& path, ByteView bytes, std::string& erro
     return replace_through(path, ".tmp", true, bytes, access, error);
 }
 
-bool FileStore::write_new(const Path& path, ByteView bytes, std::string& error) {
-    return replace_through(path, ".new", false, bytes, Access::shared, error);
+bool FileStore::write_new(const Path& path, ByteView bytes, std::string& error, Access access) {
+    return replace_through(path, ".new", false, bytes, access, error);
 }
 
 bool FileStore::write_in_place(const Path& path, ByteView bytes, std::string& error) {

@@ -56,7 +56,7 @@ public:
     enum class Access { shared, owner_only };
 
     bool write_atomic(const Path& path, ByteView bytes, std::string& error, Access access = Access::shared);
-    bool write_new(const Path& path, ByteView bytes, std::string& error);
+    bool write_new(const Path& path, ByteView bytes, std::string& error, Access access = Access::shared);
     // Truncates and rewrites path itself: a failure midway can leave it damaged.
     bool write_in_place(const Path& path, ByteView bytes, std::string& error);
     bool remove_file(const Path& path, std::string& error);  // a missing file counts as removed

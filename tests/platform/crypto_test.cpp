@@ -145,3 +145,11 @@ TEST(Crypto, HexIsLowerCaseTwoDigitsPerByte) {
     EXPECT_EQ(Crypto::hex(Bytes{0x00, 0x0f, 0xa0, 0xff}), "000fa0ff");
     EXPECT_EQ(Crypto::hex({}), "");
 }
+
+TEST(Crypto, HexDecodeTakesEitherCaseAndRefusesAnythingElse) {
+    EXPECT_EQ(Crypto::hex_decode("00ff7Fa0"), (Bytes{0x00, 0xff, 0x7f, 0xa0}));
+    EXPECT_EQ(Crypto::hex_decode(""), Bytes{});
+    for (const char* text : {"0", "abc", "0g", " 00", "0x00"}) EXPECT_FALSE(Crypto::hex_decode(text)) << text;
+    const Bytes round{1, 2, 254, 255};
+    EXPECT_EQ(Crypto::hex_decode(Crypto::hex(round)), round);
+}

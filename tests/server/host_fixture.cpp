@@ -178,12 +178,14 @@ TestClient::TestClient(const fs::path& certificate, std::size_t max_reply)
     : http(HttpClientSettings{std::chrono::milliseconds(15000), max_reply, true, false,
                               certificate.string()}) {}
 
-Reply TestClient::post(const std::string& url, const std::string& body, const std::string& content_type) {
+Reply TestClient::post(const std::string& url, const std::string& body, const std::string& content_type,
+                       const std::vector<std::string>& extra_headers) {
     reply.reset();
-    const bool started =
-        http.post(url, body, {"Content-Type: " + content_type}, [this](const HttpResult& result) {
-            reply = Reply{result.result, result.status, result.body, result.headers};
-        });
+    std::vector<std::string> headers{"Content-Type: " + content_type};
+    headers.insert(headers.end(), extra_headers.begin(), extra_headers.end());
+    const bool started = http.post(url, body, headers, [this](const HttpResult& result) {
+        reply = Reply{result.result, result.status, result.body, result.headers};
+    });
     return started ? await() : Reply{};
 }
 

@@ -109,7 +109,8 @@ class TestClient {
 public:
     explicit TestClient(const fs::path& certificate, std::size_t max_reply = 4u << 20);
     Reply post(const std::string& url, const std::string& body,
-               const std::string& content_type = "application/json");
+               const std::string& content_type = "application/json",
+               const std::vector<std::string>& extra_headers = {});
     Reply get(const std::string& url);
     HttpClient& client() { return http; }
 

@@ -32,6 +32,7 @@ TEST(HostSettings, FlagsOverTheFileAndEveryBadValueRefusesTheStartNamingIt) {
     EXPECT_EQ(read->resolved_packages_folder(), (fs::path("vesk-host-data") / "packages").string());
 
     write_file(folder.path() / "unknown.json", R"({"prot": 1})");
+    write_file(folder.path() / "short-key.json", R"({"account_key": "abc"})");
     write_file(folder.path() / "list.json", "[1]");
     const struct {
         const char* label;
@@ -55,6 +56,11 @@ TEST(HostSettings, FlagsOverTheFileAndEveryBadValueRefusesTheStartNamingIt) {
         {"a site of more slashes with no host", plus(TLS, {"--site", "https:////"}), "site"},
         {"an unknown key in the file", plus(TLS, {"--settings", (folder.path() / "unknown.json").string()}),
          "prot"},
+        {"an account key of 3 digits", plus(TLS, {"--settings", (folder.path() / "short-key.json").string()}),
+         "account_key"},
+        {"an account key as a flag", plus(TLS, {"--account-key", std::string(64, 'a')}), "--account-key"},
+        {"a password cost below scrypt's floor here", plus(TLS, {"--password-work", "9"}), "password_work"},
+        {"a password cost past 256 MiB", plus(TLS, {"--password-work", "19"}), "password_work"},
         {"a file that is no object", plus(TLS, {"--settings", (folder.path() / "list.json").string()}),
          "object"},
         {"a missing file", plus(TLS, {"--settings", (folder.path() / "none.json").string()}), "none.json"},

@@ -30,6 +30,7 @@ struct HttpRequest {
     std::string body;
     bool body_too_large = false;     // the body passed the cap and was not read
     bool websocket_upgrade = false;  // a WebSocket opening handshake
+    std::string authorization;       // the Authorization header line's value, as sent
 };
 
 struct HttpResponse {

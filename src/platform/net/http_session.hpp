@@ -154,7 +154,8 @@ private:
                             std::string(message[http::field::content_type]),
                             too_large ? std::string() : std::move(message.body()),
                             too_large,
-                            !too_large && websocket::is_upgrade(message)};
+                            !too_large && websocket::is_upgrade(message),
+                            std::string(message[http::field::authorization])};
         // The rest of an oversized body was never read: the stream cannot carry another request.
         const bool keep_alive = message.keep_alive() && !too_large;
         const bool upgrade = request.websocket_upgrade;
