@@ -40,6 +40,7 @@ const FieldTable<HostSettings> SETTINGS_TABLE({
      false},
     {"database_timeout", &HostSettings::database_timeout, {.min = 0.1, .max = 600}, false},
     {"database_connect_timeout", &HostSettings::database_connect_timeout, {.min = 0.1, .max = 600}, false},
+    {"io_threads", &HostSettings::io_threads, {.min = 0, .max = 64, .exact = true}, false},
 });
 
 enum class FlagKind { Text, Whole, Real, Switch };
@@ -82,6 +83,8 @@ const Flag FLAGS[] = {
      "S  seconds a save or load may wait on the database before 503 (default 2)"},
     {"--database-connect-timeout", "database_connect_timeout", FlagKind::Real,
      "S  seconds to reach the database, at start and after a failure (default 5)"},
+    {"--io-threads", "io_threads", FlagKind::Whole,
+     "N  threads serving connections (default: one a core, at most 4)"},
 };
 
 std::optional<Value> flag_value(const Flag& flag, const std::string& text) {

@@ -34,6 +34,7 @@ struct HostSettings {
     int max_pending_body_bytes = 64 << 20;  // promised to bodies still arriving, over all connections
     double database_timeout = 2.0;          // seconds a request's statements may wait, queue included
     double database_connect_timeout = 5.0;  // seconds to reach and sign in to the database
+    int io_threads = 0;                     // serving the network; 0: one a core, at most 4
     bool help = false;
 
     // From the command line (without the program name). Nothing with `error` set on a bad
