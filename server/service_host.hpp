@@ -23,7 +23,7 @@ class RelayServer;
 
 class ServiceHost {
 public:
-    // The relay's step comes round this often, by wall time.
+    // The relay's step comes round this often, by wall time, and soon after a frame arrives.
     static constexpr std::chrono::microseconds RELAY_STEP_INTERVAL{1000};
     // The most time one relay step is given: a longer pause of its strand (a host swapped out or
     // stopped) is not its peers' silence, so it must not reach the relay's idle clocks.

@@ -9,6 +9,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <functional>
 
 #include "platform/net/beast_loop.hpp"
 #include "platform/net/websocket_server.hpp"
@@ -40,8 +41,12 @@ public:
           resolver(loop->io),
           limits(parameters) {}
 
-    // Before the connection starts: where its completions run from then on.
-    void run_on(asio::any_io_executor executor) { lane = std::move(executor); }
+    // Before the connection starts: where its completions run from then on, and what hears
+    // there of each frame that arrives, so its owner need not wait for its next turn.
+    void run_on(asio::any_io_executor executor, std::function<void()> arrived) {
+        lane = std::move(executor);
+        on_frame = std::move(arrived);
+    }
 
     void start_accept() {
         configure(beast::role_type::server);
@@ -194,6 +199,7 @@ private:
             const auto data = read_buffer.data();
             const auto* begin = static_cast<const std::uint8_t*>(data.data());
             inbox.push_back(WebSocketFrame{Bytes(begin, begin + data.size()), ws.got_text()});
+            if (on_frame) on_frame();
         }
         read_buffer.clear();
         read_next();
@@ -241,6 +247,7 @@ private:
     std::shared_ptr<NetLoopState> loop;  // the io_context must outlive the stream
     websocket::stream<Stream> ws;
     asio::any_io_executor lane;
+    std::function<void()> on_frame;
     tcp::resolver resolver;
     WebSocketParameters limits;
     State state = State::Connecting;

@@ -57,6 +57,8 @@ struct NetLaneState : std::enable_shared_from_this<NetLaneState> {
         });
     }
     void arm();
+    // Runs the repeated work once more soon, on the strand; pokes before it runs count once.
+    void poke();
 
     std::shared_ptr<NetLoopState> loop;  // the strand runs on its io_context
     boost::asio::strand<boost::asio::io_context::executor_type> strand;
@@ -64,6 +66,7 @@ struct NetLaneState : std::enable_shared_from_this<NetLaneState> {
     std::chrono::microseconds interval{};
     std::function<void()> repeated;
     std::atomic<bool> stopped{false};
+    std::atomic<bool> poked{false};
 };
 
 // Opens, binds and listens; on failure the acceptor is closed again and `status` says why.

@@ -67,8 +67,9 @@ struct HttpServerSettings {
     // answered 503 before its body is read.
     std::size_t max_pending_body_bytes = 64u << 20;
     WebSocketParameters websocket;
-    // Taken WebSocket connections run on this lane and reach the taker there; without one,
-    // each stays on its HTTP connection's lane.
+    // Taken WebSocket connections run on this lane and reach the taker there, and each frame
+    // that arrives runs the lane's repeated work soon; without one, each stays on its HTTP
+    // connection's lane.
     NetLane* websocket_lane = nullptr;
 };
 

@@ -29,7 +29,7 @@ void take_websocket(const std::shared_ptr<HttpServerState>& server, Stream strea
                                                                 server->settings.websocket);
     server->loop->remember<WebSocketChannel>(server->loop->connections, connection);
     const std::shared_ptr<NetLaneState>& lane = server->websocket_lane;
-    if (lane) connection->run_on(lane->strand);
+    if (lane) connection->run_on(lane->strand, [lane = lane.get()] { lane->poke(); });
     connection->start_accept(upgrade);
     if (!lane) return server->taker(connection);
     lane->post([server, connection] { server->taker(connection); });

@@ -15,6 +15,14 @@ void NetLaneState::arm() {
     });
 }
 
+void NetLaneState::poke() {
+    if (poked.exchange(true)) return;
+    post([this] {
+        poked = false;
+        if (repeated) repeated();
+    });
+}
+
 NetLane::NetLane(NetLoop& loop) : shared(std::make_shared<NetLaneState>(loop.state())) {}
 
 NetLane::~NetLane() { stop(); }
