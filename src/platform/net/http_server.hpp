@@ -4,11 +4,11 @@
 // lane of its own: on a loop served by several threads, requests of different connections
 // reach the handler at once, from any of them. The handler answers through its reply, at once
 // or later from any thread, so slow work never holds the loop (the connection waits for its
-// answer; others are served meanwhile). A request whose body passes
-// the cap is not read further: the handler hears of it and the connection closes after the
-// reply. Connections are capped in total and per client address before anything is made for
-// them; a malformed request is answered 400, an oversized header 431. The handler may turn a
-// WebSocket upgrade into a WebSocket connection on the same port and stream.
+// answer; others are served meanwhile). A request whose body passes the cap is not read
+// further: the handler hears of it and the connection closes after the reply. Connections
+// are capped in total and per client address before anything is made for them; a malformed
+// request is answered 400, an oversized header 431. The handler may turn a WebSocket upgrade
+// into a WebSocket connection on the same port and stream.
 
 #include <chrono>
 #include <cstddef>
