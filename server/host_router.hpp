@@ -1,9 +1,11 @@
 #pragma once
 // The host's one router: the table of paths it serves, each with its method and handler,
 // and what every request passes first (the per-client rate limit, the body rules). It knows
-// no transport: the HTTP server hands it requests and sends back what it answers. Everything
-// but the cloud save and the pilot ranking is answered at once on the network thread; their
-// statements wait in the database queue and answer from its worker.
+// no transport: the HTTP server hands it requests and sends back what it answers. Requests
+// arrive on several network threads at once, so what handlers share (the rate limiter, the
+// package folder, the log) locks for itself. Everything but the cloud save, the accounts and
+// the pilot ranking is answered at once on the thread that read it; their statements wait in
+// the database queue and answer from its worker.
 
 #include <chrono>
 #include <functional>

@@ -53,6 +53,7 @@ const FieldTable<HostSettings> SETTINGS_TABLE({
      {.min = PasswordHash::MIN_LOG2_N, .max = PasswordHash::MAX_LOG2_N, .exact = true},
      false},
     {"mail_folder", &HostSettings::mail_folder, {}, false},
+    {"io_threads", &HostSettings::io_threads, {.min = 0, .max = 64, .exact = true}, false},
 });
 
 enum class FlagKind { Text, Whole, Real, Switch };
@@ -98,6 +99,8 @@ const Flag FLAGS[] = {
     {"--password-work", "password_work", FlagKind::Whole,
      "N  scrypt cost of new passwords as log2 of N, 10 to 18 (default 15)"},
     {"--mail-folder", "mail_folder", FlagKind::Text, "DIR  outbox of account emails (default DATA/log/mail)"},
+    {"--io-threads", "io_threads", FlagKind::Whole,
+     "N  threads serving connections (default: one a core, at most 4)"},
 };
 
 std::optional<Value> flag_value(const Flag& flag, const std::string& text) {

@@ -39,6 +39,7 @@ struct HostSettings {
     std::string account_key;
     int password_work = 15;   // scrypt cost of new passwords, log2 of N
     std::string mail_folder;  // empty: "log/mail" in the data folder
+    int io_threads = 0;                     // serving the network; 0: one a core, at most 4
     bool help = false;
 
     // From the command line (without the program name). Nothing with `error` set on a bad

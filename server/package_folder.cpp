@@ -64,7 +64,7 @@ PackageFolder::Hashed& PackageFolder::hashed(const fs::path& path, std::uintmax_
                                              fs::file_time_type written) {
     Hashed& entry = hashes[path.filename().string()];
     if (entry.sha256.empty() || entry.size != size || entry.written != written)
-        entry = Hashed{size, written, FileDigest::sha256(path).value_or(""), std::nullopt};
+        entry = Hashed{size, written, FileDigest::sha256(path).value_or(""), std::nullopt, std::nullopt};
     return entry;
 }
 
@@ -80,15 +80,28 @@ std::optional<PackageFolder::Package> PackageFolder::package(std::int64_t code, 
     return Package{name, size, sha256};
 }
 
-// Cached with the archive's own entry, so a 150 MB executable is inflated once per change.
-std::string PackageFolder::exe_hash_of(const Package& package) {
+PackageFolder::Hashed* PackageFolder::entry_of(const Package& package) {
     const fs::path path = folder / package.name;
     std::error_code ec;
     const auto written = fs::last_write_time(path, ec);
-    if (ec) return "";
-    Hashed& entry = hashed(path, package.size, written);
-    if (!entry.exe_sha256) entry.exe_sha256 = FileDigest::zip_entry_sha256(path, WINDOWS_EXE_ENTRY).value_or("");
-    return *entry.exe_sha256;
+    return ec ? nullptr : &hashed(path, package.size, written);
+}
+
+// Cached with the archive's own entry, so a 150 MB executable is inflated once per change.
+std::string PackageFolder::exe_hash_of(const Package& package) {
+    Hashed* entry = entry_of(package);
+    if (!entry) return "";
+    if (!entry->exe_sha256)
+        entry->exe_sha256 =
+            FileDigest::zip_entry_sha256(folder / package.name, WINDOWS_EXE_ENTRY).value_or("");
+    return *entry->exe_sha256;
+}
+
+bool PackageFolder::whole_zip(const Package& package) {
+    Hashed* entry = entry_of(package);
+    if (!entry) return false;
+    if (!entry->whole_zip) entry->whole_zip = FileDigest::zip_whole(folder / package.name);
+    return *entry->whole_zip;
 }
 
 std::optional<std::string> PackageFolder::version_of(std::int64_t code) const {
@@ -132,6 +145,11 @@ std::optional<PackageFolder::Release> PackageFolder::complete_release(std::int64
         return std::nullopt;
     }
     Release release{code, *version, package(code, "apk"), package(code, "zip"), {}};
+    // A package copied straight under its final name may still be arriving.
+    if (release.android && !whole_zip(*release.android)) {
+        tell_once(release.android->name, "not a whole ZIP archive");
+        release.android.reset();
+    }
     if (release.windows) release.windows_exe_sha256 = exe_hash_of(*release.windows);
     if (release.windows_exe_sha256.empty()) release.windows.reset();  // the installer could not check it
     if (!release.android && !release.windows) {

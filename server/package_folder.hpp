@@ -6,8 +6,9 @@
 //
 // Only a complete build is published: its version file and at least one package are regular
 // files, and no "build-CODE.*.part" copy of it is still being written. The operator copies a
-// package under such a name and renames it when the copy is whole. Any other name is ignored,
-// told once on the log.
+// package under such a name and renames it when the copy is whole; an Android package copied
+// straight under its final name counts only once it is a whole ZIP archive. Any other name is
+// ignored, told once on the log.
 
 #include <cstdint>
 #include <filesystem>
@@ -55,6 +56,7 @@ private:
         std::filesystem::file_time_type written{};
         std::string sha256;
         std::optional<std::string> exe_sha256;  // of a Windows package's executable, once asked
+        std::optional<bool> whole_zip;          // once asked
     };
     // What the folder's names say about each build.
     struct Listing {
@@ -83,7 +85,10 @@ private:
     // The file's cached entry, hashed again when its size or modification time changed.
     Hashed& hashed(const std::filesystem::path& path, std::uintmax_t size,
                    std::filesystem::file_time_type written);
+    // The entry of a package just found; nothing when it went meanwhile.
+    Hashed* entry_of(const Package& package);
     std::string exe_hash_of(const Package& package);
+    bool whole_zip(const Package& package);
     void tell_once(const std::string& name, const char* why);
 
     std::filesystem::path folder;

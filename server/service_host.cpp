@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 #include "network/relay_server.hpp"
 #include "platform/net/http_server.hpp"
+#include "platform/net/net_lane.hpp"
 #include "platform/net/net_loop.hpp"
 #include "platform/os.hpp"
 #include "server/access_log.hpp"
@@ -22,9 +24,12 @@ std::chrono::milliseconds seconds_to_milliseconds(double seconds) {
 ServiceHost::ServiceHost(HostSettings settings) : settings(std::move(settings)) {}
 
 ServiceHost::~ServiceHost() {
+    // Nothing may run on the network threads while what they use goes.
+    if (loop) loop->stop_threads();
     // The workers answer onto the loop: they stop first. The relay's and the server's
     // connections live on the loop: end them before it goes.
     database.reset();
+    relay_lane.reset();
     relay.reset();
     server.reset();
     loop.reset();
@@ -46,8 +51,10 @@ bool ServiceHost::start(std::string& status) {
     log = std::make_unique<AccessLog>(std::cout);
     relay = std::make_unique<RelayServer>();
     relay->attach();
-    router = std::make_unique<HostRouter>(settings, *database, *log, [this] { return relay->has_room(); });
+    router =
+        std::make_unique<HostRouter>(settings, *database, *log, [this] { return relay_has_room.load(); });
     loop = std::make_unique<NetLoop>();
+    relay_lane = std::make_unique<NetLane>(*loop);
     server = std::make_unique<HttpServer>(*loop);
     HttpServerSettings http;
     http.bind = settings.bind;
@@ -62,22 +69,35 @@ bool ServiceHost::start(std::string& status) {
     http.body_limit = std::chrono::seconds(settings.body_timeout);
     http.min_body_rate = static_cast<std::size_t>(settings.min_body_rate);
     http.max_pending_body_bytes = static_cast<std::size_t>(settings.max_pending_body_bytes);
+    http.websocket_lane = relay_lane.get();
     return server->listen(
         http,
         [this](const HttpRequest& request, HttpServer::Reply reply) {
             router->handle(request, std::move(reply));
         },
-        [this](std::shared_ptr<WebSocketChannel> channel) { relay->adopt(std::move(channel)); }, status);
+        [this](std::shared_ptr<WebSocketChannel> channel) {
+            relay->adopt(std::move(channel));
+            relay_has_room = relay->has_room();
+        },
+        status);
+}
+
+std::size_t ServiceHost::io_threads() const {
+    if (settings.io_threads > 0) return static_cast<std::size_t>(settings.io_threads);
+    return std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DEFAULT_IO_THREADS);
 }
 
 void ServiceHost::run() {
-    std::uint64_t last = Os::ticks_msec();
-    while (!stopping) {
-        loop->wait(std::chrono::microseconds(LOOP_WAIT_MICROSECONDS));
+    relay_lane->repeat(RELAY_STEP_INTERVAL, [this, last = Os::ticks_msec()]() mutable {
         const std::uint64_t now = Os::ticks_msec();
         relay->step(std::min(MAX_RELAY_STEP, static_cast<double>(now - last) / 1000.0));
         last = now;
-    }
+        relay_has_room = relay->has_room();
+    });
+    loop->run_threads(io_threads());
+    while (!stopping) std::this_thread::sleep_for(STOP_CHECK);
+    loop->stop_threads();
+    relay_lane->stop();
 }
 
 int ServiceHost::port() const { return server ? server->port() : 0; }

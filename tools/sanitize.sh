@@ -2,8 +2,8 @@
 # The sanitizer stage: every unit test and self-check switch built by clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan; clang, for its float-cast-overflow
 # check of a real cast to a whole number it does not fit, which GCC lacks), then the threaded
-# rasterizer's tests under ThreadSanitizer (build-tsan). The first report stops the program
-# that made it, so the stage fails on it. The desktop play test is left to the normal build: it drives a real X display
+# rasterizer's and the network lanes' tests under ThreadSanitizer (build-tsan). The first report
+# stops the program that made it, so the stage fails on it. The desktop play test is left to the normal build: it drives a real X display
 # against timeouts that a sanitized build is too slow for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,4 +21,4 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^desktop_play'
 
 cmake -S . -B build-tsan "${lean[@]}" -DVESK_TSAN=ON
 cmake --build build-tsan -j "$jobs" --target vesk_thread_tests
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(SoftwareRasterizer|RowBandPool)\.'
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(SoftwareRasterizer|RowBandPool|NetLane)\.'

@@ -50,28 +50,45 @@ struct Entry {
     std::uint32_t local_offset = 0;
 };
 
-// The central directory's record of `name`, found from the end-of-directory record.
-std::optional<Entry> find_entry(std::ifstream& in, std::string_view name) {
+// What the end-of-directory record, the last one in the file's tail, says.
+struct Directory {
+    std::uint32_t count = 0;
+    std::uint32_t size = 0;
+    std::uint32_t offset = 0;
+    std::streamoff record = 0;  // where the record starts
+    bool ends_file = false;     // the record and its comment are the file's last bytes
+};
+
+std::optional<Directory> find_directory(std::ifstream& in) {
+    constexpr std::size_t RECORD_BYTES = 22;
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
-    const std::streamoff tail = std::min<std::streamoff>(length, 22 + 65535);
+    const std::streamoff tail = std::min<std::streamoff>(length, RECORD_BYTES + 65535);
     std::vector<unsigned char> end(static_cast<std::size_t>(tail));
     in.seekg(length - tail);
     if (!in.read(reinterpret_cast<char*>(end.data()), tail)) return std::nullopt;
     std::optional<std::size_t> at;
-    for (std::size_t i = end.size() >= 22 ? end.size() - 22 + 1 : 0; i-- > 0;)
+    for (std::size_t i = end.size() >= RECORD_BYTES ? end.size() - RECORD_BYTES + 1 : 0; i-- > 0;)
         if (little(&end[i], 4) == 0x06054b50) {
             at = i;
             break;
         }
     if (!at) return std::nullopt;
-    const std::uint32_t count = little(&end[*at + 10], 2);
-    const std::uint32_t directory_size = little(&end[*at + 12], 4);
-    const std::uint32_t directory_offset = little(&end[*at + 16], 4);
-    if (directory_offset + static_cast<std::streamoff>(directory_size) > length) return std::nullopt;
-    std::vector<unsigned char> directory(directory_size);
-    in.seekg(directory_offset);
-    if (!in.read(reinterpret_cast<char*>(directory.data()), directory_size)) return std::nullopt;
+    const Directory found{little(&end[*at + 10], 2), little(&end[*at + 12], 4), little(&end[*at + 16], 4),
+                          length - tail + static_cast<std::streamoff>(*at),
+                          *at + RECORD_BYTES + little(&end[*at + 20], 2) == end.size()};
+    if (found.offset + static_cast<std::streamoff>(found.size) > length) return std::nullopt;
+    return found;
+}
+
+// The central directory's record of `name`, found from the end-of-directory record.
+std::optional<Entry> find_entry(std::ifstream& in, std::string_view name) {
+    const std::optional<Directory> found = find_directory(in);
+    if (!found) return std::nullopt;
+    const std::uint32_t count = found->count;
+    std::vector<unsigned char> directory(found->size);
+    in.seekg(found->offset);
+    if (!in.read(reinterpret_cast<char*>(directory.data()), found->size)) return std::nullopt;
     std::size_t p = 0;
     for (std::uint32_t i = 0; i < count && p + 46 <= directory.size(); ++i) {
         if (little(&directory[p], 4) != 0x02014b50) return std::nullopt;
@@ -150,4 +167,11 @@ std::optional<std::string> FileDigest::zip_entry_sha256(const std::filesystem::p
                       : found->method == 8 ? digest_deflated(in, found->compressed, hash)
                                            : false;
     return read ? hash.hex() : std::nullopt;
+}
+
+bool FileDigest::zip_whole(const std::filesystem::path& archive) {
+    std::ifstream in(archive, std::ios::binary);
+    const std::optional<Directory> found = in ? find_directory(in) : std::nullopt;
+    return found && found->ends_file &&
+           found->offset + static_cast<std::streamoff>(found->size) == found->record;
 }

@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         const fs::path packages = folder.path() / "packages";
         fs::create_directories(packages);
-        write_file(packages / "build-80970.apk", std::string(2048, 'A'));
+        write_file(packages / "build-80970.apk", android_package());
         write_file(packages / "build-80970.version", "8.9.7.0\n");
         std::vector<std::string> flags = {"--plain-http",
                                           "--bind",

@@ -51,6 +51,7 @@ TEST(HostSettings, FlagsOverTheFileAndEveryBadValueRefusesTheStartNamingIt) {
         {"no database time-out", plus(TLS, {"--database-timeout", "0"}), "database_timeout"},
         {"a connect time-out past ten minutes", plus(TLS, {"--database-connect-timeout", "601"}),
          "database_connect_timeout"},
+        {"more network threads than 64", plus(TLS, {"--io-threads", "65"}), "io_threads"},
         {"a plain-http site", plus(TLS, {"--site", "http://example.net"}), "site"},
         {"a site of slashes with no host", plus(TLS, {"--site", "https://"}), "site"},
         {"a site of more slashes with no host", plus(TLS, {"--site", "https:////"}), "site"},
@@ -91,7 +92,7 @@ TEST(HostSettings, TheTimeOutsAndBudgetsAreFlagsWhoseDefaultsAreTheServersOwn) {
     const auto set =
         HostSettings::read(plus(TLS, {"--header-timeout", "4", "--body-timeout", "6", "--min-body-rate",
                                       "1000", "--max-pending-bodies", "2048", "--database-timeout", "0.5",
-                                      "--database-connect-timeout", "3"}),
+                                      "--database-connect-timeout", "3", "--io-threads", "2"}),
                            error);
     ASSERT_TRUE(set) << error;
     EXPECT_EQ(set->header_timeout, 4);
@@ -100,6 +101,8 @@ TEST(HostSettings, TheTimeOutsAndBudgetsAreFlagsWhoseDefaultsAreTheServersOwn) {
     EXPECT_EQ(set->max_pending_body_bytes, 2048);
     EXPECT_EQ(set->database_timeout, 0.5);
     EXPECT_EQ(set->database_connect_timeout, 3.0);
+    EXPECT_EQ(defaults->io_threads, 0) << "one a core";
+    EXPECT_EQ(set->io_threads, 2);
 }
 }  // namespace
 

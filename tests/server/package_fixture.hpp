@@ -1,6 +1,6 @@
 #pragma once
 // Update packages for the host's tests: a ZIP archive holding one stored entry, as a Windows
-// package holds its executable, and files written whole.
+// package holds its executable or an Android package its manifest, and files written whole.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +38,11 @@ inline std::string stored_zip(const std::string& name, const std::string& data) 
     put(zip, 0x06054b50, 4), put(zip, 0, 2), put(zip, 0, 2), put(zip, 1, 2), put(zip, 1, 2);
     put(zip, directory_size, 4), put(zip, directory, 4), put(zip, 0, 2);
     return zip;
+}
+
+// An Android package as the host checks one: a whole ZIP archive, its contents told by `filler`.
+inline std::string android_package(char filler = 'A') {
+    return stored_zip("AndroidManifest.xml", std::string(2048, filler));
 }
 
 inline void write_file(const std::filesystem::path& path, const std::string& data) {

@@ -47,7 +47,7 @@ protected:
     HostProcess host;
     TestClient client{certificate.certificate};
     const fs::path packages = folder.path() / "packages";
-    const std::string apk = std::string(2048, 'A');
+    const std::string apk = android_package();
 };
 
 TEST_F(PackagePublishingTest, AHalfCopiedBuildAppearsOnlyOnceItsCopyIsRenamed) {
@@ -59,11 +59,27 @@ TEST_F(PackagePublishingTest, AHalfCopiedBuildAppearsOnlyOnceItsCopyIsRenamed) {
     EXPECT_EQ(published_code(), 80970);
     EXPECT_EQ(client.get(host.origin() + "/update/latest.apk").body, apk);
 
-    write_file(packages / "build-80971.apk.part", apk + "B");
+    const std::string next = android_package('B');
+    write_file(packages / "build-80971.apk.part", next);
     fs::rename(packages / "build-80971.apk.part", packages / "build-80971.apk");
     EXPECT_EQ(published_code(), 80971);
-    EXPECT_EQ(client.get(host.origin() + "/update/latest.apk").body, apk + "B");
+    EXPECT_EQ(client.get(host.origin() + "/update/latest.apk").body, next);
     EXPECT_EQ(log_lines_naming("build-80971.apk.part"), 1u);
+}
+
+TEST_F(PackagePublishingTest, AnAndroidPackageCopiedUnderItsFinalNameCountsOnlyOnceWhole) {
+    write_file(packages / "build-80971.version", "8.9.7.1\n");
+    const std::string next = android_package('B');
+    // Cut in its entry's data, in the central directory, in the end-of-directory record.
+    for (const std::size_t cut : {next.size() / 2, next.size() - 40, next.size() - 1}) {
+        write_file(packages / "build-80971.apk", next.substr(0, cut));
+        EXPECT_EQ(published_code(), 80970) << "cut at " << cut;
+        EXPECT_EQ(client.get(host.origin() + "/update/latest.apk").body, apk) << "cut at " << cut;
+    }
+    write_file(packages / "build-80971.apk", next);
+    EXPECT_EQ(published_code(), 80971);
+    EXPECT_EQ(client.get(host.origin() + "/update/latest.apk").body, next);
+    EXPECT_EQ(log_lines_naming("build-80971.apk"), 1u);
 }
 
 TEST_F(PackagePublishingTest, StrayNamesAndIncompleteBuildsAreIgnoredWithOneLogLine) {

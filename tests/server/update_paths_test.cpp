@@ -23,7 +23,7 @@ protected:
         write_file(packages / "build-80970.apk", apk);
         write_file(packages / "build-80970.zip", zip);
         write_file(packages / "build-80970.version", "8.9.7.0\n");
-        write_file(packages / "build-80969.apk", std::string(4096, 'o'));
+        write_file(packages / "build-80969.apk", android_package('o'));
         write_file(packages / "nested" / "inner.apk", apk);
         write_file(folder.path() / "outside.txt", "private");
         fs::create_symlink(folder.path() / "outside.txt", packages / "link.apk");
@@ -37,7 +37,7 @@ protected:
     Certificate certificate{folder.path()};
     HostProcess host;
     TestClient client{certificate.certificate};
-    const std::string apk = std::string(2048, 'A');
+    const std::string apk = android_package();
     const std::string exe = std::string(1500, 'X') + "end";
     const std::string zip = stored_zip("VeskKorvex/VeskKorvex.exe", exe);
 };

@@ -1,12 +1,15 @@
 #pragma once
 // One WebSocket stream over Beast: handshake, read queue, write queue, close. A template over
 // what it runs on (plain TCP, or TLS), so the relay's listener and the service host's HTTPS
-// upgrade share one connection. Only the Beast files of src/platform/net include this.
+// upgrade share one connection. Every completion runs on its lane: the stream's own executor,
+// or one its owner names (the relay's strand, so the relay's step and the stream never overlap).
+// Only the Beast files of src/platform/net include this.
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <functional>
 
 #include "platform/net/beast_loop.hpp"
 #include "platform/net/websocket_server.hpp"
@@ -26,42 +29,59 @@ public:
     // handshake is done.
     template <class Next>
     BeastConnection(std::shared_ptr<NetLoopState> state, Next next, const WebSocketParameters& parameters)
-        : loop(std::move(state)), ws(std::move(next)), resolver(loop->io), limits(parameters) {}
+        : loop(std::move(state)),
+          ws(std::move(next)),
+          lane(ws.get_executor()),
+          resolver(loop->io),
+          limits(parameters) {}
     BeastConnection(std::shared_ptr<NetLoopState> state, const WebSocketParameters& parameters)
-        : loop(std::move(state)), ws(loop->io), resolver(loop->io), limits(parameters) {}
+        : loop(std::move(state)),
+          ws(loop->io),
+          lane(ws.get_executor()),
+          resolver(loop->io),
+          limits(parameters) {}
+
+    // Before the connection starts: where its completions run from then on, and what hears
+    // there of each frame that arrives, so its owner need not wait for its next turn.
+    void run_on(asio::any_io_executor executor, std::function<void()> arrived) {
+        lane = std::move(executor);
+        on_frame = std::move(arrived);
+    }
 
     void start_accept() {
         configure(beast::role_type::server);
-        ws.async_accept([self = this->shared_from_this()](error_code ec) { self->on_handshake(ec); });
+        ws.async_accept(
+            on_lane([self = this->shared_from_this()](error_code ec) { self->on_handshake(ec); }));
     }
 
     // The upgrade request was already read by an HTTP server on the same stream.
     template <class Request>
     void start_accept(const Request& upgrade) {
         configure(beast::role_type::server);
-        ws.async_accept(upgrade,
-                        [self = this->shared_from_this()](error_code ec) { self->on_handshake(ec); });
+        ws.async_accept(
+            upgrade, on_lane([self = this->shared_from_this()](error_code ec) { self->on_handshake(ec); }));
     }
 
     void start_connect(const std::string& host, int port, const std::string& path) {
         resolver.async_resolve(
             host, std::to_string(port),
-            [self = this->shared_from_this(), host, port, path](error_code ec,
-                                                                tcp::resolver::results_type found) {
+            on_lane([self = this->shared_from_this(), host, port, path](error_code ec,
+                                                                        tcp::resolver::results_type found) {
                 if (ec || self->state != State::Connecting) return self->finish();
                 beast::get_lowest_layer(self->ws).expires_after(self->limits.handshake_limit);
                 beast::get_lowest_layer(self->ws).async_connect(
-                    found, [self, host, port, path](error_code error, const tcp::endpoint&) {
+                    found, self->on_lane([self, host, port, path](error_code error, const tcp::endpoint&) {
                         if (error || self->state != State::Connecting) return self->finish();
                         self->configure(beast::role_type::client);
-                        self->secure_then([self, host, port, path](error_code tls_error) {
+                        self->secure_then(self->on_lane([self, host, port, path](error_code tls_error) {
                             beast::get_lowest_layer(self->ws).expires_never();
                             if (tls_error || self->state != State::Connecting) return self->finish();
-                            self->ws.async_handshake(host + ":" + std::to_string(port), path,
-                                                     [self](error_code e) { self->on_handshake(e); });
-                        });
-                    });
-            });
+                            self->ws.async_handshake(
+                                host + ":" + std::to_string(port), path,
+                                self->on_lane([self](error_code e) { self->on_handshake(e); }));
+                        }));
+                    }));
+            }));
     }
 
     // Over TLS the client's own handshake comes first (its checks are set on the stream by
@@ -164,8 +184,9 @@ private:
         if (state == State::Closed || (state == State::Open && inbox.size() >= limits.max_inbound_frames))
             return;
         reading = true;
-        ws.async_read(read_buffer,
-                      [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_read(ec); });
+        ws.async_read(read_buffer, on_lane([self = this->shared_from_this()](error_code ec, std::size_t) {
+                          self->on_read(ec);
+                      }));
     }
 
     void on_read(error_code ec) {
@@ -178,6 +199,7 @@ private:
             const auto data = read_buffer.data();
             const auto* begin = static_cast<const std::uint8_t*>(data.data());
             inbox.push_back(WebSocketFrame{Bytes(begin, begin + data.size()), ws.got_text()});
+            if (on_frame) on_frame();
         }
         read_buffer.clear();
         read_next();
@@ -190,8 +212,9 @@ private:
         in_flight = std::move(outbox.front());
         outbox.pop_front();
         ws.text(in_flight.text);
-        ws.async_write(asio::buffer(in_flight.data),
-                       [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_write(ec); });
+        ws.async_write(
+            asio::buffer(in_flight.data),
+            on_lane([self = this->shared_from_this()](error_code ec, std::size_t) { self->on_write(ec); }));
     }
 
     void on_write(error_code ec) {
@@ -204,10 +227,15 @@ private:
 
     void send_close() {
         writing = true;
-        ws.async_close(wanted_close, [self = this->shared_from_this()](error_code ec) {
-            self->writing = false;
-            if (ec) self->finish();
-        });
+        ws.async_close(wanted_close, on_lane([self = this->shared_from_this()](error_code ec) {
+                           self->writing = false;
+                           if (ec) self->finish();
+                       }));
+    }
+
+    template <class Handler>
+    auto on_lane(Handler handler) {
+        return asio::bind_executor(lane, std::move(handler));
     }
 
     void finish() {
@@ -218,6 +246,8 @@ private:
 
     std::shared_ptr<NetLoopState> loop;  // the io_context must outlive the stream
     websocket::stream<Stream> ws;
+    asio::any_io_executor lane;
+    std::function<void()> on_frame;
     tcp::resolver resolver;
     WebSocketParameters limits;
     State state = State::Connecting;

@@ -1,13 +1,14 @@
 #pragma once
 // An HTTP/1.1 server with keep-alive, over TLS (certificate and key from files) or, only when
-// asked for, plain TCP. It runs on a NetLoop like the WebSocket pieces: every request reaches
-// the handler on the thread that polls the loop, one at a time, and the handler answers
-// through its reply, at once or later from any thread, so slow work never holds the loop
-// (the connection waits for its answer; others are served meanwhile). A request whose body passes
-// the cap is not read further: the handler hears of it and the connection closes after the
-// reply. Connections are capped in total and per client address before anything is made for
-// them; a malformed request is answered 400, an oversized header 431. The handler may turn a
-// WebSocket upgrade into a WebSocket connection on the same port and stream.
+// asked for, plain TCP. It runs on a NetLoop like the WebSocket pieces, each connection on a
+// lane of its own: on a loop served by several threads, requests of different connections
+// reach the handler at once, from any of them. The handler answers through its reply, at once
+// or later from any thread, so slow work never holds the loop (the connection waits for its
+// answer; others are served meanwhile). A request whose body passes the cap is not read
+// further: the handler hears of it and the connection closes after the reply. Connections
+// are capped in total and per client address before anything is made for them; a malformed
+// request is answered 400, an oversized header 431. The handler may turn a WebSocket upgrade
+// into a WebSocket connection on the same port and stream.
 
 #include <chrono>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/net_lane.hpp"
 #include "platform/net/net_loop.hpp"
 #include "platform/net/websocket_server.hpp"
 #include "platform/websocket.hpp"
@@ -66,6 +68,10 @@ struct HttpServerSettings {
     // answered 503 before its body is read.
     std::size_t max_pending_body_bytes = 64u << 20;
     WebSocketParameters websocket;
+    // Taken WebSocket connections run on this lane and reach the taker there, and each frame
+    // that arrives runs the lane's repeated work soon; without one, each stays on its HTTP
+    // connection's lane.
+    NetLane* websocket_lane = nullptr;
 };
 
 struct HttpServerState;

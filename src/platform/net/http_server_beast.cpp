@@ -35,6 +35,7 @@ std::size_t connection_cap(std::size_t wanted) {
 }  // namespace
 
 bool HttpServerState::admit(const std::string& address) {
+    std::lock_guard lock(counting);
     if (open_sessions >= settings.max_connections) return false;
     const auto found = sessions_by_client.find(address);
     if (found != sessions_by_client.end() && found->second >= settings.max_connections_per_client) return false;
@@ -44,20 +45,30 @@ bool HttpServerState::admit(const std::string& address) {
 }
 
 void HttpServerState::release(const std::string& address) {
+    std::lock_guard lock(counting);
     --open_sessions;
     const auto found = sessions_by_client.find(address);
     if (found != sessions_by_client.end() && --found->second == 0) sessions_by_client.erase(found);
 }
 
 bool HttpServerState::reserve_body(std::size_t bytes) {
+    std::lock_guard lock(counting);
     if (bytes > settings.max_pending_body_bytes - std::min(settings.max_pending_body_bytes, pending_body_bytes))
         return false;
     pending_body_bytes += bytes;
     return true;
 }
 
+void HttpServerState::release_body(std::size_t bytes) {
+    std::lock_guard lock(counting);
+    pending_body_bytes -= std::min(pending_body_bytes, bytes);
+}
+
+// Each connection gets a strand of its own, so its handlers never overlap while the loop's
+// threads serve others.
 void HttpServerState::accept_next() {
-    acceptor.async_accept([self = shared_from_this()](error_code ec, tcp::socket socket) {
+    acceptor.async_accept(asio::make_strand(loop->io), [self = shared_from_this()](error_code ec,
+                                                                                   tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !self->acceptor.is_open()) return;
         if (out_of_descriptors(ec)) {
             // Accepting again at once would fail again at once and spin the loop.
@@ -84,7 +95,7 @@ void HttpServerState::accept_next() {
 }
 
 HttpServer::HttpServer(NetLoop& loop) : shared(std::make_shared<HttpServerState>(loop.state())) {
-    NetLoopState::remember<LoopListener>(loop.state()->servers, shared);
+    loop.state()->remember<LoopListener>(loop.state()->servers, shared);
 }
 
 HttpServer::~HttpServer() { stop(); }
@@ -125,14 +136,13 @@ bool HttpServer::listen(const HttpServerSettings& settings, Handler handler, Web
         shared->settings.max_connections_per_client = std::max<std::size_t>(1, shared->settings.max_connections / 16);
     shared->handler = std::move(handler);
     shared->taker = std::move(taker);
+    if (settings.websocket_lane) shared->websocket_lane = settings.websocket_lane->state();
+    shared->bound_port = acceptor.local_endpoint(ec).port();
     shared->accept_next();
     return true;
 }
 
 void HttpServer::stop() { shared->stop(); }
 
-int HttpServer::port() const {
-    error_code ec;
-    const tcp::endpoint endpoint = shared->acceptor.local_endpoint(ec);
-    return ec ? 0 : endpoint.port();
-}
+// Kept from `listen`: the acceptor belongs to the loop's threads once it accepts.
+int HttpServer::port() const { return shared->bound_port; }

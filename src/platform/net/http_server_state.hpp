@@ -7,11 +7,12 @@
 // clang-format off
 #include <utility>
 // clang-format on
-#include <boost/asio/ssl/context.hpp>
 #include <algorithm>
+#include <boost/asio/ssl/context.hpp>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/net/beast_loop.hpp"
@@ -45,7 +46,7 @@ struct HttpServerState : LoopListener, std::enable_shared_from_this<HttpServerSt
     void release(const std::string& address);
     // A share of the memory budget for bodies still arriving; false when it is spent.
     bool reserve_body(std::size_t bytes);
-    void release_body(std::size_t bytes) { pending_body_bytes -= std::min(pending_body_bytes, bytes); }
+    void release_body(std::size_t bytes);
 
     std::shared_ptr<NetLoopState> loop;
     boost::asio::ip::tcp::acceptor acceptor;
@@ -54,6 +55,10 @@ struct HttpServerState : LoopListener, std::enable_shared_from_this<HttpServerSt
     HttpServerSettings settings;
     HttpServer::Handler handler;
     HttpServer::WebSocketTaker taker;
+    std::shared_ptr<NetLaneState> websocket_lane;  // none: the connection's own
+    int bound_port = 0;
+    // Sessions on every thread count in and out.
+    std::mutex counting;
     std::size_t open_sessions = 0;
     std::map<std::string, std::size_t> sessions_by_client;
     std::size_t pending_body_bytes = 0;

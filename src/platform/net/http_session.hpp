@@ -19,15 +19,20 @@ namespace ssl = asio::ssl;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 using UpgradeRequest = http::request<http::string_body>;
 
-// Turns a stream whose upgrade request was read into a WebSocket connection for the taker.
+// Turns a stream whose upgrade request was read into a WebSocket connection for the taker. On
+// the server's WebSocket lane, the handshake already answers there; until the taker holds the
+// connection, nothing else touches it.
 template <class Stream>
 void take_websocket(const std::shared_ptr<HttpServerState>& server, Stream stream,
                     const UpgradeRequest& upgrade) {
     auto connection = std::make_shared<BeastConnection<Stream>>(server->loop, std::move(stream),
                                                                 server->settings.websocket);
-    NetLoopState::remember<WebSocketChannel>(server->loop->connections, connection);
+    server->loop->remember<WebSocketChannel>(server->loop->connections, connection);
+    const std::shared_ptr<NetLaneState>& lane = server->websocket_lane;
+    if (lane) connection->run_on(lane->strand, [lane = lane.get()] { lane->poke(); });
     connection->start_accept(upgrade);
-    server->taker(connection);
+    if (!lane) return server->taker(connection);
+    lane->post([server, connection] { server->taker(connection); });
 }
 // The WebSocket over TLS is the heaviest of these templates: websocket_tls.cpp compiles it
 // beside, not inside, the TLS sessions.
@@ -159,7 +164,7 @@ private:
         // The rest of an oversized body was never read: the stream cannot carry another request.
         const bool keep_alive = message.keep_alive() && !too_large;
         const bool upgrade = request.websocket_upgrade;
-        // The answer may come from another thread: it is carried back to this connection's own.
+        // The answer may come from another thread: it is carried back to this connection's strand.
         server->handler(request, [self = this->shared_from_this(), executor = stream.get_executor(),
                                   keep_alive, upgrade](HttpResponse response) mutable {
             asio::post(executor,

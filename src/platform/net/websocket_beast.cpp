@@ -1,4 +1,5 @@
-// WebSocket server and client over Boost.Beast on one Asio io_context that the owner polls.
+// WebSocket server and client over Boost.Beast on one Asio io_context that the owner polls or
+// hands to threads.
 // Beast is heavy to compile, so every use of it stays in this file and the host's HTTP server.
 //
 // == Index ==
@@ -28,6 +29,20 @@ void NetLoop::poll() {
 void NetLoop::wait(std::chrono::microseconds limit) {
     shared->io.restart();
     if (shared->io.run_one_for(limit) > 0) shared->io.poll();
+}
+
+void NetLoop::run_threads(std::size_t count) {
+    shared->io.restart();
+    shared->work.emplace(shared->io.get_executor());
+    for (std::size_t i = 0; i < count; ++i)
+        shared->threads.emplace_back([state = shared.get()] { state->io.run(); });
+}
+
+void NetLoop::stop_threads() {
+    shared->work.reset();
+    shared->io.stop();
+    for (std::thread& thread : shared->threads) thread.join();
+    shared->threads.clear();
 }
 
 // == Server ==
@@ -69,7 +84,7 @@ struct WebSocketServerState : LoopListener, std::enable_shared_from_this<WebSock
 
 WebSocketServer::WebSocketServer(NetLoop& loop)
     : shared(std::make_shared<WebSocketServerState>(loop.state())) {
-    NetLoopState::remember<LoopListener>(loop.state()->servers, shared);
+    loop.state()->remember<LoopListener>(loop.state()->servers, shared);
 }
 
 WebSocketServer::~WebSocketServer() { stop(); }
@@ -103,13 +118,14 @@ void WebSocketServer::accept_waiting(const std::function<bool()>& admit,
             continue;
         }
         auto connection = std::make_shared<PlainConnection>(shared->loop, std::move(socket), parameters);
-        NetLoopState::remember<WebSocketChannel>(shared->loop->connections, connection);
+        shared->loop->remember<WebSocketChannel>(shared->loop->connections, connection);
         connection->start_accept();
         taken(connection);
     }
 }
 
 NetLoop::~NetLoop() {
+    stop_threads();
     for (const auto& server : shared->servers)
         if (const auto live = server.lock()) live->stop();
     for (const auto& connection : shared->connections)
@@ -124,7 +140,7 @@ std::shared_ptr<WebSocketChannel> WebSocketClient::connect(NetLoop& loop, const 
                                                            const std::string& path,
                                                            const WebSocketParameters& parameters) {
     auto connection = std::make_shared<PlainConnection>(loop.state(), parameters);
-    NetLoopState::remember<WebSocketChannel>(loop.state()->connections, connection);
+    loop.state()->remember<WebSocketChannel>(loop.state()->connections, connection);
     connection->start_connect(host, port, path);
     return connection;
 }

@@ -44,7 +44,7 @@ std::shared_ptr<WebSocketChannel> WebSocketClient::connect_secure(NetLoop& loop,
     stream.set_verify_mode(ssl::verify_peer);
     stream.set_verify_callback(ssl::host_name_verification(host));
     auto connection = std::make_shared<TlsConnection>(loop.state(), std::move(stream), parameters);
-    NetLoopState::remember<WebSocketChannel>(loop.state()->connections, connection);
+    loop.state()->remember<WebSocketChannel>(loop.state()->connections, connection);
     connection->start_connect(host, port, path);
     return connection;
 }
