@@ -1,6 +1,7 @@
 #include "presentation/command_ui.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <limits>
 
@@ -38,7 +39,8 @@ TEST(UiFontFace, TheBuildsFaceLoadsAndOtherFilesAreRefused) {
     std::string status;
     EXPECT_TRUE(UiFont::check_face(UiFont::face_path(), status)) << status;
     EXPECT_FALSE(UiFont::check_face(UiFont::face_path().parent_path() / "missing.ttf", status));
-    const auto not_a_font = std::filesystem::temp_directory_path() / "vesk_not_a_font.ttf";
+    const auto not_a_font =
+        std::filesystem::temp_directory_path() / ("vesk_not_a_font_" + std::to_string(::getpid()) + ".ttf");
     {
         std::FILE* file = std::fopen(not_a_font.c_str(), "wb");
         ASSERT_TRUE(file);

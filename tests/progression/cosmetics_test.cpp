@@ -1,6 +1,7 @@
 #include "progression/cosmetics.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,9 +37,9 @@ void write_text(const fs::path& path, const std::string& text) {
 class ProfileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("vk-profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::temp_directory_path() /
+                 ("vk-profile-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         profile.path = (folder / "vesk-profile.json").string();
@@ -202,7 +203,8 @@ TEST_F(ProfileOnDisk, SaveMakesAMissingFolder) {
 }
 
 TEST(Wallet, MemoryOnlyProfileWritesNothing) {
-    const fs::path path = fs::temp_directory_path() / "vk-profile-memory-only" / "vesk-profile.json";
+    const fs::path path = fs::temp_directory_path() /
+                          ("vk-profile-memory-only-" + std::to_string(::getpid())) / "vesk-profile.json";
     fs::remove_all(path.parent_path());
     Cosmetics profile = memory_profile();
     profile.path = path.string();

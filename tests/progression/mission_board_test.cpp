@@ -1,6 +1,7 @@
 #include "progression/mission_board.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,9 +9,9 @@
 
 #include "core/component_links.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
+#include "world/records.hpp"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +107,8 @@ TEST_F(Missions, BatchesNamingAnUnknownMissionAreRefusedWhole) {
 }
 
 TEST_F(Missions, UnsavedProfileRestoresTheClaimsInTheHangarFile) {
-    const fs::path folder = fs::temp_directory_path() / "vk-missions-unsaved-profile";
+    const fs::path folder =
+        fs::temp_directory_path() / ("vk-missions-unsaved-profile-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     g.cosmetics->memory_only = false;

@@ -1,17 +1,18 @@
 #include "progression/pilot_career.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "core/component_links.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/supplies.hpp"
+#include "world/records.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,9 @@ Value changes(std::initializer_list<Value::Dictionary::Entry> entries) {
 class CareerFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("vk-career-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::temp_directory_path() /
+                 ("vk-career-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.cosmetics->highest_level = 7;

@@ -4,6 +4,7 @@
 #include "progression/store.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,10 @@
 #include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
+#include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
-#include "platform/json.hpp"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +52,9 @@ Store::Options options(Store::KeepAside keep_aside = Store::KeepAside::each_refu
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("vk-store-file-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::temp_directory_path() /
+                 ("vk-store-file-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

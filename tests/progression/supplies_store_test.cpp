@@ -1,13 +1,14 @@
 // Buying, selecting and awarding supplies: prices, stock, boosters, the save and the refund.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
-#include "core/main.hpp"
 #include "core/component_links.hpp"
+#include "core/main.hpp"
 #include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -22,7 +23,7 @@ class SuppliesStore : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("vk-supplies-store-" +
+                 ("vk-supplies-store-" + std::to_string(::getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);

@@ -1,15 +1,16 @@
 #include "progression/supplies.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "core/component_links.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
 #include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/records.hpp"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +29,9 @@ protected:
 class SuppliesFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("vk-supplies-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::temp_directory_path() /
+                 ("vk-supplies-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         g.cosmetics->path = (folder / "vesk-profile.json").string();
         g.supplies->setup(ComponentLinks::supplies(g));
