@@ -89,6 +89,7 @@ waiting_for_later(DEDEVIZ_WAITING "a co-op guest receiving the mothership and it
 vesk_self_check(dedeviz 1 "^DEDEVIZ_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DEDEVIZ_WAITING},\"maps\":\\[\"1-6\",\"2-6\",\"3-6\"\\]" --dedeviz-test)
 vesk_self_check(auto_aim 0 "^AUTO_AIM_REPORT=\\{.*\"failures\":\\[\\]" --auto-aim-test)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
+vesk_self_check(save_chat_defense 0 "^SAVE_CHAT_DEFENSE_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --save-chat-defense-test)
 foreach(capture capture capture-boss capture-upgrade capture-dead capture-won capture-paused
         capture-backgrounds capture-upgrade-gallery capture-capped-upgrades capture-levelup
         capture-shards capture-roster capture-new-boss capture-nightmare capture-custom capture-stalker-wave
@@ -236,8 +237,18 @@ vesk_duel_pair(drop_relay_code
   "--duel-drop-host ${CMAKE_BINARY_DIR}/duel-pair/code-host.json --duel-test-relay ws://127.0.0.1:28595 --duel-test-session-code"
   "--duel-drop-client ${CMAKE_BINARY_DIR}/duel-pair/code-client.json --duel-test-relay ws://127.0.0.1:28595 --duel-test-code @CODE@"
   "--relay-port 28595" ${CMAKE_BINARY_DIR}/duel-pair/code-host.json.code)
+# Two scripted matches between the host and the guest driver: directly on loopback, through a
+# relay process, and through a relay the host runs in-process, starting on map 2.
+vesk_duel_pair(play_direct "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-host.json --duel-test-port 28596"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-client.json --duel-test-port 28596")
+vesk_duel_pair(play_relay "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-relay-host.json --duel-test-relay ws://127.0.0.1:28598"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-relay-client.json --duel-test-relay ws://127.0.0.1:28598"
+  "--relay-port 28598")
+vesk_duel_pair(play_embedded_relay
+  "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-host.json --duel-test-embedded-relay --relay-port 28599 --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-client.json --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2")
 vesk_self_check(duel_home 0 "^DUEL_HOME_REPORT=\\{\"checks\":6,\"passed\":6,\"failures\":\\[\\]\\}$" --duel-home-test)
 vesk_duel_capture(capture-duel --capture-duel)
-foreach(screen menu lobby result relay guide disconnected maps)
+foreach(screen menu lobby result relay guide disconnected maps chat)
   vesk_duel_capture(capture-duel-${screen} --capture-duel-${screen})
 endforeach()
