@@ -247,6 +247,22 @@ vesk_duel_pair(play_relay "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-r
 vesk_duel_pair(play_embedded_relay
   "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-host.json --duel-test-embedded-relay --relay-port 28599 --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2"
   "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-client.json --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2")
+# The same matches through the service host's own "/relay" over TLS, joined by session code, and
+# the lobby of a relay host once the host's relay has given its code.
+add_test(NAME duel_pair.play_host_relay_tls
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_tls_host.sh $<TARGET_FILE:vesk-host> ${CMAKE_BINARY_DIR}/duel-pair/tls-host
+    ${CMAKE_SOURCE_DIR}/tests/run_duel_pair.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/duel-pair/play-tls
+    "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-tls-host.json --duel-test-relay @RELAY@ --duel-test-session-code"
+    "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-tls-client.json --duel-test-relay @RELAY@ --duel-test-code @CODE@"
+    "" ${CMAKE_BINARY_DIR}/duel-pair/play-tls-host.json.code
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(duel_pair.play_host_relay_tls PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 150 RUN_SERIAL TRUE)
+add_test(NAME capture.capture-duel-code
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_tls_host.sh $<TARGET_FILE:vesk-host> ${CMAKE_BINARY_DIR}/duel-code-host
+    ${CMAKE_SOURCE_DIR}/tests/run_capture.sh --duel $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/captures/capture-duel-code.png
+    --capture-duel-code ${CMAKE_BINARY_DIR}/captures/capture-duel-code.png
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(capture.capture-duel-code PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
 vesk_self_check(duel_home 0 "^DUEL_HOME_REPORT=\\{\"checks\":6,\"passed\":6,\"failures\":\\[\\]\\}$" --duel-home-test)
 vesk_duel_capture(capture-duel --capture-duel)
 foreach(screen menu lobby result relay guide disconnected maps chat)

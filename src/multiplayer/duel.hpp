@@ -100,6 +100,8 @@ public:
     // Link state that closing the network resets.
     std::shared_ptr<WebSocketConnection> relay;
     std::string relay_code;
+    // The relay room this side is in, or "" off the relay.
+    std::string relay_room_id() const;
     int guest_id = 0;
     bool guest_verified = false;
     bool host_verified = false;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "multiplayer/duel.hpp"
-#include "multiplayer/duel_chat.hpp"
 #include "multiplayer/duel_calls.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "network/net_protocol.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
@@ -23,9 +23,10 @@ constexpr const char* TEST_ROOM = "0123456789ab";
 constexpr const char* TEST_KEY = "00112233445566778899aabbccddeeff";
 }  // namespace
 
-// The co-op drivers come with the shared run.
+// The co-op drivers come with the shared run, the address lookup with the lobby's invites.
 bool Duel::runs_driver(const std::string& role) const {
-    return !role.empty() && role != "--invite-lookup-test" && coop_mode.empty();
+    if (role == "host-test" || role == "client-test") return coop_mode.empty();
+    return role == "join-failure" || role == "drop-host" || role == "drop-client";
 }
 
 bool Duel::plays_scripted() const { return test_role == "host-test" || test_role == "client-test"; }
@@ -91,7 +92,8 @@ void Duel::driver_tick(double dt) {
 DuelCommand Duel::test_command(int slot) const {
     DuelCommand command;
     if (players.size() != 2) return command;
-    const Vec2 toward = players[static_cast<std::size_t>(1 - slot)].pos - players[static_cast<std::size_t>(slot)].pos;
+    const Vec2 toward =
+        players[static_cast<std::size_t>(1 - slot)].pos - players[static_cast<std::size_t>(slot)].pos;
     if (toward.length_squared() > 0.0) command.aim = toward.normalized();
     command.fire = slot == 0 ? match_number == 1 : match_number >= 2;
     if (slot == 1) {
@@ -160,28 +162,27 @@ Value Duel::network_report(bool passed, const std::string& reason) const {
     for (const std::string& row : chat->rows) messages.push_back(Value(row));
     const Value* latency = test_flags.get("latency");
     const Value* models = test_flags.get("models_seen");
-    return Value::Dictionary{
-        {"passed", Value(passed)},
-        {"role", Value(test_role)},
-        {"reason", Value(reason)},
-        {"match", Value(match_number)},
-        {"score", pair_value(score)},
-        {"shots", pair_value(shot_counts)},
-        {"hits", pair_value(hits)},
-        {"dashes", pair_value(dash_uses)},
-        {"abilities", pair_value(ability_uses)},
-        {"snapshots", Value(test_snapshots)},
-        {"flags", test_flags},
-        {"maps_seen", Value(seen)},
-        {"map", Value(current_map)},
-        {"map_history", Value(history)},
-        {"names", pair_value(chat->names)},
-        {"crew_tags", pair_value(crew_tags)},
-        {"chat_messages", Value(messages)},
-        {"latency", latency ? *latency : latency_stats.snapshot(0)},
-        {"models", models ? *models : pair_value(model_ids)},
-        {"bullet_styles", pair_value(bullet_styles)},
-        {"classes", pair_value(class_ids)}};
+    return Value::Dictionary{{"passed", Value(passed)},
+                             {"role", Value(test_role)},
+                             {"reason", Value(reason)},
+                             {"match", Value(match_number)},
+                             {"score", pair_value(score)},
+                             {"shots", pair_value(shot_counts)},
+                             {"hits", pair_value(hits)},
+                             {"dashes", pair_value(dash_uses)},
+                             {"abilities", pair_value(ability_uses)},
+                             {"snapshots", Value(test_snapshots)},
+                             {"flags", test_flags},
+                             {"maps_seen", Value(seen)},
+                             {"map", Value(current_map)},
+                             {"map_history", Value(history)},
+                             {"names", pair_value(chat->names)},
+                             {"crew_tags", pair_value(crew_tags)},
+                             {"chat_messages", Value(messages)},
+                             {"latency", latency ? *latency : latency_stats.snapshot(0)},
+                             {"models", models ? *models : pair_value(model_ids)},
+                             {"bullet_styles", pair_value(bullet_styles)},
+                             {"classes", pair_value(class_ids)}};
 }
 
 void Duel::write_test_report(bool passed, const std::string& reason) {

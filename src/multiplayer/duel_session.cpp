@@ -187,6 +187,11 @@ void Duel::on_room_open(const std::string& message) {
     if (!relay_code.empty()) record_session_code(relay_code);
 }
 
+std::string Duel::relay_room_id() const {
+    const auto* relay_link = dynamic_cast<const RelayDuelLink*>(link.get());
+    return relay_link ? relay_link->target().room : "";
+}
+
 void Duel::on_call(const std::string& method, const Value::Array& args, int sender) {
     const bool from_guest = mode == DuelMode::host && sender == NetProtocol::GUEST_SENDER && guest_id != 0;
     const bool from_host = mode == DuelMode::client && sender == NetProtocol::HOST_SENDER;
@@ -216,7 +221,8 @@ void Duel::on_call(const std::string& method, const Value::Array& args, int send
         check_ready();
     }
     if (method == "remote_chat" && from_guest && guest_verified) chat->host_message(1, args[0].as_string());
-    if (method == "receive_chat" && from_host) chat->receive(args[0].as_int(), args[1].as_int(), args[2].as_string());
+    if (method == "receive_chat" && from_host)
+        chat->receive(args[0].as_int(), args[1].as_int(), args[2].as_string());
     if (method == "remote_rematch" && from_guest && guest_verified) on_remote_rematch();
 }
 
@@ -259,8 +265,8 @@ void Duel::send_identities() {
 }
 
 void Duel::send_own_identity() {
-    link->send_call("remote_identity",
-                    {Value(chat->names[1]), Value(pilot_ranks[1]), Value(gate_masks[1]), Value(crew_tags[1])});
+    link->send_call("remote_identity", {Value(chat->names[1]), Value(pilot_ranks[1]), Value(gate_masks[1]),
+                                        Value(crew_tags[1])});
 }
 
 void Duel::note_chat_slot(int slot) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "network/net_protocol.hpp"
 #include "multiplayer/scoped_arguments.hpp"
+#include "network/net_protocol.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
 
@@ -117,15 +117,15 @@ TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {
     }
 }
 
-TEST(Duel, MatchDriversAndLinkCapturesEndWithAFailedReport) {
+TEST(Duel, CoopDriversAndTheLookupEndWithAFailedReport) {
     const struct {
         const char* label;
         std::vector<std::string> arguments;
         std::string line_start;
     } cases[] = {
-        {"duel host driver",
-         {"--duel-host-test", "report.json"},
-         "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"host-test\",\"reason\":"},
+        {"duel host driver starts hosting",
+         {"--duel-host-test", "report.json", "--duel-test-port", "28611"},
+         ""},
         {"co-op client driver",
          {"--duel-client-test", "report.json", "--duel-test-coop", "endless"},
          "COOP_NETWORK_REPORT={\"passed\":false,\"role\":\"client-test\",\"mode\":\"endless\",\"reason\":"},
@@ -135,7 +135,7 @@ TEST(Duel, MatchDriversAndLinkCapturesEndWithAFailedReport) {
         {"lookup driver keeps its whole switch",
          {"--invite-lookup-test", "r.json"},
          "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"--invite-lookup-test\""},
-        {"a capture that needs the link", {"--capture-duel-chat", "shot.png"}, "DUEL_CAPTURE=1"},
+        {"the chat capture is arranged on this computer", {"--capture-duel-chat", "shot.png"}, ""},
         {"a capture arranged on this computer", {"--capture-duel-lobby", "shot.png"}, ""},
         {"driver switch without a path is ignored", {"--duel-host-test"}, ""},
     };
