@@ -167,7 +167,8 @@ void DuelChat::receive(std::int64_t number, std::int64_t slot, const std::string
     const std::string message = clean_message(text);
     if (message.empty()) return;
     last_sequence = number;
-    rows.push_back(names[static_cast<std::size_t>(slot)] + (slot == 0 ? " [CYAN]: " : " [ORANGE]: ") + message);
+    rows.push_back(names[static_cast<std::size_t>(slot)] + (slot == 0 ? " [CYAN]: " : " [ORANGE]: ") +
+                   message);
     if (rows.size() > MAX_ROWS) rows.erase(rows.begin(), rows.end() - MAX_ROWS);
     show_rows();
     if (duel) duel->note_chat_slot(static_cast<int>(slot));

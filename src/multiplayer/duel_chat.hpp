@@ -34,10 +34,10 @@ public:
     // Outside a duel (checks of the conversation alone) `owner` is null.
     explicit DuelChat(Duel* owner = nullptr);
 
-    std::array<std::string, 2> names{"Host", "Guest"};  // slot 0 the host (cyan), 1 the guest
-    std::vector<std::string> rows;                      // oldest first
-    std::int64_t sequence = 0;                          // host: the last number given out
-    std::int64_t last_sequence = 0;                     // the highest number shown
+    std::array<std::string, 2> names{"Host", "Guest"};           // slot 0 the host (cyan), 1 the guest
+    std::vector<std::string> rows;                               // oldest first
+    std::int64_t sequence = 0;                                   // host: the last number given out
+    std::int64_t last_sequence = 0;                              // the highest number shown
     std::array<std::int64_t, 2> rate_times{LONG_AGO, LONG_AGO};  // host: last accepted, per slot
     std::int64_t send_at = LONG_AGO;                             // this player's last send
 
