@@ -247,6 +247,19 @@ vesk_duel_pair(play_relay "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-r
 vesk_duel_pair(play_embedded_relay
   "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-host.json --duel-test-embedded-relay --relay-port 28599 --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2"
   "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-client.json --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2")
+# The same matches over a poor network: directly through a proxy that drops 5 % of datagrams
+# and holds each back 80 ms, give or take 20 (so they overtake each other), and through a relay
+# that delays every call by 80 ms.
+add_test(NAME duel_pair.play_direct_impaired
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_udp_impairment.sh ${CMAKE_BINARY_DIR}/duel-pair/impaired 28591 28590
+    ${CMAKE_SOURCE_DIR}/tests/run_duel_pair.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/duel-pair/impaired
+    "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/impaired-host.json --duel-test-port 28590"
+    "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/impaired-client.json --duel-test-port 28591"
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(duel_pair.play_direct_impaired PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120 RUN_SERIAL TRUE)
+vesk_duel_pair(play_relay_delayed "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/delayed-host.json --duel-test-relay ws://127.0.0.1:28592"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/delayed-client.json --duel-test-relay ws://127.0.0.1:28592"
+  "--relay-port 28592 --relay-test-delay 0.08")
 # The same matches through the service host's own "/relay" over TLS, joined by session code, and
 # the lobby of a relay host once the host's relay has given its code.
 add_test(NAME duel_pair.play_host_relay_tls

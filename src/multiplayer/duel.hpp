@@ -252,6 +252,7 @@ private:
     void on_latency_call(const std::string& method, std::int64_t nonce);
     void on_peer_connected(int id);
     void on_connected();
+    void note_relay_paired();
     void on_room_open(const std::string& message);
     void on_call(const std::string& method, const Value::Array& args, int sender);
     void accept_version(const std::string& version);

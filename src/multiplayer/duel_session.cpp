@@ -172,10 +172,17 @@ void Duel::on_peer_connected(int id) {
     guest_id = id;
     gate.reset();
     status = "Friend connected. Checking game version...";
+    note_relay_paired();
 }
 
 void Duel::on_connected() {
-    if (mode == DuelMode::client) link->send_call("register_version", {Value(BuildInfo::PROTOCOL())});
+    if (mode != DuelMode::client) return;
+    note_relay_paired();
+    link->send_call("register_version", {Value(BuildInfo::PROTOCOL())});
+}
+
+void Duel::note_relay_paired() {
+    if (relay && !test_role.empty()) test_flags.set("relay_paired", Value(true));
 }
 
 void Duel::on_room_open(const std::string& message) {
