@@ -239,8 +239,12 @@ vesk_duel_pair(drop_relay_code
   "--relay-port 28595" ${CMAKE_BINARY_DIR}/duel-pair/code-host.json.code)
 # Two scripted matches between the host and the guest driver: directly on loopback, through a
 # relay process, and through a relay the host runs in-process, starting on map 2.
-vesk_duel_pair(play_direct "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-host.json --duel-test-port 28596"
-  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-client.json --duel-test-port 28596")
+# The direct pair also names its pilots and gives the guest a bought bullet style and class,
+# which both reports must show.
+vesk_duel_pair(play_direct "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-host.json --duel-test-port 28596 --duel-test-name HostOne"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-client.json --duel-test-port 28596 --duel-test-name GuestTwo --duel-test-bullet violet_rounds --duel-test-class siegebreaker")
+set_property(TEST duel_pair.play_direct APPEND PROPERTY ENVIRONMENT
+  "DUEL_PAIR_EXPECT=\"names\":\\[\"HostOne\",\"GuestTwo\"\\].*\"chat_messages\":\\[\"HostOne \\[CYAN\\]: Hello from host-test\",\"GuestTwo \\[ORANGE\\]: Hello from client-test\"\\].*\"bullet_styles\":\\[\"rig_rounds\",\"violet_rounds\"\\],\"classes\":\\[\"standard\",\"siegebreaker\"\\]")
 vesk_duel_pair(play_relay "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-relay-host.json --duel-test-relay ws://127.0.0.1:28598"
   "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-relay-client.json --duel-test-relay ws://127.0.0.1:28598"
   "--relay-port 28598")

@@ -71,6 +71,8 @@ public:
     // What the join field holds, read as a session code, a relay invite, a direct invite or a
     // bare address (whose port comes from the port field: 28550 when there is none). A join
     // target record, or an empty record when the text is refused.
+    // The guest's model, bullet style and class from its version text; nothing when refused.
+    static std::optional<std::array<std::string, 3>> guest_looks(const std::string& version);
     static Value parse_invite(std::string_view text,
                               std::optional<std::string_view> port_field = std::nullopt,
                               const std::string& relay = DEFAULT_RELAY());
@@ -256,6 +258,7 @@ private:
     void on_room_open(const std::string& message);
     void on_call(const std::string& method, const Value::Array& args, int sender);
     void accept_version(const std::string& version);
+    std::string version_text() const;
     void on_remote_chat(const Value::Array& args);
     void on_remote_rematch();
     void check_rematch();

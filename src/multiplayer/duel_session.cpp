@@ -178,7 +178,20 @@ void Duel::on_peer_connected(int id) {
 void Duel::on_connected() {
     if (mode != DuelMode::client) return;
     note_relay_paired();
-    link->send_call("register_version", {Value(BuildInfo::PROTOCOL())});
+    link->send_call("register_version", {Value(version_text())});
+}
+
+// The build's tag, then "COOP" and this player's model, bullet style and class.
+std::string Duel::version_text() const {
+    std::string model = "runner", style = "rig_rounds", class_id = "standard";
+    if (g && g->cosmetics) {
+        const Cosmetics& profile = *g->cosmetics;
+        model = profile.model_id;
+        if (const auto equipped = profile.equipped.find("bullet"); equipped != profile.equipped.end())
+            style = equipped->second;
+        class_id = profile.selected_class();
+    }
+    return BuildInfo::PROTOCOL() + "|COOP|" + model + "|" + style + "|" + class_id;
 }
 
 void Duel::note_relay_paired() {
@@ -233,12 +246,41 @@ void Duel::on_call(const std::string& method, const Value::Array& args, int send
     if (method == "remote_rematch" && from_guest && guest_verified) on_remote_rematch();
 }
 
-// Co-op versions are refused until the shared run is built: only this build's own tag plays.
+// The guest's looks from its version text: the bare tag of a duel-only build, or the tag,
+// "COOP" and up to a known model, bullet style and class. Nothing when the text is neither.
+std::optional<std::array<std::string, 3>> Duel::guest_looks(const std::string& version) {
+    std::array<std::string, 3> looks{"runner", "rig_rounds", "standard"};
+    if (version == BuildInfo::PROTOCOL()) return looks;
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = version.find('|', start);
+        fields.push_back(version.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    if (fields.size() < 2 || fields.size() > 5 || fields[0] != BuildInfo::PROTOCOL() || fields[1] != "COOP")
+        return std::nullopt;
+    const std::array<bool (*)(const Value&), 3> rules = {
+        Cosmetics::valid_model, Cosmetics::valid_bullet_style, Cosmetics::valid_class};
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+        if (!rules[i - 2](Value(fields[i]))) return std::nullopt;
+        looks[i - 2] = fields[i];
+    }
+    return looks;
+}
+
+// Co-op hosts refuse every guest until the shared run is built.
 void Duel::accept_version(const std::string& version) {
-    if (version != BuildInfo::PROTOCOL() || !coop_mode.empty()) {
+    const std::optional<std::array<std::string, 3>> looks = guest_looks(version);
+    if (!looks || !coop_mode.empty()) {
         link->send_call("reject_version", {});
         return;
     }
+    model_ids[1] = (*looks)[0];
+    bullet_styles[1] = (*looks)[1];
+    class_ids[1] = (*looks)[2];
+    if (!test_role.empty())
+        test_flags.set("models_seen", Value(Value::Array{Value(model_ids[0]), Value(model_ids[1])}));
     guest_verified = true;
     chat->reset();
     status = "Friend connected. Choose your ability, then READY.";
