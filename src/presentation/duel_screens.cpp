@@ -390,13 +390,7 @@ void DuelView::draw(Main& g, Canvas& canvas) {
 void DuelView::key(Main& g, KeyPress& press) {
     if (!g.duel) return;
     Duel& duel = *g.duel;
-    if (duel.chat_open()) {
-        if (press.key == LOGICAL_ESCAPE) {
-            duel.close_chat();
-            press.event.handled = true;
-        }
-        return;
-    }
+    if (duel.chat_open()) return;  // the options node's back chain closes it
     if (press.key == K('t') && duel.chat_available() && !duel.overlay) {
         duel.toggle_chat();
         press.event.handled = true;
