@@ -98,20 +98,9 @@ void DuelChat::toggle() {
     if (is_open()) return close_chat();
     if (!available()) return;
     panel->set_visible(true);
-    take_focus_after_this_frame();
+    input_field->grab_focus();
     button->set_text(BUTTON_TEXT);
     hint_label->set_text(duel->mode == DuelMode::local ? LOCAL_HINT : ONLINE_HINT);
-}
-
-// The T that opened the chat may still come as typed text in this frame's events: the field
-// takes the keyboard once they are through.
-void DuelChat::take_focus_after_this_frame() {
-    SceneTree* scene = tree();
-    if (!scene) return;
-    scene->call_deferred([scene, id = input_field->id()] {
-        if (auto* field = dynamic_cast<LineEdit*>(scene->find(id)); field && field->visible())
-            field->grab_focus();
-    });
 }
 
 void DuelChat::close_chat() {

@@ -72,7 +72,6 @@ protected:
 private:
     void build_panel();
     void show_rows();
-    void take_focus_after_this_frame();
     static std::int64_t now();
 
     Duel* duel = nullptr;
