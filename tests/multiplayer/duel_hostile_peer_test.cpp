@@ -17,6 +17,7 @@
 #include "multiplayer/duel_calls.hpp"
 #include "multiplayer/duel_chat.hpp"
 #include "network/direct_calls.hpp"
+#include "network/relay_fixture.hpp"
 #include "platform/build_info.hpp"
 #include "platform/net/udp_link.hpp"
 #include "platform/scene.hpp"
@@ -125,5 +126,55 @@ TEST_F(HostilePeer, EveryHostileCallIsRefusedWithAReasonAndTheMatchGoesOn) {
     }
     EXPECT_EQ(host->screen, DuelScreen::disconnected);
     EXPECT_EQ(host->status, DuelCalls::GUEST_LEFT);
+}
+
+// Over the relay the relay itself refuses a hostile guest's call and closes that guest, so
+// the host's match ends as any departure does.
+TEST(HostilePeerOverTheRelay, ARefusedCallEndsTheGuestsLinkAndTheHostSaysItsOpponentLeft) {
+    using namespace relay_test;
+    const std::pair<const char*, Bytes> cases[] = {
+        {"the host's own call",
+         ValueCodec::encode(data_call("receive_chat", {Value(1), Value(0), Value("I am the host")})).bytes},
+        {"a chat line of 161 characters",
+         ValueCodec::encode(data_call("remote_chat", {Value(std::string(161, 'x'))})).bytes},
+        {"a vector past the 32-bit range",
+         fixtures::with_wide_vector(
+             ValueCodec::encode(data_call("submit_input", input_args(1, {0.375, 0}))).bytes, 0.375f, 1e39)},
+    };
+    for (const auto& [why, frame] : cases) {
+        RelayFixture relay;
+        SceneTree tree;
+        tree.set_root(std::make_unique<Node>("Root"));
+        Duel& host = tree.root()->add<Duel>();
+        const auto play_until = [&](const std::function<bool()>& done) {
+            for (int i = 0; i < 6000; ++i) {
+                host.tick(DuelMatch::TICK);
+                relay.pump();
+                if (done()) return true;
+            }
+            return false;
+        };
+        host.start_relay_host("ws://127.0.0.1:" + std::to_string(relay.port()), room_id('c'), KEY);
+        ASSERT_TRUE(play_until([&] { return host.screen == DuelScreen::lobby; })) << host.status;
+        const auto guest = relay.open_client();
+        ASSERT_TRUE(guest);
+        RelayFixture::send(guest, registration("join", room_id('c'), KEY));
+        RelayFixture::send(guest, data_call("register_version", {Value(BuildInfo::PROTOCOL())}));
+        RelayFixture::send(guest, data_call("remote_ready", {}));
+        ASSERT_TRUE(play_until([&] { return host.ready_flags[1]; })) << why << ": " << host.status;
+        host.set_ready();
+        ASSERT_TRUE(host.in_match()) << why;
+        std::optional<Value> refusal;
+        guest->send_binary(frame);
+        ASSERT_TRUE(play_until([&] {
+            while (const auto received = guest->receive())
+                if (const auto decoded = ValueCodec::decode(received->data).value; op_of(decoded) == "error")
+                    refusal = decoded;
+            return host.screen == DuelScreen::disconnected;
+        })) << why;
+        ASSERT_TRUE(refusal) << why;
+        EXPECT_EQ(refusal->get("message")->as_string(), "Invalid game message") << why;
+        EXPECT_EQ(host.status, DuelCalls::GUEST_LEFT) << why;
+    }
 }
 }  // namespace
