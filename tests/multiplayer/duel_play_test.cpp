@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../core/game_fixture.hpp"
 #include "input/back_chain.hpp"
+#include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
 #include "multiplayer/duel.hpp"
@@ -137,6 +140,23 @@ TEST_F(DuelPlay, TOpensTheChatAndEscapeOrTouchBackClosesIt) {
     duel.screen = DuelScreen::menu;
     g.web_touch->perform(g, "chat");
     EXPECT_FALSE(duel.chat_open()) << "not on the menu";
+}
+
+TEST_F(DuelPlay, TheNativeTouchRowOffersTheChatWhereItIsAvailable) {
+    Main& g = game();
+    Duel& duel = in_fight();
+    NativeTouch& touch = g.add<NativeTouch>();
+    touch.sample.enabled = true;
+    const auto offers_chat = [&] {
+        const auto row = touch.toolbar();
+        return std::any_of(row.begin(), row.end(), [](const auto& entry) { return entry.action == "chat"; });
+    };
+    EXPECT_TRUE(offers_chat());
+    duel.chat->toggle();
+    EXPECT_FALSE(offers_chat()) << "the row holds off while the chat is open";
+    duel.chat->close_chat();
+    duel.screen = DuelScreen::menu;
+    EXPECT_FALSE(offers_chat());
 }
 
 TEST_F(DuelPlay, ARoundWonPaysNothingOnOneComputerAndRematchStartsAgain) {
