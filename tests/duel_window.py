@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays a same-computer duel through the game's real window: Home, DUEL, SAME-PC DUEL, both
 seats moving and firing from one keyboard and the mouse, the match to three, a rematch, and
-back Home through the in-match menu. Every step leaves a screenshot.
+the chat opened with T and closed with Escape, and back Home through the in-match menu. Every
+step leaves a screenshot.
 
 usage: duel_window.py <window name> <screenshot folder>
 Reads the screen and drives keys and the mouse as desktop_play.py does (it reuses its
@@ -22,6 +23,8 @@ REMATCH_LABEL = (560, 436, 720, 466)
 WINNER_TITLE = (300, 255, 980, 300)
 COUNTDOWN_DIGIT = (600, 320, 680, 392)
 PAUSED_TITLE = (480, 260, 800, 296)  # "DUEL PAUSED"
+CHAT_TITLE = (800, 218, 900, 242)  # "DUEL CHAT"
+CHAT_FIELD_TEXT = (830, 590, 1070, 608)  # the message field's placeholder, right of the caret
 PADS = ((250, 380), (1030, 380))  # Circuit Foundry's impulse pads carry cyan arcs
 ORANGE = (255, 152, 98)
 
@@ -63,6 +66,19 @@ def countdown_shown(screen):
 
 def paused_shown(screen):
     return play.title_pixels(screen, PAUSED_TITLE, play.white) > 40
+
+
+def chat_shown(screen):
+    return play.title_pixels(screen, CHAT_TITLE, play.white) > 20
+
+
+def chat_field_empty(screen):
+    """The placeholder shows in full: the T that opened the chat was not typed into it."""
+    return chat_shown(screen) and play.title_pixels(screen, CHAT_FIELD_TEXT, lambda c: sum(c) > 230) > 40
+
+
+def chat_closed_and_playing(screen):
+    return not chat_shown(screen) and not paused_shown(screen)
 
 
 def moved(player, keys, test, axis, sign):
@@ -116,6 +132,8 @@ def main():
         ("second_seat_moves", lambda: moved(player, ["Left"], orange_fighter, 0, -1)),
         ("match_to_three", lambda: fight_to_three(player)),
         ("rematch", lambda: (player.press("r"), play.wait_for(countdown_shown, 3))[1]),
+        ("chat_opens_empty", lambda: (player.press("t"), play.wait_for(chat_field_empty, 3))[1]),
+        ("chat_closes", lambda: (player.press("Escape"), play.wait_for(chat_closed_and_playing, 3))[1]),
         ("in_match_menu", lambda: (player.press("Escape"), play.wait_for(paused_shown, 3))[1]),
         ("back_home", lambda: (player.click(*LEAVE), play.wait_for(play.home_shown, 5))[1]),
     ]

@@ -4,6 +4,7 @@
 # relay process is started first and stopped at the end.
 # With a code file, the client waits for the host to write its session code there and joins
 # with it in place of @CODE@ in its arguments.
+# With DUEL_PAIR_EXPECT set, both report lines must also match that extended pattern.
 # usage: run_duel_pair.sh VESK OUT_DIR "HOST ARGS" "CLIENT ARGS" ["RELAY ARGS" [CODE FILE]]
 set -u
 vesk=$1 out=$2 host_args=$3 client_args=$4 relay_args=${5:-} code_file=${6:-}
@@ -35,6 +36,10 @@ for side in host client; do
   line=$(grep '^DUEL_NETWORK_REPORT=' "$out/$side.log" | tail -1)
   echo "$side: $line"
   case "$line" in *'"passed":true'*) ;; *) status=1 ;; esac
+  if [ -n "${DUEL_PAIR_EXPECT:-}" ] && ! grep -Eq -- "$DUEL_PAIR_EXPECT" <<<"$line"; then
+    echo "$side: no match for $DUEL_PAIR_EXPECT"
+    status=1
+  fi
 done
 [ "$host_code" -eq 0 ] && [ "$client_code" -eq 0 ] || { echo "exit codes: host $host_code, client $client_code"; status=1; }
 [ $status -eq 0 ] || { echo "--- host log"; tail -20 "$out/host.log"; echo "--- client log"; tail -20 "$out/client.log"; }

@@ -91,6 +91,7 @@ waiting_for_later(DEDEVIZ_WAITING "a co-op guest receiving the mothership and it
 vesk_self_check(dedeviz 1 "^DEDEVIZ_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DEDEVIZ_WAITING},\"maps\":\\[\"1-6\",\"2-6\",\"3-6\"\\]" --dedeviz-test)
 vesk_self_check(auto_aim 0 "^AUTO_AIM_REPORT=\\{.*\"failures\":\\[\\]" --auto-aim-test)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
+vesk_self_check(save_chat_defense 0 "^SAVE_CHAT_DEFENSE_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --save-chat-defense-test)
 foreach(capture capture capture-boss capture-upgrade capture-dead capture-won capture-paused
         capture-backgrounds capture-upgrade-gallery capture-capped-upgrades capture-levelup
         capture-shards capture-roster capture-new-boss capture-nightmare capture-custom capture-stalker-wave
@@ -238,9 +239,52 @@ vesk_duel_pair(drop_relay_code
   "--duel-drop-host ${CMAKE_BINARY_DIR}/duel-pair/code-host.json --duel-test-relay ws://127.0.0.1:28595 --duel-test-session-code"
   "--duel-drop-client ${CMAKE_BINARY_DIR}/duel-pair/code-client.json --duel-test-relay ws://127.0.0.1:28595 --duel-test-code @CODE@"
   "--relay-port 28595" ${CMAKE_BINARY_DIR}/duel-pair/code-host.json.code)
+# Two scripted matches between the host and the guest driver: directly on loopback, through a
+# relay process, and through a relay the host runs in-process, starting on map 2.
+# The direct pair also names its pilots and gives the guest a bought bullet style and class,
+# which both reports must show.
+vesk_duel_pair(play_direct "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-host.json --duel-test-port 28596 --duel-test-name HostOne"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-client.json --duel-test-port 28596 --duel-test-name GuestTwo --duel-test-bullet violet_rounds --duel-test-class siegebreaker")
+set_property(TEST duel_pair.play_direct APPEND PROPERTY ENVIRONMENT
+  "DUEL_PAIR_EXPECT=\"names\":\\[\"HostOne\",\"GuestTwo\"\\].*\"chat_messages\":\\[\"HostOne \\[CYAN\\]: Hello from host-test\",\"GuestTwo \\[ORANGE\\]: Hello from client-test\"\\].*\"bullet_styles\":\\[\"rig_rounds\",\"violet_rounds\"\\],\"classes\":\\[\"standard\",\"siegebreaker\"\\]")
+vesk_duel_pair(play_relay "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-relay-host.json --duel-test-relay ws://127.0.0.1:28598"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-relay-client.json --duel-test-relay ws://127.0.0.1:28598"
+  "--relay-port 28598")
+vesk_duel_pair(play_embedded_relay
+  "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-host.json --duel-test-embedded-relay --relay-port 28599 --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-embedded-client.json --duel-test-relay ws://127.0.0.1:28599 --duel-test-map 2")
+# The same matches over a poor network: directly through a proxy that drops 5 % of datagrams
+# and holds each back 80 ms, give or take 20 (so they overtake each other), and through a relay
+# that delays every call by 80 ms.
+add_test(NAME duel_pair.play_direct_impaired
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_udp_impairment.sh ${CMAKE_BINARY_DIR}/duel-pair/impaired 28591 28590
+    ${CMAKE_SOURCE_DIR}/tests/run_duel_pair.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/duel-pair/impaired
+    "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/impaired-host.json --duel-test-port 28590"
+    "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/impaired-client.json --duel-test-port 28591"
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(duel_pair.play_direct_impaired PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120 RUN_SERIAL TRUE)
+vesk_duel_pair(play_relay_delayed "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/delayed-host.json --duel-test-relay ws://127.0.0.1:28592"
+  "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/delayed-client.json --duel-test-relay ws://127.0.0.1:28592"
+  "--relay-port 28592 --relay-test-delay 0.08")
+# The same matches through the service host's own "/relay" over TLS, joined by session code, and
+# the lobby of a relay host once the host's relay has given its code.
+add_test(NAME duel_pair.play_host_relay_tls
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_tls_host.sh $<TARGET_FILE:vesk-host> ${CMAKE_BINARY_DIR}/duel-pair/tls-host
+    ${CMAKE_SOURCE_DIR}/tests/run_duel_pair.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/duel-pair/play-tls
+    "--duel-host-test ${CMAKE_BINARY_DIR}/duel-pair/play-tls-host.json --duel-test-relay @RELAY@ --duel-test-session-code"
+    "--duel-client-test ${CMAKE_BINARY_DIR}/duel-pair/play-tls-client.json --duel-test-relay @RELAY@ --duel-test-code @CODE@"
+    "" ${CMAKE_BINARY_DIR}/duel-pair/play-tls-host.json.code
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(duel_pair.play_host_relay_tls PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 150 RUN_SERIAL TRUE)
+add_test(NAME capture.capture-duel-code
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_tls_host.sh $<TARGET_FILE:vesk-host> ${CMAKE_BINARY_DIR}/duel-code-host
+    ${CMAKE_SOURCE_DIR}/tests/run_capture.sh --duel $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/captures/capture-duel-code.png
+    --capture-duel-code ${CMAKE_BINARY_DIR}/captures/capture-duel-code.png
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(capture.capture-duel-code PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
 vesk_self_check(duel_home 0 "^DUEL_HOME_REPORT=\\{\"checks\":6,\"passed\":6,\"failures\":\\[\\]\\}$" --duel-home-test)
 vesk_duel_capture(capture-duel --capture-duel)
-foreach(screen menu lobby result relay guide disconnected maps)
+foreach(screen menu lobby result relay guide disconnected maps chat)
   vesk_duel_capture(capture-duel-${screen} --capture-duel-${screen})
 endforeach()
 

@@ -15,6 +15,7 @@
 #include "enemies/crew.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "online/cloud_save.hpp"
 #include "platform/bytes.hpp"
 #include "platform/json.hpp"
@@ -404,6 +405,28 @@ Value CheckpointChecks::bank_shop(Main& g) {
     return report;
 }
 
+namespace {
+// The chat's cleaning and its caps, on a panel of its own outside any duel.
+void check_chat_limits(Checklist& list) {
+    list.check(DuelChat::clean_message("hi\n\tthere") == "hithere",
+               "Chat messages drop line breaks, tabs and control characters");
+    list.check(DuelChat::clean_message(std::string(200, 'a')).size() == DuelChat::MAX_MESSAGE,
+               "Chat messages are cut to 160 characters");
+    list.check(DuelChat::clean_message("   \x01\x7f\xc3\xa9  ").empty(),
+               "A chat message of blanks, control and non-ASCII characters is empty");
+    DuelChat chat;
+    chat.receive(1, 0, "Hello [plain text]");
+    chat.receive(1, 0, "Hello [plain text]");
+    list.check(chat.rows.size() == 1 && chat.conversation() == "Host [CYAN]: Hello [plain text]",
+               "A repeated chat sequence shows once, brackets as typed");
+    for (std::int64_t number = 2; number <= 64; ++number) chat.receive(number, 1, std::to_string(number));
+    list.check(chat.rows.size() == DuelChat::MAX_ROWS && chat.rows.back() == "Guest [ORANGE]: 64",
+               "The chat keeps its newest 50 rows");
+    chat.receive(65, 2, "third seat");
+    list.check(chat.last_sequence == 64, "A chat line of a slot other than 0 or 1 is dropped");
+}
+}  // namespace
+
 Value CheckpointChecks::saves_chat_defense(Main& g) {
     Checklist list;
     ScratchProfile scratch(g);
@@ -413,7 +436,7 @@ Value CheckpointChecks::saves_chat_defense(Main& g) {
     check_resume_from_file(g, list);
     check_backup_fallback(g, list);
     DefenseChecks::name_cleaning(g, list);
-    list.not_built("The chat limits check");
+    check_chat_limits(list);
     return list.report();
 }
 

@@ -8,7 +8,6 @@
 #include "core/autosave.hpp"
 #include "core/component_links.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "core/self_checks.hpp"
 #include "core/start_refusal.hpp"
 #include "enemies/crew.hpp"
@@ -35,6 +34,7 @@
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 const std::vector<std::string> NATIVE_TOUCH_SWITCHES = {"--native-touch-test",     "--capture-native-touch",
@@ -61,6 +61,20 @@ bool wants_duel_node(const std::vector<std::string>& arguments) {
             return true;
     }
     return false;
+}
+// The duel drivers' profile (memory-only under any switch): every look unlocked unless the
+// locked-models switch says otherwise, and the style, class and name a driver asks for.
+void apply_duel_fixtures(Cosmetics& profile) {
+    constexpr std::int64_t BULLET_SHARDS = 10000;
+    const bool playing = Os::argument_value("--duel-host-test") || Os::argument_value("--duel-client-test");
+    if (playing && !Os::has_argument("--duel-test-locked-models"))
+        profile.achievements = Cosmetics::ACHIEVEMENT_CAPS;
+    if (const auto style = Os::argument_value("--duel-test-bullet")) {
+        profile.award(BULLET_SHARDS);
+        profile.acquire(*style);
+    }
+    if (const auto class_id = Os::argument_value("--duel-test-class")) profile.acquire(*class_id);
+    if (const auto name = Os::argument_value("--duel-test-name")) profile.set_username(*name);
 }
 }  // namespace
 
@@ -209,7 +223,10 @@ bool Startup::run_switch_blocks() {
     if (checks.run_block(SwitchBlock::First)) return true;
     if (g.services().headless) g.muted = true;
     if (checks.run_block(SwitchBlock::Late)) return true;
-    if (wants_duel_node(arguments)) g.begin_duel();
+    if (wants_duel_node(arguments)) {
+        apply_duel_fixtures(*g.cosmetics);
+        g.begin_duel();
+    }
     if (checks.stage_captures(CaptureBlock::Basic)) return true;
     checks.run_staging(StagingPoint::AfterBasicCaptures);
     g.updater = &g.add<UpdateChecker>();

@@ -3,6 +3,7 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
+#include "multiplayer/duel.hpp"
 #include "presentation/screen_view.hpp"
 
 bool BackChain::options_or_back(Preferences& prefs) {
@@ -17,6 +18,10 @@ bool BackChain::options_or_back(Preferences& prefs) {
     }
     Main* g = prefs.game();
     if (!g) return false;
+    if (g->duel && g->duel->chat_open()) {
+        g->duel->close_chat();
+        return true;
+    }
     if (ScreenView* screen = g->screen_view(); screen && screen->back(*g)) return true;
     if (g->state == Screen::menu || g->state == Screen::playing || g->state == Screen::paused) {
         prefs.toggle();

@@ -280,6 +280,7 @@ std::vector<NativeTouch::ToolbarEntry> NativeTouch::toolbar() const {
         entries.push_back({"bank", "BANK + SAVE", {}});
     }
     if (g->duel && g->duel->screen == DuelScreen::lobby) entries.push_back({"ready", "READY", {}});
+    if (g->duel && g->duel->chat_available()) entries.push_back({"chat", "CHAT", {}});
     const int n = std::max<int>(1, static_cast<int>(entries.size()));
     const Rect2 row = control_rect("actions", n);
     const double gap = ROW_GAP * row.h / TouchLayout::ACTION_HEIGHT;

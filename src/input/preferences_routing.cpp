@@ -12,6 +12,7 @@
 #include "input/menu_tabs.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
+#include "multiplayer/duel.hpp"
 #include "online/cloud_save.hpp"
 #include "online/update_checker.hpp"
 #include "platform/canvas.hpp"
@@ -92,6 +93,8 @@ void Preferences::handle_input(InputEvent& event) {
             return;
         }
     if (pad_matches("pause", event)) {
+        // Out of an open chat the pause opens the options menu in its place.
+        if (g && g->duel && g->duel->chat_open() && !(menu && menu->shown())) g->duel->close_chat();
         toggle();
         event.handled = true;
         return;

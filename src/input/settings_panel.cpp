@@ -11,6 +11,7 @@
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "online/account_client.hpp"
 #include "platform/os.hpp"
 #include "platform/ui/box_container.hpp"
@@ -439,6 +440,7 @@ void SettingsPanel::change_name(const std::string& text) {
     if (!g || !g->cosmetics || !g->cosmetics->set_username(text)) return;
     name_edit->set_text(g->cosmetics->username);
     prefs.show_notice("Player name saved: " + g->cosmetics->username);
+    if (g->duel) g->duel->chat->identity_changed();
 }
 
 // The account client and cloud sync add their forms here.

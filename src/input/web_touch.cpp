@@ -209,7 +209,7 @@ Value WebTouch::page_state(Main& g, const Value& audio) {
         {"combat", Value(g.gameplay_cursor_hidden())},
         {"context", Value(context_for(g))},
         {"interact", Value(g.upgrades_available() && !open && own_run)},
-        {"chat", Value(false)},
+        {"chat", Value(g.duel && g.duel->chat_available() && !open)},
         {"lobby", Value(g.duel && g.duel->screen == DuelScreen::lobby && !open)},
         {"back", Value(back)},
         {"dash", Value(seconds_up(g.ship.dash_timer))},
@@ -278,7 +278,12 @@ void WebTouch::enable_sound(Main& g) {
 void WebTouch::perform(Main& g, std::string_view action) {
     const bool open = options_active(g);
     if (action == "back") {
-        if (g.prefs && !BackChain::options_or_back(*g.prefs)) dispatch_escape(g);
+        if (g.duel && g.duel->chat_open())
+            g.duel->close_chat();
+        else if (g.prefs && !BackChain::options_or_back(*g.prefs))
+            dispatch_escape(g);
+    } else if (action == "chat" && g.duel && g.duel->chat_available() && !open) {
+        g.duel->toggle_chat();
     } else if (action == "difficulty" && g.state == Screen::menu && !open) {
         g.select_difficulty(g.selected_difficulty == "nightmare" ? "normal" : "nightmare");
     } else if (action == "interact" && g.upgrades_available() && !open && !g.coop_guest()) {

@@ -11,6 +11,7 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
+#include "multiplayer/duel_calls.hpp"
 #include "multiplayer/duel_chat.hpp"
 #include "network/net_protocol.hpp"
 #include "platform/build_info.hpp"
@@ -128,7 +129,7 @@ std::vector<std::uint8_t> leave_message() {
 }
 }  // namespace
 
-Duel::Duel() : Node("Duel") { chat = &add<DuelChat>(); }
+Duel::Duel() : Node("Duel") { chat = &add<DuelChat>(this); }
 
 std::string Duel::DEFAULT_RELAY() {
     std::string site = BuildInfo::SITE();
@@ -184,9 +185,8 @@ void Duel::read_switches() {
     if (const auto map = Os::argument_value("--duel-test-map")) selected_map = current_map = map_from(*map);
 }
 
-// The network drivers need the duel network. Rather than leave a self-check waiting forever,
-// each ends at once with a failed report on its usual report line. The captures that need no
-// link are arranged here.
+// A driver role starts its driver; the co-op drivers, which need the shared run, end at once
+// with a failed report on their usual line. A capture switch arranges its capture.
 void Duel::answer_verification_switches() {
     const std::string role = driver_role();
     if (runs_driver(role)) {
@@ -211,15 +211,7 @@ void Duel::answer_verification_switches() {
             capture_path = *path;
             break;
         }
-    if (capture_path.empty()) return;
-    if (capture_switch == "--capture-duel-code" || capture_switch == "--capture-duel-chat") {
-        std::cerr << "The duel capture " << capture_switch << " needs the duel network." << std::endl;
-        std::cout << "DUEL_CAPTURE=1" << std::endl;
-        capture_path.clear();
-        finish_verification_later(1);
-        return;
-    }
-    arrange_capture();
+    if (!capture_path.empty()) arrange_capture();
 }
 
 void Duel::arrange_capture() {
@@ -241,6 +233,14 @@ void Duel::arrange_capture() {
     if (name == "--capture-duel-relay") show(DuelScreen::relay);
     if (name == "--capture-duel-guide") show(DuelScreen::guide);
     if (name == "--capture-duel-maps") show(DuelScreen::maps);
+    if (name == "--capture-duel-code") start_relay_host(DEFAULT_RELAY());
+    if (name == "--capture-duel-chat") {
+        show(DuelScreen::fight);
+        chat->names = {"HostOne", "GuestTwo"};
+        chat->receive(1, 0, "Ready for the next map?");
+        chat->receive(2, 1, "Let's go! Nice dash last round.");
+        chat->toggle();
+    }
     if (name == "--capture-duel-disconnected") {
         show(DuelScreen::disconnected);
         mode = DuelMode::none;
@@ -256,6 +256,14 @@ void Duel::finish_verification_later(int code) {
 }
 
 bool Duel::chat_open() const { return chat && chat->is_open(); }
+
+bool Duel::chat_available() const { return chat->available(); }
+
+void Duel::toggle_chat() { chat->toggle(); }
+
+void Duel::close_chat() { chat->close_chat(); }
+
+const std::string& Duel::pilot_name(int slot) const { return chat->names[static_cast<std::size_t>(slot)]; }
 
 Color Duel::bullet_color_for(int slot) const { return Color::hex(tint_for(slot)); }
 
@@ -279,6 +287,8 @@ void Duel::start_local() {
     mode = DuelMode::local;
     local_slot = 0;
     link = std::make_unique<OfflineDuelLink>();
+    chat->reset();
+    chat->names[1] = "Orange";
     new_match();
 }
 
@@ -286,11 +296,6 @@ void Duel::new_match() {
     DuelMatch::new_match();
     display_positions = {players[0].pos, players[1].pos};
     overlay = false;
-}
-
-// Online, both players ask over the link, which comes with the duel network.
-void Duel::request_rematch() {
-    if (mode == DuelMode::local) request_local_rematch();
 }
 
 void Duel::select_map(int index) {
@@ -376,6 +381,7 @@ void Duel::close_network() {
         relay.reset();
     }
     if (link) link->close();
+    chat->close_chat();
     latency_stats.reset();
     last_latency_echo_at = -1000;
     relay_code.clear();
@@ -402,6 +408,14 @@ void Duel::connection_error(const std::string& reason) {
     screen = DuelScreen::disconnected;
     status = reason;
     overlay = false;
+}
+
+// The staying side settles its match shards first, so the other's leaving costs it nothing.
+void Duel::link_ended(const std::string& reason) {
+    const bool partner_left = reason == DuelCalls::GUEST_LEFT || reason == DuelCalls::HOST_LEFT;
+    if (partner_left && g && g->cosmetics) g->cosmetics->finish_duel();
+    connection_error(reason);
+    if (reason == DuelCalls::GUEST_LEFT) finish_network_test();
 }
 
 void Duel::leave_duel() {
@@ -503,15 +517,17 @@ DuelLinkInbox Duel::inbox() {
         if (mode != DuelMode::host || !guest_verified) return;
         const DuelCommand& c = sent.command;
         if (const auto accepted =
-                gate.accept(sent.sequence, c.move, c.aim, c.fire, c.dash, c.ability, c.rocket, c.ammo))
+                gate.accept(sent.sequence, c.move, c.aim, c.fire, c.dash, c.ability, c.rocket, c.ammo)) {
             inputs[1] = *accepted;
+            if (!test_role.empty()) test_flags.set("remote_input_seen", Value(true));
+        }
     };
     box.snapshot = [this](ByteView packet) {
         if (mode != DuelMode::client) return;
-        if (const std::optional<Value> record = DuelSnapshot::unpack(packet))
-            mirror.apply(*record, *this, coop_mode, payee());
+        const std::optional<Value> record = DuelSnapshot::unpack(packet);
+        if (record && mirror.apply(*record, *this, coop_mode, payee())) note_snapshot_evidence();
     };
-    box.disconnected = [this](const std::string& reason) { connection_error(reason); };
+    box.disconnected = [this](const std::string& reason) { link_ended(reason); };
     box.peer_connected = [this](int id) { on_peer_connected(id); };
     box.connected = [this] { on_connected(); };
     box.room_open = [this](const std::string& message) { on_room_open(message); };
@@ -543,7 +559,7 @@ void Duel::tick_local(double dt) {
 }
 
 void Duel::tick_host(double dt) {
-    if (screen == DuelScreen::fight) inputs[0] = collect_input(0);
+    if (screen == DuelScreen::fight) inputs[0] = plays_scripted() ? test_command(0) : collect_input(0);
     if (gate.silent_after(dt)) inputs[1] = neutral_command();
     const DuelScreen before = screen;
     step(dt, payee());
@@ -559,7 +575,7 @@ void Duel::tick_guest(double dt) {
         return;
     }
     if (screen != DuelScreen::fight || players.size() != 2) return;
-    const DuelCommand command = collect_input(1);
+    const DuelCommand command = plays_scripted() ? test_command(1) : collect_input(1);
     link->send_command(mirror.record_command(command, dt));
     advance_player(1, command, dt, false);
 }
@@ -569,6 +585,11 @@ void Duel::send_snapshot(bool reliable) {
     const std::optional<Bytes> packet =
         DuelSnapshot::pack(*this, {.ack = gate.remote_sequence, .coop_mode = coop_mode});
     if (!packet) return;
+    if (!test_role.empty()) {
+        const Value* largest = test_flags.get("max_snapshot_bytes");
+        const auto size = static_cast<std::int64_t>(packet->size());
+        if (!largest || largest->as_int() < size) test_flags.set("max_snapshot_bytes", Value(size));
+    }
     link->send_snapshot(*packet, reliable || packet->size() > DuelSnapshot::UNRELIABLE_PACKET);
 }
 
@@ -593,7 +614,8 @@ void Duel::process(double dt) {
     }
     if (!capture_path.empty() && !capture_pending) {
         const double wait = capture_switch == "--capture-duel" ? FIGHT_CAPTURE_AFTER : CAPTURE_AFTER;
-        if (clock_time > wait) {
+        const bool code_waits = capture_switch == "--capture-duel-code" && relay_code.empty();
+        if (clock_time > wait && !code_waits) {
             capture_pending = true;
             // After this frame has been drawn.
             if (tree()) tree()->call_deferred([this] { take_capture(); });

@@ -4,7 +4,7 @@
 // player leaves. The node is the match of the duel rules (`DuelMatch`) plus what only a
 // shell has: the role, the menus, the seats' input, the link to the other seat, sounds and
 // captures. Two seats on one computer play over the offline link, two computers over the
-// direct link or a relay; the network self-check drivers still answer that they are not built.
+// direct link or a relay.
 
 #include <array>
 #include <chrono>
@@ -30,6 +30,7 @@
 
 class DuelChat;
 class Main;
+class RelayServer;
 class WebSocketConnection;
 struct RelayTarget;
 
@@ -70,6 +71,8 @@ public:
     // What the join field holds, read as a session code, a relay invite, a direct invite or a
     // bare address (whose port comes from the port field: 28550 when there is none). A join
     // target record, or an empty record when the text is refused.
+    // The guest's model, bullet style and class from its version text; nothing when refused.
+    static std::optional<std::array<std::string, 3>> guest_looks(const std::string& version);
     static Value parse_invite(std::string_view text,
                               std::optional<std::string_view> port_field = std::nullopt,
                               const std::string& relay = DEFAULT_RELAY());
@@ -99,6 +102,8 @@ public:
     // Link state that closing the network resets.
     std::shared_ptr<WebSocketConnection> relay;
     std::string relay_code;
+    // The relay room this side is in, or "" off the relay.
+    std::string relay_room_id() const;
     int guest_id = 0;
     bool guest_verified = false;
     bool host_verified = false;
@@ -113,11 +118,17 @@ public:
     int test_snapshots = 0;  // snapshots applied, kept past the link's end
     std::chrono::steady_clock::time_point test_started;
     Value test_flags = Value::Dictionary{};
+    bool saw_first_match = false;  // a driver's match reached "match_over"
     std::string capture_path;
     std::string capture_switch;
     bool capture_pending = false;
 
     bool chat_open() const;
+    bool chat_available() const;
+    void toggle_chat();
+    void close_chat();
+    // The pilot's display name of a slot, as the chat holds it.
+    const std::string& pilot_name(int slot) const;
     Color bullet_color_for(int slot) const;
     // Colours of the two slots' shots and names, by slot.
     static Color slot_color(int slot) { return slot == 0 ? CYAN : ORANGE; }
@@ -159,12 +170,16 @@ public:
                           const std::string& fixed_key = "");
     // Repeats the last attempt (a relay host gets a fresh room and code).
     void retry_connection();
+    // An in-process relay on this machine (127.0.0.1, port 28560 unless the relay switches
+    // say otherwise); it lives as the node's child until the node goes.
+    void start_local_relay();
+    RelayServer* local_relay = nullptr;
     void select_ability(int index);
     void set_ready();
     double connect_timer = 0.0;
     int test_port = DEFAULT_PORT;
-    // Both pilots as each side tells the other: names, rank badges, gate ring masks, crew tags.
-    std::array<std::string, 2> pilot_names{"Runner", "Runner"};
+    // Both pilots as each side tells the other: rank badges, gate ring masks, crew tags (the
+    // names live in the chat).
     std::array<std::int64_t, 2> pilot_ranks{};
     std::array<std::int64_t, 2> gate_masks{};
     std::array<std::string, 2> crew_tags{};
@@ -173,6 +188,20 @@ public:
     // A host whose guest is verified, or a guest whose host is: both sides then probe.
     bool latency_connected() const;
 
+    // == Identity, for the chat ==
+    std::string local_username() const;
+    // The player's crew tag; none until the leaderboard reports one.
+    std::string local_tag() const { return ""; }
+    bool options_open() const;
+    bool native_touch_layout() const;
+    // This side's own slot from the profile, the career and the galaxy gates.
+    void take_own_identity();
+    // Host: both slots' identities to the guest. Guest: its own to the host.
+    void send_identities();
+    void send_own_identity();
+    // A chat line of `slot` arrived (driver evidence).
+    void note_chat_slot(int slot);
+
     // == Leaving ==
     // Ends any link: the relay is told "leave" when still open and handed to the game object
     // to close in the background; role, guest state, rewards and inputs return to rest.
@@ -180,6 +209,8 @@ public:
     // The one way a failed link ends: mid-match shards online cost their penalty, the link
     // closes and "disconnected" shows the reason.
     void connection_error(const std::string& reason);
+    // The link's own ending: a partner's leaving (settled first) or a failure.
+    void link_ended(const std::string& reason);
     // Settles the duel shards, stops co-op, closes the network and asks the game object to
     // end the duel.
     void leave_duel();
@@ -223,11 +254,14 @@ private:
     void on_latency_call(const std::string& method, std::int64_t nonce);
     void on_peer_connected(int id);
     void on_connected();
+    void note_relay_paired();
     void on_room_open(const std::string& message);
     void on_call(const std::string& method, const Value::Array& args, int sender);
     void accept_version(const std::string& version);
-    void take_own_identity();
-    void send_identities();
+    std::string version_text() const;
+    void on_remote_chat(const Value::Array& args);
+    void on_remote_rematch();
+    void check_rematch();
     void on_remote_identity(const Value::Array& args);
     void on_receive_identity(const Value::Array& args);
     void check_ready();
@@ -236,6 +270,14 @@ private:
     void driver_tick(double dt);
     // Writes the driver's report once, prints its line and ends the program.
     void write_test_report(bool passed, const std::string& reason = "");
+    // The scripted command of a playing driver's slot.
+    DuelCommand test_command(int slot) const;
+    bool plays_scripted() const;
+    void play_driver_script();
+    // The host's verdict once its guest has left.
+    void finish_network_test();
+    Value network_report(bool passed, const std::string& reason) const;
+    void note_snapshot_evidence();
     void record_disconnect(const std::string& reason);
     // Under the session-code switch a driver host writes the code beside its report.
     void record_session_code(const std::string& code);

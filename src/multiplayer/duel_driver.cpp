@@ -1,7 +1,6 @@
-// The duel node's network self-check drivers. The drop roles run whole, a pair of processes
-// where the host leaves once the link is proven; so does the join-failure role, which joins
-// where nobody answers. The roles that play scripted matches against each other still end at
-// once with a failed report.
+// The duel node's network self-check drivers, each one process of a pair: the host and the
+// guest play two scripted matches against each other; the drop roles end once the link is
+// proven; the join-failure role joins where nobody answers.
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 
 #include "multiplayer/duel.hpp"
 #include "multiplayer/duel_calls.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "network/net_protocol.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json.hpp"
@@ -23,9 +23,13 @@ constexpr const char* TEST_ROOM = "0123456789ab";
 constexpr const char* TEST_KEY = "00112233445566778899aabbccddeeff";
 }  // namespace
 
+// The co-op drivers come with the shared run, the address lookup with the lobby's invites.
 bool Duel::runs_driver(const std::string& role) const {
+    if (role == "host-test" || role == "client-test") return coop_mode.empty();
     return role == "join-failure" || role == "drop-host" || role == "drop-client";
 }
+
+bool Duel::plays_scripted() const { return test_role == "host-test" || test_role == "client-test"; }
 
 void Duel::start_driver(const std::string& role, const std::string& report_path) {
     test_role = role;
@@ -35,7 +39,12 @@ void Duel::start_driver(const std::string& role, const std::string& report_path)
     const std::string relay_url = Os::argument_value("--duel-test-relay").value_or("");
     if (!relay_url.empty()) relay_address = relay_url;
     const std::string code = Os::argument_value("--duel-test-code").value_or("");
-    if (role == "drop-host") {
+    if (plays_scripted()) {
+        count_duration = DRIVER_COUNT_SECONDS;
+        break_duration = DRIVER_BREAK_SECONDS;
+    }
+    if (role == "host-test" && Os::has_argument("--duel-test-embedded-relay")) start_local_relay();
+    if (role == "drop-host" || role == "host-test") {
         if (relay_url.empty())
             start_host(test_port, "127.0.0.1");
         else if (Os::has_argument("--duel-test-session-code"))
@@ -66,6 +75,7 @@ void Duel::driver_tick(double dt) {
     test_snapshots = std::max(test_snapshots, mirror.snapshots_received);
     if (test_elapsed > DRIVER_LIMIT_SECONDS) return write_test_report(false, "Network test timed out");
     if (test_role == "join-failure" && screen == DuelScreen::disconnected) write_test_report(true);
+    if (plays_scripted()) play_driver_script();
     if (test_role == "drop-host" && guest_verified && test_flags.get("guest_name_received") &&
         latency_stats.sample_count() >= 2) {
         close_network();
@@ -79,24 +89,112 @@ void Duel::driver_tick(double dt) {
         write_test_report(false, test_flags.get("disconnect_reason")->as_string());
 }
 
+DuelCommand Duel::test_command(int slot) const {
+    DuelCommand command;
+    if (players.size() != 2) return command;
+    const Vec2 toward =
+        players[static_cast<std::size_t>(1 - slot)].pos - players[static_cast<std::size_t>(slot)].pos;
+    if (toward.length_squared() > 0.0) command.aim = toward.normalized();
+    command.fire = slot == 0 ? match_number == 1 : match_number >= 2;
+    if (slot == 1) {
+        if (round_time > 89.5)
+            command.move = {-0.15, 0.0};
+        else if (round_time > 89.0)
+            command.move = {0.15, 0.0};
+        command.dash = round_time > 89.8 && round_time < 89.9;
+        command.ability = round_time > 89.5 && round_time < 89.6;
+    }
+    return command;
+}
+
+void Duel::play_driver_script() {
+    if (screen == DuelScreen::match_over) saw_first_match = true;
+    if (chat->available() && !test_flags.get("chat_sent")) {
+        chat->identity_changed();
+        chat->send("Hello from " + test_role);
+        test_flags.set("chat_sent", Value(true));
+    }
+    if (screen == DuelScreen::lobby && !ready_flags[static_cast<std::size_t>(local_slot)]) set_ready();
+    if (screen == DuelScreen::match_over) request_rematch();
+    if (test_role == "client-test" && match_number >= 2 && score[1] >= 1) {
+        test_flags.set("client_won_rematch_round", Value(true));
+        close_network();
+        const bool passed = saw_first_match && test_snapshots > 30 && test_flags.get("bullet_owner_0") &&
+                            test_flags.get("bullet_owner_1") && test_flags.get("chat_slot_0") &&
+                            test_flags.get("chat_slot_1") && test_flags.get("names_received");
+        write_test_report(passed);
+    }
+}
+
+void Duel::finish_network_test() {
+    if (test_role != "host-test") return;
+    const bool passed = saw_first_match && match_number >= 2 && score[1] >= 1 && dash_uses[1] > 0 &&
+                        ability_uses[1] > 0 && hits[0] > 0 && hits[1] > 0 &&
+                        test_flags.get("remote_input_seen") && test_flags.get("disconnect_seen") &&
+                        test_flags.get("chat_slot_0") && test_flags.get("chat_slot_1") &&
+                        test_flags.get("guest_name_received");
+    write_test_report(passed);
+}
+
+void Duel::note_snapshot_evidence() {
+    if (test_role.empty()) return;
+    test_snapshots = std::max(test_snapshots, mirror.snapshots_received);
+    for (const DuelBullet& bullet : bullets)
+        test_flags.set(bullet.owner == 0 ? "bullet_owner_0" : "bullet_owner_1", Value(true));
+    test_flags.set("models_seen", Value(Value::Array{Value(model_ids[0]), Value(model_ids[1])}));
+}
+
+namespace {
+template <class Each>
+Value pair_value(const Each& both) {
+    return Value(Value::Array{Value(both[0]), Value(both[1])});
+}
+}  // namespace
+
+Value Duel::network_report(bool passed, const std::string& reason) const {
+    Value::Array seen;
+    for (int map : maps_seen) seen.push_back(Value(map));
+    Value::Array history;
+    for (const MapHistoryEntry& entry : map_history)
+        history.push_back(Value(Value::Dictionary{
+            {"match", Value(entry.match)}, {"round", Value(entry.round)}, {"map", Value(entry.map)}}));
+    Value::Array messages;
+    for (const std::string& row : chat->rows) messages.push_back(Value(row));
+    const Value* latency = test_flags.get("latency");
+    const Value* models = test_flags.get("models_seen");
+    return Value::Dictionary{{"passed", Value(passed)},
+                             {"role", Value(test_role)},
+                             {"reason", Value(reason)},
+                             {"match", Value(match_number)},
+                             {"score", pair_value(score)},
+                             {"shots", pair_value(shot_counts)},
+                             {"hits", pair_value(hits)},
+                             {"dashes", pair_value(dash_uses)},
+                             {"abilities", pair_value(ability_uses)},
+                             {"snapshots", Value(test_snapshots)},
+                             {"flags", test_flags},
+                             {"maps_seen", Value(seen)},
+                             {"map", Value(current_map)},
+                             {"map_history", Value(history)},
+                             {"names", pair_value(chat->names)},
+                             {"crew_tags", pair_value(crew_tags)},
+                             {"chat_messages", Value(messages)},
+                             {"latency", latency ? *latency : latency_stats.snapshot(0)},
+                             {"models", models ? *models : pair_value(model_ids)},
+                             {"bullet_styles", pair_value(bullet_styles)},
+                             {"classes", pair_value(class_ids)}};
+}
+
 void Duel::write_test_report(bool passed, const std::string& reason) {
     if (test_done) return;
     test_done = true;
-    Value report = Value::Dictionary{
-        {"passed", Value(passed)},
-        {"role", Value(test_role)},
-        {"reason", Value(reason)},
-        {"match", Value(match_number)},
-        {"score", Value(Value::Array{Value(score[0]), Value(score[1])})},
-        {"snapshots", Value(test_snapshots)},
-        {"flags", Value(test_flags)},
-        {"map", Value(current_map)},
-        {"latency", test_flags.get("latency") ? *test_flags.get("latency") : latency_stats.snapshot(0)}};
+    const Value report = network_report(passed, reason);
     std::string error;
     const std::string line = Json::write(report, error).value_or("{}");
     if (!test_path.empty()) {
         FileStore store;
-        if (!store.write_atomic(test_path, byte_view(line + "\n"), error))
+        const std::string indented = Json::write_tabbed(report, error).value_or("{}");
+        if (!store.write_atomic(test_path, byte_view(indented + "\n"), error))
             std::cerr << "The duel report could not be written: " << error << std::endl;
     }
     std::cout << "DUEL_NETWORK_REPORT=" << line << std::endl;
@@ -108,6 +206,7 @@ void Duel::record_disconnect(const std::string& reason) {
     test_snapshots = std::max(test_snapshots, mirror.snapshots_received);
     test_flags.set("disconnect_reason", Value(reason));
     if (reason == DuelCalls::HOST_LEFT) test_flags.set("server_disconnect_seen", Value(true));
+    if (reason == DuelCalls::GUEST_LEFT) test_flags.set("disconnect_seen", Value(true));
 }
 
 void Duel::record_session_code(const std::string& code) {

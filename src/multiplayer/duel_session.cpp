@@ -6,15 +6,19 @@
 #include <optional>
 
 #include "core/main.hpp"
+#include "input/preferences.hpp"
 #include "multiplayer/direct_duel_link.hpp"
 #include "multiplayer/duel.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "multiplayer/relay_duel_link.hpp"
 #include "network/crew_identity.hpp"
 #include "network/net_protocol.hpp"
+#include "network/relay_server.hpp"
 #include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/pilot_career.hpp"
+#include "sectors/galaxy_gates.hpp"
 
 namespace {
 constexpr double CONNECT_SECONDS = 10.0;
@@ -116,6 +120,23 @@ void Duel::start_relay(const RelayTarget& target, DuelMode role, bool create_num
     begin_connecting("Opening an outbound connection to the selected relay...");
 }
 
+void Duel::start_local_relay() {
+    if (local_relay) {
+        status = "Local relay already running. Enter its reachable relay address above.";
+        return;
+    }
+    auto relay_server = std::make_unique<RelayServer>();
+    relay_server->exit_on_failure = false;
+    RelayServer& started = static_cast<RelayServer&>(add_child(std::move(relay_server)));
+    if (!started.listen_error.empty()) {
+        started.queue_free();
+        status = "Local relay port is occupied. Use the relay that is already running.";
+        return;
+    }
+    local_relay = &started;
+    status = "Local relay running on loopback. Enter its reachable relay address above.";
+}
+
 void Duel::place_lobby_fighters() { players = {make_player(0), make_player(1)}; }
 
 void Duel::begin_connecting(const std::string& message) {
@@ -151,10 +172,30 @@ void Duel::on_peer_connected(int id) {
     guest_id = id;
     gate.reset();
     status = "Friend connected. Checking game version...";
+    note_relay_paired();
 }
 
 void Duel::on_connected() {
-    if (mode == DuelMode::client) link->send_call("register_version", {Value(BuildInfo::PROTOCOL())});
+    if (mode != DuelMode::client) return;
+    note_relay_paired();
+    link->send_call("register_version", {Value(version_text())});
+}
+
+// The build's tag, then "COOP" and this player's model, bullet style and class.
+std::string Duel::version_text() const {
+    std::string model = "runner", style = "rig_rounds", class_id = "standard";
+    if (g && g->cosmetics) {
+        const Cosmetics& profile = *g->cosmetics;
+        model = profile.model_id;
+        if (const auto equipped = profile.equipped.find("bullet"); equipped != profile.equipped.end())
+            style = equipped->second;
+        class_id = profile.selected_class();
+    }
+    return BuildInfo::PROTOCOL() + "|COOP|" + model + "|" + style + "|" + class_id;
+}
+
+void Duel::note_relay_paired() {
+    if (relay && !test_role.empty()) test_flags.set("relay_paired", Value(true));
 }
 
 void Duel::on_room_open(const std::string& message) {
@@ -164,6 +205,11 @@ void Duel::on_room_open(const std::string& message) {
     screen = DuelScreen::lobby;
     status = message;
     if (!relay_code.empty()) record_session_code(relay_code);
+}
+
+std::string Duel::relay_room_id() const {
+    const auto* relay_link = dynamic_cast<const RelayDuelLink*>(link.get());
+    return relay_link ? relay_link->target().room : "";
 }
 
 void Duel::on_call(const std::string& method, const Value::Array& args, int sender) {
@@ -177,9 +223,9 @@ void Duel::on_call(const std::string& method, const Value::Array& args, int send
     if (method == "receive_initial" && from_host && args[0].as_string() == BuildInfo::PROTOCOL()) {
         host_verified = true;
         screen = DuelScreen::lobby;
+        chat->reset();
         take_own_identity();
-        link->send_call("remote_identity", {Value(pilot_names[1]), Value(pilot_ranks[1]),
-                                            Value(gate_masks[1]), Value(crew_tags[1])});
+        send_own_identity();
         status = "Connected. Choose your ability, then READY.";
         return;
     }
@@ -194,15 +240,49 @@ void Duel::on_call(const std::string& method, const Value::Array& args, int send
         ready_flags[1] = true;
         check_ready();
     }
+    if (method == "remote_chat" && from_guest && guest_verified) chat->host_message(1, args[0].as_string());
+    if (method == "receive_chat" && from_host)
+        chat->receive(args[0].as_int(), args[1].as_int(), args[2].as_string());
+    if (method == "remote_rematch" && from_guest && guest_verified) on_remote_rematch();
 }
 
-// Co-op versions are refused until the shared run is built: only this build's own tag plays.
+// The guest's looks from its version text: the bare tag of a duel-only build, or the tag,
+// "COOP" and up to a known model, bullet style and class. Nothing when the text is neither.
+std::optional<std::array<std::string, 3>> Duel::guest_looks(const std::string& version) {
+    std::array<std::string, 3> looks{"runner", "rig_rounds", "standard"};
+    if (version == BuildInfo::PROTOCOL()) return looks;
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = version.find('|', start);
+        fields.push_back(version.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    if (fields.size() < 2 || fields.size() > 5 || fields[0] != BuildInfo::PROTOCOL() || fields[1] != "COOP")
+        return std::nullopt;
+    const std::array<bool (*)(const Value&), 3> rules = {
+        Cosmetics::valid_model, Cosmetics::valid_bullet_style, Cosmetics::valid_class};
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+        if (!rules[i - 2](Value(fields[i]))) return std::nullopt;
+        looks[i - 2] = fields[i];
+    }
+    return looks;
+}
+
+// Co-op hosts refuse every guest until the shared run is built.
 void Duel::accept_version(const std::string& version) {
-    if (version != BuildInfo::PROTOCOL() || !coop_mode.empty()) {
+    const std::optional<std::array<std::string, 3>> looks = guest_looks(version);
+    if (!looks || !coop_mode.empty()) {
         link->send_call("reject_version", {});
         return;
     }
+    model_ids[1] = (*looks)[0];
+    bullet_styles[1] = (*looks)[1];
+    class_ids[1] = (*looks)[2];
+    if (!test_role.empty())
+        test_flags.set("models_seen", Value(Value::Array{Value(model_ids[0]), Value(model_ids[1])}));
     guest_verified = true;
+    chat->reset();
     status = "Friend connected. Choose your ability, then READY.";
     link->send_call("receive_initial", {Value(BuildInfo::PROTOCOL())});
     take_own_identity();
@@ -212,27 +292,40 @@ void Duel::accept_version(const std::string& version) {
 
 // == Identity ==
 
-// This side's own slot: the profile's name, the career's rank badge; no crew tag or gate ring
-// mask until the leaderboard reports them.
+std::string Duel::local_username() const { return g && g->cosmetics ? g->cosmetics->username : "Runner"; }
+
+bool Duel::options_open() const { return g && g->prefs && g->prefs->active(); }
+
+bool Duel::native_touch_layout() const { return g && g->native_touch_layout(); }
+
 void Duel::take_own_identity() {
     const std::size_t own = static_cast<std::size_t>(local_slot);
-    pilot_names[own] = g && g->cosmetics ? g->cosmetics->username : "Runner";
+    chat->names[own] = local_username();
     pilot_ranks[own] =
         g && g->pilot ? std::clamp<std::int64_t>(g->pilot->last_rank, 0, NetProtocol::MAX_RANK) : 0;
-    gate_masks[own] = 0;
-    crew_tags[own] = "";
+    gate_masks[own] = g && g->gates ? g->gates->completion_mask() & NetProtocol::MAX_GATE_MASK : 0;
+    crew_tags[own] = local_tag();
 }
 
 void Duel::send_identities() {
     const auto pair = [](const auto& both) { return Value(Value::Array{Value(both[0]), Value(both[1])}); };
     link->send_call("receive_identity",
-                    {pair(pilot_names), pair(pilot_ranks), pair(gate_masks), pair(crew_tags)});
+                    {pair(chat->names), pair(pilot_ranks), pair(gate_masks), pair(crew_tags)});
+}
+
+void Duel::send_own_identity() {
+    link->send_call("remote_identity", {Value(chat->names[1]), Value(pilot_ranks[1]), Value(gate_masks[1]),
+                                        Value(crew_tags[1])});
+}
+
+void Duel::note_chat_slot(int slot) {
+    if (!test_role.empty()) test_flags.set(slot == 0 ? "chat_slot_0" : "chat_slot_1", Value(true));
 }
 
 // The arguments passed the call rules: a name, then rank, mask and tag when given.
 void Duel::on_remote_identity(const Value::Array& args) {
     if (args.size() > 3 && !CrewIdentity::valid_tag(args[3])) return;
-    pilot_names[1] = Cosmetics::clean_name(args[0].as_string());
+    chat->names[1] = Cosmetics::clean_name(args[0].as_string());
     pilot_ranks[1] =
         args.size() > 1 ? std::clamp<std::int64_t>(args[1].as_int(), 0, NetProtocol::MAX_RANK) : 0;
     gate_masks[1] = args.size() > 2 ? args[2].as_int() & NetProtocol::MAX_GATE_MASK : 0;
@@ -248,7 +341,7 @@ void Duel::on_receive_identity(const Value::Array& args) {
         return (*args[list].as_array())[slot];
     };
     for (std::size_t slot = 0; slot < 2; ++slot) {
-        pilot_names[slot] = Cosmetics::clean_name(entry(0, slot).as_string());
+        chat->names[slot] = Cosmetics::clean_name(entry(0, slot).as_string());
         if (args.size() > 1) pilot_ranks[slot] = entry(1, slot).as_int();
         if (args.size() > 2) gate_masks[slot] = entry(2, slot).as_int();
         if (args.size() > 3) crew_tags[slot] = entry(3, slot).as_string();
@@ -308,6 +401,31 @@ void Duel::set_ready() {
 
 void Duel::check_ready() {
     if (!guest_verified || !ready_flags[0] || !ready_flags[1]) return;
+    new_match();
+    send_snapshot(true);
+}
+
+// == Rematch ==
+
+void Duel::request_rematch() {
+    if (screen != DuelScreen::match_over) return;
+    if (mode == DuelMode::local) request_local_rematch();
+    if (mode == DuelMode::host) {
+        rematch_flags[0] = true;
+        check_rematch();
+    }
+    if (mode == DuelMode::client) link->send_call("remote_rematch", {});
+}
+
+void Duel::on_remote_rematch() {
+    if (screen != DuelScreen::match_over) return;
+    rematch_flags[1] = true;
+    check_rematch();
+}
+
+void Duel::check_rematch() {
+    if (!rematch_flags[0] || !rematch_flags[1]) return;
+    ++match_number;
     new_match();
     send_snapshot(true);
 }

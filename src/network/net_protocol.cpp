@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <regex>
 
-#include "platform/build_info.hpp"
 #include "network/crew_identity.hpp"
+#include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
 
@@ -29,6 +30,11 @@ bool name_fits(const Value& name) {
 }
 bool rank_fits(const Value& rank) { return whole_in(rank, 0, NetProtocol::MAX_RANK); }
 bool mask_fits(const Value& mask) { return whole_in(mask, 0, NetProtocol::MAX_GATE_MASK); }
+
+// A 2D vector travels as two 32-bit floats.
+bool single_float(double number) {
+    return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max();
+}
 
 bool nonce_bounds(const Value::Array& args) { return whole_in(args[0], 1, NetProtocol::MAX_NONCE); }
 
@@ -173,7 +179,7 @@ const NetProtocol::Call* NetProtocol::find_call(std::string_view method, std::in
 bool NetProtocol::generic_limits(const Value& value, const Call& call) {
     if (value.is_string()) return text_length(value.as_string()) <= call.max_text;
     if (value.is_bytes()) return value.as_bytes()->size() <= MAX_BYTES;
-    if (value.is_vec2()) return std::isfinite(value.as_vec2().x) && std::isfinite(value.as_vec2().y);
+    if (value.is_vec2()) return single_float(value.as_vec2().x) && single_float(value.as_vec2().y);
     return true;
 }
 

@@ -211,6 +211,12 @@ std::optional<std::string> Json::write(const Value& value, std::string& error) {
     return document->dump(-1, ' ', false, Document::error_handler_t::replace);
 }
 
+std::optional<std::string> Json::write_tabbed(const Value& value, std::string& error) {
+    const std::optional<Document> document = value.visit(FromValue{error});
+    if (!document) return std::nullopt;
+    return document->dump(1, '\t', false, Document::error_handler_t::replace);
+}
+
 std::int64_t Json::get_int(const Value& object, std::string_view key, std::int64_t fallback) {
     const Value* found = object.get(key);
     return found ? found->as_int(fallback) : fallback;

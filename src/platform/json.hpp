@@ -32,6 +32,8 @@ public:
     // Compact JSON. Refuses the kinds JSON has no form for (Vec2, Rect2, bytes) and
     // non-finite reals. Text that is not UTF-8 is written as U+FFFD instead of failing.
     static std::optional<std::string> write(const Value& value, std::string& error);
+    // The same, indented with one tab a level.
+    static std::optional<std::string> write_tabbed(const Value& value, std::string& error);
 
     // One key of an object; the fallback when the value is not a dictionary, the key is
     // missing or it holds another kind.

@@ -13,12 +13,19 @@ enum Tag : std::uint8_t {
     TAG_INT = 2,
     TAG_FLOAT = 3,
     TAG_STRING = 4,
-    TAG_VEC2 = 5,
-    TAG_RECT2 = 6,
+    TAG_VEC2_WIDE = 5,   // written by earlier builds, read for their files
+    TAG_RECT2_WIDE = 6,  // likewise
     TAG_BYTES = 7,
     TAG_ARRAY = 8,
     TAG_DICTIONARY = 9,
+    TAG_VEC2 = 10,
+    TAG_RECT2 = 11,
 };
+
+// Vectors and rectangles are 32-bit floats: a finite component past their range has no form.
+bool single_range(double number) {
+    return !std::isfinite(number) || std::fabs(number) <= std::numeric_limits<float>::max();
+}
 
 // A count is believed only this far before its elements arrive, so a hostile count cannot
 // make a small input allocate far more than its size.
@@ -78,9 +85,9 @@ public:
     }
     bool operator()(double number) { return put_u8(TAG_FLOAT) && put_real(number); }
     bool operator()(const std::string& text) { return put_u8(TAG_STRING) && put_text(text); }
-    bool operator()(Vec2 v) { return put_u8(TAG_VEC2) && put_real(v.x) && put_real(v.y); }
+    bool operator()(Vec2 v) { return put_u8(TAG_VEC2) && put_single(v.x) && put_single(v.y); }
     bool operator()(Rect2 r) {
-        return put_u8(TAG_RECT2) && put_real(r.x) && put_real(r.y) && put_real(r.w) && put_real(r.h);
+        return put_u8(TAG_RECT2) && put_single(r.x) && put_single(r.y) && put_single(r.w) && put_single(r.h);
     }
     bool operator()(const Value::Bytes& bytes) {
         if (!put_u8(TAG_BYTES) || !put_length(bytes.size())) return false;
@@ -132,6 +139,14 @@ private:
         std::uint64_t bits = 0;
         std::memcpy(&bits, &number, sizeof bits);
         return put_u64(bits);
+    }
+    bool put_single(double number) {
+        if (!limits.allow_non_finite && !std::isfinite(number)) return fail("a real is NaN or infinite");
+        if (!single_range(number)) return fail("a vector or rectangle component is past the 32-bit range");
+        const float single = static_cast<float>(number);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &single, sizeof bits);
+        return put_u32(bits);
     }
     // Checked before a body is copied, so one huge text cannot overshoot the limit first.
     bool put_length(std::size_t length) {
@@ -187,9 +202,11 @@ private:
             case TAG_STRING:
                 return read_string();
             case TAG_VEC2:
-                return read_vec2();
+            case TAG_VEC2_WIDE:
+                return read_vec2(tag == TAG_VEC2);
             case TAG_RECT2:
-                return read_rect2();
+            case TAG_RECT2_WIDE:
+                return read_rect2(tag == TAG_RECT2);
             case TAG_BYTES:
                 return read_bytes();
             case TAG_ARRAY:
@@ -222,14 +239,16 @@ private:
         if (!take_text(text)) return std::nullopt;
         return Value(std::move(text));
     }
-    std::optional<Value> read_vec2() {
+    std::optional<Value> read_vec2(bool single) {
         Vec2 v;
-        if (!take_real(v.x) || !take_real(v.y)) return std::nullopt;
+        if (!take_component(v.x, single) || !take_component(v.y, single)) return std::nullopt;
         return Value(v);
     }
-    std::optional<Value> read_rect2() {
+    std::optional<Value> read_rect2(bool single) {
         Rect2 r;
-        if (!take_real(r.x) || !take_real(r.y) || !take_real(r.w) || !take_real(r.h)) return std::nullopt;
+        if (!take_component(r.x, single) || !take_component(r.y, single) || !take_component(r.w, single) ||
+            !take_component(r.h, single))
+            return std::nullopt;
         return Value(r);
     }
     std::optional<Value> read_bytes() {
@@ -313,6 +332,25 @@ private:
         std::uint64_t bits = 0;
         if (!take_u64(bits)) return false;
         std::memcpy(&number, &bits, sizeof number);
+        if (limits.allow_non_finite || std::isfinite(number)) return true;
+        fail_at(at, "a real that is NaN or infinite");
+        return false;
+    }
+    // A 32-bit float, or an earlier build's 64-bit real narrowed to one. A wide component past
+    // the float range is kept as it is, for the record's own checks to refuse by name: one
+    // bad entry must not make a whole file of earlier runs unreadable.
+    bool take_component(double& number, bool single) {
+        const std::size_t at = position;
+        if (!single) {
+            if (!take_real(number)) return false;
+            if (std::isfinite(number) && single_range(number)) number = static_cast<float>(number);
+            return true;
+        }
+        std::uint32_t bits = 0;
+        if (!take_u32(bits)) return false;
+        float read = 0;
+        std::memcpy(&read, &bits, sizeof read);
+        number = read;
         if (limits.allow_non_finite || std::isfinite(number)) return true;
         fail_at(at, "a real that is NaN or infinite");
         return false;

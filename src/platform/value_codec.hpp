@@ -11,12 +11,18 @@
 //   2    int         i64
 //   3    float       f64
 //   4    string      u32 byte length, then that many bytes of UTF-8
-//   5    Vec2        f64 x, f64 y
-//   6    Rect2       f64 x, f64 y, f64 w, f64 h
+//   5    Vec2        f64 x, f64 y (earlier builds; read, narrowed to f32)
+//   6    Rect2       f64 x, f64 y, f64 w, f64 h (likewise)
 //   7    bytes       u32 length, then the bytes
 //   8    array       u32 count, then that many values
 //   9    dictionary  u32 count, then per entry: u32 key length, UTF-8 key, value
+//   10   Vec2        f32 x, f32 y
+//   11   Rect2       f32 x, f32 y, f32 w, f32 h
 //
+// Vectors and rectangles carry 32-bit floats: the encoder refuses a finite component past
+// their range and rounds the others to the nearest float. The wide forms of earlier builds
+// read back as floats too, except components past the range, which are kept for the records'
+// own checks to refuse.
 // A decoder takes exactly one value and refuses, with a reason, anything else: input past
 // the byte limit, a length or count running past the end, arrays and dictionaries nested
 // deeper than the depth limit (the outermost counts as depth 1), an unknown tag, a bool

@@ -157,7 +157,15 @@ void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
         255, 16, MUTED);
     if (host) {
         DuelScreens::draw_control(g, canvas, Id::copy_invite, duel.relay_code.empty() ? "" : "COPY CODE");
-        if (!duel.relay) {
+        if (duel.relay) {
+            const std::string room = duel.relay_code.empty() ? "PRIVATE RELAY ROOM / " + duel.relay_room_id()
+                                                             : "ROOM CODE / " + duel.relay_code;
+            DuelScreens::text(canvas, duel, room, {250, 347}, 22, CYAN);
+            DuelScreens::text(
+                canvas, duel,
+                "Keep the code private. Waiting codes expire after 10 minutes; leaving ends the room.",
+                {250, 400}, 13, MUTED);
+        } else {
             DuelScreens::text(canvas, duel, "INVITE ADDRESS  /  UDP " + std::to_string(Duel::DEFAULT_PORT),
                               {250, 300}, 16, MUTED);
             UiTheme::draw_panel(canvas, {250, 317, 590, 46}, UiTheme::BACKDROP, UiTheme::EDGE);

@@ -374,6 +374,7 @@ void DuelScreens::draw(Main& g, const Duel& duel, Canvas& canvas) {
 }
 
 std::string DuelScreens::pilot_name(const Main& g, int slot) {
+    if (g.duel) return g.duel->pilot_name(slot);
     if (slot == 0 && g.cosmetics) return g.cosmetics->username;
     return slot == 0 ? "Cyan" : "Orange";
 }
@@ -387,7 +388,14 @@ void DuelView::draw(Main& g, Canvas& canvas) {
 }
 
 void DuelView::key(Main& g, KeyPress& press) {
-    if (!g.duel || g.duel->chat_open()) return;
+    if (!g.duel) return;
+    Duel& duel = *g.duel;
+    if (duel.chat_open()) return;  // the options node's back chain closes it
+    if (press.key == K('t') && duel.chat_available() && !duel.overlay) {
+        duel.toggle_chat();
+        press.event.handled = true;
+        return;
+    }
     if (press.key == LOGICAL_ESCAPE) {
         back(g);
         press.event.handled = true;

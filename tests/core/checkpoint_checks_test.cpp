@@ -29,9 +29,8 @@ TEST_F(CheckpointChecksScenario, BankShopScenarioPasses) {
     expect_only_unbuilt_failures(CheckpointChecks::bank_shop(game()), {});
 }
 
-TEST_F(CheckpointChecksScenario, SavesScenarioPassesItsCheckpointPart) {
-    expect_only_unbuilt_failures(CheckpointChecks::saves_chat_defense(game()),
-                                 {"The chat limits check is not built in this version"});
+TEST_F(CheckpointChecksScenario, SavesChatDefenseScenarioPasses) {
+    expect_only_unbuilt_failures(CheckpointChecks::saves_chat_defense(game()), {});
 }
 
 TEST_F(CheckpointChecksScenario, ResumeCaptureLeavesARunToResumeAtHome) {

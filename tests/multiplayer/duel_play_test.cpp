@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../core/game_fixture.hpp"
-#include "multiplayer/duel.hpp"
+#include "input/back_chain.hpp"
+#include "input/native_touch.hpp"
+#include "input/preferences.hpp"
 #include "input/web_touch.hpp"
+#include "multiplayer/duel.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "platform/json.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/ui/button.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/home_hub.hpp"
 #include "progression/cosmetics.hpp"
@@ -106,6 +113,50 @@ TEST_F(DuelPlay, EscapeOpensTheInMatchMenuWhichPausesBothSeats) {
     EXPECT_FALSE(duel.overlay);
     frames(2);
     EXPECT_GT(duel.ticks, ticks);
+}
+
+TEST_F(DuelPlay, TOpensTheChatAndEscapeOrTouchBackClosesIt) {
+    Main& g = game();
+    Duel& duel = in_fight();
+    EXPECT_EQ(duel.chat->names[1], "Orange");
+    frames(1);
+    EXPECT_TRUE(duel.chat->chat_button().visible()) << "the button shows while the chat is available";
+    press_logical('t');
+    ASSERT_TRUE(duel.chat_open());
+    EXPECT_FALSE(g.gameplay_cursor_hidden()) << "the pointer shows while chatting";
+    const std::int64_t ticks = duel.ticks;
+    frames(5);
+    EXPECT_EQ(duel.ticks, ticks) << "a local match pauses while chatting";
+    ASSERT_TRUE(BackChain::options_or_back(*g.prefs));
+    EXPECT_FALSE(duel.chat_open());
+    EXPECT_FALSE(duel.overlay) << "Escape closed the chat, not opened the in-match menu";
+
+    g.web_touch->perform(g, "chat");
+    EXPECT_TRUE(duel.chat_open());
+    g.web_touch->perform(g, "back");
+    EXPECT_FALSE(duel.chat_open());
+    EXPECT_FALSE(duel.overlay);
+
+    duel.screen = DuelScreen::menu;
+    g.web_touch->perform(g, "chat");
+    EXPECT_FALSE(duel.chat_open()) << "not on the menu";
+}
+
+TEST_F(DuelPlay, TheNativeTouchRowOffersTheChatWhereItIsAvailable) {
+    Main& g = game();
+    Duel& duel = in_fight();
+    NativeTouch& touch = g.add<NativeTouch>();
+    touch.sample.enabled = true;
+    const auto offers_chat = [&] {
+        const auto row = touch.toolbar();
+        return std::any_of(row.begin(), row.end(), [](const auto& entry) { return entry.action == "chat"; });
+    };
+    EXPECT_TRUE(offers_chat());
+    duel.chat->toggle();
+    EXPECT_FALSE(offers_chat()) << "the row holds off while the chat is open";
+    duel.chat->close_chat();
+    duel.screen = DuelScreen::menu;
+    EXPECT_FALSE(offers_chat());
 }
 
 TEST_F(DuelPlay, ARoundWonPaysNothingOnOneComputerAndRematchStartsAgain) {

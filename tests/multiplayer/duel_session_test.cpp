@@ -12,10 +12,14 @@
 
 #include "multiplayer/direct_duel_link.hpp"
 #include "multiplayer/duel.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "multiplayer/relay_duel_link.hpp"
 #include "network/net_protocol.hpp"
 #include "network/relay_fixture.hpp"
 #include "platform/scene.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/line_edit.hpp"
 
 namespace {
 // Parallel test processes each take ports of their own.
@@ -101,6 +105,46 @@ TEST_F(DuelSession, ARelayHostAndItsGuestReachAMatchByRoomAndByCode) {
         NetProtocol::make_relay_invite(url, static_cast<const RelayDuelLink&>(*host->link).target().room,
                                        static_cast<const RelayDuelLink&>(*host->link).target().key));
     ASSERT_TRUE(play_until([this] { return host->guest_verified && guest->host_verified; }));
+}
+
+TEST_F(DuelSession, TheHostNumbersAndRelaysEveryChatLine) {
+    host->start_host(test_port(3), "127.0.0.1");
+    guest->start_join(Duel::make_invite("127.0.0.1", test_port(3)));
+    ASSERT_TRUE(play_until([this] { return host->guest_verified && guest->host_verified; }));
+    EXPECT_TRUE(guest->chat->available()) << "the guest chats in its lobby";
+    guest->chat->input().set_text("  hi\tthere ");
+    guest->chat->send(guest->chat->input().text());
+    EXPECT_EQ(guest->chat->input().text(), "") << "a sent line leaves the field";
+    ASSERT_TRUE(play_until([this] { return guest->chat->rows.size() == 1; }));
+    EXPECT_EQ(host->chat->rows, std::vector<std::string>{"Runner [ORANGE]: hithere"});
+    EXPECT_EQ(guest->chat->last_sequence, 1) << "the guest shows the line once the host numbered it";
+    EXPECT_EQ(guest->chat->chat_button().text(), DuelChat::BUTTON_NEW_TEXT);
+
+    guest->chat->input().set_text("again");
+    guest->chat->send("again");
+    EXPECT_EQ(guest->chat->hint().text(), DuelChat::WAIT_HINT);
+    EXPECT_EQ(guest->chat->input().text(), "again") << "a line sent too soon stays in the field";
+
+    host->chat->send("Ready?");
+    ASSERT_TRUE(play_until([this] { return guest->chat->rows.size() == 2; }));
+    EXPECT_EQ(guest->chat->rows.back(), "Runner [CYAN]: Ready?");
+    EXPECT_EQ(guest->chat->last_sequence, 2);
+}
+
+TEST_F(DuelSession, BothPlayersAskBeforeAnOnlineRematchStarts) {
+    host->start_host(test_port(0), "127.0.0.1");
+    guest->start_join(Duel::make_invite("127.0.0.1", test_port(0)));
+    handshake_then_ready();
+    host->screen = DuelScreen::match_over;
+    host->send_snapshot(true);
+    ASSERT_TRUE(play_until([this] { return guest->screen == DuelScreen::match_over; }));
+    host->request_rematch();
+    EXPECT_EQ(host->screen, DuelScreen::match_over) << "the host waits for its guest";
+    EXPECT_TRUE(host->rematch_flags[0]);
+    guest->request_rematch();
+    ASSERT_TRUE(play_until([this] { return host->screen == DuelScreen::countdown; }));
+    EXPECT_EQ(host->match_number, 2);
+    ASSERT_TRUE(play_until([this] { return guest->match_number == 2; }));
 }
 
 TEST_F(DuelSession, AGuestOfAnotherBuildIsRefused) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "network/net_protocol.hpp"
+#include <array>
+#include <optional>
+#include <string>
+
 #include "multiplayer/scoped_arguments.hpp"
+#include "network/net_protocol.hpp"
+#include "platform/build_info.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
 
@@ -117,15 +122,15 @@ TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {
     }
 }
 
-TEST(Duel, MatchDriversAndLinkCapturesEndWithAFailedReport) {
+TEST(Duel, CoopDriversAndTheLookupEndWithAFailedReport) {
     const struct {
         const char* label;
         std::vector<std::string> arguments;
         std::string line_start;
     } cases[] = {
-        {"duel host driver",
-         {"--duel-host-test", "report.json"},
-         "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"host-test\",\"reason\":"},
+        {"duel host driver starts hosting",
+         {"--duel-host-test", "report.json", "--duel-test-port", "28611"},
+         ""},
         {"co-op client driver",
          {"--duel-client-test", "report.json", "--duel-test-coop", "endless"},
          "COOP_NETWORK_REPORT={\"passed\":false,\"role\":\"client-test\",\"mode\":\"endless\",\"reason\":"},
@@ -135,7 +140,7 @@ TEST(Duel, MatchDriversAndLinkCapturesEndWithAFailedReport) {
         {"lookup driver keeps its whole switch",
          {"--invite-lookup-test", "r.json"},
          "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"--invite-lookup-test\""},
-        {"a capture that needs the link", {"--capture-duel-chat", "shot.png"}, "DUEL_CAPTURE=1"},
+        {"the chat capture is arranged on this computer", {"--capture-duel-chat", "shot.png"}, ""},
         {"a capture arranged on this computer", {"--capture-duel-lobby", "shot.png"}, ""},
         {"driver switch without a path is ignored", {"--duel-host-test"}, ""},
     };
@@ -216,4 +221,28 @@ TEST(Duel, TheDefaultRelayIsTheServiceHostsSecureRelayPath) {
     EXPECT_TRUE(NetProtocol::valid_relay_url(Duel::DEFAULT_RELAY())) << Duel::DEFAULT_RELAY();
     EXPECT_TRUE(Duel::DEFAULT_RELAY().starts_with("wss://"));
     EXPECT_TRUE(Duel::DEFAULT_RELAY().ends_with("/relay"));
+}
+
+TEST(Duel, TheHostReadsTheGuestsLooksFromItsVersionText) {
+    const std::string tag = BuildInfo::PROTOCOL();
+    using Looks = std::array<std::string, 3>;
+    const Looks defaults{"runner", "rig_rounds", "standard"};
+    const struct {
+        std::string text;
+        std::optional<Looks> looks;
+    } cases[] = {
+        {tag, defaults},
+        {tag + "|COOP", defaults},
+        {tag + "|COOP|lancer", Looks{"lancer", "rig_rounds", "standard"}},
+        {tag + "|COOP|sentinel|rainbow_rounds|siegebreaker",
+         Looks{"sentinel", "rainbow_rounds", "siegebreaker"}},
+        {tag + "|COOP|blimp", std::nullopt},
+        {tag + "|COOP|runner|rig_rounds|standard|extra", std::nullopt},
+        {tag + "|DUEL|runner", std::nullopt},
+        {"VESK-DUEL-0.0.1|COOP|runner", std::nullopt},
+        {"VESK-DUEL-0.0.1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Duel::guest_looks(c.text), c.looks) << c.text;
+    EXPECT_LE((tag + "|COOP|sentinel|rainbow_rounds|siegebreaker").size(), NetProtocol::MAX_TEXT)
+        << "the longest version text fits its call";
 }

@@ -112,6 +112,7 @@ TEST(NetProtocol, ValidCallTakesOnlyEachSidesCallsWithExactTypesAndBounds) {
         {"input of six", "submit_input", [] { Array a = input_args(); a.pop_back(); return a; }(), 2, false},
         {"input with an infinite move", "submit_input", input_args({INF, 0}), 2, false},
         {"input with a NaN move", "submit_input", input_args({std::nan(""), 0}), 2, false},
+        {"input with a move past the 32-bit range", "submit_input", input_args({1e39, 0}), 2, false},
         {"input with a whole number for a flag", "submit_input",
          [] { Array a = input_args(); a[3] = Value(1); return a; }(), 2, false},
     };

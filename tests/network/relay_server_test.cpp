@@ -5,8 +5,9 @@
 #include <functional>
 #include <set>
 
-#include "network/relay_fixture.hpp"
+#include "fixtures/wide_vector.hpp"
 #include "multiplayer/scoped_arguments.hpp"
+#include "network/relay_fixture.hpp"
 
 using namespace relay_test;
 using Socket = std::shared_ptr<WebSocketChannel>;
@@ -279,6 +280,14 @@ TEST(RelayServer, RefusesEachBadRequestWithItsTextAndThenCloses) {
         {"method not a text", paired_guest,
          record({{"op", Value("data")}, {"method", Value(5)}, {"args", Value(Value::Array{})}}), false,
          "Invalid game message"},
+        {"a vector past the 32-bit range", paired_guest,
+         fixtures::with_wide_vector(
+             ValueCodec::encode(
+                 data_call("submit_input", {Value(1), Value(Vec2{0.375, 0}), Value(Vec2{1, 0}), Value(false),
+                                            Value(false), Value(false), Value(false)}))
+                 .bytes,
+             0.375f, 1e39),
+         false, "Invalid game message"},
         {"unknown op", fresh, record({{"op", Value("dance")}}), false, "Unknown request"},
         {"text frame", fresh, Bytes{'h', 'i'}, true, "Packet limit"},
         {"frame over 20000 bytes", fresh, Bytes(20001, 0), false, "Packet limit"},

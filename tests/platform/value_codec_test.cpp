@@ -26,6 +26,14 @@ Bytes u32(std::uint32_t n) {
 
 Bytes text_bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+Bytes single_bytes(float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    Bytes out;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    return out;
+}
+
 Bytes real_bytes(double x) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
@@ -85,7 +93,9 @@ TEST(ValueCodec, RoundTripsEveryKind) {
         {"empty text", ""},
         {"multi-byte text", "héllo ✓ 𝄞"},
         {"text holding a zero byte", std::string("a\0b", 3)},
-        {"Vec2", Vec2{-3.5, 1e-9}},
+        {"Vec2", Vec2{-3.5, 0.15625}},
+        {"Vec2 at the 32-bit limit",
+         Vec2{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}},
         {"Rect2", Rect2{1, 2, 3, 4}},
         {"empty bytes", Value::Bytes{}},
         {"bytes", Value::Bytes{0, 1, 2, 254, 255}},
@@ -112,8 +122,8 @@ TEST(ValueCodec, WritesTheDocumentedLayout) {
         {-1, {2, 255, 255, 255, 255, 255, 255, 255, 255}},
         {1.5, join({{3}, real_bytes(1.5)})},
         {"hé", {4, 3, 0, 0, 0, 'h', 0xC3, 0xA9}},
-        {Vec2{1, 2}, join({{5}, real_bytes(1), real_bytes(2)})},
-        {Rect2{1, 2, 3, 4}, join({{6}, real_bytes(1), real_bytes(2), real_bytes(3), real_bytes(4)})},
+        {Vec2{1, 2}, join({{10}, single_bytes(1), single_bytes(2)})},
+        {Rect2{1, 2, 3, 4}, join({{11}, single_bytes(1), single_bytes(2), single_bytes(3), single_bytes(4)})},
         {Value::Bytes{9, 8}, {7, 2, 0, 0, 0, 9, 8}},
         {Value::Array{Value(), false}, {8, 2, 0, 0, 0, 0, 1, 0}},
         {Value::Dictionary{{"k", Value()}}, {9, 1, 0, 0, 0, 1, 0, 0, 0, 'k', 0}},
@@ -122,11 +132,30 @@ TEST(ValueCodec, WritesTheDocumentedLayout) {
         EXPECT_EQ(encoded(value), bytes) << Value::kind_name(value.kind());
 }
 
+// Files of earlier builds hold vectors and rectangles as 64-bit reals; they still read, as
+// the 32-bit floats they now are.
+TEST(ValueCodec, ReadsTheWideVectorsOfEarlierBuilds) {
+    const ValueCodec::DecodeResult vector =
+        ValueCodec::decode(join({{5}, real_bytes(290.5), real_bytes(0.1)}));
+    ASSERT_TRUE(vector.value.has_value()) << vector.error;
+    EXPECT_EQ(vector.value->as_vec2(), (Vec2{290.5, static_cast<float>(0.1)}));
+    const ValueCodec::DecodeResult rect =
+        ValueCodec::decode(join({{6}, real_bytes(70), real_bytes(120), real_bytes(1140), real_bytes(520)}));
+    ASSERT_TRUE(rect.value.has_value()) << rect.error;
+    EXPECT_EQ(rect.value->as_rect2(), (Rect2{70, 120, 1140, 520}));
+    const ValueCodec::DecodeResult huge = ValueCodec::decode(join({{5}, real_bytes(1e39), real_bytes(2)}));
+    ASSERT_TRUE(huge.value.has_value()) << "the record's own checks refuse it by name";
+    EXPECT_EQ(huge.value->as_vec2(), (Vec2{1e39, 2}));
+    const ValueCodec::DecodeResult rounded = ValueCodec::decode(encoded(Vec2{0.1, -1e-9}));
+    EXPECT_EQ(rounded.value->as_vec2(), (Vec2{static_cast<float>(0.1), static_cast<float>(-1e-9)}))
+        << "a vector comes back as the nearest 32-bit floats";
+}
+
 TEST(ValueCodec, RefusesHostileInput) {
     const Bytes nil_value{0};
     const std::pair<const char*, Bytes> cases[] = {
         {"empty input", {}},
-        {"unknown tag", {10}},
+        {"unknown tag", {12}},
         {"tag 255", {255}},
         {"bool byte 2", {1, 2}},
         {"string length past the end", join({{4}, u32(5), text_bytes("abc")})},
@@ -149,7 +178,8 @@ TEST(ValueCodec, RefusesHostileInput) {
         {"cut-short sequence", join({{4}, u32(2), {0xE2, 0x82}})},
         {"invalid UTF-8 in a key", join({{9}, u32(1), u32(1), {0xFF}, nil_value})},
         {"NaN real", join({{3}, real_bytes(std::nan(""))})},
-        {"infinite Vec2", join({{5}, real_bytes(1), real_bytes(INFINITY)})},
+        {"infinite Vec2", join({{10}, single_bytes(1), single_bytes(INFINITY)})},
+        {"infinite Vec2 of an earlier build", join({{5}, real_bytes(1), real_bytes(INFINITY)})},
         {"infinite Rect2 size",
          join({{6}, real_bytes(0), real_bytes(0), real_bytes(-INFINITY), real_bytes(1)})},
     };
@@ -193,6 +223,8 @@ TEST(ValueCodec, EncodeRefusesWhatCouldNotBeReadBack) {
         {"key that is not UTF-8", Value::Dictionary{{std::string("\xC0\xAF"), 1}}},
         {"NaN inside an array", Value::Array{1, std::nan("")}},
         {"infinite Vec2", Vec2{INFINITY, 0}},
+        {"Vec2 past the 32-bit range", Vec2{1e39, 0}},
+        {"Rect2 past the 32-bit range", Rect2{0, 0, 1, -1e39}},
         {"65 levels deep", nested_arrays(ValueCodec::MAX_DEPTH + 1)},
         {"over the size limit", Value::Bytes(ValueCodec::MAX_VALUE_BYTES)},
     };

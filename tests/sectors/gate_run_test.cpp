@@ -7,6 +7,7 @@
 #include "core/run_fixture.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "input/preferences.hpp"
+#include "platform/value_codec.hpp"
 #include "presentation/gate_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -227,7 +228,11 @@ TEST_F(GateRunTest, ParkedRunsSurviveTheFileAndResumeWhereTheyStopped) {
     GalaxyGates reread;
     reread.path = gates().path;
     ASSERT_TRUE(reread.load(0).loaded);
-    EXPECT_EQ(reread.runs, gates().runs);
+    // What was written reads back, its vectors as the 32-bit floats the file holds.
+    ParkedRuns written = gates().runs;
+    for (auto& [gate, run] : written)
+        run.snapshot = *ValueCodec::decode(ValueCodec::encode(run.snapshot).bytes).value;
+    EXPECT_EQ(reread.runs, written);
     gates().memory_only = true;
 
     const GateProgress spare = gates().progress[ALPHA];
