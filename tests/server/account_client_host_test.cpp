@@ -20,25 +20,19 @@
 #include "platform/json.hpp"
 #include "platform/ui/line_edit.hpp"
 #include "progression/cosmetics.hpp"
-#include "server/host_fixture.hpp"
+#include "server/game_beside_host.hpp"
 
 using namespace host_test;
 
 namespace {
-constexpr int FRAME_LIMIT = 3000;  // of about a millisecond each
 const std::string ACCOUNT_KEY(64, '9');
 
-class AccountClientHostTest : public ::testing::Test {
+class AccountClientHostTest : public ::testing::Test, protected GameBesideHost {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(certificate.made);
         std::ofstream(folder.path() / "settings.json") << "{\"account_key\":\"" << ACCOUNT_KEY << "\"}";
-        std::vector<std::string> flags = host_flags(folder.path() / "data", certificate);
-        flags.insert(flags.end(), {"--rate", "1000", "--burst", "1000", "--password-work", "10", "--settings",
-                                   (folder.path() / "settings.json").string()});
-        ASSERT_TRUE(host.start(flags, folder.path() / "host.log"));
-        setenv("VESK_CA_BUNDLE", certificate.certificate.c_str(), 1);
-        tree.set_root(std::make_unique<Main>(GameServices{}));
+        ASSERT_TRUE(start_host_and_game(
+            false, {"--password-work", "10", "--settings", (folder.path() / "settings.json").string()}));
         game().cosmetics->path = (folder.path() / "player" / "vesk-profile.json").string();
         game().profile_root_path = game().cosmetics->path;
         fs::create_directories(folder.path() / "player");
@@ -47,20 +41,11 @@ protected:
         account().endpoint = host.origin() + "/api/account";
         form = &account().build_ui(page);
     }
-    void TearDown() override {
-        unsetenv("VESK_CA_BUNDLE");
-        AccountClient::fresh_runner_after_logout = false;
-    }
+    void TearDown() override { AccountClient::fresh_runner_after_logout = false; }
 
-    Main& game() { return static_cast<Main&>(*tree.root()); }
     AccountClient& account() { return *game().account; }
 
-    void pump() {
-        for (int frame = 0; frame < FRAME_LIMIT && account().busy; ++frame) {
-            tree.step_frame(1.0 / 60.0, nullptr);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void pump() { pump_while(account().busy); }
     void fill(const std::string& username, const std::string& password, const std::string& email,
               const std::string& reset = "") {
         form->username_edit.edit->set_text(username);
@@ -85,11 +70,6 @@ protected:
         return "";
     }
 
-    ScopedArguments arguments{{"--unit-test"}};
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    HostProcess host;
-    SceneTree tree;
     VBoxContainer page{"Page"};
     AccountForm* form = nullptr;
 };

@@ -15,32 +15,14 @@
 #include "online/cloud_save.hpp"
 #include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
-#include "server/host_fixture.hpp"
+#include "server/game_beside_host.hpp"
 
 using namespace host_test;
 
 namespace {
-constexpr int FRAME_LIMIT = 5000;  // of about a millisecond each
-
-class CloudSyncHostTest : public ::testing::TestWithParam<std::string> {
+class CloudSyncHostTest : public ::testing::TestWithParam<std::string>, protected GameBesideHost {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(certificate.made);
-        if (GetParam() == "postgresql") {
-            cluster.emplace();
-            ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start";
-        }
-        std::vector<std::string> flags =
-            host_flags(folder.path() / "data", certificate, cluster ? cluster->connection() : "");
-        flags.insert(flags.end(), {"--rate", "1000", "--burst", "1000"});
-        ASSERT_TRUE(host.start(flags, folder.path() / "host.log"));
-        setenv("VESK_CA_BUNDLE", certificate.certificate.c_str(), 1);
-        tree.set_root(std::make_unique<Main>(GameServices{}));
-        game().state = Screen::menu;
-    }
-    void TearDown() override { unsetenv("VESK_CA_BUNDLE"); }
-
-    Main& game() { return static_cast<Main&>(*tree.root()); }
+    void SetUp() override { ASSERT_TRUE(start_host_and_game(GetParam() == "postgresql")); }
 
     // A client of the game in test mode, talking to the test's host, its files in `data`.
     CloudSave& device(const fs::path& data) {
@@ -53,24 +35,12 @@ protected:
         return client;
     }
 
-    void pump_while_busy(const CloudSave& client) {
-        for (int frame = 0; frame < FRAME_LIMIT && client.busy; ++frame) {
-            tree.step_frame(1.0 / 60.0, nullptr);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void pump_while_busy(const CloudSave& client) { pump_while(client.busy); }
 
     static std::int64_t wallet_of(const Value& bundle) {
         const auto profile = Json::parse(text_of(CloudBundle::slot(bundle, "profile")));
         return profile ? Json::get_int(*profile, "wallet") : -1;
     }
-
-    ScopedArguments arguments{{"--unit-test"}};
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    std::optional<PostgresCluster> cluster;
-    HostProcess host;
-    SceneTree tree;
 };
 }  // namespace
 

@@ -13,44 +13,20 @@
 #include "online/leaderboard.hpp"
 #include "platform/json.hpp"
 #include "progression/pilot_career.hpp"
-#include "server/host_fixture.hpp"
+#include "server/game_beside_host.hpp"
 
 using namespace host_test;
 
 namespace {
-constexpr int FRAME_LIMIT = 5000;  // of about a millisecond each
-
-class LeaderboardHostTest : public ::testing::TestWithParam<std::string> {
+class LeaderboardHostTest : public ::testing::TestWithParam<std::string>, protected GameBesideHost {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(certificate.made);
-        if (GetParam() == "postgresql") {
-            cluster.emplace();
-            ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start";
-        }
-        std::vector<std::string> flags =
-            host_flags(folder.path() / "data", certificate, cluster ? cluster->connection() : "");
-        flags.insert(flags.end(), {"--rate", "1000", "--burst", "1000"});
-        ASSERT_TRUE(host.start(flags, folder.path() / "host.log"));
-        setenv("VESK_CA_BUNDLE", certificate.certificate.c_str(), 1);
-        tree.set_root(std::make_unique<Main>(GameServices{}));
-        game().state = Screen::menu;
+        ASSERT_TRUE(start_host_and_game(GetParam() == "postgresql"));
         board = &tree.root()->add<Leaderboard>();
         board->enabled = true;
         board->endpoint = host.origin() + "/api/pilots";
     }
-    void TearDown() override { unsetenv("VESK_CA_BUNDLE"); }
-
-    Main& game() { return static_cast<Main&>(*tree.root()); }
-
-    // Frames until the request in flight has its answer; the frame step may start no other
-    // one within the few simulated seconds this takes.
-    void pump_while_busy() {
-        for (int frame = 0; frame < FRAME_LIMIT && board->busy; ++frame) {
-            tree.step_frame(1.0 / 600.0, nullptr);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void pump_while_busy() { pump_while(board->busy, 1.0 / 600.0); }
 
     // Another upload as soon as the client's own timing allows one.
     void sync_now() {
@@ -60,12 +36,6 @@ protected:
         pump_while_busy();
     }
 
-    ScopedArguments arguments{{"--unit-test"}};
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    std::optional<PostgresCluster> cluster;
-    HostProcess host;
-    SceneTree tree;
     Leaderboard* board = nullptr;
 };
 }  // namespace
