@@ -4,8 +4,10 @@
 // requests per second and the p99 latency of both, and the ratio of the host's rate to the
 // direct one. Then the relay inside the host: the p99 of a call's trip from one player to the
 // other, alone and while the database is stalled (another process holds SQLite's write lock)
-// and saves pile up against it. Last, player accounts: log-ins (each one scrypt derivation at
+// and saves pile up against it. Then player accounts: log-ins (each one scrypt derivation at
 // the host's default cost, N = 2^15, r = 8, p = 1) and session checks from 8 clients at once.
+// Last, the pilot ranking: pilots uploading their careers once per sync interval, staggered
+// over it, while other players read ranking pages back to back.
 
 #include <benchmark/benchmark.h>
 
@@ -338,6 +340,99 @@ void account_requests(benchmark::State& state, bool postgres, bool login) {
     state.counters["rps"] = measured.per_second;
     state.counters["p99_ms"] = measured.p99_ms;
 }
+
+// Pilots of `UPLOADERS` clients upload once per interval each, evenly spread, for two
+// intervals (the first round registers them, the second replaces their rows), while the
+// other clients read random ranking pages without pause.
+struct PilotLoad {
+    static constexpr int UPLOADERS = 48;
+    static constexpr int PILOTS_PER_UPLOADER = 8;
+    static constexpr int PILOTS = UPLOADERS * PILOTS_PER_UPLOADER;
+    static constexpr std::chrono::milliseconds INTERVAL{10250};  // the game's sync interval
+    static constexpr int ROUNDS = 2;
+
+    static std::string pilot_body(int pilot, int round) {
+        std::string id = std::to_string(pilot);
+        return "{\"version\":80969,\"pilot_id\":\"" + std::string(32 - id.size(), 'b') + id +
+               "\",\"auth_key\":\"" + std::string(64 - id.size(), 'c') + id + "\",\"name\":\"Pilot " + id +
+               "\",\"stats\":{\"xp\":" + std::to_string(1000 * pilot + 100 * round) +
+               ",\"honor\":" + std::to_string(37 * pilot) +
+               ",\"npc_points\":10,\"pvp_points\":0,\"deaths\":1},\"missions\":2,\"ship_rating\":3,"
+               "\"appearance\":{\"tint\":\"66ccff\",\"model\":\"runner\",\"halo\":\"none\",\"trail\":"
+               "\"none\"},"
+               "\"gate_mask\":1,\"pilot_points\":4,\"gate_completions\":{\"alpha\":1,\"beta\":0,\"gamma\":0,"
+               "\"delta\":0}}";
+    }
+
+    struct Result {
+        Measured uploads, pages;
+        int refused = 0;  // uploads not answered 200
+    };
+
+    static Result run(Backend& backend) {
+        std::vector<std::vector<double>> upload_ms(UPLOADERS), page_ms(CLIENTS - UPLOADERS);
+        std::atomic<int> refused{0};
+        std::atomic<bool> stop{false};
+        std::vector<std::string> errors(CLIENTS - UPLOADERS);
+        const auto begun = Clock::now();
+        const auto slot = INTERVAL / PILOTS;
+        std::vector<std::thread> drivers;
+        for (int c = 0; c < UPLOADERS; ++c)
+            drivers.emplace_back([&, c] {
+                const std::string url = backend.host.origin() + "/api/pilots?page=0";
+                for (int round = 0; round < ROUNDS; ++round)
+                    for (int p = 0; p < PILOTS_PER_UPLOADER; ++p) {
+                        const int pilot = p * UPLOADERS + c;
+                        std::this_thread::sleep_until(begun + round * INTERVAL + pilot * slot);
+                        const auto sent = Clock::now();
+                        const Reply reply = backend.clients[c]->post(url, pilot_body(pilot, round));
+                        upload_ms[c].push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                        if (reply.status != 200) ++refused;
+                    }
+            });
+        for (int r = 0; r < CLIENTS - UPLOADERS; ++r)
+            drivers.emplace_back([&, r] {
+                for (int n = 0; !stop; ++n) {
+                    const std::string url = backend.host.origin() +
+                                            "/api/pilots?page=" + std::to_string((n * 7 + r) % (PILOTS / 8)) +
+                                            "&version=80969";
+                    const auto sent = Clock::now();
+                    const Reply reply = backend.clients[UPLOADERS + r]->get(url);
+                    page_ms[r].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                    if (reply.status != 200) errors[r] = "page status " + std::to_string(reply.status);
+                }
+            });
+        for (int c = 0; c < UPLOADERS; ++c) drivers[c].join();
+        stop = true;
+        for (std::size_t r = UPLOADERS; r < drivers.size(); ++r) drivers[r].join();
+        for (const std::string& error : errors)
+            if (!error.empty()) backend.error = error;
+        const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+        const auto flat = [](std::vector<std::vector<double>>& parts) {
+            std::vector<double> all;
+            for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+            return all;
+        };
+        std::vector<double> uploads = flat(upload_ms), pages = flat(page_ms);
+        return {measure(uploads, seconds), measure(pages, seconds), refused.load()};
+    }
+};
+
+void pilots_while_pages_are_read(benchmark::State& state, bool postgres) {
+    Backend& backend = Backend::of(postgres);
+    if (!backend.error.empty()) return state.SkipWithError(backend.error.c_str());
+    PilotLoad::Result result;
+    for (auto _ : state) result = PilotLoad::run(backend);
+    if (!backend.error.empty()) return state.SkipWithError(backend.error.c_str());
+    state.counters["pilots"] = PilotLoad::PILOTS;
+    state.counters["upload_rps"] = result.uploads.per_second;
+    state.counters["upload_p99_ms"] = result.uploads.p99_ms;
+    state.counters["uploads_refused"] = result.refused;
+    state.counters["page_rps"] = result.pages.per_second;
+    state.counters["page_p99_ms"] = result.pages.p99_ms;
+}
 }  // namespace
 
 BENCHMARK_CAPTURE(account_requests, sqlite_login, false, true)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -362,3 +457,7 @@ BENCHMARK_CAPTURE(host_versus_direct, postgresql_save, true, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(relay_forwarding, alone, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(relay_forwarding, database_stalled, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pilots_while_pages_are_read, sqlite, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pilots_while_pages_are_read, postgresql, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/crypto.hpp"
+#include "server/key_hash.hpp"
 
 namespace {
 struct Stored {
@@ -36,9 +36,7 @@ std::optional<Stored> find(Database& database, const std::string& save_id, bool 
 }
 
 bool key_matches(const Stored& stored, const std::string& auth_key) {
-    const std::string presented = CloudSaveStore::auth_hash(auth_key);
-    return !presented.empty() &&
-           Crypto::constant_time_equal(byte_view(presented), byte_view(stored.auth_hash));
+    return KeyHash::matches(auth_key, stored.auth_hash);
 }
 
 CloudSaveStore::Outcome committed(Database& database, CloudSaveStore::Outcome outcome) {
@@ -47,9 +45,7 @@ CloudSaveStore::Outcome committed(Database& database, CloudSaveStore::Outcome ou
 }
 }  // namespace
 
-std::string CloudSaveStore::auth_hash(const std::string& auth_key) {
-    return Crypto::sha256_hex(byte_view(auth_key));
-}
+std::string CloudSaveStore::auth_hash(const std::string& auth_key) { return KeyHash::of(auth_key); }
 
 CloudSaveStore::Outcome CloudSaveStore::run(Database& database, const CloudSaveRequest& request,
                                             std::int64_t now) {

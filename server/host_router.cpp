@@ -4,6 +4,9 @@
 #include <iostream>
 
 #include "platform/json.hpp"
+#include "server/json_members.hpp"
+#include "server/pilot_query.hpp"
+#include "server/pilot_store.hpp"
 
 namespace {
 std::string path_of(const std::string& target) { return target.substr(0, target.find('?')); }
@@ -51,6 +54,31 @@ HttpResponse account_reply(const AccountStore::Outcome& outcome) {
 HttpResponse account_refusal(int status, const std::string& error) {
     return account_reply({status, Value(Value::Dictionary{{"error", error}}), 0, {}});
 }
+
+// A refused body or query: logged with its field and why, answered naming the field.
+HttpResponse refused_reply(const HostRouter::Answer& answer, int status, std::string_view reason,
+                           const Refusal& refusal) {
+    answer.entry().refusal = refusal.text();
+    return HostRouter::json_reply(
+        status,
+        json_text(Value::Dictionary{{"reason", reason}, {"field", refusal.key}, {"detail", refusal.why}}));
+}
+
+HttpResponse pilot_reply(const PilotStore::Outcome& outcome) {
+    if (!outcome.database_error.empty())
+        std::cerr << ("vesk-host: database: " + outcome.database_error + "\n") << std::flush;
+    if (outcome.status == 503) return HostRouter::unavailable_reply(outcome.reason);
+    if (outcome.status == 200) return HostRouter::json_reply(200, outcome.body);
+    HttpResponse response = HostRouter::reason_reply(outcome.status, outcome.reason);
+    if (outcome.status == 429)
+        response.headers.emplace_back("Retry-After", std::to_string(outcome.retry_after));
+    return response;
+}
+
+std::int64_t unix_milliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 HostRouter::Answer::Answer(AccessLog& log, AccessLog::Entry entry, HttpServer::Reply reply)
@@ -88,6 +116,8 @@ const std::vector<HostRouter::Route>& HostRouter::routes() {
     static const std::vector<Route> table = {
         {"/api/cloud-save", false, "POST", &HostRouter::cloud_save},
         {"/api/account", false, "POST", &HostRouter::account},
+        {"/api/pilots", false, "GET", &HostRouter::pilot_page},
+        {"/api/pilots", false, "POST", &HostRouter::pilot_upload},
         {"/app-version.json", false, "GET", &HostRouter::manifest},
         {"/update/", true, "GET", &HostRouter::update_file},
         {"/relay", false, "GET", &HostRouter::relay},
@@ -130,29 +160,25 @@ void HostRouter::handle(const HttpRequest& request, HttpServer::Reply reply) {
 void HostRouter::dispatch(const HttpRequest& request, const Answer& answer) {
     if (request.body_too_large) return answer.send(reason_reply(413, "body_too_large"));
     const std::string path = path_of(request.target);
+    // A path may have a route for each method it takes.
+    std::string allowed;
     for (const Route& route : routes()) {
         const bool matches = route.prefix ? path.rfind(route.path, 0) == 0 : path == route.path;
         if (!matches) continue;
-        if (request.method != route.method) {
-            HttpResponse response = reason_reply(405, "method_not_allowed");
-            response.headers.emplace_back("Allow", std::string(route.method));
-            return answer.send(std::move(response));
-        }
-        return (this->*route.handle)(request, answer);
+        if (request.method == route.method) return (this->*route.handle)(request, answer);
+        allowed += (allowed.empty() ? "" : ", ") + std::string(route.method);
     }
-    answer.send(reason_reply(404, "not_found"));
+    if (allowed.empty()) return answer.send(reason_reply(404, "not_found"));
+    HttpResponse response = reason_reply(405, "method_not_allowed");
+    response.headers.emplace_back("Allow", allowed);
+    answer.send(std::move(response));
 }
 
 void HostRouter::cloud_save(const HttpRequest& request, const Answer& answer) {
     if (!json_content(request.content_type)) return answer.send(reason_reply(415, "json_only"));
     Refusal refusal;
     std::optional<CloudSaveRequest> parsed = CloudSaveRequest::parse(request.body, refusal);
-    if (!parsed) {
-        answer.entry().refusal = refusal.text();
-        return answer.send(json_reply(
-            400, json_text(Value::Dictionary{
-                     {"reason", "bad_request"}, {"field", refusal.key}, {"detail", refusal.why}})));
-    }
+    if (!parsed) return answer.send(refused_reply(answer, 400, "bad_request", refusal));
     answer.entry().operation = parsed->operation;
     if (parsed->version < settings.minimum_code) return answer.send(reason_reply(409, "update_required"));
     const bool queued = database.submit([answer, parsed = std::move(*parsed)](Database* connection) {
@@ -176,6 +202,45 @@ void HostRouter::account(const HttpRequest& request, const Answer& answer) {
             answer.send(account_reply(accounts->run(*connection, request, std::time(nullptr))));
         });
     if (!queued) answer.send(account_refusal(503, ACCOUNTS_BUSY));
+}
+
+void HostRouter::pilot_page(const HttpRequest& request, const Answer& answer) {
+    Refusal refusal;
+    const std::optional<PilotQuery> query = PilotQuery::parse(request.target, false, refusal);
+    if (!query) return answer.send(refused_reply(answer, 400, "bad_request", refusal));
+    if (query->version < settings.minimum_code) return answer.send(reason_reply(409, "update_required"));
+    const bool queued = database.submit([answer, query = *query](Database* connection) {
+        if (!connection) return answer.send(unavailable_reply("storage_busy"));
+        answer.send(pilot_reply(PilotStore::read(*connection, query, unix_milliseconds())));
+    });
+    if (!queued) answer.send(unavailable_reply("storage_busy"));
+}
+
+void HostRouter::pilot_upload(const HttpRequest& request, const Answer& answer) {
+    if (!json_content(request.content_type)) return answer.send(reason_reply(415, "json_only"));
+    Refusal refusal;
+    const std::optional<PilotQuery> query = PilotQuery::parse(request.target, true, refusal);
+    if (!query) return answer.send(refused_reply(answer, 400, "bad_request", refusal));
+    // The career is refused whole, naming its field, before anything is stored.
+    std::string error;
+    const std::optional<Value> body = Json::parse(request.body, error);
+    std::optional<PilotPayload> payload;
+    if (!body)
+        refusal = Refusal{"", "the body is not JSON: " + error};
+    else if (!body->is_dictionary())
+        refusal = Refusal{"", "the body is not one JSON object"};
+    else if (!JsonMembers::split(request.body))
+        refusal = Refusal{"", "a key is repeated"};
+    else
+        payload = PilotPayload::read(*body, refusal);
+    if (!payload) return answer.send(refused_reply(answer, 422, "invalid_career", refusal));
+    if (payload->version < settings.minimum_code) return answer.send(reason_reply(409, "update_required"));
+    const bool queued =
+        database.submit([answer, payload = std::move(*payload), page = query->page](Database* connection) {
+            if (!connection) return answer.send(unavailable_reply("storage_busy"));
+            answer.send(pilot_reply(PilotStore::upload(*connection, payload, page, unix_milliseconds())));
+        });
+    if (!queued) answer.send(unavailable_reply("storage_busy"));
 }
 
 void HostRouter::manifest(const HttpRequest&, const Answer& answer) {

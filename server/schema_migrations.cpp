@@ -12,9 +12,27 @@ const std::vector<SchemaMigrations::Step>& SchemaMigrations::steps() {
          " revision BIGINT NOT NULL,"
          " envelope TEXT NOT NULL,"  // the client's sealed envelope, kept as the exact JSON text sent
          " updated_at BIGINT NOT NULL)"},
+        {2,
+         "CREATE TABLE pilots ("
+         " pilot_id TEXT PRIMARY KEY,"
+         " auth_hash TEXT NOT NULL,"  // SHA-256 of the pilot's auth key
+         " name TEXT NOT NULL,"
+         " xp BIGINT NOT NULL,"
+         " honor BIGINT NOT NULL,"
+         " base_points DOUBLE PRECISION NOT NULL,"  // rank points but the days of service
+         " pilot_points BIGINT NOT NULL,"
+         " gate_mask BIGINT NOT NULL,"
+         " gate_alpha BIGINT NOT NULL,"
+         " gate_beta BIGINT NOT NULL,"
+         " gate_gamma BIGINT NOT NULL,"
+         " gate_delta BIGINT NOT NULL,"
+         " ship_rating BIGINT NOT NULL,"
+         " appearance TEXT NOT NULL,"       // the checked record as JSON text
+         " created_at BIGINT NOT NULL,"     // Unix seconds of the first upload
+         " uploaded_ms BIGINT NOT NULL)"},  // Unix milliseconds of the last accepted upload
         // Player accounts. The e-mail and cloud code are sealed under the host's account key
         // and found by keyed digests; the password is an scrypt record; codes are SHA-256.
-        {2,
+        {3,
          "CREATE TABLE accounts ("
          " account_id TEXT PRIMARY KEY,"
          " username TEXT NOT NULL,"
@@ -26,26 +44,26 @@ const std::vector<SchemaMigrations::Step>& SchemaMigrations::steps() {
          " cloud_index TEXT NOT NULL UNIQUE,"  // a cloud save has one account at most
          " recovery_hash TEXT NOT NULL,"
          " created_at BIGINT NOT NULL)"},
-        {3, "CREATE INDEX accounts_by_email ON accounts (email_index)"},
+        {4, "CREATE INDEX accounts_by_email ON accounts (email_index)"},
         // One row per account: a new sign-in replaces the session before it.
-        {4,
+        {5,
          "CREATE TABLE account_sessions ("
          " account_id TEXT PRIMARY KEY,"
          " token_hash TEXT NOT NULL UNIQUE,"
          " created_at BIGINT NOT NULL,"
          " seen_at BIGINT NOT NULL)"},
-        {5,
+        {6,
          "CREATE TABLE account_resets ("
          " account_id TEXT PRIMARY KEY,"
          " code_hash TEXT NOT NULL,"
          " expires_at BIGINT NOT NULL)"},
         // Failed passwords and reset codes per subject ("login:<name>", ...) in a window.
-        {6,
+        {7,
          "CREATE TABLE account_attempts ("
          " subject TEXT PRIMARY KEY,"
          " failures BIGINT NOT NULL,"
          " window_start BIGINT NOT NULL)"},
-        {7,
+        {8,
          "CREATE TABLE account_recovery_requests ("
          " email_index TEXT PRIMARY KEY,"
          " sent_at BIGINT NOT NULL)"},

@@ -530,14 +530,15 @@ def fly(player):
     if not start:
         return False
     player.fire(True)
-    right = hold_until(player, ["d"], ship_moved(player, start, 30), 3)
+    # Far enough right on its own that the flight passes whatever the turn down adds.
+    right = hold_until(player, ["d"], ship_moved(player, start, 50), 3)
     middle = ship_at(Screen(), player.mouse) or start
     down = hold_until(player, ["s"], ship_moved(player, middle, (20,)), 3)
     player.fire(False)
-    screen = Screen()
-    end = ship_at(screen, player.mouse)
+    # Read once it has stopped gliding, so a hit flash on one grab does not hide it.
+    end = ship_at_rest(player)
     print("ship flew from %s to %s" % (start, end), flush=True)
-    return bool(right is not None and down is not None and run_live(screen) and end and math.dist(start, end) > 40)
+    return bool(right is not None and down is not None and run_live(Screen()) and end and math.dist(start, end) > 40)
 
 
 SECTOR_NUMBER = (105, 180, 160, 218)  # the big sector number in the arena's corner

@@ -106,6 +106,8 @@ vesk_capture(capture-heavy-home --capture-heavy-home)
 vesk_capture(capture-modules --capture-modules)
 vesk_capture(capture-hangar-ships --capture-hangar 0)
 vesk_capture(capture-profile --capture-profile)
+vesk_capture(capture-leaderboard --capture-leaderboard)
+vesk_capture(capture-rank-formula --capture-rank-formula)
 vesk_capture(capture-public-profile --capture-public-profile)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)
 vesk_capture(capture-hangar-missions --capture-hangar 2)
@@ -127,10 +129,10 @@ vesk_self_check(relay_server_ready 0 "^VESK_RELAY_READY port=28561 bind=127\\.0\
 # Nothing on the standard output: the listener line goes to the error output.
 vesk_self_check(relay_server_refused_port 1 "^$" --relay-server --relay-port 80 --relay-test-duration 1)
 
-# The update checker's own steps pass; only the leaderboard's refresh and sync gates, which
-# come with the leaderboard, fail by name.
-vesk_self_check(online_update 1 "^ONLINE_UPDATE_REPORT=\\{\"checks\":25,\"passed\":23,\"failures\":\\[\"the leaderboard's manual refresh gate is not built in this version\",\"the leaderboard's manual sync gate is not built in this version\"\\]"
-  --online-update-test)
+# The update checker's own steps pass, the leaderboard's outdated-build gates included.
+vesk_self_check(online_update 0 "^ONLINE_UPDATE_REPORT=\\{\"checks\":25,\"passed\":25,\"failures\":\\[\\]" --online-update-test)
+vesk_self_check(leaderboard_validation 0 "^LEADERBOARD_VALIDATION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --leaderboard-validation-test)
+vesk_self_check(rank_refresh 0 "^RANK_REFRESH_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"sync_interval_seconds\":10\\.25,\"during_gameplay\":true\\}$" --rank-refresh-test)
 
 # Plays the real window on a virtual display (Xvfb, xdotool, xwd, import; tools/setup.sh installs
 # them, so a missing one fails the test). Serial: it plays in real time. It takes about 45 s.
@@ -179,9 +181,7 @@ vesk_capture(shop_past_the_last_sheet --shop-sheet 9 --capture-shop)
 
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
-# Only the leaderboard's parts need a later version.
-waiting_for_later(PILOT_WAITING "The leaderboard ranking tab's pad navigation" "The leaderboard ranking tab's control layout" "The leaderboard's row validation")
-vesk_self_check(pilots 1 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${PILOT_WAITING}\\}$" --pilot-test)
+vesk_self_check(pilots 0 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
 # Co-op is not built yet; every check of the solo level-clear row holds.
 waiting_for_later(CLEAR_ROW_WAITING "The co-op host and guest on one row")

@@ -10,7 +10,7 @@
 #include "checks/progression_checks.hpp"
 #include "core/component_links.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
+#include "input/focus_targets.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "platform/file_store.hpp"
@@ -23,6 +23,7 @@
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/pilot_skills.hpp"
+#include "world/records.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 74192;
@@ -279,8 +280,68 @@ bool inside_and_apart(const std::vector<Rect2>& targets) {
     return true;
 }
 
-// The profile and skills tabs are built; the ranking, crew and formula tabs and the row
-// check come with the pilot service client.
+Value ranking_row(int index, const std::string& pilot_id) {
+    return Value::Dictionary{{"name", Value("Pilot " + std::to_string(index))},
+                             {"pilot_id", Value(pilot_id)},
+                             {"pilot_level", Value(10 - index)},
+                             {"honor", Value(1000 - index)},
+                             {"position", Value(index + 1)},
+                             {"rank_index", Value(19 - index)},
+                             {"rank_points", Value(5000.5 - index)}};
+}
+
+// A full page of a ranking longer than one page: the targets the pad walks, their layout
+// on the ranking and formula tabs, a row leading to its profile, and back to home.
+void ranking_tab(Main& g, Checklist& list) {
+    Leaderboard& board = *g.leaderboard;
+    g.state = Screen::menu;
+    board.open();
+    board.rows.clear();
+    for (int i = 0; i < LeaderboardScreen::ROWS; ++i)
+        board.rows.push_back(ranking_row(i, std::string(31, 'a') + std::to_string(i)));
+    board.total = 20;
+    const std::vector<Rect2> targets = board.targets();
+    list.check(g.state == Screen::leaderboard && board.tab == Leaderboard::RANKING_TAB && g.prefs &&
+                   FocusTargets::targets(*g.prefs) == targets && targets.size() == 9 + 8,
+               "the ranking tab's focus targets are the screen's: seven buttons, the pages and eight rows");
+    list.check(inside_and_apart(targets), "the ranking tab's controls lie inside the canvas, apart");
+    board.activate(3 + 1);  // RANKS + FORMULA
+    list.check(board.tab == Leaderboard::FORMULA_TAB && inside_and_apart(board.targets()),
+               "the formula tab's controls lie inside the canvas, apart");
+    board.activate(2);  // PILOT RANKING
+    board.activate(8);  // NEXT
+    board.activate(7);  // PREVIOUS
+    board.activate(7);
+    list.check(board.page == board.page_count() - 1, "PREVIOUS on the first page wraps to the last");
+    board.page = 0;
+    board.activate(9 + 2);
+    list.check(board.tab == Leaderboard::PROFILE_TAB && board.viewed_pilot_id == std::string(31, 'a') + "2",
+               "a pilot line opens that pilot's public profile");
+    board.back();
+    list.check(board.tab == Leaderboard::RANKING_TAB && board.viewed_pilot_id.empty(),
+               "back from a public profile returns to the ranking");
+    board.activate(static_cast<int>(board.targets().size()));
+    board.activate(-1);
+    list.check(g.state == Screen::leaderboard, "an index outside the targets does nothing");
+    board.back();
+    list.check(g.state == Screen::menu, "the back action on the pilot ranking returns home");
+    board.rows.clear();
+    board.total = 0;
+    board.page = 0;
+}
+
+void row_validation(Checklist& list) {
+    const Value good = ranking_row(0, std::string(32, 'b'));
+    Value null_tag = good;
+    null_tag.set("crew_tag", Value());
+    Value level_zero = good;
+    level_zero.set("pilot_level", Value(0));
+    list.check(Leaderboard::valid_row(good) && !Leaderboard::valid_row(null_tag) &&
+                   !Leaderboard::valid_row(level_zero) && !Leaderboard::valid_row(Value("row")),
+               "the leaderboard accepts a whole row and refuses a null crew tag, level 0 and a text");
+}
+
+// The own profile, its skills tab and back home.
 void leaderboard_parts(Main& g, Checklist& list) {
     Leaderboard& board = *g.leaderboard;
     board.open_profile();
@@ -296,9 +357,8 @@ void leaderboard_parts(Main& g, Checklist& list) {
     board.activate(4);
     list.check(board.tab == Leaderboard::PROFILE_TAB && g.state == Screen::menu,
                "back from the skills returns to the profile, and BACK from it goes home");
-    list.not_built("The leaderboard ranking tab's pad navigation");
-    list.not_built("The leaderboard ranking tab's control layout");
-    list.not_built("The leaderboard's row validation");
+    ranking_tab(g, list);
+    row_validation(list);
 }
 
 // == Experience by mode ==

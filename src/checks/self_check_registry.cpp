@@ -32,6 +32,7 @@
 #include "checks/home_captures.hpp"
 #include "checks/home_difficulty_checks.hpp"
 #include "checks/input_checks.hpp"
+#include "checks/leaderboard_checks.hpp"
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/mobile_save_checks.hpp"
 #include "checks/music_checks.hpp"
@@ -131,6 +132,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
+    checks.register_scenario("leaderboard_validation", LeaderboardChecks::leaderboard_validation);
+    checks.register_scenario("rank_refresh", LeaderboardChecks::rank_refresh);
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
@@ -186,6 +189,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
     checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
     checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
+    checks.register_capture("--capture-leaderboard", "--capture-menu", LeaderboardChecks::ranking_capture);
+    checks.register_capture("--capture-rank-formula", "--capture-menu", LeaderboardChecks::formula_capture);
     checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));

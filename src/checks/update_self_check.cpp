@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "checks/checklist.hpp"
-#include "platform/build_info.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
+#include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
 #include "platform/ui/accept_dialog.hpp"
@@ -157,8 +157,18 @@ void check_gates(Checklist& list, Main& g, RecordingUpdateChecker& checker) {
     } else {
         list.not_built("the leaderboard");
     }
-    list.not_built("the leaderboard's manual refresh gate");
-    list.not_built("the leaderboard's manual sync gate");
+    for (const bool upload : {false, true}) {
+        if (!g.leaderboard) {
+            list.not_built(upload ? "the leaderboard's manual sync gate"
+                                  : "the leaderboard's manual refresh gate");
+            continue;
+        }
+        upload ? g.leaderboard->sync() : g.leaderboard->refresh();
+        list.check(!g.leaderboard->busy && checker.update_dialog().visible(),
+                   upload ? "a manual sync on an outdated build sends nothing and offers the update"
+                          : "a manual refresh on an outdated build sends nothing and offers the update");
+        checker.update_dialog().hide();
+    }
     g.start_run(-1, "endless");
     list.check(g.state == Screen::playing, "a solo run still starts on an outdated build");
     g.state = Screen::menu;

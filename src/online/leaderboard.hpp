@@ -1,15 +1,17 @@
 #pragma once
-// The leaderboard node: the shared pilot ranking and the pilot profile pages. The pilot
-// service client and the ranking, crew and formula tabs are not part of this build yet;
-// opening them tells the player so instead of switching to a screen that cannot be drawn.
-// The own and public profile pages (tab 2) and the pilot skills (tab 3) are here; their
-// drawing, focus targets and activation are `LeaderboardScreen`'s. The pilot card of the
-// home hub is drawn by the home hub work.
+// The leaderboard node: publishes a sharing pilot's career to the shared pilot ranking,
+// fetches ranking pages, public profiles and the player's own place, and keeps the rank
+// badge current during runs as well as at home. Every request starts through `can_contact`,
+// one at a time, spaced by the sync and refresh intervals and held by the back-off after a
+// refusal or a failure; replies are taken whole or not at all. The screen's drawing, focus
+// targets and activation are `LeaderboardScreen`'s.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
@@ -17,7 +19,34 @@ class Main;
 
 class Leaderboard : public Node {
 public:
-    static constexpr const char* UNAVAILABLE_NOTICE = "The leaderboard is not available in this build yet.";
+    static constexpr double SYNC_INTERVAL = 10.25;     // least time between the starts of two uploads
+    static constexpr double REFRESH_INTERVAL = 10.25;  // least time since any request before a download
+    static constexpr double FAILURE_BACKOFF = 10.0;
+    static constexpr double LIMITED_BACKOFF = 10.0;  // a 429 without a Retry-After
+    static constexpr double MAX_LIMITED_BACKOFF = 3600.0;
+    static constexpr double INVALID_BACKOFF = 300.0;  // the service refused the career
+    static constexpr double CONFLICT_BACKOFF = 10.0;
+    static constexpr std::chrono::milliseconds REQUEST_TIMEOUT{12000};
+    static constexpr std::size_t MAX_REPLY_BYTES = 131072;
+    static constexpr int PAGE_ROWS = 8;
+
+    static constexpr const char* JOIN_STATUS = "Join to share your pilot name, ship and career stats.";
+    static constexpr const char* REFRESHING_STATUS = "Refreshing rank badges...";
+    static constexpr const char* QUEUED_STATUS = "Badge refresh queued / syncing shortly.";
+    static constexpr const char* SAVE_FAILED_STATUS = "Could not save your pilot identity. Please retry.";
+    static constexpr const char* SYNCING_STATUS = "Syncing your Pilot Level, honor and rank badge...";
+    static constexpr const char* UNAVAILABLE_STATUS =
+        "Leaderboard unavailable / your offline progress is saved.";
+    static constexpr const char* LIMITED_STATUS =
+        "Sync limited / try again in %d seconds. Local progress is safe.";
+    static constexpr const char* INVALID_STATUS =
+        "Career statistics could not be validated / local progress is safe.";
+    static constexpr const char* CONFLICT_STATUS = "Pilot changed during sync / please retry.";
+    static constexpr const char* UPDATE_STATUS = "Update Vesk Korvex to access the shared leaderboard.";
+    static constexpr const char* ACCEPTED_STATUS =
+        "Rank badges refresh automatically, including during runs.";
+    // The crew ranking needs the public crews service, which this build does not reach yet.
+    static constexpr const char* UNAVAILABLE_NOTICE = "The crew ranking is not available in this build yet.";
     static constexpr const char* OWN_PROFILE_STATUS = "Your live career statistics / saved locally.";
     static constexpr const char* PUBLIC_PROFILE_STATUS =
         "Public profile / ship and stats from the latest leaderboard sync.";
@@ -25,7 +54,28 @@ public:
     static const std::vector<std::string> PROFILE_KEYS;
 
     Leaderboard();
+    ~Leaderboard() override;
 
+    // ---- The client ----
+    bool can_contact() const;
+    // The JSON text of what an upload would publish, without the key: any change of it is
+    // something to upload.
+    std::string signature() const;
+    // A download; a manual one first asks the update checker.
+    void refresh(bool automatic = false);
+    // An upload; turns sharing on (and saves that) the first time.
+    void sync(bool automatic = false);
+    // The single place where a request starts; false when it cannot.
+    virtual bool send(const std::string& address, const std::vector<std::string>& headers = {},
+                      const std::string& method = "GET", const std::string& body = {});
+    void failed();
+    static bool valid_row(const Value& row);
+    bool apply_data(const Value& reply);
+    void completed(const HttpResult& result);
+    // The frame step: timers, then at most one automatic upload or download.
+    void step(double dt);
+
+    // ---- The screen ----
     // The ranking; does nothing while online play is not allowed for this build.
     void open();
     // The profile page of a leaderboard row, or the player's own with none (not gated by the
@@ -40,12 +90,28 @@ public:
     void activate(int index);
     // Activates the first target under p.
     void click(Vec2 p);
+    // Pages of the ranking: the total over 8, rounded up, at least 1.
+    int page_count() const;
     void show_unavailable();
-    // A completion mask the galaxy gates can hold: 0 to 7, or 15.
-    static bool valid_gate_mask(const Value& mask);
+    bool shows_public_profile() const { return tab == PROFILE_TAB && !viewed_pilot_id.empty(); }
 
     // Only without user arguments, with "--web-qa" or with "--leaderboard-http-test".
     bool enabled = false;
+    std::string endpoint;  // the service's ranking address; a test host's in host tests
+    bool busy = false;
+    std::string operation;  // "get" or "post": the request in flight or last sent
+    std::string status = JOIN_STATUS;
+    Value::Array rows;  // the ranking rows of the page shown
+    std::int64_t total = 0;
+    Value own;  // the player's own row from the last reply, or nil
+    int page = 0;
+    double elapsed = SYNC_INTERVAL;
+    double refresh_elapsed = REFRESH_INTERVAL;
+    double retry_remaining = 0.0;
+    std::string last_sync_signature;
+    std::string request_signature;
+    bool pending_sync = false;
+
     // The shown tab: 0 ranking, 1 ranks and formula, 2 profile, 3 skills, 4 crew ranking.
     int tab = 0;
     static constexpr int RANKING_TAB = 0;
@@ -60,11 +126,19 @@ public:
     // The skills tab: the branch shown, and whether the reset waits for its confirmation.
     int skill_branch = 0;
     bool skill_reset_armed = false;
-    std::string status;  // the screen's status line
 
 protected:
     void enter_tree() override;
+    void process(double dt) override;
 
 private:
+    bool manual_gate_refuses(bool automatic);
+    std::string download_address() const;
+    void limited(const HttpResult& result);
+    void copy_into_profile(const Value& row);
+    void take_profile(const Value& reply);
+    void take_own();
+
     Main* g = nullptr;
+    std::unique_ptr<HttpClient> http;
 };

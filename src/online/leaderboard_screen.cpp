@@ -1,29 +1,98 @@
 #include "online/leaderboard_screen.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/main.hpp"
+#include "network/crew_identity.hpp"
 #include "online/leaderboard.hpp"
+#include "online/update_checker.hpp"
+#include "platform/json.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/pilot_profile.hpp"
+#include "presentation/rank_badge.hpp"
 #include "presentation/skills_screen.hpp"
 #include "presentation/ui_theme.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/pilot_rules.hpp"
 #include "progression/pilot_skills.hpp"
 
 namespace {
 using Id = LeaderboardScreen::Id;
 using Control = LeaderboardScreen::Control;
 
-Leaderboard& board(Main& g) { return *g.leaderboard; }
-bool on_skills(const Main& g) { return g.leaderboard && g.leaderboard->tab == Leaderboard::SKILLS_TAB; }
-bool public_profile(const Main& g) { return g.leaderboard && g.leaderboard->viewed_profile.size() > 0; }
-bool own_profile(const Main& g) { return !public_profile(g); }
+constexpr std::array<std::string_view, 13> FORMULA_LINES = {
+    "RANK POINTS / REFERENCE FORMULA",
+    "Career XP / 100,000  +  Honor / 100",
+    "PvP shot points x 3  +  Pilot Level x 100",
+    "Registration days x 6  +  Ship rating x 1,000",
+    "NPC shot points / 2  +  Missions claimed x 100",
+    "Minus: deaths to enemies x 4",
+    "Friendly kills, radiation and NRMY PvP penalties: 0",
+    "These events do not occur in Vesk Korvex.",
+    "Ship ratings: NRMY 1 / Vadovu 2 / Rezuze 3",
+    "Dozaze 4 / Radavu 5 / Zivivaz 6 / Zazadezad 7",
+    "General: highest eligible pilot. Small fleets reserve",
+    "one place per badge, then use fleet percentages.",
+    "Honor and career XP are permanent, including on death.",
+};
+constexpr int NAME_WIDTH = 252;
+constexpr int LINK_WIDTH = 260;
 
-// Tabs 0, 1 and 4 need the pilot service client.
-void unavailable_tab(Main& g) {
+Leaderboard& board(Main& g) { return *g.leaderboard; }
+int tab(const Main& g) { return g.leaderboard ? g.leaderboard->tab : -1; }
+bool on_skills(const Main& g) { return tab(g) == Leaderboard::SKILLS_TAB; }
+bool on_profile(const Main& g) { return tab(g) == Leaderboard::PROFILE_TAB; }
+bool public_profile(const Main& g) { return g.leaderboard && g.leaderboard->viewed_profile.size() > 0; }
+bool own_profile_tab(const Main& g) { return on_profile(g) && !public_profile(g); }
+bool public_profile_tab(const Main& g) { return on_profile(g) && public_profile(g); }
+// Tabs 0, 1 and 4 share the header, SYNC and REFRESH.
+bool ranking_tabs(const Main& g) { return g.leaderboard && !on_profile(g) && !on_skills(g); }
+bool paged(const Main& g) {
+    return tab(g) == Leaderboard::RANKING_TAB && g.leaderboard->total > Leaderboard::PAGE_ROWS;
+}
+
+template <int I>
+bool row_shown(const Main& g) {
+    return tab(g) == Leaderboard::RANKING_TAB && static_cast<int>(g.leaderboard->rows.size()) > I;
+}
+
+template <int I>
+void open_row(Main& g) {
+    board(g).open_profile(board(g).rows[static_cast<std::size_t>(I)]);
+}
+
+bool online_allowed(Main& g) { return !g.updater || g.updater->multiplayer_allowed(); }
+
+void show_tab(Main& g, int tab) {
+    board(g).tab = tab;
+    g.reset_focus();
+}
+
+void global(Main& g) {
+    board(g).return_to_crew = false;
+    if (!online_allowed(g)) return;
+    show_tab(g, Leaderboard::RANKING_TAB);
+    board(g).refresh();
+}
+
+void formula_tab(Main& g) {
+    board(g).return_to_crew = false;
+    show_tab(g, Leaderboard::FORMULA_TAB);
+}
+
+// The crew ranking needs the public crews service.
+void crew_rank(Main& g) {
     board(g).return_to_crew = false;
     board(g).show_unavailable();
+}
+
+void turn_page(Main& g, int step) {
+    Leaderboard& leaderboard = board(g);
+    const int count = leaderboard.page_count();
+    leaderboard.page = ((leaderboard.page + step) % count + count) % count;
+    leaderboard.refresh();
 }
 
 void show_skills(Main& g) {
@@ -33,24 +102,69 @@ void show_skills(Main& g) {
 }
 
 int focus_of(Id id) { return static_cast<int>(id); }
+
+template <int I>
+constexpr Control row_control(Id id) {
+    return {.id = id,
+            .rect = LeaderboardScreen::row_rect(I),
+            .focus = static_cast<int>(id),
+            .shown = row_shown<I>,
+            .action = open_row<I>};
+}
+
+std::string formatted(const char* format, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+Color badge_color(int rank) { return Color::parse_hex(PilotRules::badge_color(rank)).value_or(Main::CYAN); }
+int clamped_rank(std::int64_t rank) {
+    return static_cast<int>(std::clamp<std::int64_t>(rank, 0, PilotRules::TOP_RANK));
+}
+
+// The own row's rank points when the last reply had them, else the local ones.
+double header_points(const Main& g) {
+    const Value& own = g.leaderboard->own;
+    const Value* points = own.is_dictionary() ? own.get("rank_points") : nullptr;
+    return points && points->is_number() ? points->as_float() : g.pilot->points(PilotCareer::now_seconds());
+}
 }  // namespace
 
-const std::array<Control, 7> LeaderboardScreen::CONTROLS = {{
+const std::array<Control, 19> LeaderboardScreen::CONTROLS = {{
+    {.id = Id::sync,
+     .rect = {955, 109, 245, 38},
+     .label = "JOIN LEADERBOARD",
+     .focus = focus_of(Id::sync),
+     .shown = ranking_tabs,
+     .action = [](Main& g) { board(g).sync(); }},
+    {.id = Id::refresh,
+     .rect = {955, 155, 245, 30},
+     .label = "REFRESH RANKINGS",
+     .focus = focus_of(Id::refresh),
+     .shown = ranking_tabs,
+     .action = [](Main& g) { board(g).refresh(); }},
     {.id = Id::global,
      .rect = {60, 218, 250, 36},
      .label = "PILOT RANKING",
      .focus = focus_of(Id::global),
-     .action = unavailable_tab},
+     .action = global},
     {.id = Id::crew_rank,
      .rect = {325, 218, 250, 36},
      .label = "CREW RANKING",
      .focus = focus_of(Id::crew_rank),
-     .action = unavailable_tab},
+     .action = crew_rank},
     {.id = Id::formula,
      .rect = {590, 218, 270, 36},
      .label = "RANKS + FORMULA",
      .focus = focus_of(Id::formula),
-     .action = unavailable_tab},
+     .action = formula_tab},
     {.id = Id::profile,
      .rect = {875, 218, 345, 36},
      .label = "MY PILOT PROFILE",
@@ -61,17 +175,37 @@ const std::array<Control, 7> LeaderboardScreen::CONTROLS = {{
      .label = "BACK / ESC",
      .focus = focus_of(Id::back),
      .action = [](Main& g) { board(g).back(); }},
-    {.id = Id::refresh,
+    {.id = Id::previous,
+     .rect = {280, 642, 150, 42},
+     .label = "< PREVIOUS",
+     .focus = focus_of(Id::previous),
+     .shown = paged,
+     .action = [](Main& g) { turn_page(g, -1); }},
+    {.id = Id::next,
+     .rect = {445, 642, 150, 42},
+     .label = "NEXT >",
+     .focus = focus_of(Id::next),
+     .shown = paged,
+     .action = [](Main& g) { turn_page(g, 1); }},
+    row_control<0>(Id::row0),
+    row_control<1>(Id::row1),
+    row_control<2>(Id::row2),
+    row_control<3>(Id::row3),
+    row_control<4>(Id::row4),
+    row_control<5>(Id::row5),
+    row_control<6>(Id::row6),
+    row_control<7>(Id::row7),
+    {.id = Id::refresh_profile,
      .rect = {955, 155, 245, 30},
      .label = "REFRESH PROFILE",
-     .focus = focus_of(Id::refresh),
-     .shown = public_profile,
-     .action = [](Main& g) { board(g).show_unavailable(); }},
+     .focus = focus_of(Id::refresh_profile),
+     .shown = public_profile_tab,
+     .action = [](Main& g) { board(g).refresh(); }},
     {.id = Id::skills,
      .rect = {995, 642, 225, 36},
      .label = "PILOT SKILLS",
      .focus = focus_of(Id::skills),
-     .shown = own_profile,
+     .shown = own_profile_tab,
      .action = show_skills},
 }};
 
@@ -79,7 +213,7 @@ int LeaderboardScreen::tab_position(const Main& g) {
     // The node's tab values of the buttons in bumper order.
     constexpr std::array<int, 4> TABS{Leaderboard::RANKING_TAB, Leaderboard::CREW_RANKING_TAB,
                                       Leaderboard::FORMULA_TAB, Leaderboard::PROFILE_TAB};
-    const auto found = std::find(TABS.begin(), TABS.end(), g.leaderboard ? g.leaderboard->tab : -1);
+    const auto found = std::find(TABS.begin(), TABS.end(), tab(g));
     return found == TABS.end() ? 0 : static_cast<int>(found - TABS.begin());
 }
 
@@ -99,26 +233,146 @@ void LeaderboardScreen::activate(Main& g, int index) {
 void LeaderboardScreen::draw(Main& g, Canvas& canvas) {
     if (!g.leaderboard) return;
     if (on_skills(g)) return SkillsScreen::draw(g, canvas);
-    PilotProfile::draw(g, canvas, g.leaderboard->viewed_profile);
-    tab_buttons(g, canvas);
-    page_buttons(g, canvas);
-    CommandUi::fit(g, canvas, g.leaderboard->status, STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
-                   Main::MUTED);
+    if (on_profile(g)) {
+        PilotProfile::draw(g, canvas, g.leaderboard->viewed_profile);
+        tab_buttons(g, canvas);
+        profile_buttons(g, canvas);
+        return foot(g, canvas);
+    }
+    ranking_page(g, canvas);
 }
 
-// The profile page is tab 2, so its own tab button is the selected one.
+void LeaderboardScreen::ranking_page(Main& g, Canvas& canvas) {
+    const Leaderboard& leaderboard = *g.leaderboard;
+    g.txt(canvas, "PILOT LEADERBOARD", {60, 66}, 30, Main::WHITE);
+    g.txt(canvas, "ONE FLEET / SHARED ACROSS WINDOWS, ANDROID + BROWSER", {60, 92}, 12, Main::MUTED);
+    header(g, canvas);
+    const bool posting = leaderboard.busy && leaderboard.operation == "post";
+    const std::string sync = posting            ? "SYNCING..."
+                             : g.pilot->sharing ? "SYNC MY PILOT"
+                                                : std::string(control(Id::sync).label);
+    g.button(canvas, control(Id::sync).rect, sync, leaderboard.busy ? Main::MUTED : Main::CYAN);
+    g.button(canvas, control(Id::refresh).rect, control(Id::refresh).label,
+             leaderboard.busy ? Main::MUTED : Main::MUTED.lightened(0.2));
+    tab_buttons(g, canvas);
+    if (leaderboard.tab == Leaderboard::FORMULA_TAB)
+        formula(g, canvas);
+    else if (leaderboard.tab == Leaderboard::RANKING_TAB)
+        pilot_table(g, canvas);
+    g.button(canvas, control(Id::back).rect, control(Id::back).label, Main::CYAN);
+    if (paged(g)) {
+        g.button(canvas, control(Id::previous).rect, control(Id::previous).label, Main::CYAN);
+        g.button(canvas, control(Id::next).rect, control(Id::next).label, Main::CYAN);
+    }
+    const char* hint =
+        leaderboard.tab == Leaderboard::RANKING_TAB   ? "SELECT A PILOT NAME TO VIEW THEIR PUBLIC PROFILE"
+        : leaderboard.tab == Leaderboard::FORMULA_TAB ? "Pilot Level 2+ earns competitive badges"
+                                                      : "Crews ranked by the last 30 days of activity";
+    g.txt(canvas, hint, {60, 630}, 11, Main::MUTED);
+    foot(g, canvas);
+}
+
+void LeaderboardScreen::header(Main& g, Canvas& canvas) {
+    const PilotCareer& career = *g.pilot;
+    const int rank = clamped_rank(career.last_rank);
+    UiTheme::draw_panel(canvas, HEADER, UiTheme::SURFACE, UiTheme::EDGE);
+    RankBadge::draw(canvas, {HEADER.x + 50, HEADER.y + 50}, rank, 1.3);
+    g.txt(canvas, upper(PilotRules::RANKS[static_cast<std::size_t>(rank)]), {HEADER.x + 100, HEADER.y + 30},
+          20, badge_color(rank));
+    const std::int64_t level = career.level();
+    g.txt(canvas,
+          formatted("PILOT LEVEL %lld   /   HONOR %lld   /   RANK POINTS %.2f", static_cast<long long>(level),
+                    static_cast<long long>(career.stats.at("honor")), header_points(g)),
+          {HEADER.x + 100, HEADER.y + 54}, 14, Main::WHITE);
+    const std::int64_t floor = PilotRules::xp_at_level(level);
+    const std::int64_t span = std::max<std::int64_t>(1, PilotRules::xp_at_level(level + 1) - floor);
+    const std::int64_t gained = std::clamp<std::int64_t>(career.stats.at("xp") - floor, 0, span);
+    UiTheme::meter(canvas, {HEADER.x + 100, HEADER.y + 64, XP_BAR_LENGTH, 10},
+                   static_cast<double>(gained) / static_cast<double>(span), Main::CYAN);
+    g.txt(canvas,
+          formatted("CAREER XP %lld / %lld TO NEXT PILOT LEVEL", static_cast<long long>(gained),
+                    static_cast<long long>(span)),
+          {HEADER.x + 100, HEADER.y + 90}, 11, Main::MUTED);
+}
+
 void LeaderboardScreen::tab_buttons(Main& g, Canvas& canvas) {
-    for (const Id id : {Id::global, Id::crew_rank, Id::formula, Id::profile}) {
+    constexpr std::array<std::pair<Id, int>, 4> TABS{{{Id::global, Leaderboard::RANKING_TAB},
+                                                      {Id::crew_rank, Leaderboard::CREW_RANKING_TAB},
+                                                      {Id::formula, Leaderboard::FORMULA_TAB},
+                                                      {Id::profile, Leaderboard::PROFILE_TAB}}};
+    for (const auto& [id, shown_tab] : TABS) {
         const Control& button = control(id);
-        const bool selected = id == Id::profile;
+        const bool selected = tab(g) == shown_tab;
         g.button(canvas, button.rect, button.label, selected ? Main::CYAN : Main::MUTED);
         if (selected) UiTheme::selected_mark(canvas, button.rect, Main::CYAN);
     }
 }
 
-void LeaderboardScreen::page_buttons(Main& g, Canvas& canvas) {
+void LeaderboardScreen::pilot_table(Main& g, Canvas& canvas) {
     const Leaderboard& leaderboard = *g.leaderboard;
-    const bool own = own_profile(g);
+    constexpr std::array<std::pair<std::string_view, double>, 6> HEADS{{{"#", 76},
+                                                                        {"PILOT", 130},
+                                                                        {"RANK", 420},
+                                                                        {"PILOT LEVEL", 720},
+                                                                        {"HONOR", 880},
+                                                                        {"RANK POINTS", 1040}}};
+    for (const auto& [head, x] : HEADS) g.txt(canvas, head, {x, 286}, 11, Main::MUTED);
+    if (leaderboard.rows.empty())
+        g.centered(canvas, "No pilots published yet / join the fleet to begin", 450, 18, Main::MUTED);
+    for (int i = 0; i < static_cast<int>(std::min<std::size_t>(ROWS, leaderboard.rows.size())); ++i)
+        pilot_line(g, canvas, i);
+    g.txt(canvas,
+          formatted("PAGE %d / %d / %lld PILOTS", leaderboard.page + 1, leaderboard.page_count(),
+                    static_cast<long long>(leaderboard.total)),
+          {615, 668}, 14, Main::WHITE);
+}
+
+void LeaderboardScreen::pilot_line(Main& g, Canvas& canvas, int index) {
+    const Value& row = g.leaderboard->rows[static_cast<std::size_t>(index)];
+    const Rect2 rect = row_rect(index);
+    const bool mine = Json::get_string(row, "pilot_id") == g.pilot->pilot_id;
+    UiTheme::card_plate(canvas, rect, mine);
+    const double base = rect.y + 23;
+    const auto whole = [&row](const char* key) { return static_cast<long long>(Json::get_int(row, key)); };
+    g.txt(canvas, std::to_string(whole("position")), {76, base}, 16, Main::WHITE);
+    // Names are drawn as typed.
+    const std::string name =
+        CrewIdentity::display_name(Json::get_string(row, "name"), Json::get_string(row, "crew_tag")) +
+        (mine ? " / YOU" : "");
+    CommandUi::fit(g, canvas, name, {130, base}, NAME_WIDTH, 16, Main::CYAN, false);
+    canvas.draw_line({130, base + 4}, {130.0 + LINK_WIDTH, base + 4}, Main::CYAN.with_alpha(0.5));
+    const int rank = clamped_rank(Json::get_int(row, "rank_index"));
+    RankBadge::draw(canvas, {432, rect.y + rect.h / 2}, rank, 0.65);
+    CommandUi::fit(g, canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)], {450, base}, 250, 14,
+                   badge_color(rank));
+    g.txt(canvas, std::to_string(whole("pilot_level")), {720, base}, 16, Main::WHITE);
+    g.txt(canvas, std::to_string(whole("honor")), {880, base}, 16, Main::WHITE);
+    const Value* points = row.get("rank_points");
+    g.txt(canvas, formatted("%.2f", points ? points->as_float() : 0.0), {1040, base}, 16, badge_color(rank));
+}
+
+void LeaderboardScreen::formula(Main& g, Canvas& canvas) {
+    UiTheme::draw_panel(canvas, FORMULA_PANEL, UiTheme::SURFACE, UiTheme::EDGE);
+    for (std::size_t i = 0; i < FORMULA_LINES.size(); ++i) {
+        const bool heading = i == 0;
+        const bool muted = i == 6 || i == 7;
+        g.txt(canvas, FORMULA_LINES[i],
+              {FORMULA_PANEL.x + 20, FORMULA_PANEL.y + 32 + 25.0 * static_cast<double>(i)}, heading ? 16 : 13,
+              heading ? Main::CYAN
+              : muted ? Main::MUTED
+                      : Main::WHITE);
+    }
+    for (int rank = 0; rank <= PilotRules::TOP_RANK; ++rank) {
+        const Vec2 at{rank < 10 ? 720.0 : 975.0, 292.0 + 33.0 * (rank % 10)};
+        RankBadge::draw(canvas, at + Vec2{14, -5}, rank, 0.8);
+        g.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)], at + Vec2{40, 0}, 13,
+              badge_color(rank));
+    }
+}
+
+void LeaderboardScreen::profile_buttons(Main& g, Canvas& canvas) {
+    const Leaderboard& leaderboard = *g.leaderboard;
+    const bool own = !public_profile(g);
     const std::string back = leaderboard.return_to_crew ? "BACK TO CREW"
                              : own                      ? "BACK / ESC"
                                                         : "BACK TO RANKING";
@@ -129,6 +383,23 @@ void LeaderboardScreen::page_buttons(Main& g, Canvas& canvas) {
                      std::to_string(PilotSkills::unused(*g.pilot)) + " FREE",
                  Main::CYAN);
     } else {
-        g.button(canvas, control(Id::refresh).rect, control(Id::refresh).label, Main::CYAN);
+        g.button(canvas, control(Id::refresh_profile).rect,
+                 leaderboard.busy ? "REFRESHING..." : control(Id::refresh_profile).label,
+                 leaderboard.busy ? Main::MUTED : Main::CYAN);
     }
+}
+
+void LeaderboardScreen::foot(Main& g, Canvas& canvas) {
+    CommandUi::fit(g, canvas, g.leaderboard->status, STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
+                   Main::MUTED);
+}
+
+void LeaderboardScreen::draw_home(Main& g, Canvas& canvas) {
+    const int rank = clamped_rank(g.pilot->last_rank);
+    const Color edge = badge_color(rank);
+    UiTheme::draw_panel(canvas, HOME_TILE, UiTheme::SURFACE, edge);
+    RankBadge::draw(canvas, {HOME_TILE.x + 32, HOME_TILE.y + HOME_TILE.h / 2}, rank);
+    CommandUi::fit(g, canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)],
+                   {HOME_TILE.x + 64, HOME_TILE.y + 26}, HOME_TILE.w - 76, 16, edge);
+    g.txt(canvas, "LEADERBOARD [P]", {HOME_TILE.x + 64, HOME_TILE.y + 48}, 12, Main::MUTED);
 }

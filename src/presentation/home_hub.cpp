@@ -12,16 +12,16 @@
 
 #include "core/autosave.hpp"
 #include "core/main.hpp"
-#include "presentation/gate_screen.hpp"
-#include "presentation/hangar_screen.hpp"
-#include "world/run_save.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
+#include "online/leaderboard_screen.hpp"
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
@@ -30,6 +30,7 @@
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 const Vec2 SHIP_CENTER{600, 277};
@@ -102,13 +103,16 @@ void open_hangar(Main& g) { HangarScreen::open(g); }
 void open_duel(Main& g) { g.begin_duel(); }
 void open_missions(Main& g) { HangarScreen::open_missions(g); }
 
+void open_leaderboard(Main& g) {
+    if (g.leaderboard) g.leaderboard->open();
+}
+
 void open_own_profile(Main& g) {
     if (g.leaderboard) g.leaderboard->open_profile();
 }
 
 constexpr std::string_view CREWS = "The crews screen";
 constexpr std::string_view CO_OP = "The co-op lobby";
-constexpr std::string_view LEADERBOARD = "The leaderboard";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -269,11 +273,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .shown = &checkpoint_held,
      .action = [](Main& g) { g.start_run(-1, "endless"); }},
     // The pilot card belongs to the leaderboard, which draws it itself.
-    {.id = Id::pilot,
-     .rect = {944, 120, 312, 62},
-     .keys = {'p'},
-     .focus = 19,
-     .action = &not_in_this_version<LEADERBOARD>},
+    {.id = Id::pilot, .rect = {944, 120, 312, 62}, .keys = {'p'}, .focus = 19, .action = &open_leaderboard},
     {.id = Id::class_choice,
      .rect = {944, 214, 312, 34},
      .label = "CLASS",
@@ -539,7 +539,7 @@ void HomeHub::play_card(Main& g, Canvas& canvas) {
 // == Right column, footer and notice ==
 
 void HomeHub::right_column(Main& g, Canvas& canvas) {
-    // The pilot card belongs to the leaderboard, which draws it itself.
+    if (g.leaderboard) LeaderboardScreen::draw_home(g, canvas);
     if (g.public_crews)
         CommandUi::fit(g, canvas, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
     const Control& choice = control(Id::class_choice);

@@ -5,15 +5,17 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/field_table.hpp"
+#include "platform/build_info.hpp"
 #include "platform/bytes.hpp"
 #include "platform/crypto.hpp"
+#include "platform/field_table.hpp"
 #include "platform/whole_number.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/pilot_skills.hpp"
+#include "progression/public_ship.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "world/run.hpp"
@@ -196,6 +198,33 @@ int PilotCareer::ship_rating() const { return PilotRules::ship_rating(links->han
 
 std::int64_t PilotCareer::days(std::int64_t now) const {
     return std::max<std::int64_t>(0, (now - created_at) / SECONDS_PER_DAY);
+}
+
+std::map<std::string, std::int64_t, std::less<>> PilotCareer::gate_completions() const {
+    std::map<std::string, std::int64_t, std::less<>> wins;
+    for (std::size_t i = 0; i < GatesRecord::GATE_IDS.size(); ++i)
+        wins[std::string(GatesRecord::GATE_IDS[i])] = links->gates.progress[i].wins;
+    return wins;
+}
+
+PilotPayload PilotCareer::payload() const {
+    PilotPayload out;
+    out.version = BuildInfo::CODE;
+    out.pilot_id = pilot_id;
+    out.auth_key = auth_key;
+    out.name = links->profile.username;
+    out.stats = stats;
+    out.missions = missions();
+    out.ship_rating = ship_rating();
+    const Value appearance = PublicShip::snapshot(links->profile);
+    for (std::string_view key : {"tint", "model", "halo", "trail"})
+        out.appearance[std::string(key)] = appearance.get(key) ? appearance.get(key)->as_string() : "";
+    out.gate_mask = links->gates.completion_mask();
+    const Value* points = skills.get("points");
+    out.pilot_points =
+        points ? static_cast<int>(WholeNumber::read(*points, 0, PilotSkills::LIMIT).value_or(0)) : 0;
+    out.gate_completions = gate_completions();
+    return out;
 }
 
 double PilotCareer::points(std::int64_t now) const {

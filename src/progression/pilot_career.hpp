@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/pilot_payload.hpp"
 #include "platform/bytes.hpp"
 #include "platform/value.hpp"
 #include "progression/store.hpp"
@@ -77,7 +78,11 @@ public:
     int ship_rating() const;
     std::int64_t days(std::int64_t now) const;  // whole days of service at Unix time `now`
     double points(std::int64_t now) const;      // rank points
-    static std::int64_t now_seconds();          // Unix time now
+    // Wins of each galaxy gate, by gate id.
+    std::map<std::string, std::int64_t, std::less<>> gate_completions() const;
+    // What the leaderboard publishes of this pilot, its private key included.
+    PilotPayload payload() const;
+    static std::int64_t now_seconds();  // Unix time now
 
     // Applies the changes (stat to positive whole amount) and ledger entries as one step.
     bool commit(const Value& changes, const std::vector<std::pair<std::string, std::int64_t>>& entries);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enemies/enemy_roster.hpp"
+#include "network/pilot_standing.hpp"
 #include "platform/whole_number.hpp"
 #include "world/run.hpp"
 
@@ -62,32 +63,20 @@ bool PilotRules::valid_stats(const Value& value) {
     });
 }
 
-std::int64_t PilotRules::xp_at_level(std::int64_t level) {
-    const std::int64_t n = std::max<std::int64_t>(0, level - 1);
-    return 20 * n * n + 80 * n;
-}
+std::int64_t PilotRules::xp_at_level(std::int64_t level) { return PilotStanding::xp_at_level(level); }
 
-std::int64_t PilotRules::level_for_xp(std::int64_t xp) {
-    const double x = static_cast<double>(std::max<std::int64_t>(0, xp));
-    auto n = std::max<std::int64_t>(
-        0, static_cast<std::int64_t>(std::floor((std::sqrt(6400 + 80 * x) - 80) / 40)));
-    // The square root may round either way; these two steps make the result exact.
-    while (xp_at_level(n + 2) <= xp) ++n;
-    while (n > 0 && xp_at_level(n + 1) > xp) --n;
-    return n + 1;
-}
+std::int64_t PilotRules::level_for_xp(std::int64_t xp) { return PilotStanding::level_for_xp(xp); }
 
 double PilotRules::points(const Value& stats, const Standing& standing) {
     const auto stat = [&](std::string_view key) {
         const Value* value = stats.get(key);
         return value ? value->as_float(0) : 0.0;
     };
-    const double level = static_cast<double>(level_for_xp(static_cast<std::int64_t>(stat("xp"))));
-    const double total = stat("xp") / 100'000 + stat("honor") / 100 + stat("pvp_points") * 3 + level * 100 +
-                         static_cast<double>(std::max<std::int64_t>(0, standing.days)) * 6 +
-                         standing.ship_rating * 1'000.0 + stat("npc_points") / 2 +
-                         static_cast<double>(standing.missions) * 100 - stat("deaths") * 4;
-    return std::max(0.0, total);
+    const PilotStanding::Career career{stat("xp"),          stat("honor"),
+                                       stat("npc_points"),  stat("pvp_points"),
+                                       stat("deaths"),      static_cast<double>(standing.missions),
+                                       standing.ship_rating};
+    return PilotStanding::points(career, standing.days);
 }
 
 int PilotRules::ship_rating(std::string_view ship) {
@@ -97,20 +86,7 @@ int PilotRules::ship_rating(std::string_view ship) {
 }
 
 int PilotRules::rank_for(std::int64_t position, std::int64_t fleet_size, bool eligible) {
-    if (!eligible || position < 1 || fleet_size < 1 || position > fleet_size) return 0;
-    if (position == 1) return TOP_RANK;
-    // A small nudge so that a share landing exactly on a place is not lost to rounding.
-    static constexpr double SHARE_NUDGE = 0.00000001;
-    double cumulative = 0;
-    std::int64_t cutoff = 1;
-    for (std::size_t i = 0; i < SHARES.size(); ++i) {
-        cumulative += SHARES[i];
-        const auto by_share = 1 + static_cast<std::int64_t>(std::floor(
-                                      static_cast<double>(fleet_size - 1) * cumulative / 100 + SHARE_NUDGE));
-        cutoff = std::min(fleet_size, std::max(cutoff + 1, by_share));
-        if (position <= cutoff) return TOP_RANK - 1 - static_cast<int>(i);
-    }
-    return 0;
+    return PilotStanding::rank_for(position, fleet_size, eligible);
 }
 
 std::string_view PilotRules::badge_color(int rank) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "network/pilot_standing.hpp"
 #include "platform/value.hpp"
 
 struct Enemy;
@@ -30,10 +31,8 @@ public:
         "Chief Lieutenant",  "Basic Captain",  "Captain",           "Chief Captain",
         "Basic Major",       "Major",          "Chief Major",       "Basic Colonel",
         "Colonel",           "Chief Colonel",  "Basic General",     "General"};
-    static constexpr int TOP_RANK = static_cast<int>(RANKS.size()) - 1;  // held by first place alone
-    // Fleet percentages below first place, taken cumulatively; entry i closes rank 18 - i.
-    static constexpr std::array<double, 19> SHARES = {0.01, 0.1, 0.5, 1.0, 1.5, 2.0, 2.5,  3.0,   3.5, 4.0,
-                                                      4.5,  5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 12.39, 20.0};
+    static_assert(RANKS.size() == PilotStanding::TOP_RANK + 1);
+    static constexpr int TOP_RANK = PilotStanding::TOP_RANK;  // held by first place alone
     // Hangar ship to rating, in the hangar's ship order.
     static constexpr std::array<std::pair<std::string_view, int>, 7> SHIPS = {{
         {"phoenix", 1},

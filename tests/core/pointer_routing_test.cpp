@@ -83,7 +83,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
         {"inventory", HomeHub::rect(Home::inventory).center(), Screen::shop, "inventory"},
         {"class", HomeHub::rect(Home::class_choice).center(), Screen::shop, "classes"},
-        {"pilot card", HomeHub::rect(Home::pilot).center(), Screen::menu, "The leaderboard"},
+        {"pilot card", HomeHub::rect(Home::pilot).center(), Screen::leaderboard, ""},
         {"pilot profile", HomeHub::rect(Home::profile).center(), Screen::leaderboard, ""},
         {"empty backdrop", {290, 700}, Screen::menu, ""},
     };
@@ -125,7 +125,7 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         {"O missions", 'o', Screen::hangar, ""},
         {"J gates", 'j', Screen::gates, ""},
         {"K star map", 'k', Screen::star_map, ""},
-        {"P leaderboard", 'p', Screen::menu, "The leaderboard"},
+        {"P leaderboard", 'p', Screen::leaderboard, ""},
         {"Tab duel", TAB, Screen::duel, ""},
         {"G co-op", 'g', Screen::menu, "The co-op lobby"},
         {"C shop", 'c', Screen::shop, "style"},

@@ -12,6 +12,7 @@
 #include "online/leaderboard_screen.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
+#include "presentation/gate_seals.hpp"
 #include "presentation/home_hub.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -59,9 +60,9 @@ TEST_F(ProfilePage, TheRowKeysThatFailTheirChecksAreNotCopied) {
     EXPECT_EQ(g.leaderboard->viewed_pilot_id, std::string(32, 'b'));
     EXPECT_EQ(g.leaderboard->status, Leaderboard::PUBLIC_PROFILE_STATUS);
     EXPECT_EQ(PilotProfile::ship_caption(shown), "Player must update + sync pilot");
-    for (const int mask : {0, 7, 15}) EXPECT_TRUE(Leaderboard::valid_gate_mask(Value(mask))) << mask;
+    for (const int mask : {0, 7, 15}) EXPECT_TRUE(GateSeals::valid_completion_mask(Value(mask))) << mask;
     for (const Value& mask : {Value(8), Value(-1), Value(3.5), Value("3")})
-        EXPECT_FALSE(Leaderboard::valid_gate_mask(mask));
+        EXPECT_FALSE(GateSeals::valid_completion_mask(mask));
 }
 
 TEST_F(ProfilePage, APublicProfileReadsItsRowWithTheDocumentedFallbacks) {
