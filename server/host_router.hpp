@@ -2,8 +2,8 @@
 // The host's one router: the table of paths it serves, each with its method and handler,
 // and what every request passes first (the per-client rate limit, the body rules). It knows
 // no transport: the HTTP server hands it requests and sends back what it answers. Everything
-// but the cloud save and the pilot ranking is answered at once on the network thread; their
-// statements wait in the database queue and answer from its worker.
+// but the cloud save, the accounts, the pilot ranking and the crews is answered at once on the
+// network thread; their statements wait in the database queue and answer from its worker.
 
 #include <chrono>
 #include <functional>
@@ -73,6 +73,7 @@ private:
     void account(const HttpRequest& request, const Answer& answer);
     void pilot_page(const HttpRequest& request, const Answer& answer);
     void pilot_upload(const HttpRequest& request, const Answer& answer);
+    void crews(const HttpRequest& request, const Answer& answer);
     void manifest(const HttpRequest& request, const Answer& answer);
     void update_file(const HttpRequest& request, const Answer& answer);
     void relay(const HttpRequest& request, const Answer& answer);
