@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
 #include "server/account_store.hpp"
+#include "server/key_hash.hpp"
 
 namespace {
 constexpr const char* SESSION_ENDED = "This device is no longer signed in. Sign in again.";
@@ -192,8 +194,8 @@ struct CrewWork {
                     const char* role) {
         sql.run("DELETE FROM crew_applications WHERE member_id = $1", {member_id});
         sql.run(
-            "INSERT INTO crew_members (member_id, crew_id, name, role, joined_at) VALUES ($1, $2, $3, $4, "
-            "$5)",
+            "INSERT INTO crew_members (member_id, crew_id, name, role, pilot_id, joined_at)"
+            " VALUES ($1, $2, $3, $4, '', $5)",
             {member_id, crew_id, name, std::string(role), now});
     }
 
@@ -249,6 +251,42 @@ struct CrewWork {
             {member_id, change});
     }
 
+    // The pilot record the request proves with its key, tied to the member; its points of today
+    // join the member's history.
+    void note_pilot() {
+        const std::string pilot_id = text_field(fields(), "pilot_id");
+        const std::string auth_key = text_field(fields(), "auth_key");
+        if (self.crew_id.empty() || !is_hex_id(pilot_id) || auth_key.empty()) return;
+        const auto pilot = sql.rows("SELECT auth_hash FROM pilots WHERE pilot_id = $1", {pilot_id});
+        if (pilot.empty() || !KeyHash::matches(auth_key, pilot[0].at(0))) return;
+        sql.run("UPDATE crew_members SET pilot_id = $2 WHERE member_id = $1", {self.member_id, pilot_id});
+        sql.run(
+            "INSERT INTO crew_impact (member_id, day, points) SELECT $1, $2, base_points FROM pilots"
+            " WHERE pilot_id = $3 ON CONFLICT (member_id, day) DO UPDATE SET points = excluded.points",
+            {self.member_id, now / 86400, pilot_id});
+    }
+
+    // The crew's score: what each member's points grew by in the last 30 days while a member.
+    void update_impact(const std::string& crew_id) {
+        const std::int64_t first_day = (now - CrewStore::IMPACT_SECONDS) / 86400;
+        const auto rows = sql.rows(
+            "SELECT i.member_id, i.points FROM crew_impact i JOIN crew_members m ON m.member_id = i.member_id"
+            " WHERE m.crew_id = $1 AND i.day >= $2 AND i.day >= m.joined_at / 86400 ORDER BY i.member_id, "
+            "i.day",
+            {crew_id, first_day});
+        double score = 0;
+        for (std::size_t i = 0; i < rows.size();) {
+            std::size_t last = i;
+            while (last + 1 < rows.size() && rows[last + 1].at(0) == rows[i].at(0)) ++last;
+            score += std::max(
+                std::strtod(rows[last].at(1).c_str(), nullptr) - std::strtod(rows[i].at(1).c_str(), nullptr),
+                0.0);
+            i = last + 1;
+        }
+        sql.run("UPDATE crews SET score = $2 WHERE crew_id = $1",
+                {crew_id, static_cast<std::int64_t>(score)});
+    }
+
     // Payouts follow the pilot from crew to crew within one week.
     std::int64_t paid_this_week(const std::string& member_id) {
         const auto found = sql.rows(
@@ -286,9 +324,8 @@ std::optional<CrewStore::Outcome> create(CrewWork& work) {
     const std::string crew_id = random_hex(16);
     if (crew_id.empty()) return refused(503, CrewStore::BUSY);
     work.sql.run(
-        "INSERT INTO crews (crew_id, name, name_key, tag, description, recruitment, tax_rate, balance, "
-        "taxed_until,"
-        " created_at) VALUES ($1, $2, $3, $4, $5, $6, 0, 0, $7, $8)",
+        "INSERT INTO crews (crew_id, name, name_key, tag, description, recruitment, tax_rate, balance,"
+        " taxed_until, score, created_at) VALUES ($1, $2, $3, $4, $5, $6, 0, 0, $7, 0, $8)",
         {crew_id, name, lower(name), tag, description, recruitment, CrewStore::period_end(work.now),
          work.now});
     work.add_member(crew_id, work.self.member_id, work.self.name, "leader");
@@ -329,6 +366,7 @@ std::optional<CrewStore::Outcome> leave(CrewWork& work) {
     if (work.self.role == "leader" && members > 1)
         return refused(409, "Leaders must transfer leadership before leaving other members.");
     work.sql.run("DELETE FROM crew_members WHERE member_id = $1", {work.self.member_id});
+    work.update_impact(work.self.crew_id);
     if (members <= 1)
         for (const char* table : {"crew_applications", "crew_bank_log", "crews"})
             work.sql.run(std::string("DELETE FROM ") + table + " WHERE crew_id = $1", {work.self.crew_id});
@@ -486,7 +524,7 @@ Value member_rows(Sql& sql, std::string_view table, const std::string& crew_id) 
 
 constexpr const char* CREW_COLUMNS =
     "c.crew_id, c.tag, c.name, c.description, c.recruitment, c.tax_rate,"
-    " (SELECT COUNT(*) FROM crew_members m WHERE m.crew_id = c.crew_id)";
+    " (SELECT COUNT(*) FROM crew_members m WHERE m.crew_id = c.crew_id), c.score";
 
 Value crew_card(const SqlRow& row) {
     return Value(Value::Dictionary{{"id", row.at(0)},
@@ -495,7 +533,7 @@ Value crew_card(const SqlRow& row) {
                                    {"description", row.at(3)},
                                    {"recruitment", row.at(4)},
                                    {"members", whole(row.at(6))},
-                                   {"score", 0}});
+                                   {"score", whole(row.at(7))}});
 }
 }  // namespace
 
@@ -526,7 +564,7 @@ struct ReplyBuilder {
     void standings() {
         const auto rows =
             sql.rows(std::string("SELECT ") + CREW_COLUMNS +
-                         " FROM crews c ORDER BY c.created_at, c.crew_id LIMIT $1 OFFSET $2",
+                         " FROM crews c ORDER BY c.score DESC, c.created_at, c.crew_id LIMIT $1 OFFSET $2",
                      {CrewStore::STANDINGS_PAGE, work.request.page * CrewStore::STANDINGS_PAGE});
         Value::Array list;
         for (const SqlRow& row : rows) {
@@ -673,6 +711,10 @@ CrewStore::Outcome CrewStore::run(Database& database, const CrewRequest& request
     if (!refusal && member)
         if (const Operation operation = operation_named(request.operation)) refusal = operation(work);
     if (!refusal && member) work.load_membership();
+    if (!refusal && !work.self.crew_id.empty()) {
+        work.note_pilot();
+        work.update_impact(work.self.crew_id);
+    }
     Outcome outcome = refusal ? *refusal : Outcome{200, ReplyBuilder{work, work.sql}.build(), {}};
     if (work.sql.failed) {
         database.rollback();

@@ -80,13 +80,15 @@ const std::vector<SchemaMigrations::Step>& SchemaMigrations::steps() {
          " tax_rate BIGINT NOT NULL,"   // percent, 0 to 5
          " balance BIGINT NOT NULL,"
          " taxed_until BIGINT NOT NULL,"  // Unix seconds of the last 8-hour period settled
+         " score BIGINT NOT NULL,"        // the members' rank points gained in the last 30 days
          " created_at BIGINT NOT NULL)"},
         {10,
          "CREATE TABLE crew_members ("
          " member_id TEXT PRIMARY KEY,"
          " crew_id TEXT NOT NULL,"
          " name TEXT NOT NULL,"
-         " role TEXT NOT NULL,"  // "leader", "officer" or "member"
+         " role TEXT NOT NULL,"      // "leader", "officer" or "member"
+         " pilot_id TEXT NOT NULL,"  // the shared pilot record the member proved, or ""
          " joined_at BIGINT NOT NULL)"},
         {11, "CREATE INDEX crew_members_by_crew ON crew_members (crew_id)"},
         {12,
@@ -124,6 +126,13 @@ const std::vector<SchemaMigrations::Step>& SchemaMigrations::steps() {
          " saved_total BIGINT NOT NULL,"
          " revision BIGINT NOT NULL,"
          " total BIGINT NOT NULL)"},
+        // A member's pilot rank points (without the days of service) as last seen each day.
+        {17,
+         "CREATE TABLE crew_impact ("
+         " member_id TEXT NOT NULL,"
+         " day BIGINT NOT NULL,"
+         " points DOUBLE PRECISION NOT NULL,"
+         " PRIMARY KEY (member_id, day))"},
     };
     return list;
 }

@@ -11,6 +11,7 @@
 #include "server/crew_store.hpp"
 #include "server/database.hpp"
 #include "server/host_fixture.hpp"
+#include "server/key_hash.hpp"
 
 using namespace host_test;
 
@@ -235,8 +236,9 @@ TEST_P(CrewApiTest, ACrewHoldsFiftyPilots) {
     const std::string crew = found_crew(leader, "Full Crew", "FULL");
     for (int i = 1; i < CrewStore::MAX_MEMBERS; ++i)
         execute(
-            "INSERT INTO crew_members (member_id, crew_id, name, role, joined_at) VALUES ($1, $2, $3, "
-            "'member', 0)",
+            "INSERT INTO crew_members (member_id, crew_id, name, role, pilot_id, joined_at) VALUES ($1, $2, "
+            "$3, "
+            "'member', '', 0)",
             {std::string(30, 'e') + std::to_string(10 + i), crew, "filler" + std::to_string(i)});
     const Reply refused = send(late, "join", Value::Dictionary{{"crew_id", crew}});
     EXPECT_EQ(refused.status, 409);
@@ -302,6 +304,36 @@ TEST_P(CrewApiTest, ASignedInCloudSaveSetsTheShardsTheTaxTakes) {
     execute("UPDATE crews SET taxed_until = $1", {last - CrewStore::TAX_PERIOD_SECONDS});
     execute("UPDATE crew_members SET joined_at = 0");
     EXPECT_EQ(bank_number(send(leader, "refresh"), "balance"), 100);
+}
+
+TEST_P(CrewApiTest, CrewsRankByThePointsTheirPilotsGainedInThirtyDays) {
+    const Pilot ace = signup("leader_nine");
+    const Pilot idle = signup("leader_ten");
+    found_crew(ace, "Rising Crew", "RISE");
+    found_crew(idle, "Idle Crew", "IDLE");
+    const std::string pilot_id(32, '7'), auth_key(64, '8');
+    execute(
+        "INSERT INTO pilots (pilot_id, auth_hash, name, xp, honor, base_points, pilot_points, gate_mask, "
+        "gate_alpha,"
+        " gate_beta, gate_gamma, gate_delta, ship_rating, appearance, created_at, uploaded_ms)"
+        " VALUES ($1, $2, 'Ace', 0, 0, 250, 0, 0, 0, 0, 0, 0, 1, '{}', 0, 0)",
+        {pilot_id, KeyHash::of(auth_key)});
+    const std::int64_t today = std::time(nullptr) / 86400;
+    execute("UPDATE crew_members SET joined_at = 0");
+    execute("INSERT INTO crew_impact (member_id, day, points) VALUES ($1, $2, 100)", {ace.id, today - 3});
+    execute("INSERT INTO crew_impact (member_id, day, points) VALUES ($1, $2, 0)", {ace.id, today - 40});
+    // A wrong key proves nothing; the pilot's own key adds today's points.
+    send(ace, "refresh", Value::Dictionary{{"pilot_id", pilot_id}, {"auth_key", std::string(64, '9')}});
+    EXPECT_EQ(scalar("SELECT pilot_id FROM crew_members WHERE member_id = $1", {ace.id}), "");
+    const Reply ranked =
+        send(ace, "refresh", Value::Dictionary{{"pilot_id", pilot_id}, {"auth_key", auth_key}});
+    const Value body = parsed(ranked);
+    EXPECT_EQ(Json::get_int(*body.get("crew"), "score"), 150);
+    const Value::Array& standings = *body.get("standings")->as_array();
+    ASSERT_EQ(standings.size(), 2u);
+    EXPECT_EQ(Json::get_string(standings[0], "tag"), "RISE");
+    EXPECT_EQ(Json::get_string(standings[1], "tag"), "IDLE");
+    EXPECT_EQ(Json::get_int(body, "crew_total"), 2);
 }
 
 TEST_P(CrewApiTest, APayoutRetriedWithItsRequestIdIsPaidOnce) {
@@ -421,8 +453,8 @@ TEST(CrewSharedDatabase, TwoHostsFillACrewToFiftyAndNoFurther) {
         for (int i = 1; i < CrewStore::MAX_MEMBERS - 2; ++i) {
             const std::vector<SqlParam> params = {std::string(30, 'f') + std::to_string(10 + i), crew};
             ASSERT_TRUE(
-                db->execute("INSERT INTO crew_members (member_id, crew_id, name, role, joined_at)"
-                            " VALUES ($1, $2, 'filler', 'member', 0)",
+                db->execute("INSERT INTO crew_members (member_id, crew_id, name, role, pilot_id, joined_at)"
+                            " VALUES ($1, $2, 'filler', 'member', '', 0)",
                             params, changed, error))
                 << error;
         }
