@@ -9,10 +9,10 @@
 
 #include "network/crew_identity.hpp"
 #include "network/net_protocol.hpp"
+#include "network/pilot_proof.hpp"
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
 #include "server/account_store.hpp"
-#include "server/key_hash.hpp"
 
 namespace {
 constexpr const char* SESSION_ENDED = "This device is no longer signed in. Sign in again.";
@@ -251,14 +251,14 @@ struct CrewWork {
             {member_id, change});
     }
 
-    // The pilot record the request proves with its key, tied to the member; its points of today
-    // join the member's history.
+    // The shared pilot record the request proves is the player's, tied to the member; its
+    // points of today join the member's history.
     void note_pilot() {
         const std::string pilot_id = text_field(fields(), "pilot_id");
-        const std::string auth_key = text_field(fields(), "auth_key");
-        if (self.crew_id.empty() || !is_hex_id(pilot_id) || auth_key.empty()) return;
+        const std::string proof = text_field(fields(), "pilot_proof");
+        if (self.crew_id.empty() || !is_hex_id(pilot_id) || proof.empty()) return;
         const auto pilot = sql.rows("SELECT auth_hash FROM pilots WHERE pilot_id = $1", {pilot_id});
-        if (pilot.empty() || !KeyHash::matches(auth_key, pilot[0].at(0))) return;
+        if (pilot.empty() || !PilotProof::matches(pilot[0].at(0), request.token, proof)) return;
         sql.run("UPDATE crew_members SET pilot_id = $2 WHERE member_id = $1", {self.member_id, pilot_id});
         sql.run(
             "INSERT INTO crew_impact (member_id, day, points) SELECT $1, $2, base_points FROM pilots"

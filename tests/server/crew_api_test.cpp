@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "network/pilot_proof.hpp"
 #include "platform/json.hpp"
 #include "server/crew_store.hpp"
 #include "server/database.hpp"
@@ -322,11 +323,16 @@ TEST_P(CrewApiTest, CrewsRankByThePointsTheirPilotsGainedInThirtyDays) {
     execute("UPDATE crew_members SET joined_at = 0");
     execute("INSERT INTO crew_impact (member_id, day, points) VALUES ($1, $2, 100)", {ace.id, today - 3});
     execute("INSERT INTO crew_impact (member_id, day, points) VALUES ($1, $2, 0)", {ace.id, today - 40});
-    // A wrong key proves nothing; the pilot's own key adds today's points.
-    send(ace, "refresh", Value::Dictionary{{"pilot_id", pilot_id}, {"auth_key", std::string(64, '9')}});
+    // A proof from another key or another session proves nothing; the pilot's own adds today's points.
+    send(ace, "refresh",
+         Value::Dictionary{{"pilot_id", pilot_id},
+                           {"pilot_proof", PilotProof::of(std::string(64, '9'), ace.token)}});
+    send(ace, "refresh",
+         Value::Dictionary{{"pilot_id", pilot_id}, {"pilot_proof", PilotProof::of(auth_key, idle.token)}});
     EXPECT_EQ(scalar("SELECT pilot_id FROM crew_members WHERE member_id = $1", {ace.id}), "");
     const Reply ranked =
-        send(ace, "refresh", Value::Dictionary{{"pilot_id", pilot_id}, {"auth_key", auth_key}});
+        send(ace, "refresh",
+             Value::Dictionary{{"pilot_id", pilot_id}, {"pilot_proof", PilotProof::of(auth_key, ace.token)}});
     const Value body = parsed(ranked);
     EXPECT_EQ(Json::get_int(*body.get("crew"), "score"), 150);
     const Value::Array& standings = *body.get("standings")->as_array();
