@@ -231,6 +231,34 @@ TEST_P(CrewApiTest, ApplicationsRolesAndLeavingFollowTheCrewRules) {
     EXPECT_EQ(parsed(client.get(host->url())).get("directory")->size(), 0u);
 }
 
+TEST_P(CrewApiTest, ABoardRecruitmentDemotionAndADeclinedApplication) {
+    const Pilot leader = signup("leader_eleven");
+    const Pilot officer = signup("officer_eleven");
+    const Pilot applicant = signup("applicant_eleven");
+    const std::string crew = found_crew(leader, "Board Crew", "BRD");
+    ASSERT_EQ(send(officer, "join", Value::Dictionary{{"crew_id", crew}}).status, 200);
+    ASSERT_EQ(send(leader, "promote", Value::Dictionary{{"member_id", officer.id}}).status, 200);
+    ASSERT_EQ(send(leader, "demote", Value::Dictionary{{"member_id", officer.id}}).status, 200);
+    EXPECT_EQ(send(leader, "recruitment", Value::Dictionary{{"recruitment", "closed"}}).status, 422);
+    const Reply closed = send(leader, "recruitment", Value::Dictionary{{"recruitment", "approval"}});
+    ASSERT_EQ(closed.status, 200) << closed.body;
+    EXPECT_EQ(Json::get_string(*parsed(closed).get("crew"), "recruitment"), "approval");
+    ASSERT_EQ(send(applicant, "join", Value::Dictionary{{"crew_id", crew}}).status, 200);
+    EXPECT_EQ(send(officer, "reject", Value::Dictionary{{"member_id", applicant.id}}).status, 403);
+    ASSERT_EQ(send(leader, "reject", Value::Dictionary{{"member_id", applicant.id}}).status, 200);
+    EXPECT_EQ(send(leader, "accept", Value::Dictionary{{"member_id", applicant.id}}).status, 404);
+    // Another pilot views the crew's board: its roster, no tax rate of a crew not theirs.
+    const Reply board = send(applicant, "refresh", Value::Dictionary{}, crew);
+    ASSERT_EQ(board.status, 200) << board.body;
+    const Value body = parsed(board);
+    ASSERT_TRUE(body.get("board") && body.get("board")->is_dictionary());
+    EXPECT_EQ(body.get("board")->get("members")->size(), 2u);
+    EXPECT_EQ(body.get("board")->get("tax_rate"), nullptr);
+    EXPECT_EQ(client.get(host->url("", crew)).status, 200);
+    EXPECT_EQ(parsed(client.get(host->url("", crew))).get("board"), nullptr);
+    EXPECT_EQ(client.get(host->url("", "NOTHEX")).status, 400);
+}
+
 TEST_P(CrewApiTest, ACrewHoldsFiftyPilots) {
     const Pilot leader = signup("leader_four");
     const Pilot late = signup("late_four");
