@@ -426,8 +426,9 @@ void LeaderboardScreen::crew_table(Main& g, Canvas& canvas) {
         const double y = line.y + line.h / 2 + 5;
         g.txt(canvas, std::to_string(crews.page * Leaderboard::PAGE_ROWS + static_cast<int>(i) + 1), {76, y},
               14, Main::WHITE);
+        // Crew names are drawn as typed.
         CommandUi::fit(g, canvas, "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
-                       {130, y}, 650, 14, Main::CYAN);
+                       {130, y}, 650, 14, Main::CYAN, false);
         g.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "score"))), {820, y}, 14,
               Main::WHITE);
         g.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "members"))), {1040, y}, 14,
