@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/json.hpp"
+#include "server/crew_store.hpp"
 #include "server/json_members.hpp"
 #include "server/pilot_query.hpp"
 #include "server/pilot_store.hpp"
@@ -75,6 +76,23 @@ HttpResponse pilot_reply(const PilotStore::Outcome& outcome) {
     return response;
 }
 
+// The engine's own words, never a statement's values.
+void log_database(const std::string& error) {
+    if (!error.empty()) std::cerr << ("vesk-host: database: " + error + "\n") << std::flush;
+}
+
+HttpResponse crew_reply(const CrewStore::Outcome& outcome) {
+    log_database(outcome.database_error);
+    HttpResponse response = HostRouter::json_reply(outcome.status, json_text(outcome.body));
+    if (outcome.status == 503)
+        response.headers.emplace_back("Retry-After", std::to_string(HostRouter::RETRY_AFTER_SECONDS));
+    return response;
+}
+
+HttpResponse crew_refusal(int status, const char* error) {
+    return crew_reply({status, Value::Dictionary{{"error", error}}, {}});
+}
+
 std::int64_t unix_milliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -118,6 +136,8 @@ const std::vector<HostRouter::Route>& HostRouter::routes() {
         {"/api/account", false, "POST", &HostRouter::account},
         {"/api/pilots", false, "GET", &HostRouter::pilot_page},
         {"/api/pilots", false, "POST", &HostRouter::pilot_upload},
+        {"/api/crews", false, "GET", &HostRouter::crews},
+        {"/api/crews", false, "POST", &HostRouter::crews},
         {"/app-version.json", false, "GET", &HostRouter::manifest},
         {"/update/", true, "GET", &HostRouter::update_file},
         {"/relay", false, "GET", &HostRouter::relay},
@@ -181,10 +201,16 @@ void HostRouter::cloud_save(const HttpRequest& request, const Answer& answer) {
     if (!parsed) return answer.send(refused_reply(answer, 400, "bad_request", refusal));
     answer.entry().operation = parsed->operation;
     if (parsed->version < settings.minimum_code) return answer.send(reason_reply(409, "update_required"));
-    const bool queued = database.submit([answer, parsed = std::move(*parsed)](Database* connection) {
+    const std::string token = CrewRequest::bearer(request.authorization);
+    const bool queued = database.submit([answer, token, parsed = std::move(*parsed)](Database* connection) {
         if (!connection) return answer.send(unavailable_reply("storage_busy"));
-        answer.send(
-            cloud_save_reply(parsed.operation, CloudSaveStore::run(*connection, parsed, std::time(nullptr))));
+        const CloudSaveStore::Outcome outcome = CloudSaveStore::run(*connection, parsed, std::time(nullptr));
+        // The crew bank taxes the shards of the signed-in player's last save.
+        if (outcome.status == 200 && parsed.operation == "save" && !token.empty())
+            log_database(
+                CrewStore::note_saved_wallet(*connection, token, parsed.wallet_snapshot, std::time(nullptr))
+                    .database_error);
+        answer.send(cloud_save_reply(parsed.operation, outcome));
     });
     if (!queued) answer.send(unavailable_reply("storage_busy"));
 }
@@ -241,6 +267,25 @@ void HostRouter::pilot_upload(const HttpRequest& request, const Answer& answer) 
             answer.send(pilot_reply(PilotStore::upload(*connection, payload, page, unix_milliseconds())));
         });
     if (!queued) answer.send(unavailable_reply("storage_busy"));
+}
+
+void HostRouter::crews(const HttpRequest& request, const Answer& answer) {
+    Refusal refusal;
+    std::optional<CrewRequest> parsed = CrewRequest::parse_query(request.target, refusal);
+    const bool post = request.method == "POST";
+    if (parsed && post && !json_content(request.content_type))
+        return answer.send(reason_reply(415, "json_only"));
+    if (parsed && post && !CrewRequest::parse_body(*parsed, request.body, refusal)) parsed.reset();
+    if (!parsed) return answer.send(refused_reply(answer, 400, "bad_request", refusal));
+    answer.entry().operation = parsed->operation;
+    if (parsed->version < settings.minimum_code)
+        return answer.send(crew_refusal(409, CrewStore::UPDATE_REQUIRED));
+    parsed->token = CrewRequest::bearer(request.authorization);
+    const bool queued = database.submit([answer, parsed = std::move(*parsed)](Database* connection) {
+        if (!connection) return answer.send(crew_refusal(503, CrewStore::BUSY));
+        answer.send(crew_reply(CrewStore::run(*connection, parsed, std::time(nullptr))));
+    });
+    if (!queued) answer.send(crew_refusal(503, CrewStore::BUSY));
 }
 
 void HostRouter::manifest(const HttpRequest&, const Answer& answer) {

@@ -3,9 +3,9 @@
 // and what every request passes first (the per-client rate limit, the body rules). It knows
 // no transport: the HTTP server hands it requests and sends back what it answers. Requests
 // arrive on several network threads at once, so what handlers share (the rate limiter, the
-// package folder, the log) locks for itself. Everything but the cloud save, the accounts and
-// the pilot ranking is answered at once on the thread that read it; their statements wait in
-// the database queue and answer from its worker.
+// package folder, the log) locks for itself. Everything but the cloud save, the accounts, the
+// pilot ranking and the crews is answered at once on the thread that read it; their statements
+// wait in the database queue and answer from its worker.
 
 #include <chrono>
 #include <functional>
@@ -75,6 +75,7 @@ private:
     void account(const HttpRequest& request, const Answer& answer);
     void pilot_page(const HttpRequest& request, const Answer& answer);
     void pilot_upload(const HttpRequest& request, const Answer& answer);
+    void crews(const HttpRequest& request, const Answer& answer);
     void manifest(const HttpRequest& request, const Answer& answer);
     void update_file(const HttpRequest& request, const Answer& answer);
     void relay(const HttpRequest& request, const Answer& answer);

@@ -67,6 +67,72 @@ const std::vector<SchemaMigrations::Step>& SchemaMigrations::steps() {
          "CREATE TABLE account_recovery_requests ("
          " email_index TEXT PRIMARY KEY,"
          " sent_at BIGINT NOT NULL)"},
+        // Public crews. A member is an account (its id); a pilot is in one crew at most and
+        // has one pending application at most.
+        {9,
+         "CREATE TABLE crews ("
+         " crew_id TEXT PRIMARY KEY,"
+         " name TEXT NOT NULL,"
+         " name_key TEXT NOT NULL UNIQUE,"  // lower case: one name whatever its capitals
+         " tag TEXT NOT NULL UNIQUE,"
+         " description TEXT NOT NULL,"
+         " recruitment TEXT NOT NULL,"  // "open" or "approval"
+         " tax_rate BIGINT NOT NULL,"   // percent, 0 to 5
+         " balance BIGINT NOT NULL,"
+         " taxed_until BIGINT NOT NULL,"  // Unix seconds of the last 8-hour period settled
+         " score BIGINT NOT NULL,"        // the members' rank points gained in the last 30 days
+         " created_at BIGINT NOT NULL)"},
+        {10,
+         "CREATE TABLE crew_members ("
+         " member_id TEXT PRIMARY KEY,"
+         " crew_id TEXT NOT NULL,"
+         " name TEXT NOT NULL,"
+         " role TEXT NOT NULL,"      // "leader", "officer" or "member"
+         " pilot_id TEXT NOT NULL,"  // the shared pilot record the member proved, or ""
+         " joined_at BIGINT NOT NULL)"},
+        {11, "CREATE INDEX crew_members_by_crew ON crew_members (crew_id)"},
+        {12,
+         "CREATE TABLE crew_applications ("
+         " member_id TEXT PRIMARY KEY,"
+         " crew_id TEXT NOT NULL,"
+         " name TEXT NOT NULL,"
+         " created_at BIGINT NOT NULL)"},
+        {13,
+         "CREATE TABLE crew_bank_log ("
+         " entry_id TEXT PRIMARY KEY,"  // "tax:<crew>:<member>:<period>" or "payout:<request id>"
+         " crew_id TEXT NOT NULL,"
+         " kind TEXT NOT NULL,"
+         " member_id TEXT NOT NULL,"
+         " amount BIGINT NOT NULL,"
+         " reason TEXT NOT NULL,"
+         " name TEXT NOT NULL,"
+         " actor TEXT NOT NULL,"
+         " created_at BIGINT NOT NULL)"},
+        {14, "CREATE INDEX crew_bank_log_by_crew ON crew_bank_log (crew_id, created_at)"},
+        // Every payout ever made, so a retried request id is paid once, even after its crew ends.
+        {15,
+         "CREATE TABLE crew_payouts ("
+         " request_id TEXT PRIMARY KEY,"
+         " crew_id TEXT NOT NULL,"
+         " member_id TEXT NOT NULL,"
+         " amount BIGINT NOT NULL,"
+         " actor_id TEXT NOT NULL)"},
+        // Each member's bank wallet (the sum of payouts less taxes, with its revision) and the
+        // shards of the last cloud save, with the bank total that save had applied.
+        {16,
+         "CREATE TABLE crew_wallets ("
+         " member_id TEXT PRIMARY KEY,"
+         " saved BIGINT NOT NULL,"
+         " saved_total BIGINT NOT NULL,"
+         " revision BIGINT NOT NULL,"
+         " total BIGINT NOT NULL)"},
+        // A member's pilot rank points (without the days of service) as last seen each day.
+        {17,
+         "CREATE TABLE crew_impact ("
+         " member_id TEXT NOT NULL,"
+         " day BIGINT NOT NULL,"
+         " points DOUBLE PRECISION NOT NULL,"
+         " PRIMARY KEY (member_id, day))"},
     };
     return list;
 }

@@ -313,7 +313,3 @@ void Leaderboard::click(Vec2 p) {
     for (std::size_t i = 0; i < rects.size(); ++i)
         if (rects[i].contains(p)) return activate(static_cast<int>(i));
 }
-
-void Leaderboard::show_unavailable() {
-    if (g && g->prefs) g->prefs->show_notice(UNAVAILABLE_NOTICE);
-}

@@ -45,8 +45,6 @@ public:
     static constexpr const char* UPDATE_STATUS = "Update Vesk Korvex to access the shared leaderboard.";
     static constexpr const char* ACCEPTED_STATUS =
         "Rank badges refresh automatically, including during runs.";
-    // The crew ranking needs the public crews service, which this build does not reach yet.
-    static constexpr const char* UNAVAILABLE_NOTICE = "The crew ranking is not available in this build yet.";
     static constexpr const char* OWN_PROFILE_STATUS = "Your live career statistics / saved locally.";
     static constexpr const char* PUBLIC_PROFILE_STATUS =
         "Public profile / ship and stats from the latest leaderboard sync.";
@@ -92,7 +90,6 @@ public:
     void click(Vec2 p);
     // Pages of the ranking: the total over 8, rounded up, at least 1.
     int page_count() const;
-    void show_unavailable();
     bool shows_public_profile() const { return tab == PROFILE_TAB && !viewed_pilot_id.empty(); }
 
     // Only without user arguments, with "--web-qa" or with "--leaderboard-http-test".

@@ -7,6 +7,7 @@
 #include "core/main.hpp"
 #include "network/crew_identity.hpp"
 #include "online/leaderboard.hpp"
+#include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
 #include "platform/json.hpp"
 #include "presentation/command_ui.hpp"
@@ -49,7 +50,10 @@ bool own_profile_tab(const Main& g) { return on_profile(g) && !public_profile(g)
 bool public_profile_tab(const Main& g) { return on_profile(g) && public_profile(g); }
 // Tabs 0, 1 and 4 share the header, SYNC and REFRESH.
 bool ranking_tabs(const Main& g) { return g.leaderboard && !on_profile(g) && !on_skills(g); }
+bool on_crews(const Main& g) { return tab(g) == Leaderboard::CREW_RANKING_TAB && g.public_crews; }
+std::int64_t crew_total(const Main& g) { return Json::get_int(g.public_crews->data, "crew_total"); }
 bool paged(const Main& g) {
+    if (on_crews(g)) return crew_total(g) > Leaderboard::PAGE_ROWS;
     return tab(g) == Leaderboard::RANKING_TAB && g.leaderboard->total > Leaderboard::PAGE_ROWS;
 }
 
@@ -82,13 +86,28 @@ void formula_tab(Main& g) {
     show_tab(g, Leaderboard::FORMULA_TAB);
 }
 
-// The crew ranking needs the public crews service.
+// The crew ranking is the public crews' standings.
 void crew_rank(Main& g) {
     board(g).return_to_crew = false;
-    board(g).show_unavailable();
+    show_tab(g, Leaderboard::CREW_RANKING_TAB);
+    if (!g.public_crews) return;
+    g.public_crews->page = 0;
+    g.public_crews->send();
+}
+
+void refresh_tab(Main& g) {
+    if (on_crews(g)) return g.public_crews->send();
+    board(g).refresh();
 }
 
 void turn_page(Main& g, int step) {
+    if (on_crews(g)) {
+        const int count = static_cast<int>(
+            std::max<std::int64_t>(1, (crew_total(g) + Leaderboard::PAGE_ROWS - 1) / Leaderboard::PAGE_ROWS));
+        PublicCrews& crews = *g.public_crews;
+        crews.page = ((crews.page + step) % count + count) % count;
+        return crews.send();
+    }
     Leaderboard& leaderboard = board(g);
     const int count = leaderboard.page_count();
     leaderboard.page = ((leaderboard.page + step) % count + count) % count;
@@ -149,7 +168,7 @@ const std::array<Control, 19> LeaderboardScreen::CONTROLS = {{
      .label = "REFRESH RANKINGS",
      .focus = focus_of(Id::refresh),
      .shown = ranking_tabs,
-     .action = [](Main& g) { board(g).refresh(); }},
+     .action = refresh_tab},
     {.id = Id::global,
      .rect = {60, 218, 250, 36},
      .label = "PILOT RANKING",
@@ -259,6 +278,8 @@ void LeaderboardScreen::ranking_page(Main& g, Canvas& canvas) {
         formula(g, canvas);
     else if (leaderboard.tab == Leaderboard::RANKING_TAB)
         pilot_table(g, canvas);
+    else if (on_crews(g))
+        crew_table(g, canvas);
     g.button(canvas, control(Id::back).rect, control(Id::back).label, Main::CYAN);
     if (paged(g)) {
         g.button(canvas, control(Id::previous).rect, control(Id::previous).label, Main::CYAN);
@@ -389,9 +410,37 @@ void LeaderboardScreen::profile_buttons(Main& g, Canvas& canvas) {
     }
 }
 
+void LeaderboardScreen::crew_table(Main& g, Canvas& canvas) {
+    const PublicCrews& crews = *g.public_crews;
+    constexpr std::array<std::pair<std::string_view, double>, 4> HEADS{
+        {{"#", 76}, {"CREW / SHARED FLEET", 130}, {"30-DAY IMPACT", 820}, {"PILOTS", 1040}}};
+    for (const auto& [head, x] : HEADS) g.txt(canvas, head, {x, 286}, 11, Main::MUTED);
+    const Value* standings = crews.data.get("standings");
+    const Value::Array empty;
+    const Value::Array& rows = standings && standings->is_array() ? *standings->as_array() : empty;
+    if (rows.empty()) g.centered(canvas, "No crews published yet", 450, 18, Main::MUTED);
+    for (std::size_t i = 0; i < std::min<std::size_t>(ROWS, rows.size()); ++i) {
+        const Rect2 line = row_rect(static_cast<int>(i));
+        const Value& row = rows[i];
+        UiTheme::draw_panel(canvas, line, UiTheme::SURFACE, UiTheme::EDGE);
+        const double y = line.y + line.h / 2 + 5;
+        g.txt(canvas, std::to_string(crews.page * Leaderboard::PAGE_ROWS + static_cast<int>(i) + 1), {76, y},
+              14, Main::WHITE);
+        // Crew names are drawn as typed.
+        CommandUi::fit(g, canvas, "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
+                       {130, y}, 650, 14, Main::CYAN, false);
+        g.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "score"))), {820, y}, 14,
+              Main::WHITE);
+        g.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "members"))), {1040, y}, 14,
+              Main::WHITE);
+    }
+    g.txt(canvas, formatted("PAGE %d / %lld CREWS", crews.page + 1, static_cast<long long>(crew_total(g))),
+          {615, 668}, 14, Main::WHITE);
+}
+
 void LeaderboardScreen::foot(Main& g, Canvas& canvas) {
-    CommandUi::fit(g, canvas, g.leaderboard->status, STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
-                   Main::MUTED);
+    const std::string& status = on_crews(g) ? g.public_crews->status : g.leaderboard->status;
+    CommandUi::fit(g, canvas, status, STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13, Main::MUTED);
 }
 
 void LeaderboardScreen::draw_home(Main& g, Canvas& canvas) {

@@ -65,6 +65,7 @@ private:
     static void tab_buttons(Main& g, Canvas& canvas);
     static void pilot_table(Main& g, Canvas& canvas);
     static void pilot_line(Main& g, Canvas& canvas, int index);
+    static void crew_table(Main& g, Canvas& canvas);
     static void formula(Main& g, Canvas& canvas);
     static void profile_buttons(Main& g, Canvas& canvas);
     static void foot(Main& g, Canvas& canvas);
