@@ -57,7 +57,9 @@ bool AccountClient::fresh_runner_after_logout = false;
 
 AccountClient::AccountClient() : Node("AccountClient"), endpoint(BuildInfo::SITE() + "/api/account") {}
 
-AccountClient::~AccountClient() = default;
+AccountClient::~AccountClient() {
+    if (form) form->forget_client();
+}
 
 void AccountClient::setup(Main& game) {
     g = &game;

@@ -118,7 +118,7 @@ AccountForm::AccountForm(AccountClient& client) : VBoxContainer("AccountForm"), 
 }
 
 AccountForm::~AccountForm() {
-    if (account.form == this) account.form = nullptr;
+    if (!client_gone && account.form == this) account.form = nullptr;
 }
 
 Label& AccountForm::text(Control& parent, const std::string& content, int size) {

@@ -36,6 +36,8 @@ public:
 
     explicit AccountForm(AccountClient& client);
     ~AccountForm() override;
+    // The client is going first (the game is being torn down): the form must not reach it.
+    void forget_client() { client_gone = true; }
 
     void refresh();
     void select_mode(const std::string& mode);
@@ -70,5 +72,6 @@ private:
     void copy_recovery();
 
     AccountClient& account;
+    bool client_gone = false;
     bool built = false;
 };
