@@ -11,8 +11,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 \
-  -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1 || exit 1
+"$(dirname "$0")/make_test_certificate.sh" "$work" || exit 1
 "$host" --bind 127.0.0.1 --port 18779 --data "$work/data" --cert "$work/cert.pem" --key "$work/key.pem" \
   >"$work/host.log" 2>&1 &
 host_pid=$!

@@ -220,6 +220,15 @@ vesk_capture(capture-inventory --capture-inventory)
 vesk_self_check(duel_unit 0 "^DUEL_UNIT_REPORT=\\{\"checks\":[1-9][0-9]*,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --duel-self-test)
 # A join where nobody answers fails within its one-second connect time, and the driver passes.
 vesk_self_check(duel_join_failure 0 "^DUEL_NETWORK_REPORT=\\{\"passed\":true,\"role\":\"join-failure\",\"reason\":\"\"" --duel-join-failure ${CMAKE_BINARY_DIR}/duel-join-failure.json --duel-test-port 28597)
+# The address lookup asks a stand-in IP-echo service on loopback (never the internet); the
+# address it answers becomes an invite that reads back to the same address and port.
+add_test(NAME self_check.invite_lookup
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/with_ip_echo.sh ${CMAKE_BINARY_DIR}/invite-lookup
+    ${CMAKE_SOURCE_DIR}/tests/run_self_check.sh $<TARGET_FILE:vesk> 0
+    "^DUEL_NETWORK_REPORT=\\{\"passed\":true,\"role\":\"--invite-lookup-test\",\"reason\":\"\",.*\"flags\":\\{\"lookup_validated\":true,\"invite_round_trip\":true\\}"
+    --invite-lookup-test ${CMAKE_BINARY_DIR}/invite-lookup/report.json --duel-test-port 28588
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(self_check.invite_lookup PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120)
 # Two processes: the host leaves once its guest is verified, named and timed; the guest passes
 # on the host's leaving. Directly on loopback, then through a relay process in a fixed room and
 # with a session code.

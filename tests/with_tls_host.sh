@@ -8,9 +8,7 @@ host=$1 out=$2
 shift 2
 rm -rf "$out"
 mkdir -p "$out/data"
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 \
-  -addext subjectAltName=IP:127.0.0.1 -keyout "$out/key.pem" -out "$out/cert.pem" > /dev/null 2>&1 ||
-  { echo "no test certificate"; exit 1; }
+"$(dirname "$0")/make_test_certificate.sh" "$out" || { echo "no test certificate"; exit 1; }
 timeout 120 "$host" --bind 127.0.0.1 --port 0 --cert "$out/cert.pem" --key "$out/key.pem" --data "$out/data" \
   > "$out/host.log" 2>&1 &
 host_pid=$!

@@ -19,6 +19,7 @@
 #include "platform/display.hpp"
 #include "platform/json.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/os.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
@@ -381,6 +382,7 @@ void Duel::close_network() {
         relay.reset();
     }
     if (link) link->close();
+    if (ip_request) ip_request->cancel();
     chat->close_chat();
     latency_stats.reset();
     last_latency_echo_at = -1000;
@@ -539,6 +541,7 @@ DuelLinkInbox Duel::inbox() {
 
 void Duel::tick(double dt) {
     if (test_manual || coop.active) return;
+    if (ip_request) ip_request->poll();
     if (link) link->poll(inbox());
     latency_tick();
     driver_tick(dt);

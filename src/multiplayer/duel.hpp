@@ -29,9 +29,11 @@
 #include "world/duel_wire.hpp"
 
 class DuelChat;
+class HttpClient;
 class Main;
 class RelayServer;
 class WebSocketConnection;
+struct HttpResult;
 struct RelayTarget;
 
 // This game's part in a two-player game: none before one is set up, both seats here, the host
@@ -154,8 +156,7 @@ public:
     std::string coop_label() const;
     // Opens "guide", remembering the screen to come back to.
     void open_connection_guide();
-    // Lobby actions still to come (invites, the address lookup): they answer that they are not
-    // built.
+    // Lobby actions still to come (the join field): they answer that they are not built.
     void start_online(std::string_view what);
     void show(DuelScreen next);
 
@@ -176,6 +177,20 @@ public:
     RelayServer* local_relay = nullptr;
     void select_ability(int index);
     void set_ready();
+
+    // == Invites (duel_invites.cpp) ==
+    // The LAN address for direct invites: the first private one of `addresses` (192.168.,
+    // 10., 100., then 172.16 to 172.31), else "127.0.0.1".
+    static std::string local_address(const std::vector<std::string>& addresses);
+    static std::string local_address();
+    // The IP-echo service as the lobby names it: its host (and port).
+    static std::string ip_echo_name();
+    // The session code or relay invite on the relay, else a direct invite of the invite
+    // address and the hosting port, to the clipboard.
+    void copy_invite();
+    // Asks the IP-echo service for this host's internet address, without waiting on it.
+    void request_public_ip();
+    std::unique_ptr<HttpClient> ip_request;
     double connect_timer = 0.0;
     int test_port = DEFAULT_PORT;
     // Both pilots as each side tells the other: rank badges, gate ring masks, crew tags (the
@@ -281,6 +296,9 @@ private:
     void record_disconnect(const std::string& reason);
     // Under the session-code switch a driver host writes the code beside its report.
     void record_session_code(const std::string& code);
+    void on_public_ip(const HttpResult& reply);
+    // The lookup driver's verdict: a valid address whose direct invite reads back to it.
+    void finish_lookup_test(bool valid, const std::string& address);
     void tick_local(double dt);
     void tick_host(double dt);
     void tick_guest(double dt);

@@ -1,6 +1,7 @@
 // The duel node's network self-check drivers, each one process of a pair: the host and the
 // guest play two scripted matches against each other; the drop roles end once the link is
-// proven; the join-failure role joins where nobody answers.
+// proven; the join-failure role joins where nobody answers; the lookup role hosts and asks
+// for its internet address.
 
 #include <algorithm>
 #include <chrono>
@@ -21,12 +22,13 @@ constexpr double JOIN_FAILURE_CONNECT_SECONDS = 1.0;
 // The fixed room and key of the relay checks, for drivers that join without a code.
 constexpr const char* TEST_ROOM = "0123456789ab";
 constexpr const char* TEST_KEY = "00112233445566778899aabbccddeeff";
+constexpr const char* LOOKUP_ROLE = "--invite-lookup-test";
 }  // namespace
 
-// The co-op drivers come with the shared run, the address lookup with the lobby's invites.
+// The co-op drivers come with the shared run.
 bool Duel::runs_driver(const std::string& role) const {
     if (role == "host-test" || role == "client-test") return coop_mode.empty();
-    return role == "join-failure" || role == "drop-host" || role == "drop-client";
+    return role == "join-failure" || role == "drop-host" || role == "drop-client" || role == LOOKUP_ROLE;
 }
 
 bool Duel::plays_scripted() const { return test_role == "host-test" || test_role == "client-test"; }
@@ -44,13 +46,14 @@ void Duel::start_driver(const std::string& role, const std::string& report_path)
         break_duration = DRIVER_BREAK_SECONDS;
     }
     if (role == "host-test" && Os::has_argument("--duel-test-embedded-relay")) start_local_relay();
-    if (role == "drop-host" || role == "host-test") {
+    if (role == "drop-host" || role == "host-test" || role == LOOKUP_ROLE) {
         if (relay_url.empty())
             start_host(test_port, "127.0.0.1");
         else if (Os::has_argument("--duel-test-session-code"))
             start_relay_host(relay_url);
         else
             start_relay_host(relay_url, TEST_ROOM, TEST_KEY);
+        if (role == LOOKUP_ROLE && tree()) tree()->call_deferred([this] { request_public_ip(); });
         return;
     }
     if (!code.empty())
@@ -134,6 +137,15 @@ void Duel::finish_network_test() {
                         test_flags.get("chat_slot_0") && test_flags.get("chat_slot_1") &&
                         test_flags.get("guest_name_received");
     write_test_report(passed);
+}
+
+void Duel::finish_lookup_test(bool valid, const std::string& address) {
+    if (test_role != LOOKUP_ROLE) return;
+    const Value expected = Value::Dictionary{{"address", Value(address)}, {"port", Value(test_port)}};
+    const bool round_trip = valid && parse_invite(make_invite(address, test_port)) == expected;
+    test_flags.set("lookup_validated", Value(valid));
+    test_flags.set("invite_round_trip", Value(round_trip));
+    write_test_report(valid && round_trip, valid && round_trip ? "" : status);
 }
 
 void Duel::note_snapshot_evidence() {

@@ -65,7 +65,7 @@ void Duel::start_host(int port, const std::string& bind_address) {
     screen = DuelScreen::lobby;
     status = "Waiting for your friend";
     last_connection = Value::Dictionary{{"kind", Value("host")}, {"port", Value(port)}};
-    invite_address = "127.0.0.1";
+    invite_address = local_address();
 }
 
 void Duel::start_join(std::string_view text) {

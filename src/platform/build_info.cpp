@@ -2,9 +2,16 @@
 
 #include "platform/os.hpp"
 
-std::string BuildInfo::SITE() {
-    std::string site = Os::environment("VESK_SITE").value_or(DEFAULT_SITE);
-    while (!site.empty() && site.back() == '/') site.pop_back();
-    if (site.rfind("https://", 0) != 0 || site.size() <= 8) return DEFAULT_SITE;
-    return site;
+namespace {
+// An https address from the environment variable `name`, else `fallback`.
+std::string secure_setting(const std::string& name, const char* fallback) {
+    std::string address = Os::environment(name).value_or(fallback);
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    if (address.rfind("https://", 0) != 0 || address.size() <= 8) return fallback;
+    return address;
 }
+}  // namespace
+
+std::string BuildInfo::SITE() { return secure_setting("VESK_SITE", DEFAULT_SITE); }
+
+std::string BuildInfo::IP_ECHO() { return secure_setting("VESK_IP_ECHO", DEFAULT_IP_ECHO); }

@@ -18,6 +18,10 @@ public:
     static constexpr const char* DEFAULT_SITE = VESK_BUILD_SITE;
 
     static std::string SITE();
+    // The public IP-echo service the direct lobby asks for the host's internet address; the
+    // VESK_IP_ECHO environment variable overrides it (https only), for a local stand-in.
+    static constexpr const char* DEFAULT_IP_ECHO = "https://api.ipify.org";
+    static std::string IP_ECHO();
     static std::string MANIFEST() { return SITE() + "/app-version.json"; }
     static std::string PROTOCOL() { return std::string("VESK-DUEL-") + VERSION; }
 };

@@ -166,12 +166,13 @@ void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
                 "Keep the code private. Waiting codes expire after 10 minutes; leaving ends the room.",
                 {250, 400}, 13, MUTED);
         } else {
-            DuelScreens::text(canvas, duel, "INVITE ADDRESS  /  UDP " + std::to_string(Duel::DEFAULT_PORT),
+            DuelScreens::text(canvas, duel, "INVITE ADDRESS  /  UDP " + std::to_string(duel.test_port),
                               {250, 300}, 16, MUTED);
             UiTheme::draw_panel(canvas, {250, 317, 590, 46}, UiTheme::BACKDROP, UiTheme::EDGE);
             DuelScreens::text(canvas, duel, duel.invite_address, {264, 347}, 18, UiTheme::TEXT);
             DuelScreens::draw_control(g, canvas, Id::public_address);
-            DuelScreens::text(canvas, duel, "HTTPS lookup via api.ipify.org; does not open router ports.",
+            DuelScreens::text(canvas, duel,
+                              "HTTPS lookup via " + Duel::ip_echo_name() + "; does not open router ports.",
                               {630, 412}, 13, MUTED);
         }
     }

@@ -74,8 +74,8 @@ void paste(Main& g) {
     node(g).start_join(display ? display->clipboard() : std::string());
 }
 void join_back(Main& g) { node(g).screen = DuelScreen::menu; }
-void copy_invite(Main& g) { node(g).start_online("Invites"); }
-void public_address(Main& g) { node(g).start_online("The address lookup"); }
+void copy_invite(Main& g) { node(g).copy_invite(); }
+void public_address(Main& g) { node(g).request_public_ip(); }
 void ready(Main& g) { node(g).set_ready(); }
 template <int Ability>
 void choose_ability(Main& g) {

@@ -122,7 +122,7 @@ TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {
     }
 }
 
-TEST(Duel, CoopDriversAndTheLookupEndWithAFailedReport) {
+TEST(Duel, CoopDriversEndWithAFailedReportWhileTheOthersRun) {
     const struct {
         const char* label;
         std::vector<std::string> arguments;
@@ -137,9 +137,9 @@ TEST(Duel, CoopDriversAndTheLookupEndWithAFailedReport) {
         {"a drop driver runs instead of reporting at once, co-op mode or not",
          {"--duel-drop-host", "r.json", "--duel-test-coop", "endless"},
          ""},
-        {"lookup driver keeps its whole switch",
-         {"--invite-lookup-test", "r.json"},
-         "DUEL_NETWORK_REPORT={\"passed\":false,\"role\":\"--invite-lookup-test\""},
+        {"the lookup driver starts hosting",
+         {"--invite-lookup-test", "r.json", "--duel-test-port", "28612"},
+         ""},
         {"the chat capture is arranged on this computer", {"--capture-duel-chat", "shot.png"}, ""},
         {"a capture arranged on this computer", {"--capture-duel-lobby", "shot.png"}, ""},
         {"driver switch without a path is ignored", {"--duel-host-test"}, ""},

@@ -17,24 +17,11 @@
 #include "network/relay_server.hpp"
 #include "platform/net/http_server.hpp"
 #include "platform/net/net_loop.hpp"
+#include "platform/test_certificate.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct TestCertificate {
-    fs::path certificate, key;
-    bool made = false;
-    TestCertificate(const fs::path& folder, const std::string& name, const std::string& alt) {
-        certificate = folder / (name + "-cert.pem");
-        key = folder / (name + "-key.pem");
-        const std::string command =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=" +
-            name + " -addext subjectAltName=" + alt + " -keyout " + key.string() + " -out " +
-            certificate.string() + " > /dev/null 2>&1";
-        made = std::system(command.c_str()) == 0;
-    }
-};
-
 // An HTTPS server whose "/relay" is the relay, as on the service host.
 class TlsRelay {
 public:
