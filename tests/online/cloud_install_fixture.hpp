@@ -5,6 +5,8 @@
 // may carry `padding` more bytes, so that writing it takes long enough to be cut off.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,21 @@ protected:
             result[target.name] = text.str();
         }
         return result;
+    }
+
+    // Runs the install in a child process that dies at once after step `stop`; 0 for none.
+    // The exit code is 3 after such a stop, 0 for a finished install and 1 for a failed one.
+    int install_stopping_after(int stop) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool done = CloudRestore::install(profile, contents, [stop](int step) {
+                if (step == stop) ::_exit(3);
+            });
+            ::_exit(done ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::size_t padding = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <vector>
@@ -33,16 +34,22 @@ protected:
         return done ? 0 : 1;
     }
 
-    // How long each step of a whole install takes in a child of this process (the last one
-    // until the child has ended), the longest of a few rounds. The steps differ a lot (a
-    // staged copy against a rename), so the kills pick a step first and a moment inside it
-    // next, to reach every step alike.
-    std::vector<Clock::duration> step_times() const {
+    // The child: reports 0 as it begins; exits 0 when the roll-back completed.
+    int recovering(int report) const {
+        if (!KilledChild::report(report, 0)) return 2;
+        return CloudSave::recover_install(profile) ? 0 : 1;
+    }
+
+    // How long each reported step of `work` takes in a child of this process (the last one
+    // until the child has ended), the longest of a few rounds, each after `prepare`. The
+    // steps of an install differ a lot (a staged copy against a rename), so the kills pick a
+    // step first and a moment inside it next, to reach every step alike.
+    std::vector<Clock::duration> step_times(const std::function<void()>& prepare,
+                                            const std::function<int(int report)>& work) const {
         std::vector<Clock::duration> longest;
         for (int round = 0; round < 3; ++round) {
-            empty_folder();
-            write_old_set();
-            KilledChild child([this](int report) { return install_reporting(report); });
+            prepare();
+            KilledChild child(work);
             if (!child.next_report<int>()) ADD_FAILURE() << "the child did not begin";
             std::vector<Clock::duration> times;
             for (auto begun = Clock::now();;) {
@@ -52,18 +59,29 @@ protected:
                 if (!more) break;
             }
             if (child.kill_after(std::chrono::microseconds(0)) || child.exit_code() != 0)
-                ADD_FAILURE() << "an install without a kill failed";
+                ADD_FAILURE() << "a child without a kill failed";
             longest.resize(std::max(longest.size(), times.size()));
             for (std::size_t step = 0; step < times.size(); ++step)
                 longest[step] = std::max(longest[step], times[step]);
         }
         return longest;
     }
+    void old_set_only() const {
+        empty_folder();
+        write_old_set();
+    }
+    // The old set with a restore stopped after step `stop` of its swap, its journal left.
+    void unfinished_restore(int stop) const {
+        old_set_only();
+        if (install_stopping_after(stop) != 3)
+            ADD_FAILURE() << "the install did not stop after step " << stop;
+    }
 };
 }  // namespace
 
 TEST_F(CloudRestoreCrash, AKilledRestoreLeavesTheOldOrTheNewProgressWhole) {
-    const std::vector<Clock::duration> times = step_times();
+    const std::vector<Clock::duration> times =
+        step_times([this] { old_set_only(); }, [this](int report) { return install_reporting(report); });
     ASSERT_EQ(times.size(), 18u + 1u + 18u + 1u + 1u) << "every step and the child's end";
     const unsigned seed = crash_seed();
     SCOPED_TRACE("VESK_CRASH_SEED=" + std::to_string(seed));
@@ -73,8 +91,7 @@ TEST_F(CloudRestoreCrash, AKilledRestoreLeavesTheOldOrTheNewProgressWhole) {
 
     int before_journal = 0, journaled = 0, finished = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
-        empty_folder();
-        write_old_set();
+        old_set_only();
         const int step = after_step(random);
         const auto delay =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double, std::micro>(
@@ -104,4 +121,42 @@ TEST_F(CloudRestoreCrash, AKilledRestoreLeavesTheOldOrTheNewProgressWhole) {
     }
     std::cout << "kills before the journal " << before_journal << ", during the swap " << journaled
               << ", after the install " << finished << "\n";
+}
+
+// The start-up after such a kill can be killed too, inside its roll-back: the one after it
+// must still finish the roll-back and find the old set whole.
+TEST_F(CloudRestoreCrash, AKilledRollBackIsFinishedByTheNextStart) {
+    constexpr int LAST_SWAP_STEP = JOURNAL_STEP + 18;
+    const std::vector<Clock::duration> times = step_times([this] { unfinished_restore(LAST_SWAP_STEP); },
+                                                          [this](int report) { return recovering(report); });
+    ASSERT_EQ(times.size(), 1u);
+    const unsigned seed = crash_seed();
+    SCOPED_TRACE("VESK_CRASH_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> stop_after(JOURNAL_STEP, LAST_SWAP_STEP);
+    std::uniform_real_distribution<double> share_of_roll_back(0.0, 1.2);
+
+    int killed_inside = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        const int stop = stop_after(random);
+        unfinished_restore(stop);
+        ASSERT_TRUE(std::filesystem::exists(CloudSave::journal_path(profile))) << "stop after step " << stop;
+        const auto delay =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double, std::micro>(
+                share_of_roll_back(random) * std::chrono::duration<double, std::micro>(times[0]).count()));
+        const std::string where = "kill " + std::to_string(kill) + " " + std::to_string(delay.count()) +
+                                  " us into the roll-back of a restore stopped after step " +
+                                  std::to_string(stop);
+        KilledChild child([this](int report) { return recovering(report); });
+        ASSERT_TRUE(child.next_report<int>()) << where << ": the child did not begin";
+        if (child.kill_after(delay)) {
+            ++killed_inside;
+        } else {
+            ASSERT_EQ(child.exit_code(), 0) << where << ": the roll-back failed on its own";
+        }
+        ASSERT_TRUE(CloudSave::recover_install(profile)) << where;
+        EXPECT_FALSE(std::filesystem::exists(CloudSave::journal_path(profile))) << where;
+        ASSERT_EQ(targets_now(), old_set) << where << ": the roll-back left other progress";
+    }
+    std::cout << "roll-backs killed inside " << killed_inside << " of " << KILLS << "\n";
 }

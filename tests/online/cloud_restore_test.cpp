@@ -1,8 +1,5 @@
 #include "online/cloud_restore.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -10,24 +7,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-class CloudInstallTest : public CloudInstallFixture {
-protected:
-    // Runs the install in a child process that dies at once after step `stop`; 0 for none.
-    int install_stopping_after(int stop) const {
-        const pid_t child = fork();
-        if (child == 0) {
-            const bool done = CloudRestore::install(profile, contents, [stop](int step) {
-                if (step == stop) _exit(3);
-            });
-            _exit(done ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-};
-}  // namespace
+using CloudInstallTest = CloudInstallFixture;
 
 TEST_F(CloudInstallTest, AStopAfterAnyStepLeavesTheOldOrTheNewSetWhole) {
     int steps_seen = 0;
