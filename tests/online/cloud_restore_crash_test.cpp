@@ -21,6 +21,11 @@ constexpr int KILLS = 100;
 constexpr std::size_t FILE_PADDING = 64 * 1024;  // each write long enough to be cut off inside
 constexpr int JOURNAL_STEP = 18 + 1;             // the steps the install reports: stage each, the journal
 
+// That share (from 0 to a little over 1) of a step's time, as the delay of a kill.
+std::chrono::microseconds share_of(double share, Clock::duration step_time) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(share * step_time);
+}
+
 class CloudRestoreCrash : public CloudInstallFixture {
 protected:
     CloudRestoreCrash() { padding = FILE_PADDING; }
@@ -93,9 +98,7 @@ TEST_F(CloudRestoreCrash, AKilledRestoreLeavesTheOldOrTheNewProgressWhole) {
     for (int kill = 0; kill < KILLS; ++kill) {
         old_set_only();
         const int step = after_step(random);
-        const auto delay =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double, std::micro>(
-                share_of_step(random) * std::chrono::duration<double, std::micro>(times[step]).count()));
+        const std::chrono::microseconds delay = share_of(share_of_step(random), times[step]);
         KilledChild child([this](int report) { return install_reporting(report); });
         ASSERT_TRUE(child.started());
         std::optional<int> reached = child.next_report<int>();
@@ -141,9 +144,7 @@ TEST_F(CloudRestoreCrash, AKilledRollBackIsFinishedByTheNextStart) {
         const int stop = stop_after(random);
         unfinished_restore(stop);
         ASSERT_TRUE(std::filesystem::exists(CloudSave::journal_path(profile))) << "stop after step " << stop;
-        const auto delay =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double, std::micro>(
-                share_of_roll_back(random) * std::chrono::duration<double, std::micro>(times[0]).count()));
+        const std::chrono::microseconds delay = share_of(share_of_roll_back(random), times[0]);
         const std::string where = "kill " + std::to_string(kill) + " " + std::to_string(delay.count()) +
                                   " us into the roll-back of a restore stopped after step " +
                                   std::to_string(stop);
