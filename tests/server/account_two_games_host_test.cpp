@@ -1,13 +1,14 @@
-// Two games, each with a data folder of its own, on one account through one vesk-host:
-// progress saved on one is restored on the other after a sign-in there; a wrong password, an
-// upload from a stale revision and a session revoked by the other game's sign-in each show
-// their text and lose nothing, neither on the device nor in the cloud.
+// Two games, each with a data folder of its own, on one account through one vesk-host, on
+// both storage engines: progress saved on one is restored on the other after a sign-in there;
+// a wrong password, an upload from a stale revision and a session revoked by the other game's
+// sign-in each show their text and lose nothing, neither on the device nor in the cloud.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -97,12 +98,17 @@ private:
     AccountForm* form = nullptr;
 };
 
-class AccountTwoGamesHostTest : public ::testing::Test {
+class AccountTwoGamesHostTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(certificate.made);
         std::ofstream(folder.path() / "settings.json") << "{\"account_key\":\"" << ACCOUNT_KEY << "\"}";
-        std::vector<std::string> flags = host_flags(folder.path() / "data", certificate);
+        if (GetParam() == "postgresql") {
+            cluster.emplace();
+            ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start";
+        }
+        std::vector<std::string> flags =
+            host_flags(folder.path() / "data", certificate, cluster ? cluster->connection() : "");
         flags.insert(flags.end(), {"--rate", "1000", "--burst", "1000", "--password-work", "10", "--settings",
                                    (folder.path() / "settings.json").string()});
         ASSERT_TRUE(host.start(flags, folder.path() / "host.log"));
@@ -125,11 +131,12 @@ protected:
     ScopedArguments arguments{{"--unit-test"}};
     TempFolder folder;
     Certificate certificate{folder.path()};
+    std::optional<PostgresCluster> cluster;
     HostProcess host;
 };
 }  // namespace
 
-TEST_F(AccountTwoGamesHostTest, ProgressOfOneGameIsRestoredOnTheOtherAndRefusalsLoseNothing) {
+TEST_P(AccountTwoGamesHostTest, ProgressOfOneGameIsRestoredOnTheOtherAndRefusalsLoseNothing) {
     Game one(folder.path() / "one", host.origin());
     one.submit("signup", PASSWORD, "traveller@example.com");
     one.game().cosmetics->award(640);
@@ -207,3 +214,6 @@ TEST_F(AccountTwoGamesHostTest, ProgressOfOneGameIsRestoredOnTheOtherAndRefusals
     two.settle();
     EXPECT_EQ(two.account().token.size(), 64u) << "the newer session stays: " << two.account().status;
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AccountTwoGamesHostTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
