@@ -2,16 +2,12 @@
 // checkpoints in a loop and is killed with SIGKILL at random moments; after each kill a fresh
 // read must find the newest or the previous checkpoint, never nothing and never a broken one.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <random>
-#include <thread>
 
 #include "checkpoint_fixture.hpp"
+#include "fixtures/killed_child.hpp"
 #include "world/run_checkpoint.hpp"
 
 namespace {
@@ -26,14 +22,8 @@ constexpr int LONGEST_DELAY_US = 3000;
     for (std::int64_t score = first;; ++score) {
         checkpoint.set("score", Value(score));
         if (!store.write_data(checkpoint)) _exit(2);
-        if (::write(report, &score, sizeof score) != sizeof score) _exit(3);
+        if (!KilledChild::report(report, score)) _exit(3);
     }
-}
-
-std::int64_t last_reported(int report) {
-    std::int64_t score = -1, latest = -1;
-    while (::read(report, &score, sizeof score) == sizeof score) latest = score;
-    return latest;
 }
 }  // namespace
 
@@ -42,31 +32,20 @@ TEST_F(CheckpointCrash, KilledWriterAlwaysLeavesTheNewestOrThePreviousCheckpoint
     const Value checkpoint = g.checkpoint();
     RunSave store;
     on_disk(store);
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("delay seed " + std::to_string(seed));
+    const unsigned seed = crash_seed();
+    SCOPED_TRACE("VESK_CRASH_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay_us(0, LONGEST_DELAY_US);
 
     std::int64_t next_score = 1;
     for (int kill = 0; kill < KILLS; ++kill) {
-        int pipe_ends[2];
-        ASSERT_EQ(::pipe(pipe_ends), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipe_ends[0]);
-            save_until_killed(store, checkpoint, next_score, pipe_ends[1]);
-        }
-        ::close(pipe_ends[1]);
-        std::int64_t first_done = 0;
-        const bool started = ::read(pipe_ends[0], &first_done, sizeof first_done) == sizeof first_done;
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-        ::kill(child, SIGKILL);  // before any assertion, so no writer outlives the test
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(started && WIFSIGNALED(status)) << "kill " << kill << ": the child stopped on its own";
-        const std::int64_t done = std::max(first_done, last_reported(pipe_ends[0]));
-        ::close(pipe_ends[0]);
+        KilledChild child(
+            [&](int report) -> int { save_until_killed(store, checkpoint, next_score, report); });
+        ASSERT_TRUE(child.started());
+        const std::optional<std::int64_t> first_done = child.next_report<std::int64_t>();
+        const bool killed = child.kill_after(std::chrono::microseconds(first_done ? delay_us(random) : 0));
+        ASSERT_TRUE(first_done && killed) << "kill " << kill << ": the child stopped on its own";
+        const std::int64_t done = child.last_report<std::int64_t>().value_or(*first_done);
 
         RunSave reader;
         on_disk(reader);

@@ -1,83 +1,18 @@
 #include "online/cloud_restore.hpp"
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 
-#include "platform/os.hpp"
+#include "cloud_install_fixture.hpp"
 
 namespace fs = std::filesystem;
 
-namespace {
-using Files = std::map<std::string, std::string>;  // target name -> content; absent when missing
-
-// Old progress: every target but the co-op checkpoint and its backup, holding "old/<name>".
-// New progress: every target but the vault and its backup, holding "new/<name>".
-class CloudInstallTest : public testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("vesk-install-" + std::to_string(Os::process_id()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        profile = (folder / "vesk-profile.json").string();
-        for (const auto& target : CloudSave::targets(profile)) {
-            if (!target.name.starts_with("coop")) old_set[target.name] = "old/" + target.name;
-            if (!target.name.starts_with("vault")) new_set[target.name] = "new/" + target.name;
-            const std::string content = new_set.contains(target.name) ? new_set[target.name] : "";
-            contents[target.name] = Bytes(content.begin(), content.end());
-        }
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void write_old_set() const {
-        for (const auto& target : CloudSave::targets(profile))
-            if (old_set.contains(target.name))
-                std::ofstream(target.path, std::ios::binary) << old_set.at(target.name);
-    }
-    Files targets_now() const {
-        Files result;
-        for (const auto& target : CloudSave::targets(profile)) {
-            if (!fs::exists(target.path)) continue;
-            std::ifstream in(target.path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            result[target.name] = text.str();
-        }
-        return result;
-    }
-    // Runs the install in a child process that dies at once after step `stop`; 0 for none.
-    int install_stopping_after(int stop) const {
-        const pid_t child = fork();
-        if (child == 0) {
-            const bool done = CloudRestore::install(profile, contents, [stop](int step) {
-                if (step == stop) _exit(3);
-            });
-            _exit(done ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    fs::path folder;
-    std::string profile;
-    Files old_set;
-    Files new_set;
-    CloudRestore::Contents contents;
-};
-}  // namespace
+using CloudInstallTest = CloudInstallFixture;
 
 TEST_F(CloudInstallTest, AStopAfterAnyStepLeavesTheOldOrTheNewSetWhole) {
     int steps_seen = 0;
     for (int stop = 1;; ++stop) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        empty_folder();
         write_old_set();
         const int code = install_stopping_after(stop);
         ASSERT_TRUE(code == 3 || code == 0) << "step " << stop << " exit " << code;
@@ -109,8 +44,7 @@ TEST_F(CloudInstallTest, AFinishedInstallPutsTheNewSetInPlaceAndKeepsTheOldAsCop
 TEST_F(CloudInstallTest, AnInstallOntoAnEmptyFolderRollsBackToNothing) {
     old_set.clear();
     for (int stop : {5, 19, 25}) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        empty_folder();
         ASSERT_EQ(install_stopping_after(stop), 3);
         ASSERT_TRUE(CloudSave::recover_install(profile)) << "step " << stop;
         EXPECT_TRUE(targets_now().empty()) << "step " << stop;
