@@ -57,9 +57,7 @@ bool AccountClient::fresh_runner_after_logout = false;
 
 AccountClient::AccountClient() : Node("AccountClient"), endpoint(BuildInfo::SITE() + "/api/account") {}
 
-AccountClient::~AccountClient() {
-    if (form) form->forget_client();
-}
+AccountClient::~AccountClient() { *alive = false; }
 
 void AccountClient::setup(Main& game) {
     g = &game;

@@ -84,6 +84,8 @@ public:
     // Builds the account form into the options menu's Account page.
     AccountForm& build_ui(Control& page);
     AccountForm* form = nullptr;
+    // True while this client lives: the forms it built outlive it in the game's teardown.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     std::string token;
     std::string username;

@@ -62,7 +62,8 @@ Texts texts_for(bool signed_in, bool legacy, const std::string& mode, bool reque
 }
 }  // namespace
 
-AccountForm::AccountForm(AccountClient& client) : VBoxContainer("AccountForm"), account(client) {
+AccountForm::AccountForm(AccountClient& client)
+    : VBoxContainer("AccountForm"), account(client), client_alive(client.alive) {
     set_separation(ROW_SPACING);
     title = &text(*this, "YOUR ACCOUNT", 21);
     connection = &text(*this, "", 16);
@@ -118,7 +119,7 @@ AccountForm::AccountForm(AccountClient& client) : VBoxContainer("AccountForm"), 
 }
 
 AccountForm::~AccountForm() {
-    if (!client_gone && account.form == this) account.form = nullptr;
+    if (*client_alive && account.form == this) account.form = nullptr;
 }
 
 Label& AccountForm::text(Control& parent, const std::string& content, int size) {

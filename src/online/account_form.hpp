@@ -5,6 +5,7 @@
 // through the account client, and `refresh` redraws the whole form from the client's state.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,6 @@ public:
 
     explicit AccountForm(AccountClient& client);
     ~AccountForm() override;
-    // The client is going first (the game is being torn down): the form must not reach it.
-    void forget_client() { client_gone = true; }
 
     void refresh();
     void select_mode(const std::string& mode);
@@ -72,6 +71,7 @@ private:
     void copy_recovery();
 
     AccountClient& account;
-    bool client_gone = false;
+    // Cleared when the client goes: in the game's teardown it goes before the settings panel.
+    std::shared_ptr<const bool> client_alive;
     bool built = false;
 };
