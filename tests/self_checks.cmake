@@ -181,14 +181,15 @@ vesk_capture(shop_past_the_last_sheet --shop-sheet 9 --capture-shop)
 
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
+vesk_self_check(coop_mode_select 0 "^COOP_MODE_SELECT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mode-select-test)
 vesk_self_check(pilots 0 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
 # Co-op is not built yet; every check of the solo level-clear row holds.
 waiting_for_later(CLEAR_ROW_WAITING "The co-op host and guest on one row")
 vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CLEAR_ROW_WAITING},\"physical_controller\":false\\}$" --controller-clear-test)
-# Every home choice, label, key, pad, touch and held-run check holds; only the co-op run needs a later version.
-waiting_for_later(DIFFICULTY_WAITING "A co-op run on the chosen difficulty")
-vesk_self_check(nightmare_selection 1 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DIFFICULTY_WAITING}\\}$" --nightmare-selection-test)
+# Every home choice, label, key, pad, touch, held-run and co-op difficulty check holds.
+waiting_for_later(DIFFICULTY_WAITING)
+vesk_self_check(nightmare_selection 0 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DIFFICULTY_WAITING}\\}$" --nightmare-selection-test)
 # Every dead zone, settings file, bus, reset, panel, logo, music, duel arena and duel menu check holds.
 waiting_for_later(ARENA_WAITING)
 vesk_self_check(arenas_options 0 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ARENA_WAITING},\"rotation\":\\[[0-3](,[0-3]){11}\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)

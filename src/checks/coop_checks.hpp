@@ -1,0 +1,18 @@
+#pragma once
+// The co-op self-checks that need no link: the mode check ("--coop-mode-select-test") and
+// the co-op lines that other checks run. Each drives the game object's duel node directly
+// and closes it at the end.
+
+#include "platform/value.hpp"
+
+class Checklist;
+class Main;
+
+class CoopChecks {
+public:
+    // {checks, passed, failures}.
+    static Value mode_select(Main& g);
+
+    // The lines other checks take.
+    static void chosen_difficulty(Main& g, Checklist& list);
+};
