@@ -1,6 +1,7 @@
 #include "checks/coop_checks.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "presentation/duel_screens.hpp"
+#include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
 #include "world/run_save.hpp"
 
 namespace {
@@ -50,6 +54,30 @@ bool focus_on(Main& g, Id id) {
     FocusTargets::activate_focused(*g.prefs);
     return true;
 }
+
+// A local Normal Endless co-op run in an open arena of room 1: no enemies, cover or waves,
+// the host at (400, 300) and the guest at (400, 500), both facing right.
+Duel& open_run(Main& g, std::string_view run_class = "standard") {
+    Duel& duel = open_coop(g, "normal");
+    duel.coop_mode = "endless";
+    // The run takes the profile's class; the profile keeps its own choice.
+    const std::string kept = g.cosmetics->equipped["class"];
+    g.cosmetics->equipped["class"] = std::string(run_class);
+    duel.start_local();
+    g.cosmetics->equipped["class"] = kept;
+    g.world.enemies.clear();
+    g.world.bullets.clear();
+    g.world.walls.clear();
+    g.world.hazards.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = 999.0;
+    g.ship.player = {400, 300};
+    g.ship.facing = {1, 0};
+    duel.coop.guest.pos = {400, 500};
+    return duel;
+}
+
+bool near(double a, double b, double within = 1e-6) { return std::abs(a - b) <= within; }
 
 void check_saved_run_difficulty(Main& g, Checklist& list) {
     const Value held = g.coop_resume_data;
@@ -164,4 +192,66 @@ void CoopChecks::chosen_difficulty(Main& g, Checklist& list) {
         g.coop_active() && g.run.run_mode == "endless" && g.run.run_difficulty == "nightmare";
     close_node(g);
     list.check(nightmare, "A co-op run from Home on Nightmare is an Endless run on Nightmare");
+}
+
+void CoopChecks::class_link(Main& g, Checklist& list) {
+    Duel& duel = open_run(g, "ghostrunner");
+    const DuelCommand right{.move = {1, 0}, .aim = {1, 0}};
+    duel.coop.step(0.1, right, right);
+    list.check(
+        g.ship.max_hull == 70.0 && near(g.ship.player.x, 433.075) && near(duel.coop.guest.pos.x, 433.075),
+        "The host's Ghostrunner class moves both co-op ships at its speed");
+    close_node(g);
+}
+
+void CoopChecks::bloodrunner(Main& g, Checklist& list) {
+    Duel& duel = open_run(g, "bloodrunner");
+    g.ship.hull = g.ship.max_hull = 100.0;
+    const DuelCommand firing{.aim = {1, 0}, .fire = true};
+    duel.coop.step(1.0 / 60.0, firing, firing);
+    std::size_t guest_rounds = 0;
+    for (const Bullet& bullet : g.world.bullets) guest_rounds += bullet.coop_owner == 1 ? 1 : 0;
+    list.check(near(g.ship.hull, 96.0) && g.world.bullets.size() == 2 && guest_rounds == 1,
+               "A Bloodrunner host and its guest each pay 2 of the shared hull per shot");
+    close_node(g);
+}
+
+void CoopChecks::guest_missiles(Main& g, Checklist& list) {
+    Duel& duel = open_run(g);
+    g.run.run_loadout.set("launcher", Value(std::string("launcher_homing")));
+    g.run.run_loadout.set("cpu", Value(std::string("cpu_rocket")));
+    g.run.run_loadout.set("drones", Value(std::string("drone_none")));
+    g.ship.rocket_timer = 0.0;
+    g.ship.invulnerable = 999.0;
+    Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, g.ship.player + Vec2{220, 0});
+    enemy.hp = enemy.max_hp = 5000;
+    duel.coop.step(1.0 / 60.0, DuelMatch::neutral_command(), DuelMatch::neutral_command());
+    bool guest_rocket = false, host_rocket = false;
+    for (const Bullet& bullet : g.world.bullets) {
+        if (!bullet.rocket) continue;
+        if (bullet.coop_owner == 1)
+            guest_rocket = bullet.tint == duel.bullet_color_for(1).to_hex();
+        else
+            host_rocket = true;
+    }
+    list.check(guest_rocket && host_rocket && duel.coop.guest.rocket.value_or(0.0) > 0.0 &&
+                   g.ship.rocket_timer > 0.0 && g.ship.facing == Vec2(1, 0),
+               "The rocket chip launches homing missiles for both co-op ships, the guest's in its colour");
+    close_node(g);
+}
+
+void CoopChecks::guest_ammunition(Main& g, Checklist& list) {
+    Duel& duel = open_run(g);
+    g.run.run_loadout.set("ammo", Value(std::string("mcb25")));
+    g.supplies->stock["mcb25"] = 20;
+    g.supplies->stock["ucb100"] = 20;
+    DuelCommand firing{.aim = {1, 0}, .fire = true};
+    firing.ammo = 4;
+    duel.coop.step(1.0 / 60.0, DuelMatch::neutral_command(), firing);
+    const Bullet* round = g.world.bullets.empty() ? nullptr : &g.world.bullets.front();
+    list.check(duel.coop.guest.ammo == "ucb100" && g.supplies->combat_ammo() == "mcb25" &&
+                   g.supplies->stock["ucb100"] == 19 && g.supplies->stock["mcb25"] == 20 && round &&
+                   near(round->damage, g.ship.damage * 4.0),
+               "The co-op guest fires its own ammunition from the shared stock");
+    close_node(g);
 }

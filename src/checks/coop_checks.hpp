@@ -15,4 +15,8 @@ public:
 
     // The lines other checks take.
     static void chosen_difficulty(Main& g, Checklist& list);
+    static void class_link(Main& g, Checklist& list);
+    static void bloodrunner(Main& g, Checklist& list);
+    static void guest_missiles(Main& g, Checklist& list);
+    static void guest_ammunition(Main& g, Checklist& list);
 };
