@@ -56,8 +56,8 @@ vesk_self_check(player_accounts 0 "^PLAYER_ACCOUNTS_REPORT=\\{\"checks\":[0-9]+,
 vesk_self_check(auto_cloud_gates 0 "^AUTO_CLOUD_GATES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --auto-cloud-gates-test)
 vesk_self_check(progress_cloud 0 "^PROGRESS_CLOUD_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --progress-cloud-test)
 vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
-waiting_for_later(MEMORY_WAITING "The co-op restart cycle")
-vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${MEMORY_WAITING},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
+waiting_for_later(MEMORY_WAITING)
+vesk_self_check(memory_cleanup 0 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${MEMORY_WAITING},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
 # Every launcher, chip, drone, cloud bundle and co-op missile check holds.
 waiting_for_later(ROCKET_WAITING)
 vesk_self_check(rocket_equipment 0 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ROCKET_WAITING},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)

@@ -14,6 +14,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "world/machinery.hpp"
 #include "world/run_save.hpp"
 
 namespace {
@@ -254,4 +255,76 @@ void CoopChecks::guest_ammunition(Main& g, Checklist& list) {
                    near(round->damage, g.ship.damage * 4.0),
                "The co-op guest fires its own ammunition from the shared stock");
     close_node(g);
+}
+
+void CoopChecks::guest_collision(Main& g, Checklist& list) {
+    Duel& duel = open_run(g);
+    g.ship.invulnerable = 999.0;
+    Enemy& blocker = g.spawn_enemy(EnemyKind::chaser, duel.coop.guest.pos + Vec2{120, 0});
+    blocker.hp = blocker.max_hp = 5000;
+    const Vec2 enemy_at = blocker.pos;
+    const Vec2 host = g.ship.player;
+    const DuelCommand dash{.move = {1, 0}, .aim = {1, 0}, .dash = true};
+    for (int i = 0; i < 18; ++i)
+        duel.coop.step(1.0 / 60.0, DuelMatch::neutral_command(), i == 0 ? dash : DuelCommand{.move = {1, 0}});
+    list.check(duel.coop.guest.pos.x > enemy_at.x && g.ship.player == host,
+               "A dashing co-op guest passes through an enemy while the host holds still");
+    g.world.enemies.clear();
+    Enemy& target = g.spawn_enemy(EnemyKind::charger, duel.coop.guest.pos);
+    target.hp = target.max_hp = 5000;
+    const RecordId id = target.id;
+    duel.coop.guest.fire = 0.0;
+    for (int i = 0; i < 3; ++i)
+        duel.coop.step(1.0 / 60.0, DuelMatch::neutral_command(), DuelCommand{.aim = {1, 0}, .fire = true});
+    const Enemy* hit = g.world.find_enemy(id);
+    list.check(hit && hit->hp < hit->max_hp, "A shot of a co-op guest overlapping an enemy damages it");
+    close_node(g);
+}
+
+void CoopChecks::geometry(Main& g, Checklist& list) {
+    Duel& duel = open_run(g);
+    ArenaMover gate;
+    gate.kind = "gate";
+    gate.pos = {760, 500};
+    gate.end = {1080, 500};
+    gate.period = 7;
+    g.world.arena_movers = {gate};
+    duel.coop.guest.pos = {920, 500};
+    const auto burned = [&](double dash_left) {
+        g.run.arena_clock = 1.3;
+        g.ship.invulnerable = 0.0;
+        g.ship.shield = 0.0;
+        duel.coop.guest.dash_left = dash_left;
+        const double before = g.ship.hull;
+        Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
+        return before - g.ship.hull;
+    };
+    const double standing = burned(0.0);
+    list.check(standing > 0.0 && burned(0.1) == 0.0,
+               "A live energy gate burns the shared hull through a co-op guest on it, never a dashing one");
+    g.run.room = 2;
+    Machinery::configure(g.world, g.run, g.boss_level());
+    const Rect2 box = Machinery::slider_rect(g.run, g.world.arena_movers.at(0));
+    duel.coop.guest.pos = box.center();
+    g.ship.invulnerable = 999.0;
+    Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
+    list.check(!box.grown(15).contains(duel.coop.guest.pos),
+               "A slider pushes the co-op guest out of its box");
+    close_node(g);
+}
+
+void CoopChecks::restart_cycle(Main& g, Checklist& list) {
+    bool clean = true;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        Duel& duel = open_run(g);
+        g.spawn_enemy(EnemyKind::chaser, {800, 300});
+        duel.coop.step(1.0 / 60.0, DuelCommand{.fire = true}, DuelCommand{.fire = true});
+        duel.new_match();
+        clean = clean && duel.coop.run_id == 2 && g.run.room == 1;
+        duel.coop.stop(g);
+        clean = clean && g.world.enemies.empty() && g.world.bullets.empty() && g.world.particles.empty() &&
+                g.run_save == g.run_save_store.get();
+        close_node(g);
+    }
+    list.check(clean && !g.duel, "Twenty co-op runs started, restarted and stopped leave nothing behind");
 }

@@ -19,4 +19,7 @@ public:
     static void bloodrunner(Main& g, Checklist& list);
     static void guest_missiles(Main& g, Checklist& list);
     static void guest_ammunition(Main& g, Checklist& list);
+    static void guest_collision(Main& g, Checklist& list);
+    static void geometry(Main& g, Checklist& list);
+    static void restart_cycle(Main& g, Checklist& list);
 };

@@ -7,6 +7,7 @@
 #include "multiplayer/duel.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/home_hub.hpp"
+#include "world/machinery.hpp"
 #include "world/run_save.hpp"
 
 namespace {
@@ -237,5 +238,46 @@ TEST_F(CoopPlay, ASoloRunHasNoGuestInItsStep) {
     EXPECT_EQ(g.step_context().guest, nullptr);
     local_coop();
     EXPECT_NE(g.step_context().guest, nullptr);
+}
+}  // namespace
+
+namespace {
+TEST_F(CoopPlay, CoverMachineryPushesAndBurnsTheGuest) {
+    Duel& duel = local_coop();
+    Main& g = game();
+    open_arena();
+    g.run.room = 2;
+    g.make_room();
+    open_arena();
+    ASSERT_FALSE(g.world.arena_movers.empty());
+    const ArenaMover& slider = g.world.arena_movers.front();
+    ASSERT_EQ(slider.kind, "slider");
+    const Rect2 box = Machinery::slider_rect(g.run, slider);
+    duel.coop.guest.pos = box.center();
+    g.ship.player = {200, 200};
+    Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
+    EXPECT_FALSE(box.contains(duel.coop.guest.pos));
+
+    ArenaMover gate;
+    gate.kind = "gate";
+    gate.pos = {760, 500};
+    gate.end = {1080, 500};
+    gate.period = 7;
+    g.world.arena_movers = {gate};
+    g.run.arena_clock = 1.3;  // live
+    duel.coop.guest.pos = {920, 505};
+    struct Case {
+        const char* label;
+        double dash_left;
+        bool burned;
+    };
+    for (const Case& c : {Case{"standing guest", 0.0, true}, Case{"dashing guest", 0.1, false}}) {
+        g.ship.invulnerable = 0.0;
+        g.ship.shield = 0.0;
+        duel.coop.guest.dash_left = c.dash_left;
+        const double hull = g.ship.hull;
+        Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
+        EXPECT_EQ(g.ship.hull < hull, c.burned) << c.label;
+    }
 }
 }  // namespace
