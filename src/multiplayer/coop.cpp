@@ -110,6 +110,8 @@ void Coop::start(Duel& duel, const std::string& coop_mode) {
     if (!resumed) g->start_run(-1, mode, difficulty);
     reward_baseline = resumed ? g->run.run_shards : 0;
     sector = g->run.room;
+    raw_pilot_progress = Value(Value::Dictionary{});
+    mission_baseline = g->hangar->counters;
     const std::optional<Bytes> key = Crypto::random_bytes(SESSION_KEY_BYTES);
     mission_session = key ? Crypto::hex(*key) : std::string();
     guest = GuestBody{};
@@ -261,4 +263,26 @@ void Coop::step(double dt, const DuelCommand& host, const DuelCommand& partner) 
     }
     const bool over = g->state == Screen::dead || g->state == Screen::won || g->state == Screen::extracted;
     d->screen = over ? DuelScreen::match_over : DuelScreen::fight;
+}
+
+// == Team progress ==
+
+Value Coop::mission_progress() const {
+    Value progress = Value(Value::Dictionary{});
+    if (!g) return progress;
+    for (const auto& [counter, value] : g->hangar->counters) {
+        const auto start = mission_baseline.find(counter);
+        const std::int64_t grown = value - (start != mission_baseline.end() ? start->second : 0);
+        if (grown > 0) progress.set(counter, Value(grown));
+    }
+    return progress;
+}
+
+void Coop::record_pilot_progress(const Value& changes) {
+    if (!changes.is_dictionary()) return;
+    for (const auto& [stat, amount] : *changes.as_dictionary()) {
+        if (!amount.is_int()) continue;
+        const Value* held = raw_pilot_progress.get(stat);
+        raw_pilot_progress.set(stat, Value((held ? held->as_int() : 0) + amount.as_int()));
+    }
 }

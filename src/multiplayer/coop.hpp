@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/value.hpp"
+#include "progression/mission_board.hpp"
 #include "world/duel_match.hpp"
 #include "world/guest_body.hpp"
 
@@ -39,6 +40,8 @@ public:
     int sector = 1;                    // the room the guest body was last placed for
     int run_id = 0;                    // co-op runs started by this duel node
     std::string mission_session;       // 16 hex digits naming this session's team progress
+    MissionBoard::Counters mission_baseline;                // the hangar's counters at session start
+    Value raw_pilot_progress = Value(Value::Dictionary{});  // career changes before boosters
 
     // The run mode and difficulty a co-op mode text stands for.
     static std::string run_mode_of(std::string_view coop_mode);
@@ -53,6 +56,13 @@ public:
     static void advance_guest(const Main& game, GuestBody& body, const DuelCommand& command, double dt);
     // One authoritative tick of the shared run with both ships' commands.
     void step(double dt, const DuelCommand& host, const DuelCommand& partner);
+
+    // == Team progress: what the shared run earned since the session started ==
+    // Mission counter growth; counters that did not grow are left out.
+    Value mission_progress() const;
+    Value pilot_progress() const { return raw_pilot_progress; }
+    // Adds a reward's unboosted career changes (stat name to whole number).
+    void record_pilot_progress(const Value& changes);
 
 private:
     void park_solo_store();

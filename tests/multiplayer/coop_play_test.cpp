@@ -7,6 +7,9 @@
 #include "multiplayer/duel.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/home_hub.hpp"
+#include "progression/hangar.hpp"
+#include "progression/pilot_career.hpp"
+#include "progression/supplies.hpp"
 #include "world/machinery.hpp"
 #include "world/run_save.hpp"
 
@@ -279,5 +282,41 @@ TEST_F(CoopPlay, CoverMachineryPushesAndBurnsTheGuest) {
         Machinery::advance(g.world, g.run, g.ship, 0.0, g.step_context());
         EXPECT_EQ(g.ship.hull < hull, c.burned) << c.label;
     }
+}
+}  // namespace
+
+namespace {
+TEST_F(CoopPlay, TeamProgressHoldsTheUnboostedRewardsAndTheMissionGrowth) {
+    Duel& duel = local_coop();
+    Main& g = game();
+    g.supplies->boosters["xp_b01"] = 600.0;
+    const std::int64_t xp = g.pilot->stats["xp"];
+    ASSERT_TRUE(
+        g.pilot->event(Value(Value::Dictionary{{"xp", Value(100)}, {"honor", Value(100)}}), "coop-test/1"));
+    EXPECT_EQ(g.pilot->stats["xp"] - xp, 120) << "the host's own booster";
+    const Value progress = duel.coop.pilot_progress();
+    ASSERT_NE(progress.get("xp"), nullptr);
+    EXPECT_EQ(progress.get("xp")->as_int(), 100) << "the partner gets the base amount";
+    EXPECT_EQ(progress.get("honor")->as_int(), 100);
+    EXPECT_FALSE(g.pilot->event(Value(Value::Dictionary{{"xp", Value(100)}}), "coop-test/1"));
+    EXPECT_EQ(duel.coop.pilot_progress().get("xp")->as_int(), 100) << "a refused event adds nothing";
+
+    open_arena();
+    g.spawn_enemy(EnemyKind::chaser, {900, 300});
+    g.defeat_enemy(0);
+    const Value missions = duel.coop.mission_progress();
+    ASSERT_NE(missions.get("kills"), nullptr);
+    EXPECT_EQ(missions.get("kills")->as_int(), 1);
+    ASSERT_NE(missions.get("coop_kills"), nullptr);
+    EXPECT_EQ(missions.get("coop_kills")->as_int(), 1);
+    EXPECT_GT(duel.coop.pilot_progress().get("xp")->as_int(), 100);
+}
+
+TEST_F(CoopPlay, ASoloRewardFeedsNoTeamProgress) {
+    Main& g = game();
+    Duel& duel = local_coop();
+    duel.coop.stop(g);
+    ASSERT_TRUE(g.pilot->event(Value(Value::Dictionary{{"xp", Value(50)}}), "solo-test/1"));
+    EXPECT_EQ(duel.coop.pilot_progress().size(), 0u);
 }
 }  // namespace
