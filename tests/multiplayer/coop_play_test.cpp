@@ -7,6 +7,7 @@
 #include "multiplayer/duel.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/home_hub.hpp"
+#include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
@@ -318,5 +319,114 @@ TEST_F(CoopPlay, ASoloRewardFeedsNoTeamProgress) {
     duel.coop.stop(g);
     ASSERT_TRUE(g.pilot->event(Value(Value::Dictionary{{"xp", Value(50)}}), "solo-test/1"));
     EXPECT_EQ(duel.coop.pilot_progress().size(), 0u);
+}
+}  // namespace
+
+namespace {
+// The room's waves all spawned and beaten: the clear stands to be banked.
+void clear_room(Main& g) {
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave = g.run.waves_total;
+}
+
+TEST_F(CoopPlay, ABankResumesAtOnceOrAtTheNextStartOfTheSameMode) {
+    Main& g = game();
+    g.start_run(4242, "endless", "normal");
+    ASSERT_TRUE(g.save_checkpoint());
+    const Value solo_resume = g.resume_data;
+    const Value solo_written = g.run_save->memory_data;
+    Duel& duel = local_coop();
+    clear_room(g);
+    g.run.player_level = 3;
+    g.ship.max_shield = 40.0;
+    ASSERT_TRUE(g.extract_run());
+    EXPECT_EQ(g.state, Screen::extracted);
+    EXPECT_EQ(duel.screen, DuelScreen::match_over);
+    ASSERT_GT(g.coop_resume_data.size(), 0u);
+    g.resume_coop_bank();
+    EXPECT_EQ(g.state, Screen::playing);
+    EXPECT_EQ(duel.screen, DuelScreen::fight);
+    EXPECT_EQ(g.run.room, 1);
+
+    ASSERT_TRUE(g.extract_run());
+    const Value banked = g.coop_resume_data;
+    g.return_results_home();
+    EXPECT_EQ(g.duel, nullptr);
+    EXPECT_EQ(g.state, Screen::menu);
+    EXPECT_EQ(g.resume_data, solo_resume) << "the solo run waits untouched";
+    EXPECT_EQ(g.run_save->memory_data, solo_written);
+    EXPECT_EQ(g.coop_resume_data, banked) << "the co-op bank outlives the session";
+
+    const std::int64_t wallet = g.cosmetics->wallet;
+    frames(2);  // the old duel node is freed at the end of a frame
+    Duel& again = local_coop();
+    EXPECT_EQ(g.state, Screen::playing);
+    EXPECT_EQ(g.run.player_level, 3);
+    EXPECT_DOUBLE_EQ(g.ship.max_shield, 40.0);
+    EXPECT_EQ(g.banner, "CO-OP BANK RESUMED / CONTINUE WHEN READY");
+    EXPECT_EQ(g.cosmetics->wallet, wallet) << "a resume pays nothing again";
+    EXPECT_EQ(again.coop.reward_baseline, g.run.run_shards);
+}
+
+TEST_F(CoopPlay, AnotherModeOrTheEndOfTheRunBeginsANewRun) {
+    Main& g = game();
+    Duel& duel = local_coop("endless");
+    clear_room(g);
+    g.run.player_level = 4;
+    ASSERT_TRUE(g.extract_run());
+    duel.leave_duel();
+    frames(2);
+    local_coop("classic");
+    EXPECT_EQ(g.run.run_mode, "classic");
+    EXPECT_EQ(g.run.player_level, 1) << "another run length starts afresh";
+}
+
+TEST_F(CoopPlay, LeavingAnUnclearedRoomCostsTheShardsAtRiskOnce) {
+    Main& g = game();
+    local_coop();
+    open_arena();
+    g.world.enemies.clear();
+    g.spawn_enemy(EnemyKind::chaser, {900, 300});
+    g.cosmetics->award_run(100);
+    ASSERT_EQ(g.cosmetics->run_at_risk, 100);
+    const std::int64_t wallet = g.cosmetics->wallet;
+    g.state = Screen::paused;
+    InputEvent quit{KeyEvent{.logical = 'q', .pressed = true}};
+    g.unhandled_input(quit);
+    EXPECT_EQ(g.duel, nullptr);
+    EXPECT_EQ(g.state, Screen::menu);
+    EXPECT_EQ(g.cosmetics->wallet, wallet - 35);
+    EXPECT_EQ(g.cosmetics->run_at_risk, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(CoopPlay, RunningAgainAfterDeathOrTheSixSectorsWinBeginsANewRun) {
+    Main& g = game();
+    Duel& duel = local_coop("classic");
+    const int first_run = duel.coop.run_id;
+    g.run.player_level = 5;
+    g.ship.invulnerable = 0.0;
+    g.ship.shield = 0.0;
+    g.take_damage(1e6);
+    ASSERT_EQ(g.state, Screen::dead);
+    InputEvent again{KeyEvent{.logical = 'r', .pressed = true}};
+    g.unhandled_input(again);
+    EXPECT_EQ(g.state, Screen::playing);
+    EXPECT_EQ(duel.coop.run_id, first_run + 1);
+    EXPECT_EQ(g.run.player_level, 1);
+    EXPECT_EQ(g.run.run_mode, "classic");
+
+    g.run.room = 6;
+    g.make_room();
+    clear_room(g);
+    g.announce_level_clear();
+    ASSERT_EQ(g.state, Screen::won);
+    EXPECT_EQ(g.coop_resume_data.size(), 0u) << "a won run is not resumed";
+    InputEvent home{KeyEvent{.logical = 27, .pressed = true}};
+    g.unhandled_input(home);
+    EXPECT_EQ(g.duel, nullptr) << "Escape on the results leaves co-op";
+    EXPECT_EQ(g.state, Screen::menu);
 }
 }  // namespace
