@@ -196,12 +196,11 @@ void Coop::guest_rocket(const DuelCommand& partner) {
 
 void Coop::guest_ability(const DuelCommand& partner) {
     if (!partner.ability || guest.ability > 0.0) return;
-    const std::size_t deployables = g->world.deployables.size();
     g->ship.pulse_timer = 0.0;
     g->activate_pulse();
     guest.ability = g->ship.pulse_timer;
     std::vector<Deployable>& placed = g->world.deployables;
-    if (!placed.empty() && placed.size() >= deployables && placed.back().pos == guest.pos) {
+    if (!placed.empty() && placed.back().pos == guest.pos) {
         placed.back().tint = d->bullet_color_for(1).to_hex();
         placed.back().coop_owner = 1;
     }
