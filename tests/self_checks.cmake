@@ -56,14 +56,14 @@ vesk_self_check(player_accounts 0 "^PLAYER_ACCOUNTS_REPORT=\\{\"checks\":[0-9]+,
 vesk_self_check(auto_cloud_gates 0 "^AUTO_CLOUD_GATES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --auto-cloud-gates-test)
 vesk_self_check(progress_cloud 0 "^PROGRESS_CLOUD_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"real_player_files_touched\":false\\}$" --progress-cloud-test)
 vesk_self_check(map_objects 0 "^MAP_OBJECTS_REPORT=\\{.*\"failures\":\\[\\]\\}$" --map-objects-test)
-waiting_for_later(MEMORY_WAITING "The co-op restart cycle")
-vesk_self_check(memory_cleanup 1 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${MEMORY_WAITING},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
-# Co-op is not built yet; every launcher, chip, drone and cloud bundle check holds.
-waiting_for_later(ROCKET_WAITING "the co-op step with the guest's missiles")
-vesk_self_check(rocket_equipment 1 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ROCKET_WAITING},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
-# Co-op is not built yet; every ammunition, booster, drone and gate prize check holds.
-waiting_for_later(SUPPLIES_WAITING "the local co-op run with the guest's own ammunition")
-vesk_self_check(combat_supplies 1 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${SUPPLIES_WAITING}\\}$" --combat-supplies-test)
+waiting_for_later(MEMORY_WAITING)
+vesk_self_check(memory_cleanup 0 "^MEMORY_CLEANUP_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${MEMORY_WAITING},\"style_cache_entries\":[0-9]+\\}$" --memory-leak-test)
+# Every launcher, chip, drone, cloud bundle and co-op missile check holds.
+waiting_for_later(ROCKET_WAITING)
+vesk_self_check(rocket_equipment 0 "^ROCKET_EQUIPMENT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ROCKET_WAITING},\"homing_cooldown\":2.0,\"maximum_homing_targets\":4,\"standard_cooldowns\":\\[2.4,3.2,3.6\\]\\}$" --rocket-equipment-test)
+# Every ammunition, booster, drone, gate prize and co-op ammunition check holds.
+waiting_for_later(SUPPLIES_WAITING)
+vesk_self_check(combat_supplies 0 "^COMBAT_SUPPLIES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${SUPPLIES_WAITING}\\}$" --combat-supplies-test)
 # Every purchase, run, checkpoint, hangar page and file check holds.
 vesk_self_check(supplies_maps 0 "^SUPPLIES_MAPS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"maps\":32,\"support_pets\":2,\"supplies\":17\\}$" --supplies-test)
 # Every hangar, run, mission, file, galaxy gate and duel rocket check holds.
@@ -167,11 +167,11 @@ add_test(NAME desktop_play_duel COMMAND ${CMAKE_SOURCE_DIR}/tests/duel_window_te
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play_duel PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
-# The profile's scenarios: what is built must hold, only the co-op parts fail, by name.
+# The profile's scenarios: every check holds.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
 vesk_self_check(class_unlocks 0 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"achievement_classes\":4\\}$" --class-unlocks-test)
-vesk_self_check(classes 1 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op link between class pairs is not built in this version\"\\],\"classes\":11\\}$" --classes-test)
-vesk_self_check(bullet_class 1 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\"The co-op tints and the Bloodrunner in co-op is not built in this version\"\\],\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
+vesk_self_check(classes 0 "^CLASSES_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"classes\":11\\}$" --classes-test)
+vesk_self_check(bullet_class 0 "^BULLET_CLASS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"bullet_styles\":15,\"shop_items\":71\\}$" --bullet-class-test)
 vesk_self_check(bank_shop 0 "^BANK_SHOP_REPORT=\\{.*\"failures\":\\[\\],\"shop_items\":71\\}$" --bank-shop-test)
 vesk_capture(bloodrunner --capture-bloodrunner)
 vesk_capture(new_style --capture-new-style)
@@ -182,14 +182,15 @@ vesk_capture(shop_past_the_last_sheet --shop-sheet 9 --capture-shop)
 
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
+vesk_self_check(coop_mode_select 0 "^COOP_MODE_SELECT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mode-select-test)
 vesk_self_check(pilots 0 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
 # Co-op is not built yet; every check of the solo level-clear row holds.
 waiting_for_later(CLEAR_ROW_WAITING "The co-op host and guest on one row")
 vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CLEAR_ROW_WAITING},\"physical_controller\":false\\}$" --controller-clear-test)
-# Every home choice, label, key, pad, touch and held-run check holds; only the co-op run needs a later version.
-waiting_for_later(DIFFICULTY_WAITING "A co-op run on the chosen difficulty")
-vesk_self_check(nightmare_selection 1 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DIFFICULTY_WAITING}\\}$" --nightmare-selection-test)
+# Every home choice, label, key, pad, touch, held-run and co-op difficulty check holds.
+waiting_for_later(DIFFICULTY_WAITING)
+vesk_self_check(nightmare_selection 0 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DIFFICULTY_WAITING}\\}$" --nightmare-selection-test)
 # Every dead zone, settings file, bus, reset, panel, logo, music, duel arena and duel menu check holds.
 waiting_for_later(ARENA_WAITING)
 vesk_self_check(arenas_options 0 "^ARENA_OPTIONS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${ARENA_WAITING},\"rotation\":\\[[0-3](,[0-3]){11}\\],\"controller_checks\":[1-9][0-9]*,\"physical_controllers\":\\[\\],\"music_peak\":0\\.[0-9]+,\"music_seconds\":[0-9.]+\\}$" --arena-options-test)

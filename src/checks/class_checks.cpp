@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
 #include "checks/duel_checks.hpp"
 #include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
@@ -291,7 +292,7 @@ Value ClassChecks::classes(Main& g) {
     check_classes_tab_by_pad(g, list);
     check_unlocked_classes_in_inventory(g, list);
     DuelChecks::class_pairs(g, list);
-    list.not_built("The co-op link between class pairs");
+    CoopChecks::class_link(g, list);
     Value report = list.report();
     report.set("classes", Value(static_cast<std::int64_t>(Classes::SPECS.size())));
     return report;

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
 #include "checks/gate_checks.hpp"
 #include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "world/records.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 60417;
@@ -118,6 +119,6 @@ Value CombatSuppliesChecks::combat_supplies(Main& g) {
     check_refusals(g, list);
     GateChecks::spin_prizes(g, list);
     GateRunChecks::completion_prizes(g, list);
-    list.not_built("the local co-op run with the guest's own ammunition");
+    CoopChecks::guest_ammunition(g, list);
     return list.report();
 }

@@ -14,17 +14,18 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
 #include "checks/focus_checks.hpp"
 #include "checks/input_checks.hpp"
 #include "checks/map_object_checks.hpp"
-#include "world/aim_tracker.hpp"
-#include "world/arena_bodies.hpp"
-#include "world/machinery.hpp"
 #include "core/main.hpp"
-#include "world/unit_navigation.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "enemies/pilot_rivals.hpp"
+#include "world/aim_tracker.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
+#include "world/unit_navigation.hpp"
 
 namespace {
 constexpr double TICK = 1.0 / 60.0;
@@ -616,7 +617,7 @@ Value EnemyChecks::actor_collision(Main& g) {
     check_walls_stop_the_ship(g, list);
     check_crowding(g, list);
     check_contact(g, list);
-    list.not_built("Co-op guest collision");
+    CoopChecks::guest_collision(g, list);
     return list.report();
 }
 
@@ -638,7 +639,7 @@ Value EnemyChecks::world_navigation(Main& g) {
     check_steering(g, list);
     check_route_cache(g, list);
     FocusChecks::home_navigation(g, list);
-    list.not_built("Co-op geometry");
+    CoopChecks::geometry(g, list);
     return list.report();
 }
 

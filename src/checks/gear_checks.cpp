@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
 #include "checks/duel_checks.hpp"
 #include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
@@ -370,7 +371,7 @@ Value GearChecks::bullet_class(Main& g) {
     check_bullets_in_inventory(g, list);
     check_reset_look_button(g, list);
     DuelChecks::tints_and_bloodrunner(g, list);
-    list.not_built("The co-op tints and the Bloodrunner in co-op");
+    CoopChecks::bloodrunner(g, list);
     Value report = list.report();
     report.set("bullet_styles", Value(static_cast<std::int64_t>(Cosmetics::SHOTS.size())));
     report.set("shop_items", Value(static_cast<std::int64_t>(ShopArt::ICONS.size())));

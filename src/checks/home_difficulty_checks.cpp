@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
 #include "checks/player_input.hpp"
 #include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"
@@ -15,6 +15,7 @@
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 4411;
@@ -170,7 +171,7 @@ void check_coop_mode(Main& g, Checklist& list) {
     const bool normal_mode = g.duel && g.duel->coop_mode == "endless";
     g.end_duel();
     list.check(nightmare_mode && normal_mode, "co-op from home takes the home difficulty into its mode");
-    list.not_built("A co-op run on the chosen difficulty");
+    CoopChecks::chosen_difficulty(g, list);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
 #include "checks/duel_checks.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
@@ -75,7 +76,7 @@ Value MemoryCleanupChecks::memory_cleanup(Main& g) {
     check_closing_relays(g, list);
     check_rebinding(g, list);
     DuelChecks::round_history(g, list);
-    list.not_built("The co-op restart cycle");
+    CoopChecks::restart_cycle(g, list);
     Value report = list.report();
     report.set("style_cache_entries", Value(static_cast<std::int64_t>(entries)));
     return report;

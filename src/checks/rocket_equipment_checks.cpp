@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
 #include "core/main.hpp"
 #include "online/cloud_bundle.hpp"
 #include "progression/cosmetics.hpp"
@@ -162,7 +163,7 @@ void check_checkpoint_and_hit(Main& g, Checklist& list) {
     const Enemy* target = g.world.find_enemy(id);
     list.check(target && target->hp < target->max_hp, "the round update curves the missile into its target");
     check_bundle_with_missiles(g, snapshot, list);
-    list.not_built("the co-op step with the guest's missiles");
+    CoopChecks::guest_missiles(g, list);
 }
 }  // namespace
 

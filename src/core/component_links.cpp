@@ -4,6 +4,7 @@
 
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
+#include "multiplayer/duel.hpp"
 #include "online/leaderboard.hpp"
 #include "presentation/gate_screen.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -100,6 +101,10 @@ PilotCareer::Links ComponentLinks::career(Main& g) {
         .gates = *g.gates,
         .gate_factor = [&g] { return g.gate_factor(); },
         .in_duel = [&g] { return g.state == Screen::duel; },
+        .team_progress =
+            [&g](const Value& changes) {
+                if (g.coop_active() && !g.coop_guest()) g.duel->coop.record_pilot_progress(changes);
+            },
     };
 }
 

@@ -149,7 +149,14 @@ void Main::enter_vault() {
     start_run(-1, "endless");
 }
 
+void Main::forget_coop_run() {
+    if (!coop_active()) return;
+    coop_run_save->clear();
+    coop_resume_data = Value(Value::Dictionary{});
+}
+
 bool Main::clear_checkpoint(bool preserve_banked) {
+    if (!preserve_banked) forget_coop_run();
     resume_data = Value(Value::Dictionary{});
     if (run_save->clear(preserve_banked)) return true;
     show_notice(run_save->notice);

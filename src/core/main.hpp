@@ -350,6 +350,8 @@ public:
     // game's copy of it. When the device refuses, the store's notice is shown and the next
     // `save_checkpoint` finishes the clear, so a finished run never comes back.
     bool clear_checkpoint(bool preserve_banked = false);
+    // Forgets the saved co-op run while co-op is active: the run moved on or ended.
+    void forget_coop_run();
     // The run's checkpoint (RunCheckpoint), and putting one back: false, with the game
     // untouched, for one that fails its check.
     Value checkpoint() const;

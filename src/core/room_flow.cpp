@@ -174,7 +174,7 @@ bool Main::continue_sector() {
     if (coop_guest() || state != Screen::playing || !room_cleared()) return false;
     settle_level();
     if (final_room_of_run()) return false;
-    // In co-op the co-op checkpoint is cleared first, once co-op runs exist.
+    forget_coop_run();
     run.room += 1;
     make_room();
     save_checkpoint();

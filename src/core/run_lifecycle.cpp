@@ -213,7 +213,10 @@ void Main::return_results_home() {
         return;
     }
     if (state != Screen::dead && state != Screen::won && state != Screen::extracted) return;
-    // In a co-op game the duel node's leave takes over here once co-op runs exist.
+    if (coop_active()) {
+        duel->leave_duel();
+        return;
+    }
     state = Screen::menu;
 }
 
@@ -236,12 +239,7 @@ bool Main::jump(int target) {
                 return !gates->active() && state == Screen::playing && room_cleared() && !coop_guest();
             },
         .settle_level = [this] { settle_level(); },
-        .forget_coop_bank =
-            [this] {
-                if (!coop_active()) return;
-                coop_run_save->clear();
-                coop_resume_data = Value(Value::Dictionary{});
-            },
+        .forget_coop_bank = [this] { forget_coop_run(); },
         .make_room = [this] { make_room(); },
         .show_banner = [this](std::string text, double seconds) { show_banner(std::move(text), seconds); },
         .save_checkpoint = [this] { save_checkpoint(); },
@@ -269,7 +267,7 @@ bool Main::extract_run() {
     state = Screen::extracted;
     record_model_progress(true);
     world.bullets.clear();
-    // A co-op bank ends the match for both and sends the guest a full snapshot, once co-op
-    // runs exist.
+    // A co-op bank ends the match for both; the guest's full snapshot comes with online co-op.
+    if (coop_active()) duel->screen = DuelScreen::match_over;
     return true;
 }

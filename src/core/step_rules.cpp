@@ -1,20 +1,20 @@
 // The game object's side of the world's rules: the context it gives each step, and the
 // forwarders its many callers (components, self-checks, tests) use.
 
-#include "core/main.hpp"
-
 #include <algorithm>
 
+#include "core/main.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "multiplayer/duel.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
+#include "progression/pilot_skills.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
-#include "progression/pilot_skills.hpp"
 #include "world/ability_pulse.hpp"
 #include "world/enemy_tick.hpp"
 #include "world/player_fire.hpp"
@@ -26,6 +26,7 @@ StepContext& Main::step_context() {
     if (!step_rules) step_rules = std::make_unique<StepContext>(make_step_context());
     step_rules->particle_factor = option_value("particles", 1.0);
     step_rules->clock_time = clock_time;
+    step_rules->guest = coop_active() ? &duel->coop.guest : nullptr;
     return *step_rules;
 }
 

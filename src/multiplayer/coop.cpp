@@ -1,5 +1,287 @@
 #include "multiplayer/coop.hpp"
 
-// Only `start` parks the solo checkpoint store and resume record, and it comes with the
-// shared run; ending the flag is all there is to undo until then.
-void Coop::stop(Main& /*g*/) { active = false; }
+#include <algorithm>
+#include <optional>
+
+#include "core/main.hpp"
+#include "enemies/enemy_roster.hpp"
+#include "multiplayer/duel.hpp"
+#include "platform/crypto.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/run_save.hpp"
+
+namespace {
+constexpr std::size_t SESSION_KEY_BYTES = 8;
+constexpr const char* FREE_AMMO = "lcb10";
+
+void count_down(double& timer, double dt) { timer = std::max(0.0, timer - dt); }
+
+std::string loadout_ammo(const Main& g) {
+    const Value* ammo = g.run.run_loadout.get("ammo");
+    return ammo && ammo->is_string() ? ammo->as_string() : FREE_AMMO;
+}
+
+void set_loadout_ammo(Main& g, const std::string& ammo) {
+    if (!g.run.run_loadout.is_dictionary()) g.run.run_loadout = Value(Value::Dictionary{});
+    g.run.run_loadout.set("ammo", Value(ammo));
+}
+
+std::string text_or(const Value& record, std::string_view key, std::string_view fallback) {
+    const Value* value = record.get(key);
+    return value && value->is_string() ? value->as_string() : std::string(fallback);
+}
+
+// Marks what an action of the guest added to the world as the guest's.
+void own_new_rounds(Main& g, std::size_t before, const std::optional<std::string>& tint = std::nullopt) {
+    for (std::size_t i = before; i < g.world.bullets.size(); ++i) {
+        g.world.bullets[i].coop_owner = 1;
+        if (tint) g.world.bullets[i].tint = *tint;
+    }
+}
+
+// The host ship's own fields that the guest's actions borrow.
+struct HostShip {
+    Vec2 player, facing;
+    double fire_timer, pulse_timer, pulse_ring, rocket_timer;
+
+    static HostShip keep(const Ship& ship) {
+        return {ship.player,      ship.facing,     ship.fire_timer,
+                ship.pulse_timer, ship.pulse_ring, ship.rocket_timer};
+    }
+    void put_back(Ship& ship) const {
+        ship.player = player;
+        ship.facing = facing;
+        ship.fire_timer = fire_timer;
+        ship.pulse_timer = pulse_timer;
+        ship.pulse_ring = pulse_ring;
+        ship.rocket_timer = rocket_timer;
+    }
+};
+}  // namespace
+
+Coop::Coop() = default;
+Coop::~Coop() = default;
+
+std::string Coop::run_mode_of(std::string_view coop_mode) {
+    if (coop_mode.starts_with(NIGHTMARE_PREFIX)) coop_mode.remove_prefix(NIGHTMARE_PREFIX.size());
+    return std::string(coop_mode);
+}
+
+std::string Coop::difficulty_of(std::string_view coop_mode) {
+    return coop_mode.starts_with(NIGHTMARE_PREFIX) ? "nightmare" : "normal";
+}
+
+// == Starting and stopping ==
+
+void Coop::park_solo_store() {
+    original_save = g->run_save;
+    original_resume = g->resume_data;
+    coop_store_in_use = std::make_unique<RunSave>();
+    coop_store_in_use->memory_only = true;
+    g->run_save = coop_store_in_use.get();
+}
+
+bool Coop::resume_saved(const std::string& mode, const std::string& difficulty) {
+    const Value& saved = g->coop_resume_data;
+    if (d->mode == DuelMode::client || saved.size() == 0) return false;
+    if (text_or(saved, "run_mode", "") != mode || text_or(saved, "run_difficulty", "normal") != difficulty)
+        return false;
+    // A copy: the restore may write a checkpoint, which replaces the held record.
+    const Value record = saved;
+    if (!g->restore_checkpoint(record)) return false;
+    g->state = Screen::playing;
+    return true;
+}
+
+void Coop::start(Duel& duel, const std::string& coop_mode) {
+    d = &duel;
+    g = duel.game();
+    if (!active) park_solo_store();
+    active = true;
+    sector = 1;
+    ++run_id;
+    duel.inputs = {DuelMatch::neutral_command(), DuelMatch::neutral_command()};
+    duel.ticks = 0;
+    const std::string mode = run_mode_of(coop_mode);
+    const std::string difficulty = difficulty_of(coop_mode);
+    const bool resumed = resume_saved(mode, difficulty);
+    if (!resumed) g->start_run(-1, mode, difficulty);
+    reward_baseline = resumed ? g->run.run_shards : 0;
+    sector = g->run.room;
+    raw_pilot_progress = Value(Value::Dictionary{});
+    mission_baseline = g->hangar->counters;
+    const std::optional<Bytes> key = Crypto::random_bytes(SESSION_KEY_BYTES);
+    mission_session = key ? Crypto::hex(*key) : std::string();
+    guest = GuestBody{};
+    guest.ammo = loadout_ammo(*g);
+    duel.players = {duel.make_player(0), duel.make_player(1)};
+    duel.players[0].pos = g->ship.player;
+    duel.players[1].pos = guest.pos;
+    duel.screen = DuelScreen::fight;
+    duel.overlay = false;
+    if (resumed)
+        g->show_banner("CO-OP BANK RESUMED / CONTINUE WHEN READY", 999.0);
+    else
+        g->show_banner("CO-OP / SHARED HULL + RIG", 3.0);
+}
+
+void Coop::stop(Main& game) {
+    if (!active) return;
+    game.run_save = original_save ? original_save : game.run_save_store.get();
+    game.resume_data = original_resume;
+    game.state = Screen::duel;
+    original_save = nullptr;
+    original_resume = Value();
+    coop_store_in_use.reset();
+    active = false;
+    World& world = game.world;
+    world.enemies.clear();
+    world.bullets.clear();
+    world.particles.clear();
+    world.hazards.clear();
+    world.pickups.clear();
+    world.deployables.clear();
+    world.cosmetic_trail.clear();
+    world.shard_drops.clear();
+    world.wave_spawn_queue.clear();
+    world.arena_movers.clear();
+    world.base_walls.clear();
+    world.walls.clear();
+}
+
+// == The guest's ship ==
+
+void Coop::advance_guest(const Main& game, GuestBody& body, const DuelCommand& command, double dt) {
+    count_down(body.fire, dt);
+    count_down(body.dash, dt);
+    count_down(body.dash_left, dt);
+    count_down(body.ability, dt);
+    if (body.pulse) count_down(*body.pulse, dt);
+    body.aim = command.aim;
+    if (command.dash && body.dash <= 0.0) {
+        body.dash = game.ship.dash_cooldown;
+        body.dash_left = DASH_SECONDS;
+        body.dash_dir = command.move.length_squared() > 0.0 ? command.move.normalized() : body.aim;
+    }
+    const Vec2 motion =
+        body.dash_left > 0.0 ? body.dash_dir * DASH_SPEED : command.move * game.ship.move_speed;
+    const Vec2 start = body.pos;
+    body.pos = ArenaBodies::move_player(game.world, body.pos, motion * dt);
+    body.velocity = (body.pos - start) / std::max(dt, 0.001);
+}
+
+// == The shared run's tick ==
+
+void Coop::guest_fire(const DuelCommand& partner) {
+    if (!partner.fire || guest.fire > 0.0) return;
+    const std::size_t before = g->world.bullets.size();
+    g->ship.fire_timer = 0.0;
+    g->shoot_player();
+    guest.fire = g->ship.fire_interval;
+    own_new_rounds(*g, before);
+}
+
+void Coop::guest_rocket(const DuelCommand& partner) {
+    const Value* cpu = g->run.run_loadout.get("cpu");
+    const bool chip = cpu && cpu->is_string() && cpu->as_string() == "cpu_rocket";
+    if (!(partner.rocket || chip) || guest.rocket.value_or(0.0) > 0.0) return;
+    const std::size_t before = g->world.bullets.size();
+    g->ship.rocket_timer = 0.0;
+    const bool launched = partner.rocket ? g->hangar->launch(guest.aim, false) : g->hangar->auto_launch();
+    guest.rocket = launched ? g->ship.rocket_timer : 0.0;
+    own_new_rounds(*g, before, d->bullet_color_for(1).to_hex());
+}
+
+void Coop::guest_ability(const DuelCommand& partner) {
+    if (!partner.ability || guest.ability > 0.0) return;
+    g->ship.pulse_timer = 0.0;
+    g->activate_pulse();
+    guest.ability = g->ship.pulse_timer;
+    std::vector<Deployable>& placed = g->world.deployables;
+    if (!placed.empty() && placed.back().pos == guest.pos) {
+        placed.back().tint = d->bullet_color_for(1).to_hex();
+        placed.back().coop_owner = 1;
+    }
+    if (g->run.run_ability == "pulse") guest.pulse = PULSE_SECONDS;
+}
+
+// The guest's shot, rocket and ability run through the game object's single-ship routines
+// with the guest's position, aim and ammunition lent to the ship.
+void Coop::guest_actions(const DuelCommand& partner) {
+    const std::string host_ammo = loadout_ammo(*g);
+    if (partner.ammo >= 0 && partner.ammo < static_cast<int>(Supplies::COMBAT_AMMO.size()))
+        guest.ammo = g->supplies->resolve_ammo(partner.ammo);
+    set_loadout_ammo(*g, guest.ammo);
+    const HostShip host = HostShip::keep(g->ship);
+    g->ship.player = guest.pos;
+    g->ship.facing = guest.aim;
+    guest_fire(partner);
+    guest_rocket(partner);
+    guest_ability(partner);
+    guest.ammo = loadout_ammo(*g);
+    set_loadout_ammo(*g, host_ammo);
+    host.put_back(g->ship);
+}
+
+void Coop::host_actions(const DuelCommand& host) {
+    if (host.ability) g->activate_pulse();
+    if (host.rocket) g->hangar->launch();
+}
+
+// Hazards and pickups meet the guest once more, with zero seconds so nothing ages twice.
+void Coop::guest_hazards_and_pickups() {
+    const Vec2 host = g->ship.player;
+    g->ship.player = guest.pos;
+    for (const double hit : EnemyRoster::update_hazards(g->world.hazards, guest.pos, 0.0)) {
+        g->take_damage(hit);
+        if (g->state != Screen::playing) break;
+    }
+    if (g->state == Screen::playing) g->update_pickups(0.0);
+    g->ship.player = host;
+}
+
+void Coop::step(double dt, const DuelCommand& host, const DuelCommand& partner) {
+    if (!active || g->state != Screen::playing) return;
+    advance_guest(*g, guest, partner, dt);
+    guest.rocket = std::max(0.0, guest.rocket.value_or(0.0) - dt);
+    guest_actions(partner);
+    host_actions(host);
+    g->step_world(dt, host.move, g->ship.player + host.aim * AIM_REACH, host.fire, host.dash);
+    if (g->state == Screen::playing) guest_hazards_and_pickups();
+    if (g->run.room != sector) {
+        guest.pos = GuestBody::START;
+        sector = g->run.room;
+    }
+    if (d->players.size() == 2) {
+        d->players[0].pos = g->ship.player;
+        d->players[0].aim = g->ship.facing;
+        d->players[1].pos = guest.pos;
+        d->players[1].aim = guest.aim;
+    }
+    const bool over = g->state == Screen::dead || g->state == Screen::won || g->state == Screen::extracted;
+    d->screen = over ? DuelScreen::match_over : DuelScreen::fight;
+}
+
+// == Team progress ==
+
+Value Coop::mission_progress() const {
+    Value progress = Value(Value::Dictionary{});
+    if (!g) return progress;
+    for (const auto& [counter, value] : g->hangar->counters) {
+        const auto start = mission_baseline.find(counter);
+        const std::int64_t grown = value - (start != mission_baseline.end() ? start->second : 0);
+        if (grown > 0) progress.set(counter, Value(grown));
+    }
+    return progress;
+}
+
+void Coop::record_pilot_progress(const Value& changes) {
+    if (!changes.is_dictionary()) return;
+    for (const auto& [stat, amount] : *changes.as_dictionary()) {
+        if (!amount.is_int()) continue;
+        const Value* held = raw_pilot_progress.get(stat);
+        raw_pilot_progress.set(stat, Value((held ? held->as_int() : 0) + amount.as_int()));
+    }
+}

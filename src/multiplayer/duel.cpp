@@ -271,10 +271,6 @@ Color Duel::bullet_color_for(int slot) const { return Color::hex(tint_for(slot))
 // == Play ==
 
 void Duel::start_local() {
-    if (!coop_mode.empty()) {
-        status = "Co-op runs come with a later version.";
-        return;
-    }
     close_network();
     if (g && g->cosmetics) {
         const Cosmetics& profile = *g->cosmetics;
@@ -294,6 +290,10 @@ void Duel::start_local() {
 }
 
 void Duel::new_match() {
+    if (!coop_mode.empty()) {
+        coop.start(*this, coop_mode);
+        return;
+    }
     DuelMatch::new_match();
     display_positions = {players[0].pos, players[1].pos};
     overlay = false;
@@ -540,7 +540,11 @@ DuelLinkInbox Duel::inbox() {
 }
 
 void Duel::tick(double dt) {
-    if (test_manual || coop.active) return;
+    if (test_manual) return;
+    if (coop.active) {
+        coop_tick(dt);
+        return;
+    }
     if (ip_request) ip_request->poll();
     if (link) link->poll(inbox());
     latency_tick();
@@ -558,6 +562,16 @@ void Duel::tick_local(double dt) {
     for (int slot = 0; slot < 2 && screen == DuelScreen::fight; ++slot)
         inputs[static_cast<std::size_t>(slot)] = scripted ? capture_command(slot) : collect_input(slot);
     step(dt);
+    ++ticks;
+}
+
+// Online co-op (the guest's commands and the snapshots) is not in this build: only both
+// seats on one computer step the run, and they pause together.
+void Duel::coop_tick(double dt) {
+    if (mode != DuelMode::local || paused_here()) return;
+    inputs[0] = collect_input(0);
+    inputs[1] = collect_input(1);
+    coop.step(dt, inputs[0], inputs[1]);
     ++ticks;
 }
 

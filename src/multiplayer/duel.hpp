@@ -137,9 +137,9 @@ public:
 
     // == Play ==
     // Two seats on this computer: the second takes the profile's look, then a match starts.
-    // A co-op family only says that the shared run comes with a later version.
     void start_local();
-    // A match of the rules, with the drawn positions at the spawn points.
+    // A match of the rules, with the drawn positions at the spawn points; with a co-op mode,
+    // the co-op run of that mode.
     void new_match();
     // The local player's rematch: at once on one computer.
     void request_rematch();
@@ -245,6 +245,9 @@ public:
     void attach_link(std::unique_ptr<DuelLink> other, DuelMode role);
     // The host's snapshot of the match to the guest; reliable ones are never dropped.
     void send_snapshot(bool reliable = false);
+    // The fixed tick while co-op is active: both seats' commands step the shared run.
+    void coop_tick(double dt);
+    Main* game() const { return g; }
 
 protected:
     void enter_tree() override;

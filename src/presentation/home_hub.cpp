@@ -112,7 +112,6 @@ void open_own_profile(Main& g) {
 }
 
 constexpr std::string_view CREWS = "The crews screen";
-constexpr std::string_view CO_OP = "The co-op lobby";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -250,13 +249,13 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .keys = {'v'},
      .focus = 1,
      .action = [](Main& g) { g.start_run(-1, "classic"); }},
-    // Co-op will open the duel node, which must not see the same G press.
+    // Co-op opens the duel node, which must not see the same G press.
     {.id = Id::coop,
      .rect = {322, 567, 270, 54},
      .label = "CO-OP [G]",
      .keys = {'g'},
      .focus = 3,
-     .action = &not_in_this_version<CO_OP>,
+     .action = [](Main& g) { g.begin_coop(); },
      .marks_handled = true},
     {.id = Id::gates,
      .rect = {610, 567, 270, 54},

@@ -70,17 +70,20 @@ void run_again(Main& g) {
         g.retry_run();
         return;
     }
-    // Outside a banked co-op run the rematch is the duel node's, which this build does not offer.
-    if (g.state == Screen::extracted) g.resume_coop_bank();
+    if (g.coop_guest()) return;
+    if (g.state == Screen::extracted)
+        g.resume_coop_bank();
+    else
+        g.duel->new_match();
 }
 
 void leave_paused_run(Main& g) {
+    g.save_checkpoint();
+    g.apply_run_exit();
     if (g.coop_active()) {
         g.duel->leave_duel();
         return;
     }
-    g.save_checkpoint();
-    g.apply_run_exit();
     if (g.gates->active())
         g.gates->leave();
     else

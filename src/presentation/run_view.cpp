@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "presentation/coop_friend_view.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/jump_gate_art.hpp"
 #include "presentation/machinery_art.hpp"
@@ -30,6 +31,7 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     MachineryArt::draw(g, canvas);
     JumpGateArt::draw(g, canvas);
     g.draw_entities(canvas);
+    CoopFriendView::draw_friend(g, canvas);
     TacticalFeedback::brackets(g, canvas);
     g.draw_shard_flow(canvas);
     // The frame masks whatever of the layers above reached past the arena's border.

@@ -258,10 +258,12 @@ bool PilotCareer::commit(const Value& changes,
     return true;
 }
 
-// Co-op play does not exist yet, so no reward is handed on to a co-op session here.
+// A co-op partner applies its own boosters and skills, so it gets the changes unboosted.
 bool PilotCareer::event(const Value& changes, std::string_view key) {
     if (key.size() > KEY_LENGTH || in_ledger(key)) return false;
-    return commit(boosted_rewards(changes), {{std::string(key), 1}});
+    if (!commit(boosted_rewards(changes), {{std::string(key), 1}})) return false;
+    if (links->team_progress) links->team_progress(changes);
+    return true;
 }
 
 Value PilotCareer::boosted_rewards(const Value& changes) const {

@@ -61,6 +61,8 @@ public:
         const GalaxyGates& gates;
         std::function<int()> gate_factor;  // the active gate's strength, 1 outside gate runs
         std::function<bool()> in_duel;     // the pilot skills leave a duel's rewards alone
+        // A co-op host's team progress takes every reward's unboosted changes; null outside.
+        std::function<void(const Value& changes)> team_progress;
     };
 
     // Loads the file (or its ".bak"); else starts a new career and saves it.

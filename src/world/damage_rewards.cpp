@@ -2,17 +2,18 @@
 // in-run experience, and the small effect records of the arena (particles, repair pickups
 // and the flying shard drops).
 
+#include "world/damage_rewards.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "world/damage_rewards.hpp"
-
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/rng.hpp"
 #include "world/arena_colors.hpp"
+#include "world/guest_body.hpp"
 #include "world/particles.hpp"
 #include "world/run.hpp"
 #include "world/ship.hpp"
@@ -140,6 +141,8 @@ void DamageRewards::defeat_enemy(World& world, Ship& ship, Run& run, StepContext
 // ---- Damage to the ship ----
 
 void DamageRewards::take_damage(World& world, Ship& ship, const Run& run, StepContext& context, double amount) {
+    // A hit meant for the co-op guest (its position stands in `player`) misses a dash.
+    if (context.guest && context.guest->dashing() && ship.player == context.guest->pos) return;
     if (context.redirect_contact(run.nightmare() ? amount * NIGHTMARE_DAMAGE : amount)) return;
     amount *= context.gate_factor();
     if (run.nightmare()) amount *= NIGHTMARE_DAMAGE;

@@ -4,19 +4,19 @@
 // the body moves, and touching the ship deals contact damage. The three plain kinds have
 // their brains here; the roster drives archetypes and bosses.
 //
-// Not in this build: the co-op guest and the wing units as nearer targets (co-op play does
-// not share the guest's position yet and no wing flies).
+// The target is the nearest of the ship, a wing unit lending its place and the co-op guest.
+
+#include "world/enemy_tick.hpp"
 
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "world/enemy_tick.hpp"
-
 #include "enemies/enemy_roster.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/arena_colors.hpp"
 #include "world/damage_rewards.hpp"
+#include "world/guest_body.hpp"
 #include "world/particles.hpp"
 #include "world/player_fire.hpp"
 #include "world/run.hpp"
@@ -243,6 +243,9 @@ void enemy_turn(Turn& g, RecordId id, double dt) {
     if (!enemy) return;
     const Vec2 ship = g.ship.player;
     g.context.choose_target(*enemy);  // may lend the ship's place to a nearer wing unit
+    const GuestBody* guest = g.context.guest;
+    if (guest && enemy->pos.distance_to(guest->pos) < enemy->pos.distance_to(g.ship.player))
+        g.ship.player = guest->pos;
     const Vec2 chase = g.ship.player;
     count_down_timers(g, *enemy, dt);
     const Vec2 motion = brain_motion(g, *enemy, dt, heading_to(enemy->pos, g.ship.player));

@@ -4,9 +4,10 @@
 #include <numbers>
 
 #include "world/arena_bodies.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/guest_body.hpp"
 #include "world/run.hpp"
 #include "world/ship.hpp"
-#include "world/damage_rewards.hpp"
 #include "world/step_context.hpp"
 #include "world/unit_navigation.hpp"
 #include "world/world.hpp"
@@ -91,17 +92,19 @@ void Machinery::advance(World& world, Run& run, Ship& ship, double dt, StepConte
     if (world.arena_movers.empty()) return;
     move_cover(world, run, dt);
     for (const ArenaMover& mover : world.arena_movers) {
-        if (mover.kind == "slider")
-            push_bodies_out_of(world, ship, slider_rect(run, mover));
-        else
-            burn_ship_on(world, run, ship, mover, context);
+        if (mover.kind == "slider") {
+            push_bodies_out_of(world, ship, slider_rect(run, mover), context.guest);
+            continue;
+        }
+        burn_ship_on(world, run, ship, mover, context);
+        if (context.guest && !context.guest->dashing()) burn_guest_on(world, run, ship, mover, context);
     }
 }
 
-// The co-op guest's ship and the wing units are pushed here too once co-op play shares the
-// guest's position and the wing's unit list can be written.
-void Machinery::push_bodies_out_of(World& world, Ship& ship, const Rect2& box) {
+// The wing units are pushed here too once the wing's unit list can be written.
+void Machinery::push_bodies_out_of(World& world, Ship& ship, const Rect2& box, GuestBody* guest) {
     ship.player = ArenaBodies::push_out(world, ship.player, box, SLIDER_PUSH_RADIUS);
+    if (guest) guest->pos = ArenaBodies::push_out(world, guest->pos, box, SLIDER_PUSH_RADIUS);
     for (Enemy& enemy : world.enemies) {
         const double radius = ArenaBodies::enemy_radius(enemy);
         enemy.pos = ArenaBodies::recover(world, ArenaBodies::push_out(world, enemy.pos, box, radius), radius);
@@ -115,6 +118,15 @@ void Machinery::burn_ship_on(World& world, const Run& run, Ship& ship, const Are
     const double reach = Ship::RADIUS + GATE_REACH_BEYOND_SHIP;
     if (UnitNavigation::point_segment_distance(ship.player, gate.pos, gate.end) < reach)
         DamageRewards::take_damage(world, ship, run, context, GATE_DAMAGE);
+}
+
+// The shared hull takes the burn with the guest's position in `player`.
+void Machinery::burn_guest_on(World& world, const Run& run, Ship& ship, const ArenaMover& gate,
+                              StepContext& context) {
+    const Vec2 host = ship.player;
+    ship.player = context.guest->pos;
+    burn_ship_on(world, run, ship, gate, context);
+    ship.player = host;
 }
 
 bool Machinery::valid_state(const Value& record) {

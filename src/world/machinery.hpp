@@ -14,6 +14,7 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
+struct GuestBody;
 struct Run;
 struct Ship;
 struct StepContext;
@@ -50,14 +51,16 @@ public:
     // another side moves. Nothing at all while the room has no movers.
     static void move_cover(World& world, Run& run, double dt);
     // The world step's turn: moves the cover, then sliders push bodies and live gates burn
-    // the ship. Nothing at all while the room has no movers.
+    // the ship and a co-op guest that is not dashing. Nothing at all while the room has no movers.
     static void advance(World& world, Run& run, Ship& ship, double dt, StepContext& context);
     // The machinery keys of a run checkpoint or a co-op world record.
     static bool valid_state(const Value& record);
 
 private:
-    static void push_bodies_out_of(World& world, Ship& ship, const Rect2& box);
+    static void push_bodies_out_of(World& world, Ship& ship, const Rect2& box, GuestBody* guest);
     static void burn_ship_on(World& world, const Run& run, Ship& ship, const ArenaMover& gate,
                              StepContext& context);
+    static void burn_guest_on(World& world, const Run& run, Ship& ship, const ArenaMover& gate,
+                              StepContext& context);
     static bool valid_mover(const Value& mover);
 };

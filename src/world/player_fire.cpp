@@ -10,6 +10,7 @@
 #include "world/aim_assist.hpp"
 #include "world/arena_colors.hpp"
 #include "world/damage_rewards.hpp"
+#include "world/guest_body.hpp"
 #include "world/particles.hpp"
 #include "world/projectile_sweep.hpp"
 #include "world/run.hpp"
@@ -89,6 +90,14 @@ int bullet_index(const World& world, RecordId id, std::size_t hint) {
     return -1;
 }
 
+// The shared hull takes the hit with the guest's position in `player`, so the hit shows there.
+void hit_guest(Fire& g, double damage) {
+    const Vec2 ship = g.ship.player;
+    g.ship.player = g.context.guest->pos;
+    DamageRewards::take_damage(g.world, g.ship, g.run, g.context, damage);
+    g.ship.player = ship;
+}
+
 // False when the enemy had already left the list.
 bool hit_enemy(Fire& g, Bullet& b, RecordId id) {
     Enemy* enemy = g.world.find_enemy(id);
@@ -126,6 +135,9 @@ ContactResult resolve_contact(Fire& g, Bullet& b, const SweepContact& contact, V
         case SweepContact::Kind::Player:
             DamageRewards::take_damage(g.world, g.ship, g.run, g.context, b.damage);
             return g.context.run_over() ? ContactResult::RunEnded : ContactResult::Stopped;
+        case SweepContact::Kind::Guest:
+            hit_guest(g, b.damage);
+            return g.context.run_over() ? ContactResult::RunEnded : ContactResult::Stopped;
         case SweepContact::Kind::Crew:
             g.context.hit_wing_unit(static_cast<std::size_t>(contact.unit), b);
             return ContactResult::Stopped;
@@ -154,7 +166,7 @@ RoundOutcome advance_round(Fire& g, Bullet& b, double dt, const Value::Array& wi
     b.old = start + (requested - start) * span.x;
     const Vec2 end = start + (requested - start) * span.y;
     b.pos = end;
-    ProjectileSweep::contacts({g.world, g.ship, wing_units}, b, contacts);
+    ProjectileSweep::contacts({g.world, g.ship, wing_units, g.context.guest}, b, contacts);
     bool removed = false;
     bool bounced = false;
     for (const SweepContact& contact : contacts) {

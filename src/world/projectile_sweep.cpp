@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "world/guest_body.hpp"
 #include "world/ship.hpp"
 #include "world/world.hpp"
 
@@ -127,9 +128,13 @@ void ProjectileSweep::add_targets(const Targets& targets, const Bullet& bullet,
         }
         return;
     }
-    // The co-op guest's ship joins the targets here once co-op play shares its position.
     const double ship = circle(a, b, targets.ship.player, SHIP_TARGET_RADIUS + bullet.radius);
     if (ship >= 0.0) out.push_back({ship, SweepContact::Kind::Player, 0, -1, {}});
+    // A dashing guest is out of reach: the round flies on.
+    if (targets.guest && !targets.guest->dashing()) {
+        const double guest = circle(a, b, targets.guest->pos, SHIP_TARGET_RADIUS + bullet.radius);
+        if (guest >= 0.0) out.push_back({guest, SweepContact::Kind::Guest, 0, -1, {}});
+    }
     const Value::Array& units = targets.wing_units;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const Value* hp = units[i].get("hp");

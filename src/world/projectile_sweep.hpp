@@ -9,11 +9,12 @@
 #include "world/records.hpp"
 #include "platform/geometry.hpp"
 
+struct GuestBody;
 struct Ship;
 struct World;
 
 struct SweepContact {
-    enum class Kind { Enemy, Player, Crew, Wall };
+    enum class Kind { Enemy, Player, Guest, Crew, Wall };
     double t = 0.0;  // fraction 0..1 along the swept segment where the contact begins
     Kind kind = Kind::Wall;
     RecordId enemy = 0;  // kind Enemy
@@ -47,12 +48,13 @@ public:
     // a zero-length segment do not.
     static std::optional<EdgeCrossing> edge_crossing(Vec2 a, Vec2 b, const Rect2& rect);
 
-    // What a round can meet: the room's enemies and cover, the ship, and the wing's units
-    // (records with "hp" and "pos").
+    // What a round can meet: the room's enemies and cover, the ship, the wing's units
+    // (records with "hp" and "pos") and the co-op guest's ship when there is one.
     struct Targets {
         const World& world;
         const Ship& ship;
         const Value::Array& wing_units;
+        const GuestBody* guest = nullptr;
     };
 
     // The contacts of the bullet's segment `old` -> `pos`, in path order.

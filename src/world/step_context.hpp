@@ -16,6 +16,7 @@
 
 class Rng;
 class UnitNavigation;
+struct GuestBody;
 
 struct StepContext {
     // The run's random sequence; every draw of a step comes from it, in the step's order.
@@ -26,6 +27,8 @@ struct StepContext {
     double particle_factor = 1.0;
     // Seconds the game has been shown; gunners weave by it.
     double clock_time = 0.0;
+    // The co-op guest's ship while a co-op run is active, else null.
+    GuestBody* guest = nullptr;
 
     // ---- Reports ----
     // True once something in this step ended the run; the step stops right there.

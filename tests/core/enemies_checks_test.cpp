@@ -19,11 +19,9 @@ TEST_F(EnemyChecksTest, ScenariosFailOnlyOnWhatIsNotBuilt) {
         std::vector<std::string> unbuilt;
     } scenarios[] = {
         {"enemy_combat", EnemyChecks::enemy_combat, {}},
-        {"actor_collision",
-         EnemyChecks::actor_collision,
-         {"Co-op guest collision is not built in this version"}},
+        {"actor_collision", EnemyChecks::actor_collision, {}},
         {"auto_aim", EnemyChecks::auto_aim, {}},
-        {"world_navigation", EnemyChecks::world_navigation, {"Co-op geometry is not built in this version"}},
+        {"world_navigation", EnemyChecks::world_navigation, {}},
         {"map_objects", EnemyChecks::map_objects, {}},
     };
     for (const auto& scenario : scenarios) {

@@ -78,7 +78,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         {"star chart", HomeHub::rect(Home::chart).center(), Screen::star_map, ""},
         {"galaxy gates", HomeHub::rect(Home::gates).center(), Screen::gates, ""},
         {"duel", HomeHub::rect(Home::duel).center(), Screen::duel, ""},
-        {"co-op", HomeHub::rect(Home::coop).center(), Screen::menu, "The co-op lobby"},
+        {"co-op", HomeHub::rect(Home::coop).center(), Screen::duel, ""},
         {"crew", HomeHub::rect(Home::crew).center(), Screen::menu, "The crews screen"},
         {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
         {"inventory", HomeHub::rect(Home::inventory).center(), Screen::shop, "inventory"},
@@ -92,7 +92,8 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         at_home();
         click(c.point);
         expect_outcome(game(), c.label, c.state, c.detail);
-        EXPECT_EQ(game().duel != nullptr, c.state == Screen::duel) << c.label << ": a duel node only for the duel";
+        EXPECT_EQ(game().duel != nullptr, c.state == Screen::duel)
+            << c.label << ": a duel node only for the duel and co-op";
     }
 }
 
@@ -127,7 +128,7 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         {"K star map", 'k', Screen::star_map, ""},
         {"P leaderboard", 'p', Screen::leaderboard, ""},
         {"Tab duel", TAB, Screen::duel, ""},
-        {"G co-op", 'g', Screen::menu, "The co-op lobby"},
+        {"G co-op", 'g', Screen::duel, ""},
         {"C shop", 'c', Screen::shop, "style"},
         {"I inventory", 'i', Screen::shop, "inventory"},
         {"L classes", 'l', Screen::shop, "classes"},
@@ -138,7 +139,8 @@ TEST_F(PointerRouting, HomeKeysOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
         at_home();
         key(c.logical);
         expect_outcome(game(), c.label, c.state, c.detail);
-        EXPECT_EQ(game().duel != nullptr, c.state == Screen::duel) << c.label << ": a duel node only for the duel";
+        EXPECT_EQ(game().duel != nullptr, c.state == Screen::duel)
+            << c.label << ": a duel node only for the duel and co-op";
     }
 }
 

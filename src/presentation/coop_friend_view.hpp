@@ -1,0 +1,17 @@
+#pragma once
+// The partner ship of a co-op run, drawn in the arena view over the game object's own
+// ship: the guest's ship in the second seat's colour, the shared hull under it, its dash
+// and pulse rings, and both pilots' name plates.
+
+class Canvas;
+class Main;
+
+class CoopFriendView {
+public:
+    static constexpr double DASH_RING = 23.0;
+    static constexpr double PULSE_RING = 145.0;
+    static constexpr double PULSE_SECONDS = 0.4;
+
+    // Inside the screen-shake transform, after the entities; nothing unless co-op is active.
+    static void draw_friend(Main& g, Canvas& canvas);
+};

@@ -1,0 +1,54 @@
+// A same-computer co-op run draws the partner ship in the second seat's colour where the
+// guest body stands, with the shared hull bar under it; a solo run draws no partner.
+
+#include "multiplayer/duel.hpp"
+#include "screens_fixture.hpp"
+
+namespace {
+using CoopPartnerDrawing = ScreensFixture;
+constexpr int NEAR = 40;  // colour distance still counted as the partner's colour
+
+bool orange_near(const art_canvas::Picture& shown, Vec2 p, int half) {
+    const std::uint32_t orange = Main::ORANGE.to_rgba32();
+    for (int y = static_cast<int>(p.y) - half; y <= static_cast<int>(p.y) + half; ++y)
+        for (int x = static_cast<int>(p.x) - half; x <= static_cast<int>(p.x) + half; ++x)
+            if (art_canvas::Picture::distance(shown.at(x, y), orange) < NEAR) return true;
+    return false;
+}
+
+void quiet_arena(Main& g) {
+    g.world.enemies.clear();
+    g.world.bullets.clear();
+    g.world.particles.clear();
+    g.world.walls.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave_wait = 999.0;
+}
+}  // namespace
+
+TEST_F(CoopPartnerDrawing, ThePartnerShipStandsWhereTheGuestBodyIs) {
+    Main& g = game();
+    g.state = Screen::menu;
+    g.begin_coop();
+    ASSERT_NE(g.duel, nullptr);
+    g.duel->start_local();
+    ASSERT_TRUE(g.coop_active());
+    quiet_arena(g);
+    g.banner.clear();
+    g.ship.player = {300, 250};
+    g.duel->coop.guest.pos = {900, 500};
+    const art_canvas::Picture shown = frame();
+    EXPECT_EQ(save_last_frame("coop_partner"), 0);
+    EXPECT_TRUE(orange_near(shown, {900, 500}, 12)) << "the partner ship";
+    EXPECT_FALSE(orange_near(shown, {640, 380}, 12)) << "nothing of it far from the guest body";
+}
+
+TEST_F(CoopPartnerDrawing, ASoloRunDrawsNoPartner) {
+    Main& g = game();
+    g.start_run(51733, "endless", "normal");
+    quiet_arena(g);
+    g.banner.clear();
+    g.ship.player = {300, 250};
+    const art_canvas::Picture shown = frame();
+    EXPECT_FALSE(orange_near(shown, GuestBody::START, 12));
+}
