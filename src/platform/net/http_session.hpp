@@ -39,8 +39,10 @@ void take_websocket(const std::shared_ptr<HttpServerState>& server, Stream strea
 extern template void take_websocket<TlsStream>(const std::shared_ptr<HttpServerState>&, TlsStream,
                                                const UpgradeRequest&);
 
+// A listener of the loop too: the loop's end closes a session still open (a keep-alive
+// client), so its pending read completes and lets go of the server and the loop.
 template <class Stream>
-class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
+class HttpSession : public LoopListener, public std::enable_shared_from_this<HttpSession<Stream>> {
 public:
     // The listener admitted `address` already; the session gives its slot back when it ends.
     HttpSession(std::shared_ptr<HttpServerState> owner, Stream transport, std::string address)
@@ -50,7 +52,13 @@ public:
         server->release(client);
     }
 
+    void stop() override {
+        error_code ignored;
+        beast::get_lowest_layer(stream).socket().close(ignored);
+    }
+
     void start() {
+        server->loop->remember<LoopListener>(server->loop->servers, this->shared_from_this());
         if constexpr (std::is_same_v<Stream, TlsStream>) {
             beast::get_lowest_layer(stream).expires_after(server->settings.header_limit);
             stream.async_handshake(ssl::stream_base::server,
