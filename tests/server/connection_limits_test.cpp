@@ -105,9 +105,20 @@ TEST_F(ConnectionLimitsTest, BodiesStillArrivingShareOneMemoryBudget) {
         waiting.push_back(std::make_unique<RawConnection>(FLOODER, host.port()));
         ASSERT_TRUE(waiting.back()->open() && waiting.back()->send(header));
     }
-    EXPECT_EQ(waiting.back()->status_line(), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_TRUE(waiting.front()->silent()) << "a body within the budget was refused";
+    // The network threads read the headers in any order: whichever comes last is the one refused.
+    const auto answered = [&] {
+        std::vector<RawConnection*> found;
+        for (const auto& connection : waiting)
+            if (!connection->silent()) found.push_back(connection.get());
+        return found;
+    };
+    for (int poll = 0; poll < 500 && answered().empty(); ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<RawConnection*> refused = answered();
+    ASSERT_EQ(refused.size(), 1u) << "a body within the budget was refused";
+    EXPECT_EQ(refused.front()->status_line(), "HTTP/1.1 503 Service Unavailable");
     EXPECT_EQ(ask(NEIGHBOUR, get_request("/app-version.json")), "HTTP/1.1 200 OK");
+    EXPECT_EQ(answered().size(), 1u) << "a body within the budget was refused";
 }
 
 TEST_F(ConnectionLimitsTest, HeadersAndBodiesSentTooSlowlyAreCutOff) {
