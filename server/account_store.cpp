@@ -8,6 +8,7 @@
 
 #include "platform/crypto.hpp"
 #include "server/password_record.hpp"
+#include "server/request_sql.hpp"
 
 namespace {
 constexpr const char* WRONG_LOGIN = "Username or password is incorrect.";
@@ -27,32 +28,6 @@ constexpr const char* UPDATE_REQUIRED = "Update Vesk Korvex to use your player a
 constexpr const char* RECOVERY_SENT =
     "If an account uses that address, its username and a reset code are on their way. The code works for "
     "15 minutes.";
-
-// Statements of one request; after the first failure the rest do nothing and the request
-// answers 503 with the engine's text kept for the log.
-struct Sql {
-    Database& db;
-    bool failed = false;
-    std::string error;
-
-    std::int64_t run(std::string_view sql, std::initializer_list<SqlParam> params) {
-        std::int64_t changed = 0;
-        if (!failed && !db.execute(sql, std::span(params.begin(), params.size()), changed, error))
-            failed = true;
-        return failed ? 0 : changed;
-    }
-    std::vector<SqlRow> rows(std::string_view sql, std::initializer_list<SqlParam> params) {
-        std::vector<SqlRow> found;
-        if (!failed && !db.query(sql, std::span(params.begin(), params.size()), found, error)) failed = true;
-        return failed ? std::vector<SqlRow>{} : found;
-    }
-};
-
-std::int64_t whole(const std::string& text) {
-    std::int64_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number);
-    return number;
-}
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -85,7 +60,7 @@ struct AccountStore::Account {
 };
 
 struct AccountStore::Work {
-    Sql sql;
+    RequestSql sql;
     const AccountRequest& request;
     std::int64_t now;
     bool commit = false;  // a refusal that still keeps its writes: a counted failure
@@ -105,7 +80,7 @@ struct AccountStore::Work {
             " FROM account_sessions s JOIN accounts a ON a.account_id = s.account_id WHERE s.token_hash = $1",
             {digest(request.token)});
         if (found.empty()) return std::nullopt;
-        const std::int64_t seen = whole(found[0].at(5));
+        const std::int64_t seen = whole_number(found[0].at(5));
         if (seen < now - SESSION_IDLE_SECONDS) {
             sql.run("DELETE FROM account_sessions WHERE token_hash = $1", {digest(request.token)});
             commit = true;
@@ -138,8 +113,8 @@ struct AccountStore::Work {
             {subject, now, now - FAILURE_WINDOW_SECONDS});
         const auto row =
             sql.rows("SELECT failures, window_start FROM account_attempts WHERE subject = $1", {subject});
-        if (row.empty() || whole(row[0].at(0)) <= MAX_FAILURES) return 0;
-        return std::max<std::int64_t>(1, whole(row[0].at(1)) + FAILURE_WINDOW_SECONDS - now);
+        if (row.empty() || whole_number(row[0].at(0)) <= MAX_FAILURES) return 0;
+        return std::max<std::int64_t>(1, whole_number(row[0].at(1)) + FAILURE_WINDOW_SECONDS - now);
     }
     void forget_attempts(const std::string& subject) {
         sql.run("DELETE FROM account_attempts WHERE subject = $1", {subject});
@@ -188,7 +163,7 @@ AccountStore::Outcome AccountStore::signed_in(const Account& account, const std:
 AccountStore::Outcome AccountStore::run(Database& database, const AccountRequest& request,
                                         std::int64_t now) const {
     if (request.version < minimum_code) return refused(409, UPDATE_REQUIRED, "update_required");
-    Work work{Sql{database, false, {}}, request, now};
+    Work work{RequestSql{database, false, {}}, request, now};
     if (!database.begin(work.sql.error)) work.sql.failed = true;
     const std::string& op = request.operation;
     Outcome outcome;
@@ -269,9 +244,9 @@ AccountStore::Outcome AccountStore::request_recovery(Work& work) const {
         work.sql.rows(std::string("SELECT sent_at FROM account_recovery_requests WHERE email_index = $1") +
                           std::string(work.sql.db.row_lock()),
                       {email_index});
-    if (!last.empty() && whole(last[0].at(0)) > work.now - RESEND_SECONDS) {
+    if (!last.empty() && whole_number(last[0].at(0)) > work.now - RESEND_SECONDS) {
         Outcome outcome = refused(429, RESEND_WAIT, "recently_sent");
-        outcome.retry_after = static_cast<int>(whole(last[0].at(0)) + RESEND_SECONDS - work.now);
+        outcome.retry_after = static_cast<int>(whole_number(last[0].at(0)) + RESEND_SECONDS - work.now);
         return outcome;
     }
     work.sql.run(
@@ -309,7 +284,7 @@ AccountStore::Outcome AccountStore::recover_email(Work& work) const {
                                : std::vector<SqlRow>{};
     if (work.sql.failed) return {};
     const bool holds = account && same(account->email_index, keys.index(lower(request.email))) &&
-                       !reset.empty() && whole(reset[0].at(1)) > work.now &&
+                       !reset.empty() && whole_number(reset[0].at(1)) > work.now &&
                        same(reset[0].at(0), digest(request.recovery_code));
     if (!holds) return work.wrong(WRONG_RESET);
     const std::string password = PasswordRecord::make(request.password, cost);

@@ -13,6 +13,7 @@
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
 #include "server/account_store.hpp"
+#include "server/request_sql.hpp"
 
 namespace {
 constexpr const char* SESSION_ENDED = "This device is no longer signed in. Sign in again.";
@@ -26,33 +27,6 @@ constexpr const char* NO_SUCH_CREW = "That crew no longer exists.";
 constexpr const char* NO_SUCH_MEMBER = "That pilot is not in your crew.";
 constexpr const char* CREW_FULL = "This crew is full: 50 pilots per crew.";
 constexpr const char* BAD_AMOUNT = "Enter a positive whole shard amount and a reason.";
-
-// The statements of one request; after the first failure the rest do nothing and the request
-// answers 503 with the engine's text kept for the log.
-struct Sql {
-    Database& db;
-    bool failed = false;
-    std::string error;
-
-    std::int64_t run(std::string_view sql, std::initializer_list<SqlParam> params) {
-        std::int64_t changed = 0;
-        if (!failed && !db.execute(sql, std::span(params.begin(), params.size()), changed, error))
-            failed = true;
-        return failed ? 0 : changed;
-    }
-    std::vector<SqlRow> rows(std::string_view sql, std::initializer_list<SqlParam> params) {
-        std::vector<SqlRow> found;
-        if (!failed && !db.query(sql, std::span(params.begin(), params.size()), found, error)) failed = true;
-        return failed ? std::vector<SqlRow>{} : found;
-    }
-    std::string locked(std::string_view sql) const { return std::string(sql) + std::string(db.row_lock()); }
-};
-
-std::int64_t whole(const std::string& text) {
-    std::int64_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number);
-    return number;
-}
 
 std::size_t characters(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(
@@ -135,7 +109,7 @@ struct Target {
 };
 
 struct CrewWork {
-    Sql sql;
+    RequestSql sql;
     const CrewRequest& request;
     std::int64_t now;
     Self self;
@@ -170,7 +144,7 @@ struct CrewWork {
         if (again.empty()) return;
         self.crew_id = again[0].at(0);
         self.role = again[0].at(1);
-        self.joined_at = whole(again[0].at(2));
+        self.joined_at = whole_number(again[0].at(2));
     }
 
     bool lock_crew(const std::string& crew_id) {
@@ -179,7 +153,7 @@ struct CrewWork {
 
     std::int64_t member_count(const std::string& crew_id) {
         const auto found = sql.rows("SELECT COUNT(*) FROM crew_members WHERE crew_id = $1", {crew_id});
-        return found.empty() ? 0 : whole(found[0].at(0));
+        return found.empty() ? 0 : whole_number(found[0].at(0));
     }
 
     std::optional<Target> member_of_crew(const std::string& member_id) {
@@ -204,9 +178,9 @@ struct CrewWork {
     void settle_tax(const std::string& crew_id) {
         const auto crew = sql.rows("SELECT tax_rate, taxed_until FROM crews WHERE crew_id = $1", {crew_id});
         if (crew.empty()) return;
-        const std::int64_t rate = whole(crew[0].at(0));
+        const std::int64_t rate = whole_number(crew[0].at(0));
         const std::int64_t until = CrewStore::period_end(now);
-        std::int64_t settled = whole(crew[0].at(1));
+        std::int64_t settled = whole_number(crew[0].at(1));
         if (settled >= until) return;
         const auto members = sql.rows(
             "SELECT m.member_id, m.name, m.joined_at, COALESCE(w.saved + w.total - w.saved_total, 0)"
@@ -216,11 +190,11 @@ struct CrewWork {
             {crew_id});
         for (const SqlRow& member : members) {
             // The cloud-saved shards, with the bank's changes since that save.
-            std::int64_t saved = whole(member.at(3));
+            std::int64_t saved = whole_number(member.at(3));
             std::int64_t paid = 0;
             for (std::int64_t end = settled + CrewStore::TAX_PERIOD_SECONDS; end <= until;
                  end += CrewStore::TAX_PERIOD_SECONDS) {
-                if (whole(member.at(2)) > end - CrewStore::TAX_PERIOD_SECONDS || rate == 0) continue;
+                if (whole_number(member.at(2)) > end - CrewStore::TAX_PERIOD_SECONDS || rate == 0) continue;
                 const std::int64_t tax = std::max<std::int64_t>(saved, 0) * rate / 100;
                 saved -= tax;
                 paid += tax;
@@ -293,7 +267,7 @@ struct CrewWork {
             "SELECT COALESCE(SUM(amount), 0) FROM crew_bank_log WHERE kind = 'payout' AND member_id = $1"
             " AND created_at >= $2",
             {member_id, CrewStore::week_start(now)});
-        return found.empty() ? 0 : whole(found[0].at(0));
+        return found.empty() ? 0 : whole_number(found[0].at(0));
     }
 };
 
@@ -455,7 +429,7 @@ std::optional<CrewStore::Outcome> bank_payout(CrewWork& work) {
     if (!earlier.empty()) {
         const SqlRow& row = earlier[0];
         if (row.at(0) != work.self.crew_id || row.at(1) != text_field(work.fields(), "member_id") ||
-            whole(row.at(2)) != amount || row.at(3) != work.self.member_id)
+            whole_number(row.at(2)) != amount || row.at(3) != work.self.member_id)
             return refused(409, "That payout receipt belongs to another payout.");
         work.notice = "Payout confirmed.";
         return std::nullopt;
@@ -463,12 +437,12 @@ std::optional<CrewStore::Outcome> bank_payout(CrewWork& work) {
     const std::optional<Target> target = work.member_of_crew(text_field(work.fields(), "member_id"));
     if (!target) return refused(404, NO_SUCH_MEMBER);
     const auto crew = work.sql.rows("SELECT balance FROM crews WHERE crew_id = $1", {work.self.crew_id});
-    if (crew.empty() || whole(crew[0].at(0)) < amount)
+    if (crew.empty() || whole_number(crew[0].at(0)) < amount)
         return refused(409, "The crew bank holds too few shards.");
     const auto joined =
         work.sql.rows("SELECT joined_at FROM crew_members WHERE member_id = $1", {target->member_id});
     const std::int64_t limit =
-        CrewStore::weekly_limit(joined.empty() ? work.now : whole(joined[0].at(0)), work.now);
+        CrewStore::weekly_limit(joined.empty() ? work.now : whole_number(joined[0].at(0)), work.now);
     if (work.paid_this_week(target->member_id) + amount > limit)
         return refused(409, "That payout passes the pilot's weekly limit.");
     work.sql.run("UPDATE crews SET balance = balance - $2 WHERE crew_id = $1", {work.self.crew_id, amount});
@@ -500,7 +474,7 @@ Operation operation_named(const std::string& name) {
     return nullptr;  // "refresh"
 }
 
-Value member_rows(Sql& sql, std::string_view table, const std::string& crew_id) {
+Value member_rows(RequestSql& sql, std::string_view table, const std::string& crew_id) {
     const bool applications = table == "crew_applications";
     const auto rows =
         sql.rows(std::string("SELECT member_id, name, ") + (applications ? "'applicant'" : "role") + ", " +
@@ -510,7 +484,8 @@ Value member_rows(Sql& sql, std::string_view table, const std::string& crew_id) 
     std::vector<SqlRow> sorted = rows;
     std::stable_sort(sorted.begin(), sorted.end(), [](const SqlRow& a, const SqlRow& b) {
         if (role_rank(a.at(2)) != role_rank(b.at(2))) return role_rank(a.at(2)) < role_rank(b.at(2));
-        return whole(a.at(3)) != whole(b.at(3)) ? whole(a.at(3)) < whole(b.at(3)) : a.at(0) < b.at(0);
+        return whole_number(a.at(3)) != whole_number(b.at(3)) ? whole_number(a.at(3)) < whole_number(b.at(3))
+                                                              : a.at(0) < b.at(0);
     });
     Value::Array list;
     for (const SqlRow& row : sorted) {
@@ -532,8 +507,8 @@ Value crew_card(const SqlRow& row) {
                                    {"name", row.at(2)},
                                    {"description", row.at(3)},
                                    {"recruitment", row.at(4)},
-                                   {"members", whole(row.at(6))},
-                                   {"score", whole(row.at(7))}});
+                                   {"members", whole_number(row.at(6))},
+                                   {"score", whole_number(row.at(7))}});
 }
 }  // namespace
 
@@ -542,7 +517,7 @@ namespace {
 // roster, applications and bank, a viewed crew's board and the wallet record when signed in.
 struct ReplyBuilder {
     CrewWork& work;
-    Sql& sql;
+    RequestSql& sql;
     Value body = Value(Value::Dictionary{});
 
     void directory() {
@@ -558,7 +533,7 @@ struct ReplyBuilder {
         for (const SqlRow& row : rows) list.push_back(crew_card(row));
         body.set("directory", Value(std::move(list)));
         const auto total = sql.rows("SELECT COUNT(*) FROM crews c" + where, {pattern, tag_pattern});
-        body.set("total", total.empty() ? 0 : whole(total[0].at(0)));
+        body.set("total", total.empty() ? 0 : whole_number(total[0].at(0)));
     }
 
     void standings() {
@@ -576,7 +551,7 @@ struct ReplyBuilder {
         }
         body.set("standings", Value(std::move(list)));
         const auto total = sql.rows("SELECT COUNT(*) FROM crews", {});
-        body.set("crew_total", total.empty() ? 0 : whole(total[0].at(0)));
+        body.set("crew_total", total.empty() ? 0 : whole_number(total[0].at(0)));
     }
 
     std::optional<SqlRow> crew_row(const std::string& crew_id) {
@@ -593,13 +568,13 @@ struct ReplyBuilder {
         if (!row) return;
         Value crew = crew_card(*row);
         crew.set("role", self.role);
-        crew.set("tax_rate", whole(row->at(5)));
+        crew.set("tax_rate", whole_number(row->at(5)));
         crew.erase("members");
         body.set("crew", std::move(crew));
         body.set("members", member_rows(sql, "crew_members", self.crew_id));
         if (self.role != "member")
             body.set("applications", member_rows(sql, "crew_applications", self.crew_id));
-        bank(whole(row->at(5)));
+        bank(whole_number(row->at(5)));
     }
 
     void bank(std::int64_t tax_rate) {
@@ -618,11 +593,11 @@ struct ReplyBuilder {
             {crew_id});
         Value::Array rows;
         for (const SqlRow& member : members) {
-            const std::int64_t limit = CrewStore::weekly_limit(whole(member.at(2)), work.now);
+            const std::int64_t limit = CrewStore::weekly_limit(whole_number(member.at(2)), work.now);
             const std::int64_t paid = work.paid_this_week(member.at(0));
             rows.push_back(Value(Value::Dictionary{{"name", member.at(1)},
                                                    {"id", member.at(0)},
-                                                   {"contributed", whole(member.at(3))},
+                                                   {"contributed", whole_number(member.at(3))},
                                                    {"paid_week", paid},
                                                    {"weekly_limit", limit},
                                                    {"remaining", std::max<std::int64_t>(limit - paid, 0)}}));
@@ -634,14 +609,14 @@ struct ReplyBuilder {
         Value::Array log;
         for (const SqlRow& entry : entries)
             log.push_back(Value(Value::Dictionary{{"kind", entry.at(0)},
-                                                  {"amount", whole(entry.at(1))},
-                                                  {"created_at", whole(entry.at(2))},
+                                                  {"amount", whole_number(entry.at(1))},
+                                                  {"created_at", whole_number(entry.at(2))},
                                                   {"reason", entry.at(3)},
                                                   {"name", entry.at(4)},
                                                   {"actor", entry.at(5)}}));
-        body.set("bank", Value(Value::Dictionary{{"balance", crew.empty() ? 0 : whole(crew[0].at(0))},
+        body.set("bank", Value(Value::Dictionary{{"balance", crew.empty() ? 0 : whole_number(crew[0].at(0))},
                                                  {"tax_rate", tax_rate},
-                                                 {"today", today.empty() ? 0 : whole(today[0].at(0))},
+                                                 {"today", today.empty() ? 0 : whole_number(today[0].at(0))},
                                                  {"members", Value(std::move(rows))},
                                                  {"log", Value(std::move(log))}}));
     }
@@ -652,7 +627,7 @@ struct ReplyBuilder {
         if (!row) return;
         Value card = crew_card(*row);
         card.set("members", member_rows(sql, "crew_members", work.request.board));
-        if (work.request.board == work.self.crew_id) card.set("tax_rate", whole(row->at(5)));
+        if (work.request.board == work.self.crew_id) card.set("tax_rate", whole_number(row->at(5)));
         body.set("board", std::move(card));
     }
 
@@ -671,8 +646,8 @@ struct ReplyBuilder {
             sql.rows("SELECT revision, total FROM crew_wallets WHERE member_id = $1", {self.member_id});
         body.set("bank_wallet",
                  Value(Value::Dictionary{{"account_id", self.member_id},
-                                         {"revision", wallet.empty() ? 0 : whole(wallet[0].at(0))},
-                                         {"total", wallet.empty() ? 0 : whole(wallet[0].at(1))}}));
+                                         {"revision", wallet.empty() ? 0 : whole_number(wallet[0].at(0))},
+                                         {"total", wallet.empty() ? 0 : whole_number(wallet[0].at(1))}}));
         own_crew();
         board();
     }
@@ -695,7 +670,7 @@ struct ReplyBuilder {
 }  // namespace
 
 CrewStore::Outcome CrewStore::run(Database& database, const CrewRequest& request, std::int64_t now) {
-    CrewWork work{Sql{database, false, {}}, request, now, {}, {}};
+    CrewWork work{RequestSql{database, false, {}}, request, now, {}, {}};
     const bool post = !request.fields.is_nil();
     std::string error;
     if (!database.begin(error)) return unavailable(error);
@@ -732,7 +707,7 @@ CrewStore::Outcome CrewStore::note_saved_wallet(Database& database, const std::s
                                                 const Value& snapshot, std::int64_t now) {
     CrewRequest request;
     request.token = token;
-    CrewWork work{Sql{database, false, {}}, request, now, {}, {}};
+    CrewWork work{RequestSql{database, false, {}}, request, now, {}, {}};
     std::string error;
     if (!database.begin(error)) return unavailable(error);
     std::string ended;

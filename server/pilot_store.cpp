@@ -8,6 +8,7 @@
 #include "network/pilot_standing.hpp"
 #include "platform/json.hpp"
 #include "server/key_hash.hpp"
+#include "server/request_sql.hpp"
 
 namespace {
 constexpr std::int64_t SECONDS_PER_DAY = 86400;
@@ -51,12 +52,6 @@ std::string ahead_of(std::string_view q, std::string_view p) {
            ".pilot_id)))";
 }
 
-std::int64_t whole(const std::string& text) {
-    std::int64_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number);
-    return number;
-}
-
 PilotStore::Outcome refused(int status, const char* reason) { return {status, {}, 0, reason, {}}; }
 PilotStore::Outcome unavailable(std::string database_error) {
     PilotStore::Outcome outcome = refused(503, "storage_unavailable");
@@ -67,25 +62,25 @@ PilotStore::Outcome unavailable(std::string database_error) {
 // One shown row; `own` adds the registration time, `profile` the ship appearance, which the
 // game judges against its catalogue only on a profile.
 Value row_value(const SqlRow& row, std::int64_t position, std::int64_t total, bool own, bool profile) {
-    const std::int64_t level = PilotStanding::level_for_xp(whole(row[XP]));
+    const std::int64_t level = PilotStanding::level_for_xp(whole_number(row[XP]));
     Value::Dictionary out{
         {"name", Value(row[NAME])},
         {"pilot_id", Value(row[PILOT_ID])},
         {"pilot_level", Value(level)},
-        {"honor", Value(whole(row[HONOR]))},
+        {"honor", Value(whole_number(row[HONOR]))},
         {"position", Value(position)},
         {"rank_index",
          Value(std::int64_t{PilotStanding::rank_for(position, total, level >= PilotStanding::RANKED_LEVEL)})},
         {"rank_points", Value(std::max(0.0, std::strtod(row[SCORE].c_str(), nullptr)))},
-        {"pilot_points", Value(whole(row[PILOT_POINTS]))},
-        {"gate_mask", Value(whole(row[GATE_MASK]))},
-        {"gate_completions", Value(Value::Dictionary{{"alpha", Value(whole(row[ALPHA]))},
-                                                     {"beta", Value(whole(row[BETA]))},
-                                                     {"gamma", Value(whole(row[GAMMA]))},
-                                                     {"delta", Value(whole(row[DELTA]))}})},
-        {"ship_rating", Value(whole(row[SHIP]))},
+        {"pilot_points", Value(whole_number(row[PILOT_POINTS]))},
+        {"gate_mask", Value(whole_number(row[GATE_MASK]))},
+        {"gate_completions", Value(Value::Dictionary{{"alpha", Value(whole_number(row[ALPHA]))},
+                                                     {"beta", Value(whole_number(row[BETA]))},
+                                                     {"gamma", Value(whole_number(row[GAMMA]))},
+                                                     {"delta", Value(whole_number(row[DELTA]))}})},
+        {"ship_rating", Value(whole_number(row[SHIP]))},
     };
-    if (own) out.set("created_at", Value(whole(row[CREATED_AT])));
+    if (own) out.set("created_at", Value(whole_number(row[CREATED_AT])));
     if (profile) {
         if (auto appearance = Json::parse(row[APPEARANCE])) out.set("appearance", std::move(*appearance));
     }
@@ -99,7 +94,7 @@ public:
     bool total(std::int64_t& count) {
         std::vector<SqlRow> rows;
         if (!database.query("SELECT COUNT(*) FROM pilots", {}, rows, error)) return false;
-        count = rows.empty() ? 0 : whole(rows[0].at(0));
+        count = rows.empty() ? 0 : whole_number(rows[0].at(0));
         return true;
     }
 
@@ -124,7 +119,8 @@ public:
                                 ", (SELECT COUNT(*) FROM pilots q WHERE " + ahead_of("q", "p") +
                                 ") FROM pilots p WHERE p.pilot_id = $2";
         if (!database.query(sql, params, rows, error)) return false;
-        out = rows.empty() ? Value() : row_value(rows[0], whole(rows[0].at(POSITION)) + 1, total, own, !own);
+        out = rows.empty() ? Value()
+                           : row_value(rows[0], whole_number(rows[0].at(POSITION)) + 1, total, own, !own);
         return true;
     }
 
@@ -217,7 +213,7 @@ PilotStore::Outcome write(Database& database, const PilotPayload& payload, std::
             return unavailable(error);
         return changed == 1 ? PilotStore::Outcome{} : refused(409, "sync_conflict");
     }
-    const Stored stored{rows[0].at(0), whole(rows[0].at(1))};
+    const Stored stored{rows[0].at(0), whole_number(rows[0].at(1))};
     if (!KeyHash::matches(payload.auth_key, stored.auth_hash)) return refused(401, "unauthorized");
     // A clock that stepped back counts as a full interval, so no pilot is held out for long.
     const std::int64_t since = now_ms - stored.uploaded_ms;
