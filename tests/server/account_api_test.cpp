@@ -11,7 +11,7 @@
 
 #include "platform/json.hpp"
 #include "server/database.hpp"
-#include "server/host_fixture.hpp"
+#include "server/host_on_engine.hpp"
 
 using namespace host_test;
 
@@ -69,28 +69,22 @@ std::string read_all(const fs::path& path) {
     return text.str();
 }
 
-class AccountApiTest : public ::testing::TestWithParam<std::string> {
+class AccountApiTest : public ::testing::TestWithParam<std::string>, protected HostOnEngine {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(certificate.made) << "openssl could not make the test certificate";
-        if (GetParam() == "postgresql") {
-            cluster.emplace();
-            ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start";
-        }
+        ASSERT_TRUE(prepare_engine(GetParam() == "postgresql"));
         std::ofstream(folder.path() / "settings.json") << "{\"account_key\":\"" << ACCOUNT_KEY << "\"}";
         start_host(true);
     }
 
     void start_host(bool with_key, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> flags =
-            host_flags(data(), certificate, cluster ? cluster->connection() : "");
-        flags.insert(flags.end(), {"--rate", "1000", "--burst", "1000", "--password-work", "10"});
+        std::vector<std::string> flags = NO_RATE_LIMIT;
+        flags.insert(flags.end(), {"--password-work", "10"});
         if (with_key) flags.insert(flags.end(), {"--settings", (folder.path() / "settings.json").string()});
         flags.insert(flags.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(host.start(flags, folder.path() / "host.log")) << "vesk-host did not start";
+        ASSERT_TRUE(launch_host(flags));
     }
 
-    fs::path data() const { return folder.path() / "data"; }
     fs::path outbox() const { return data() / "log" / "mail"; }
 
     Reply account(const Fields& fields, const std::string& token = "", TestClient* through = nullptr) {
@@ -114,12 +108,11 @@ protected:
             texts.push_back(read_all(entry.path()));
         return texts;
     }
-    std::string log_text() const { return read_all(folder.path() / "host.log"); }
 
     // Every text of every account table, as the engine stores it.
     std::string stored_text() {
         std::string error;
-        const auto database = open_database(data().string(), cluster ? cluster->connection() : "", {}, error);
+        const auto database = open_database(data().string(), connection(), {}, error);
         EXPECT_TRUE(database) << error;
         std::string all;
         for (const char* table :
@@ -132,12 +125,6 @@ protected:
         }
         return all;
     }
-
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    std::optional<PostgresCluster> cluster;
-    HostProcess host;
-    TestClient client{certificate.certificate};
 };
 
 TEST_P(AccountApiTest, ASignUpSignsInAndANewSignInEndsTheSessionBefore) {

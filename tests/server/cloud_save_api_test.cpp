@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/json.hpp"
-#include "server/host_fixture.hpp"
+#include "server/host_on_engine.hpp"
 
 using namespace host_test;
 
@@ -64,25 +64,16 @@ std::string raw_envelope(const Reply& reply) {
     return reply.body.substr(at + marker.size(), reply.body.size() - at - marker.size() - 1);
 }
 
-class HostApiTest : public ::testing::TestWithParam<std::string> {
+class HostApiTest : public ::testing::TestWithParam<std::string>, protected HostOnEngine {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(certificate.made) << "openssl could not make the test certificate";
-        if (GetParam() == "postgresql") {
-            cluster.emplace();
-            // Never a skip: a CI machine without PostgreSQL must fail here.
-            ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start "
-                                          "(tools/setup.sh installs postgresql)";
-        }
-        start_host({"--rate", "1000", "--burst", "1000"});
+        ASSERT_TRUE(prepare_engine(GetParam() == "postgresql"));
+        start_host(NO_RATE_LIMIT);
     }
 
-    void start_host(const std::vector<std::string>& extra) {
-        std::vector<std::string> flags =
-            host_flags(folder.path() / "data", certificate, cluster ? cluster->connection() : "");
-        flags.insert(flags.end(), {"--minimum-code", "100"});
-        flags.insert(flags.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(host.start(flags, folder.path() / "host.log")) << "vesk-host did not start";
+    void start_host(std::vector<std::string> extra) {
+        extra.insert(extra.end(), {"--minimum-code", "100"});
+        ASSERT_TRUE(launch_host(extra));
     }
 
     Reply post(const std::string& body, const std::string& type = "application/json") {
@@ -95,19 +86,6 @@ protected:
         if (reply.status == 404) return {0, ""};
         return {revision_of(reply), raw_envelope(reply)};
     }
-
-    std::string log_text() const {
-        std::ifstream in(folder.path() / "host.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    std::optional<PostgresCluster> cluster;
-    HostProcess host;
-    TestClient client{certificate.certificate};
 };
 
 TEST_P(HostApiTest, RevisionsAdvanceOneAtATimeAndEverythingElseIsRefused) {

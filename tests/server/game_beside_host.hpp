@@ -8,39 +8,30 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/main.hpp"
 #include "multiplayer/scoped_arguments.hpp"
-#include "server/host_fixture.hpp"
+#include "server/host_on_engine.hpp"
 
 namespace host_test {
 
-class GameBesideHost {
+class GameBesideHost : public HostOnEngine {
 public:
     static constexpr int FRAME_LIMIT = 5000;  // of about a millisecond each
 
     ~GameBesideHost() { unsetenv("VESK_CA_BUNDLE"); }
 
     // The host with a rate limit no test reaches and `extra` flags, then the game object.
+    // The host with a rate limit no test reaches and `extra` flags, then the game object.
     ::testing::AssertionResult start_host_and_game(bool postgresql,
                                                    const std::vector<std::string>& extra = {}) {
-        if (!certificate.made) return ::testing::AssertionFailure() << "no test certificate";
-        if (postgresql) {
-            cluster.emplace();
-            if (!cluster->up())
-                return ::testing::AssertionFailure()
-                       << "PostgreSQL is not installed or its cluster did not start";
-        }
-        std::vector<std::string> flags =
-            host_flags(folder.path() / "data", certificate, cluster ? cluster->connection() : "");
-        flags.insert(flags.end(), {"--rate", "1000", "--burst", "1000"});
+        if (auto engine = prepare_engine(postgresql); !engine) return engine;
+        std::vector<std::string> flags = NO_RATE_LIMIT;
         flags.insert(flags.end(), extra.begin(), extra.end());
-        if (!host.start(flags, folder.path() / "host.log"))
-            return ::testing::AssertionFailure() << "vesk-host did not start";
+        if (auto launched = launch_host(flags); !launched) return launched;
         setenv("VESK_CA_BUNDLE", certificate.certificate.c_str(), 1);
         tree.set_root(std::make_unique<Main>(GameServices{}));
         game().state = Screen::menu;
@@ -59,10 +50,6 @@ public:
     }
 
     ScopedArguments arguments{{"--unit-test"}};
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    std::optional<PostgresCluster> cluster;
-    HostProcess host;
     SceneTree tree;
 };
 

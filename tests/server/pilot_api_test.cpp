@@ -7,7 +7,7 @@
 
 #include "online/leaderboard_reply.hpp"
 #include "platform/json.hpp"
-#include "server/host_fixture.hpp"
+#include "server/host_on_engine.hpp"
 
 using namespace host_test;
 
@@ -49,19 +49,13 @@ std::string upload_body(const Career& career) {
 Value parsed(const Reply& reply) { return Json::parse(reply.body).value_or(Value()); }
 std::string reason_of(const Reply& reply) { return Json::get_string(parsed(reply), "reason"); }
 
-class PilotApiTest : public ::testing::TestWithParam<std::string> {
+class PilotApiTest : public ::testing::TestWithParam<std::string>, protected HostOnEngine {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(certificate.made) << "openssl could not make the test certificate";
-        if (GetParam() == "postgresql") {
-            cluster.emplace();
-            ASSERT_TRUE(cluster->up()) << "PostgreSQL is not installed or its cluster did not start "
-                                          "(tools/setup.sh installs postgresql)";
-        }
-        std::vector<std::string> flags =
-            host_flags(folder.path() / "data", certificate, cluster ? cluster->connection() : "");
-        flags.insert(flags.end(), {"--minimum-code", "100", "--rate", "1000", "--burst", "1000"});
-        ASSERT_TRUE(host.start(flags, folder.path() / "host.log")) << "vesk-host did not start";
+        ASSERT_TRUE(prepare_engine(GetParam() == "postgresql"));
+        std::vector<std::string> flags = NO_RATE_LIMIT;
+        flags.insert(flags.end(), {"--minimum-code", "100"});
+        ASSERT_TRUE(launch_host(flags));
     }
 
     Reply upload(const Career& career, int page = 0) {
@@ -77,19 +71,6 @@ protected:
         EXPECT_EQ(reply.status, 200) << reply.body;
         return parsed(reply);
     }
-
-    std::string log_text() const {
-        std::ifstream in(folder.path() / "host.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    std::optional<PostgresCluster> cluster;
-    HostProcess host;
-    TestClient client{certificate.certificate};
 };
 
 TEST_P(PilotApiTest, UploadsRankPilotsPageByPage) {
