@@ -1,6 +1,7 @@
-// Any bytes through the value codec. What decodes must encode to the same bytes again and
-// those must decode to an equal value: the codec has one form per value, so a checkpoint
-// read and written back is the file it was. A refusal must say why.
+// Any bytes through the value codec. What decodes encodes to bytes that decode to an equal
+// value, and those bytes are the one form the codec writes for it: written back, a file read
+// again is the same file. Only an earlier build's wide vectors read in another form (and one
+// past the float range is refused when written, saying why). A refusal must say why.
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,9 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const ValueCodec::EncodeResult encoded = ValueCodec::encode(*decoded.value);
-    require(encoded.ok() && encoded.bytes == Bytes(bytes.begin(), bytes.end()));
+    if (!encoded.ok()) {
+        require(!encoded.error.empty());
+        return 0;
+    }
     const ValueCodec::DecodeResult again = ValueCodec::decode(encoded.bytes);
     require(again.value && *again.value == *decoded.value);
+    const ValueCodec::EncodeResult twice = ValueCodec::encode(*again.value);
+    require(twice.ok() && twice.bytes == encoded.bytes);
 
     const ValueCodec::EncodeResult framed = ValueCodec::frame(HEADER, *decoded.value);
     require(framed.ok());
