@@ -151,13 +151,19 @@ class Player:
         return path
 
 
-def wait_for(test, seconds, interval=0.1):
+def until(read, seconds, interval=0.1):
+    """The first thing `read` finds (anything but None, False or empty) within the time, else None."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        if test(Screen()):
-            return True
+        found = read()
+        if found:
+            return found
         time.sleep(interval)
-    return False
+    return None
+
+
+def wait_for(test, seconds, interval=0.1):
+    return until(lambda: test(Screen()), seconds, interval) is not None
 
 
 def settled(read, seconds, same=lambda a, b: a == b, interval=0.1):
@@ -268,6 +274,13 @@ def steer(ship, enemies):
     return keys
 
 
+def enemies_away_from(screen, ship):
+    """The enemies' bodies on the screen. The ship's own rounds are orange as well; they never
+    form a body far from it."""
+    return [p for p in clusters(screen.points(enemy_colour))
+            if (p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2 > 45 * 45]
+
+
 def fight(player, seconds):
     """Fires at the enemy nearest the ship and keeps away from the others until the screen
     shows the room cleared. False when the time ran out or the run ended."""
@@ -281,12 +294,11 @@ def fight(player, seconds):
             if not run_live(screen):
                 return False
             ship = ship_at(screen, player.mouse) or (180, 380)
-            # The ship's own rounds are orange as well; they never form a body far from it.
-            enemies = [p for p in clusters(screen.points(enemy_colour))
-                       if (p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2 > 45 * 45]
-            if not enemies:  # between waves
+            enemies = enemies_away_from(screen, ship)
+            if not enemies:  # between waves: still until the next one shows or the room is clear
                 player.hold([])
-                time.sleep(0.1)
+                wait_for(lambda s: enemies_away_from(s, ship) or room_cleared(s) or not run_live(s),
+                         max(0.0, end - time.monotonic()))
                 continue
             distance = lambda p: ((p[0] - ship[0]) ** 2 + (p[1] - ship[1]) ** 2) ** 0.5
             target = min(enemies, key=distance)
@@ -327,13 +339,9 @@ def clear_room(player, seconds=120):
 def find_window(name, seconds):
     """The id of the first window with that name, or None when none shows in time. (xdotool's
     own --sync would wait forever for a game that never opened its window.)"""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.2)
-    return None
+    found = until(lambda: subprocess.run(["xdotool", "search", "--name", name], capture_output=True,
+                                         text=True).stdout.split(), seconds, interval=0.2)
+    return found[0] if found else None
 
 
 def rebind(path, action, code):

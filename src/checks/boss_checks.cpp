@@ -48,9 +48,9 @@ void check_boss(Main& g, Checklist& list, int variant) {
                    name + " telegraphs in phase " + std::to_string(p + 1));
         BossEncounter::execute(g.enemy_turn(), boss_of(g),
                                BossEncounter::SIGNATURES[static_cast<std::size_t>(variant)], p);
-        list.check(g.world.bullets.size() <= Main::HOSTILE_ROUND_LIMIT &&
-                       g.world.hazards.size() <= Main::HAZARD_LIMIT &&
-                       g.world.enemies.size() <= Main::ENEMY_LIMIT && hazards_readable(g),
+        list.check(g.world.bullets.size() <= World::HOSTILE_ROUND_LIMIT &&
+                       g.world.hazards.size() <= World::HAZARD_LIMIT &&
+                       g.world.enemies.size() <= World::ENEMY_LIMIT && hazards_readable(g),
                    name + "'s signature keeps the budgets in phase " + std::to_string(p + 1));
     }
 }

@@ -137,7 +137,7 @@ int check_escort_limit(Main& g, Checklist& list) {
     for (int i = 0; i < 12; ++i) DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g));
     const int most = escorts(g);
     list.check(
-        most >= 18 && most <= DedevizEncounter::ESCORT_LIMIT && g.world.enemies.size() <= Main::ENEMY_LIMIT,
+        most >= 18 && most <= DedevizEncounter::ESCORT_LIMIT && g.world.enemies.size() <= World::ENEMY_LIMIT,
         "twelve deploys leave 18 to 20 escorts and at most 22 enemies");
     list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 0, "a thirteenth deploy brings none");
     std::erase_if(g.world.enemies, [](const Enemy& e) { return e.archetype == EnemyRoster::SHARDLING; });

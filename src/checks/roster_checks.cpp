@@ -50,8 +50,8 @@ void check_archetype(Main& g, Checklist& list, int archetype) {
     // A pattern without a telegraph (flanking, orbiting) attacks by its movement.
     const bool attacked = telegraphed ? g.world.find_enemy(id)->cast == 0.0
                                       : think(g, *g.world.find_enemy(id)).length() > 0.0;
-    list.check(attacked && g.world.bullets.size() <= Main::HOSTILE_ROUND_LIMIT &&
-                   g.world.hazards.size() <= Main::HAZARD_LIMIT,
+    list.check(attacked && g.world.bullets.size() <= World::HOSTILE_ROUND_LIMIT &&
+                   g.world.hazards.size() <= World::HAZARD_LIMIT,
                name + " attacks within the round and hazard budgets");
     list.check(checkpoint_valid(g), name + " and its hazards pass the checkpoint validator");
     const int xp = g.run.xp, level = g.run.player_level;
@@ -107,7 +107,7 @@ void check_hazard_timing(Main& g, Checklist& list) {
     list.check(g.world.hazards.empty(), "an expired disk is removed");
     for (int i = 0; i < 64; ++i) EnemyRoster::disk(g.world, {300, 300}, 10, 1, 1);
     EnemyRoster::line(g.world, {300, 300}, {600, 300}, 10, 1, 0.35, 1);
-    list.check(g.world.hazards.size() == Main::HAZARD_LIMIT, "no hazard past 64");
+    list.check(g.world.hazards.size() == World::HAZARD_LIMIT, "no hazard past 64");
 }
 
 void check_slime(Main& g, Checklist& list) {

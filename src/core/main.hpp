@@ -231,10 +231,6 @@ public:
     // ==== run operations (helper region: run) ====
     // The arena-body rules, for components that move bodies (`Main::Bodies::move_player`).
     using Bodies = class ArenaBodies;
-    // The world's budgets (World), under the names the checks and tests know.
-    static constexpr std::size_t ENEMY_LIMIT = World::ENEMY_LIMIT;
-    static constexpr std::size_t HOSTILE_ROUND_LIMIT = World::HOSTILE_ROUND_LIMIT;
-    static constexpr std::size_t HAZARD_LIMIT = World::HAZARD_LIMIT;
 
     // Run lifecycle (run_lifecycle.cpp).
     void select_difficulty(const std::string& value);

@@ -16,9 +16,9 @@ TEST_F(RosterArena, ThreeSecondsOfTheFullFightKeepTheBudgets) {
     bool attacked = false;
     for (int i = 0; i < 180; ++i) {
         g.step_world(1.0 / 60.0, {0.3, 0.2}, {900, 380}, true, false);
-        ASSERT_LE(g.world.enemies.size(), Main::ENEMY_LIMIT) << "step " << i;
-        ASSERT_LE(g.world.bullets.size(), Main::HOSTILE_ROUND_LIMIT + 40) << "friendly rounds come on top";
-        ASSERT_LE(g.world.hazards.size(), Main::HAZARD_LIMIT) << "step " << i;
+        ASSERT_LE(g.world.enemies.size(), World::ENEMY_LIMIT) << "step " << i;
+        ASSERT_LE(g.world.bullets.size(), World::HOSTILE_ROUND_LIMIT + 40) << "friendly rounds come on top";
+        ASSERT_LE(g.world.hazards.size(), World::HAZARD_LIMIT) << "step " << i;
         for (const Enemy& enemy : g.world.enemies) attacked = attacked || enemy.pattern_step > 0;
     }
     EXPECT_TRUE(attacked);

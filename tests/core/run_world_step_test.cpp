@@ -150,18 +150,18 @@ TEST_F(WorldStep, NothingActsOnTheRunAfterTheShipDies) {
 TEST_F(WorldStep, StepsAtEveryBudgetKeepTheWorldWithinItsBudgets) {
     Main& g = game();
     scenes::full_arena(g);
-    ASSERT_EQ(g.world.enemies.size(), Main::ENEMY_LIMIT);
-    ASSERT_EQ(g.world.bullets.size(), Main::HOSTILE_ROUND_LIMIT);
+    ASSERT_EQ(g.world.enemies.size(), World::ENEMY_LIMIT);
+    ASSERT_EQ(g.world.bullets.size(), World::HOSTILE_ROUND_LIMIT);
     ASSERT_EQ(g.world.particles.size(), Particles::LIMIT);
     ASSERT_EQ(g.world.shard_drops.size(), DamageRewards::SHARD_DROP_LIMIT);
-    ASSERT_EQ(g.world.hazards.size(), Main::HAZARD_LIMIT);
+    ASSERT_EQ(g.world.hazards.size(), World::HAZARD_LIMIT);
     for (int i = 0; i < 60; ++i) {
         g.step_world(TICK, {0.3, 0.2}, {900, 380}, true, false);
         ASSERT_EQ(g.state, Screen::playing);
         ASSERT_LE(g.world.particles.size(), Particles::LIMIT);
     }
-    EXPECT_EQ(g.world.enemies.size(), Main::ENEMY_LIMIT);
-    EXPECT_LE(g.world.hazards.size(), Main::HAZARD_LIMIT);
+    EXPECT_EQ(g.world.enemies.size(), World::ENEMY_LIMIT);
+    EXPECT_LE(g.world.hazards.size(), World::HAZARD_LIMIT);
 }
 
 // The equipped trail follows the ship while the world steps, and freezes with it.

@@ -306,10 +306,10 @@ TEST_F(RivalBrain, RepairStopsAtTheMaxima) {
 TEST_F(RivalBrain, DisksPastTheHazardBudgetAreSkipped) {
     Main& g = game();
     Enemy& enemy = rival(1);
-    g.world.hazards.assign(Main::HAZARD_LIMIT - 1, Hazard{});
+    g.world.hazards.assign(World::HAZARD_LIMIT - 1, Hazard{});
     enemy.cast = 0.01;
     step(enemy, 0.02);
-    EXPECT_EQ(g.world.hazards.size(), Main::HAZARD_LIMIT) << "the first mine fits, the other two do not";
+    EXPECT_EQ(g.world.hazards.size(), World::HAZARD_LIMIT) << "the first mine fits, the other two do not";
     EXPECT_EQ(enemy.pattern_step, 1);
 }
 
