@@ -345,8 +345,8 @@ void account_requests(benchmark::State& state, bool postgres, bool login) {
 // intervals (the first round registers them, the second replaces their rows), while the
 // other clients read random ranking pages without pause.
 struct PilotLoad {
-    static constexpr int UPLOADERS = 48;
-    static constexpr int PILOTS_PER_UPLOADER = 8;
+    static constexpr int UPLOADERS = 50;
+    static constexpr int PILOTS_PER_UPLOADER = 20;
     static constexpr int PILOTS = UPLOADERS * PILOTS_PER_UPLOADER;
     static constexpr std::chrono::milliseconds INTERVAL{10250};  // the game's sync interval
     static constexpr int ROUNDS = 2;
@@ -367,6 +367,7 @@ struct PilotLoad {
     struct Result {
         Measured uploads, pages;
         int refused = 0;  // uploads not answered 200
+        double host_cpu_ms_per_request = 0.0;
     };
 
     static Result run(Backend& backend) {
@@ -375,6 +376,7 @@ struct PilotLoad {
         std::atomic<bool> stop{false};
         std::vector<std::string> errors(CLIENTS - UPLOADERS);
         const auto begun = Clock::now();
+        const double host_cpu_before = backend.host.cpu_seconds();
         const auto slot = INTERVAL / PILOTS;
         std::vector<std::thread> drivers;
         for (int c = 0; c < UPLOADERS; ++c)
@@ -416,7 +418,9 @@ struct PilotLoad {
             return all;
         };
         std::vector<double> uploads = flat(upload_ms), pages = flat(page_ms);
-        return {measure(uploads, seconds), measure(pages, seconds), refused.load()};
+        const double requests = static_cast<double>(uploads.size() + pages.size());
+        const double host_cpu_ms = 1000.0 * (backend.host.cpu_seconds() - host_cpu_before);
+        return {measure(uploads, seconds), measure(pages, seconds), refused.load(), host_cpu_ms / requests};
     }
 };
 
@@ -432,6 +436,8 @@ void pilots_while_pages_are_read(benchmark::State& state, bool postgres) {
     state.counters["uploads_refused"] = result.refused;
     state.counters["page_rps"] = result.pages.per_second;
     state.counters["page_p99_ms"] = result.pages.p99_ms;
+    // The host process alone: PostgreSQL's own processes are not counted.
+    state.counters["host_cpu_ms_per_request"] = result.host_cpu_ms_per_request;
 }
 }  // namespace
 

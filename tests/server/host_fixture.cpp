@@ -154,6 +154,19 @@ void HostProcess::stop() {
 bool HostProcess::pause() { return pid > 0 && ::kill(pid, SIGSTOP) == 0; }
 bool HostProcess::resume() { return pid > 0 && ::kill(pid, SIGCONT) == 0; }
 
+double HostProcess::cpu_seconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (pid <= 0 || !std::getline(stat, line)) return 0.0;
+    // Fields after the command's closing parenthesis: the 12th and 13th are utime and stime.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0.0;
+    for (int index = 0; index < 13 && fields >> field; ++index)
+        if (index >= 11) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 void HostProcess::kill_now() {
     if (pid <= 0) return;
     ::kill(pid, SIGKILL);

@@ -84,6 +84,8 @@ public:
     // SIGSTOP or SIGCONT: the whole host frozen, as a machine swapped out would be.
     bool pause();
     bool resume();
+    // Processor time the host has used so far, user and system, in seconds (0 when unknown).
+    double cpu_seconds() const;
     int port() const { return bound_port; }
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(bound_port); }
 
