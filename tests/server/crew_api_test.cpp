@@ -1,11 +1,15 @@
 // The public crews of a real vesk-host on loopback, on SQLite and on PostgreSQL: founding,
 // joining and running a crew, the rules its players see, the 8-hour bank tax caught up over
 // missed periods, payouts paid once per request id within weekly limits, and two hosts on
-// one PostgreSQL database racing for the last places of one crew.
+// one PostgreSQL database racing for the last places of one crew and paying one payout.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
 #include <fstream>
+#include <optional>
 
 #include "network/pilot_proof.hpp"
 #include "platform/json.hpp"
@@ -444,83 +448,129 @@ TEST(CrewLimits, WeeksAndPeriodsFallOnUtcBoundaries) {
 INSTANTIATE_TEST_SUITE_P(Engines, CrewApiTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
-// Two hosts on one PostgreSQL database: pilots racing through both for the last two places
-// of one crew leave it at exactly 50.
-TEST(CrewSharedDatabase, TwoHostsFillACrewToFiftyAndNoFurther) {
-    TempFolder folder;
-    Certificate certificate{folder.path()};
-    PostgresCluster cluster;
-    ASSERT_TRUE(certificate.made);
-    ASSERT_TRUE(cluster.up()) << "PostgreSQL is not installed or its cluster did not start";
-    CrewHost hosts[2] = {{folder.path(), certificate, cluster.connection(), 0},
-                         {folder.path(), certificate, cluster.connection(), 1}};
-    ASSERT_TRUE(hosts[0].started && hosts[1].started);
-    TestClient client(certificate.certificate);
-    auto signup = [&](const std::string& name) {
+// Two hosts on one PostgreSQL database, and requests sent through both at once.
+class CrewSharedDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(certificate.made);
+        ASSERT_TRUE(cluster.up()) << "PostgreSQL is not installed or its cluster did not start";
+        for (int i = 0; i < 2; ++i) hosts.emplace_back(folder.path(), certificate, cluster.connection(), i);
+        ASSERT_TRUE(hosts[0].started && hosts[1].started);
+    }
+
+    Pilot signup(const std::string& name) {
         const Value body(Value::Dictionary{{"operation", "signup"},
                                            {"version", BUILD},
                                            {"username", name},
                                            {"password", "hunter2-secret"},
                                            {"email", name + "@example.com"}});
-        return Json::get_string(parsed(client.post(hosts[0].origin() + "/api/account", json(body))),
-                                "session_token");
-    };
-    auto body = [](const std::string& operation, Value fields) {
+        Pilot pilot{Json::get_string(parsed(client.post(hosts[0].origin() + "/api/account", json(body))),
+                                     "session_token"),
+                    ""};
+        pilot.id =
+            Json::get_string(parsed(post(client, 0, pilot, "refresh", Value::Dictionary{})), "self_id");
+        return pilot;
+    }
+    static std::string body(const std::string& operation, Value fields) {
         fields.set("operation", operation);
         fields.set("version", BUILD);
         return json(fields);
-    };
-    const std::string leader = signup("race_leader");
-    const Reply created = client.post(
-        hosts[0].url(),
-        body("create",
-             Value::Dictionary{
-                 {"name", "Race Crew"}, {"tag", "RACE"}, {"description", ""}, {"recruitment", "open"}}),
-        "application/json", {"Authorization: Bearer " + leader});
-    ASSERT_EQ(created.status, 200) << created.body;
-    const std::string crew = Json::get_string(*parsed(created).get("crew"), "id");
-    {
+    }
+    Reply post(TestClient& through, int host, const Pilot& pilot, const std::string& operation,
+               Value fields) {
+        return through.post(hosts[static_cast<std::size_t>(host)].url(), body(operation, std::move(fields)),
+                            "application/json", {"Authorization: Bearer " + pilot.token});
+    }
+    std::string found_crew(const Pilot& leader, const std::string& name, const std::string& tag) {
+        const Reply created = post(
+            client, 0, leader, "create",
+            Value::Dictionary{{"name", name}, {"tag", tag}, {"description", ""}, {"recruitment", "open"}});
+        EXPECT_EQ(created.status, 200) << created.body;
+        const Value reply = parsed(created);
+        const Value* crew = reply.get("crew");
+        return crew ? Json::get_string(*crew, "id") : "";
+    }
+    void execute(const std::string& sql, const std::vector<SqlParam>& params = {}) {
         std::string error;
         auto db = open_database("", cluster.connection(), {}, error);
         ASSERT_TRUE(db) << error;
         std::int64_t changed = 0;
-        for (int i = 1; i < CrewStore::MAX_MEMBERS - 2; ++i) {
-            const std::vector<SqlParam> params = {std::string(30, 'f') + std::to_string(10 + i), crew};
-            ASSERT_TRUE(
-                db->execute("INSERT INTO crew_members (member_id, crew_id, name, role, pilot_id, joined_at)"
-                            " VALUES ($1, $2, 'filler', 'member', '', 0)",
-                            params, changed, error))
-                << error;
+        ASSERT_TRUE(db->execute(sql, params, changed, error)) << error;
+    }
+    std::string scalar(const std::string& sql) {
+        std::string error;
+        auto db = open_database("", cluster.connection(), {}, error);
+        std::vector<SqlRow> rows;
+        EXPECT_TRUE(db && db->query(sql, {}, rows, error)) << error;
+        return rows.empty() ? "" : rows[0].at(0);
+    }
+    // Sends each pilot's request through hosts 0 and 1 in turn, all at once; their statuses.
+    std::vector<long> race(const std::vector<Pilot>& pilots, const std::string& operation,
+                           const Value& fields) {
+        std::vector<std::unique_ptr<TestClient>> clients;
+        std::vector<std::optional<long>> statuses(pilots.size());
+        for (std::size_t i = 0; i < pilots.size(); ++i) {
+            clients.push_back(std::make_unique<TestClient>(certificate.certificate));
+            EXPECT_TRUE(clients.back()->client().post(
+                hosts[i % 2].url(), body(operation, fields),
+                {"Content-Type: application/json", "Authorization: Bearer " + pilots[i].token},
+                [&statuses, i](const HttpResult& result) { statuses[i] = result.status; }));
         }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto pending = [&] {
+            return std::any_of(statuses.begin(), statuses.end(), [](const auto& s) { return !s; });
+        };
+        while (pending() && std::chrono::steady_clock::now() < deadline)
+            for (auto& racer : clients) racer->client().wait(std::chrono::milliseconds(5));
+        std::vector<long> answered;
+        for (const auto& status : statuses) answered.push_back(status.value_or(0));
+        return answered;
     }
+
+    TempFolder folder;
+    Certificate certificate{folder.path()};
+    PostgresCluster cluster;
+    std::deque<CrewHost> hosts;  // a deque: a host process cannot move
+    TestClient client{certificate.certificate};
+};
+
+// Pilots racing through both hosts for the last two places of one crew leave it at exactly 50.
+TEST_F(CrewSharedDatabase, TwoHostsFillACrewToFiftyAndNoFurther) {
+    const std::string crew = found_crew(signup("race_leader"), "Race Crew", "RACE");
+    for (int i = 1; i < CrewStore::MAX_MEMBERS - 2; ++i)
+        execute(
+            "INSERT INTO crew_members (member_id, crew_id, name, role, pilot_id, joined_at)"
+            " VALUES ($1, $2, 'filler', 'member', '', 0)",
+            {std::string(30, 'f') + std::to_string(10 + i), crew});
     constexpr int RACERS = 6;
-    std::vector<std::string> tokens;
-    for (int i = 0; i < RACERS; ++i) tokens.push_back(signup("racer_" + std::to_string(i)));
-    std::vector<std::unique_ptr<TestClient>> clients;
-    std::vector<std::optional<long>> statuses(RACERS);
-    for (int i = 0; i < RACERS; ++i) {
-        clients.push_back(std::make_unique<TestClient>(certificate.certificate));
-        ASSERT_TRUE(clients.back()->client().post(
-            hosts[i % 2].url(), body("join", Value::Dictionary{{"crew_id", crew}}),
-            {"Content-Type: application/json", "Authorization: Bearer " + tokens[i]},
-            [&statuses, i](const HttpResult& result) { statuses[i] = result.status; }));
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto pending = [&] {
-        return std::any_of(statuses.begin(), statuses.end(), [](const auto& s) { return !s; });
-    };
-    while (pending() && std::chrono::steady_clock::now() < deadline)
-        for (auto& racer : clients) racer->client().wait(std::chrono::milliseconds(5));
-    ASSERT_FALSE(pending());
-    int joined = 0, full = 0;
-    for (const auto& status : statuses) {
-        joined += *status == 200;
-        full += *status == 409;
-    }
-    EXPECT_EQ(joined, 2);
-    EXPECT_EQ(full, RACERS - 2);
+    std::vector<Pilot> racers;
+    for (int i = 0; i < RACERS; ++i) racers.push_back(signup("racer_" + std::to_string(i)));
+    const std::vector<long> statuses = race(racers, "join", Value::Dictionary{{"crew_id", crew}});
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 2);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), RACERS - 2);
     const Reply directory = client.get(hosts[1].url("race"));
     EXPECT_EQ(Json::get_int((*parsed(directory).get("directory")->as_array())[0], "members"),
               CrewStore::MAX_MEMBERS);
+}
+
+// One payout sent through both hosts at once, as a retry after a lost reply would be, is paid once.
+TEST_F(CrewSharedDatabase, APayoutSentThroughBothHostsAtOnceIsPaidOnce) {
+    const Pilot leader = signup("pay_leader");
+    const Pilot member = signup("pay_member");
+    const std::string crew = found_crew(leader, "Pay Race", "PAYR");
+    ASSERT_EQ(post(client, 1, member, "join", Value::Dictionary{{"crew_id", crew}}).status, 200);
+    execute("UPDATE crews SET balance = 10000000");
+    const Value receipt(Value::Dictionary{{"request_id", std::string(32, 'e')},
+                                          {"actor_id", leader.id},
+                                          {"member_id", member.id},
+                                          {"amount", 2500},
+                                          {"reason", "Race bonus"}});
+    const std::vector<long> statuses = race(std::vector<Pilot>(6, leader), "bank_payout", receipt);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 6) << "every copy answered as paid";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM crew_bank_log WHERE kind = 'payout'"), "1");
+    EXPECT_EQ(scalar("SELECT balance FROM crews"), std::to_string(10000000 - 2500));
+    const Value refreshed = parsed(post(client, 0, member, "refresh", Value::Dictionary{}));
+    ASSERT_TRUE(refreshed.get("bank_wallet"));
+    EXPECT_EQ(Json::get_int(*refreshed.get("bank_wallet"), "total"), 2500);
 }
 }  // namespace
