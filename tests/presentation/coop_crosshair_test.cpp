@@ -6,9 +6,22 @@
 #include "screens_fixture.hpp"
 
 namespace {
-using CoopCrosshair = ScreensFixture;
-constexpr int NEAR = 40;  // colour distance still counted as the crosshair's colour
 constexpr Color MARK = opaque_rgb(0xff00ff);
+
+// The crosshairs take a colour of their own; the shared options file gets its colour back.
+class CoopCrosshair : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        kept = game().prefs->crosshair_color;
+        game().prefs->set_crosshair_color(MARK, false);
+    }
+    void TearDown() override { game().prefs->set_crosshair_color(kept, false); }
+
+private:
+    Color kept;
+};
+constexpr int NEAR = 40;  // colour distance still counted as the crosshair's colour
 constexpr Vec2 GUEST_AT{700, 500};
 constexpr Vec2 GUEST_MARK = GUEST_AT + Vec2{0, -Preferences::CROSSHAIR_REACH};
 
@@ -29,7 +42,6 @@ void quiet_arena(Main& g) {
     g.banner.clear();
     g.ship.player = {300, 250};
     g.mouse_position = {400, 250};
-    g.prefs->set_crosshair_color(MARK, false);
 }
 }  // namespace
 
