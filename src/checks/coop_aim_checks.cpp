@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/recording_duel_link.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
@@ -24,18 +25,8 @@ constexpr Vec2 GUEST_AT{700, 420};
 // A local co-op run in an open arena whose node then plays the guest's part, both seats on
 // keyboard and mouse.
 Duel& guest_session(Main& g) {
-    if (g.duel) g.end_duel();
-    g.state = Screen::menu;
-    g.begin_coop();
-    Duel& duel = *g.duel;
-    duel.test_manual = true;
-    duel.coop_mode = "endless";
-    duel.start_local();
-    g.world.enemies.clear();
-    g.world.bullets.clear();
+    Duel& duel = coop_staging::quiet_run(g);
     g.world.walls.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
     g.ship.player = HOST_AT;
     g.ship.facing = RIGHT;
     duel.coop.guest.pos = GUEST_AT;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "checks/coop_staging.hpp"
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 
@@ -25,22 +26,10 @@ void host_with_guest(Duel& duel) {
     duel.guest_verified = true;
     answered_probes(duel.latency_stats);
 }
-
-Duel& local_coop(Main& g) {
-    if (g.duel) g.end_duel();
-    g.begin_coop();
-    Duel& duel = *g.duel;
-    duel.test_manual = true;
-    duel.start_local();
-    return duel;
-}
 }  // namespace
 
 void CoopCaptures::coop_run(Main& g) {
-    Duel& duel = local_coop(g);
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
+    Duel& duel = coop_staging::quiet_run(g);
     g.ship.player = {470, 430};
     duel.coop.guest.pos = {640, 520};
     g.spawn_enemy(EnemyKind::chaser, {1010, 300});
@@ -53,7 +42,7 @@ void CoopCaptures::coop_run(Main& g) {
 }
 
 void CoopCaptures::network_quality(Main& g) {
-    host_with_guest(local_coop(g));
+    host_with_guest(coop_staging::local_run(g));
     g.verification.testing = true;
 }
 

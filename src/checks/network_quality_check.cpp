@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/recording_duel_link.hpp"
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
@@ -107,25 +108,8 @@ RecordingDuelLink& record_calls(Duel& duel, DuelMode role) {
     return kept;
 }
 
-// A local Endless co-op run turned into a host's with a verified guest, in an open arena.
-Duel& coop_host(Main& g) {
-    if (g.duel) g.end_duel();
-    g.state = Screen::menu;
-    g.begin_coop();
-    Duel& duel = *g.duel;
-    duel.test_manual = true;
-    duel.coop_mode = "endless";
-    duel.start_local();
-    g.world.enemies.clear();
-    g.world.bullets.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 999.0;
-    return duel;
-}
-
-void host_probes(Duel& duel, Checklist& list) {
-    RecordingDuelLink& link = record_calls(duel, DuelMode::host);
+// The node hosts a verified guest.
+void host_probes(Duel& duel, RecordingDuelLink& link, Checklist& list) {
     duel.guest_id = GUEST;
     duel.guest_verified = true;
     duel.latency_tick();
@@ -169,13 +153,12 @@ void crowd_the_arena(Main& g) {
     }
 }
 
-SnapshotFigures coop_snapshots(Main& g, Duel& duel, Checklist& list) {
+SnapshotFigures coop_snapshots(Main& g, Duel& duel, RecordingDuelLink& link, Checklist& list) {
     SnapshotFigures figures;
     if (!host_coop_snapshot(duel)) {
         list.not_built("The co-op snapshot");
         return figures;
     }
-    RecordingDuelLink& link = *static_cast<RecordingDuelLink*>(duel.link.get());
     link.sent.clear();
     for (int i = 0; i < COOP_TICKS; ++i) duel.coop_tick(TICK);
     bool ticks_in_order = count_of(link, "receive_snapshot") == COOP_TICKS / 2;
@@ -220,9 +203,11 @@ Value NetworkQualityCheck::run(Main& g) {
     Checklist list;
     meter_sequence(list);
     call_rules(list);
-    Duel& duel = coop_host(g);
-    host_probes(duel, list);
-    const SnapshotFigures figures = coop_snapshots(g, duel, list);
+    Duel& duel = coop_staging::quiet_run(g);
+    g.ship.invulnerable = 999.0;
+    RecordingDuelLink& host_link = record_calls(duel, DuelMode::host);
+    host_probes(duel, host_link, list);
+    const SnapshotFigures figures = coop_snapshots(g, duel, host_link, list);
     guest_probes(g, duel, list);
     g.end_duel();
     list.check(!g.duel && g.state == Screen::menu, "The duel ends through the game object");
