@@ -183,6 +183,14 @@ vesk_capture(shop_past_the_last_sheet --shop-sheet 9 --capture-shop)
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
 vesk_self_check(coop_mode_select 0 "^COOP_MODE_SELECT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mode-select-test)
+vesk_self_check(coop_mouse_aim 0 "^COOP_MOUSE_AIM_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mouse-aim-test)
+# The co-op snapshot comes with online co-op; every meter, call rule and probe check holds, and
+# the snapshot's figures stay 0 until then.
+waiting_for_later(NETWORK_QUALITY_WAITING "The co-op snapshot")
+vesk_self_check(network_quality 1 "^NETWORK_QUALITY_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${NETWORK_QUALITY_WAITING},\"co_op_snapshots_per_second\":0,\"heavy_snapshot_bytes\":0,\"heavy_snapshot_average_us\":0(\\.0)?\\}$" --network-quality-test)
+vesk_capture(capture-coop --capture-coop)
+vesk_capture(capture-network-quality --capture-network-quality)
+vesk_capture(capture-network-quality-duel --capture-network-quality-duel)
 vesk_self_check(pilots 0 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
 # Co-op is not built yet; every check of the solo level-clear row holds.

@@ -20,6 +20,8 @@
 #include "checks/cloud_checks.hpp"
 #include "checks/cloud_http_checks.hpp"
 #include "checks/combat_supplies_checks.hpp"
+#include "checks/coop_aim_checks.hpp"
+#include "checks/coop_captures.hpp"
 #include "checks/coop_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
@@ -37,6 +39,7 @@
 #include "checks/memory_cleanup_checks.hpp"
 #include "checks/mobile_save_checks.hpp"
 #include "checks/music_checks.hpp"
+#include "checks/network_quality_check.hpp"
 #include "checks/pad_feed.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
@@ -143,6 +146,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_waiting_scenario("audio", MusicChecks::audio);
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
+    checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
+    checks.register_scenario("network_quality", NetworkQualityCheck::run);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("cloud_http", CloudHttpChecks::cloud_http);
     checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
@@ -194,6 +199,10 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-leaderboard", "--capture-menu", LeaderboardChecks::ranking_capture);
     checks.register_capture("--capture-rank-formula", "--capture-menu", LeaderboardChecks::formula_capture);
     checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
+    checks.register_capture("--capture-coop", "--capture-coop", CoopCaptures::coop_run);
+    checks.register_capture("--capture-network-quality", "--capture-menu", CoopCaptures::network_quality);
+    checks.register_capture("--capture-network-quality-duel", "--capture-menu",
+                            CoopCaptures::network_quality_duel);
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/aim_tracker.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/key_codes.hpp"
+#include "world/aim_tracker.hpp"
 
 namespace {
 constexpr double MOUSE_TURN_SHARE = 0.45;  // of the remaining angle per tick, times `sensitivity`
@@ -118,8 +118,8 @@ void Preferences::forget_auto_aim() {
 }
 
 // In a duel the slot's ship aims at the other ship only; everywhere else at the room's
-// enemies from the solo or host ship. The co-op guest's ship and the duel maps' cover come
-// with co-op and the duel arenas.
+// enemies, from the co-op guest's ship for slot 1 in co-op and from the solo or host ship
+// otherwise. The duel maps' cover comes with the duel arenas.
 Preferences::AimContext Preferences::aim_context(int slot) const {
     AimContext context;
     if (!g) return context;
@@ -135,7 +135,7 @@ Preferences::AimContext Preferences::aim_context(int slot) const {
         context.targets.push_back(target);
         return context;
     }
-    context.origin = g->ship.player;
+    context.origin = slot == 1 && g->coop_active() ? g->duel->coop.guest.pos : g->ship.player;
     context.targets = AimTarget::of(g->world.enemies);
     context.cover = g->world.walls;
     return context;

@@ -539,6 +539,10 @@ DuelLinkInbox Duel::inbox() {
     return box;
 }
 
+void Duel::deliver_call(const std::string& method, const Value::Array& args, int sender) {
+    DuelCalls::deliver(inbox(), method, args, sender);
+}
+
 void Duel::tick(double dt) {
     if (test_manual) return;
     if (coop.active) {

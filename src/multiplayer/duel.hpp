@@ -202,6 +202,11 @@ public:
     std::int64_t last_latency_echo_at = -1000;
     // A host whose guest is verified, or a guest whose host is: both sides then probe.
     bool latency_connected() const;
+    // A probe to the partner when one is due; the fixed tick runs it right after the poll.
+    void latency_tick();
+    // A call from `sender` (1 the host, 2 the guest) as a link hands it over, for the checks
+    // that drive the node by hand.
+    void deliver_call(const std::string& method, const Value::Array& args, int sender);
 
     // == Identity, for the chat ==
     std::string local_username() const;
@@ -268,7 +273,6 @@ private:
     void begin_connecting(const std::string& message);
     void place_lobby_fighters();
     bool connect_timed_out(double dt);
-    void latency_tick();
     void on_latency_call(const std::string& method, std::int64_t nonce);
     void on_peer_connected(int id);
     void on_connected();

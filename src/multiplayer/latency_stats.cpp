@@ -1,5 +1,6 @@
 #include "multiplayer/latency_stats.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -21,6 +22,12 @@ std::string reading(std::int64_t milliseconds) {
     return milliseconds < 0 ? "\u2014" : std::to_string(milliseconds) + " ms";
 }
 }  // namespace
+
+std::int64_t LatencyStats::clock_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void LatencyStats::reset() {
     const std::int64_t kept = sequence;

@@ -19,6 +19,9 @@ public:
     static constexpr std::size_t WINDOW = 8;
     static constexpr std::int64_t MAX_NONCE = 2147483647;
 
+    // Milliseconds of the local monotonic clock, the meter's time base.
+    static std::int64_t clock_ms();
+
     // Everything but the nonce sequence, which keeps rising across links.
     void reset();
     // The nonce of a new probe, or -1 when none is due.
@@ -30,6 +33,10 @@ public:
     // "PING 42 ms / JITTER 3 ms", a dash for each reading not measured.
     std::string label(std::int64_t now) const;
     int sample_count() const { return samples_taken; }
+    // What the meter holds: probes awaiting their echo, round trips and changes kept.
+    std::size_t pending_count() const { return pending.size(); }
+    std::size_t kept_samples() const { return samples.size(); }
+    std::size_t kept_variations() const { return variations.size(); }
 
 private:
     bool fresh(std::int64_t now) const;

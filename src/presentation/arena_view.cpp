@@ -13,6 +13,7 @@
 #include "enemies/enemy_roster.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
+#include "multiplayer/duel.hpp"
 #include "online/public_crews.hpp"
 #include "platform/screen_text.hpp"
 #include "presentation/boss_art.hpp"
@@ -228,11 +229,21 @@ void draw_player(Main& g, Canvas& canvas) {
 
 // == Crosshair ==
 
-// The co-op run, whose second local player would get a crosshair of its own, is not in this
-// build, so the one crosshair is slot 0's, aimed from the ship.
+// The seat's own crosshair: slot 1's aims from the co-op guest's ship, every other from the
+// ship. Two players on one computer each get theirs.
+void draw_seat_crosshair(const Main& g, Canvas& canvas, int slot, bool local_players) {
+    const bool guest = slot == 1 && g.coop_active();
+    const Vec2 origin = guest ? g.duel->coop.guest.pos : g.ship.player;
+    const Vec2 aim = guest ? g.duel->coop.guest.aim : g.ship.facing;
+    g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(origin, aim, slot, local_players));
+}
+
 void draw_crosshair(const Main& g, Canvas& canvas) {
     if (g.state != Screen::playing || !g.prefs || g.prefs->active()) return;
-    g.prefs->draw_crosshair(canvas, g.prefs->crosshair_position(g.ship.player, g.ship.facing));
+    const bool coop = g.coop_active();
+    const bool local_players = coop && g.duel->mode == DuelMode::local;
+    draw_seat_crosshair(g, canvas, coop ? g.duel->local_slot : 0, local_players);
+    if (local_players) draw_seat_crosshair(g, canvas, 1, true);
 }
 }  // namespace
 

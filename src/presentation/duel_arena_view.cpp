@@ -10,6 +10,7 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
+#include "presentation/connection_stats_view.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/classes.hpp"
@@ -270,6 +271,7 @@ void DuelScreens::draw_arena(Main& g, const Duel& duel, Canvas& canvas) {
     draw_fighters(g, duel, canvas);
     draw_panels(g, duel, canvas);
     draw_footer(g, duel, canvas);
+    ConnectionStatsView::draw(duel, canvas, {505, 14}, 12);
     draw_round_overlay(g, duel, canvas);
     draw_match_menu(g, duel, canvas);
 }

@@ -10,6 +10,7 @@
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/os.hpp"
+#include "presentation/connection_stats_view.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/ui_theme.hpp"
 #include "sectors/arena_maps.hpp"
@@ -191,6 +192,7 @@ void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
         DuelScreens::text(canvas, duel, DETAILS[i], {190.0 + 320 * i, 518}, 14, MUTED);
     }
     DuelScreens::draw_control(g, canvas, Id::ready);
+    ConnectionStatsView::draw(duel, canvas, {70, 686}, 11, duel.mode_family() != 0);
 }
 
 void draw_guide(Main& g, const Duel& duel, Canvas& canvas) {

@@ -8,13 +8,15 @@
 
 #include "core/main.hpp"
 #include "input/preferences.hpp"
+#include "multiplayer/duel.hpp"
+#include "platform/screen_text.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/ammo_strip.hpp"
 #include "presentation/boss_art.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/connection_stats_view.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
-#include "platform/screen_text.hpp"
 #include "presentation/star_chart.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "presentation/ui_font.hpp"
@@ -29,6 +31,7 @@
 
 namespace {
 constexpr Color BAR_FILL = opaque_rgb(0x061a24);
+constexpr Rect2 COOP_LINK_PANEL{786, 73, 242, 26};
 constexpr Color HULL_FILL = opaque_rgb(0x07171f);
 constexpr Color FOOTER_FILL = opaque_rgb(0x061921);
 constexpr Color MINIMAP_FILL = opaque_rgb(0x06141c);
@@ -136,7 +139,10 @@ static_assert(Hud::Control::in_id_order(Hud::CONTROLS));
 // == The whole HUD ==
 
 void Hud::draw(Main& g, Canvas& canvas) {
-    panels(g, canvas, g.ship.pulse_timer, g.ship.dash_timer);
+    if (g.coop_guest())
+        panels(g, canvas, g.duel->coop.guest.ability, g.duel->coop.guest.dash);
+    else
+        panels(g, canvas, g.ship.pulse_timer, g.ship.dash_timer);
     draw_level_clear_buttons(g, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
     BossArt::draw_hud(g, canvas);
@@ -155,6 +161,7 @@ void Hud::panels(Main& g, Canvas& canvas, double ability_time, double dash_time)
         ship_lines(g, canvas);
     hull_panel(g, canvas);
     wave_lines(g, canvas);
+    if (g.coop_active()) coop_link(g, canvas);
     if (g.state == Screen::playing && g.run.pending_upgrades > 0) saved_upgrades(g, canvas);
     bottom_panels(g, canvas, ability_time, dash_time);
 }
@@ -240,11 +247,24 @@ void Hud::wave_lines(Main& g, Canvas& canvas) {
     }
 }
 
+// The co-op link's quality covers the status line.
+void Hud::coop_link(Main& g, Canvas& canvas) {
+    g.panel(canvas, COOP_LINK_PANEL, BAR_FILL, BAR_FILL);
+    ConnectionStatsView::draw(*g.duel, canvas, {790, 88}, 9, true);
+}
+
+namespace {
+// The co-op guest's own rocket cooldown, else the ship's.
+double rocket_time(const Main& g) {
+    return g.coop_guest() ? g.duel->coop.guest.rocket.value_or(0.0) : g.ship.rocket_timer;
+}
+}  // namespace
+
 std::string Hud::rocket_line(const Main& g) {
     const std::string feedback = g.hangar->rocket_feedback();
     if (!feedback.empty()) return feedback;
     const std::int64_t stock = g.supplies->ammo_stock(g.supplies->combat_ammo());
-    return "ROCKET [" + key_label(g, "rocket") + "] / " + cooldown_text(g.ship.rocket_timer) + " / AMMO " +
+    return "ROCKET [" + key_label(g, "rocket") + "] / " + cooldown_text(rocket_time(g)) + " / AMMO " +
            (stock < 0 ? std::string("INF") : std::to_string(stock));
 }
 
@@ -291,6 +311,8 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
     for (std::size_t i = 0; i < shown; ++i)
         canvas.draw_circle(TacticalFeedback::radar_point(inner, g.world.enemies[i].pos), 1.5, Main::ORANGE);
     canvas.draw_circle(TacticalFeedback::radar_point(inner, g.ship.player), 2.5, Main::CYAN);
+    if (g.coop_active())
+        canvas.draw_circle(TacticalFeedback::radar_point(inner, g.duel->coop.guest.pos), 2.2, BLUE);
 }
 
 // == Saved upgrades ==

@@ -69,5 +69,6 @@ private:
     static void hull_panel(Main& g, Canvas& canvas);
     static void hull_row(Main& g, Canvas& canvas, int row, double amount, double maximum, double bonus);
     static void wave_lines(Main& g, Canvas& canvas);
+    static void coop_link(Main& g, Canvas& canvas);
     static void bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time);
 };

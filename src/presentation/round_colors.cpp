@@ -1,7 +1,10 @@
 // The colours rounds are drawn in: hostile orange, a round's own tint, the co-op guest's
 // orange and the player's cosmetic round colour.
 
+#include <algorithm>
+
 #include "core/main.hpp"
+#include "multiplayer/duel.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
@@ -26,9 +29,9 @@ bool Main::styled_projectile(const Bullet& b) const {
     return !marked_as(b.extra, "rocket") && !marked_as(b.extra, "drone") && !marked_as(b.extra, "crew");
 }
 
-// In co-op play each pilot's styled rounds take that pilot's own style colour, once co-op
-// play shares the guest's style.
+// In co-op play each pilot's styled rounds take the style colour of that pilot's slot.
 Color Main::projectile_style_color(const Bullet& b) const {
     if (!styled_projectile(b)) return projectile_color(b);
+    if (coop_active()) return duel->bullet_color_for(std::clamp(b.coop_owner.value_or(0), 0, 1));
     return Color::hex(cosmetics->bullet_color());
 }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "world/aim_tracker.hpp"
 #include "input/input_fixtures.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/key_codes.hpp"
+#include "world/aim_tracker.hpp"
 
 using namespace input_test;
 
@@ -212,4 +212,33 @@ TEST_F(PlayerCommands, TheAimingAidsBendTheCommandTowardWhatIsAhead) {
     EXPECT_LT(AimTracker::signed_angle({1, 0}, prefs().pad_command(9, {1, 0}).aim), 0.0)
         << "an opponent ahead and above pulls the aim up";
     game().end_duel();
+}
+
+TEST_F(PlayerCommands, InCoopTheSecondSeatsAutoAimBendsFromTheGuestShip) {
+    struct Case {
+        const char* what;
+        int slot;
+        bool bends;
+    };
+    // The enemy lies a few degrees below the guest's aim and far off the host's.
+    const Case cases[] = {{"the guest's seat", 1, true}, {"the host's seat", 0, false}};
+    for (const Case& c : cases) {
+        game().state = Screen::menu;
+        game().begin_coop();
+        game().duel->start_local();
+        game().world.walls.clear();
+        game().world.enemies.clear();
+        game().ship.player = {900, 150};
+        game().duel->coop.guest.pos = {300, 560};
+        game().spawn_enemy(EnemyKind::chaser, {600, 580});
+        prefs().set_value("auto_aim", 1);
+        const InputCommand firing{.aim = {1, 0}, .fire = true};
+        InputCommand assisted;
+        for (int tick = 0; tick < 120; ++tick) assisted = prefs().auto_aim_command(firing, c.slot);
+        const double nudge = AimTracker::signed_angle({1, 0}, assisted.aim);
+        EXPECT_EQ(nudge > 0.0, c.bends) << c.what;
+        prefs().set_value("auto_aim", 0);
+        prefs().auto_aim_command(firing);
+        game().end_duel();
+    }
 }

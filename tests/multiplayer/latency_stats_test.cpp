@@ -80,4 +80,26 @@ TEST(LatencyStats, OnlyTheLastEightCount) {
     EXPECT_EQ(ping(stats, 12'100), 20);
     EXPECT_EQ(jitter(stats, 12'100), 0);
 }
+TEST(LatencyStats, MemoryStaysBoundedHoweverLongTheLinkLives) {
+    struct Case {
+        const char* what;
+        bool answered;
+        std::size_t samples, variations, most_pending;
+    };
+    const Case cases[] = {
+        {"every probe answered", true, LatencyStats::WINDOW, LatencyStats::WINDOW, 0},
+        {"no probe answered", false, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        LatencyStats stats;
+        for (std::int64_t i = 0; i < 100; ++i) {
+            const std::int64_t now = i * LatencyStats::INTERVAL_MS;
+            const std::int64_t nonce = stats.begin_probe(now);
+            if (c.answered) stats.receive_reply(nonce, now + 40 + i % 7);
+        }
+        EXPECT_EQ(stats.kept_samples(), c.samples) << c.what;
+        EXPECT_EQ(stats.kept_variations(), c.variations) << c.what;
+        EXPECT_LE(stats.pending_count(), c.most_pending) << c.what;
+    }
+}
 }  // namespace

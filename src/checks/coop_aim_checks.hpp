@@ -1,0 +1,18 @@
+#pragma once
+// The co-op mouse aim check (`--coop-mouse-aim-test`): a co-op session in the guest's role,
+// its seat in slot 1 on keyboard and mouse, whose pointer aim must reach its own ship, survive
+// its prediction and the host's acceptance, and never move the host's aim.
+
+class Main;
+class Value;
+
+class CoopAimChecks {
+public:
+    static constexpr double POINTER_DISTANCE = 150.0;
+    static constexpr int HEADINGS = 16;
+    static constexpr int ROUNDS = 90;
+    static constexpr double WITHIN_RADIANS = 0.002;
+
+    // {checks, passed, failures}.
+    static Value mouse_aim(Main& g);
+};
