@@ -13,6 +13,7 @@
 #include "input/web_touch.hpp"
 #include "multiplayer/duel_calls.hpp"
 #include "multiplayer/duel_chat.hpp"
+#include "multiplayer/duel_fields.hpp"
 #include "network/net_protocol.hpp"
 #include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
@@ -21,6 +22,7 @@
 #include "platform/key_codes.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/os.hpp"
+#include "platform/ui/line_edit.hpp"
 #include "platform/value_codec.hpp"
 #include "platform/websocket.hpp"
 #include "progression/cosmetics.hpp"
@@ -82,21 +84,6 @@ bool reads_as_whole_number(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The port field as a number the way a player typed it: its digits in order ("28 550" is
-// 28550), a "-" before them negative; no digits at all give 0.
-long long port_field_value(std::string_view field) {
-    std::string digits;
-    bool negative = false;
-    for (char c : field) {
-        if (c >= '0' && c <= '9') digits += c;
-        if (c == '-' && digits.empty()) negative = true;
-        if (digits.size() > 9) break;  // already far outside any port
-    }
-    if (digits.empty()) return 0;
-    const long long number = std::stoll(digits);
-    return negative ? -number : number;
-}
-
 bool direct_invite_body(std::string_view body) {
     if (body.empty() || body.size() % 4 != 0) return false;
     const std::size_t first_pad = body.find('=');
@@ -130,7 +117,11 @@ std::vector<std::uint8_t> leave_message() {
 }
 }  // namespace
 
-Duel::Duel() : Node("Duel") { chat = &add<DuelChat>(this); }
+Duel::Duel() : Node("Duel") {
+    fields = &add<DuelFields>();
+    fields->on_join_submitted = [this](const std::string& text) { start_join(text); };
+    chat = &add<DuelChat>(this);
+}
 
 std::string Duel::DEFAULT_RELAY() {
     std::string site = BuildInfo::SITE();
@@ -164,7 +155,7 @@ Value Duel::parse_invite(std::string_view text, std::optional<std::string_view> 
     if (join.size() > MAX_JOIN_TEXT) return Value::Dictionary{};
     if (join.starts_with(DIRECT_INVITE_PREFIX))
         return read_direct_invite(join.substr(DIRECT_INVITE_PREFIX.size()));
-    return direct_target(std::string(join), port_field ? port_field_value(*port_field) : DEFAULT_PORT);
+    return direct_target(std::string(join), port_field ? port_number(*port_field) : DEFAULT_PORT);
 }
 
 Duel::~Duel() = default;
@@ -179,6 +170,7 @@ void Duel::enter_tree() {
     rng.seed(seed);
     read_switches();
     answer_verification_switches();
+    update_fields();
 }
 
 void Duel::read_switches() {
@@ -223,7 +215,7 @@ void Duel::arrange_capture() {
     if (name == "--capture-duel-lobby") {
         show(DuelScreen::lobby);
         mode = DuelMode::host;
-        invite_address = "192.168.1.20";
+        fields->invite_address().set_text("192.168.1.20");
         status = "Waiting for your friend";
     }
     if (name == "--capture-duel-result") {
@@ -363,10 +355,6 @@ std::string Duel::coop_label() const {
 void Duel::open_connection_guide() {
     previous_screen = screen;
     screen = DuelScreen::guide;
-}
-
-void Duel::start_online(std::string_view what) {
-    status = std::string(what) + ": " + std::string(NETWORK_MISSING);
 }
 
 // == Leaving ==
@@ -624,6 +612,7 @@ void Duel::physics_process(double dt) { tick(dt); }
 
 void Duel::process(double dt) {
     clock_time += dt;
+    update_fields();
     for (std::size_t slot = 0; slot < players.size() && slot < 2; ++slot) {
         const Vec2 target = players[slot].pos;
         Vec2& shown = display_positions[slot];

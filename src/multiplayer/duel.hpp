@@ -29,6 +29,7 @@
 #include "world/duel_wire.hpp"
 
 class DuelChat;
+class DuelFields;
 class HttpClient;
 class Main;
 class RelayServer;
@@ -70,11 +71,11 @@ public:
     // A host name, an IPv4 address or an unbracketed IPv6 address, 1 to 128 characters.
     static bool valid_address(std::string_view address);
     static std::string make_invite(const std::string& address, int port);
+    // The guest's model, bullet style and class from its version text; nothing when refused.
+    static std::optional<std::array<std::string, 3>> guest_looks(const std::string& version);
     // What the join field holds, read as a session code, a relay invite, a direct invite or a
     // bare address (whose port comes from the port field: 28550 when there is none). A join
     // target record, or an empty record when the text is refused.
-    // The guest's model, bullet style and class from its version text; nothing when refused.
-    static std::optional<std::array<std::string, 3>> guest_looks(const std::string& version);
     static Value parse_invite(std::string_view text,
                               std::optional<std::string_view> port_field = std::nullopt,
                               const std::string& relay = DEFAULT_RELAY());
@@ -90,9 +91,8 @@ public:
     DuelChat* chat = nullptr;  // child node, made with the duel node
     Coop coop;
     std::array<Vec2, 2> display_positions{Vec2{200, 380}, Vec2{1080, 380}};
-    double clock_time = 0.0;     // seconds since creation
-    Value last_connection;       // the retry target of "disconnected"; empty when none
-    std::string invite_address;  // the direct lobby's invite address field
+    double clock_time = 0.0;  // seconds since creation
+    Value last_connection;    // the retry target of "disconnected"; empty when none
     // The relay a session code is joined on: the game's own, or a driver's test relay.
     std::string relay_address = DEFAULT_RELAY();
 
@@ -156,9 +156,21 @@ public:
     std::string coop_label() const;
     // Opens "guide", remembering the screen to come back to.
     void open_connection_guide();
-    // Lobby actions still to come (the join field): they answer that they are not built.
-    void start_online(std::string_view what);
     void show(DuelScreen next);
+
+    // == Lobby fields (duel_fields.hpp) ==
+    DuelFields* fields = nullptr;  // child node, made with the duel node
+    // Shows the fields of the current screen; run every frame, so the guest's screens follow.
+    void update_fields();
+    // A port field's text as a whole number: its digits in order ("28 550" is 28550), a "-"
+    // before them negative, 0 without any digit.
+    static long long port_number(std::string_view text);
+    // The port field as hosting takes it: out-of-range numbers stay out of range.
+    int typed_port() const;
+    // The port field's text for a bare join address; none on the web build.
+    std::optional<std::string_view> port_text() const;
+    // The join field takes the clipboard's text, as much as fits.
+    void paste_invite();
 
     // == Online session ==
     // Hosts a direct game for one guest on `port`, listening on `bind_address` ("*" for every
@@ -210,8 +222,8 @@ public:
 
     // == Identity, for the chat ==
     std::string local_username() const;
-    // The player's crew tag; none until the leaderboard reports one.
-    std::string local_tag() const { return ""; }
+    // The player's crew tag as the public crews client knows it; "" without one.
+    std::string local_tag() const;
     bool options_open() const;
     bool native_touch_layout() const;
     // This side's own slot from the profile, the career and the galaxy gates.

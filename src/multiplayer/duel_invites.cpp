@@ -1,16 +1,21 @@
-// The host's lobby invites: the LAN address written into direct invites, the internet address
-// asked of an IP-echo service, and the invite or session code put on the clipboard.
+// The lobby's invites and typed fields: the LAN address written into direct invites, the
+// internet address asked of an IP-echo service, the invite or session code put on the
+// clipboard, and the join, invite address and port fields the screens show.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "multiplayer/duel.hpp"
+#include "multiplayer/duel_fields.hpp"
 #include "multiplayer/relay_duel_link.hpp"
 #include "network/net_protocol.hpp"
 #include "platform/build_info.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/net/ip_address.hpp"
+#include "platform/os.hpp"
 #include "platform/ui/focus_manager.hpp"
+#include "platform/ui/line_edit.hpp"
 
 namespace {
 constexpr std::chrono::seconds LOOKUP_TIMEOUT{7};
@@ -65,13 +70,18 @@ void Duel::copy_invite() {
         }
         return;
     }
-    const std::string address = trimmed(invite_address);
+    const std::string address = trimmed(fields->invite_address().text());
     if (!valid_address(address)) {
         status = "Enter a valid host address before copying an invite.";
         return;
     }
     put(make_invite(address, test_port));
     status = "Invite copied. Your friend can paste it into JOIN DUEL.";
+}
+
+void Duel::paste_invite() {
+    const FocusManager* focus = FocusManager::of(*this);
+    if (focus && focus->clipboard().get) fields->join().set_text(focus->clipboard().get());
 }
 
 void Duel::request_public_ip() {
@@ -92,11 +102,38 @@ void Duel::on_public_ip(const HttpResult& reply) {
     const bool valid =
         reply.result == HttpResult::COMPLETE && reply.status == 200 && IpAddress::valid(address);
     if (valid) {
-        invite_address = address;
+        fields->invite_address().set_text(address);
         status =
             "Internet address added. Host must still be reachable on UDP " + std::to_string(test_port) + ".";
     } else {
         status = "Address lookup failed. Enter your public or VPN address manually.";
     }
     finish_lookup_test(valid, address);
+}
+
+// == Typed fields ==
+
+void Duel::update_fields() { fields->show_for(screen, mode == DuelMode::host && !relay, Os::is_web()); }
+
+long long Duel::port_number(std::string_view text) {
+    long long number = 0;
+    bool negative = false;
+    int digits = 0;
+    for (char c : text) {
+        if (c == '-' && digits == 0) negative = true;
+        if (c < '0' || c > '9') continue;
+        number = number * 10 + (c - '0');
+        if (++digits > 9) break;  // already far outside any port
+    }
+    return negative ? -number : number;
+}
+
+int Duel::typed_port() const {
+    return static_cast<int>(
+        std::clamp<long long>(port_number(fields->port().text()), MIN_INVITE_PORT - 1, MAX_INVITE_PORT + 1));
+}
+
+std::optional<std::string_view> Duel::port_text() const {
+    if (Os::is_web()) return std::nullopt;
+    return fields->port().text();
 }

@@ -10,12 +10,15 @@
 #include "multiplayer/direct_duel_link.hpp"
 #include "multiplayer/duel.hpp"
 #include "multiplayer/duel_chat.hpp"
+#include "multiplayer/duel_fields.hpp"
 #include "multiplayer/relay_duel_link.hpp"
 #include "network/crew_identity.hpp"
 #include "network/net_protocol.hpp"
 #include "network/relay_server.hpp"
+#include "online/public_crews.hpp"
 #include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
+#include "platform/ui/line_edit.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/pilot_career.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -65,11 +68,11 @@ void Duel::start_host(int port, const std::string& bind_address) {
     screen = DuelScreen::lobby;
     status = "Waiting for your friend";
     last_connection = Value::Dictionary{{"kind", Value("host")}, {"port", Value(port)}};
-    invite_address = local_address();
+    fields->invite_address().set_text(local_address());
 }
 
 void Duel::start_join(std::string_view text) {
-    const Value target = parse_invite(text, std::nullopt, relay_address);
+    const Value target = parse_invite(text, port_text(), relay_address);
     if (target.size() == 0) {
         status = "Enter a seven-digit session code, compatible invite, or valid host address.";
         return;
@@ -293,6 +296,8 @@ void Duel::accept_version(const std::string& version) {
 // == Identity ==
 
 std::string Duel::local_username() const { return g && g->cosmetics ? g->cosmetics->username : "Runner"; }
+
+std::string Duel::local_tag() const { return g && g->public_crews ? g->public_crews->local_tag() : ""; }
 
 bool Duel::options_open() const { return g && g->prefs && g->prefs->active(); }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/main.hpp"
+#include "multiplayer/duel.hpp"
+#include "multiplayer/duel_chat.hpp"
 #include "network/crew_identity.hpp"
 #include "network/net_protocol.hpp"
 #include "network/pilot_proof.hpp"
@@ -273,6 +275,8 @@ void PublicCrews::refresh_identity() {
     if (tag == displayed_tag) return;
     displayed_tag = tag;
     if (g && g->leaderboard) g->leaderboard->refresh_elapsed = Leaderboard::REFRESH_INTERVAL;
+    // The duel partner sees the new tag too.
+    if (g && g->duel) g->duel->chat->identity_changed();
 }
 
 void PublicCrews::apply_wallet() {

@@ -1,6 +1,7 @@
 // The duel node's menu-like screens: the mode menu, hosting, the relay room, joining, the
 // lobby, the map picker, the guide and the ended connection, each in the frame of the lobby
-// (the star map's backdrop, the header and body panels, the status line).
+// (the star map's backdrop, the header and body panels, the status line). The typed fields
+// are the node's own controls, drawn over the canvas.
 
 #include <algorithm>
 #include <cstdio>
@@ -134,7 +135,6 @@ void draw_join(Main& g, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, "JOIN YOUR FRIEND", 200, 28);
     DuelScreens::text(canvas, duel, "UDP port", {840, 236}, 16, MUTED);
     DuelScreens::text(canvas, duel, "SEVEN-DIGIT SESSION CODE / COMPATIBLE INVITE", {250, 285}, 16, MUTED);
-    UiTheme::draw_panel(canvas, {250, 297, 780, 48}, UiTheme::BACKDROP, UiTheme::EDGE);
     DuelScreens::draw_control(g, canvas, Id::join);
     DuelScreens::draw_control(g, canvas, Id::paste_invite);
     DuelScreens::draw_control(g, canvas, Id::join_back);
@@ -169,8 +169,6 @@ void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
         } else {
             DuelScreens::text(canvas, duel, "INVITE ADDRESS  /  UDP " + std::to_string(duel.test_port),
                               {250, 300}, 16, MUTED);
-            UiTheme::draw_panel(canvas, {250, 317, 590, 46}, UiTheme::BACKDROP, UiTheme::EDGE);
-            DuelScreens::text(canvas, duel, duel.invite_address, {264, 347}, 18, UiTheme::TEXT);
             DuelScreens::draw_control(g, canvas, Id::public_address);
             DuelScreens::text(canvas, duel,
                               "HTTPS lookup via " + Duel::ip_echo_name() + "; does not open router ports.",

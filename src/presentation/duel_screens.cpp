@@ -4,15 +4,16 @@
 
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
-#include "platform/display.hpp"
+#include "multiplayer/duel_fields.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
+#include "platform/ui/line_edit.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
 using Id = DuelScreens::Id;
-using Control = DuelScreens::Control;
+using Row = DuelScreens::Control;
 constexpr Color CYAN = Duel::CYAN;
 constexpr Color ORANGE = Duel::ORANGE;
 constexpr Color MUTED = Palette::MUTED;
@@ -35,6 +36,7 @@ bool on_join(const Main& g) { return on(g, DuelScreen::join); }
 bool on_lobby(const Main& g) { return on(g, DuelScreen::lobby); }
 bool hosting_lobby(const Main& g) { return on_lobby(g) && g.duel->mode == DuelMode::host; }
 bool direct_lobby(const Main& g) { return hosting_lobby(g) && !g.duel->relay; }
+bool port_shown(const Main& g) { return (on_host(g) || on_join(g)) && !Os::is_web(); }
 bool on_match_over(const Main& g) { return on(g, DuelScreen::match_over); }
 bool can_retry(const Main& g) {
     return on(g, DuelScreen::disconnected) && g.duel->last_connection.is_dictionary() &&
@@ -64,16 +66,17 @@ void pick_map(Main& g) {
     duel.select_map(Map);
     duel.screen = duel.previous_map_screen;
 }
-void start_hosting(Main& g) { node(g).start_host(Duel::DEFAULT_PORT); }
+void start_hosting(Main& g) { node(g).start_host(node(g).typed_port()); }
 void to_relay(Main& g) { node(g).show(DuelScreen::relay); }
 void create_room(Main& g) { node(g).start_relay_host(Duel::DEFAULT_RELAY()); }
 void direct_options(Main& g) { node(g).show(Os::is_web() ? DuelScreen::menu : DuelScreen::host); }
-void join(Main& g) { node(g).start_online("Joining"); }
-void paste(Main& g) {
-    const Display* display = g.services().display;
-    node(g).start_join(display ? display->clipboard() : std::string());
-}
+void join(Main& g) { node(g).start_join(node(g).fields->join().text()); }
+void paste(Main& g) { node(g).paste_invite(); }
 void join_back(Main& g) { node(g).screen = DuelScreen::menu; }
+// A pad or a click puts the keyboard in the field.
+void type_join(Main& g) { node(g).fields->join().grab_focus(); }
+void type_port(Main& g) { node(g).fields->port().grab_focus(); }
+void type_invite_address(Main& g) { node(g).fields->invite_address().grab_focus(); }
 void copy_invite(Main& g) { node(g).copy_invite(); }
 void public_address(Main& g) { node(g).request_public_ip(); }
 void ready(Main& g) { node(g).set_ready(); }
@@ -105,7 +108,7 @@ bool menu_screen(const Duel& duel) {
 
 }  // namespace
 
-constexpr std::array<Control, 35> DuelScreens::CONTROLS = {{
+constexpr std::array<Row, 38> DuelScreens::CONTROLS = {{
     {.id = Id::resume,
      .rect = {490, 340, 300, 55},
      .label = "RESUME",
@@ -232,14 +235,14 @@ constexpr std::array<Control, 35> DuelScreens::CONTROLS = {{
     {.id = Id::join,
      .rect = {250, 371, 230, 55},
      .label = "JOIN",
-     .focus = 0,
+     .focus = 1,
      .shown = on_join,
      .keys_live = on_join,
      .action = join},
     {.id = Id::paste_invite,
      .rect = {500, 371, 230, 55},
      .label = "PASTE INVITE",
-     .focus = 1,
+     .focus = 0,
      .shown = on_join,
      .keys_live = on_join,
      .action = paste},
@@ -250,46 +253,57 @@ constexpr std::array<Control, 35> DuelScreens::CONTROLS = {{
      .shown = on_join,
      .keys_live = on_join,
      .action = join_back},
+    {.id = Id::join_field, .rect = DuelFields::JOIN_RECT, .focus = 3, .shown = on_join, .action = type_join},
+    {.id = Id::port_field,
+     .rect = DuelFields::PORT_RECT,
+     .focus = 4,
+     .shown = port_shown,
+     .action = type_port},
     {.id = Id::copy_invite,
      .rect = {860, 317, 170, 46},
      .label = "INVITE FRIEND",
-     .focus = 0,
+     .focus = 3,
      .shown = hosting_lobby,
      .keys_live = hosting_lobby,
      .action = copy_invite},
     {.id = Id::public_address,
      .rect = {250, 382, 360, 48},
      .label = "USE INTERNET ADDRESS",
-     .focus = 1,
+     .focus = 5,
      .shown = direct_lobby,
      .keys_live = direct_lobby,
      .action = public_address},
+    {.id = Id::invite_address_field,
+     .rect = DuelFields::INVITE_ADDRESS_RECT,
+     .focus = 6,
+     .shown = direct_lobby,
+     .action = type_invite_address},
     {.id = Id::ready,
      .rect = {490, 567, 300, 55},
      .label = "READY  [ENTER]",
      .keys = {LOGICAL_ENTER},
-     .focus = 5,
+     .focus = 4,
      .shown = on_lobby,
      .keys_live = on_lobby,
      .action = ready},
     {.id = Id::ability_0,
      .rect = {170, 452, 300, 90},
      .keys = {K('1')},
-     .focus = 2,
+     .focus = 0,
      .shown = on_lobby,
      .keys_live = on_lobby,
      .action = choose_ability<0>},
     {.id = Id::ability_1,
      .rect = {490, 452, 300, 90},
      .keys = {K('2')},
-     .focus = 3,
+     .focus = 1,
      .shown = on_lobby,
      .keys_live = on_lobby,
      .action = choose_ability<1>},
     {.id = Id::ability_2,
      .rect = {810, 452, 300, 90},
      .keys = {K('3')},
-     .focus = 4,
+     .focus = 2,
      .shown = on_lobby,
      .keys_live = on_lobby,
      .action = choose_ability<2>},
@@ -335,7 +349,7 @@ constexpr std::array<Control, 35> DuelScreens::CONTROLS = {{
     {.id = Id::step_cyan_ability, .keys = {K('1')}, .keys_live = on_menu, .action = step_ability<0>},
     {.id = Id::step_orange_ability, .keys = {K('2')}, .keys_live = on_menu, .action = step_ability<1>},
 }};
-static_assert(Control::in_id_order(DuelScreens::CONTROLS));
+static_assert(Row::in_id_order(DuelScreens::CONTROLS));
 
 // == Drawing kit of the node ==
 
@@ -359,7 +373,7 @@ void DuelScreens::button(Main& g, Canvas& canvas, const Rect2& rect, std::string
 }
 
 void DuelScreens::draw_control(Main& g, Canvas& canvas, Id id, std::string_view label) {
-    const Control& control = Control::of(CONTROLS, id);
+    const Row& control = Row::of(CONTROLS, id);
     const Color color = id == Id::leave ? ORANGE : CYAN;
     button(g, canvas, control.rect, label.empty() ? control.label : label, color);
 }
@@ -402,24 +416,24 @@ void DuelView::key(Main& g, KeyPress& press) {
         return;
     }
     if (press.shared) return;
-    const Control* control =
-        Control::press(DuelScreens::CONTROLS, g, press.key, [](std::string_view) { return false; });
+    const Row* control =
+        Row::press(DuelScreens::CONTROLS, g, press.key, [](std::string_view) { return false; });
     if (control) press.event.handled = true;
 }
 
 void DuelView::pointer(Main& g, const InputEvent& event) {
     const MouseButtonEvent* press = left_press(event);
-    if (press && g.duel) Control::click(DuelScreens::CONTROLS, g, press->position);
+    if (press && g.duel) Row::click(DuelScreens::CONTROLS, g, press->position);
 }
 
 std::vector<Rect2> DuelView::focus_targets(const Main& g) const {
     if (!g.duel) return {};
-    return Control::targets(DuelScreens::CONTROLS, g);
+    return Row::targets(DuelScreens::CONTROLS, g);
 }
 
 void DuelView::activate(Main& g, int index) {
     if (!g.duel) return;
-    const std::vector<const Control*> order = Control::focus_order(DuelScreens::CONTROLS, g);
+    const std::vector<const Row*> order = Row::focus_order(DuelScreens::CONTROLS, g);
     if (index >= 0 && static_cast<std::size_t>(index) < order.size())
         order[static_cast<std::size_t>(index)]->action(g);
 }

@@ -40,8 +40,11 @@ public:
         join,
         paste_invite,
         join_back,
+        join_field,
+        port_field,
         copy_invite,
         public_address,
+        invite_address_field,
         ready,
         ability_0,
         ability_1,
@@ -56,7 +59,7 @@ public:
         step_orange_ability,
     };
     using Control = ScreenControl<Id>;
-    static const std::array<Control, 35> CONTROLS;
+    static const std::array<Control, 38> CONTROLS;
     static constexpr Rect2 map_card(int index) {
         return {100.0 + 550.0 * (index % 2), 220.0 + 180.0 * (index / 2), 530, 160};
     }

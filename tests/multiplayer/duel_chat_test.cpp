@@ -1,5 +1,6 @@
 // The duel chat on its own and on a same-computer duel: cleaning, ordering and the row cap,
-// when it may open, and what opening it does to the match.
+// when it may open, and what opening it does to the match; under the game object, a new crew
+// tag reaching the other side.
 
 #include "multiplayer/duel_chat.hpp"
 
@@ -8,7 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "../core/game_fixture.hpp"
 #include "multiplayer/duel.hpp"
+#include "online/account_client.hpp"
+#include "online/public_crews.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
@@ -109,5 +114,82 @@ TEST_F(DuelChatOnOneComputer, AnOpenChatPausesTheLocalMatch) {
     duel->chat->reset();
     EXPECT_TRUE(duel->chat->rows.empty());
     EXPECT_EQ(duel->chat->sequence, 0);
+}
+
+// Every call the node sends, with its arguments.
+class RecordingLink : public DuelLink {
+public:
+    struct Call {
+        std::string method;
+        Value::Array args;
+    };
+    explicit RecordingLink(std::vector<Call>& calls) : calls(calls) {}
+    bool same_computer() const override { return false; }
+    void send_command(const SentCommand&) override {}
+    void send_snapshot(ByteView, bool) override {}
+    void send_call(std::string_view method, const Value::Array& args) override {
+        calls.push_back({std::string(method), args});
+    }
+    void poll(const DuelLinkInbox&) override {}
+    void close() override {}
+
+private:
+    std::vector<Call>& calls;
+};
+
+class DuelChatInTheGame : public GameFixture {
+protected:
+    // Signed in, with the crews service's last reply naming this crew tag.
+    void crew_tag_becomes(const std::string& tag) {
+        Main& g = game();
+        g.account->token = std::string(64, 'a');
+        g.public_crews->last_token = g.account->token;
+        g.public_crews->data = *Json::parse(R"({"crew":{"tag":")" + tag + R"("}})");
+        g.public_crews->refresh_identity();
+    }
+};
+
+TEST_F(DuelChatInTheGame, ANewCrewTagIsSentToTheOtherSide) {
+    const Value no_tag = Value("");
+    const struct {
+        const char* label;
+        DuelMode mode;
+        bool verified;
+        const char* method;  // the call that carries the new identity, or null
+        std::size_t tag_argument;
+    } cases[] = {
+        {"host with a verified guest", DuelMode::host, true, "receive_identity", 3},
+        {"guest", DuelMode::client, false, "remote_identity", 3},
+        {"host still waiting for its guest", DuelMode::host, false, nullptr, 0},
+        {"one computer", DuelMode::local, false, nullptr, 0},
+    };
+    Main& g = game();
+    g.begin_duel();
+    ASSERT_NE(g.duel, nullptr);
+    Duel& duel = *g.duel;
+    for (const auto& c : cases) {
+        std::vector<RecordingLink::Call> calls;
+        duel.attach_link(std::make_unique<RecordingLink>(calls), c.mode);
+        duel.guest_verified = c.verified;
+        duel.screen = DuelScreen::lobby;
+        crew_tag_becomes("ACE");
+        const std::size_t own = static_cast<std::size_t>(duel.local_slot);
+        EXPECT_EQ(duel.crew_tags[own], "ACE") << c.label;
+        if (!c.method) {
+            EXPECT_TRUE(calls.empty()) << c.label;
+        } else {
+            ASSERT_EQ(calls.size(), 1u) << c.label;
+            EXPECT_EQ(calls[0].method, c.method) << c.label;
+            const Value& tags = calls[0].args.at(c.tag_argument);
+            const Value sent =
+                c.mode == DuelMode::host ? Value(Value::Array{Value("ACE"), no_tag}) : Value("ACE");
+            EXPECT_EQ(tags, sent) << c.label;
+        }
+        g.public_crews->refresh_identity();
+        EXPECT_EQ(calls.size(), c.method ? 1u : 0u) << c.label << ": an unchanged tag sends nothing";
+        crew_tag_becomes("");
+        EXPECT_EQ(duel.crew_tags[own], "") << c.label << ": leaving the crew clears the tag";
+        duel.attach_link(std::make_unique<OfflineDuelLink>(), DuelMode::none);
+    }
 }
 }  // namespace

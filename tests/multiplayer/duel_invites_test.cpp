@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "multiplayer/duel.hpp"
+#include "multiplayer/duel_fields.hpp"
 #include "network/net_protocol.hpp"
 #include "network/relay_fixture.hpp"
 #include "platform/build_info.hpp"
@@ -23,6 +24,7 @@
 #include "platform/scene.hpp"
 #include "platform/test_certificate.hpp"
 #include "platform/ui/focus_manager.hpp"
+#include "platform/ui/line_edit.hpp"
 
 namespace fs = std::filesystem;
 
@@ -79,13 +81,13 @@ TEST(DuelLocalAddress, ADirectHostOffersOneOfItsOwnAddresses) {
     Duel& duel = tree.root()->add<Duel>();
     duel.start_host(test_port(3), "127.0.0.1");
     ASSERT_EQ(duel.screen, DuelScreen::lobby) << duel.status;
-    EXPECT_EQ(duel.invite_address, Duel::local_address());
+    EXPECT_EQ(duel.fields->invite_address().text(), Duel::local_address());
 }
 
 TEST_F(DuelInvites, ADirectHostCopiesAnInviteOfItsAddressAndPort) {
     host->start_host(test_port(0), "127.0.0.1");
     ASSERT_EQ(host->screen, DuelScreen::lobby) << host->status;
-    host->invite_address = "  192.168.1.30 ";
+    host->fields->invite_address().set_text("  192.168.1.30 ");
     host->copy_invite();
     EXPECT_EQ(clipboard, Duel::make_invite("192.168.1.30", test_port(0)));
     EXPECT_EQ(host->status, "Invite copied. Your friend can paste it into JOIN DUEL.");
@@ -96,7 +98,7 @@ TEST_F(DuelInvites, AnInvalidInviteAddressCopiesNothing) {
     host->start_host(test_port(0), "127.0.0.1");
     for (const char* address : {"", "   ", "my pc", "host/name", "https://example.org"}) {
         clipboard = "before";
-        host->invite_address = address;
+        host->fields->invite_address().set_text(address);
         host->copy_invite();
         EXPECT_EQ(clipboard, "before") << address;
         EXPECT_EQ(host->status, "Enter a valid host address before copying an invite.") << address;
@@ -185,7 +187,7 @@ protected:
         setenv("VESK_IP_ECHO", echo->url().c_str(), 1);
         host->start_host(test_port(1), "127.0.0.1");
         ASSERT_EQ(host->screen, DuelScreen::lobby) << host->status;
-        host->invite_address = "192.168.1.20";
+        host->fields->invite_address().set_text("192.168.1.20");
     }
     void TearDown() override { unsetenv("VESK_IP_ECHO"); }
     // The lookup's completion has run once a new request can start.
@@ -220,7 +222,7 @@ TEST_F(DuelPublicAddress, AValidReplyBecomesTheInviteAddress) {
         host->request_public_ip();
         EXPECT_EQ(host->status, "Checking internet address with " + Duel::ip_echo_name() + " (HTTPS)...");
         ASSERT_TRUE(tick_until([this] { return !host->status.starts_with("Checking"); })) << c.reply;
-        EXPECT_EQ(host->invite_address, c.address);
+        EXPECT_EQ(host->fields->invite_address().text(), c.address);
         EXPECT_EQ(host->status, "Internet address added. Host must still be reachable on UDP " +
                                     std::to_string(test_port(1)) + ".");
     }
@@ -244,7 +246,7 @@ TEST_F(DuelPublicAddress, AnyOtherReplyLeavesTheInviteAddressAlone) {
         ASSERT_TRUE(tick_until([this] { return !host->status.starts_with("Checking"); })) << c.label;
         EXPECT_EQ(host->status, "Address lookup failed. Enter your public or VPN address manually.")
             << c.label;
-        EXPECT_EQ(host->invite_address, "192.168.1.20") << c.label;
+        EXPECT_EQ(host->fields->invite_address().text(), "192.168.1.20") << c.label;
     }
 }
 
@@ -255,7 +257,7 @@ TEST_F(DuelPublicAddress, AReplyAfterTheHostLeftTheLobbyChangesNothing) {
     ASSERT_TRUE(tick_until([this] { return lookup_settled(); }));
     EXPECT_EQ(echo->answers(), 1);
     EXPECT_EQ(host->status, "");
-    EXPECT_EQ(host->invite_address, "192.168.1.20");
+    EXPECT_EQ(host->fields->invite_address().text(), "192.168.1.20");
 }
 
 TEST_F(DuelPublicAddress, ClosingTheNetworkCancelsTheLookup) {
@@ -263,9 +265,9 @@ TEST_F(DuelPublicAddress, ClosingTheNetworkCancelsTheLookup) {
     host->request_public_ip();
     host->close_network();
     host->start_host(test_port(1), "127.0.0.1");
-    host->invite_address = "192.168.1.20";
+    host->fields->invite_address().set_text("192.168.1.20");
     ASSERT_TRUE(lookup_settled()) << "no lookup is running any more";
-    EXPECT_EQ(host->invite_address, "192.168.1.20");
+    EXPECT_EQ(host->fields->invite_address().text(), "192.168.1.20");
     EXPECT_EQ(host->status, "Waiting for your friend");
 }
 

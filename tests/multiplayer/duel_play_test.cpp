@@ -142,6 +142,33 @@ TEST_F(DuelPlay, TOpensTheChatAndEscapeOrTouchBackClosesIt) {
     EXPECT_FALSE(duel.chat_open()) << "not on the menu";
 }
 
+// The pad's pause out of an open chat opens the options menu in its place, not the in-match
+// menu; the local match stays paused until the options close.
+TEST_F(DuelPlay, APadPauseFromTheOpenChatOpensTheOptionsInItsPlace) {
+    Main& g = game();
+    Duel& duel = in_fight();
+    const auto pause = [&] {
+        for (bool pressed : {true, false}) {
+            InputEvent event{PadButtonEvent{.device = 0, .button = PAD_START, .pressed = pressed}};
+            tree.deliver_input(event);
+        }
+    };
+    press_logical('t');
+    ASSERT_TRUE(duel.chat_open());
+    pause();
+    EXPECT_FALSE(duel.chat_open());
+    EXPECT_TRUE(g.prefs->active()) << "the options menu opened";
+    EXPECT_FALSE(duel.overlay) << "not the in-match menu";
+    const std::int64_t ticks = duel.ticks;
+    frames(5);
+    EXPECT_EQ(duel.ticks, ticks) << "the local match stays paused under the options";
+    pause();
+    EXPECT_FALSE(g.prefs->active());
+    EXPECT_FALSE(duel.chat_open()) << "closing the options does not bring the chat back";
+    frames(2);
+    EXPECT_GT(duel.ticks, ticks);
+}
+
 TEST_F(DuelPlay, TheNativeTouchRowOffersTheChatWhereItIsAvailable) {
     Main& g = game();
     Duel& duel = in_fight();
