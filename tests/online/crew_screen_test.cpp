@@ -250,10 +250,17 @@ TEST_F(CrewScreenTest, BankTimesAreShownInUtc) {
     EXPECT_EQ(CrewBankTab::utc_time(1'000'000'000'000'000), "9999-12-31 23:59:59");
 }
 
-// Every control is reached by D-pad moves alone, starting from the first tab.
+// Every control lies apart from the others inside the canvas, and is reached by D-pad moves
+// alone, starting from the first tab.
 void expect_every_control_reached(Main& g) {
     Preferences& prefs = *g.prefs;
-    const std::size_t total = CrewScreen::targets(g).size();
+    const std::vector<Rect2> targets = CrewScreen::targets(g);
+    const std::size_t total = targets.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        EXPECT_TRUE((Rect2{0, 0, Main::W, Main::H}).encloses(targets[i])) << i;
+        for (std::size_t j = i + 1; j < total; ++j)
+            EXPECT_FALSE(targets[i].intersects(targets[j])) << i << "/" << j;
+    }
     std::set<int> reached{0};
     std::vector<int> waiting{0};
     while (!waiting.empty()) {
