@@ -22,12 +22,6 @@ const Value* bank_of(const PublicCrews& crews) {
     return crews.crew().size() > 0 && bank && bank->is_dictionary() ? bank : nullptr;
 }
 
-const Value::Array& rows_of(const Value& record, const char* key) {
-    static const Value::Array none;
-    const Value* rows = record.get(key);
-    return rows && rows->is_array() ? *rows->as_array() : none;
-}
-
 std::string whole_text(const Value& record, const char* key) {
     return std::to_string(CrewScreen::whole(record, key));
 }
@@ -103,10 +97,10 @@ void CrewBankTab::draw(Main& g, Canvas& canvas) {
                    Main::MUTED);
         return;
     }
-    const Value::Array& members = rows_of(*bank, "members");
+    const Value::Array& members = CrewScreen::rows(*bank, "members");
     figures(g, canvas, *bank);
     contributions(g, canvas, crews, members);
-    history(g, canvas, rows_of(*bank, "log"));
+    history(g, canvas, CrewScreen::rows(*bank, "log"));
     g.txt(canvas, "No tax before joining / saved balance only / missed 8-hour periods settle on reconnect",
           {60, 598}, 11, Main::MUTED);
     char foot[80];

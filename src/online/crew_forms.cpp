@@ -28,11 +28,10 @@ std::string title_of(const std::string& kind, const Value& selected) {
     return "Crew bank payout";
 }
 
-const Value::Array& bank_members(const PublicCrews& crews) {
-    static const Value::Array none;
+const Value& bank_of(const PublicCrews& crews) {
+    static const Value none;
     const Value* bank = crews.data.get("bank");
-    const Value* members = bank && bank->is_dictionary() ? bank->get("members") : nullptr;
-    return members && members->is_array() ? *members->as_array() : none;
+    return bank ? *bank : none;
 }
 
 void create_contents(CrewForm& form, BoxContainer& column) {
@@ -57,14 +56,13 @@ void tax_contents(CrewForm& form, BoxContainer& column, const PublicCrews& crews
 
 void payout_contents(CrewForm& form, BoxContainer& column, const PublicCrews& crews) {
     std::vector<std::string> names;
-    for (const Value& member : bank_members(crews)) {
+    for (const Value& member : CrewScreen::rows(bank_of(crews), "members")) {
         names.push_back(Json::get_string(member, "name") + " / " +
                         NumberFormat::integer(CrewScreen::whole(member, "remaining")) + " weekly remaining");
         form.recipients.push_back(Json::get_string(member, "id"));
     }
     form.option_list(column, names, names.empty() ? -1 : 0);
-    const Value* bank = crews.data.get("bank");
-    const std::int64_t balance = bank && bank->is_dictionary() ? CrewScreen::whole(*bank, "balance") : 0;
+    const std::int64_t balance = CrewScreen::whole(bank_of(crews), "balance");
     form.field(column, "amount", "Shard amount / crew bank: " + std::to_string(balance), 12);
     form.field(column, "reason", "Payout reason / visible to crew members", 80);
     form.line(column, "Weekly limit: 5M + 10M per completed membership week; max 250M.");

@@ -38,12 +38,6 @@ constexpr Rect2 WIDE_ACTION{860, 154, 360, 30};
 constexpr Rect2 OVERVIEW{780, 236, 440, 390};
 constexpr double ROLE_X = 450;
 
-const Value::Array& rows_of(const Value& record, const char* key) {
-    static const Value::Array none;
-    const Value* rows = record.is_dictionary() ? record.get(key) : nullptr;
-    return rows && rows->is_array() ? *rows->as_array() : none;
-}
-
 const Value* board(const PublicCrews& crews) {
     const Value* shown = crews.data.get("board");
     return shown && shown->is_dictionary() ? shown : nullptr;
@@ -80,7 +74,7 @@ void directory_controls(const PublicCrews& crews, std::vector<Control>& list) {
     const Value* pending = crews.data.get("pending");
     if (pending && pending->is_dictionary()) list.push_back({WIDE_ACTION, "WITHDRAW APPLICATION", "cancel"});
     if (!member) return;
-    const Value::Array& rows = rows_of(crews.data, "directory");
+    const Value::Array& rows = CrewScreen::rows(crews.data, "directory");
     for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), CrewScreen::DIRECTORY_PAGE_ROWS); ++i) {
         const Rect2 card = CrewScreen::card_rect(static_cast<int>(i));
         const Value crew_id = Value(Value::Dictionary{{"crew_id", Value(Json::get_string(rows[i], "id"))}});
@@ -106,7 +100,8 @@ void crew_controls(const PublicCrews& crews, std::vector<Control>& list) {
     if (!in_crew(crews)) return;
     if (crews.own_role() != "member") {
         char label[48];
-        std::snprintf(label, sizeof label, "APPLICATIONS / %zu", rows_of(crews.data, "applications").size());
+        std::snprintf(label, sizeof label, "APPLICATIONS / %zu",
+                      CrewScreen::rows(crews.data, "applications").size());
         list.push_back({FIRST_ACTION, crews.applicants ? "MEMBERS" : label, "applicants"});
     }
     list.push_back({SECOND_ACTION, "LEAVE CREW", "leave"});
@@ -226,7 +221,7 @@ void directory_card(Main& g, Canvas& canvas, const Value& row, const Rect2& card
 }
 
 void directory(Main& g, Canvas& canvas, const PublicCrews& crews) {
-    const Value::Array& rows = rows_of(crews.data, "directory");
+    const Value::Array& rows = CrewScreen::rows(crews.data, "directory");
     if (rows.empty())
         g.centered(canvas, "No crews found. Create the first crew, or change your search.", 400, 16,
                    Main::MUTED);
@@ -330,7 +325,7 @@ void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
     crew_heading(g, canvas, crew, text_case::upper(crews.own_role()));
     roster_table(g, canvas, crews, crews.applicants ? "APPLICATIONS" : "CREW PILOTS / SELECT A NAME",
                  crews.applicants ? "No pending applications." : "No members found.");
-    fleet_overview(g, canvas, crews, crew, rows_of(crews.data, "members"));
+    fleet_overview(g, canvas, crews, crew, CrewScreen::rows(crews.data, "members"));
     g.txt(canvas,
           formatted("%zu %s / PAGE %d", crews.roster().size(), crews.applicants ? "APPLICATIONS" : "MEMBERS",
                     crews.member_page + 1),
@@ -350,7 +345,7 @@ void viewed_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
     }
     crew_heading(g, canvas, *shown, "CREW OVERVIEW");
     roster_table(g, canvas, crews, "CREW PILOTS / SELECT A NAME", "No members found.");
-    fleet_overview(g, canvas, crews, *shown, rows_of(*shown, "members"));
+    fleet_overview(g, canvas, crews, *shown, CrewScreen::rows(*shown, "members"));
     g.txt(canvas, formatted("%zu PILOTS / PAGE %d", crews.roster().size(), crews.member_page + 1), {60, 630},
           13, Main::WHITE);
 }
@@ -371,6 +366,12 @@ void buttons(Main& g, Canvas& canvas, const PublicCrews& crews) {
 
 std::int64_t CrewScreen::whole(const Value& record, const char* key) {
     return static_cast<std::int64_t>(Json::get_float(record, key));
+}
+
+const Value::Array& CrewScreen::rows(const Value& record, const char* key) {
+    static const Value::Array none;
+    const Value* list = record.is_dictionary() ? record.get(key) : nullptr;
+    return list && list->is_array() ? *list->as_array() : none;
 }
 
 std::string CrewScreen::status_line(const PublicCrews& crews) {

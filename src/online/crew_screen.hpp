@@ -57,6 +57,8 @@ public:
 
     // The whole part of a number of a reply row; 0 when missing.
     static std::int64_t whole(const Value& record, const char* key);
+    // The list under `key` of a reply record; empty when it holds none.
+    static const Value::Array& rows(const Value& record, const char* key);
 
     // Where a directory card and a roster row are.
     static constexpr Rect2 card_rect(int i) {
