@@ -109,6 +109,7 @@ vesk_capture(capture-hangar-ships --capture-hangar 0)
 vesk_capture(capture-profile --capture-profile)
 vesk_capture(capture-leaderboard --capture-leaderboard)
 vesk_capture(capture-rank-formula --capture-rank-formula)
+vesk_capture(capture-crew --capture-crew)
 vesk_capture(capture-public-profile --capture-public-profile)
 vesk_capture(capture-hangar-equipment --capture-hangar 1)
 vesk_capture(capture-hangar-missions --capture-hangar 2)
@@ -191,6 +192,8 @@ vesk_self_check(network_quality 1 "^NETWORK_QUALITY_REPORT=\\{\"checks\":[0-9]+,
 vesk_capture(capture-coop --capture-coop)
 vesk_capture(capture-network-quality --capture-network-quality)
 vesk_capture(capture-network-quality-duel --capture-network-quality-duel)
+# Every home section, the pilot profile and the crew screen with its forms, by pointer and pad.
+vesk_self_check(cockpit_focus 0 "^COCKPIT_FOCUS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --cockpit-focus-test)
 vesk_self_check(pilots 0 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
 # Co-op is not built yet; every check of the solo level-clear row holds.

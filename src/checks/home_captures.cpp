@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/crew_screen_checks.hpp"
 #include "checks/player_input.hpp"
 #include "core/main.hpp"
 #include "online/leaderboard.hpp"
@@ -62,11 +63,6 @@ bool controls_inside(const std::vector<Rect2>& targets) {
                        [](const Rect2& rect) { return CANVAS.encloses(rect); });
 }
 
-// A section that says it is not in this version must leave the hub on screen.
-bool refused_as_later(const Main& g) {
-    return g.state == Screen::menu && g.cosmetics->notice().ends_with(HomeHub::NOT_IN_THIS_VERSION);
-}
-
 bool section_open(const Main& g, const Section& section) {
     return g.state == section.state && (*section.shop_page == '\0' || g.shop.shop_page == section.shop_page);
 }
@@ -75,9 +71,7 @@ bool section_open(const Main& g, const Section& section) {
 // Escape, then the pad's focus and confirm and its back button.
 void check_section(Main& g, Checklist& list, const Section& section) {
     g.state = Screen::menu;
-    g.cosmetics->notice("");
     click(g, HomeHub::rect(section.control).center());
-    if (refused_as_later(g)) return list.not_built(std::string("The ") + section.name + " screen");
     const bool opened = section_open(g, section);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
     if (!opened) return;
@@ -170,6 +164,7 @@ Value HomeCaptures::cockpit_focus(Main& g) {
     list.check(controls_inside(targets), "Home controls lie inside the canvas");
     for (const Section& section : SECTIONS) check_section(g, list, section);
     check_profile_by_pad(g, list);
+    CrewScreenChecks::pad_walk(g, list);
     g.state = Screen::menu;
     return list.report();
 }

@@ -24,6 +24,7 @@
 #include "checks/coop_captures.hpp"
 #include "checks/coop_checks.hpp"
 #include "checks/crew_checks.hpp"
+#include "checks/crew_screen_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/duel_checks.hpp"
 #include "checks/enemy_checks.hpp"
@@ -197,6 +198,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
     checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
     checks.register_capture("--capture-leaderboard", "--capture-menu", LeaderboardChecks::ranking_capture);
+    checks.register_capture("--capture-crew", "--capture-menu", CrewScreenChecks::capture);
     checks.register_capture("--capture-rank-formula", "--capture-menu", LeaderboardChecks::formula_capture);
     checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
     checks.register_capture("--capture-coop", "--capture-coop", CoopCaptures::coop_run);

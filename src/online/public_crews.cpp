@@ -214,7 +214,7 @@ void PublicCrews::take_reply(const Value& reply) {
         apply_wallet();
     }
     refresh_identity();
-    const std::size_t rows = roster_rows();
+    const std::size_t rows = roster().size();
     const int last_page = rows == 0 ? 0 : static_cast<int>((rows - 1) / MEMBER_PAGE_SIZE);
     member_page = std::min(member_page, last_page);
     const std::string notice = Json::get_string(reply, "notice");
@@ -223,14 +223,19 @@ void PublicCrews::take_reply(const Value& reply) {
 
 bool PublicCrews::valid(const Value& reply) { return CrewReply::valid(reply); }
 
-std::size_t PublicCrews::roster_rows() const {
+std::string PublicCrews::own_role() const { return Json::get_string(crew(), "role"); }
+
+Value::Array PublicCrews::roster() const {
     const Value* board = data.get("board");
-    if (tab == 2 && board && board->is_dictionary()) {
-        const Value* members = list(*board, "members");
-        return members ? members->size() : 0;
-    }
-    const Value* rows = list(data, applicants ? "applications" : "members");
-    return rows ? rows->size() : 0;
+    const Value* rows = tab == 2 && board && board->is_dictionary()
+                            ? list(*board, "members")
+                            : list(data, applicants ? "applications" : "members");
+    return rows ? *rows->as_array() : Value::Array{};
+}
+
+const Value* PublicCrews::linked_profile(const Value& row) {
+    const Value* pilot = row.is_dictionary() ? row.get("pilot") : nullptr;
+    return pilot && pilot->is_dictionary() && Leaderboard::valid_row(*pilot) ? pilot : nullptr;
 }
 
 void PublicCrews::token_changed() {
@@ -315,6 +320,12 @@ void PublicCrews::make_payout(const std::string& member_id, const std::string& a
         return;
     }
     send("bank_payout", pending_transfer);
+}
+
+void PublicCrews::search_for(const std::string& text) {
+    search = trimmed(text);
+    page = 0;
+    send("refresh");
 }
 
 void PublicCrews::retry_transfer() {

@@ -13,6 +13,7 @@
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
+class CrewForm;
 class Main;
 
 class PublicCrews : public Node {
@@ -63,6 +64,13 @@ public:
     std::string home_label() const;
     // The crew screen opens: my crew when in one, else the directory, then a refresh.
     void open();
+    // The own crew's role: "leader", "officer" or "member"; "" in no crew.
+    std::string own_role() const;
+    // The rows the member pages run over: on the viewed board its members, else the crew's
+    // applications while they are listed, else its members.
+    Value::Array roster() const;
+    // The row's published pilot record when it passes the leaderboard's row check, else null.
+    static const Value* linked_profile(const Value& row);
 
     // One crew request, or nothing while one is in flight, while signed out for a member
     // action, or while disabled.
@@ -79,6 +87,8 @@ public:
 
     // A new payout from the form's texts: checked, saved as a receipt, then sent.
     void make_payout(const std::string& member_id, const std::string& amount_text, const std::string& reason);
+    // The directory's search: the trimmed text (empty clears it), from the first page, refreshed.
+    void search_for(const std::string& text);
     // Sends the saved receipt again, unchanged, while it is the current player's.
     void retry_transfer();
     std::string transfer_path() const;
@@ -106,6 +116,8 @@ public:
     std::string displayed_tag;
     Value pending_wallet = Value(Value::Dictionary{});
     Value pending_transfer = Value(Value::Dictionary{});
+    // The one open crew form, a child of the game object; a new form frees it.
+    CrewForm* dialog = nullptr;
 
 protected:
     void process(double dt) override;
@@ -115,9 +127,6 @@ private:
     bool wants_refresh() const;
     void failed(double backoff, const std::string& text);
     void take_reply(const Value& reply);
-    // The roster the member pages run over: the board's members, or the crew's applications
-    // or members.
-    std::size_t roster_rows() const;
 
     Main* g = nullptr;
     std::unique_ptr<HttpClient> http;

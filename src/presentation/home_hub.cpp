@@ -14,6 +14,7 @@
 #include "core/main.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
+#include "online/crew_screen.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "online/public_crews.hpp"
@@ -91,13 +92,6 @@ std::int64_t honor(const Main& g) {
 
 bool checkpoint_held(const Main& g) { return g.resume_data.is_dictionary() && g.resume_data.size() > 0; }
 
-// A section whose screen comes in a later version keeps the player on the hub and says so in
-// the profile notice. When the screen exists, its rows call its `open` again.
-template <const std::string_view& SECTION>
-void not_in_this_version(Main& g) {
-    g.cosmetics->notice(std::string(SECTION) + std::string(HomeHub::NOT_IN_THIS_VERSION));
-}
-
 void open_star_map(Main& g) { StarChart::open(g); }
 void open_hangar(Main& g) { HangarScreen::open(g); }
 void open_duel(Main& g) { g.begin_duel(); }
@@ -110,8 +104,6 @@ void open_leaderboard(Main& g) {
 void open_own_profile(Main& g) {
     if (g.leaderboard) g.leaderboard->open_profile();
 }
-
-constexpr std::string_view CREWS = "The crews screen";
 
 // A claim pays out, then the focus returns to the Play card.
 void claim_all(Main& g) {
@@ -178,11 +170,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .keys = {LOGICAL_TAB},
      .focus = 2,
      .action = &open_duel},
-    {.id = Id::crew,
-     .rect = {486, 14, 150, 34},
-     .label = "CREW",
-     .focus = 21,
-     .action = &not_in_this_version<CREWS>},
+    {.id = Id::crew, .rect = {486, 14, 150, 34}, .label = "CREW", .focus = 21, .action = &CrewScreen::open},
     {.id = Id::missions,
      .rect = {640, 14, 150, 34},
      .label = "MISSIONS [O]",

@@ -66,8 +66,6 @@ public:
     static const Control& control(Id id) { return Control::of(CONTROLS, id); }
     static const Rect2& rect(Id id) { return control(id).rect; }
 
-    // Said after a section's name when its screen is not in this version yet.
-    static constexpr std::string_view NOT_IN_THIS_VERSION = " is not in this version yet.";
     static constexpr int FEED_ROWS = 3;
     static constexpr int MODEL_COUNT = 6;
     static constexpr Color CLAIM_GREEN = opaque_rgb(0x8cffa9);

@@ -11,6 +11,7 @@
 #include "input/preferences.hpp"
 #include "input/run_actions.hpp"
 #include "input/screen_focus.hpp"
+#include "online/crew_screen.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "platform/key_codes.hpp"
@@ -374,10 +375,26 @@ protected:
     }
 };
 
-// The crew node draws and handles its own page over the backdrop.
+// The public crews: the directory, the own crew, a viewed crew and the crew bank.
 class CrewView : public FullScreenView {
 public:
-    void open(Main& g) override { g.state = Screen::crew; }
+    void open(Main& g) override { CrewScreen::open(g); }
+    std::vector<Rect2> focus_targets(const Main& g) const override { return CrewScreen::targets(g); }
+    void activate(Main& g, int index) override { CrewScreen::activate(g, index); }
+    // The focus goes to the tab button the bumper ran.
+    bool turn_tab(Main& g, int direction) override {
+        focus_turned(g, CrewScreen::turn_tab(g, direction));
+        return true;
+    }
+
+protected:
+    void draw_page(Main& g, Canvas& canvas) override { CrewScreen::draw(g, canvas); }
+    void click(Main& g, Vec2 p) override {
+        const std::vector<Rect2> targets = CrewScreen::targets(g);
+        const auto hit =
+            std::find_if(targets.begin(), targets.end(), [p](const Rect2& r) { return r.contains(p); });
+        if (hit != targets.end()) CrewScreen::activate(g, static_cast<int>(hit - targets.begin()));
+    }
 };
 
 // == The capture galleries ==

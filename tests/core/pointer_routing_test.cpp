@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "world/run_save.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "platform/key_codes.hpp"
@@ -13,6 +12,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "run_fixture.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 using Home = HomeHub::Id;
@@ -51,23 +51,20 @@ struct HomeCase {
     const char* label;
     Vec2 point;
     Screen state;
-    std::string detail;  // the shop page, the run mode or the difficulty, as the case says
+    std::string detail;  // the shop page or the run mode, as the case says
 };
 
-// A section whose screen is not in this version keeps the hub and names itself in the
-// profile notice; `detail` is that name, the run mode, or the shop page.
+// `detail` is the run mode or the shop page, as the case says.
 void expect_outcome(const Main& g, const char* label, Screen state, const std::string& detail) {
     EXPECT_EQ(g.state, state) << label;
     if (state == Screen::playing) {
         EXPECT_EQ(g.run.run_mode, detail) << label;
     } else if (state == Screen::shop) {
         EXPECT_EQ(g.shop.shop_page, detail) << label;
-    } else if (!detail.empty()) {
-        EXPECT_EQ(g.cosmetics->notice(), detail + std::string(HomeHub::NOT_IN_THIS_VERSION)) << label;
     }
 }
 
-TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) {
+TEST_F(PointerRouting, HomeClicksOpenTheirSections) {
     const std::vector<HomeCase> cases = {
         {"Play card starts Endless", HomeHub::rect(Home::play_card).center(), Screen::playing, "endless"},
         {"Play header starts Endless", HomeHub::rect(Home::play_header).center(), Screen::playing, "endless"},
@@ -79,7 +76,7 @@ TEST_F(PointerRouting, HomeClicksOpenTheirSectionsOrSayTheyAreNotInThisVersion) 
         {"galaxy gates", HomeHub::rect(Home::gates).center(), Screen::gates, ""},
         {"duel", HomeHub::rect(Home::duel).center(), Screen::duel, ""},
         {"co-op", HomeHub::rect(Home::coop).center(), Screen::duel, ""},
-        {"crew", HomeHub::rect(Home::crew).center(), Screen::menu, "The crews screen"},
+        {"crew", HomeHub::rect(Home::crew).center(), Screen::crew, ""},
         {"shop", HomeHub::rect(Home::shop).center(), Screen::shop, "style"},
         {"inventory", HomeHub::rect(Home::inventory).center(), Screen::shop, "inventory"},
         {"class", HomeHub::rect(Home::class_choice).center(), Screen::shop, "classes"},

@@ -8,57 +8,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/game_fixture.hpp"
 #include "network/pilot_proof.hpp"
 #include "online/account_client.hpp"
 #include "online/crew_bank_receipt.hpp"
+#include "online/crews_fixture.hpp"
 #include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/pilot_career.hpp"
 
 namespace fs = std::filesystem;
+using namespace crews_test;
 
 namespace {
-const std::string TOKEN(64, 'a');
-const std::string SELF(32, '1');
-const std::string OTHER(32, '2');
-const std::string RECIPIENT(32, '3');
-
-struct Sent {
-    std::string address;
-    std::vector<std::string> headers;
-    bool post = false;
-    Value body;
-};
-
-class RecordingCrews : public PublicCrews {
-public:
-    bool start(const std::string& address, const std::vector<std::string>& headers, bool post,
-               const std::string& body) override {
-        if (refuse) return false;
-        sent.push_back({address, headers, post, post ? Json::parse(body).value_or(Value()) : Value()});
-        return true;
-    }
-    std::vector<Sent> sent;
-    bool refuse = false;
-};
-
-HttpResult reply(long status, const std::string& body, int result = HttpResult::COMPLETE) {
-    HttpResult made;
-    made.result = result;
-    made.status = status;
-    made.body = body;
-    return made;
-}
-
-std::string base_reply(const std::string& extra = "", const std::string& crew = "null") {
-    return R"({"crew":)" + crew +
-           R"(,"directory":[],"members":[],"applications":[],"messages":[],"standings":[],"total":0)" +
-           extra + "}";
-}
-
-std::string self_reply() { return base_reply(R"(,"self_id":")" + SELF + "\""); }
-
 std::string read_all(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -66,46 +27,7 @@ std::string read_all(const fs::path& path) {
     return text.str();
 }
 
-class PublicCrewsTest : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        folder = fs::temp_directory_path() / ("vesk-crews-" + std::to_string(Os::process_id()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        game().cosmetics->path = (folder / "vesk-profile.json").string();
-        crews = launched();
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    // A client on the disk profile, as a launch makes it.
-    std::unique_ptr<RecordingCrews> launched() {
-        game().cosmetics->memory_only = false;
-        auto client = std::make_unique<RecordingCrews>();
-        client->setup(game());
-        game().cosmetics->memory_only = true;
-        return client;
-    }
-    void sign_in(const std::string& token = TOKEN) {
-        game().account->token = token;
-        crews->step(0.0);
-    }
-    // Answers the request in flight.
-    void answer(long status, const std::string& body, int result = HttpResult::COMPLETE) {
-        crews->completed(reply(status, body, result));
-    }
-    fs::path receipt() { return CrewBankReceipt::path_beside(game().cosmetics->path); }
-    void signed_in_with_id() {
-        sign_in();
-        crews->send("refresh");
-        answer(200, self_reply());
-        ASSERT_EQ(crews->own_id(), SELF);
-    }
-
-    fs::path folder;
-    std::unique_ptr<RecordingCrews> crews;
-};
+class PublicCrewsTest : public CrewsFixture {};
 }  // namespace
 
 TEST(CrewReplyCheck, TakesOrRefusesTheWholeReply) {
