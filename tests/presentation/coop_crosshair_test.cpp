@@ -26,19 +26,11 @@ constexpr Vec2 GUEST_AT{700, 500};
 constexpr Vec2 GUEST_MARK = GUEST_AT + Vec2{0, -Preferences::CROSSHAIR_REACH};
 
 bool mark_near(const art_canvas::Picture& shown, Vec2 p, int half) {
-    for (int y = static_cast<int>(p.y) - half; y <= static_cast<int>(p.y) + half; ++y)
-        for (int x = static_cast<int>(p.x) - half; x <= static_cast<int>(p.x) + half; ++x)
-            if (art_canvas::Picture::distance(shown.at(x, y), MARK.to_rgba32()) < NEAR) return true;
-    return false;
+    return ScreensFixture::colour_near(shown, p, half, MARK, NEAR);
 }
 
-void quiet_arena(Main& g) {
-    g.world.enemies.clear();
-    g.world.bullets.clear();
-    g.world.particles.clear();
-    g.world.walls.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
+void quiet_arena_with_pointer(Main& g) {
+    ScreensFixture::quiet_arena(g);
     g.banner.clear();
     g.ship.player = {300, 250};
     g.mouse_position = {400, 250};
@@ -51,7 +43,7 @@ TEST_F(CoopCrosshair, TheSecondSeatAimsItsOwnCrosshairFromTheGuestShip) {
     g.begin_coop();
     g.duel->start_local();
     ASSERT_TRUE(g.coop_active());
-    quiet_arena(g);
+    quiet_arena_with_pointer(g);
     g.duel->coop.guest.pos = GUEST_AT;
     g.duel->coop.guest.aim = {0, -1};
     const art_canvas::Picture shown = frame();
@@ -63,7 +55,7 @@ TEST_F(CoopCrosshair, ASoloRunDrawsOneCrosshair) {
     Main& g = game();
     g.start_run(51733, "endless", "normal");
     g.state = Screen::playing;
-    quiet_arena(g);
+    quiet_arena_with_pointer(g);
     const art_canvas::Picture shown = frame();
     EXPECT_TRUE(mark_near(shown, g.mouse_position, 6));
     EXPECT_FALSE(mark_near(shown, GUEST_MARK, 6));

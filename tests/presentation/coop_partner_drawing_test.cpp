@@ -9,20 +9,7 @@ using CoopPartnerDrawing = ScreensFixture;
 constexpr int NEAR = 40;  // colour distance still counted as the partner's colour
 
 bool orange_near(const art_canvas::Picture& shown, Vec2 p, int half) {
-    const std::uint32_t orange = Main::ORANGE.to_rgba32();
-    for (int y = static_cast<int>(p.y) - half; y <= static_cast<int>(p.y) + half; ++y)
-        for (int x = static_cast<int>(p.x) - half; x <= static_cast<int>(p.x) + half; ++x)
-            if (art_canvas::Picture::distance(shown.at(x, y), orange) < NEAR) return true;
-    return false;
-}
-
-void quiet_arena(Main& g) {
-    g.world.enemies.clear();
-    g.world.bullets.clear();
-    g.world.particles.clear();
-    g.world.walls.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
+    return ScreensFixture::colour_near(shown, p, half, Main::ORANGE, NEAR);
 }
 }  // namespace
 

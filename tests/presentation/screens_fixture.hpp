@@ -30,4 +30,23 @@ protected:
     }
 
     static std::uint32_t word(Color c) { return c.to_rgba32(); }
+
+public:
+    // Whether some pixel within `half` of p is within `distance` of the colour.
+    static bool colour_near(const art_canvas::Picture& shown, Vec2 p, int half, Color colour, int distance) {
+        for (int y = static_cast<int>(p.y) - half; y <= static_cast<int>(p.y) + half; ++y)
+            for (int x = static_cast<int>(p.x) - half; x <= static_cast<int>(p.x) + half; ++x)
+                if (art_canvas::Picture::distance(shown.at(x, y), colour.to_rgba32()) < distance) return true;
+        return false;
+    }
+
+    // A room with nothing in it but the ship, and no wave coming.
+    static void quiet_arena(Main& g) {
+        g.world.enemies.clear();
+        g.world.bullets.clear();
+        g.world.particles.clear();
+        g.world.walls.clear();
+        g.world.wave_spawn_queue.clear();
+        g.run.wave_wait = 999.0;
+    }
 };
