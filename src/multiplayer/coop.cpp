@@ -285,12 +285,7 @@ void Coop::step(double dt, const DuelCommand& host, const DuelCommand& partner) 
         guest.pos = GuestBody::START;
         sector = g->run.room;
     }
-    if (d->players.size() == 2) {
-        d->players[0].pos = g->ship.player;
-        d->players[0].aim = g->ship.facing;
-        d->players[1].pos = guest.pos;
-        d->players[1].aim = guest.aim;
-    }
+    mirror_ships();
     const bool over = g->state == Screen::dead || g->state == Screen::won || g->state == Screen::extracted;
     d->screen = over ? DuelScreen::match_over : DuelScreen::fight;
 }
@@ -340,6 +335,15 @@ std::optional<Bytes> Coop::packet() {
     std::optional<Bytes> packed = CoopSnapshot::pack(snapshot_record());
     if (packed) max_snapshot_bytes = std::max(max_snapshot_bytes, static_cast<std::int64_t>(packed->size()));
     return packed;
+}
+
+// The duel players only mirror the two ships: slot 0 the host's, slot 1 the guest's.
+void Coop::mirror_ships() {
+    if (d->players.size() != 2) return;
+    d->players[0].pos = g->ship.player;
+    d->players[0].aim = g->ship.facing;
+    d->players[1].pos = guest.pos;
+    d->players[1].aim = guest.aim;
 }
 
 // == Team progress ==

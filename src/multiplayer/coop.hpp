@@ -120,6 +120,10 @@ private:
     void host_actions(const DuelCommand& host);
     void guest_hazards_and_pickups();
     void assign_network_ids();
+    void mirror_ships();
+    void follow_run(const Value& data);
+    void take_shared_extras(const Value& data);
+    void take_ships_and_rounds(const Value& data);
     void apply_world(const Value& world);
     void ease_host(Vec2 drawn, bool same_run, double interval);
     void ease_enemies(const std::vector<Enemy>& before, bool same_run, double interval);

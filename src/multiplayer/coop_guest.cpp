@@ -3,6 +3,7 @@
 // from its inputs and the rest of the world eased between snapshots.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -41,6 +42,17 @@ Vec2 net_target_of(const Enemy& enemy) {
     const Value* target = enemy.extra.get("net_target");
     return target ? target->as_vec2(enemy.pos) : enemy.pos;
 }
+
+// What the guest showed before a snapshot came in.
+struct GuestView {
+    int kills;
+    int room;
+    bool level_paid;
+    Screen state;
+    Vec2 host;   // the host ship as drawn
+    Vec2 guest;  // the guest ship as drawn
+    std::vector<Enemy> enemies;
+};
 
 std::map<std::int64_t, Enemy> enemies_by_net_id(const std::vector<Enemy>& enemies) {
     std::map<std::int64_t, Enemy> found;
@@ -81,34 +93,65 @@ bool Coop::receive(const Value& data) {
     const Value& world = *data.get("world");
     const bool same_run = active && snapshot_run == run_id &&
                           world.get("room")->as_int() == static_cast<std::int64_t>(g->run.room);
-    const int kills_before = g->run.kills, room_before = g->run.room;
-    const bool paid_before = g->run.level_paid;
-    const Screen state_before = g->state;
-    const Vec2 drawn_guest = guest.pos + draw_offset;
-    const std::vector<Enemy> enemies_before = g->world.enemies;
+    const GuestView before{g->run.kills,    g->run.room,    g->run.level_paid,
+                           g->state,        g->ship.player, guest.pos + draw_offset,
+                           g->world.enemies};
     const double interval =
         std::clamp(static_cast<double>(data.get("tick")->as_int() - last_tick) / TICKS_PER_SECOND,
                    MIN_INTERVAL, MAX_INTERVAL);
+    follow_run(data);
+    apply_world(world);
+    ease_host(before.host, same_run, interval);
+    ease_enemies(before.enemies, same_run, interval);
+    take_shared_extras(data);
+    take_ships_and_rounds(data);
+    replay_inputs(data, same_run);
+    const Vec2 offset = before.guest - guest.pos;
+    draw_offset = same_run && offset.length() <= OFFSET_WITHIN ? offset : Vec2{};
+    if (g->run.kills != before.kills || g->run.room != before.room ||
+        g->run.level_paid != before.level_paid || g->state != before.state)
+        g->record_model_progress(g->state == Screen::extracted || g->state == Screen::won);
+    g->banner = data.get("banner")->as_string();
+    g->banner_time = data.get("banner_time")->as_float();
+    credit_team_progress(data);
+    last_tick = data.get("tick")->as_int();
+    ++packets;
+    if (same_run && g->run.kills > before.kills) g->sound("enemy_down");
+    pay_shards(data);
+    g->cosmetics->record_level(g->run.player_level);
+    if (g->run.level_paid) g->cosmetics->record_clear(g->run.room);
+    d->mirror.snapshot_age = 0.0;
+    ++d->mirror.snapshots_received;
+    d->screen = finished(g->state) ? DuelScreen::match_over : DuelScreen::fight;
+    mirror_ships();
+    return true;
+}
+
+// The first accepted snapshot starts the guest's run; a new run id starts its paid total again.
+void Coop::follow_run(const Value& data) {
     const std::string mode = data.get("mode")->as_string();
+    const std::int64_t snapshot_run = data.get("run_id")->as_int();
     if (!active) start(*d, mode);
     if (snapshot_run != run_id) earned_received = 0;
     run_id = snapshot_run;
     d->coop_mode = mode;
+}
 
-    const Vec2 drawn_host = g->ship.player;
-    apply_world(world);
-    ease_host(drawn_host, same_run, interval);
-    ease_enemies(enemies_before, same_run, interval);
-    if (const Value* models = data.get("models"))
-        for (std::size_t slot = 0; slot < 2; ++slot)
-            d->model_ids[slot] = (*models->as_array())[slot].as_string();
-    if (const Value* styles = data.get("bullet_styles"))
-        for (std::size_t slot = 0; slot < 2; ++slot)
-            d->bullet_styles[slot] = (*styles->as_array())[slot].as_string();
+// Both pilots' looks, the host's stock and its gate overhealth.
+void Coop::take_shared_extras(const Value& data) {
+    const auto take_pair = [](const Value* pair, std::array<std::string, 2>& into) {
+        if (!pair) return;
+        for (std::size_t slot = 0; slot < 2; ++slot) into[slot] = (*pair->as_array())[slot].as_string();
+    };
+    take_pair(data.get("models"), d->model_ids);
+    take_pair(data.get("bullet_styles"), d->bullet_styles);
     const Value* stock = data.get("ammo_stock");
     team_ammo_stock = stock ? *stock : Value(Value::Dictionary{});
-    remote_over_health = data.get("over_health") ? data.get("over_health")->as_float() : 0.0;
+    const Value* over = data.get("over_health");
+    remote_over_health = over ? over->as_float() : 0.0;
+}
 
+void Coop::take_ships_and_rounds(const Value& data) {
     g->ship.hull = data.get("actual_hull")->as_float();
     g->state = *screen_named(data.get("phase")->as_string());
     table_for<GuestBody>().read(*data.get("guest"), guest);
@@ -118,33 +161,6 @@ bool Coop::receive(const Value& data) {
         table_for<Bullet>().read(entry, round);
         g->world.bullets.push_back(std::move(round));
     }
-    replay_inputs(data, same_run);
-    const Vec2 offset = drawn_guest - guest.pos;
-    draw_offset = same_run && offset.length() <= OFFSET_WITHIN ? offset : Vec2{};
-
-    if (g->run.kills != kills_before || g->run.room != room_before || g->run.level_paid != paid_before ||
-        g->state != state_before)
-        g->record_model_progress(g->state == Screen::extracted || g->state == Screen::won);
-    g->banner = data.get("banner")->as_string();
-    g->banner_time = data.get("banner_time")->as_float();
-    credit_team_progress(data);
-    last_tick = data.get("tick")->as_int();
-    ++packets;
-    if (same_run && g->run.kills > kills_before) g->sound("enemy_down");
-    pay_shards(data);
-    g->cosmetics->record_level(g->run.player_level);
-    if (g->run.level_paid) g->cosmetics->record_clear(g->run.room);
-
-    d->mirror.snapshot_age = 0.0;
-    ++d->mirror.snapshots_received;
-    d->screen = finished(g->state) ? DuelScreen::match_over : DuelScreen::fight;
-    if (d->players.size() == 2) {
-        d->players[0].pos = g->ship.player;
-        d->players[0].aim = g->ship.facing;
-        d->players[1].pos = guest.pos;
-        d->players[1].aim = guest.aim;
-    }
-    return true;
 }
 
 // The world's rows go into the run, the ship and the room; the random state and the host's
@@ -258,10 +274,7 @@ void Coop::predict(const DuelCommand& command, double dt, bool replay) {
         if (g->run.run_ability == "pulse") guest.pulse = PULSE_SECONDS;
         if (!replay) g->sound("upgrade");
     }
-    if (d->players.size() == 2) {
-        d->players[1].pos = guest.pos;
-        d->players[1].aim = guest.aim;
-    }
+    mirror_ships();
 }
 
 void Coop::animate(double dt) {
