@@ -184,6 +184,8 @@ vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
 # The co-op session driven in one process as a local session, the host and the guest.
 vesk_self_check(coop_input 0 "^COOP_INPUT_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"steady_profile_writes\":0,\"average_snapshot_us\":[0-9.e+-]+\\}$" --coop-input-test)
+# The exit penalties and a co-op run beside a solo checkpoint, up to its bank and leaving.
+vesk_self_check(coop_penalty 0 "^COOP_PENALTY_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-penalty-test)
 vesk_self_check(coop_mode_select 0 "^COOP_MODE_SELECT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mode-select-test)
 vesk_self_check(pilots 0 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)

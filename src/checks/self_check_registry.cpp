@@ -22,6 +22,7 @@
 #include "checks/combat_supplies_checks.hpp"
 #include "checks/coop_checks.hpp"
 #include "checks/coop_input_checks.hpp"
+#include "checks/coop_penalty_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/duel_checks.hpp"
@@ -145,6 +146,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
     checks.register_scenario("coop_inputs", CoopInputChecks::run);
+    checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("cloud_http", CloudHttpChecks::cloud_http);
     checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
