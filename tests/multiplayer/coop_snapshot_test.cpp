@@ -23,16 +23,21 @@ constexpr double TICK = 1.0 / 60.0;
 // A link that hands the node whatever the test queued, as a network link would.
 class QueuedLink : public DuelLink {
 public:
+    int sender = NetProtocol::HOST_SENDER;  // who the queued calls come from
     std::vector<std::pair<std::string, Value::Array>> calls;
     std::vector<Bytes> snapshots;
+    std::vector<std::pair<Bytes, bool>> sent_snapshots;  // with whether each was reliable
+    std::vector<std::string> sent_calls;
     bool closed = false;
 
     bool same_computer() const override { return false; }
     void send_command(const SentCommand&) override {}
-    void send_snapshot(ByteView, bool) override {}
-    void send_call(std::string_view, const Value::Array&) override {}
+    void send_snapshot(ByteView packet, bool reliable) override {
+        sent_snapshots.emplace_back(Bytes(packet.begin(), packet.end()), reliable);
+    }
+    void send_call(std::string_view method, const Value::Array&) override { sent_calls.emplace_back(method); }
     void poll(const DuelLinkInbox& inbox) override {
-        for (const auto& [method, args] : calls) inbox.call(method, args, NetProtocol::HOST_SENDER);
+        for (const auto& [method, args] : calls) inbox.call(method, args, sender);
         for (const Bytes& packet : snapshots) inbox.snapshot(packet);
         calls.clear();
         snapshots.clear();
@@ -76,6 +81,52 @@ protected:
         return tracking;
     }
 };
+
+TEST_F(CoopSnapshotTest, SixtyHostTicksSendThirtySnapshotsEverySecondTick) {
+    Duel& duel = host_run();
+    auto link = std::make_unique<QueuedLink>();
+    QueuedLink& held = *link;
+    duel.link = std::move(link);
+    duel.mode = DuelMode::host;
+    duel.guest_verified = true;
+    for (int i = 0; i < 60; ++i) duel.tick(TICK);
+    ASSERT_EQ(held.sent_snapshots.size(), 30u);
+    for (std::size_t i = 0; i < held.sent_snapshots.size(); ++i) {
+        const auto& [packet, reliable] = held.sent_snapshots[i];
+        EXPECT_FALSE(reliable);
+        const std::optional<Value> record = CoopSnapshot::decode(packet);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->get("tick")->as_int(), static_cast<std::int64_t>(2 * (i + 1)));
+    }
+}
+
+TEST_F(CoopSnapshotTest, ACoopHostTakesOnlyAGuestOfTheCoopForm) {
+    const struct {
+        const char* label;
+        std::string version;
+        const char* answer;
+    } cases[] = {
+        {"the co-op form", BuildInfo::PROTOCOL() + "|COOP|runner|rig_rounds|standard", "receive_initial"},
+        {"a duel-only build", BuildInfo::PROTOCOL(), "reject_version"},
+    };
+    for (const auto& c : cases) {
+        Main& g = game();
+        if (g.duel) g.end_duel();
+        g.begin_coop();
+        Duel& duel = *g.duel;
+        duel.coop_mode = "endless";
+        auto link = std::make_unique<QueuedLink>();
+        QueuedLink& held = *link;
+        duel.attach_link(std::move(link), DuelMode::host);
+        duel.guest_id = NetProtocol::GUEST_SENDER;
+        held.sender = NetProtocol::GUEST_SENDER;
+        held.calls.push_back({"register_version", {Value(c.version)}});
+        duel.tick(TICK);
+        ASSERT_FALSE(held.sent_calls.empty()) << c.label;
+        EXPECT_EQ(held.sent_calls.front(), c.answer) << c.label;
+        EXPECT_EQ(duel.guest_verified, std::string(c.answer) == "receive_initial") << c.label;
+    }
+}
 
 TEST_F(CoopSnapshotTest, APacketDecodesToTheRecordItWasMadeFrom) {
     Duel& duel = host_run();
