@@ -405,4 +405,51 @@ TEST_F(CoopSnapshotTest, PredictionMovesTheGuestAtOnceAndReplaysWhatTheHostHasNo
     EXPECT_TRUE(duel.mirror.input_history.empty());
     EXPECT_EQ(duel.coop.guest.pos, start);
 }
+TEST_F(CoopSnapshotTest, TheGuestReceivesTheBossTheMachineryTheStalkerAndTheHostsRounds) {
+    Duel& duel = host_run();
+    Main& g = game();
+    g.run.room = 6;  // a boss room
+    g.make_room();
+    g.state = Screen::playing;
+    ASSERT_FALSE(g.world.enemies.empty());
+    Enemy& boss = g.world.enemies.front();
+    boss.extra.set("boss_phase", Value(1));
+    boss.hp = boss.max_hp * 0.5;
+    g.run.stalker_wave_timer = 6.5;
+    g.run.arena_clock = 12.25;
+    g.world.bullets.clear();
+    Bullet& missile = g.add_bullet({300, 300}, {1, 0}, true, 9.0);
+    missile.rocket = missile.homing = true;
+    missile.homing_target = 42;
+    missile.coop_owner = 1;
+    const Value record = host_record();
+    const Enemy host_boss = g.world.enemies.front();
+    const int host_room = g.run.room;
+    const double max_hull = g.ship.max_hull;
+
+    become_guest();
+    g.world.enemies.clear();
+    g.world.bullets.clear();
+    g.run.stalker_wave_timer = -1.0;
+    g.run.arena_clock = 0.0;
+    g.ship.max_hull = 1.0;
+    ASSERT_TRUE(duel.coop.receive(record));
+    ASSERT_FALSE(g.world.enemies.empty());
+    const Enemy& received = g.world.enemies.front();
+    EXPECT_EQ(received.hp, host_boss.hp);
+    EXPECT_EQ(received.extra.get("boss_phase")->as_int(), 1);
+    EXPECT_EQ(*received.extra.get("boss_bars"), *host_boss.extra.get("boss_bars"));
+    EXPECT_EQ(g.run.room, host_room);
+    EXPECT_EQ(g.run.stalker_wave_timer, 6.5);
+    EXPECT_EQ(g.run.arena_clock, 12.25);
+    EXPECT_EQ(g.ship.max_hull, max_hull);
+    ASSERT_EQ(g.world.bullets.size(), 1u);
+    EXPECT_TRUE(g.world.bullets[0].homing);
+    EXPECT_EQ(g.world.bullets[0].homing_target, 42);
+    EXPECT_EQ(g.world.bullets[0].coop_owner, 1);
+    const std::size_t enemies = g.world.enemies.size();
+    duel.coop.animate(0.5);
+    EXPECT_DOUBLE_EQ(g.run.stalker_wave_timer, 6.0);
+    EXPECT_EQ(g.world.enemies.size(), enemies) << "the countdown spawns nothing on the guest";
+}
 }  // namespace
