@@ -198,11 +198,10 @@ std::optional<Refusal> CoopSnapshot::refusal(const Value& record, const CoopGues
     if (const Value* ack = record.get("ack"); ack && ack->as_int() > tracking.input_sequence)
         return refused_as("ack", "beyond the inputs sent");
     if (const Value* stock = record.get("ammo_stock"))
-        for (const auto& [id, count] : tracking.own_stock) {
-            (void)count;
-            const Value* held = stock->get(id);
+        for (const auto& own : tracking.own_stock) {
+            const Value* held = stock->get(own.first);
             if (!held || !Supplies::valid_stock(*held))
-                return refused_as("ammo_stock." + id, "not a valid count");
+                return refused_as("ammo_stock." + own.first, "not a valid count");
         }
     return std::nullopt;
 }

@@ -17,7 +17,6 @@
 #include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
 #include "platform/display.hpp"
-#include "platform/json.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/os.hpp"
