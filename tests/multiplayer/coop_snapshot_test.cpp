@@ -100,6 +100,29 @@ TEST_F(CoopSnapshotTest, SixtyHostTicksSendThirtySnapshotsEverySecondTick) {
     }
 }
 
+TEST_F(CoopSnapshotTest, AHostNeverSendsAPacketOverTheLimit) {
+    Duel& duel = host_run();
+    auto link = std::make_unique<QueuedLink>();
+    QueuedLink& held = *link;
+    duel.link = std::move(link);
+    duel.mode = DuelMode::host;
+    duel.guest_verified = true;
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 40'000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>('a' + (state >> 16) % 26));
+    }
+    game().banner = noise;  // no packet of this fits, however it compresses
+    duel.send_snapshot(true);
+    EXPECT_TRUE(held.sent_snapshots.empty());
+    EXPECT_GT(duel.coop.max_snapshot_bytes, static_cast<std::int64_t>(CoopSnapshot::MAX_PACKET));
+    game().banner = "CO-OP";
+    duel.send_snapshot(true);
+    ASSERT_EQ(held.sent_snapshots.size(), 1u);
+    EXPECT_TRUE(held.sent_snapshots[0].second) << "a reliable snapshot asked for goes reliably";
+}
+
 TEST_F(CoopSnapshotTest, ACoopHostTakesOnlyAGuestOfTheCoopForm) {
     const struct {
         const char* label;
