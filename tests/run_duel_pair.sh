@@ -5,9 +5,11 @@
 # With a code file, the client waits for the host to write its session code there and joins
 # with it in place of @CODE@ in its arguments.
 # With DUEL_PAIR_EXPECT set, both report lines must also match that extended pattern.
+# DUEL_PAIR_REPORT names the report line's key (the co-op drivers print COOP_NETWORK_REPORT).
 # usage: run_duel_pair.sh VESK OUT_DIR "HOST ARGS" "CLIENT ARGS" ["RELAY ARGS" [CODE FILE]]
 set -u
 vesk=$1 out=$2 host_args=$3 client_args=$4 relay_args=${5:-} code_file=${6:-}
+report_key=${DUEL_PAIR_REPORT:-DUEL_NETWORK_REPORT}
 mkdir -p "$out"
 [ -n "$code_file" ] && rm -f "$code_file"
 relay_pid=""
@@ -33,7 +35,7 @@ host_code=$?
 [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
 status=0
 for side in host client; do
-  line=$(grep '^DUEL_NETWORK_REPORT=' "$out/$side.log" | tail -1)
+  line=$(grep "^$report_key=" "$out/$side.log" | tail -1)
   echo "$side: $line"
   case "$line" in *'"passed":true'*) ;; *) status=1 ;; esac
   if [ -n "${DUEL_PAIR_EXPECT:-}" ] && ! grep -Eq -- "$DUEL_PAIR_EXPECT" <<<"$line"; then

@@ -183,6 +183,10 @@ vesk_capture(shop_past_the_last_sheet --shop-sheet 9 --capture-shop)
 
 vesk_self_check(missions 0 "^MISSIONS_REPORT=\\{.*\"failures\":\\[\\],\"missions\":24\\}$" --missions-test)
 vesk_self_check(xp_modes 0 "^XP_MODES_REPORT=\\{.*\"failures\":\\[\\]" --xp-modes-test)
+# The co-op session driven in one process as a local session, the host and the guest.
+vesk_self_check(coop_input 0 "^COOP_INPUT_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"steady_profile_writes\":0,\"average_snapshot_us\":[0-9.e+-]+\\}$" --coop-input-test)
+# The exit penalties and a co-op run beside a solo checkpoint, up to its bank and leaving.
+vesk_self_check(coop_penalty 0 "^COOP_PENALTY_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-penalty-test)
 vesk_self_check(coop_mode_select 0 "^COOP_MODE_SELECT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mode-select-test)
 vesk_self_check(coop_mouse_aim 0 "^COOP_MOUSE_AIM_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mouse-aim-test)
 # The co-op snapshot comes with online co-op; every meter, call rule and probe check holds, and
@@ -297,6 +301,26 @@ add_test(NAME duel_pair.play_host_relay_tls
     "" ${CMAKE_BINARY_DIR}/duel-pair/play-tls-host.json.code
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(duel_pair.play_host_relay_tls PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 150 RUN_SERIAL TRUE)
+# One scripted co-op run between two processes: the host kills, upgrades, clears and banks;
+# both sides must pass. Directly on loopback, through a relay process, a Six Sectors run and a
+# Nightmare run starting in room 3.
+function(vesk_coop_pair name mode host_args client_args)
+  set(out ${CMAKE_BINARY_DIR}/coop-pair/${name})
+  add_test(NAME coop_pair.${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/run_duel_pair.sh $<TARGET_FILE:vesk> ${out}
+      "--duel-host-test ${out}/host.json --duel-test-coop ${mode} ${host_args}"
+      "--duel-client-test ${out}/client.json --duel-test-coop ${mode} ${client_args}" ${ARGN}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(coop_pair.${name} PROPERTIES
+    ENVIRONMENT "${VESK_HEADLESS_ENV};DUEL_PAIR_REPORT=COOP_NETWORK_REPORT;DUEL_PAIR_EXPECT=\"mode\":\"${mode}\""
+    TIMEOUT 120 RUN_SERIAL TRUE)
+endfunction()
+vesk_coop_pair(endless_direct endless "--duel-test-port 28640" "--duel-test-port 28640")
+vesk_coop_pair(endless_relay endless "--duel-test-relay ws://127.0.0.1:28641" "--duel-test-relay ws://127.0.0.1:28641"
+  "--relay-port 28641")
+vesk_coop_pair(classic_direct classic "--duel-test-port 28642" "--duel-test-port 28642")
+vesk_coop_pair(nightmare_endless_direct nightmare_endless "--duel-test-port 28643 --duel-test-sector 3"
+  "--duel-test-port 28643")
 add_test(NAME capture.capture-duel-code
   COMMAND ${CMAKE_SOURCE_DIR}/tests/with_tls_host.sh $<TARGET_FILE:vesk-host> ${CMAKE_BINARY_DIR}/duel-code-host
     ${CMAKE_SOURCE_DIR}/tests/run_capture.sh --duel $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/captures/capture-duel-code.png

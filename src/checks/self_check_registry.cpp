@@ -23,6 +23,8 @@
 #include "checks/coop_aim_checks.hpp"
 #include "checks/coop_captures.hpp"
 #include "checks/coop_checks.hpp"
+#include "checks/coop_input_checks.hpp"
+#include "checks/coop_penalty_checks.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crew_screen_checks.hpp"
 #include "checks/crosshair_checks.hpp"
@@ -149,6 +151,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
     checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
     checks.register_scenario("network_quality", NetworkQualityCheck::run);
+    checks.register_scenario("coop_inputs", CoopInputChecks::run);
+    checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("cloud_http", CloudHttpChecks::cloud_http);
     checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);

@@ -227,7 +227,7 @@ void Main::resume_coop_bank() {
     run.clear_announced = true;  // the cleared room is neither settled nor announced again
     reset_focus();
     show_banner("TEAM RUN RESUMED / CONTINUE WHEN READY", 999.0);
-    // The full snapshot to the guest goes out here once co-op runs exist.
+    duel->send_snapshot(true);
 }
 
 // ---- Jumps ----
@@ -267,7 +267,10 @@ bool Main::extract_run() {
     state = Screen::extracted;
     record_model_progress(true);
     world.bullets.clear();
-    // A co-op bank ends the match for both; the guest's full snapshot comes with online co-op.
-    if (coop_active()) duel->screen = DuelScreen::match_over;
+    // A co-op bank ends the match for both; the guest hears of it reliably.
+    if (coop_active()) {
+        duel->screen = DuelScreen::match_over;
+        duel->send_snapshot(true);
+    }
     return true;
 }

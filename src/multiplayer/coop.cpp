@@ -1,20 +1,28 @@
 #include "multiplayer/coop.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <set>
 
 #include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/crypto.hpp"
+#include "platform/os.hpp"
+#include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/run_save.hpp"
 
 namespace {
 constexpr std::size_t SESSION_KEY_BYTES = 8;
 constexpr const char* FREE_AMMO = "lcb10";
+constexpr int MAX_TEST_SECTOR = 99;
+// The game states a snapshot carries; the guest's screens follow them.
+const std::set<std::string_view> SHARED_PHASES = {"playing", "upgrade", "dead", "won", "extracted"};
 
 void count_down(double& timer, double dt) { timer = std::max(0.0, timer - dt); }
 
@@ -100,10 +108,20 @@ void Coop::start(Duel& duel, const std::string& coop_mode) {
     g = duel.game();
     if (!active) park_solo_store();
     active = true;
+    earned_received = 0;
+    last_tick = -1;
     sector = 1;
     ++run_id;
+    test_time = 0.0;
+    test_wallet_baseline = g->cosmetics->wallet;
     duel.inputs = {DuelMatch::neutral_command(), DuelMatch::neutral_command()};
+    duel.mirror.input_history.clear();
+    duel.gate.remote_input_age = 0.0;
+    duel.mirror.snapshot_age = 0.0;
     duel.ticks = 0;
+    draw_offset = Vec2{};
+    network_ids = 0;
+    profile_updates = 0;
     const std::string mode = run_mode_of(coop_mode);
     const std::string difficulty = difficulty_of(coop_mode);
     const bool resumed = resume_saved(mode, difficulty);
@@ -114,6 +132,7 @@ void Coop::start(Duel& duel, const std::string& coop_mode) {
     mission_baseline = g->hangar->counters;
     const std::optional<Bytes> key = Crypto::random_bytes(SESSION_KEY_BYTES);
     mission_session = key ? Crypto::hex(*key) : std::string();
+    start_in_test_sector();
     guest = GuestBody{};
     guest.ammo = loadout_ammo(*g);
     duel.players = {duel.make_player(0), duel.make_player(1)};
@@ -125,6 +144,18 @@ void Coop::start(Duel& duel, const std::string& coop_mode) {
         g->show_banner("CO-OP BANK RESUMED / CONTINUE WHEN READY", 999.0);
     else
         g->show_banner("CO-OP / SHARED HULL + RIG", 3.0);
+    host_target = g->ship.player;
+    host_velocity = Vec2{};
+}
+
+// The network check may start its run further on: `--duel-test-sector` N, clamped to 1..99.
+void Coop::start_in_test_sector() {
+    if (d->test_role.empty()) return;
+    const std::optional<std::string> value = Os::argument_value("--duel-test-sector");
+    if (!value) return;
+    g->run.room = std::clamp(std::atoi(value->c_str()), 1, MAX_TEST_SECTOR);
+    g->make_room();
+    sector = g->run.room;
 }
 
 void Coop::stop(Main& game) {
@@ -254,14 +285,65 @@ void Coop::step(double dt, const DuelCommand& host, const DuelCommand& partner) 
         guest.pos = GuestBody::START;
         sector = g->run.room;
     }
-    if (d->players.size() == 2) {
-        d->players[0].pos = g->ship.player;
-        d->players[0].aim = g->ship.facing;
-        d->players[1].pos = guest.pos;
-        d->players[1].aim = guest.aim;
-    }
+    mirror_ships();
     const bool over = g->state == Screen::dead || g->state == Screen::won || g->state == Screen::extracted;
     d->screen = over ? DuelScreen::match_over : DuelScreen::fight;
+}
+
+// == Snapshots (host) ==
+
+void Coop::assign_network_ids() {
+    for (Enemy& enemy : g->world.enemies)
+        if (!enemy.extra.get("net_id")) enemy.extra.set("net_id", Value(++network_ids));
+}
+
+Value Coop::snapshot_record() {
+    assign_network_ids();
+    CoopSnapshotRecord record;
+    record.mode = d->coop_mode;
+    record.run_id = run_id;
+    record.tick = d->ticks;
+    record.ack = d->gate.remote_sequence;
+    record.world = g->checkpoint();
+    // A dead run's checkpoint still passes the checkpoint check.
+    record.world.set("hull", Value(std::max(g->ship.hull, 1.0)));
+    record.actual_hull = std::max(g->ship.hull, 0.0);
+    const std::string_view phase = screen_name(g->state);
+    record.phase = SHARED_PHASES.contains(phase) ? std::string(phase) : "playing";
+    record.guest = guest;
+    const std::vector<Bullet>& rounds = g->world.bullets;
+    const std::size_t first =
+        rounds.size() > CoopSnapshot::BULLET_LIMIT ? rounds.size() - CoopSnapshot::BULLET_LIMIT : 0;
+    record.bullets.assign(rounds.begin() + static_cast<std::ptrdiff_t>(first), rounds.end());
+    record.earned = std::max<std::int64_t>(0, g->run.run_shards - reward_baseline);
+    record.secured = std::min(record.earned, std::max<std::int64_t>(0, g->run.run_secured - reward_baseline));
+    record.banner = g->banner;
+    record.banner_time = g->banner_time;
+    record.over_health = g->gates->bonus_health();
+    Value stock = Value(Value::Dictionary{});
+    for (const auto& [id, count] : g->supplies->stock) stock.set(id, Value(count));
+    record.ammo_stock = stock;
+    record.pilot_progress = pilot_progress();
+    record.mission_progress = mission_progress();
+    record.mission_session = mission_session;
+    record.models = Value(Value::Array{Value(d->model_ids[0]), Value(d->model_ids[1])});
+    record.bullet_styles = Value(Value::Array{Value(d->bullet_styles[0]), Value(d->bullet_styles[1])});
+    return CoopSnapshot::to_value(record);
+}
+
+std::optional<Bytes> Coop::packet() {
+    std::optional<Bytes> packed = CoopSnapshot::pack(snapshot_record());
+    if (packed) max_snapshot_bytes = std::max(max_snapshot_bytes, static_cast<std::int64_t>(packed->size()));
+    return packed;
+}
+
+// The duel players only mirror the two ships: slot 0 the host's, slot 1 the guest's.
+void Coop::mirror_ships() {
+    if (d->players.size() != 2) return;
+    d->players[0].pos = g->ship.player;
+    d->players[0].aim = g->ship.facing;
+    d->players[1].pos = guest.pos;
+    d->players[1].aim = guest.aim;
 }
 
 // == Team progress ==

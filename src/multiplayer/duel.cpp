@@ -18,7 +18,6 @@
 #include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
 #include "platform/display.hpp"
-#include "platform/json.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/os.hpp"
@@ -27,6 +26,7 @@
 #include "platform/websocket.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/pilot_career.hpp"
+#include "progression/supplies.hpp"
 
 namespace {
 
@@ -162,6 +162,8 @@ Duel::~Duel() = default;
 
 void Duel::enter_tree() {
     g = dynamic_cast<Main*>(parent());
+    coop.d = this;
+    coop.g = g;
     link = std::make_unique<OfflineDuelLink>();
     const std::optional<Bytes> session = Crypto::random_bytes(8);
     career_session = session ? Crypto::hex(*session) : std::string(16, '0');
@@ -178,24 +180,12 @@ void Duel::read_switches() {
     if (const auto map = Os::argument_value("--duel-test-map")) selected_map = current_map = map_from(*map);
 }
 
-// A driver role starts its driver; the co-op drivers, which need the shared run, end at once
-// with a failed report on their usual line. A capture switch arranges its capture.
+// A driver role starts its driver; a capture switch arranges its capture.
 void Duel::answer_verification_switches() {
     const std::string role = driver_role();
-    if (runs_driver(role)) {
+    if (!role.empty()) {
         for (const DriverSwitch& entry : DRIVER_SWITCHES)
             if (entry.role == role) start_driver(role, *Os::argument_value(entry.flag));
-        return;
-    }
-    if (!role.empty()) {
-        const bool coop_driver = !coop_mode.empty() && (role == "host-test" || role == "client-test");
-        Value::Dictionary report{{"passed", false}, {"role", role}};
-        if (coop_driver) report.set("mode", coop_mode);
-        report.set("reason", std::string(NETWORK_MISSING));
-        std::string error;
-        std::cout << (coop_driver ? "COOP_NETWORK_REPORT=" : "DUEL_NETWORK_REPORT=")
-                  << Json::write(report, error).value_or("") << std::endl;
-        finish_verification_later(1);
         return;
     }
     for (const char* flag : CAPTURE_SWITCHES)
@@ -381,6 +371,7 @@ void Duel::close_network() {
     reward_totals = {0, 0};
     gate.reset();
     mirror.reset();
+    coop.reset_tracking();
     mode = DuelMode::none;
 }
 
@@ -394,6 +385,10 @@ bool Duel::online_mid_match() const {
 void Duel::connection_error(const std::string& reason) {
     record_disconnect(reason);
     if (g && g->cosmetics && online_mid_match()) g->cosmetics->disconnect_penalty();
+    if (g && coop.active) {
+        g->apply_run_exit();
+        coop.stop(*g);
+    }
     close_network();
     screen = DuelScreen::disconnected;
     status = reason;
@@ -403,9 +398,15 @@ void Duel::connection_error(const std::string& reason) {
 // The staying side settles its match shards first, so the other's leaving costs it nothing.
 void Duel::link_ended(const std::string& reason) {
     const bool partner_left = reason == DuelCalls::GUEST_LEFT || reason == DuelCalls::HOST_LEFT;
-    if (partner_left && g && g->cosmetics) g->cosmetics->finish_duel();
+    if (partner_left && g && g->cosmetics) {
+        // An orderly leaving of the partner secures the shards of the player left behind.
+        if (coop.active) g->cosmetics->secure_run();
+        g->cosmetics->finish_duel();
+    }
+    // The co-op check reports what the run showed before leaving ends it.
+    if (reason == DuelCalls::GUEST_LEFT && coop.active && !test_role.empty()) coop.report_test();
     connection_error(reason);
-    if (reason == DuelCalls::GUEST_LEFT) finish_network_test();
+    if (reason == DuelCalls::GUEST_LEFT && coop_mode.empty()) finish_network_test();
 }
 
 void Duel::leave_duel() {
@@ -514,8 +515,14 @@ DuelLinkInbox Duel::inbox() {
     };
     box.snapshot = [this](ByteView packet) {
         if (mode != DuelMode::client) return;
-        const std::optional<Value> record = DuelSnapshot::unpack(packet);
-        if (record && mirror.apply(*record, *this, coop_mode, payee())) note_snapshot_evidence();
+        const std::optional<Value> record = CoopSnapshot::decode(packet);
+        if (!record) return;
+        if (CoopSnapshot::is_coop(*record)) {
+            if (coop.receive(*record)) note_snapshot_evidence();
+            return;
+        }
+        if (DuelSnapshot::has_shape(*record) && mirror.apply(*record, *this, coop_mode, payee()))
+            note_snapshot_evidence();
     };
     box.disconnected = [this](const std::string& reason) { link_ended(reason); };
     box.peer_connected = [this](int id) { on_peer_connected(id); };
@@ -535,6 +542,7 @@ void Duel::tick(double dt) {
     if (test_manual) return;
     if (coop.active) {
         coop_tick(dt);
+        play_sounds();
         return;
     }
     if (ip_request) ip_request->poll();
@@ -557,14 +565,46 @@ void Duel::tick_local(double dt) {
     ++ticks;
 }
 
-// Online co-op (the guest's commands and the snapshots) is not in this build: only both
-// seats on one computer step the run, and they pause together.
+// Online, what the link delivered comes first (it may end the run); under a driver role
+// the co-op check runs next. The guest sends and predicts its own command; the host and one
+// computer step the shared run, the host sending a snapshot every second tick.
 void Duel::coop_tick(double dt) {
-    if (mode != DuelMode::local || paused_here()) return;
-    inputs[0] = collect_input(0);
-    inputs[1] = collect_input(1);
+    if (mode == DuelMode::host || mode == DuelMode::client) {
+        if (link) link->poll(inbox());
+        latency_tick();
+    }
+    if (!coop.active) return;
+    if (!test_role.empty()) {
+        driver_tick(dt);
+        coop.test_driver(dt);
+        if (test_done) return;
+    }
+    if (mode == DuelMode::client) return coop_guest_tick(dt);
+    if (mode == DuelMode::host && gate.silent_after(dt)) inputs[1] = neutral_command();
+    if (mode == DuelMode::local && paused_here()) return;
+    const bool scripted = !test_role.empty();
+    inputs[0] = scripted ? coop.test_command(0) : collect_input(0);
+    if (mode == DuelMode::local) inputs[1] = collect_input(1);
     coop.step(dt, inputs[0], inputs[1]);
     ++ticks;
+    if (mode == DuelMode::host && ticks % CoopSnapshot::SNAPSHOT_TICKS == 0) send_snapshot();
+}
+
+void Duel::coop_guest_tick(double dt) {
+    mirror.snapshot_age += dt;
+    if (mirror.snapshot_age > DuelGuestMirror::SILENCE_SECONDS) {
+        connection_error("Co-op host stopped responding.");
+        return;
+    }
+    DuelCommand command = neutral_command();
+    if (players.size() == 2) command.aim = players[1].aim;
+    if (g->state == Screen::playing)
+        command = test_role.empty() ? collect_input(local_slot) : coop.test_command(1);
+    const auto& kinds = Supplies::COMBAT_AMMO;
+    const auto found = std::find(kinds.begin(), kinds.end(), coop.guest.ammo);
+    command.ammo = found == kinds.end() ? -1 : static_cast<int>(found - kinds.begin());
+    link->send_command(mirror.record_command(command, dt));
+    coop.predict(command, dt);
 }
 
 void Duel::tick_host(double dt) {
@@ -591,6 +631,7 @@ void Duel::tick_guest(double dt) {
 
 void Duel::send_snapshot(bool reliable) {
     if (mode != DuelMode::host || !guest_verified || !link) return;
+    if (coop.active) return send_coop_snapshot(reliable);
     const std::optional<Bytes> packet =
         DuelSnapshot::pack(*this, {.ack = gate.remote_sequence, .coop_mode = coop_mode});
     if (!packet) return;
@@ -600,6 +641,15 @@ void Duel::send_snapshot(bool reliable) {
         if (!largest || largest->as_int() < size) test_flags.set("max_snapshot_bytes", Value(size));
     }
     link->send_snapshot(*packet, reliable || packet->size() > DuelSnapshot::UNRELIABLE_PACKET);
+}
+
+// A packet over the call's limit is never sent; the next is tried two ticks later.
+void Duel::send_coop_snapshot(bool reliable) {
+    const std::optional<Bytes> packet = coop.packet();
+    if (!packet) return;
+    if (!test_role.empty()) test_flags.set("max_snapshot_bytes", Value(coop.max_snapshot_bytes));
+    if (packet->size() > CoopSnapshot::MAX_PACKET) return;
+    link->send_snapshot(*packet, reliable);
 }
 
 void Duel::play_sounds() {
@@ -613,6 +663,7 @@ void Duel::physics_process(double dt) { tick(dt); }
 void Duel::process(double dt) {
     clock_time += dt;
     update_fields();
+    if (coop.active && mode == DuelMode::client) coop.animate(dt);
     for (std::size_t slot = 0; slot < players.size() && slot < 2; ++slot) {
         const Vec2 target = players[slot].pos;
         Vec2& shown = display_positions[slot];

@@ -299,7 +299,6 @@ private:
     void on_remote_identity(const Value::Array& args);
     void on_receive_identity(const Value::Array& args);
     void check_ready();
-    bool runs_driver(const std::string& role) const;
     void start_driver(const std::string& role, const std::string& report_path);
     void driver_tick(double dt);
     // Writes the driver's report once, prints its line and ends the program.
@@ -321,6 +320,8 @@ private:
     void tick_local(double dt);
     void tick_host(double dt);
     void tick_guest(double dt);
+    void coop_guest_tick(double dt);
+    void send_coop_snapshot(bool reliable);
     DuelPayee payee() const;
     bool paused_here() const;
     bool online_mid_match() const;

@@ -25,12 +25,6 @@ constexpr const char* TEST_KEY = "00112233445566778899aabbccddeeff";
 constexpr const char* LOOKUP_ROLE = "--invite-lookup-test";
 }  // namespace
 
-// The co-op drivers come with the shared run.
-bool Duel::runs_driver(const std::string& role) const {
-    if (role == "host-test" || role == "client-test") return coop_mode.empty();
-    return role == "join-failure" || role == "drop-host" || role == "drop-client" || role == LOOKUP_ROLE;
-}
-
 bool Duel::plays_scripted() const { return test_role == "host-test" || test_role == "client-test"; }
 
 void Duel::start_driver(const std::string& role, const std::string& report_path) {
@@ -78,7 +72,7 @@ void Duel::driver_tick(double dt) {
     test_snapshots = std::max(test_snapshots, mirror.snapshots_received);
     if (test_elapsed > DRIVER_LIMIT_SECONDS) return write_test_report(false, "Network test timed out");
     if (test_role == "join-failure" && screen == DuelScreen::disconnected) write_test_report(true);
-    if (plays_scripted()) play_driver_script();
+    if (plays_scripted() && !coop.active) play_driver_script();
     if (test_role == "drop-host" && guest_verified && test_flags.get("guest_name_received") &&
         latency_stats.sample_count() >= 2) {
         close_network();

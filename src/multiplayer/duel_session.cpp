@@ -225,6 +225,7 @@ void Duel::on_call(const std::string& method, const Value::Array& args, int send
         return connection_error("Game versions differ. Both players need the same build.");
     if (method == "receive_initial" && from_host && args[0].as_string() == BuildInfo::PROTOCOL()) {
         host_verified = true;
+        coop.reset_tracking();
         screen = DuelScreen::lobby;
         chat->reset();
         take_own_identity();
@@ -272,10 +273,11 @@ std::optional<std::array<std::string, 3>> Duel::guest_looks(const std::string& v
     return looks;
 }
 
-// Co-op hosts refuse every guest until the shared run is built.
+// A co-op host takes only a guest that registers in the co-op form.
 void Duel::accept_version(const std::string& version) {
     const std::optional<std::array<std::string, 3>> looks = guest_looks(version);
-    if (!looks || !coop_mode.empty()) {
+    const bool coop_form = version != BuildInfo::PROTOCOL();
+    if (!looks || (!coop_mode.empty() && !coop_form)) {
         link->send_call("reject_version", {});
         return;
     }

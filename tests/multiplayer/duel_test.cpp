@@ -122,7 +122,7 @@ TEST(Duel, ReadsItsTestSwitchesOnEnteringTheTree) {
     }
 }
 
-TEST(Duel, CoopDriversEndWithAFailedReportWhileTheOthersRun) {
+TEST(Duel, DriversStartWithoutReportingAtOnce) {
     const struct {
         const char* label;
         std::vector<std::string> arguments;
@@ -131,9 +131,9 @@ TEST(Duel, CoopDriversEndWithAFailedReportWhileTheOthersRun) {
         {"duel host driver starts hosting",
          {"--duel-host-test", "report.json", "--duel-test-port", "28611"},
          ""},
-        {"co-op client driver",
-         {"--duel-client-test", "report.json", "--duel-test-coop", "endless"},
-         "COOP_NETWORK_REPORT={\"passed\":false,\"role\":\"client-test\",\"mode\":\"endless\",\"reason\":"},
+        {"the co-op client driver starts joining",
+         {"--duel-client-test", "report.json", "--duel-test-coop", "endless", "--duel-test-port", "28613"},
+         ""},
         {"a drop driver runs instead of reporting at once, co-op mode or not",
          {"--duel-drop-host", "r.json", "--duel-test-coop", "endless"},
          ""},

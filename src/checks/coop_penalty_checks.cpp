@@ -1,0 +1,149 @@
+#include "checks/coop_penalty_checks.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "checks/checklist.hpp"
+#include "checks/coop_checks.hpp"
+#include "core/main.hpp"
+#include "multiplayer/coop_snapshot.hpp"
+#include "multiplayer/duel.hpp"
+#include "platform/key_codes.hpp"
+#include "progression/cosmetics.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/run_save.hpp"
+
+namespace {
+constexpr double TICK = 1.0 / 60.0;
+
+// 35 % of what is at risk, once; secured shards are never charged.
+void check_profile_penalties(Main& g, Checklist& list) {
+    Cosmetics& profile = *g.cosmetics;
+    const Cosmetics::ProfileFields kept = profile;
+    profile.wallet = 1000;
+    profile.run_at_risk = 200;
+    const std::int64_t lost = profile.run_disconnect_penalty();
+    list.check(lost == 70 && profile.wallet == 930 && profile.run_at_risk == 0 &&
+                   profile.run_disconnect_penalty() == 0,
+               "An early exit costs 35 % of the run shards at risk, once");
+    profile.duel_at_risk = 100;
+    list.check(
+        profile.disconnect_penalty() == 35 && profile.wallet == 895 && profile.disconnect_penalty() == 0,
+        "A duel disconnect costs 35 % of the duel shards at risk, once");
+    profile.secure_run();
+    list.check(profile.run_disconnect_penalty() == 0 && profile.wallet == 895,
+               "Secured shards are never charged");
+    static_cast<Cosmetics::ProfileFields&>(profile) = kept;
+}
+
+// A local Normal Endless co-op run, the node's own tick held.
+Duel& local_coop(Main& g) {
+    if (g.duel) g.end_duel();
+    g.state = Screen::menu;
+    g.begin_coop();
+    Duel& duel = *g.duel;
+    duel.test_manual = true;
+    duel.coop_mode = "endless";
+    duel.start_local();
+    return duel;
+}
+
+void check_beside_solo_checkpoint(Main& g, Checklist& list) {
+    if (g.duel) g.end_duel();
+    g.start_run(-1, "endless", "normal");
+    g.run.room = 2;
+    g.make_room();
+    g.save_checkpoint();
+    RunSave* solo = g.run_save;
+    const Value solo_checkpoint = solo->memory_data;
+    const Value solo_resume = g.resume_data;
+    Duel& duel = local_coop(g);
+    list.check(g.coop_active() && g.run_save != solo && solo->memory_data == solo_checkpoint,
+               "A co-op start parks the solo checkpoint store untouched");
+    duel.coop.stop(g);
+    list.check(g.run_save == solo && g.resume_data == solo_resume, "Stopping co-op puts the solo store back");
+}
+
+void check_both_ships_step(Main& g, Checklist& list) {
+    Duel& duel = local_coop(g);
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.world.walls.clear();
+    g.world.bullets.clear();
+    g.run.wave_wait = 999.0;
+    g.ship.player = {400, 300};
+    duel.coop.guest.pos = {400, 500};
+    DuelCommand host, guest;
+    host.move = {1, 0};
+    guest.move = {0, 1};
+    host.aim = guest.aim = {1, 0};
+    host.fire = guest.fire = true;
+    duel.coop.step(TICK, host, guest);
+    bool host_round = false, guest_round = false;
+    for (const Bullet& round : g.world.bullets) (round.coop_owner == 1 ? guest_round : host_round) = true;
+    list.check(g.ship.player.x > 400 && duel.coop.guest.pos.y > 500 && host_round && guest_round,
+               "One step moves both ships and fires a round for each");
+}
+
+// A snapshot taken on the upgrade screen, then received by the same node as a guest.
+void check_upgrade_snapshot(Main& g, Checklist& list) {
+    Duel& duel = local_coop(g);
+    g.spawn_enemy(EnemyKind::chaser, {900, 300});
+    g.defeat_enemy(static_cast<int>(g.world.enemies.size()) - 1);
+    g.run.pending_upgrades = std::max(g.run.pending_upgrades, 1);
+    g.open_upgrades(false);
+    const std::optional<Bytes> packet = duel.coop.packet();
+    const std::optional<Value> record = packet ? CoopSnapshot::decode(*packet) : std::nullopt;
+    list.check(g.state == Screen::upgrade && packet && packet->size() < CoopSnapshot::MAX_PACKET && record &&
+                   RunCheckpoint::valid(*record->get("world")),
+               "A snapshot on the upgrade screen fits and carries a valid checkpoint");
+    if (!record) return;
+    duel.coop.stop(g);
+    duel.mode = DuelMode::client;
+    duel.local_slot = 1;
+    duel.coop.reset_tracking();
+    list.check(duel.coop.receive(*record) && g.state == Screen::upgrade,
+               "The guest takes the upgrade screen from the snapshot");
+    list.check(!duel.coop.receive(*record), "The same snapshot again is refused");
+    Value infinite = *record;
+    infinite.set("tick", Value(record->get("tick")->as_int() + 2));
+    infinite.get("guest")->set("pos", Value(Vec2{std::numeric_limits<double>::infinity(), 300}));
+    list.check(!duel.coop.receive(infinite), "A guest position with an infinite coordinate is refused");
+    duel.reward_totals = {5, 7};
+    duel.close_network();
+    list.check(duel.reward_totals[0] == 0 && duel.reward_totals[1] == 0 && duel.coop.run_id == 0 &&
+                   duel.coop.last_tick == -1 && duel.coop.earned_received == 0,
+               "Closing the link resets the duel reward totals and the co-op tracking");
+    duel.coop.stop(g);
+}
+
+void check_classic_bank_and_leaving(Main& g, Checklist& list) {
+    Duel& duel = local_coop(g);
+    duel.coop_mode = "classic";
+    duel.new_match();
+    list.check(g.coop_active() && g.run.run_mode == "classic", "new_match starts a Six Sectors co-op run");
+    g.world.enemies.clear();
+    g.world.wave_spawn_queue.clear();
+    g.run.wave = g.run.waves_total;
+    list.check(g.extract_run() && g.state == Screen::extracted && g.coop_resume_data.size() > 0 &&
+                   duel.screen == DuelScreen::match_over,
+               "A co-op bank of a cleared room ends on the banked results");
+    InputEvent escape{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
+    g.unhandled_input(escape);
+    list.check(!g.coop_active() && g.state == Screen::menu && !g.duel,
+               "Escape on the banked results leaves co-op and frees the duel node");
+}
+}  // namespace
+
+Value CoopPenaltyChecks::run(Main& g) {
+    Checklist list;
+    check_profile_penalties(g, list);
+    check_beside_solo_checkpoint(g, list);
+    check_both_ships_step(g, list);
+    CoopChecks::guest_collision(g, list);
+    check_upgrade_snapshot(g, list);
+    check_classic_bank_and_leaving(g, list);
+    if (g.duel) g.end_duel();
+    g.state = Screen::menu;
+    return list.report();
+}
