@@ -189,10 +189,9 @@ vesk_self_check(coop_input 0 "^COOP_INPUT_TEST_REPORT=\\{\"checks\":[0-9]+,\"pas
 vesk_self_check(coop_penalty 0 "^COOP_PENALTY_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-penalty-test)
 vesk_self_check(coop_mode_select 0 "^COOP_MODE_SELECT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mode-select-test)
 vesk_self_check(coop_mouse_aim 0 "^COOP_MOUSE_AIM_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --coop-mouse-aim-test)
-# The co-op snapshot comes with online co-op; every meter, call rule and probe check holds, and
-# the snapshot's figures stay 0 until then.
-waiting_for_later(NETWORK_QUALITY_WAITING "The co-op snapshot")
-vesk_self_check(network_quality 1 "^NETWORK_QUALITY_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${NETWORK_QUALITY_WAITING},\"co_op_snapshots_per_second\":0,\"heavy_snapshot_bytes\":0,\"heavy_snapshot_average_us\":0(\\.0)?\\}$" --network-quality-test)
+# The meter, its call rules, a hand-driven node's probes and the host's co-op snapshots: thirty a
+# second, and a crowded one within the packet limit.
+vesk_self_check(network_quality 0 "^NETWORK_QUALITY_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"co_op_snapshots_per_second\":30,\"heavy_snapshot_bytes\":[1-9][0-9]*,\"heavy_snapshot_average_us\":[0-9.]+\\}$" --network-quality-test)
 vesk_capture(capture-coop --capture-coop)
 vesk_capture(capture-network-quality --capture-network-quality)
 vesk_capture(capture-network-quality-duel --capture-network-quality-duel)

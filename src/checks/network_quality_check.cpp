@@ -131,10 +131,6 @@ void host_probes(Duel& duel, RecordingDuelLink& link, Checklist& list) {
     list.check(link.sent.empty(), "A second ping within 250 ms is not answered");
 }
 
-// The host's co-op snapshot as it would be sent now. The co-op snapshot is not part of this
-// build, so there is none yet.
-std::optional<Bytes> host_coop_snapshot(Duel&) { return std::nullopt; }
-
 struct SnapshotFigures {
     std::int64_t per_second = 0;
     std::int64_t heavy_bytes = 0;
@@ -155,10 +151,6 @@ void crowd_the_arena(Main& g) {
 
 SnapshotFigures coop_snapshots(Main& g, Duel& duel, RecordingDuelLink& link, Checklist& list) {
     SnapshotFigures figures;
-    if (!host_coop_snapshot(duel)) {
-        list.not_built("The co-op snapshot");
-        return figures;
-    }
     link.sent.clear();
     for (int i = 0; i < COOP_TICKS; ++i) duel.coop_tick(TICK);
     bool ticks_in_order = count_of(link, "receive_snapshot") == COOP_TICKS / 2;
@@ -171,13 +163,13 @@ SnapshotFigures coop_snapshots(Main& g, Duel& duel, RecordingDuelLink& link, Che
     list.check(ticks_in_order, "Sixty co-op ticks send thirty snapshots, on ticks 2 to 60");
     figures.per_second = static_cast<std::int64_t>(count_of(link, "receive_snapshot"));
     crowd_the_arena(g);
-    const std::optional<Bytes> heavy = host_coop_snapshot(duel);
+    const std::optional<Bytes> heavy = duel.coop.packet();
     figures.heavy_bytes = heavy ? static_cast<std::int64_t>(heavy->size()) : 0;
     list.check(heavy && heavy->size() <= NetProtocol::MAX_BYTES &&
                    NetProtocol::valid_call("receive_snapshot", {Value(*heavy)}, HOST),
                "A co-op snapshot of 22 enemies and 150 rounds fits 16384 bytes and passes the call rules");
     const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < NetworkQualityCheck::TIMED_BUILDS; ++i) host_coop_snapshot(duel);
+    for (int i = 0; i < NetworkQualityCheck::TIMED_BUILDS; ++i) duel.coop.packet();
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - started;
     figures.average_us = spent.count() / NetworkQualityCheck::TIMED_BUILDS;
     return figures;
