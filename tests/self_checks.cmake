@@ -168,6 +168,16 @@ add_test(NAME desktop_play_duel COMMAND ${CMAKE_SOURCE_DIR}/tests/duel_window_te
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play_duel PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
+# Public crews in two real windows, one game after the other, each in its own folder, against
+# a vesk-host on loopback: the leaderboard, two logins, a crew, an application accepted and a
+# crew bank payout whose reply is lost, paid once after a restart and a retry. Serial, real
+# time, about 20 s.
+add_test(NAME desktop_play_crews
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/crews_window_test.sh $<TARGET_FILE:vesk> $<TARGET_FILE:vesk-host>
+    ${CMAKE_BINARY_DIR}/desktop-play-crews
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_crews PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
 # The profile's scenarios: every check holds.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
 vesk_self_check(class_unlocks 0 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"achievement_classes\":4\\}$" --class-unlocks-test)
