@@ -3,8 +3,7 @@
 CO-OP, both ships in the arena, each seat moving and firing from one keyboard and the mouse,
 the first room cleared by both seats' fire (another co-op run after a lost hull), the next
 sector, the shared hull lost there (the guest's ship has no hull of its own, so its death is
-the run's) and the results back to Home. Every step leaves a
-screenshot.
+the run's) and the results back to Home. Every step leaves a screenshot.
 
 usage: coop_window.py --solo <window name> <screenshot folder>
        coop_window.py <window name> <screenshot folder> <user-data folder>
@@ -33,10 +32,9 @@ MENU_TITLE = (440, 55, 840, 95)  # the duel node's title over its menus
 MENU_LINE = (300, 186, 980, 204)  # "Shared hull, XP and rig / ..." of the co-op menu
 GUEST_START = (220, 440)  # where the guest's ship enters each room
 ORANGE = (255, 152, 98)
-ROUND_TAIL = (255, 73, 73)
+ROUND_TAIL = (255, 73, 73)  # the red behind the white head of either seat's rounds
 CORNER = (1150, 140)  # the pointer's rest, away from both ships
 IJKL = {"up": "i", "left": "j", "down": "k", "right": "l"}
-ARROWS = {"w": "Up", "a": "Left", "s": "Down", "d": "Right"}
 
 
 def guest_colour(c):
@@ -168,11 +166,15 @@ def rounds_between(screen, start, end):
     return count
 
 
-def seat_fires(press, read):
-    """Fires one seat until its rounds show on its line; the fire is let go afterwards."""
+def seat_fires(player, name, press, read):
+    """Fires one seat until its rounds show on its line, kept in a screenshot of that
+    moment; the fire is let go afterwards."""
     press(True)
     try:
-        return play.until(lambda: read(play.Screen()) >= 3, 3) is not None
+        shown = play.until(lambda: read(play.Screen()) >= 3, 3) is not None
+        if shown:
+            player.screenshot(name)
+        return shown
     finally:
         press(False)
 
@@ -194,9 +196,11 @@ def aim_keys(origin, target):
 
 
 def team_fight(seats, seconds):
-    """Both seats fire at the enemies nearest them, the host steering clear of them as the
-    solo play does and the guest holding its place, each using its ability when enemies
-    crowd it, until the room shows cleared. False when the time ran out or the run ended."""
+    """Both seats hold their places at the room's entry and fire at the enemies nearest
+    them, the host dashing out of contact and each seat using its ability when enemies
+    crowd it, until the room shows cleared. Two guns kill the chasers before most reach
+    the ships; kiting, as the solo play does, left the guest alone. False when the time ran
+    out or the run ended."""
     player = seats.player
     player.fire(True)
     end = time.monotonic() + seconds
@@ -218,7 +222,7 @@ def team_fight(seats, seconds):
             target = min(enemies, key=lambda p: math.dist(p, ship))
             guest_target = min(enemies, key=lambda p: math.dist(p, seats.guest))
             player.move_mouse(*target)
-            player.hold(play.steer(ship, enemies) + aim_keys(seats.guest, guest_target) + ["o"])
+            player.hold(aim_keys(seats.guest, guest_target) + ["o"])
             if math.dist(target, ship) < 90:
                 player.press("shift")
             if sum(1 for p in enemies if math.dist(p, ship) < 170) >= 3:
@@ -364,13 +368,19 @@ def coop_steps(player, folder, shots):
     seats = Seats(player, folder, shots)
 
     def host_fires():
-        target = (1100, 200)
+        ship = host_at(play.Screen(), seats.guest)
+        if not ship:
+            return False
+        target = (ship[0], play.ARENA[1] + 10)  # straight up, the pointer there
         player.move_mouse(*target)
-        return seat_fires(player.fire, lambda s: seats.host_rounds(s, target))
+        try:
+            return seat_fires(player, "host_rounds", player.fire, lambda s: seats.host_rounds(s, target))
+        finally:
+            player.move_mouse(*CORNER)
 
     def guest_fires():
         target = (seats.guest[0], play.ARENA[3] - 10)  # straight down, K held while O fires
-        return seat_fires(lambda on: player.hold(["k", "o"] if on else []),
+        return seat_fires(player, "guest_rounds", lambda on: player.hold(["k", "o"] if on else []),
                           lambda s: seats.guest_rounds(s, target))
 
     return [
@@ -378,10 +388,11 @@ def coop_steps(player, folder, shots):
         ("coop_menu", lambda: (player.click(*COOP_BUTTON), play.wait_for(coop_menu_shown, 5))[1]),
         ("same_pc_coop_both_ships", lambda: (player.click(*SAME_PC), player.move_mouse(*CORNER),
                                              play.wait_for(seats.both_shown, 8))[2]),
-        ("first_seat_moves", lambda: seats.host_moved(["d"], 0, 1)),
-        ("second_seat_moves", lambda: seats.guest_moved([ARROWS["d"]], 0, 1)),
+        # The fire first: in the first seconds no enemy has reached the ships to stop rounds.
         ("first_seat_fires", host_fires),
         ("second_seat_fires", guest_fires),
+        ("first_seat_moves", lambda: seats.host_moved(["d"], 0, 1)),
+        ("second_seat_moves", lambda: seats.guest_moved(["Right"], 0, 1)),
         ("room_cleared", lambda: clear_first_room(seats)),
         ("next_sector", lambda: next_sector(seats)),
         ("guest_dies", lambda: guest_dies(seats)),
@@ -391,8 +402,8 @@ def coop_steps(player, folder, shots):
 
 def main():
     if sys.argv[1] == "--store":
-        active, banked = store_summary(sys.argv[2])
-        print("active=%d banked=%d" % (active, banked))
+        active, runs = store_summary(sys.argv[2])
+        print("active=%d banked=%d" % (active, runs))
         return 0
     solo = sys.argv[1] == "--solo"
     window_name, shots = sys.argv[-2:] if solo else sys.argv[1:3]

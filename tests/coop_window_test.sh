@@ -4,8 +4,9 @@
 # run library, one the checkpoint. Then Home, CO-OP, SAME-PC CO-OP, both seats moving and
 # firing, the first room cleared, the next sector, the shared hull lost there and Home again.
 # Afterwards the solo store (checkpoint, banked run and its copies) must be byte for byte as it
-# was, and the wallet must have grown by exactly the shards the co-op run paid, once: the
-# profile's wallet and lifetime both by that amount, and nothing left at risk.
+# was, and the profile must have been paid exactly the shards the co-op runs paid (as their
+# checkpoints held them), once: its wallet and its lifetime total both grown by that sum, and
+# nothing left at risk.
 # usage: coop_window_test.sh <vesk> [screenshot folder]
 set -uo pipefail
 vesk="$(realpath "$1")"
@@ -52,9 +53,9 @@ if [ "$result" = 0 ]; then
     [ "$(solo_store)" = "$before" ] || { echo "STEP solo_store_kept: FAILED (the solo checkpoint or bank changed)"; result=1; }
     paid="$(cat "$shots/coop-paid.txt")"
     read -r wallet_after lifetime_after at_risk <<<"$(profile_figures)"
-    echo "wallet $wallet -> $wallet_after, lifetime $lifetime -> $lifetime_after, co-op run paid $paid"
+    echo "wallet $wallet -> $wallet_after, lifetime $lifetime -> $lifetime_after, co-op runs paid $paid"
     [ "$paid" -gt 0 ] && [ "$wallet_after" = "$((wallet + paid))" ] && [ "$lifetime_after" = "$((lifetime + paid))" ] &&
-        [ "$at_risk" = 0 ] || { echo "STEP wallet: FAILED (not paid the co-op run's $paid shards once)"; result=1; }
+        [ "$at_risk" = 0 ] || { echo "STEP wallet: FAILED (not paid the co-op runs' $paid shards once)"; result=1; }
 fi
 echo "screenshots in $shots"
 exit "$result"
