@@ -178,6 +178,14 @@ add_test(NAME desktop_play_crews
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_play_crews PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
+# A same-computer co-op run in the real window: both seats on one keyboard and the mouse, the
+# first room cleared, the shared hull lost in the next and Home, with the solo checkpoint and
+# banked run untouched and the wallet paid the co-op runs' shards once. Serial, real time,
+# 30 s to a minute (a room lost before the clear is played again).
+add_test(NAME desktop_play_coop COMMAND ${CMAKE_SOURCE_DIR}/tests/coop_window_test.sh $<TARGET_FILE:vesk> ${CMAKE_BINARY_DIR}/desktop-play-coop
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_play_coop PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
 # The profile's scenarios: every check holds.
 vesk_self_check(new_gear 0 "^NEW_GEAR_REPORT=\\{.*\"failures\":\\[\\],\"new_weapons\":3,\"new_abilities\":3,\"shop_items\":71\\}$" --new-gear-test)
 vesk_self_check(class_unlocks 0 "^CLASS_UNLOCKS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\],\"achievement_classes\":4\\}$" --class-unlocks-test)
