@@ -69,9 +69,9 @@ vesk_self_check(supplies_maps 0 "^SUPPLIES_MAPS_REPORT=\\{\"checks\":[0-9]+,\"pa
 # Every hangar, run, mission, file, galaxy gate and duel rocket check holds.
 waiting_for_later(EXPANSION_WAITING)
 vesk_self_check(expansion 0 "^EXPANSION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${EXPANSION_WAITING},\"physical_gamepad\":\"simulated\"\\}$" --expansion-test)
-# Co-op is not built yet; every fleet, run, combat, wing tab and file check holds.
-waiting_for_later(CREW_WAITING "co-op play with the wing on the guest")
-vesk_self_check(crew 1 "^CREW_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CREW_WAITING}\\}$" --crew-test)
+# Every fleet, run, combat, wing tab, co-op guest wing and file check holds.
+waiting_for_later(CREW_WAITING)
+vesk_self_check(crew 0 "^CREW_TEST_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CREW_WAITING}\\}$" --crew-test)
 vesk_self_check(recap_combat 0 "^RECAP_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --recap-combat-test)
 
 vesk_capture(menu --capture-menu)
@@ -84,11 +84,11 @@ vesk_self_check(fullscreen_settings 0 "^FULLSCREEN_SETTINGS_REPORT=\\{.*\"failur
 vesk_self_check(crosshair 0 "^CROSSHAIR_REPORT=\\{.*\"failures\":\\[\\]" --crosshair-test)
 vesk_self_check(enemy_combat 0 "^ENEMY_COMBAT_REPORT=\\{.*\"failures\":\\[\\]" --enemy-combat-test)
 vesk_self_check(roster 0 "^ROSTER_REPORT=\\{.*\"failures\":\\[\\],\"enemy_names\":\\[\"Riftlet Scout\"" --roster-test)
-# Only the co-op guest's share of these needs a later version.
-waiting_for_later(BOSS_WAITING "a co-op guest receiving the boss's phase and bars")
-vesk_self_check(boss_encounter 1 "^BOSS_ENCOUNTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${BOSS_WAITING},\"bosses\":16,\"health_bars\":3,\"unique_signatures\":16,\"split_boss\":\"Fission Empress\",\"fragment_limit\":2\\}$" --boss-encounter-test)
-waiting_for_later(DEDEVIZ_WAITING "a co-op guest receiving the mothership and its batch")
-vesk_self_check(dedeviz 1 "^DEDEVIZ_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DEDEVIZ_WAITING},\"maps\":\\[\"1-6\",\"2-6\",\"3-6\"\\]" --dedeviz-test)
+# Both encounters hold, their co-op guest's share included.
+waiting_for_later(BOSS_WAITING)
+vesk_self_check(boss_encounter 0 "^BOSS_ENCOUNTER_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${BOSS_WAITING},\"bosses\":16,\"health_bars\":3,\"unique_signatures\":16,\"split_boss\":\"Fission Empress\",\"fragment_limit\":2\\}$" --boss-encounter-test)
+waiting_for_later(DEDEVIZ_WAITING)
+vesk_self_check(dedeviz 0 "^DEDEVIZ_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DEDEVIZ_WAITING},\"maps\":\\[\"1-6\",\"2-6\",\"3-6\"\\]" --dedeviz-test)
 vesk_self_check(auto_aim 0 "^AUTO_AIM_REPORT=\\{.*\"failures\":\\[\\]" --auto-aim-test)
 vesk_self_check(autosave 0 "^AUTOSAVE_REPORT=\\{.*\"failures\":\\[\\]" --autosave-test)
 vesk_self_check(save_chat_defense 0 "^SAVE_CHAT_DEFENSE_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --save-chat-defense-test)
@@ -217,9 +217,9 @@ vesk_capture(capture-network-quality-duel --capture-network-quality-duel)
 vesk_self_check(cockpit_focus 0 "^COCKPIT_FOCUS_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --cockpit-focus-test)
 vesk_self_check(pilots 0 "^PILOT_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,\"failures\":\\[\\]\\}$" --pilot-test)
 vesk_capture(capture-rewards --capture-rewards)
-# Co-op is not built yet; every check of the solo level-clear row holds.
-waiting_for_later(CLEAR_ROW_WAITING "The co-op host and guest on one row")
-vesk_self_check(controller_clear 1 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CLEAR_ROW_WAITING},\"physical_controller\":false\\}$" --controller-clear-test)
+# Every check of the level-clear row holds, solo and for the co-op host and guest.
+waiting_for_later(CLEAR_ROW_WAITING)
+vesk_self_check(controller_clear 0 "^CONTROLLER_CLEAR_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${CLEAR_ROW_WAITING},\"physical_controller\":false\\}$" --controller-clear-test)
 # Every home choice, label, key, pad, touch, held-run and co-op difficulty check holds.
 waiting_for_later(DIFFICULTY_WAITING)
 vesk_self_check(nightmare_selection 0 "^NIGHTMARE_SELECTION_REPORT=\\{\"checks\":[0-9]+,\"passed\":[1-9][0-9]*,${DIFFICULTY_WAITING}\\}$" --nightmare-selection-test)

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/fight_staging.hpp"
-#include "world/arena_bodies.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "presentation/boss_art.hpp"
+#include "world/arena_bodies.hpp"
 
 namespace {
 using namespace fight_staging;
@@ -154,6 +156,32 @@ void check_nightmare(Main& g, Checklist& list) {
                "the Nightmare boss of room 6 has three bars of 6,000");
 }
 
+// The guest's one enemy is the host's boss: its bars, phase, hull, break and label alike.
+bool same_boss(const Main& g, const Enemy& host) {
+    if (g.world.enemies.size() != 1) return false;
+    const Enemy& seen = g.world.enemies.front();
+    return seen.kind == EnemyKind::boss && key_of(seen, "boss_bars") == 3 &&
+           key_of(seen, "boss_phase") == 1 && seen.hp == host.hp && seen.max_hp == host.max_hp &&
+           transition(seen) > 0 && BossArt::label(seen) == BossArt::label(host) &&
+           BossArt::label(seen).ends_with(" / PHASE 2/3");
+}
+
+// A local co-op host breaks the first bar of the room-6 boss; an online guest that has no run
+// yet then takes the host's snapshot and must show the same boss in its second phase.
+void check_coop_guest(Main& g, Checklist& list) {
+    Duel& duel = coop_staging::local_run(g);
+    g.run.run_loadout.set("map_origin", Value(0));
+    g.run.run_loadout.set("repeat_map", Value(true));
+    g.run.room = 6;
+    g.make_room();
+    boss_of(g).shield = 0;
+    g.damage_enemy(boss_of(g), HUGE_HIT);
+    const Enemy host = boss_of(g);
+    list.check(coop_staging::hand_to_guest(g, duel) && g.coop_guest() && same_boss(g, host),
+               "a co-op guest receives the boss in its second phase with its three bars");
+    coop_staging::leave(g);
+}
+
 std::size_t unique_signatures() {
     return std::set<std::string_view>(BossEncounter::SIGNATURES.begin(), BossEncounter::SIGNATURES.end())
         .size();
@@ -168,7 +196,7 @@ Value BossChecks::boss_encounter(Main& g) {
     const std::int64_t split_cores = check_split(g, list);
     check_nightmare(g, list);
     list.check(unique_signatures() == 16, "sixteen different signatures");
-    list.not_built("a co-op guest receiving the boss's phase and bars");
+    check_coop_guest(g, list);
     Value report = list.report();
     report.set("bosses", Value(static_cast<std::int64_t>(EnemyRoster::BOSSES.size())));
     report.set("health_bars", Value(BossEncounter::PHASES));

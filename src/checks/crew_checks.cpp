@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
@@ -173,6 +174,28 @@ void check_ace(Main& g, Checklist& list) {
     const Value* name = ace.extra.get("pilot_name");
     list.check(name && name->as_string() == "RENEGADE ACE", "an enemy ace pilot spawns");
 }
+// A local co-op host's wing, one pilot hurt and moved, taken by an online guest that has no run
+// yet; the guest's frames then animate without running the wing.
+void check_coop_guest(Main& g, Checklist& list) {
+    const bool policy = g.crew->all_pve;
+    g.crew->all_pve = true;
+    Duel& duel = coop_staging::quiet_run(g);
+    const bool flying = !loadout_units(g).empty();
+    if (flying) {
+        first_unit(g).set("hp", 12.5);
+        first_unit(g).set("pos", Value(Vec2{520, 410}));
+    }
+    const Value::Array host = loadout_units(g);
+    const bool received = coop_staging::hand_to_guest(g, duel);
+    list.check(flying && received && g.coop_guest() && loadout_units(g) == host &&
+                   g.crew->units().size() == host.size(),
+               "a co-op guest receives the host's wing with its hull and places");
+    g.spawn_enemy(EnemyKind::chaser, Vec2{600, 410});
+    for (int frame = 0; frame < 30; ++frame) duel.coop.animate(STEP);
+    list.check(loadout_units(g) == host, "the guest's frames leave the wing as the host sent it");
+    coop_staging::leave(g);
+    g.crew->all_pve = policy;
+}
 }  // namespace
 
 Value CrewChecks::crew(Main& g) {
@@ -190,6 +213,6 @@ Value CrewChecks::crew(Main& g) {
     list.check(store_staging::reads_back_from_own_folder(g, *g.crew, "crew.json"),
                "the fleet file saved in a fresh folder reads back the same");
     g.crew->memory_only = true;
-    list.not_built("co-op play with the wing on the guest");
+    check_coop_guest(g, list);
     return list.report();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_staging.hpp"
 #include "core/main.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
@@ -13,6 +14,7 @@
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/hud.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 2112;
@@ -89,6 +91,36 @@ void check_upgrades_and_continue(Main& g, Preferences& prefs, Checklist& list) {
     list.check(g.run.room == room + 1 && g.state == Screen::playing, "confirm on NEXT SECTOR advances once");
     list.check(prefs.run_actions.run_input_guard, "the confirming press leaves the ship's pad guarded");
 }
+bool row_shown(const Main& g) {
+    return Hud::control(Hud::Id::next_sector).present(g) && Hud::control(Hud::Id::extract).present(g);
+}
+
+// The co-op host's pad drives the same row with the same actions; an online guest that takes
+// the host's snapshot of a cleared room sees neither the row nor any focus target.
+void check_coop_row(Main& g, Preferences& prefs, Checklist& list) {
+    Duel& duel = coop_staging::local_run(g);
+    clear_room(g);
+    const int room = g.run.room;
+    press(prefs, PAD_DPAD_DOWN);
+    const bool opened = prefs.run_actions.active(prefs) && focused(prefs) == RunActions::continue_rect();
+    settle(prefs);
+    press(prefs, PAD_A);
+    list.check(opened && g.run.room == room + 1 && g.state == Screen::playing && g.coop_active(),
+               "the co-op host's pad opens the row on NEXT SECTOR and continues the shared run");
+    clear_room(g);
+    list.check(row_shown(g), "the co-op host's HUD shows the row in the next cleared room");
+    const bool received = coop_staging::hand_to_guest(g, duel);
+    press(prefs, PAD_DPAD_DOWN);
+    press(prefs, PAD_Y);
+    list.check(received && g.coop_guest() && g.room_cleared() && !prefs.run_actions.active(prefs) &&
+                   FocusTargets::targets(prefs).empty() && !row_shown(g),
+               "the co-op guest in the same cleared room has no row and no focus targets");
+    const int guest_room = g.run.room;
+    press(prefs, PAD_A);
+    list.check(g.run.room == guest_room && g.state == Screen::playing,
+               "the guest's confirm continues nothing");
+    coop_staging::leave(g);
+}
 }  // namespace
 
 Value FocusChecks::controller_clear(Main& g) {
@@ -106,7 +138,7 @@ Value FocusChecks::controller_clear(Main& g) {
     const std::string interact = GamepadMap::describe(GamepadMap::slot(prefs.pad_config, "interact", 0));
     list.check(prefs.run_actions.run_action_hint(prefs) == interact + ": LEVEL-CLEAR ACTIONS",
                "the closed row's hint names the interact button");
-    list.not_built("The co-op host and guest on one row");
+    check_coop_row(g, prefs, list);
     prefs.pad_config = players_map;
     Value report = list.report();
     report.set("physical_controller", Value(false));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/fight_staging.hpp"
 #include "checks/gate_run_checks.hpp"
 #include "enemies/dedeviz_encounter.hpp"
@@ -139,7 +140,8 @@ int check_escort_limit(Main& g, Checklist& list) {
     list.check(
         most >= 18 && most <= DedevizEncounter::ESCORT_LIMIT && g.world.enemies.size() <= World::ENEMY_LIMIT,
         "twelve deploys leave 18 to 20 escorts and at most 22 enemies");
-    list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 0, "a thirteenth deploy brings none");
+    list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 0,
+               "a thirteenth deploy brings none");
     std::erase_if(g.world.enemies, [](const Enemy& e) { return e.archetype == EnemyRoster::SHARDLING; });
     list.check(DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g)) == 5,
                "with the escorts destroyed a batch brings five");
@@ -155,6 +157,32 @@ void check_the_end(Main& g, Checklist& list) {
     list.check(g.world.enemies.size() <= left, "no escort comes once the mothership is destroyed");
     while (!g.world.enemies.empty()) g.defeat_enemy(0);
     list.check(g.room_cleared(), "destroying the remaining escorts clears the room");
+}
+
+// The guest's enemies: the engaged mothership first, then the `sent` escorts it deployed.
+bool mothership_then_batch(const Main& g, int sent) {
+    if (g.world.enemies.size() != 1 + static_cast<std::size_t>(sent)) return false;
+    const Enemy& first = g.world.enemies.front();
+    const Value* engaged = first.extra.get("engaged");
+    return first.archetype == EnemyRoster::HEXANEST && engaged && engaged->as_bool() &&
+           DedevizEncounter::live_escorts(g.world, first) == sent;
+}
+
+// A local co-op host on the mothership's sector draws one batch; an online guest that has no
+// run yet then takes the host's snapshot: the mothership first, its five escorts behind it.
+void check_coop_guest(Main& g, Checklist& list) {
+    Duel& duel = coop_staging::local_run(g);
+    g.run.run_loadout.set("map_origin", Value(hexanest_map()));
+    g.run.run_loadout.set("repeat_map", Value(true));
+    g.run.room = 1;
+    g.make_room();
+    g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
+    mothership_of(g).extra.set("engaged", true);
+    const int sent = DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g));
+    list.check(sent == DedevizEncounter::DEPLOY_BATCH && coop_staging::hand_to_guest(g, duel) &&
+                   g.coop_guest() && mothership_then_batch(g, sent),
+               "a co-op guest receives the mothership first and its batch of five behind it");
+    coop_staging::leave(g);
 }
 
 double base_hull(Main& g, const std::string& difficulty) {
@@ -178,7 +206,7 @@ Value HexanestChecks::dedeviz(Main& g) {
     const int most = check_escort_limit(g, list);
     check_the_end(g, list);
     GateRunChecks::waves_and_finales(g, list);
-    list.not_built("a co-op guest receiving the mothership and its batch");
+    check_coop_guest(g, list);
     Value report = list.report();
     report.set("maps", maps);
     report.set("wave_seconds", Value(INTERVAL));

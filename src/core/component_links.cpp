@@ -44,6 +44,10 @@ GalaxyGates::Links ComponentLinks::gates(Main& g) {
         .show_banner = [&g](std::string text, double seconds) { g.show_banner(std::move(text), seconds); },
         .show_notice = [&g](const std::string& text) { g.show_notice(text); },
         .sound = [&g](std::string_view name) { g.sound(name); },
+        .shared_over_health = [&g]() -> std::optional<double> {
+            if (!g.coop_guest()) return std::nullopt;
+            return g.duel->coop.remote_over_health;
+        },
     };
 }
 
@@ -76,6 +80,10 @@ Supplies::Links ComponentLinks::supplies(Main& g) {
         .playing = [&g] { return g.state == Screen::playing; },
         .run_notice = [&g](std::string text) { g.set_reroll_notice(std::move(text)); },
         .coop_guest = [&g] { return g.coop_guest(); },
+        .shared_stock = [&g]() -> const Value* {
+            return g.coop_guest() ? &g.duel->coop.team_ammo_stock : nullptr;
+        },
+        .guest_ammo = [&g]() -> std::string* { return g.coop_guest() ? &g.duel->coop.guest.ammo : nullptr; },
     };
 }
 

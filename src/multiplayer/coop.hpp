@@ -130,7 +130,6 @@ private:
     void replay_inputs(const Value& data, bool same_run);
     void credit_team_progress(const Value& data);
     void pay_shards(const Value& data);
-    std::string guest_ammo_at(int index) const;
 
     std::unique_ptr<RunSave> coop_store_in_use;  // the memory-only stand-in for the solo store
 };

@@ -245,19 +245,12 @@ void Coop::pay_shards(const Value& data) {
 
 // == Prediction and animation ==
 
-// As `resolve_ammo`, against the host's stock of the last snapshot.
-std::string Coop::guest_ammo_at(int index) const {
-    const std::string id(Supplies::COMBAT_AMMO[static_cast<std::size_t>(index)]);
-    const Value* count = team_ammo_stock.get(id);
-    return id == "lcb10" || (count && count->as_float() > 0.0) ? id : "lcb10";
-}
-
 void Coop::predict(const DuelCommand& command, double dt, bool replay) {
     if (!active || g->state != Screen::playing) return;
     if (!replay && command.rocket && guest.rocket.value_or(0.0) <= 0.0)
         g->hangar->no_target_feedback(guest.pos);
     if (command.ammo >= 0 && command.ammo < static_cast<int>(Supplies::COMBAT_AMMO.size()))
-        guest.ammo = guest_ammo_at(command.ammo);
+        guest.ammo = g->supplies->resolve_ammo(command.ammo);
     const bool dash_ready = guest.dash <= dt;
     advance_guest(*g, guest, command, dt);
     if (!replay && command.dash && dash_ready) g->sound("dash");

@@ -73,9 +73,7 @@ void draw_boss_bars(Main& g, Canvas& canvas, const Enemy& boss, Vec2 corner, dou
         if (fill > 0)
             canvas.draw_rect({corner.x, y, fill, BAR_HEIGHT}, row == phase ? Main::ORANGE : BAR_WAITING);
     }
-    std::string label = EnemyRoster::display_name(boss);
-    if (bars > 1) label += " / PHASE " + std::to_string(phase + 1) + "/" + std::to_string(bars);
-    g.txt(canvas, label, {corner.x, corner.y + BAR_PITCH * bars + 17}, 11, Main::ORANGE);
+    g.txt(canvas, BossArt::label(boss), {corner.x, corner.y + BAR_PITCH * bars + 17}, 11, Main::ORANGE);
 }
 
 Color body_color(const Enemy& boss, Color flash_color) {
@@ -132,6 +130,15 @@ void draw_arm(Canvas& canvas, Vec2 p, double r, double angle, ArmTip tip, Color 
     }
 }
 }  // namespace
+
+std::string BossArt::label(const Enemy& boss) {
+    const int bars = std::max(1, whole_key(boss, "boss_bars", 1));
+    std::string label = EnemyRoster::display_name(boss);
+    if (bars > 1)
+        label +=
+            " / PHASE " + std::to_string(whole_key(boss, "boss_phase", 0) + 1) + "/" + std::to_string(bars);
+    return label;
+}
 
 double BossArt::bar_width(int bosses) {
     if (bosses <= 0) return 0.0;

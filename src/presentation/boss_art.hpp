@@ -2,6 +2,8 @@
 // Three-bar bosses as drawn: their bars in the HUD, their break ring and telegraphs, and
 // their bodies.
 
+#include <string>
+
 #include "platform/geometry.hpp"
 #include "world/records.hpp"
 
@@ -13,6 +15,8 @@ public:
     // The boss bars at the top centre of the HUD, one set per kind-3 enemy (the Hexanest with
     // one bar): a row per health bar, the bar being drained in orange, and the name below.
     static void draw_hud(Main& g, Canvas& canvas);
+    // The name under a boss's bars, with " / PHASE n/3" while it has more than one bar.
+    static std::string label(const Enemy& boss);
     // The width of each boss's bars when `bosses` share the row; 14 px lie between sets.
     static double bar_width(int bosses);
     // The break ring and the telegraph marks of a three-bar boss, drawn under the enemies.

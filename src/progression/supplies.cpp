@@ -261,15 +261,19 @@ void Supplies::leech(Enemy& enemy, double amount) {
     links->ship.shield = std::min(links->ship.max_shield, links->ship.shield + drained * LEECH_RETURN);
 }
 
-// The co-op guest's own ammunition and the stock the host shares belong to co-op play,
-// which does not exist yet; the local ship's loadout and stock are the only ones.
 std::string Supplies::combat_ammo() const {
+    if (const std::string* own = guest_ammo()) return own->empty() ? "lcb10" : *own;
     const Value* ammo = links->run.run_loadout.get("ammo");
     return ammo && ammo->is_string() ? ammo->as_string() : "lcb10";
 }
 
 std::int64_t Supplies::ammo_stock(std::string_view id) const {
     if (id == "lcb10") return -1;
+    if (const Value* shared = links && links->shared_stock ? links->shared_stock() : nullptr) {
+        const Value* count = shared->get(id);
+        return count && valid_stock(*count) ? field_kinds::stored_from<std::int64_t>(*count, STOCK_LIMITS)
+                                            : 0;
+    }
     const auto found = stock.find(id);
     return found != stock.end() ? found->second : 0;
 }
@@ -290,8 +294,15 @@ bool Supplies::select_combat_ammo(int index) {
         links->run_notice("No " + shown + " ammo / earn or buy a pack");
         return false;
     }
-    links->run.run_loadout.set("ammo", Value(id));
+    if (std::string* own = guest_ammo())
+        *own = id;
+    else
+        links->run.run_loadout.set("ammo", Value(id));
     return true;
+}
+
+std::string* Supplies::guest_ammo() const {
+    return links && links->guest_ammo ? links->guest_ammo() : nullptr;
 }
 
 void Supplies::cycle_ammo() {

@@ -160,6 +160,10 @@ public:
         std::function<void(std::string text)> run_notice;
         // The host owns a co-op guest's hull and shield.
         std::function<bool()> coop_guest;
+        // On a co-op guest: the stock the host sent last, and the guest ship's own ammunition;
+        // null elsewhere.
+        std::function<const Value*()> shared_stock;
+        std::function<std::string*()> guest_ammo;
     };
 
     // == Store ==
@@ -196,7 +200,9 @@ public:
     static std::string_view ammo_color(std::string_view id);
     // A leech hit drains the enemy's shield only; half of it refills the ship's shield.
     void leech(Enemy& enemy, double amount);
+    // The local ship's ammunition: a co-op guest's own, else the run loadout's.
     std::string combat_ammo() const;
+    // A co-op guest counts the stock the host shares; everyone else their own.
     std::int64_t ammo_stock(std::string_view id) const;
     // The kind at a hotkey index when it is free or stocked, else "lcb10".
     std::string resolve_ammo(int index) const;
@@ -230,6 +236,8 @@ private:
     // Puts a bought entry into the store and selects it where that applies.
     void take_delivery(const SupplyEntry& entry, bool bought, bool buy_only);
     static std::string done_notice(const SupplyEntry& entry, bool buy_only);
+    // A co-op guest's own ammunition, held by its ship; null elsewhere.
+    std::string* guest_ammo() const;
     // What the player is told when `activate` could not buy.
 
     std::shared_ptr<const Links> links;  // set by `setup`; a copy of the store shares them

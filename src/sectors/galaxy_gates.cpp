@@ -7,8 +7,8 @@
 
 #include "platform/field_table.hpp"
 #include "platform/rng.hpp"
-#include "platform/text_case.hpp"
 #include "platform/screen_text.hpp"
+#include "platform/text_case.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -256,7 +256,11 @@ double GalaxyGates::hp_limit() const {
 
 void GalaxyGates::clamp_overhealth() { over_health = std::min(over_health, hp_limit()); }
 
-double GalaxyGates::bonus_health() const { return std::min(over_health, hp_limit()); }
+double GalaxyGates::bonus_health() const {
+    if (links && links->shared_over_health)
+        if (const std::optional<double> shared = links->shared_over_health()) return *shared;
+    return std::min(over_health, hp_limit());
+}
 
 double GalaxyGates::absorb_damage(double amount) {
     const double available = bonus_health();

@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "world/records.hpp"
-#include "world/run_save.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 #include "progression/store.hpp"
 #include "sectors/gates_record.hpp"
+#include "world/records.hpp"
+#include "world/run_save.hpp"
 
 class Cosmetics;
 class Hangar;
@@ -121,6 +121,8 @@ public:
         std::function<void(std::string text, double seconds)> show_banner;
         std::function<void(const std::string& text)> show_notice;
         std::function<void(std::string_view name)> sound;
+        // On a co-op guest, the host's usable overhealth from its last snapshot; none elsewhere.
+        std::function<std::optional<double>()> shared_over_health;
     };
 
     // Takes the file beside the profile and loads it (or its .bak) unless memory-only.
@@ -252,7 +254,7 @@ public:
     int selected = 0;                 // the gate the screen shows; not saved
     std::vector<std::string> recent;  // result lines of the latest batches, newest first
     std::array<std::vector<int>, 4> fresh_by_gate{};
-    double piece_flash_until = 0.0;          // the game clock until which fresh pieces flash
+    double piece_flash_until = 0.0;  // the game clock until which fresh pieces flash
 
 private:
     friend class GateForge;  // pays over-health up to `hp_limit`
