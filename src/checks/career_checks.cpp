@@ -392,10 +392,8 @@ Value CareerChecks::pilots(Main& g) {
     rules(list);
     career_events(g, list);
     career_file(g, list);
-    if (g.leaderboard)
-        leaderboard_parts(g, list);
-    else
-        list.not_built("The leaderboard node");
+    list.check(g.leaderboard != nullptr, "The game has its leaderboard node");
+    if (g.leaderboard) leaderboard_parts(g, list);
     g.state = Screen::menu;
     return list.report();
 }

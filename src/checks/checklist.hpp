@@ -16,7 +16,6 @@ public:
         return held;
     }
     // A check of behaviour this version does not have: it fails, and says so.
-    void not_built(const std::string& what) { check(false, what + " is not built in this version"); }
 
     Value report() const {
         Value result = Value(Value::Dictionary{});

@@ -155,14 +155,10 @@ void check_gates(Checklist& list, Main& g, RecordingUpdateChecker& checker) {
                    "opening the leaderboard on an outdated build stays home and offers the update");
         checker.update_dialog().hide();
     } else {
-        list.not_built("the leaderboard");
+        list.check(false, "the game has its leaderboard node");
     }
     for (const bool upload : {false, true}) {
-        if (!g.leaderboard) {
-            list.not_built(upload ? "the leaderboard's manual sync gate"
-                                  : "the leaderboard's manual refresh gate");
-            continue;
-        }
+        if (!g.leaderboard) continue;
         upload ? g.leaderboard->sync() : g.leaderboard->refresh();
         list.check(!g.leaderboard->busy && checker.update_dialog().visible(),
                    upload ? "a manual sync on an outdated build sends nothing and offers the update"

@@ -61,7 +61,6 @@ public:
     static constexpr double DRIVER_BREAK_SECONDS = 0.3;
     static constexpr double CAPTURE_AFTER = 0.7;
     static constexpr double FIGHT_CAPTURE_AFTER = 4.0;
-    static constexpr std::string_view NETWORK_MISSING = "The duel network is not part of this build yet.";
 
     Duel();
     ~Duel() override;

@@ -158,8 +158,7 @@ public:
     std::int64_t spin_cost(int spins) const;
 
     // What one batch of spins drew. Paying for the batch and handing out its ammunition,
-    // over-health and shards belong to the batch itself (`forge`), which needs the wallet and
-    // the supplies and is not built yet.
+    // over-health and shards belong to the gate forge, which holds the wallet and the supplies.
     struct SpinDraw {
         int used = 0;                             // spins drawn before every gate filled up
         std::map<std::string_view, int> prizes;   // by prize id, and "duplicate"
