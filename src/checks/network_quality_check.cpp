@@ -116,8 +116,8 @@ void host_probes(Duel& duel, RecordingDuelLink& link, Checklist& list) {
     const RecordingDuelLink::Sent* probe = only(link, "latency_ping");
     list.check(probe && probe->target == GUEST && probe->args.size() == 1 && probe->args[0].as_int() > 0,
                "The host's first latency tick probes its guest");
-    link.sent.clear();
-    const std::int64_t nonce = probe ? probe->args[0].as_int() : 1;
+    const std::int64_t nonce = probe && probe->args.size() == 1 ? probe->args[0].as_int() : 1;
+    link.sent.clear();  // `probe` points into the list: read before it goes
     duel.deliver_call("latency_pong", {Value(nonce)}, 99);
     duel.deliver_call("latency_ping", {Value(nonce)}, 99);
     list.check(duel.latency_stats.sample_count() == 0 && link.sent.empty(),
