@@ -83,7 +83,7 @@ Supplies::Links ComponentLinks::supplies(Main& g) {
         .shared_stock = [&g]() -> const Value* {
             return g.coop_guest() ? &g.duel->coop.team_ammo_stock : nullptr;
         },
-        .guest_ammo = [&g]() -> std::string* { return g.coop_guest() ? &g.duel->coop.guest.ammo : nullptr; },
+        .guest_ammo = [&g]() -> std::string* { return g.coop_active() ? &g.duel->coop.guest.ammo : nullptr; },
     };
 }
 

@@ -601,7 +601,7 @@ void Duel::coop_guest_tick(double dt) {
     if (g->state == Screen::playing)
         command = test_role.empty() ? collect_input(local_slot) : coop.test_command(1);
     const auto& kinds = Supplies::COMBAT_AMMO;
-    const auto found = std::find(kinds.begin(), kinds.end(), coop.guest.ammo);
+    const auto found = std::find(kinds.begin(), kinds.end(), g->supplies->combat_ammo(1));
     command.ammo = found == kinds.end() ? -1 : static_cast<int>(found - kinds.begin());
     link->send_command(mirror.record_command(command, dt));
     coop.predict(command, dt);

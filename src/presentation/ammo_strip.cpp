@@ -25,8 +25,8 @@ void AmmoStrip::draw(Main& g, Canvas& canvas) {
     }
 }
 
-// The second local player's cycle key and the second pad's slot wait for local co-op: only the
-// local slot chooses here.
+// The hotkeys and clicks choose for the local slot; in local co-op the second player has a cycle
+// key of their own, and each pad cycles its own player's ammunition.
 bool AmmoStrip::input(Main& g, const InputEvent& event) {
     Supplies& supplies = *g.supplies;
     if (g.state != Screen::playing || (g.prefs && g.prefs->active()) || (g.duel && !g.coop_active()))
@@ -34,8 +34,11 @@ bool AmmoStrip::input(Main& g, const InputEvent& event) {
     const KeyEvent* key = event.as<KeyEvent>();
     if (key && key->pressed && !key->echo && g.prefs) return ammo_key(g, event);
     if (const PadButtonEvent* button = event.as<PadButtonEvent>(); button && button->pressed && g.prefs) {
-        if (!GamepadMap::event_matches(g.prefs->pad_config, "ammo_cycle", event)) return false;
-        if (g.prefs->controller_input_slot(button->device) == 0) supplies.cycle_ammo();
+        if (!GamepadMap::event_matches(g.prefs->pad_config, "ammo_cycle", event) ||
+            g.prefs->run_actions.active(*g.prefs))
+            return false;
+        if (const int slot = g.prefs->controller_input_slot(button->device); slot >= 0)
+            supplies.cycle_ammo(slot);
         return true;
     }
     const MouseButtonEvent* click = event.as<MouseButtonEvent>();
@@ -57,7 +60,12 @@ bool AmmoStrip::ammo_key(Main& g, const InputEvent& event) {
             supplies.select_combat_ammo(index);
             return true;
         }
-    if (!actions.event_matches("vesk_ammo_cycle", event)) return false;
-    supplies.cycle_ammo();
+    if (actions.event_matches("vesk_ammo_cycle", event)) {
+        supplies.cycle_ammo();
+        return true;
+    }
+    const bool local_coop = g.coop_active() && g.duel->mode == DuelMode::local;
+    if (!local_coop || !actions.event_matches("vesk_p2_ammo_cycle", event)) return false;
+    supplies.cycle_ammo(1);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The HUD's five ammunition cells: the current one lit, an empty one dimmed. The ammunition
-// hotkeys, the cycle key and clicks on the cells choose among them, in play only.
+// hotkeys, the cycle keys, each pad's cycle button and clicks on the cells choose among them,
+// in play only, each for its own player.
 
 #include "platform/canvas.hpp"
 #include "platform/input_event.hpp"
@@ -14,5 +15,5 @@ public:
     static bool input(Main& g, const InputEvent& event);
 
 private:
-    static bool ammo_key(Main& g, const InputEvent& event);  // the hotkeys and the cycle key
+    static bool ammo_key(Main& g, const InputEvent& event);  // the hotkeys and both cycle keys
 };

@@ -261,8 +261,8 @@ void Supplies::leech(Enemy& enemy, double amount) {
     links->ship.shield = std::min(links->ship.max_shield, links->ship.shield + drained * LEECH_RETURN);
 }
 
-std::string Supplies::combat_ammo() const {
-    if (const std::string* own = guest_ammo()) return own->empty() ? "lcb10" : *own;
+std::string Supplies::combat_ammo(int slot) const {
+    if (const std::string* own = guest_ammo(slot)) return own->empty() ? "lcb10" : *own;
     const Value* ammo = links->run.run_loadout.get("ammo");
     return ammo && ammo->is_string() ? ammo->as_string() : "lcb10";
 }
@@ -284,7 +284,7 @@ std::string Supplies::resolve_ammo(int index) const {
     return id == "lcb10" || ammo_stock(id) > 0 ? std::string(id) : "lcb10";
 }
 
-bool Supplies::select_combat_ammo(int index) {
+bool Supplies::select_combat_ammo(int index, int slot) {
     if (!links->playing() || index < 0 || index >= static_cast<int>(COMBAT_AMMO.size())) return false;
     const std::string id(COMBAT_AMMO[static_cast<std::size_t>(index)]);
     if (id != "lcb10" && ammo_stock(id) <= 0) {
@@ -294,25 +294,26 @@ bool Supplies::select_combat_ammo(int index) {
         links->run_notice("No " + shown + " ammo / earn or buy a pack");
         return false;
     }
-    if (std::string* own = guest_ammo())
+    if (std::string* own = guest_ammo(slot))
         *own = id;
     else
         links->run.run_loadout.set("ammo", Value(id));
     return true;
 }
 
-std::string* Supplies::guest_ammo() const {
-    return links && links->guest_ammo ? links->guest_ammo() : nullptr;
+std::string* Supplies::guest_ammo(int slot) const {
+    if (slot == LOCAL_SLOT) slot = links && links->coop_guest && links->coop_guest() ? 1 : 0;
+    return slot == 1 && links && links->guest_ammo ? links->guest_ammo() : nullptr;
 }
 
-void Supplies::cycle_ammo() {
-    const auto current = std::find(COMBAT_AMMO.begin(), COMBAT_AMMO.end(), combat_ammo());
+void Supplies::cycle_ammo(int slot) {
+    const auto current = std::find(COMBAT_AMMO.begin(), COMBAT_AMMO.end(), combat_ammo(slot));
     const int from = current != COMBAT_AMMO.end() ? static_cast<int>(current - COMBAT_AMMO.begin()) : 0;
     const int kinds = static_cast<int>(COMBAT_AMMO.size());
     for (int step = 1; step <= kinds; ++step) {
         const int index = (from + step) % kinds;
         if (index == 0 || ammo_stock(COMBAT_AMMO[static_cast<std::size_t>(index)]) > 0) {
-            select_combat_ammo(index);
+            select_combat_ammo(index, slot);
             return;
         }
     }

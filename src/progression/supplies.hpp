@@ -160,9 +160,9 @@ public:
         std::function<void(std::string text)> run_notice;
         // The host owns a co-op guest's hull and shield.
         std::function<bool()> coop_guest;
-        // On a co-op guest: the stock the host sent last, and the guest ship's own ammunition;
-        // null elsewhere.
+        // On a co-op guest: the stock the host sent last; null elsewhere.
         std::function<const Value*()> shared_stock;
+        // In any co-op run the guest ship's own ammunition (slot 1); null outside co-op.
         std::function<std::string*()> guest_ammo;
     };
 
@@ -200,16 +200,18 @@ public:
     static std::string_view ammo_color(std::string_view id);
     // A leech hit drains the enemy's shield only; half of it refills the ship's shield.
     void leech(Enemy& enemy, double amount);
-    // The local ship's ammunition: a co-op guest's own, else the run loadout's.
-    std::string combat_ammo() const;
+    // A player slot, or the local player's: slot 1 on a co-op guest, else slot 0.
+    static constexpr int LOCAL_SLOT = -1;
+    // A slot's ammunition: in co-op slot 1 is the guest ship's own, any other the run loadout's.
+    std::string combat_ammo(int slot = LOCAL_SLOT) const;
     // A co-op guest counts the stock the host shares; everyone else their own.
     std::int64_t ammo_stock(std::string_view id) const;
     // The kind at a hotkey index when it is free or stocked, else "lcb10".
     std::string resolve_ammo(int index) const;
     // In play only; an empty kind is refused with a run notice and the choice stays.
-    bool select_combat_ammo(int index);
-    // The next stocked kind after the current one, passing through "lcb10".
-    void cycle_ammo();
+    bool select_combat_ammo(int index, int slot = LOCAL_SLOT);
+    // The slot's next stocked kind after its current one, passing through "lcb10".
+    void cycle_ammo(int slot = LOCAL_SLOT);
     static Rect2 ammo_rect(int index);  // the HUD strip's cell
 
     // == Boosters ==
@@ -236,8 +238,9 @@ private:
     // Puts a bought entry into the store and selects it where that applies.
     void take_delivery(const SupplyEntry& entry, bool bought, bool buy_only);
     static std::string done_notice(const SupplyEntry& entry, bool buy_only);
-    // A co-op guest's own ammunition, held by its ship; null elsewhere.
-    std::string* guest_ammo() const;
+    // The co-op guest ship's ammunition when the slot is the guest's in a co-op run; null
+    // when the slot's choice is the run loadout's.
+    std::string* guest_ammo(int slot) const;
     // What the player is told when `activate` could not buy.
 
     std::shared_ptr<const Links> links;  // set by `setup`; a copy of the store shares them
