@@ -179,31 +179,83 @@ def seat_fires(player, name, press, read):
         press(False)
 
 
-def aim_keys(origin, target):
-    """The second seat's IJKL keys that aim nearest to the target (eight ways)."""
-    dx, dy = target[0] - origin[0], target[1] - origin[1]
-    length = max(math.hypot(dx, dy), 1)
+# The jump gate's centre and the places its portals may take; once the room is clear the
+# host's ship jumps on touching one, so the test keeps it away from all of them.
+JUMP_POINTS = [(play.GATE_CENTRE, 120)] + [(place, 80) for place in (
+    (124, 380), (124, 205), (330, 174), (640, 174), (950, 174), (1156, 205),
+    (1156, 380), (1156, 530), (950, 530), (640, 530), (330, 530), (124, 530))]
+DASH_REACH = 140  # a dash carries the ship about this far
+WASD = {"up": "w", "left": "a", "down": "s", "right": "d"}
+ARROWS = {"up": "Up", "left": "Left", "down": "Down", "right": "Right"}
+HUNT_AFTER = 4.0  # seconds without a hostile lost before the host goes after the few left
+
+
+def unit(vector):
+    length = math.hypot(*vector)
+    return (0.0, 0.0) if length < 1e-6 else (vector[0] / length, vector[1] / length)
+
+
+def keys_for(direction, names):
+    """The eight-way keys nearest a direction; none for a null one."""
+    dx, dy = direction
+    length = math.hypot(dx, dy)
+    if length < 1e-6:
+        return []
     keys = []
     if dx > 0.38 * length:
-        keys.append(IJKL["right"])
+        keys.append(names["right"])
     if dx < -0.38 * length:
-        keys.append(IJKL["left"])
+        keys.append(names["left"])
     if dy > 0.38 * length:
-        keys.append(IJKL["down"])
+        keys.append(names["down"])
     if dy < -0.38 * length:
-        keys.append(IJKL["up"])
+        keys.append(names["up"])
     return keys
 
 
+def aim_keys(origin, target):
+    """The second seat's IJKL keys that aim nearest to the target (eight ways)."""
+    return keys_for((target[0] - origin[0], target[1] - origin[1]), IJKL)
+
+
+def off_jump_points(ship, direction):
+    """The direction bent away from every jump point and wall the ship is near: the closer,
+    the harder."""
+    dx, dy = direction
+    for point, keep in JUMP_POINTS:
+        distance = math.dist(ship, point)
+        if distance < keep:
+            away = unit((ship[0] - point[0], ship[1] - point[1]))
+            dx += away[0] * 3 * (1 - distance / keep + 0.3)
+            dy += away[1] * 3 * (1 - distance / keep + 0.3)
+    margin = 70
+    dx += (ship[0] < play.ARENA[0] + margin) - (ship[0] > play.ARENA[2] - margin)
+    dy += (ship[1] < play.ARENA[1] + margin) - (ship[1] > play.ARENA[3] - margin)
+    return dx, dy
+
+
+def lands_clear(ship, direction):
+    """Whether a dash along the direction ends, and passes, clear of every jump point."""
+    dx, dy = unit(direction)
+    if not dx and not dy:
+        return False
+    for step in range(0, DASH_REACH + 1, 20):
+        place = (ship[0] + dx * step, ship[1] + dy * step)
+        if any(math.dist(place, point) < keep - 20 for point, keep in JUMP_POINTS):
+            return False
+    return True
+
+
 def team_fight(seats, seconds):
-    """Both seats hold their places at the room's entry and fire at the enemies nearest
-    them, the host dashing out of contact and each seat using its ability when enemies
-    crowd it, until the room shows cleared. Two guns kill the chasers before most reach
-    the ships; kiting, as the solo play does, left the guest alone. False when the time ran
-    out or the run ended."""
+    """Both seats fire at the enemies nearest them until the room shows cleared. The host holds
+    its place off the jump points, dashes away from contact (never toward a jump point) and,
+    once a few enemies are left and none has fallen for a while, flies after the nearest while
+    firing; the guest keeps near the host. Each seat uses its ability when enemies crowd it.
+    False when the time ran out or the run ended."""
     player = seats.player
     player.fire(True)
     end = time.monotonic() + seconds
+    last_count, last_loss = None, time.monotonic()
     try:
         while time.monotonic() < end:
             seats.read_paid()
@@ -212,23 +264,43 @@ def team_fight(seats, seconds):
                 return True
             if not play.run_live(screen):
                 return False
-            ship = host_at(screen, seats.guest) or (180, 380)
+            seats.guest = guest_near(screen, seats.guest) or seats.guest
+            ship = host_at(screen, seats.guest) or (200, 380)
             enemies = seats.enemies(screen, ship)
+            if last_count is None or len(enemies) < last_count:
+                last_loss = time.monotonic()
+            last_count = len(enemies)
             if not enemies:
                 player.hold([])
                 play.wait_for(lambda s: play.room_cleared(s) or not play.run_live(s) or seats.enemies(s, ship),
                               max(0.0, end - time.monotonic()))
+                last_count, last_loss = None, time.monotonic()
                 continue
             target = min(enemies, key=lambda p: math.dist(p, ship))
             guest_target = min(enemies, key=lambda p: math.dist(p, seats.guest))
             player.move_mouse(*target)
-            player.hold(aim_keys(seats.guest, guest_target) + ["o"])
-            if math.dist(target, ship) < 90:
+            close = math.dist(target, ship) < 90
+            hunting = len(enemies) <= 2 and time.monotonic() - last_loss > HUNT_AFTER
+            heading = (0.0, 0.0)
+            if close:
+                heading = unit((ship[0] - target[0], ship[1] - target[1]))
+            elif hunting:
+                heading = unit((target[0] - ship[0], target[1] - ship[1]))
+            heading = off_jump_points(ship, heading)
+            host_keys = keys_for(heading, WASD)
+            gap = math.dist(ship, seats.guest)
+            guest_keys = keys_for((ship[0] - seats.guest[0], ship[1] - seats.guest[1]), ARROWS) if gap > 110 else []
+            player.hold(host_keys + guest_keys + aim_keys(seats.guest, guest_target) + ["o"])
+            if close and host_keys and lands_clear(ship, heading):
                 player.press("shift")
             if sum(1 for p in enemies if math.dist(p, ship) < 170) >= 3:
                 player.press("q")
             if math.dist(guest_target, seats.guest) < 130:
                 player.press("p")
+            if os.environ.get("DESKTOP_PLAY_TRACE"):
+                print("trace %.1f host=%s guest=%s target=%s enemies=%d hunting=%d keys=%s"
+                      % (time.monotonic(), ship, seats.guest, target, len(enemies), hunting, sorted(player.held)),
+                      flush=True)
         return False
     finally:
         player.hold([])
@@ -257,14 +329,18 @@ def clear_first_room(seats, seconds=150):
         attempt += 1
 
 
+def sector_digits(screen):
+    """The big sector number's light grey pixels."""
+    return screen.points(lambda c: sum(c) > 450, play.SECTOR_NUMBER, 1)
+
+
 def next_sector(seats):
     """N on the cleared room: the next room shows with the guest back at its entry. The co-op
     checkpoint the jump writes holds all the run paid, the clear's bonus included."""
-    digits = lambda c: sum(c) > 450
-    before = play.Screen().points(digits, play.SECTOR_NUMBER, 1)
+    before = sector_digits(play.Screen())
     seats.player.press("n")
     seats.guest = GUEST_START
-    if not play.wait_for(lambda s: play.run_live(s) and s.points(digits, play.SECTOR_NUMBER, 1) != before, 5):
+    if not play.wait_for(lambda s: play.run_live(s) and sector_digits(s) != before, 5):
         return False
     return seats.read_paid()
 
