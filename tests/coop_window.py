@@ -22,6 +22,7 @@ import math
 import os
 import struct
 import sys
+import threading
 import time
 
 import desktop_play as play
@@ -80,26 +81,37 @@ class Seats:
         self.guest = GUEST_START
         self.coop_store = os.path.join(folder, "coop-run.save")
         self.shots = shots
-        self.paid = 0  # the shards the run under way has paid, as its checkpoint last held
-        self.paid_runs = []
+        self.paid = {}  # each co-op run's shards by its seed, as its checkpoint last held them
+        self.lock = threading.Lock()
+        # A kill just before the hull is lost is written between two grabs of the screen, so
+        # the checkpoint is read on its own beat the whole co-op play long.
+        threading.Thread(target=self.keep_reading, daemon=True).start()
+
+    def keep_reading(self):
+        while True:
+            self.read_paid()
+            time.sleep(0.02)
 
     def read_paid(self):
         """Reads the co-op checkpoint, written after every hit and every defeat; True when it
-        held the run's shards."""
+        held a run's shards."""
         try:
             saved = run_save(self.coop_store)
         except (OSError, ValueError, IndexError, struct.error):
             return False  # none yet, or replaced while read
         record = checkpoint_of(saved)
-        shards = record.get("run_shards") if isinstance(record, dict) else None
-        if not isinstance(shards, int):
+        if not isinstance(record, dict):
             return False
-        self.paid = shards
+        shards, seed = record.get("run_shards"), record.get("run_seed")
+        if not isinstance(shards, int) or seed is None:
+            return False
+        with self.lock:
+            self.paid[seed] = shards
         return True
 
-    def run_ended(self):
-        self.paid_runs.append(self.paid)
-        self.paid = 0
+    def paid_runs(self):
+        with self.lock:
+            return list(self.paid.values())
 
     def enemies(self, screen, ship):
         """The enemies' bodies, leaving out the guest's ship, which shares their orange."""
@@ -247,24 +259,25 @@ def lands_clear(ship, direction):
 
 
 def team_fight(seats, seconds):
-    """Both seats fire at the enemies nearest them until the room shows cleared. The host holds
-    its place off the jump points, dashes away from contact (never toward a jump point) and,
-    once a few enemies are left and none has fallen for a while, flies after the nearest while
-    firing; the guest keeps near the host. Each seat uses its ability when enemies crowd it.
-    False when the time ran out or the run ended."""
+    """Both seats hold their places near the room's entry and fire at the enemies nearest
+    them until the room shows cleared: two guns kill the chasers before most reach the ships,
+    where kiting split the pair. The host keeps off the jump gate and its portals (touched
+    once the room is clear, one would jump before the clear could be seen), dashes through
+    contact only where the dash lands clear of them and, once a few enemies are left and none
+    has fallen for a while, flies after the nearest while firing, the guest following it.
+    Each seat uses its ability when enemies crowd it. False when the time ran out or the run
+    ended."""
     player = seats.player
     player.fire(True)
     end = time.monotonic() + seconds
     last_count, last_loss = None, time.monotonic()
     try:
         while time.monotonic() < end:
-            seats.read_paid()
             screen = play.Screen()
             if play.room_cleared(screen):
                 return True
             if not play.run_live(screen):
                 return False
-            seats.guest = guest_near(screen, seats.guest) or seats.guest
             ship = host_at(screen, seats.guest) or (200, 380)
             enemies = seats.enemies(screen, ship)
             if last_count is None or len(enemies) < last_count:
@@ -277,21 +290,20 @@ def team_fight(seats, seconds):
                 last_count, last_loss = None, time.monotonic()
                 continue
             target = min(enemies, key=lambda p: math.dist(p, ship))
-            guest_target = min(enemies, key=lambda p: math.dist(p, seats.guest))
             player.move_mouse(*target)
-            close = math.dist(target, ship) < 90
             hunting = len(enemies) <= 2 and time.monotonic() - last_loss > HUNT_AFTER
-            heading = (0.0, 0.0)
-            if close:
-                heading = unit((ship[0] - target[0], ship[1] - target[1]))
-            elif hunting:
-                heading = unit((target[0] - ship[0], target[1] - ship[1]))
-            heading = off_jump_points(ship, heading)
-            host_keys = keys_for(heading, WASD)
-            gap = math.dist(ship, seats.guest)
-            guest_keys = keys_for((ship[0] - seats.guest[0], ship[1] - seats.guest[1]), ARROWS) if gap > 110 else []
+            heading = unit((target[0] - ship[0], target[1] - ship[1])) if hunting else (0.0, 0.0)
+            host_keys = keys_for(off_jump_points(ship, heading), WASD)
+            guest_keys = []
+            if hunting:  # few enemies left, so the guest's orange is told apart from theirs
+                seats.guest = guest_near(screen, seats.guest) or seats.guest
+                if math.dist(ship, seats.guest) > 110:
+                    guest_keys = keys_for((ship[0] - seats.guest[0], ship[1] - seats.guest[1]), ARROWS)
+            guest_target = min(enemies, key=lambda p: math.dist(p, seats.guest))
             player.hold(host_keys + guest_keys + aim_keys(seats.guest, guest_target) + ["o"])
-            if close and host_keys and lands_clear(ship, heading):
+            # With no key held the dash goes where the ship faces: toward the pointer.
+            dash_way = off_jump_points(ship, heading) if host_keys else (target[0] - ship[0], target[1] - ship[1])
+            if math.dist(target, ship) < 90 and lands_clear(ship, dash_way):
                 player.press("shift")
             if sum(1 for p in enemies if math.dist(p, ship) < 170) >= 3:
                 player.press("q")
@@ -320,7 +332,6 @@ def clear_first_room(seats, seconds=150):
             return True
         if not play.wait_for(play.results_shown, 5):
             return False
-        seats.run_ended()
         player.screenshot("hull_lost_attempt_%d" % attempt)
         player.press("r")
         seats.guest = GUEST_START
@@ -351,10 +362,11 @@ def guest_dies(seats):
     written down."""
     if not play.wait_for(play.results_shown, 90, interval=0.5):
         return False
-    seats.run_ended()
-    print("co-op runs paid %s shards" % " + ".join(map(str, seats.paid_runs)), flush=True)
+    seats.read_paid()
+    paid = seats.paid_runs()
+    print("co-op runs paid %s shards" % " + ".join(map(str, paid)), flush=True)
     with open(os.path.join(seats.shots, "coop-paid.txt"), "w") as f:
-        f.write("%d\n" % sum(seats.paid_runs))
+        f.write("%d\n" % sum(paid))
     return True
 
 
