@@ -22,6 +22,7 @@ import math
 import os
 import struct
 import sys
+import threading
 import time
 
 import desktop_play as play
@@ -80,26 +81,37 @@ class Seats:
         self.guest = GUEST_START
         self.coop_store = os.path.join(folder, "coop-run.save")
         self.shots = shots
-        self.paid = 0  # the shards the run under way has paid, as its checkpoint last held
-        self.paid_runs = []
+        self.paid = {}  # each co-op run's shards by its seed, as its checkpoint last held them
+        self.lock = threading.Lock()
+        # A kill just before the hull is lost is written between two grabs of the screen, so
+        # the checkpoint is read on its own beat the whole co-op play long.
+        threading.Thread(target=self.keep_reading, daemon=True).start()
+
+    def keep_reading(self):
+        while True:
+            self.read_paid()
+            time.sleep(0.02)
 
     def read_paid(self):
         """Reads the co-op checkpoint, written after every hit and every defeat; True when it
-        held the run's shards."""
+        held a run's shards."""
         try:
             saved = run_save(self.coop_store)
         except (OSError, ValueError, IndexError, struct.error):
             return False  # none yet, or replaced while read
         record = checkpoint_of(saved)
-        shards = record.get("run_shards") if isinstance(record, dict) else None
-        if not isinstance(shards, int):
+        if not isinstance(record, dict):
             return False
-        self.paid = shards
+        shards, seed = record.get("run_shards"), record.get("run_seed")
+        if not isinstance(shards, int) or seed is None:
+            return False
+        with self.lock:
+            self.paid[seed] = shards
         return True
 
-    def run_ended(self):
-        self.paid_runs.append(self.paid)
-        self.paid = 0
+    def paid_runs(self):
+        with self.lock:
+            return list(self.paid.values())
 
     def enemies(self, screen, ship):
         """The enemies' bodies, leaving out the guest's ship, which shares their orange."""
@@ -179,56 +191,128 @@ def seat_fires(player, name, press, read):
         press(False)
 
 
-def aim_keys(origin, target):
-    """The second seat's IJKL keys that aim nearest to the target (eight ways)."""
-    dx, dy = target[0] - origin[0], target[1] - origin[1]
-    length = max(math.hypot(dx, dy), 1)
+# The jump gate's centre and the places its portals may take; once the room is clear the
+# host's ship jumps on touching one, so the test keeps it away from all of them.
+JUMP_POINTS = [(play.GATE_CENTRE, 120)] + [(place, 80) for place in (
+    (124, 380), (124, 205), (330, 174), (640, 174), (950, 174), (1156, 205),
+    (1156, 380), (1156, 530), (950, 530), (640, 530), (330, 530), (124, 530))]
+DASH_REACH = 140  # a dash carries the ship about this far
+WASD = {"up": "w", "left": "a", "down": "s", "right": "d"}
+ARROWS = {"up": "Up", "left": "Left", "down": "Down", "right": "Right"}
+HUNT_AFTER = 4.0  # seconds without a hostile lost before the host goes after the few left
+
+
+def unit(vector):
+    length = math.hypot(*vector)
+    return (0.0, 0.0) if length < 1e-6 else (vector[0] / length, vector[1] / length)
+
+
+def keys_for(direction, names):
+    """The eight-way keys nearest a direction; none for a null one."""
+    dx, dy = direction
+    length = math.hypot(dx, dy)
+    if length < 1e-6:
+        return []
     keys = []
     if dx > 0.38 * length:
-        keys.append(IJKL["right"])
+        keys.append(names["right"])
     if dx < -0.38 * length:
-        keys.append(IJKL["left"])
+        keys.append(names["left"])
     if dy > 0.38 * length:
-        keys.append(IJKL["down"])
+        keys.append(names["down"])
     if dy < -0.38 * length:
-        keys.append(IJKL["up"])
+        keys.append(names["up"])
     return keys
 
 
+def aim_keys(origin, target):
+    """The second seat's IJKL keys that aim nearest to the target (eight ways)."""
+    return keys_for((target[0] - origin[0], target[1] - origin[1]), IJKL)
+
+
+def off_jump_points(ship, direction):
+    """The direction bent away from every jump point and wall the ship is near: the closer,
+    the harder."""
+    dx, dy = direction
+    for point, keep in JUMP_POINTS:
+        distance = math.dist(ship, point)
+        if distance < keep:
+            away = unit((ship[0] - point[0], ship[1] - point[1]))
+            dx += away[0] * 3 * (1 - distance / keep + 0.3)
+            dy += away[1] * 3 * (1 - distance / keep + 0.3)
+    margin = 70
+    dx += (ship[0] < play.ARENA[0] + margin) - (ship[0] > play.ARENA[2] - margin)
+    dy += (ship[1] < play.ARENA[1] + margin) - (ship[1] > play.ARENA[3] - margin)
+    return dx, dy
+
+
+def lands_clear(ship, direction):
+    """Whether a dash along the direction ends, and passes, clear of every jump point."""
+    dx, dy = unit(direction)
+    if not dx and not dy:
+        return False
+    for step in range(0, DASH_REACH + 1, 20):
+        place = (ship[0] + dx * step, ship[1] + dy * step)
+        if any(math.dist(place, point) < keep - 20 for point, keep in JUMP_POINTS):
+            return False
+    return True
+
+
 def team_fight(seats, seconds):
-    """Both seats hold their places at the room's entry and fire at the enemies nearest
-    them, the host dashing out of contact and each seat using its ability when enemies
-    crowd it, until the room shows cleared. Two guns kill the chasers before most reach
-    the ships; kiting, as the solo play does, left the guest alone. False when the time ran
-    out or the run ended."""
+    """Both seats hold their places near the room's entry and fire at the enemies nearest
+    them until the room shows cleared: two guns kill the chasers before most reach the ships,
+    where kiting split the pair. The host keeps off the jump gate and its portals (touched
+    once the room is clear, one would jump before the clear could be seen), dashes through
+    contact only where the dash lands clear of them and, once a few enemies are left and none
+    has fallen for a while, flies after the nearest while firing, the guest following it.
+    Each seat uses its ability when enemies crowd it. False when the time ran out or the run
+    ended."""
     player = seats.player
     player.fire(True)
     end = time.monotonic() + seconds
+    last_count, last_loss = None, time.monotonic()
     try:
         while time.monotonic() < end:
-            seats.read_paid()
             screen = play.Screen()
             if play.room_cleared(screen):
                 return True
             if not play.run_live(screen):
                 return False
-            ship = host_at(screen, seats.guest) or (180, 380)
+            ship = host_at(screen, seats.guest) or (200, 380)
             enemies = seats.enemies(screen, ship)
+            if last_count is None or len(enemies) < last_count:
+                last_loss = time.monotonic()
+            last_count = len(enemies)
             if not enemies:
                 player.hold([])
                 play.wait_for(lambda s: play.room_cleared(s) or not play.run_live(s) or seats.enemies(s, ship),
                               max(0.0, end - time.monotonic()))
+                last_count, last_loss = None, time.monotonic()
                 continue
             target = min(enemies, key=lambda p: math.dist(p, ship))
-            guest_target = min(enemies, key=lambda p: math.dist(p, seats.guest))
             player.move_mouse(*target)
-            player.hold(aim_keys(seats.guest, guest_target) + ["o"])
-            if math.dist(target, ship) < 90:
+            hunting = len(enemies) <= 2 and time.monotonic() - last_loss > HUNT_AFTER
+            heading = unit((target[0] - ship[0], target[1] - ship[1])) if hunting else (0.0, 0.0)
+            host_keys = keys_for(off_jump_points(ship, heading), WASD)
+            guest_keys = []
+            if hunting:  # few enemies left, so the guest's orange is told apart from theirs
+                seats.guest = guest_near(screen, seats.guest) or seats.guest
+                if math.dist(ship, seats.guest) > 110:
+                    guest_keys = keys_for((ship[0] - seats.guest[0], ship[1] - seats.guest[1]), ARROWS)
+            guest_target = min(enemies, key=lambda p: math.dist(p, seats.guest))
+            player.hold(host_keys + guest_keys + aim_keys(seats.guest, guest_target) + ["o"])
+            # With no key held the dash goes where the ship faces: toward the pointer.
+            dash_way = off_jump_points(ship, heading) if host_keys else (target[0] - ship[0], target[1] - ship[1])
+            if math.dist(target, ship) < 90 and lands_clear(ship, dash_way):
                 player.press("shift")
             if sum(1 for p in enemies if math.dist(p, ship) < 170) >= 3:
                 player.press("q")
             if math.dist(guest_target, seats.guest) < 130:
                 player.press("p")
+            if os.environ.get("DESKTOP_PLAY_TRACE"):
+                print("trace %.1f host=%s guest=%s target=%s enemies=%d hunting=%d keys=%s"
+                      % (time.monotonic(), ship, seats.guest, target, len(enemies), hunting, sorted(player.held)),
+                      flush=True)
         return False
     finally:
         player.hold([])
@@ -248,7 +332,6 @@ def clear_first_room(seats, seconds=150):
             return True
         if not play.wait_for(play.results_shown, 5):
             return False
-        seats.run_ended()
         player.screenshot("hull_lost_attempt_%d" % attempt)
         player.press("r")
         seats.guest = GUEST_START
@@ -257,14 +340,18 @@ def clear_first_room(seats, seconds=150):
         attempt += 1
 
 
+def sector_digits(screen):
+    """The big sector number's light grey pixels."""
+    return screen.points(lambda c: sum(c) > 450, play.SECTOR_NUMBER, 1)
+
+
 def next_sector(seats):
     """N on the cleared room: the next room shows with the guest back at its entry. The co-op
     checkpoint the jump writes holds all the run paid, the clear's bonus included."""
-    digits = lambda c: sum(c) > 450
-    before = play.Screen().points(digits, play.SECTOR_NUMBER, 1)
+    before = sector_digits(play.Screen())
     seats.player.press("n")
     seats.guest = GUEST_START
-    if not play.wait_for(lambda s: play.run_live(s) and s.points(digits, play.SECTOR_NUMBER, 1) != before, 5):
+    if not play.wait_for(lambda s: play.run_live(s) and sector_digits(s) != before, 5):
         return False
     return seats.read_paid()
 
@@ -275,10 +362,11 @@ def guest_dies(seats):
     written down."""
     if not play.wait_for(play.results_shown, 90, interval=0.5):
         return False
-    seats.run_ended()
-    print("co-op runs paid %s shards" % " + ".join(map(str, seats.paid_runs)), flush=True)
+    seats.read_paid()
+    paid = seats.paid_runs()
+    print("co-op runs paid %s shards" % " + ".join(map(str, paid)), flush=True)
     with open(os.path.join(seats.shots, "coop-paid.txt"), "w") as f:
-        f.write("%d\n" % sum(seats.paid_runs))
+        f.write("%d\n" % sum(paid))
     return True
 
 
