@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "checks/checklist.hpp"
+#include "checks/coop_staging.hpp"
 #include "core/main.hpp"
 #include "multiplayer/coop_snapshot.hpp"
 #include "multiplayer/duel.hpp"
@@ -16,19 +17,10 @@ constexpr int STEADY_SNAPSHOTS = 20;
 
 // A local Normal Endless run in an open arena; the node's own tick held off.
 Duel& local_run(Main& g) {
-    if (g.duel) g.end_duel();
-    g.state = Screen::menu;
-    g.begin_coop();
-    Duel& duel = *g.duel;
-    duel.test_manual = true;
-    duel.coop_mode = "endless";
-    duel.start_local();
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
+    Duel& duel = coop_staging::quiet_run(g);
     g.world.walls.clear();
     g.world.hazards.clear();
     g.world.pickups.clear();
-    g.run.wave_wait = 999.0;
     g.ship.player = {400, 300};
     duel.coop.guest.pos = {400, 500};
     return duel;

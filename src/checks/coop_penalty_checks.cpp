@@ -5,6 +5,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_checks.hpp"
+#include "checks/coop_staging.hpp"
 #include "core/main.hpp"
 #include "multiplayer/coop_snapshot.hpp"
 #include "multiplayer/duel.hpp"
@@ -36,18 +37,6 @@ void check_profile_penalties(Main& g, Checklist& list) {
     static_cast<Cosmetics::ProfileFields&>(profile) = kept;
 }
 
-// A local Normal Endless co-op run, the node's own tick held.
-Duel& local_coop(Main& g) {
-    if (g.duel) g.end_duel();
-    g.state = Screen::menu;
-    g.begin_coop();
-    Duel& duel = *g.duel;
-    duel.test_manual = true;
-    duel.coop_mode = "endless";
-    duel.start_local();
-    return duel;
-}
-
 void check_beside_solo_checkpoint(Main& g, Checklist& list) {
     if (g.duel) g.end_duel();
     g.start_run(-1, "endless", "normal");
@@ -57,7 +46,7 @@ void check_beside_solo_checkpoint(Main& g, Checklist& list) {
     RunSave* solo = g.run_save;
     const Value solo_checkpoint = solo->memory_data;
     const Value solo_resume = g.resume_data;
-    Duel& duel = local_coop(g);
+    Duel& duel = coop_staging::local_run(g);
     list.check(g.coop_active() && g.run_save != solo && solo->memory_data == solo_checkpoint,
                "A co-op start parks the solo checkpoint store untouched");
     duel.coop.stop(g);
@@ -65,7 +54,7 @@ void check_beside_solo_checkpoint(Main& g, Checklist& list) {
 }
 
 void check_both_ships_step(Main& g, Checklist& list) {
-    Duel& duel = local_coop(g);
+    Duel& duel = coop_staging::local_run(g);
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     g.world.walls.clear();
@@ -87,7 +76,7 @@ void check_both_ships_step(Main& g, Checklist& list) {
 
 // A snapshot taken on the upgrade screen, then received by the same node as a guest.
 void check_upgrade_snapshot(Main& g, Checklist& list) {
-    Duel& duel = local_coop(g);
+    Duel& duel = coop_staging::local_run(g);
     g.spawn_enemy(EnemyKind::chaser, {900, 300});
     g.defeat_enemy(static_cast<int>(g.world.enemies.size()) - 1);
     g.run.pending_upgrades = std::max(g.run.pending_upgrades, 1);
@@ -118,7 +107,7 @@ void check_upgrade_snapshot(Main& g, Checklist& list) {
 }
 
 void check_classic_bank_and_leaving(Main& g, Checklist& list) {
-    Duel& duel = local_coop(g);
+    Duel& duel = coop_staging::local_run(g);
     duel.coop_mode = "classic";
     duel.new_match();
     list.check(g.coop_active() && g.run.run_mode == "classic", "new_match starts a Six Sectors co-op run");
