@@ -59,15 +59,28 @@ protected:
 
     Value host_record() { return game().duel->coop.snapshot_record(); }
 
-    // From here on the node is the guest of a fresh link, following no run yet.
-    QueuedLink& become_guest() {
+    // A fresh link the node takes in `mode`.
+    QueuedLink& fresh_link(DuelMode mode) {
         Duel& duel = *game().duel;
         auto link = std::make_unique<QueuedLink>();
         QueuedLink& held = *link;
         duel.link = std::move(link);
-        duel.mode = DuelMode::client;
-        duel.local_slot = 1;
-        duel.coop.reset_tracking();
+        duel.mode = mode;
+        return held;
+    }
+
+    // The node hosts a verified guest on a fresh link.
+    QueuedLink& host_link() {
+        QueuedLink& held = fresh_link(DuelMode::host);
+        game().duel->guest_verified = true;
+        return held;
+    }
+
+    // From here on the node is the guest of a fresh link, following no run yet.
+    QueuedLink& become_guest() {
+        QueuedLink& held = fresh_link(DuelMode::client);
+        game().duel->local_slot = 1;
+        game().duel->coop.reset_tracking();
         return held;
     }
 
@@ -84,11 +97,7 @@ protected:
 
 TEST_F(CoopSnapshotTest, SixtyHostTicksSendThirtySnapshotsEverySecondTick) {
     Duel& duel = host_run();
-    auto link = std::make_unique<QueuedLink>();
-    QueuedLink& held = *link;
-    duel.link = std::move(link);
-    duel.mode = DuelMode::host;
-    duel.guest_verified = true;
+    QueuedLink& held = host_link();
     for (int i = 0; i < 60; ++i) duel.tick(TICK);
     ASSERT_EQ(held.sent_snapshots.size(), 30u);
     for (std::size_t i = 0; i < held.sent_snapshots.size(); ++i) {
@@ -102,11 +111,7 @@ TEST_F(CoopSnapshotTest, SixtyHostTicksSendThirtySnapshotsEverySecondTick) {
 
 TEST_F(CoopSnapshotTest, AHostNeverSendsAPacketOverTheLimit) {
     Duel& duel = host_run();
-    auto link = std::make_unique<QueuedLink>();
-    QueuedLink& held = *link;
-    duel.link = std::move(link);
-    duel.mode = DuelMode::host;
-    duel.guest_verified = true;
+    QueuedLink& held = host_link();
     std::string noise;
     std::uint32_t state = 12345;
     for (int i = 0; i < 40'000; ++i) {
