@@ -26,7 +26,7 @@
 //   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
-//                       canvas_text, home_hub, hud, arena_view, pilot_plates, run_screens,
+//                       home_hub, hud, arena_view, pilot_plates, run_screens,
 //                       ship_drawing, deployable_art, shard_flow_art (one file each)
 
 #include <cstdint>
@@ -52,6 +52,7 @@
 #include "platform/rng.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/palette.hpp"
 #include "presentation/shop_state.hpp"
 
@@ -111,8 +112,8 @@ public:
     // Build identity the game object keeps as its own constant.
     static const char* const BUILD_VERSION;
 
-    static constexpr int W = 1280;
-    static constexpr int H = 720;
+    static constexpr int W = DrawKit::WIDTH;
+    static constexpr int H = DrawKit::HEIGHT;
     static constexpr Rect2 ARENA = World::ARENA;
     static constexpr Color CYAN = Palette::CYAN;
     static constexpr Color ORANGE = Palette::ORANGE;
@@ -172,6 +173,8 @@ public:
     double shake = 0.0;
     double hit_flash = 0.0;
     ShopState shop;
+    // Text, panels and buttons for every screen (presentation/draw_kit.hpp).
+    DrawKit kit{state, mouse_position, prefs};
 
     // ---- The run, the ship and the room's records ----
     Run run;
@@ -374,8 +377,6 @@ public:
     // Ages and extends the player's trail; the world step calls it on every tick of play.
     void update_cosmetic_trail(double dt);
     void draw_cosmetic_trail(Canvas& canvas) const;
-    // The options' glow strength; its default while the options node is not there.
-    double glow_option() const;
     // ==== end art ====
 
     // ==== home hub and pointer handling (helper region: home) ====
@@ -418,24 +419,6 @@ public:
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
 
-    // ==== drawing kit operations (helper region: presentation) ====
-    static constexpr Color PANEL_BORDER{0x23 / 255.0f, 0x3a / 255.0f, 0x4c / 255.0f, 1.0f};  // "233a4c"
-    // Canvas primitives (canvas_text.cpp): each draws once on the canvas of the drawing pass
-    // and keeps nothing. All interface text goes through `txt`: its colour passes the style
-    // kit's text colour rule and, unless format_numbers is false, its numbers are grouped.
-    // Text is one line placed by the left end of its baseline.
-    void txt(Canvas& canvas, std::string_view text, Vec2 p, int size = 18, Color color = WHITE,
-             bool format_numbers = true);
-    void centered(Canvas& canvas, std::string_view text, double y, int size = 24, Color color = WHITE);
-    void panel(Canvas& canvas, const Rect2& rect, Color fill, Color border = PANEL_BORDER);
-    // Drawn, never stored: the screen hit-tests the same rectangle itself.
-    void button(Canvas& canvas, const Rect2& rect, std::string_view label, Color color = CYAN);
-    // A launch card of the hub; the Play card's rectangle gets the primary plate.
-    void home_action(Canvas& canvas, const Rect2& rect, std::string_view label, std::string_view detail,
-                     Color color = CYAN);
-    // The colour `txt` draws `color` in at that size on the current screen.
-    Color text_color(Color color, int size) const;
-    // ==== end presentation ====
 
     // ==== run view hooks (helper region: hooks) ====
     // Layers of the arena view drawn at the current drawing offset: the mines and turret

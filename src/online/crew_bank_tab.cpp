@@ -35,13 +35,13 @@ void figures(Main& g, Canvas& canvas, const Value& bank) {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const Rect2 card{60 + 290.0 * static_cast<double>(i), 160, 280, 66};
         UiTheme::draw_panel(canvas, card, UiTheme::SURFACE, UiTheme::EDGE);
-        g.txt(canvas, cards[i].first, {card.x + 14, card.y + 22}, 11, Main::MUTED);
-        g.txt(canvas, cards[i].second, {card.x + 14, card.y + 52}, 22, Main::WHITE);
+        g.kit.txt(canvas, cards[i].first, {card.x + 14, card.y + 22}, 11, Main::MUTED);
+        g.kit.txt(canvas, cards[i].second, {card.x + 14, card.y + 52}, 22, Main::WHITE);
     }
 }
 
 void contributions(Main& g, Canvas& canvas, const PublicCrews& crews, const Value::Array& members) {
-    g.txt(canvas, "MEMBER CONTRIBUTIONS + WEEKLY PAYOUTS", {60, 262}, 12, Main::MUTED);
+    g.kit.txt(canvas, "MEMBER CONTRIBUTIONS + WEEKLY PAYOUTS", {60, 262}, 12, Main::MUTED);
     const std::size_t first = static_cast<std::size_t>(crews.member_page) * PAGE_ROWS;
     for (std::size_t i = first; i < std::min(members.size(), first + PAGE_ROWS); ++i) {
         const Value& member = members[i];
@@ -49,9 +49,9 @@ void contributions(Main& g, Canvas& canvas, const PublicCrews& crews, const Valu
         UiTheme::draw_panel(canvas, row, UiTheme::SURFACE, UiTheme::EDGE);
         CommandUi::fit(g, canvas, Json::get_string(member, "name"), {row.x + 16, row.y + 20}, 300, 14,
                        Main::WHITE, false);
-        g.txt(canvas, "CONTRIBUTED " + whole_text(member, "contributed"), {row.x + 16, row.y + 38}, 11,
+        g.kit.txt(canvas, "CONTRIBUTED " + whole_text(member, "contributed"), {row.x + 16, row.y + 38}, 11,
               Main::MUTED);
-        g.txt(canvas,
+        g.kit.txt(canvas,
               whole_text(member, "paid_week") + " / " + whole_text(member, "weekly_limit") + " WEEKLY",
               {row.x + 330, row.y + 28}, 13, Main::CYAN);
     }
@@ -59,8 +59,8 @@ void contributions(Main& g, Canvas& canvas, const PublicCrews& crews, const Valu
 
 // Names, reasons and the date are drawn as they are; only the amount is grouped.
 void history(Main& g, Canvas& canvas, const Value::Array& log) {
-    g.txt(canvas, "TRANSACTION HISTORY / LATEST SIX", {640, 288}, 12, Main::MUTED);
-    if (log.empty()) g.txt(canvas, "No transactions yet. Tax starts at 0%.", {640, 326}, 14, Main::MUTED);
+    g.kit.txt(canvas, "TRANSACTION HISTORY / LATEST SIX", {640, 288}, 12, Main::MUTED);
+    if (log.empty()) g.kit.txt(canvas, "No transactions yet. Tax starts at 0%.", {640, 326}, 14, Main::MUTED);
     for (std::size_t i = 0; i < std::min<std::size_t>(log.size(), 6); ++i) {
         const Value& entry = log[i];
         const Rect2 row{640, 298 + 46.0 * static_cast<double>(i), 580, 42};
@@ -93,7 +93,7 @@ void CrewBankTab::draw(Main& g, Canvas& canvas) {
     const PublicCrews& crews = *g.public_crews;
     const Value* bank = bank_of(crews);
     if (!bank) {
-        g.centered(canvas, "Join a crew to access its shared bank and transaction history.", 400, 16,
+        g.kit.centered(canvas, "Join a crew to access its shared bank and transaction history.", 400, 16,
                    Main::MUTED);
         return;
     }
@@ -101,11 +101,11 @@ void CrewBankTab::draw(Main& g, Canvas& canvas) {
     figures(g, canvas, *bank);
     contributions(g, canvas, crews, members);
     history(g, canvas, CrewScreen::rows(*bank, "log"));
-    g.txt(canvas, "No tax before joining / saved balance only / missed 8-hour periods settle on reconnect",
+    g.kit.txt(canvas, "No tax before joining / saved balance only / missed 8-hour periods settle on reconnect",
           {60, 598}, 11, Main::MUTED);
     char foot[80];
     std::snprintf(foot, sizeof foot, "MEMBERS / %zu / PAGE %d", members.size(), crews.member_page + 1);
-    g.txt(canvas, foot, {60, 630}, 13, Main::WHITE);
+    g.kit.txt(canvas, foot, {60, 630}, 13, Main::WHITE);
 }
 
 std::string CrewBankTab::utc_time(std::int64_t seconds) {

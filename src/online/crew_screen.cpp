@@ -189,20 +189,20 @@ std::string crew_title(const Value& crew, const std::string& suffix) {
 Color badge_color(int rank) { return Color::parse_hex(PilotRules::badge_color(rank)).value_or(Main::CYAN); }
 
 void title(Main& g, Canvas& canvas) {
-    g.txt(canvas, "PUBLIC CREWS", {60, 66}, 30, Main::WHITE);
-    g.txt(canvas, "Find a fleet. Build a crew. Fly together. / 50 pilots per crew / Free to create and join",
+    g.kit.txt(canvas, "PUBLIC CREWS", {60, 66}, 30, Main::WHITE);
+    g.kit.txt(canvas, "Find a fleet. Build a crew. Fly together. / 50 pilots per crew / Free to create and join",
           {60, 92}, 12, Main::MUTED);
 }
 
 void sign_in_panel(Main& g, Canvas& canvas) {
     constexpr Rect2 PANEL{160, 250, 960, 300};
     UiTheme::draw_panel(canvas, PANEL, UiTheme::SURFACE, UiTheme::EDGE);
-    g.centered(canvas, "YOUR NEXT WINGMATES ARE OUT THERE", PANEL.y + 80, 24, Main::CYAN);
-    g.centered(canvas, "Public crews connect player accounts across Windows, Android and the browser.",
+    g.kit.centered(canvas, "YOUR NEXT WINGMATES ARE OUT THERE", PANEL.y + 80, 24, Main::CYAN);
+    g.kit.centered(canvas, "Public crews connect player accounts across Windows, Android and the browser.",
                PANEL.y + 140, 15, Main::WHITE);
-    g.centered(canvas, "Browse crews and rankings freely. Sign in to create or join a crew.", PANEL.y + 172,
+    g.kit.centered(canvas, "Browse crews and rankings freely. Sign in to create or join a crew.", PANEL.y + 172,
                15, Main::WHITE);
-    g.centered(canvas, "Companion pilots and existing wing purchases are in Hangar > Wing Pilots.",
+    g.kit.centered(canvas, "Companion pilots and existing wing purchases are in Hangar > Wing Pilots.",
                PANEL.y + 230, 13, Main::MUTED);
 }
 
@@ -214,16 +214,16 @@ void directory_card(Main& g, Canvas& canvas, const Value& row, const Rect2& card
     const std::string description = Json::get_string(row, "description");
     CommandUi::fit(g, canvas, description.empty() ? "A new fleet is forming." : description, {x, card.y + 54},
                    card.w - 36, 12, Main::MUTED);
-    g.txt(canvas, formatted("%lld / 50 PILOTS", static_cast<long long>(CrewScreen::whole(row, "members"))),
+    g.kit.txt(canvas, formatted("%lld / 50 PILOTS", static_cast<long long>(CrewScreen::whole(row, "members"))),
           {x, card.y + 88}, 13, Main::WHITE);
     const bool open = Json::get_string(row, "recruitment") == "open";
-    g.txt(canvas, open ? "OPEN" : "LEADER APPROVAL", {x, card.y + 114}, 12, open ? Main::CYAN : Main::MUTED);
+    g.kit.txt(canvas, open ? "OPEN" : "LEADER APPROVAL", {x, card.y + 114}, 12, open ? Main::CYAN : Main::MUTED);
 }
 
 void directory(Main& g, Canvas& canvas, const PublicCrews& crews) {
     const Value::Array& rows = CrewScreen::rows(crews.data, "directory");
     if (rows.empty())
-        g.centered(canvas, "No crews found. Create the first crew, or change your search.", 400, 16,
+        g.kit.centered(canvas, "No crews found. Create the first crew, or change your search.", 400, 16,
                    Main::MUTED);
     for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), CrewScreen::DIRECTORY_PAGE_ROWS); ++i)
         directory_card(g, canvas, rows[i], CrewScreen::card_rect(static_cast<int>(i)));
@@ -251,7 +251,7 @@ void member_row(Main& g, Canvas& canvas, const Value& row, const Rect2& rect, bo
         const double width = std::min(canvas.measure_text(name, 15).x, CrewScreen::NAME_LINK_WIDTH);
         CommandUi::fit(g, canvas, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::CYAN, false);
         canvas.draw_line(at + Vec2{0, 4}, at + Vec2{width, 4}, Main::CYAN.with_alpha(0.6));
-        g.txt(canvas,
+        g.kit.txt(canvas,
               formatted("LV %lld / %s / %lld HONOR",
                         static_cast<long long>(CrewScreen::whole(*profile, "pilot_level")),
                         std::string(PilotProfile::ship(g, *profile).name).c_str(),
@@ -259,18 +259,18 @@ void member_row(Main& g, Canvas& canvas, const Value& row, const Rect2& rect, bo
               {130, rect.y + 46}, 11, badge_color(rank));
     } else {
         CommandUi::fit(g, canvas, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::WHITE, false);
-        g.txt(canvas, "Profile not published yet", {130, rect.y + 46}, 11, Main::MUTED);
+        g.kit.txt(canvas, "Profile not published yet", {130, rect.y + 46}, 11, Main::MUTED);
     }
     const std::string role =
         application ? "APPLICANT" : text_case::upper(Json::get_string(row, "role", "member"));
-    g.txt(canvas, role, {ROLE_X, rect.y + 34}, 13, Main::WHITE);
+    g.kit.txt(canvas, role, {ROLE_X, rect.y + 34}, 13, Main::WHITE);
 }
 
 void roster_table(Main& g, Canvas& canvas, const PublicCrews& crews, const char* heading, const char* empty) {
-    g.txt(canvas, heading, {60, 240}, 12, Main::MUTED);
-    g.txt(canvas, "ROLE", {ROLE_X, 240}, 12, Main::MUTED);
+    g.kit.txt(canvas, heading, {60, 240}, 12, Main::MUTED);
+    g.kit.txt(canvas, "ROLE", {ROLE_X, 240}, 12, Main::MUTED);
     const Value::Array rows = roster_page(crews);
-    if (rows.empty()) g.txt(canvas, empty, {60, 290}, 15, Main::MUTED);
+    if (rows.empty()) g.kit.txt(canvas, empty, {60, 290}, 15, Main::MUTED);
     const bool applications = crews.tab == CrewScreen::MY_CREW_TAB && crews.applicants;
     for (std::size_t i = 0; i < rows.size(); ++i)
         member_row(g, canvas, rows[i], CrewScreen::member_rect(static_cast<int>(i)), applications);
@@ -279,14 +279,14 @@ void roster_table(Main& g, Canvas& canvas, const PublicCrews& crews, const char*
 // The crew's figures: its pilots, 30-day impact, honour and level of the published pilots.
 void fleet_overview(Main& g, Canvas& canvas, const PublicCrews& crews, const Value& crew,
                     const Value::Array& members) {
-    g.txt(canvas, "FLEET OVERVIEW", {OVERVIEW.x, OVERVIEW.y + 4}, 12, Main::MUTED);
+    g.kit.txt(canvas, "FLEET OVERVIEW", {OVERVIEW.x, OVERVIEW.y + 4}, 12, Main::MUTED);
     const auto cards = CrewScreen::overview_cards(crew, members);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const Rect2 card{OVERVIEW.x + 225.0 * static_cast<double>(i % 2), OVERVIEW.y + 14 + 78.0 * (i / 2),
                          215, 70};
         UiTheme::draw_panel(canvas, card, UiTheme::SURFACE, UiTheme::EDGE);
-        g.txt(canvas, cards[i].first, {card.x + 14, card.y + 24}, 11, Main::MUTED);
-        g.txt(canvas, cards[i].second, {card.x + 14, card.y + 54}, 22, Main::WHITE);
+        g.kit.txt(canvas, cards[i].first, {card.x + 14, card.y + 24}, 11, Main::MUTED);
+        g.kit.txt(canvas, cards[i].second, {card.x + 14, card.y + 54}, 22, Main::WHITE);
     }
     const auto command = std::count_if(members.begin(), members.end(), [](const Value& row) {
         const std::string role = Json::get_string(row, "role");
@@ -294,20 +294,20 @@ void fleet_overview(Main& g, Canvas& canvas, const PublicCrews& crews, const Val
     });
     const double x = OVERVIEW.x;
     const bool open = Json::get_string(crew, "recruitment") == "open";
-    g.txt(canvas, "RECRUITMENT", {x, OVERVIEW.y + 196}, 11, Main::MUTED);
-    g.txt(canvas, open ? "OPEN TO PILOTS" : "LEADER APPROVAL", {x + 120, OVERVIEW.y + 196}, 13,
+    g.kit.txt(canvas, "RECRUITMENT", {x, OVERVIEW.y + 196}, 11, Main::MUTED);
+    g.kit.txt(canvas, open ? "OPEN TO PILOTS" : "LEADER APPROVAL", {x + 120, OVERVIEW.y + 196}, 13,
           open ? Main::CYAN : Main::WHITE);
-    g.txt(canvas, formatted("LEADERS + OFFICERS / %lld", static_cast<long long>(command)),
+    g.kit.txt(canvas, formatted("LEADERS + OFFICERS / %lld", static_cast<long long>(command)),
           {x, OVERVIEW.y + 224}, 13, Main::WHITE);
     const bool own =
         crews.signed_in() && Json::get_string(crew, "id") == Json::get_string(crews.crew(), "id");
     if (crew.get("tax_rate") && own)
-        g.txt(canvas,
+        g.kit.txt(canvas,
               formatted("8-HOUR BALANCE TAX / %lld%%",
                         static_cast<long long>(CrewScreen::whole(crew, "tax_rate"))),
               {x, OVERVIEW.y + 252}, 13, Main::WHITE);
-    g.txt(canvas, "Select a pilot name", {x, OVERVIEW.y + 300}, 13, Main::MUTED);
-    g.txt(canvas, "to view their ship + profile.", {x, OVERVIEW.y + 320}, 13, Main::MUTED);
+    g.kit.txt(canvas, "Select a pilot name", {x, OVERVIEW.y + 300}, 13, Main::MUTED);
+    g.kit.txt(canvas, "to view their ship + profile.", {x, OVERVIEW.y + 320}, 13, Main::MUTED);
 }
 
 void crew_heading(Main& g, Canvas& canvas, const Value& crew, const std::string& suffix) {
@@ -318,7 +318,7 @@ void crew_heading(Main& g, Canvas& canvas, const Value& crew, const std::string&
 void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
     const Value crew = crews.crew();
     if (crew.size() == 0) {
-        g.centered(canvas, "You have not joined a crew yet. Open Directory to find your fleet.", 400, 16,
+        g.kit.centered(canvas, "You have not joined a crew yet. Open Directory to find your fleet.", 400, 16,
                    Main::MUTED);
         return;
     }
@@ -326,7 +326,7 @@ void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
     roster_table(g, canvas, crews, crews.applicants ? "APPLICATIONS" : "CREW PILOTS / SELECT A NAME",
                  crews.applicants ? "No pending applications." : "No members found.");
     fleet_overview(g, canvas, crews, crew, CrewScreen::rows(crews.data, "members"));
-    g.txt(canvas,
+    g.kit.txt(canvas,
           formatted("%zu %s / PAGE %d", crews.roster().size(), crews.applicants ? "APPLICATIONS" : "MEMBERS",
                     crews.member_page + 1),
           {60, 630}, 13, Main::WHITE);
@@ -334,19 +334,19 @@ void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
 
 void viewed_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
     if (!crews.signed_in()) {
-        g.centered(canvas, "Sign in to view crew profiles. Directory and crew rankings remain public.", 400,
+        g.kit.centered(canvas, "Sign in to view crew profiles. Directory and crew rankings remain public.", 400,
                    16, Main::MUTED);
         return;
     }
     const Value* shown = board(crews);
     if (!shown) {
-        g.centered(canvas, "Open Directory and choose VIEW CREW to inspect a crew.", 400, 16, Main::MUTED);
+        g.kit.centered(canvas, "Open Directory and choose VIEW CREW to inspect a crew.", 400, 16, Main::MUTED);
         return;
     }
     crew_heading(g, canvas, *shown, "CREW OVERVIEW");
     roster_table(g, canvas, crews, "CREW PILOTS / SELECT A NAME", "No members found.");
     fleet_overview(g, canvas, crews, *shown, CrewScreen::rows(*shown, "members"));
-    g.txt(canvas, formatted("%zu PILOTS / PAGE %d", crews.roster().size(), crews.member_page + 1), {60, 630},
+    g.kit.txt(canvas, formatted("%zu PILOTS / PAGE %d", crews.roster().size(), crews.member_page + 1), {60, 630},
           13, Main::WHITE);
 }
 
@@ -354,11 +354,11 @@ void buttons(Main& g, Canvas& canvas, const PublicCrews& crews) {
     for (const Control& control : CrewScreen::controls(g)) {
         if (control.op == "profile") continue;
         if (control.op != "tab") {
-            g.button(canvas, control.rect, control.label, Main::CYAN);
+            g.kit.button(canvas, control.rect, control.label, Main::CYAN);
             continue;
         }
         const bool current = Json::get_int(control.extra, "tab") == crews.tab;
-        g.button(canvas, control.rect, control.label, current ? Main::CYAN : Main::CYAN.darkened(0.3f));
+        g.kit.button(canvas, control.rect, control.label, current ? Main::CYAN : Main::CYAN.darkened(0.3f));
         if (current) UiTheme::selected_mark(canvas, control.rect, Main::CYAN);
     }
 }

@@ -263,15 +263,15 @@ void LeaderboardScreen::draw(Main& g, Canvas& canvas) {
 
 void LeaderboardScreen::ranking_page(Main& g, Canvas& canvas) {
     const Leaderboard& leaderboard = *g.leaderboard;
-    g.txt(canvas, "PILOT LEADERBOARD", {60, 66}, 30, Main::WHITE);
-    g.txt(canvas, "ONE FLEET / SHARED ACROSS WINDOWS, ANDROID + BROWSER", {60, 92}, 12, Main::MUTED);
+    g.kit.txt(canvas, "PILOT LEADERBOARD", {60, 66}, 30, Main::WHITE);
+    g.kit.txt(canvas, "ONE FLEET / SHARED ACROSS WINDOWS, ANDROID + BROWSER", {60, 92}, 12, Main::MUTED);
     header(g, canvas);
     const bool posting = leaderboard.busy && leaderboard.operation == "post";
     const std::string sync = posting            ? "SYNCING..."
                              : g.pilot->sharing ? "SYNC MY PILOT"
                                                 : std::string(control(Id::sync).label);
-    g.button(canvas, control(Id::sync).rect, sync, leaderboard.busy ? Main::MUTED : Main::CYAN);
-    g.button(canvas, control(Id::refresh).rect, control(Id::refresh).label,
+    g.kit.button(canvas, control(Id::sync).rect, sync, leaderboard.busy ? Main::MUTED : Main::CYAN);
+    g.kit.button(canvas, control(Id::refresh).rect, control(Id::refresh).label,
              leaderboard.busy ? Main::MUTED : Main::MUTED.lightened(0.2));
     tab_buttons(g, canvas);
     if (leaderboard.tab == Leaderboard::FORMULA_TAB)
@@ -280,16 +280,16 @@ void LeaderboardScreen::ranking_page(Main& g, Canvas& canvas) {
         pilot_table(g, canvas);
     else if (on_crews(g))
         crew_table(g, canvas);
-    g.button(canvas, control(Id::back).rect, control(Id::back).label, Main::CYAN);
+    g.kit.button(canvas, control(Id::back).rect, control(Id::back).label, Main::CYAN);
     if (paged(g)) {
-        g.button(canvas, control(Id::previous).rect, control(Id::previous).label, Main::CYAN);
-        g.button(canvas, control(Id::next).rect, control(Id::next).label, Main::CYAN);
+        g.kit.button(canvas, control(Id::previous).rect, control(Id::previous).label, Main::CYAN);
+        g.kit.button(canvas, control(Id::next).rect, control(Id::next).label, Main::CYAN);
     }
     const char* hint =
         leaderboard.tab == Leaderboard::RANKING_TAB   ? "SELECT A PILOT NAME TO VIEW THEIR PUBLIC PROFILE"
         : leaderboard.tab == Leaderboard::FORMULA_TAB ? "Pilot Level 2+ earns competitive badges"
                                                       : "Crews ranked by the last 30 days of activity";
-    g.txt(canvas, hint, {60, 630}, 11, Main::MUTED);
+    g.kit.txt(canvas, hint, {60, 630}, 11, Main::MUTED);
     foot(g, canvas);
 }
 
@@ -298,10 +298,10 @@ void LeaderboardScreen::header(Main& g, Canvas& canvas) {
     const int rank = clamped_rank(career.last_rank);
     UiTheme::draw_panel(canvas, HEADER, UiTheme::SURFACE, UiTheme::EDGE);
     RankBadge::draw(canvas, {HEADER.x + 50, HEADER.y + 50}, rank, 1.3);
-    g.txt(canvas, upper(PilotRules::RANKS[static_cast<std::size_t>(rank)]), {HEADER.x + 100, HEADER.y + 30},
+    g.kit.txt(canvas, upper(PilotRules::RANKS[static_cast<std::size_t>(rank)]), {HEADER.x + 100, HEADER.y + 30},
           20, badge_color(rank));
     const std::int64_t level = career.level();
-    g.txt(canvas,
+    g.kit.txt(canvas,
           formatted("PILOT LEVEL %lld   /   HONOR %lld   /   RANK POINTS %.2f", static_cast<long long>(level),
                     static_cast<long long>(career.stats.at("honor")), header_points(g)),
           {HEADER.x + 100, HEADER.y + 54}, 14, Main::WHITE);
@@ -310,7 +310,7 @@ void LeaderboardScreen::header(Main& g, Canvas& canvas) {
     const std::int64_t gained = std::clamp<std::int64_t>(career.stats.at("xp") - floor, 0, span);
     UiTheme::meter(canvas, {HEADER.x + 100, HEADER.y + 64, XP_BAR_LENGTH, 10},
                    static_cast<double>(gained) / static_cast<double>(span), Main::CYAN);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           formatted("CAREER XP %lld / %lld TO NEXT PILOT LEVEL", static_cast<long long>(gained),
                     static_cast<long long>(span)),
           {HEADER.x + 100, HEADER.y + 90}, 11, Main::MUTED);
@@ -324,7 +324,7 @@ void LeaderboardScreen::tab_buttons(Main& g, Canvas& canvas) {
     for (const auto& [id, shown_tab] : TABS) {
         const Control& button = control(id);
         const bool selected = tab(g) == shown_tab;
-        g.button(canvas, button.rect, button.label, selected ? Main::CYAN : Main::MUTED);
+        g.kit.button(canvas, button.rect, button.label, selected ? Main::CYAN : Main::MUTED);
         if (selected) UiTheme::selected_mark(canvas, button.rect, Main::CYAN);
     }
 }
@@ -337,12 +337,12 @@ void LeaderboardScreen::pilot_table(Main& g, Canvas& canvas) {
                                                                         {"PILOT LEVEL", 720},
                                                                         {"HONOR", 880},
                                                                         {"RANK POINTS", 1040}}};
-    for (const auto& [head, x] : HEADS) g.txt(canvas, head, {x, 286}, 11, Main::MUTED);
+    for (const auto& [head, x] : HEADS) g.kit.txt(canvas, head, {x, 286}, 11, Main::MUTED);
     if (leaderboard.rows.empty())
-        g.centered(canvas, "No pilots published yet / join the fleet to begin", 450, 18, Main::MUTED);
+        g.kit.centered(canvas, "No pilots published yet / join the fleet to begin", 450, 18, Main::MUTED);
     for (int i = 0; i < static_cast<int>(std::min<std::size_t>(ROWS, leaderboard.rows.size())); ++i)
         pilot_line(g, canvas, i);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           formatted("PAGE %d / %d / %lld PILOTS", leaderboard.page + 1, leaderboard.page_count(),
                     static_cast<long long>(leaderboard.total)),
           {615, 668}, 14, Main::WHITE);
@@ -355,7 +355,7 @@ void LeaderboardScreen::pilot_line(Main& g, Canvas& canvas, int index) {
     UiTheme::card_plate(canvas, rect, mine);
     const double base = rect.y + 23;
     const auto whole = [&row](const char* key) { return static_cast<long long>(Json::get_int(row, key)); };
-    g.txt(canvas, std::to_string(whole("position")), {76, base}, 16, Main::WHITE);
+    g.kit.txt(canvas, std::to_string(whole("position")), {76, base}, 16, Main::WHITE);
     // Names are drawn as typed.
     const std::string name =
         CrewIdentity::display_name(Json::get_string(row, "name"), Json::get_string(row, "crew_tag")) +
@@ -366,10 +366,10 @@ void LeaderboardScreen::pilot_line(Main& g, Canvas& canvas, int index) {
     RankBadge::draw(canvas, {432, rect.y + rect.h / 2}, rank, 0.65);
     CommandUi::fit(g, canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)], {450, base}, 250, 14,
                    badge_color(rank));
-    g.txt(canvas, std::to_string(whole("pilot_level")), {720, base}, 16, Main::WHITE);
-    g.txt(canvas, std::to_string(whole("honor")), {880, base}, 16, Main::WHITE);
+    g.kit.txt(canvas, std::to_string(whole("pilot_level")), {720, base}, 16, Main::WHITE);
+    g.kit.txt(canvas, std::to_string(whole("honor")), {880, base}, 16, Main::WHITE);
     const Value* points = row.get("rank_points");
-    g.txt(canvas, formatted("%.2f", points ? points->as_float() : 0.0), {1040, base}, 16, badge_color(rank));
+    g.kit.txt(canvas, formatted("%.2f", points ? points->as_float() : 0.0), {1040, base}, 16, badge_color(rank));
 }
 
 void LeaderboardScreen::formula(Main& g, Canvas& canvas) {
@@ -377,7 +377,7 @@ void LeaderboardScreen::formula(Main& g, Canvas& canvas) {
     for (std::size_t i = 0; i < FORMULA_LINES.size(); ++i) {
         const bool heading = i == 0;
         const bool muted = i == 6 || i == 7;
-        g.txt(canvas, FORMULA_LINES[i],
+        g.kit.txt(canvas, FORMULA_LINES[i],
               {FORMULA_PANEL.x + 20, FORMULA_PANEL.y + 32 + 25.0 * static_cast<double>(i)}, heading ? 16 : 13,
               heading ? Main::CYAN
               : muted ? Main::MUTED
@@ -386,7 +386,7 @@ void LeaderboardScreen::formula(Main& g, Canvas& canvas) {
     for (int rank = 0; rank <= PilotRules::TOP_RANK; ++rank) {
         const Vec2 at{rank < 10 ? 720.0 : 975.0, 292.0 + 33.0 * (rank % 10)};
         RankBadge::draw(canvas, at + Vec2{14, -5}, rank, 0.8);
-        g.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)], at + Vec2{40, 0}, 13,
+        g.kit.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)], at + Vec2{40, 0}, 13,
               badge_color(rank));
     }
 }
@@ -397,14 +397,14 @@ void LeaderboardScreen::profile_buttons(Main& g, Canvas& canvas) {
     const std::string back = leaderboard.return_to_crew ? "BACK TO CREW"
                              : own                      ? "BACK / ESC"
                                                         : "BACK TO RANKING";
-    g.button(canvas, control(Id::back).rect, back, Main::CYAN);
+    g.kit.button(canvas, control(Id::back).rect, back, Main::CYAN);
     if (own) {
-        g.button(canvas, control(Id::skills).rect,
+        g.kit.button(canvas, control(Id::skills).rect,
                  std::string(control(Id::skills).label) + " / " +
                      std::to_string(PilotSkills::unused(*g.pilot)) + " FREE",
                  Main::CYAN);
     } else {
-        g.button(canvas, control(Id::refresh_profile).rect,
+        g.kit.button(canvas, control(Id::refresh_profile).rect,
                  leaderboard.busy ? "REFRESHING..." : control(Id::refresh_profile).label,
                  leaderboard.busy ? Main::MUTED : Main::CYAN);
     }
@@ -414,27 +414,27 @@ void LeaderboardScreen::crew_table(Main& g, Canvas& canvas) {
     const PublicCrews& crews = *g.public_crews;
     constexpr std::array<std::pair<std::string_view, double>, 4> HEADS{
         {{"#", 76}, {"CREW / SHARED FLEET", 130}, {"30-DAY IMPACT", 820}, {"PILOTS", 1040}}};
-    for (const auto& [head, x] : HEADS) g.txt(canvas, head, {x, 286}, 11, Main::MUTED);
+    for (const auto& [head, x] : HEADS) g.kit.txt(canvas, head, {x, 286}, 11, Main::MUTED);
     const Value* standings = crews.data.get("standings");
     const Value::Array empty;
     const Value::Array& rows = standings && standings->is_array() ? *standings->as_array() : empty;
-    if (rows.empty()) g.centered(canvas, "No crews published yet", 450, 18, Main::MUTED);
+    if (rows.empty()) g.kit.centered(canvas, "No crews published yet", 450, 18, Main::MUTED);
     for (std::size_t i = 0; i < std::min<std::size_t>(ROWS, rows.size()); ++i) {
         const Rect2 line = row_rect(static_cast<int>(i));
         const Value& row = rows[i];
         UiTheme::draw_panel(canvas, line, UiTheme::SURFACE, UiTheme::EDGE);
         const double y = line.y + line.h / 2 + 5;
-        g.txt(canvas, std::to_string(crews.page * Leaderboard::PAGE_ROWS + static_cast<int>(i) + 1), {76, y},
+        g.kit.txt(canvas, std::to_string(crews.page * Leaderboard::PAGE_ROWS + static_cast<int>(i) + 1), {76, y},
               14, Main::WHITE);
         // Crew names are drawn as typed.
         CommandUi::fit(g, canvas, "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
                        {130, y}, 650, 14, Main::CYAN, false);
-        g.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "score"))), {820, y}, 14,
+        g.kit.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "score"))), {820, y}, 14,
               Main::WHITE);
-        g.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "members"))), {1040, y}, 14,
+        g.kit.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "members"))), {1040, y}, 14,
               Main::WHITE);
     }
-    g.txt(canvas, formatted("PAGE %d / %lld CREWS", crews.page + 1, static_cast<long long>(crew_total(g))),
+    g.kit.txt(canvas, formatted("PAGE %d / %lld CREWS", crews.page + 1, static_cast<long long>(crew_total(g))),
           {615, 668}, 14, Main::WHITE);
 }
 
@@ -450,5 +450,5 @@ void LeaderboardScreen::draw_home(Main& g, Canvas& canvas) {
     RankBadge::draw(canvas, {HOME_TILE.x + 32, HOME_TILE.y + HOME_TILE.h / 2}, rank);
     CommandUi::fit(g, canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)],
                    {HOME_TILE.x + 64, HOME_TILE.y + 26}, HOME_TILE.w - 76, 16, edge);
-    g.txt(canvas, "LEADERBOARD [P]", {HOME_TILE.x + 64, HOME_TILE.y + 48}, 12, Main::MUTED);
+    g.kit.txt(canvas, "LEADERBOARD [P]", {HOME_TILE.x + 64, HOME_TILE.y + 48}, 12, Main::MUTED);
 }

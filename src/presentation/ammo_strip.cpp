@@ -19,7 +19,7 @@ void AmmoStrip::draw(Main& g, Canvas& canvas) {
         const Rect2 cell = Supplies::ammo_rect(static_cast<int>(index));
         Color color = Color::hex(Supplies::ammo_color(id));
         if (id != "lcb10" && supplies.ammo_stock(id) <= 0) color = color.darkened(0.6f);
-        g.panel(canvas, cell, Color::hex(id == current ? "12353a" : "07171f"), color);
+        g.kit.panel(canvas, cell, Color::hex(id == current ? "12353a" : "07171f"), color);
         CommandUi::fit(g, canvas, std::to_string(index + 1) + " " + std::string(Supplies::AMMO_SHORT[index]),
                        cell.position() + Vec2{4, 14}, 52, 10, color);
     }

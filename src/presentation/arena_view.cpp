@@ -74,7 +74,7 @@ void draw_edge_ticks(Canvas& canvas) {
 
 void draw_cover(Main& g, Canvas& canvas, const Rect2& wall) {
     canvas.draw_rect({wall.x + 6, wall.y + 9, wall.w, wall.h}, COVER_SHADOW);
-    g.panel(canvas, wall, COVER_FILL, COVER_EDGE);
+    g.kit.panel(canvas, wall, COVER_FILL, COVER_EDGE);
     canvas.draw_line({wall.x + 8, wall.y + 8}, {wall.x + wall.w - 8, wall.y + 8}, Main::MUTED.darkened(0.5f),
                      2);
     const Color stripe = Main::ORANGE.darkened(0.6f);
@@ -91,7 +91,7 @@ void draw_exit_door(Main& g, Canvas& canvas) {
     const Color door = open ? Main::CYAN : DOOR_SHUT;
     canvas.draw_rect({1198, 320, 12, 120}, door.darkened(0.3f));
     canvas.draw_line({1210, 320}, {1210, 440}, door, 4);
-    if (open) g.txt(canvas, "EXIT >", {1110, 389}, 18, Main::CYAN);
+    if (open) g.kit.txt(canvas, "EXIT >", {1110, 389}, 18, Main::CYAN);
 }
 
 // == Enemies ==
@@ -117,7 +117,7 @@ void draw_gunner(const Main& g, Canvas& canvas, Vec2 p, Color color) {
 }
 
 void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
-    g.panel(canvas, {p.x - 21, p.y - 21, 42, 42}, color.darkened(0.7f), color);
+    g.kit.panel(canvas, {p.x - 21, p.y - 21, 42, 42}, color.darkened(0.7f), color);
     canvas.draw_line(p - Vec2{10, 0}, p + Vec2{10, 0}, color, 5);
     if (enemy.windup <= 0) return;
     canvas.draw_line(p, p + enemy.locked_aim.normalized() * 180, CHARGE_AIM, 3);
@@ -146,7 +146,7 @@ void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color
     if (enemy.armor > 0) canvas.draw_ring(p, enemy.radius + 2, 12, ARMOR_RING, 3);
     if (g.gates->protected_enemy(enemy)) canvas.draw_ring(p, enemy.radius + 7, 40, GUARD_RING, 2);
     if (enemy.archetype >= 0 && damaged)
-        g.txt(canvas, EnemyRoster::display_name(enemy), p + Vec2{-35, -39}, 10, color);
+        g.kit.txt(canvas, EnemyRoster::display_name(enemy), p + Vec2{-35, -39}, 10, color);
 }
 
 void draw_enemy(Main& g, Canvas& canvas, const Enemy& enemy) {
@@ -163,7 +163,7 @@ void draw_bullet(const Main& g, Canvas& canvas, const Bullet& b) {
     const Color c = g.projectile_color(b);
     const Color s = g.projectile_style_color(b);
     if (b.critical) canvas.draw_ring(b.pos, b.radius + 2, 16, CRITICAL_RING, 1);
-    canvas.draw_circle(b.pos, b.radius + 5, s.with_alpha(static_cast<float>(0.12 * g.glow_option())));
+    canvas.draw_circle(b.pos, b.radius + 5, s.with_alpha(static_cast<float>(0.12 * g.kit.glow())));
     const Vec2 tail = b.pos - b.vel.normalized() * (b.friendly ? 14.0 : 5.0);
     if (g.styled_projectile(b)) canvas.draw_line(tail, b.pos, s, 5);
     canvas.draw_line(tail, b.pos, c, b.friendly ? 3 : 4);
@@ -250,7 +250,7 @@ void draw_crosshair(const Main& g, Canvas& canvas) {
 bool Main::native_touch_layout() const { return native_touch && native_touch->sample.enabled; }
 
 void Main::draw_arena(Canvas& canvas) {
-    panel(canvas, outer_frame(), ARENA_FILL, ARENA_EDGE);
+    kit.panel(canvas, outer_frame(), ARENA_FILL, ARENA_EDGE);
     space_backdrop->draw(canvas, ARENA, map_index());
     draw_edge_ticks(canvas);
     for (const Rect2& wall : world.walls) draw_cover(*this, canvas, wall);
@@ -259,7 +259,7 @@ void Main::draw_arena(Canvas& canvas) {
 }
 
 void Main::draw_sector_marker(Canvas& canvas) {
-    txt(canvas, "SECTOR", MARKER + Vec2{1, 20}, 11, CYAN.with_alpha(0.75f));
+    kit.txt(canvas, "SECTOR", MARKER + Vec2{1, 20}, 11, CYAN.with_alpha(0.75f));
     const std::string number = NumberFormat::ui(ScreenText::format("%02d", run.room));
     const double width = UiFont::width(canvas, number, MARKER_SIZE);
     const int size = width > MARKER_WIDTH
@@ -268,7 +268,7 @@ void Main::draw_sector_marker(Canvas& canvas) {
     canvas.draw_text(MARKER + Vec2{0, 66}, number, size, Color{0.95f, 0.99f, 1.0f, 0.74f}, 1,
                      Color{0.01f, 0.025f, 0.04f, 0.3f});
     const int map = ((map_index() % SpaceBackdrop::COUNT) + SpaceBackdrop::COUNT) % SpaceBackdrop::COUNT;
-    txt(canvas, "MAP " + std::string(SpaceBackdrop::NAMES[static_cast<std::size_t>(map)]),
+    kit.txt(canvas, "MAP " + std::string(SpaceBackdrop::NAMES[static_cast<std::size_t>(map)]),
         MARKER + Vec2{1, 89}, 14, MARKER_NAME.with_alpha(0.74f));
 }
 

@@ -73,7 +73,7 @@ void draw_boss_bars(Main& g, Canvas& canvas, const Enemy& boss, Vec2 corner, dou
         if (fill > 0)
             canvas.draw_rect({corner.x, y, fill, BAR_HEIGHT}, row == phase ? Main::ORANGE : BAR_WAITING);
     }
-    g.txt(canvas, BossArt::label(boss), {corner.x, corner.y + BAR_PITCH * bars + 17}, 11, Main::ORANGE);
+    g.kit.txt(canvas, BossArt::label(boss), {corner.x, corner.y + BAR_PITCH * bars + 17}, 11, Main::ORANGE);
 }
 
 Color body_color(const Enemy& boss, Color flash_color) {

@@ -10,7 +10,7 @@ void CommandUi::fit(Main& g, Canvas& canvas, std::string_view text, Vec2 p, doub
                     Color color, bool format_numbers) {
     const std::string line = format_numbers ? NumberFormat::ui(text) : std::string(text);
     const int fitted = fit_size(UiFont::width(canvas, line, size), size, width);
-    g.txt(canvas, line, p, fitted, color, false);
+    g.kit.txt(canvas, line, p, fitted, color, false);
 }
 
 int CommandUi::fit_size(double measured_width, int size, double width) {
@@ -18,7 +18,7 @@ int CommandUi::fit_size(double measured_width, int size, double width) {
 }
 
 void CommandUi::band(Main& g, Canvas& canvas, const Rect2& rect, std::string_view title) {
-    g.panel(canvas, rect, UiTheme::SURFACE, EDGE);
+    g.kit.panel(canvas, rect, UiTheme::SURFACE, EDGE);
     UiTheme::header_cap()->draw(canvas, {rect.x + 1, rect.y + 1, rect.w - 2, 28});
     fit(g, canvas, title, {rect.x + 14, rect.y + 21}, rect.w - 28, 14, UiTheme::SECONDARY);
 }

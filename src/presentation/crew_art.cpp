@@ -42,7 +42,7 @@ Vec2 vector(const Value& unit, std::string_view key) {
 void draw_rival_marks(Main& g, Canvas& canvas, const Enemy& rival, Vec2 p) {
     if (rival.cast > 0.0) {
         canvas.draw_ring(p, rival.radius + CHARGE_RING_BEYOND, RING_SEGMENTS, Main::ORANGE, 2);
-        g.txt(canvas, rival.attack_name + " / CHARGING", p + CHARGE_LABEL, 10, Main::ORANGE);
+        g.kit.txt(canvas, rival.attack_name + " / CHARGING", p + CHARGE_LABEL, 10, Main::ORANGE);
     }
     if (number_key(rival, "rival_guard") > 0.0)
         canvas.draw_ring(p, rival.radius + GUARD_RING_BEYOND, RING_SEGMENTS, Main::CYAN, 3);
@@ -65,7 +65,7 @@ void CrewArt::draw_units(Main& g, Canvas& canvas) {
         ShipArt::draw(canvas, p, aim.length_squared() > 0.0 ? aim : Vec2{1, 0}, UNIT_SCALE, wing, pilot.ship,
                       ShipArt::thrust(vector(unit, "velocity")));
         const bool retreating = unit.get("retreating") && unit.get("retreating")->as_bool();
-        g.txt(canvas, std::string(pilot.name) + (retreating ? " / REGROUP" : ""), p + UNIT_LABEL, 10,
+        g.kit.txt(canvas, std::string(pilot.name) + (retreating ? " / REGROUP" : ""), p + UNIT_LABEL, 10,
               retreating ? Main::ORANGE : wing);
         const Rect2 bar{p.x + UNIT_HULL_BAR.x, p.y + UNIT_HULL_BAR.y, UNIT_HULL_BAR.w, UNIT_HULL_BAR.h};
         canvas.draw_rect(bar, Color::hex(Crew::HULL_TRACK));
@@ -80,5 +80,5 @@ void CrewArt::draw_hostile(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, 
     const Vec2 facing = to_player.length_squared() > 0.0 ? to_player.normalized() : Vec2{1, 0};
     ShipArt::draw(canvas, p, facing, 1.0, color, text_key(enemy, "pilot_ship"),
                   ShipArt::thrust(enemy.velocity));
-    g.txt(canvas, text_key(enemy, "pilot_name"), p + NAME_PLATE, 10, color);
+    g.kit.txt(canvas, text_key(enemy, "pilot_name"), p + NAME_PLATE, 10, color);
 }

@@ -31,7 +31,7 @@ void draw_mine(Canvas& canvas, const Deployable& mine, Color c) {
 
 void draw_turret(Main& g, Canvas& canvas, const Deployable& turret, Color c) {
     const Vec2 half{TURRET_SIDE / 2, TURRET_SIDE / 2};
-    g.panel(canvas, {turret.pos - half, half * 2.0}, c.darkened(0.8f), c);
+    g.kit.panel(canvas, {turret.pos - half, half * 2.0}, c.darkened(0.8f), c);
     canvas.draw_line(turret.pos, turret.pos + turret.aim.normalized() * BARREL_LENGTH, c, 5);
     const double share = std::clamp(turret.life / FULL_ARC_LIFE, 0.0, 1.0);
     if (share > 0) canvas.draw_arc(turret.pos, LIFE_ARC_RADIUS, 0, FULL_TURN * share, 32, c, 1);
@@ -40,7 +40,7 @@ void draw_turret(Main& g, Canvas& canvas, const Deployable& turret, Color c) {
 
 void Main::draw_deployables(Canvas& canvas) {
     const Color c = Color::parse_hex(cosmetics->color()).value_or(CYAN);
-    const Color glow = c.with_alpha(static_cast<float>(GLOW_OPACITY * glow_option()));
+    const Color glow = c.with_alpha(static_cast<float>(GLOW_OPACITY * kit.glow()));
     for (const Deployable& deployable : world.deployables) {
         canvas.draw_circle(deployable.pos, GLOW_RADIUS, glow);
         if (deployable.kind == "turret")

@@ -92,24 +92,24 @@ void two_line_button(Main& g, Canvas& canvas, const Rect2& rect, const std::stri
     UiTheme::button_plate(canvas, rect, color, hover);
     const auto line = [&](const std::string& text, double y, int size, Color tint) {
         const double width = UiFont::width(canvas, text, size);
-        g.txt(canvas, text, {rect.x + (rect.w - width) / 2, y}, size, tint);
+        g.kit.txt(canvas, text, {rect.x + (rect.w - width) / 2, y}, size, tint);
     };
     line(top, rect.y + 21, 15, UiTheme::label_color(color, hover));
     line(bottom, rect.y + 39, 12, bottom_color);
 }
 
 void caption(Main& g, Canvas& canvas, const std::string& text, Vec2 p, int size, Color color) {
-    g.txt(canvas, text, p, size, color);
+    g.kit.txt(canvas, text, p, size, color);
 }
 
 // One line centred on `at`, the middle of its baseline.
 void centre_text(Main& g, Canvas& canvas, const std::string& text, Vec2 at, int size, Color color) {
-    g.txt(canvas, text, {at.x - UiFont::width(canvas, text, size) / 2, at.y}, size, color);
+    g.kit.txt(canvas, text, {at.x - UiFont::width(canvas, text, size) / 2, at.y}, size, color);
 }
 
 void boxed_value(Main& g, Canvas& canvas, const Rect2& rect, const std::string& title,
                  const std::string& value, Color color) {
-    g.panel(canvas, rect, BOX_FILL);
+    g.kit.panel(canvas, rect, BOX_FILL);
     caption(g, canvas, title, {rect.x + 10, rect.y + 16}, 10, Main::MUTED);
     CommandUi::fit(g, canvas, value, {rect.x + 10, rect.y + 36}, rect.w - 20, 17, color);
 }
@@ -188,7 +188,7 @@ std::string GateScreen::shortened(const std::string& text) {
 // == Drawing ==
 
 void GateScreen::draw(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas) {
-    g.centered(canvas, "GALAXY GATE ASSEMBLY", 70, 30, Main::WHITE);
+    g.kit.centered(canvas, "GALAXY GATE ASSEMBLY", 70, 30, Main::WHITE);
     caption(g, canvas, "< LB / PREVIOUS GATE", {60, 112}, 12, Main::MUTED);
     const std::string next = "RB / NEXT GATE >";
     caption(g, canvas, next, {1220 - UiFont::width(canvas, next, 12), 112}, 12, Main::MUTED);
@@ -199,13 +199,13 @@ void GateScreen::draw(Main& g, const GalaxyGates& gates, GatePortal& portal, Can
 }
 
 void GateScreen::draw_selection(Main& g, const GalaxyGates& gates, Canvas& canvas) {
-    g.panel(canvas, SELECTION_PANEL, PANEL_FILL);
+    g.kit.panel(canvas, SELECTION_PANEL, PANEL_FILL);
     caption(g, canvas, "GATE SELECTION", {60, 152}, 13, Main::MUTED);
     for (int tab = 0; tab < TABS; ++tab) {
         const GalaxyGates::Definition& definition = GalaxyGates::DEFINITIONS[tab];
         const Rect2 rect = tab_rect(tab);
         const bool chosen = tab == gates.selected;
-        g.button(canvas, {rect.x, rect.y, rect.w, 36}, gate_title(definition),
+        g.kit.button(canvas, {rect.x, rect.y, rect.w, 36}, gate_title(definition),
                  chosen ? gate_color(definition) : Main::MUTED);
         if (chosen) UiTheme::selected_mark(canvas, {rect.x, rect.y, rect.w, 36}, gate_color(definition));
         caption(g, canvas,
@@ -240,7 +240,7 @@ void GateScreen::draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, d
 void GateScreen::draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas) {
     const GalaxyGates::Definition& definition = shown(gates);
     const Color color = gate_color(definition);
-    g.panel(canvas, GATE_PANEL, PANEL_FILL);
+    g.kit.panel(canvas, GATE_PANEL, PANEL_FILL);
     caption(g, canvas, gate_title(definition), {312, 160}, 18, color);
     const std::string wins = ScreenText::format("TIMES COMPLETED / %lld",
                                                 static_cast<long long>(gates.progress[gates.selected].wins));
@@ -265,12 +265,12 @@ void GateScreen::draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal
                                    gates.stock_count(gates.selected)),
                 {580, 535}, 12, Main::MUTED);
     const std::string label = jump_label(gates);
-    g.button(canvas, JUMP, label, label == "PORTAL INCOMPLETE" ? Main::MUTED : color);
+    g.kit.button(canvas, JUMP, label, label == "PORTAL INCOMPLETE" ? Main::MUTED : color);
 }
 
 void GateScreen::draw_generator(Main& g, const GalaxyGates& gates, Canvas& canvas) {
     const Color color = gate_color(shown(gates));
-    g.panel(canvas, GENERATOR_PANEL, PANEL_FILL);
+    g.kit.panel(canvas, GENERATOR_PANEL, PANEL_FILL);
     caption(g, canvas, "GATE GENERATOR", {895, 160}, 16, color);
     boxed_value(g, canvas, {895, 170, 150, 44}, "VESK SHARDS",
                 ScreenText::format("%lld", static_cast<long long>(g.cosmetics->wallet)), GOLD);
@@ -308,7 +308,7 @@ void GateScreen::draw_rewards(Main& g, const GalaxyGates& gates, Canvas& canvas)
                   : ScreenText::format("%dx ALIEN STRENGTH / 10 WAVES", definition.factor),
             {895, 431}, 11, Main::MUTED);
     const Rect2 box{895, 442, 314, 40};
-    g.panel(canvas, box, BOX_FILL);
+    g.kit.panel(canvas, box, BOX_FILL);
     caption(g, canvas, "OVERHEALTH", {box.x + 10, box.y + 16}, 10, Main::MUTED);
     caption(g, canvas,
             ScreenText::format("+%d HP / 2x TOTAL CAP", static_cast<int>(std::lround(gates.bonus_health()))),
@@ -330,7 +330,7 @@ void GateScreen::draw_recent(Main& g, const GalaxyGates& gates, Canvas& canvas) 
 
 void GateScreen::draw_bottom(Main& g, const GalaxyGates& gates, Canvas& canvas) {
     const Control& back = Control::of(CONTROLS, Id::back);
-    g.button(canvas, back.rect, back.label, Main::CYAN);
+    g.kit.button(canvas, back.rect, back.label, Main::CYAN);
     caption(g, canvas, "Each type: four gates total / one active + three ready spares.", {300, 655}, 12,
             Main::MUTED);
     caption(g, canvas, "Odds: part 55% / x2 15% / x3 15% / x4 9.9% / +25 HP 5% / shards 0.1%", {300, 673}, 12,

@@ -110,8 +110,8 @@ void HangarEquipmentPage::inspection(Main& g, Canvas& canvas, const HangarEntry&
     const std::vector<std::string> lines =
         TextWrap::wrapped(canvas, detail, TEXT_WIDTH, DETAIL_SIZE, DETAIL_LINES);
     for (std::size_t j = 0; j < lines.size(); ++j)
-        g.txt(canvas, lines[j], {81, 330.0 + 18 * j}, DETAIL_SIZE, Main::WHITE);
-    g.txt(canvas,
+        g.kit.txt(canvas, lines[j], {81, 330.0 + 18 * j}, DETAIL_SIZE, Main::WHITE);
+    g.kit.txt(canvas,
           first_line(canvas,
                      CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, entry),
                      TEXT_WIDTH, DETAIL_SIZE),
@@ -123,7 +123,7 @@ void HangarEquipmentPage::loadout_rows(Main& g, Canvas& canvas) {
     for (const auto& [slot, free_piece] : Hangar::DEFAULT_LOADOUT) {
         const double y = 435 + 30 * row++;
         canvas.draw_line({81, y}, {438, y}, UiTheme::EDGE.with_alpha(0.5f));
-        g.txt(canvas, text_case::upper(slot), {81, y + 19}, 10, Main::MUTED);
+        g.kit.txt(canvas, text_case::upper(slot), {81, y + 19}, 10, Main::MUTED);
         CommandUi::fit(g, canvas, item_name(g.hangar->equipped_piece(slot)), {191, y + 19}, 245, 12,
                        Main::WHITE);
     }
@@ -139,12 +139,12 @@ void HangarEquipmentPage::equipment_card(Main& g, Canvas& canvas, int index, con
     CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15,
                    equipped ? UiTheme::ACCENT : UiTheme::TEXT);
     const std::string detail = CatalogueDetails::detail(entry);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           first_line(canvas, detail.substr(0, detail.find(CatalogueDetails::SEPARATOR)), CARD_TEXT_WIDTH,
                      CARD_TEXT_SIZE),
           corner + Vec2{61, 46}, CARD_TEXT_SIZE, Main::MUTED);
-    g.txt(canvas, text_case::upper(entry.slot) + " / LV " + std::to_string(entry.level),
+    g.kit.txt(canvas, text_case::upper(entry.slot) + " / LV " + std::to_string(entry.level),
           corner + Vec2{14, 84}, 11, Main::MUTED);
     const Color colour = equipped ? Main::CYAN : locked ? Main::MUTED : CommandUi::BLUE;
-    g.button(canvas, action_rect(index), action_label(g, entry), colour);
+    g.kit.button(canvas, action_rect(index), action_label(g, entry), colour);
 }

@@ -462,7 +462,7 @@ void HangarScreen::track_inspection(Main& g, const InputEvent& event) {
 void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
     frame(g, canvas);
     tabs(g, canvas);
-    g.txt(canvas, "Page " + std::to_string(g.hangar->sheet + 1) + " of " + std::to_string(page_count(g)),
+    g.kit.txt(canvas, "Page " + std::to_string(g.hangar->sheet + 1) + " of " + std::to_string(page_count(g)),
           {1090, 154}, 13, Main::MUTED);
     switch (page_of(g)) {
         case SHIPS:
@@ -472,7 +472,7 @@ void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
             HangarEquipmentPage::draw(g, canvas, equipment_inspection_index(g, focused));
             break;
         case MISSIONS:
-            g.txt(canvas, "Repeatable contracts / Claim All covers every category", {65, 130}, 15,
+            g.kit.txt(canvas, "Repeatable contracts / Claim All covers every category", {65, 130}, 15,
                   Main::MUTED);
             claim_all_button(g, canvas);
             MissionPage::draw(g, canvas);
@@ -489,14 +489,14 @@ void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
 }
 
 void HangarScreen::frame(Main& g, Canvas& canvas) {
-    g.panel(canvas, FRAME, UiTheme::SURFACE, CommandUi::EDGE);
+    g.kit.panel(canvas, FRAME, UiTheme::SURFACE, CommandUi::EDGE);
     UiTheme::header_cap()->draw(canvas, {FRAME.x + 1, FRAME.y + 1, FRAME.w - 2, 52});
-    g.txt(canvas, on_page(g, MISSIONS) ? MISSIONS_TITLE : TITLE, {65, 68}, 26, Main::CYAN);
+    g.kit.txt(canvas, on_page(g, MISSIONS) ? MISSIONS_TITLE : TITLE, {65, 68}, 26, Main::CYAN);
     const std::string purse = std::to_string(g.cosmetics->wallet) + " SHARDS / EQUIPMENT LEVEL " +
                               std::to_string(g.cosmetics->highest_level);
     const int size = 16;
     const double width = UiFont::width(canvas, purse, size);
-    g.txt(canvas, purse, {FRAME.x + FRAME.w - 24 - width, 66}, size, profile_color(g));
+    g.kit.txt(canvas, purse, {FRAME.x + FRAME.w - 24 - width, 66}, size, profile_color(g));
 }
 
 void HangarScreen::tabs(Main& g, Canvas& canvas) {
@@ -504,7 +504,7 @@ void HangarScreen::tabs(Main& g, Canvas& canvas) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Rect2 rect = tab_rect(static_cast<int>(i));
         const bool current = shown[i] == page_of(g);
-        g.button(canvas, rect, TAB_LABELS[i], current ? UiTheme::ACCENT : Main::MUTED);
+        g.kit.button(canvas, rect, TAB_LABELS[i], current ? UiTheme::ACCENT : Main::MUTED);
         if (current) UiTheme::selected_mark(canvas, rect, UiTheme::ACCENT);
     }
 }
@@ -531,11 +531,11 @@ void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEnt
     CommandUi::fit(g, canvas, ship.name, corner + Vec2{15, 30}, 190, 19,
                    selected ? UiTheme::ACCENT : Main::WHITE);
     HangarIcons::draw_icon(canvas, corner + Vec2{238, 44}, ship, SHIP_ICON_SIZE);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           "HULL " + std::to_string(std::lround(ship.hp)) + " / SHIELD " +
               std::to_string(std::lround(ship.shield)),
           corner + Vec2{15, 58}, 13, UiTheme::SECONDARY);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           "SPEED " + std::to_string(std::lround(ship.speed * 100)) + "% / DAMAGE " +
               std::to_string(std::lround(ship.damage * 100)) + "%",
           corner + Vec2{15, 78}, 13, UiTheme::SECONDARY);
@@ -543,20 +543,20 @@ void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEnt
         canvas, CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, ship),
         COMPARISON_WIDTH, 12, 2);
     for (std::size_t j = 0; j < lines.size(); ++j)
-        g.txt(canvas, lines[j], corner + Vec2{15, 102.0 + 16 * j}, 12, Main::MUTED);
+        g.kit.txt(canvas, lines[j], corner + Vec2{15, 102.0 + 16 * j}, 12, Main::MUTED);
     const bool owned = g.hangar->owns(ship.id) || ship.price == 0;
     const std::string label =
         selected ? "EQUIPPED"
         : owned  ? "EQUIP / OWNED"
                  : "LEVEL " + std::to_string(ship.level) + " / " + std::to_string(ship.price) + " SHARDS";
     const bool reached = g.cosmetics->highest_level >= ship.level;
-    g.button(canvas, action_rect(SHIPS, index), label, reached ? UiTheme::ACCENT : Main::MUTED);
+    g.kit.button(canvas, action_rect(SHIPS, index), label, reached ? UiTheme::ACCENT : Main::MUTED);
 }
 
 void HangarScreen::footer(Main& g, Canvas& canvas) {
     for (const Id id : {Id::back, Id::previous, Id::next}) {
         const Control& control = Control::of(CONTROLS, id);
-        if (control.present(g)) g.button(canvas, control.rect, control.label);
+        if (control.present(g)) g.kit.button(canvas, control.rect, control.label);
     }
 }
 

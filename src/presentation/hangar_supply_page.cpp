@@ -48,7 +48,7 @@ std::string with_number(std::string_view text, std::int64_t number) {
 void HangarSupplyPage::draw(Main& g, Canvas& canvas) {
     const bool pets = g.hangar->page == HangarScreen::PETS;
     if (pets)
-        g.txt(canvas, PETS_HEADING, {65, 185}, 16, Color::hex(HangarIcons::PET_COLOR));
+        g.kit.txt(canvas, PETS_HEADING, {65, 185}, 16, Color::hex(HangarIcons::PET_COLOR));
     else
         filters(g, canvas);
     for (int i = 0; i < HangarScreen::sheet_size(g); ++i)
@@ -58,7 +58,7 @@ void HangarSupplyPage::draw(Main& g, Canvas& canvas) {
 void HangarSupplyPage::filters(Main& g, Canvas& canvas) {
     for (std::size_t i = 0; i < Supplies::FILTERS.size(); ++i) {
         const auto& [id, label] = Supplies::FILTERS[i];
-        g.button(canvas, HangarScreen::supply_filter_rect(static_cast<int>(i)), label,
+        g.kit.button(canvas, HangarScreen::supply_filter_rect(static_cast<int>(i)), label,
                  g.supplies->filter == id ? Main::CYAN : Main::MUTED);
     }
 }
@@ -102,22 +102,22 @@ void HangarSupplyPage::supply_card(Main& g, Canvas& canvas, int index, const Sup
     const int name_size = std::max(
         9, std::min(
                19, static_cast<int>(19 * NAME_WIDTH / std::max(1.0, UiFont::width(canvas, entry.name, 19)))));
-    g.txt(canvas, entry.name, corner + Vec2{15, 28}, name_size, color);
+    g.kit.txt(canvas, entry.name, corner + Vec2{15, 28}, name_size, color);
     HangarIcons::draw_supply_icon(canvas, corner + Vec2{249, 24}, entry, ICON_SCALE);
     const std::vector<std::string> lines =
         TextWrap::wrapped(canvas, CatalogueDetails::detail(entry), TEXT_WIDTH, 14, pet ? 3 : 2);
     for (std::size_t j = 0; j < lines.size(); ++j)
-        g.txt(canvas, lines[j], corner + Vec2{15, 57 + LINE_STEP * static_cast<double>(j)}, 14, Main::WHITE);
+        g.kit.txt(canvas, lines[j], corner + Vec2{15, 57 + LINE_STEP * static_cast<double>(j)}, 14, Main::WHITE);
     const bool pack = shows_pack(g, entry);
     const double width = pack ? BESIDE_PACK_WIDTH : TEXT_WIDTH;
     const auto one_line = [&](const std::string& text) {
         const std::vector<std::string> fitted = TextWrap::wrapped(canvas, text, width, 12, 1);
         return fitted.empty() ? std::string() : fitted.front();
     };
-    g.txt(canvas, one_line(information(g, entry)), corner + Vec2{15, pet ? 112.0 : 100.0}, 12, color);
-    g.txt(canvas, one_line(price(g, entry)), corner + Vec2{15, 126}, 12, Main::MUTED);
+    g.kit.txt(canvas, one_line(information(g, entry)), corner + Vec2{15, pet ? 112.0 : 100.0}, 12, color);
+    g.kit.txt(canvas, one_line(price(g, entry)), corner + Vec2{15, 126}, 12, Main::MUTED);
     const bool reached = g.cosmetics->highest_level >= entry.level;
-    g.button(canvas, HangarScreen::action_rect(page, index), action_label(g, entry),
+    g.kit.button(canvas, HangarScreen::action_rect(page, index), action_label(g, entry),
              reached ? color : Main::MUTED);
-    if (pack) g.button(canvas, HangarScreen::pack_rect(page, index), "BUY PACK", color);
+    if (pack) g.kit.button(canvas, HangarScreen::pack_rect(page, index), "BUY PACK", color);
 }

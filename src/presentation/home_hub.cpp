@@ -316,14 +316,14 @@ void HomeHub::home(Main& g, Canvas& canvas) {
 }
 
 void HomeHub::top_bar(Main& g, Canvas& canvas) {
-    g.panel(canvas, {14, 6, 1252, 49}, TOP_BAR_FILL, CommandUi::EDGE);
+    g.kit.panel(canvas, {14, 6, 1252, 49}, TOP_BAR_FILL, CommandUi::EDGE);
     const auto first = static_cast<std::size_t>(Id::hangar), last = static_cast<std::size_t>(Id::profile);
     for (const Control& button : std::span(CONTROLS).subspan(first, last - first + 1))
-        g.button(canvas, button.rect, button.label, CommandUi::BLUE);
+        g.kit.button(canvas, button.rect, button.label, CommandUi::BLUE);
 }
 
 void HomeHub::status_strip(Main& g, Canvas& canvas) {
-    g.panel(canvas, {14, 61, 1252, 31}, STRIP_FILL, CommandUi::EDGE);
+    g.kit.panel(canvas, {14, 61, 1252, 31}, STRIP_FILL, CommandUi::EDGE);
     CommandUi::fit(g, canvas, std::string("VESK KORVEX v") + Main::BUILD_VERSION, {26, 82}, 340, 12,
                    UiTheme::SECONDARY, false);
     // The name stays as typed, so the level is grouped here and the line is not formatted.
@@ -340,7 +340,7 @@ void HomeHub::status_strip(Main& g, Canvas& canvas) {
 void HomeHub::mission_feed(Main& g, Canvas& canvas) {
     CommandUi::band(g, canvas, {24, 120, 250, 288}, "MISSION FEED");
     const std::int64_t ready = g.hangar->claim_summary().count;
-    g.txt(canvas, std::to_string(ready) + " REWARDS READY", {38, 171}, 14,
+    g.kit.txt(canvas, std::to_string(ready) + " REWARDS READY", {38, 171}, 14,
           ready > 0 ? CLAIM_GREEN : Main::MUTED);
     const std::vector<int> missions = feed_missions(g);
     for (int row = 0; row < FEED_ROWS; ++row)
@@ -362,7 +362,7 @@ void HomeHub::feed_row(Main& g, Canvas& canvas, int row, int mission) {
     canvas.draw_rect({38, y + 12, 220, 3}, UiTheme::EDGE);
     const double share = static_cast<double>(progress) / static_cast<double>(entry.goal);
     if (share > 0) canvas.draw_rect({38, y + 12, 220 * share, 3}, Main::CYAN);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           std::to_string(progress) + " / " + std::to_string(entry.goal) + "   +" +
               std::to_string(entry.reward) + " shards",
           {38, y + 33}, 11, Main::MUTED);
@@ -393,12 +393,12 @@ void HomeHub::play_header(Main& g, Canvas& canvas) {
     const Vec2 p = header.rect.position() + Vec2{10, 21};
     const Color glow = Main::CYAN.with_alpha(static_cast<float>(0.12 + 0.2 * pulse));
     for (const int width : {8, 5, 2}) canvas.draw_text(p, header.label, 22, CLEAR, width, glow);
-    g.txt(canvas, header.label, p, 22, Main::WHITE);
+    g.kit.txt(canvas, header.label, p, 22, Main::WHITE);
 }
 
 void HomeHub::difficulty_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label,
                                 bool selected, Color color) {
-    g.button(canvas, rect, (selected ? "[X] " : "SELECT ") + std::string(label), color);
+    g.kit.button(canvas, rect, (selected ? "[X] " : "SELECT ") + std::string(label), color);
     if (!selected) return;
     UiTheme::variant(color.with_alpha(0.14f), CLEAR, 7, 0, false)->draw(canvas, rect.grown(-2));
     canvas.draw_line({rect.x + 12, rect.y + rect.h - 3}, {rect.x + rect.w - 12, rect.y + rect.h - 3}, color,
@@ -411,14 +411,14 @@ double HomeHub::claim_pulse(double time) {
 
 void HomeHub::claim_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, bool ready) {
     if (!ready) {
-        g.button(canvas, rect, label, Main::MUTED);
+        g.kit.button(canvas, rect, label, Main::MUTED);
         return;
     }
     const double breath = claim_pulse(g.clock_time);
     const Color ring = CLAIM_GREEN.with_alpha(static_cast<float>(0.05 + 0.2 * breath));
     for (const double grow : {4.0, 2.0})
         UiTheme::variant(CLEAR, ring, 12, 0, false)->draw(canvas, rect.grown(grow));
-    g.button(canvas, rect, label, CLAIM_GREEN.lightened(static_cast<float>(0.3 * breath)));
+    g.kit.button(canvas, rect, label, CLAIM_GREEN.lightened(static_cast<float>(0.3 * breath)));
 }
 
 void HomeHub::save_status(Main& g, Canvas& canvas, Vec2 point, double width) {
@@ -432,7 +432,7 @@ void HomeHub::star_chart(Main& g, Canvas& canvas) {
     const std::string_view map = SpaceBackdrop::NAMES[static_cast<std::size_t>(g.star_map->selected)];
     CommandUi::band(g, canvas, {24, 430, 250, 198}, "STAR CHART / " + std::string(map));
     const Rect2& chart = rect(Id::chart);
-    g.panel(canvas, chart, CHART_FILL, CommandUi::EDGE);
+    g.kit.panel(canvas, chart, CHART_FILL, CommandUi::EDGE);
     for (int i = 1; i <= 3; ++i) {
         const double x = chart.x + chart.w * i / 4, y = chart.y + chart.h * i / 4;
         canvas.draw_line({x, chart.y}, {x, chart.y + chart.h}, CHART_GRID);
@@ -440,14 +440,14 @@ void HomeHub::star_chart(Main& g, Canvas& canvas) {
     }
     StarChart::draw_chart(g, canvas, chart.grown(-5), true);
     const std::size_t saved = g.run_save->banked.size();
-    g.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
+    g.kit.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
           saved > 0 ? Main::CYAN : Main::MUTED);
 }
 
 void HomeHub::flight_deck(Main& g, Canvas& canvas) {
-    g.panel(canvas, {304, 120, 610, 290}, DECK_FILL, DECK_BORDER);
-    g.txt(canvas, "VESK KORVEX", {324, 153}, 31, Main::WHITE);
-    g.txt(canvas, "FLIGHT DECK / READY TO DEPLOY", {326, 178}, 11, UiTheme::SECONDARY);
+    g.kit.panel(canvas, {304, 120, 610, 290}, DECK_FILL, DECK_BORDER);
+    g.kit.txt(canvas, "VESK KORVEX", {324, 153}, 31, Main::WHITE);
+    g.kit.txt(canvas, "FLIGHT DECK / READY TO DEPLOY", {326, 178}, 11, UiTheme::SECONDARY);
     ship_display(g, canvas);
     ship_plates(g, canvas);
     const HangarEntry* ship = selected_ship(g);
@@ -473,18 +473,18 @@ void HomeHub::ship_display(Main& g, Canvas& canvas) {
 
 void HomeHub::ship_plates(Main& g, Canvas& canvas) {
     const HangarEntry* ship = selected_ship(g);
-    g.panel(canvas, {324, 228, 132, 146}, UiTheme::RAISED, UiTheme::EDGE);
-    g.txt(canvas, "SHIP SYSTEMS", {337, 249}, 10, UiTheme::SECONDARY);
-    g.txt(canvas, "HULL", {337, 276}, 10, Main::MUTED);
-    g.txt(canvas, whole(ship->hp), {337, 298}, 22, Main::WHITE);
-    g.txt(canvas, "SHIELD", {337, 325}, 10, Main::MUTED);
-    g.txt(canvas, whole(ship->shield), {337, 348}, 22, Main::CYAN);
+    g.kit.panel(canvas, {324, 228, 132, 146}, UiTheme::RAISED, UiTheme::EDGE);
+    g.kit.txt(canvas, "SHIP SYSTEMS", {337, 249}, 10, UiTheme::SECONDARY);
+    g.kit.txt(canvas, "HULL", {337, 276}, 10, Main::MUTED);
+    g.kit.txt(canvas, whole(ship->hp), {337, 298}, 22, Main::WHITE);
+    g.kit.txt(canvas, "SHIELD", {337, 325}, 10, Main::MUTED);
+    g.kit.txt(canvas, whole(ship->shield), {337, 348}, 22, Main::CYAN);
 
-    g.panel(canvas, {758, 228, 138, 146}, UiTheme::RAISED, UiTheme::EDGE);
-    g.txt(canvas, "FITTED RIG", {771, 249}, 10, UiTheme::SECONDARY);
-    g.txt(canvas, "WEAPON", {771, 276}, 10, Main::MUTED);
+    g.kit.panel(canvas, {758, 228, 138, 146}, UiTheme::RAISED, UiTheme::EDGE);
+    g.kit.txt(canvas, "FITTED RIG", {771, 249}, 10, UiTheme::SECONDARY);
+    g.kit.txt(canvas, "WEAPON", {771, 276}, 10, Main::MUTED);
     CommandUi::fit(g, canvas, equipped_name(g, "laser"), {771, 298}, 112, 12, Main::WHITE);
-    g.txt(canvas, "CLASS", {771, 325}, 10, Main::MUTED);
+    g.kit.txt(canvas, "CLASS", {771, 325}, 10, Main::MUTED);
     CommandUi::fit(g, canvas, class_name(g), {771, 348}, 112, 12, Main::CYAN);
 }
 
@@ -493,7 +493,7 @@ void HomeHub::ship_plates(Main& g, Canvas& canvas) {
 void HomeHub::launch_band(Main& g, Canvas& canvas) {
     CommandUi::band(g, canvas, {304, 420, 610, 216}, "");
     play_header(g, canvas);
-    g.txt(canvas, control(Id::difficulty).label, {756, 441}, 12, UiTheme::SECONDARY);
+    g.kit.txt(canvas, control(Id::difficulty).label, {756, 441}, 12, UiTheme::SECONDARY);
     const Control& normal = control(Id::normal);
     const Control& nightmare = control(Id::nightmare);
     difficulty_button(g, canvas, normal.rect, normal.label, g.selected_difficulty == "normal", Main::CYAN);
@@ -505,22 +505,22 @@ void HomeHub::launch_band(Main& g, Canvas& canvas) {
     const Control& coop = control(Id::coop);
     const Control& gates = control(Id::gates);
     const Control& fresh = control(Id::new_endless);
-    g.home_action(canvas, six.rect, six.label, difficulty + " / final boss");
-    g.home_action(canvas, coop.rect, coop.label, difficulty + " / Team PvE");
-    g.home_action(canvas, gates.rect, gates.label, "Alpha / Beta / Gamma / Delta", GATES_VIOLET);
-    if (fresh.present(g)) g.button(canvas, fresh.rect, fresh.label, Main::ORANGE);
+    g.kit.home_action(canvas, six.rect, six.label, difficulty + " / final boss");
+    g.kit.home_action(canvas, coop.rect, coop.label, difficulty + " / Team PvE");
+    g.kit.home_action(canvas, gates.rect, gates.label, "Alpha / Beta / Gamma / Delta", GATES_VIOLET);
+    if (fresh.present(g)) g.kit.button(canvas, fresh.rect, fresh.label, Main::ORANGE);
 }
 
 // Only the Resume card lights up under the pointer; a fresh Play card stays a flat plate.
 void HomeHub::play_card(Main& g, Canvas& canvas) {
     const Rect2& card = rect(Id::play_card);
     if (g.home_resume_selected()) {
-        g.home_action(canvas, card, g.home_run_title(), g.home_run_detail());
+        g.kit.home_action(canvas, card, g.home_run_title(), g.home_run_detail());
         return;
     }
-    g.panel(canvas, card, Main::CYAN, Main::WHITE);
+    g.kit.panel(canvas, card, Main::CYAN, Main::WHITE);
     CommandUi::fit(g, canvas, g.home_run_title(), card.position() + Vec2{16, 28}, 238, 22, Main::INK);
-    g.txt(canvas, g.home_run_detail(), card.position() + Vec2{16, 47}, 12, Main::INK);
+    g.kit.txt(canvas, g.home_run_detail(), card.position() + Vec2{16, 47}, 12, Main::INK);
 }
 
 // == Right column, footer and notice ==
@@ -530,14 +530,14 @@ void HomeHub::right_column(Main& g, Canvas& canvas) {
     if (g.public_crews)
         CommandUi::fit(g, canvas, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
     const Control& choice = control(Id::class_choice);
-    g.button(canvas, choice.rect, std::string(choice.label) + " / " + upper(class_name(g)) + " [L]",
+    g.kit.button(canvas, choice.rect, std::string(choice.label) + " / " + upper(class_name(g)) + " [L]",
              CommandUi::BLUE);
     models(g, canvas);
     CommandUi::band(g, canvas, {944, 452, 312, 172}, "PILOT IDENTITY");
     CommandUi::fit(g, canvas, g.cosmetics->username, {960, 512}, 278, 24, Main::WHITE, false);
-    g.txt(canvas, "Name shown in co-op, Duel + rankings", {960, 540}, 12, Main::MUTED);
+    g.kit.txt(canvas, "Name shown in co-op, Duel + rankings", {960, 540}, 12, Main::MUTED);
     const Control& name = control(Id::name);
-    g.button(canvas, name.rect, name.label, CommandUi::BLUE);
+    g.kit.button(canvas, name.rect, name.label, CommandUi::BLUE);
 }
 
 void HomeHub::models(Main& g, Canvas& canvas) {
@@ -555,7 +555,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
         const Rect2& tile = tile_of(i);
         const bool selected = g.cosmetics->model_id == model.id;
         const bool locked = !g.cosmetics->model_unlocked(model.id);
-        g.panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK,
+        g.kit.panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK,
                 selected ? Main::CYAN : TILE_EDGE);
         const Color body = locked ? LOCKED_BODY : selected ? Main::CYAN : Main::MUTED;
         g.draw_model_body(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
@@ -566,7 +566,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
             canvas.draw_rect({lock.x - 4, lock.y, 8, 6}, Main::ORANGE);
         }
         const double width = canvas.measure_text(model.name, 11).x;
-        g.txt(canvas, model.name, {tile.x + (tile.w - width) / 2, tile.y + 49}, 11,
+        g.kit.txt(canvas, model.name, {tile.x + (tile.w - width) / 2, tile.y + 49}, 11,
               selected ? Main::WHITE : Main::MUTED);
     }
 }
@@ -577,13 +577,13 @@ void HomeHub::footer(Main& g, Canvas& canvas) {
     save_status(g, canvas, {612, 652}, 300);
     if (g.music) CommandUi::fit(g, canvas, g.music->label(), {612, 666}, 300, 10, Main::MUTED);
     const Control& update = control(Id::update);
-    if (update.present(g)) g.button(canvas, update.rect, update.label);
+    if (update.present(g)) g.kit.button(canvas, update.rect, update.label);
 }
 
 void HomeHub::profile_notice(Main& g, Canvas& canvas) {
     const std::string& notice = g.cosmetics->notice();
     if (notice.empty()) return;
-    g.panel(canvas, {304, 184, 610, 32}, NOTICE_FILL, CommandUi::EDGE);
+    g.kit.panel(canvas, {304, 184, 610, 32}, NOTICE_FILL, CommandUi::EDGE);
     CommandUi::fit(g, canvas, notice, {316, 206}, 586, 13,
                    Main::CYAN.with_alpha(static_cast<float>(g.cosmetics->notice_alpha())));
 }

@@ -79,7 +79,7 @@ void draw_level_clear_buttons(Main& g, Canvas& canvas) {
         const Hud::Control& button = Hud::control(id);
         std::string_view label = button.label;
         if (row_open) label = label.substr(0, label.find(" ["));
-        g.button(canvas, button.rect, label);
+        g.kit.button(canvas, button.rect, label);
     }
     if (!g.prefs || (!row_open && g.prefs->pad_readings().connected().empty())) return;
     CommandUi::fit(g, canvas, g.prefs->run_actions.run_action_hint(*g.prefs),
@@ -97,18 +97,18 @@ void draw_banner(Main& g, Canvas& canvas) {
     const double w = std::min(BANNER_MAX_WIDTH, UiFont::width(canvas, text, 18));
     const double top = g.native_touch_layout() ? 260 : g.room_cleared() ? Hud::CLEAR_RECAP.y : 585;
     const double left = (Main::W - w) / 2;
-    g.panel(canvas, {left - 20, top, w + 40, 37}, BANNER_FILL, Main::CYAN.darkened(0.55f));
+    g.kit.panel(canvas, {left - 20, top, w + 40, 37}, BANNER_FILL, Main::CYAN.darkened(0.55f));
     CommandUi::fit(g, canvas, text, {left, top + 25}, w, 18, Main::CYAN, false);
 }
 
 void draw_footer_hints(Main& g, Canvas& canvas) {
     if (g.native_touch_layout()) return;
     if (g.cosmetics->run_at_risk > 0)
-        g.txt(canvas,
+        g.kit.txt(canvas,
               ScreenText::format("SECTOR SHARDS / %lld UNSECURED / BANK AFTER CLEAR",
                                  static_cast<long long>(g.cosmetics->run_at_risk)),
               {70, 711}, 10, Main::MUTED);
-    g.txt(canvas, "ESC / SETTINGS", {1090, 711}, 10, Main::MUTED);
+    g.kit.txt(canvas, "ESC / SETTINGS", {1090, 711}, 10, Main::MUTED);
 }
 }  // namespace
 
@@ -167,8 +167,8 @@ void Hud::panels(Main& g, Canvas& canvas, double ability_time, double dash_time)
 }
 
 void Hud::top_bar(Main& g, Canvas& canvas) {
-    g.panel(canvas, TOP_BAR, BAR_FILL, EDGE);
-    g.txt(canvas, g.nightmare() ? "VESK KORVEX / NIGHTMARE" : "VESK KORVEX", {75, 31}, 15, Main::CYAN);
+    g.kit.panel(canvas, TOP_BAR, BAR_FILL, EDGE);
+    g.kit.txt(canvas, g.nightmare() ? "VESK KORVEX / NIGHTMARE" : "VESK KORVEX", {75, 31}, 15, Main::CYAN);
     const std::string sector =
         g.gates->active()
             ? ScreenText::format("%s / WAVE %d / %d LIVES", std::string(g.gates->current().name).c_str(),
@@ -182,7 +182,7 @@ void Hud::top_bar(Main& g, Canvas& canvas) {
     canvas.draw_rect({790, 35, 265, 3}, UiTheme::EDGE);
     const double share = std::clamp(static_cast<double>(g.run.xp) / needed, 0.0, 1.0);
     if (share > 0) canvas.draw_rect({790, 35, 265 * share, 3}, Main::CYAN);
-    g.txt(canvas, ScreenText::clock(g.run.elapsed), {1135, 31}, 17, Main::WHITE);
+    g.kit.txt(canvas, ScreenText::clock(g.run.elapsed), {1135, 31}, 17, Main::WHITE);
 }
 
 void Hud::ship_lines(Main& g, Canvas& canvas) {
@@ -198,7 +198,7 @@ void Hud::ship_lines(Main& g, Canvas& canvas) {
 }
 
 void Hud::hull_panel(Main& g, Canvas& canvas) {
-    g.panel(canvas, HULL_PANEL, HULL_FILL, EDGE);
+    g.kit.panel(canvas, HULL_PANEL, HULL_FILL, EDGE);
     hull_row(g, canvas, 0, g.ship.hull, g.ship.max_hull, g.gates->bonus_health());
     hull_row(g, canvas, 1, g.ship.shield, g.ship.max_shield, 0);
 }
@@ -206,12 +206,12 @@ void Hud::hull_panel(Main& g, Canvas& canvas) {
 void Hud::hull_row(Main& g, Canvas& canvas, int row, double amount, double maximum, double bonus) {
     const bool hull = row == 0;
     const double y = 59 + 22 * row;
-    g.txt(canvas, hull ? "HULL" : "SHIELD", {457, y + 8}, 10, Main::MUTED);
+    g.kit.txt(canvas, hull ? "HULL" : "SHIELD", {457, y + 8}, 10, Main::MUTED);
     const double limit = std::max(1.0, maximum);
     UiTheme::meter(canvas, {510, y - 2, 162, hull ? 13.0 : 10.0}, amount / limit, hull ? Main::CYAN : BLUE);
     if (!hull) {
         const std::string status = TacticalFeedback::shield_status(g);
-        if (!status.empty()) g.txt(canvas, status, {516, 101}, 9, BLUE);
+        if (!status.empty()) g.kit.txt(canvas, status, {516, 101}, 9, BLUE);
     }
     if (bonus > 0) {
         canvas.draw_rect({510, y - 2, 162 * std::clamp(bonus / limit, 0.0, 1.0), 4}, BONUS);
@@ -233,23 +233,23 @@ void Hud::wave_lines(Main& g, Canvas& canvas) {
                                       static_cast<int>(g.world.enemies.size())),
                    {790, 65}, 232, 13, Main::WHITE);
     if (g.run.stalker_wave_timer >= 0) {
-        g.txt(canvas,
+        g.kit.txt(canvas,
               ScreenText::format("NEXT WAVE / %02dS", static_cast<int>(std::ceil(g.run.stalker_wave_timer))),
               {790, 87}, 12, Main::ORANGE);
     } else if (!g.world.wave_spawn_queue.empty()) {
-        g.txt(canvas,
+        g.kit.txt(canvas,
               ScreenText::format("REINFORCEMENTS / %02d QUEUED",
                                  static_cast<int>(g.world.wave_spawn_queue.size())),
               {790, 87}, 12, Main::ORANGE);
     } else {
-        g.txt(canvas, ScreenText::format("MISSIONS / %d READY", MissionBoard::ready_count(*g.hangar)),
+        g.kit.txt(canvas, ScreenText::format("MISSIONS / %d READY", MissionBoard::ready_count(*g.hangar)),
               {790, 87}, 11, Main::MUTED);
     }
 }
 
 // The co-op link's quality covers the status line.
 void Hud::coop_link(Main& g, Canvas& canvas) {
-    g.panel(canvas, COOP_LINK_PANEL, BAR_FILL, BAR_FILL);
+    g.kit.panel(canvas, COOP_LINK_PANEL, BAR_FILL, BAR_FILL);
     ConnectionStatsView::draw(*g.duel, canvas, {790, 88}, 9, true);
 }
 
@@ -270,7 +270,7 @@ std::string Hud::rocket_line(const Main& g) {
 
 void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
-        g.panel(canvas, rect, FOOTER_FILL, EDGE);
+        g.kit.panel(canvas, rect, FOOTER_FILL, EDGE);
     AmmoStrip::draw(g, canvas);
     CommandUi::fit(g, canvas, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
@@ -286,7 +286,7 @@ void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double das
     CommandUi::fit(g, canvas, text_case::upper(g.run.run_ability), {842, 670}, 91, 10, Main::MUTED);
     UiTheme::meter(canvas, {944, 659, 155, 12}, readiness(ability_time, g.ship.pulse_cooldown), ABILITY);
     CommandUi::fit(g, canvas, cooldown_text(ability_time), {1111, 670}, 89, 10, ABILITY);
-    g.txt(canvas, "DASH", {842, 688}, 10, Main::MUTED);
+    g.kit.txt(canvas, "DASH", {842, 688}, 10, Main::MUTED);
     UiTheme::meter(canvas, {944, 678, 155, 12}, readiness(dash_time, g.ship.dash_cooldown), Main::CYAN);
     CommandUi::fit(g, canvas, cooldown_text(dash_time), {1111, 688}, 89, 10, Main::CYAN);
     HomeHub::save_status(g, canvas, {600, 711}, 370);
@@ -295,7 +295,7 @@ void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double das
 // == Minimap ==
 
 void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
-    g.panel(canvas, rect, MINIMAP_FILL, EDGE);
+    g.kit.panel(canvas, rect, MINIMAP_FILL, EDGE);
     for (int i = 1; i <= 3; ++i) {
         const double x = rect.x + rect.w * i / 4, y = rect.y + rect.h * i / 4;
         canvas.draw_line({x, rect.y}, {x, rect.y + rect.h}, MINIMAP_GRID, 1);
@@ -337,7 +337,7 @@ void Hud::saved_upgrades(Main& g, Canvas& canvas) {
     if (g.upgrades_available())
         upgrade_beacon(canvas, rect, g.clock_time);
     else if (guest)
-        g.panel(canvas, rect, GUEST_PLATE, Main::CYAN);
+        g.kit.panel(canvas, rect, GUEST_PLATE, Main::CYAN);
     CommandUi::fit(g, canvas, saved_count_text(g.run.pending_upgrades), {rect.x + 9, rect.y + 25}, 158, 14,
                    Main::WHITE);
     const std::string hint =

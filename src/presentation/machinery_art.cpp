@@ -42,7 +42,7 @@ void draw_gate(Main& g, Canvas& canvas, const ArenaMover& gate) {
         canvas.draw_ring(end, 9.0, RING_POINTS, color, 2.0);
     }
     if (state == Machinery::GateState::Arming)
-        g.txt(canvas, "ENERGY GATE / ARMING", gate.pos + Vec2{0, -15}, 10, color);
+        g.kit.txt(canvas, "ENERGY GATE / ARMING", gate.pos + Vec2{0, -15}, 10, color);
 }
 }  // namespace
 

@@ -45,7 +45,7 @@ void MissionPage::filter_button(Main& g, Canvas& canvas, int index) {
     const auto& [id, label] = MissionBoard::FILTERS[static_cast<std::size_t>(index)];
     const bool current = g.hangar->mission_filter == id;
     const std::string text = std::string(label) + " / " + std::to_string(MissionBoard::category_count(id));
-    g.button(canvas, filter_rect(index), text, current ? hex(MissionBoard::color(id)) : Main::MUTED);
+    g.kit.button(canvas, filter_rect(index), text, current ? hex(MissionBoard::color(id)) : Main::MUTED);
 }
 
 void MissionPage::mission_card(Main& g, Canvas& canvas, int index, const MissionDefinition& mission) {
@@ -56,7 +56,7 @@ void MissionPage::mission_card(Main& g, Canvas& canvas, int index, const Mission
     const Color tint = hex(ready ? READY_COLOR : MissionBoard::color(mission.category));
     UiTheme::draw_panel(canvas, plate, UiTheme::SURFACE, tint.with_alpha(0.8f));
     const auto fitted = [&](std::string_view text, Vec2 at, int size, Color color) {
-        g.txt(canvas, text, at, shrunk_size(canvas.measure_text(text, size).x, size), color);
+        g.kit.txt(canvas, text, at, shrunk_size(canvas.measure_text(text, size).x, size), color);
     };
     fitted(mission.name, corner + Vec2{15, 32}, NAME_SIZE, hex(MissionBoard::color(mission.category)));
     fitted(mission.detail, corner + Vec2{15, 56}, DETAIL_SIZE, Main::WHITE);
@@ -64,12 +64,12 @@ void MissionPage::mission_card(Main& g, Canvas& canvas, int index, const Mission
     canvas.draw_rect(bar, UiTheme::EDGE);
     const double share = static_cast<double>(progress) / static_cast<double>(mission.goal);
     if (share > 0) canvas.draw_rect({bar.x, bar.y, bar.w * share, bar.h}, ready ? tint : Main::CYAN);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           std::to_string(progress) + " / " + std::to_string(mission.goal) + "   /   +" +
               std::to_string(mission.reward) + " SHARDS",
           corner + Vec2{15, 104}, 12, Main::MUTED);
     const auto claimed = g.hangar->claimed.find(mission.id);
-    g.txt(
+    g.kit.txt(
         canvas,
         "REPEATABLE / COMPLETED " + std::to_string(claimed != g.hangar->claimed.end() ? claimed->second : 0),
         corner + Vec2{15, 126}, 11, Main::MUTED);

@@ -166,8 +166,8 @@ std::vector<PilotProfile::Card> PilotProfile::public_cards(const Main& g, const 
 
 void PilotProfile::draw(Main& g, Canvas& canvas, const Value& profile) {
     const bool mine = own(profile);
-    g.txt(canvas, mine ? "MY PILOT PROFILE" : "PUBLIC PILOT PROFILE", {LEFT, 52}, 28, Main::WHITE);
-    g.txt(canvas, mine ? "CURRENT CAREER / THIS DEVICE" : "LAST SYNCED SHIP + PUBLIC STATS", {LEFT, 76}, 12,
+    g.kit.txt(canvas, mine ? "MY PILOT PROFILE" : "PUBLIC PILOT PROFILE", {LEFT, 52}, 28, Main::WHITE);
+    g.kit.txt(canvas, mine ? "CURRENT CAREER / THIS DEVICE" : "LAST SYNCED SHIP + PUBLIC STATS", {LEFT, 76}, 12,
           Main::MUTED);
     header(g, canvas, profile);
     if (mine) own_figures(g, canvas);
@@ -183,25 +183,25 @@ void PilotProfile::header(Main& g, Canvas& canvas, const Value& profile) {
     GateSeals::draw_completion_badges(canvas, badge_centre(mask), mask, BADGE_SCALE);
     // Typed names keep their digits as written.
     CommandUi::fit(g, canvas, display_name(g, profile), NAME_AT, NAME_WIDTH, 26, Main::WHITE, false);
-    g.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(badge_rank)], NAME_AT + Vec2{0, 38}, 16,
+    g.kit.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(badge_rank)], NAME_AT + Vec2{0, 38}, 16,
           hex(PilotRules::badge_color(badge_rank)));
 }
 
 void PilotProfile::own_figures(Main& g, Canvas& canvas) {
-    g.txt(canvas, "PILOT POINTS / " + number(skill_points(g)) + " OF " + number(PilotSkills::LIMIT),
+    g.kit.txt(canvas, "PILOT POINTS / " + number(skill_points(g)) + " OF " + number(PilotSkills::LIMIT),
           {FIGURES_X, 126}, 14, Main::CYAN);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           number(PilotSkills::unused(*g.pilot)) + " UNALLOCATED / " +
               number(PilotSkills::available_logs(ComponentLinks::skill_logs(g))) + " NEURAL LOGS",
           {FIGURES_X, 152}, 14, Main::WHITE);
-    g.txt(canvas, number(g.cosmetics->wallet) + " VESK SHARDS", {FIGURES_X, 178}, 14, hex(GOLD));
+    g.kit.txt(canvas, number(g.cosmetics->wallet) + " VESK SHARDS", {FIGURES_X, 178}, 14, hex(GOLD));
 }
 
 void PilotProfile::ship_panel(Main& g, Canvas& canvas, const Value& profile) {
     const bool mine = own(profile);
     UiTheme::draw_panel(canvas, SHIP_PANEL, UiTheme::SURFACE, UiTheme::EDGE);
     const Vec2 corner = SHIP_PANEL.position();
-    g.txt(canvas, mine ? "CURRENT SHIP" : "LAST SYNCED SHIP", corner + Vec2{20, 28}, 13, Main::MUTED);
+    g.kit.txt(canvas, mine ? "CURRENT SHIP" : "LAST SYNCED SHIP", corner + Vec2{20, 28}, 13, Main::MUTED);
     const HangarEntry& shown = ship(g, profile);
     const Value* appearance = profile.get("appearance");
     draw_ship(g, canvas, corner + Vec2{SHIP_PANEL.w / 2, 150}, shown.id,
@@ -209,7 +209,7 @@ void PilotProfile::ship_panel(Main& g, Canvas& canvas, const Value& profile) {
               : appearance ? *appearance
                            : Value());
     CommandUi::fit(g, canvas, shown.name, corner + Vec2{20, 322}, SHIP_PANEL.w - 40, 25, Main::WHITE);
-    g.txt(canvas, ship_caption(profile), corner + Vec2{20, 346}, 12, Main::MUTED);
+    g.kit.txt(canvas, ship_caption(profile), corner + Vec2{20, 346}, 12, Main::MUTED);
 }
 
 void PilotProfile::stat_cards(Main& g, Canvas& canvas, const Value& profile) {
@@ -221,11 +221,11 @@ void PilotProfile::stat_cards(Main& g, Canvas& canvas, const Value& profile) {
                           CARD_WIDTH, height};
         UiTheme::card_plate(canvas, plate, false);
         const Vec2 corner = plate.position();
-        g.txt(canvas, shown[i].label, corner + Vec2{16, 24}, 11, Main::MUTED);
+        g.kit.txt(canvas, shown[i].label, corner + Vec2{16, 24}, 11, Main::MUTED);
         CommandUi::fit(g, canvas, shown[i].value, corner + Vec2{16, height > OWN_CARD_HEIGHT ? 70.0 : 58.0},
                        CARD_WIDTH - 32, 22, Main::CYAN);
         for (std::size_t line = 0; line < shown[i].lines.size(); ++line)
-            g.txt(canvas, shown[i].lines[line], corner + Vec2{16, 104 + 24.0 * static_cast<double>(line)}, 13,
+            g.kit.txt(canvas, shown[i].lines[line], corner + Vec2{16, 104 + 24.0 * static_cast<double>(line)}, 13,
                   Main::WHITE);
     }
 }

@@ -116,7 +116,7 @@ long bonus_number(const Main& g, std::string_view key) {
 void centered_at(Main& g, Canvas& canvas, std::string_view text, double x, double baseline, int size,
                  Color color) {
     const std::string line = NumberFormat::ui(text);
-    g.txt(canvas, line, {x - UiFont::width(canvas, line, size) / 2, baseline}, size, color, false);
+    g.kit.txt(canvas, line, {x - UiFont::width(canvas, line, size) / 2, baseline}, size, color, false);
 }
 
 // == Upgrade choice ==
@@ -126,16 +126,16 @@ void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
     const Rect2 r = control.area(g);
     const Vec2 corner = r.position();
     UiTheme::card_plate(canvas, r, r.contains(g.mouse_position), CARD_EDGE);
-    g.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Upgrades::LEVELS[kind]),
+    g.kit.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Upgrades::LEVELS[kind]),
           corner + Vec2{25, 36}, 13, Main::MUTED);
     g.draw_module(canvas, corner + Vec2{150, 103}, kind);
     const std::string& name = Upgrades::NAMES[kind];
     const double measured = std::max(1.0, UiFont::width(canvas, NumberFormat::ui(name), CARD_NAME_SIZE));
     const int size =
         std::min(CARD_NAME_SIZE, static_cast<int>(std::floor(CARD_NAME_SIZE * CARD_NAME_WIDTH / measured)));
-    g.txt(canvas, name, corner + Vec2{25, 181}, size, Main::WHITE);
-    g.txt(canvas, Upgrades::DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
-    g.txt(canvas, ScreenText::format("[%d]  ", index + 1) + std::string(control.label),
+    g.kit.txt(canvas, name, corner + Vec2{25, 181}, size, Main::WHITE);
+    g.kit.txt(canvas, Upgrades::DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
+    g.kit.txt(canvas, ScreenText::format("[%d]  ", index + 1) + std::string(control.label),
           corner + Vec2{25, 253}, 16, Main::CYAN);
 }
 
@@ -160,19 +160,19 @@ void draw_reroll(Main& g, Canvas& canvas, bool more) {
     const UpgradeControl& reroll = RunScreens::upgrade(UpgradeId::reroll);
     const std::string label = more ? std::string(reroll.label) + ScreenText::format(" / %d SHARDS [R]", cost)
                                    : "ALL USEFUL UPGRADES SHOWN";
-    g.button(canvas, reroll.rect, label, more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
+    g.kit.button(canvas, reroll.rect, label, more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
 }
 
 // A reroll notice shows fully, then fades over its last second.
 void draw_note_line(Main& g, Canvas& canvas, bool more) {
     if (!g.reroll_notice().empty()) {
         const float opacity = static_cast<float>(std::clamp(g.reroll_notice_seconds(), 0.0, 1.0));
-        return g.centered(canvas, g.reroll_notice(), 694, 13, Main::MUTED.with_alpha(opacity));
+        return g.kit.centered(canvas, g.reroll_notice(), 694, 13, Main::MUTED.with_alpha(opacity));
     }
     const std::string note = more ? ScreenText::format("Next reroll: %d shards / price resets with a new run",
                                                        g.reroll_cost() + Upgrades::REROLL_PRICE_STEP)
                                   : "Only upgrades that can improve your rig are shown.";
-    g.centered(canvas, note, 694, 13, Main::MUTED);
+    g.kit.centered(canvas, note, 694, 13, Main::MUTED);
 }
 
 // == Results ==
@@ -181,9 +181,9 @@ Color outcome_color(const Main& g) { return g.state == Screen::dead ? Main::ORAN
 
 // The again button says what going on means here: the next gate wave, the banked run or a new run.
 void draw_result_buttons(Main& g, Canvas& canvas, std::string_view again) {
-    g.button(canvas, RunScreens::result(RunScreens::ResultId::again).rect, again);
+    g.kit.button(canvas, RunScreens::result(RunScreens::ResultId::again).rect, again);
     const RunScreens::ResultControl& home = RunScreens::result(RunScreens::ResultId::home);
-    g.button(canvas, home.rect, home.label);
+    g.kit.button(canvas, home.rect, home.label);
 }
 
 void draw_gate_results(Main& g, Canvas& canvas) {
@@ -191,16 +191,16 @@ void draw_gate_results(Main& g, Canvas& canvas) {
                                 : g.state == Screen::extracted ? "CHECKPOINT SAVED"
                                                                : "LIFE LOST";
     const std::string gate(g.gates->current().name);
-    g.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
+    g.kit.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
                Main::CYAN);
-    g.centered(canvas,
+    g.kit.centered(canvas,
                ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", g.run.room, g.gates->lives()), 295,
                23, Main::MUTED);
-    g.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run.run_shards, wallet(g)),
+    g.kit.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run.run_shards, wallet(g)),
                350, 20, palette_color(g));
     const bool go_on = g.gates->lives() > 0 && g.state != Screen::won;
     draw_result_buttons(g, canvas, go_on ? "CONTINUE GATE" : "BACK TO GATES");
-    g.centered(canvas, "Defeated enemies stay defeated / leaving between waves keeps your progress", 625, 16,
+    g.kit.centered(canvas, "Defeated enemies stay defeated / leaving between waves keeps your progress", 625, 16,
                Main::MUTED);
 }
 
@@ -215,21 +215,21 @@ void draw_summary_card(Main& g, Canvas& canvas, int index, std::string_view labe
 void draw_run_results(Main& g, Canvas& canvas) {
     const bool banked = g.state == Screen::extracted, won = g.state == Screen::won;
     const char* title = banked ? "RUN BANKED" : won ? "VAULT OPEN" : "SIGNAL LOST";
-    g.centered(canvas, title, 241, 58, banked || won ? UiTheme::ACCENT : Main::ORANGE);
+    g.kit.centered(canvas, title, 241, 58, banked || won ? UiTheme::ACCENT : Main::ORANGE);
     const char* line = banked ? "Shards secured. Your build is saved / continue now or from Home."
                        : won  ? "The Warden is down. You made it out."
                               : "Your run ended. A new route is one restart away.";
-    g.centered(canvas, line, 287, 20, Main::MUTED);
+    g.kit.centered(canvas, line, 287, 20, Main::MUTED);
     draw_summary_card(g, canvas, 0, "SECTOR", ScreenText::format("%02d", g.run.room));
     draw_summary_card(g, canvas, 1, "HOSTILES DOWN", ScreenText::format("%02d", g.run.kills));
     draw_summary_card(g, canvas, 2, "FLIGHT TIME", ScreenText::clock(g.run.elapsed));
-    g.centered(canvas, ScreenText::format("SCORE / %05d", g.run.score), 403, 28, Main::CYAN);
-    g.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run.run_shards, wallet(g)),
+    g.kit.centered(canvas, ScreenText::format("SCORE / %05d", g.run.score), 403, 28, Main::CYAN);
+    g.kit.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run.run_shards, wallet(g)),
                433, 17, palette_color(g));
     draw_result_buttons(g, canvas, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
-    g.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605,
+    g.kit.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605,
                16, Main::MUTED);
-    g.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run.run_seed)), 654,
+    g.kit.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run.run_seed)), 654,
                13, Main::MUTED);
 }
 }  // namespace
@@ -290,35 +290,35 @@ void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::dra
 
 void RunScreens::draw_upgrades(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
-    g.centered(canvas,
+    g.kit.centered(canvas,
                ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(g.run.pending_upgrades).c_str(),
                                   g.run.player_level),
                163, 17, Main::CYAN);
-    g.centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, Main::WHITE);
-    g.centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18,
+    g.kit.centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, Main::WHITE);
+    g.kit.centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18,
                Main::MUTED);
     for (std::size_t i = 0; i < g.run.offers.size(); ++i)
         if (valid_kind(g.run.offers[i])) draw_offer_card(g, canvas, static_cast<int>(i), g.run.offers[i]);
     draw_clear_recap(g, canvas);
-    g.centered(canvas,
+    g.kit.centered(canvas,
                ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
                                   card_numbers(g.run.offers.size()).c_str(), wallet(g)),
                612, 14, Main::MUTED);
     const UpgradeControl& later = RunScreens::upgrade(UpgradeId::later);
-    g.button(canvas, later.rect, later.label);
+    g.kit.button(canvas, later.rect, later.label);
     const bool more = more_choices(g);
     draw_reroll(g, canvas, more);
     draw_note_line(g, canvas, more);
     const UpgradeControl& extract = RunScreens::upgrade(UpgradeId::extract);
-    if (extract.present(g)) g.button(canvas, extract.rect, extract.label);
+    if (extract.present(g)) g.kit.button(canvas, extract.rect, extract.label);
 }
 
 void RunScreens::draw_pause(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, PAUSE_VEIL);
-    g.centered(canvas, "SYSTEM PAUSED", 282, 42, Main::WHITE);
-    g.centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, Main::MUTED);
+    g.kit.centered(canvas, "SYSTEM PAUSED", 282, 42, Main::WHITE);
+    g.kit.centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, Main::MUTED);
     const PauseControl& resume = RunScreens::pause(PauseId::resume);
-    g.button(canvas, resume.rect, resume.label);
+    g.kit.button(canvas, resume.rect, resume.label);
 }
 
 void RunScreens::draw_results(Main& g, Canvas& canvas) {
@@ -332,19 +332,19 @@ void RunScreens::draw_results(Main& g, Canvas& canvas) {
 
 void RunScreens::draw_background_gallery(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-    g.txt(canvas, "32 SPACE SECTORS / ORIGINAL BACKDROPS", {70, 53}, 28, Main::CYAN);
+    g.kit.txt(canvas, "32 SPACE SECTORS / ORIGINAL BACKDROPS", {70, 53}, 28, Main::CYAN);
     for (int i = 0; i < SpaceBackdrop::COUNT; ++i) {
         const Rect2 cell{60.0 + 146 * (i % 8), 100.0 + 145 * (i / 8), 136, 130};
         g.space_backdrop->draw(canvas, cell, i);
-        g.txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18,
+        g.kit.txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18,
               Main::WHITE);
     }
 }
 
 void RunScreens::draw_upgrade_gallery(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-    g.txt(canvas, "24 RIG MODULES", {76, 64}, 30, Main::CYAN);
-    g.txt(canvas, "Weapon / defense / movement / ability upgrades", {76, 91}, 16, Main::MUTED);
+    g.kit.txt(canvas, "24 RIG MODULES", {76, 64}, 30, Main::CYAN);
+    g.kit.txt(canvas, "Weapon / defense / movement / ability upgrades", {76, 91}, 16, Main::MUTED);
     for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 center{130.0 + 204 * (kind % 6), 171.0 + 142 * (kind / 6)};
         g.draw_module(canvas, center, kind);

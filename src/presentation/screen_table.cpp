@@ -140,7 +140,7 @@ public:
         RunView::draw(g, canvas);
         RunScreens::draw_upgrades(g, canvas);
         if (g.coop_active())
-            g.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
+            g.kit.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
                        Main::ORANGE);
     }
     std::vector<Rect2> focus_targets(const Main& g) const override {

@@ -25,10 +25,10 @@ void draw_drop(Canvas& canvas, const ShardDrop& drop, float glow_opacity) {
 }  // namespace
 
 void Main::draw_shard_flow(Canvas& canvas) {
-    const float glow_opacity = static_cast<float>(GLOW_OPACITY * glow_option());
+    const float glow_opacity = static_cast<float>(GLOW_OPACITY * kit.glow());
     for (const ShardDrop& drop : world.shard_drops) draw_drop(canvas, drop, glow_opacity);
     if (world.shard_flash <= 0) return;
     const Vec2 at = ship.player + Vec2{-30, -34 - (DamageRewards::SHARD_FLASH_SECONDS - world.shard_flash) * FLASH_RISE};
-    txt(canvas, ScreenText::format("+%d SHARDS", world.shard_collected), at, 12,
+    kit.txt(canvas, ScreenText::format("+%d SHARDS", world.shard_collected), at, 12,
         CYAN.with_alpha(static_cast<float>(world.shard_flash / DamageRewards::SHARD_FLASH_SECONDS)));
 }

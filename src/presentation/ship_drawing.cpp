@@ -111,7 +111,7 @@ void Main::draw_agent(Canvas& canvas, Vec2 p, Vec2 d, double s, Color c, std::st
     const std::string_view model = model_id.empty() ? std::string_view(cosmetics->model_id) : model_id;
     const Vec2 side = ShipArt::side_of(d);
 
-    const Color glow = c.with_alpha(static_cast<float>(0.09 * glow_option()));
+    const Color glow = c.with_alpha(static_cast<float>(0.09 * kit.glow()));
     canvas.draw_circle(p, 25 * s, glow);
     canvas.draw_circle(p, 20 * s, glow);
     canvas.draw_circle(p + Vec2{0, 6 * s}, 17 * s, SHADOW);
@@ -173,9 +173,3 @@ void Main::draw_cosmetic_trail(Canvas& canvas) const {
                          equipped(*this, "trail"), player_color(*this), clock_time);
 }
 
-double Main::glow_option() const {
-    if (prefs) return prefs->value("glow");
-    const auto& options = Preferences::DEFAULT_VALUES;
-    return std::find_if(options.begin(), options.end(), [](const OptionSpec& o) { return o.name == "glow"; })
-        ->fallback;
-}

@@ -380,7 +380,7 @@ Color ShopArt::icon_color(const CatalogEntry& entry) {
 
 void ShopArt::draw(const Main& g, Canvas& canvas, Vec2 p, const CatalogEntry& entry) {
     const Color c = icon_color(entry);
-    draw_base(canvas, p, c, g.glow_option());
+    draw_base(canvas, p, c, g.kit.glow());
     const auto family = std::find(PALETTE_FAMILY.begin(), PALETTE_FAMILY.end(), entry.id);
     if (entry.kind == "palette" && family != PALETTE_FAMILY.end()) {
         draw_palette_family(canvas, p, c, static_cast<int>(family - PALETTE_FAMILY.begin()));

@@ -34,16 +34,16 @@ Color colour_of(std::string_view hex, Color fallback) {
 
 void header(Main& g, Canvas& canvas) {
     const ShopPage* page = ShopListing::page(g.shop.shop_page);
-    g.txt(canvas, on_inventory(g) ? "YOUR INVENTORY" : "THE VESK EXCHANGE", {75, 66}, 34, Main::CYAN);
-    g.txt(canvas, std::to_string(g.cosmetics->wallet) + " VESK SHARDS", {900, 65}, 23,
+    g.kit.txt(canvas, on_inventory(g) ? "YOUR INVENTORY" : "THE VESK EXCHANGE", {75, 66}, 34, Main::CYAN);
+    g.kit.txt(canvas, std::to_string(g.cosmetics->wallet) + " VESK SHARDS", {900, 65}, 23,
           colour_of(g.cosmetics->color(), Main::CYAN));
-    if (page) g.txt(canvas, page->subtitle, {75, 100}, 17, UiTheme::SECONDARY);
-    g.txt(canvas, "Equipment unlock level: " + std::to_string(g.cosmetics->highest_level), {900, 100}, 15,
+    if (page) g.kit.txt(canvas, page->subtitle, {75, 100}, 17, UiTheme::SECONDARY);
+    g.kit.txt(canvas, "Equipment unlock level: " + std::to_string(g.cosmetics->highest_level), {900, 100}, 15,
           Main::MUTED);
 }
 
 void choice_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, bool current) {
-    g.button(canvas, rect, label, current ? Main::CYAN : Main::MUTED);
+    g.kit.button(canvas, rect, label, current ? Main::CYAN : Main::MUTED);
     if (current) UiTheme::selected_mark(canvas, rect);
 }
 
@@ -52,9 +52,9 @@ void tabs_and_pager(Main& g, Canvas& canvas) {
         const ShopPage& page = ShopListing::PAGES[static_cast<std::size_t>(i)];
         choice_button(g, canvas, ShopScreen::shop_tab_rect(i), page.tab, page.key == g.shop.shop_page);
     }
-    g.button(canvas, ShopScreen::shop_pager_rect(-1), "<");
-    g.button(canvas, ShopScreen::shop_pager_rect(1), ">");
-    g.txt(canvas,
+    g.kit.button(canvas, ShopScreen::shop_pager_rect(-1), "<");
+    g.kit.button(canvas, ShopScreen::shop_pager_rect(1), ">");
+    g.kit.txt(canvas,
           "Page " + std::to_string(g.shop.shop_sheet + 1) + " of " +
               std::to_string(ShopListing::sheet_count(g)),
           {966, 140}, 16, Main::WHITE);
@@ -70,7 +70,7 @@ void filter_row(Main& g, Canvas& canvas) {
             choice_button(g, canvas, set.rect(i), label, g.shop.*set.current == filter.key);
         }
         if (set.page != "inventory")
-            g.txt(canvas, std::to_string(ShopListing::shop_all_items(g).size()) + " ITEMS", {1105, 185}, 14,
+            g.kit.txt(canvas, std::to_string(ShopListing::shop_all_items(g).size()) + " ITEMS", {1105, 185}, 14,
                   Main::MUTED);
     }
 }
@@ -93,13 +93,13 @@ void badge(Main& g, Canvas& canvas, Vec2 corner, const CatalogueEntry& entry, co
     if (entry.kind() == "class" && !state.owned) {
         const std::vector<std::string> lines =
             TextWrap::wrapped(canvas, g.cosmetics->class_requirement(entry.id()), 286, 10, 1);
-        if (!lines.empty()) g.txt(canvas, lines.front(), text, 10, status);
+        if (!lines.empty()) g.kit.txt(canvas, lines.front(), text, 10, status);
         return;
     }
-    g.txt(canvas, text_case::upper(entry.kind()), text, 11, Main::MUTED);
+    g.kit.txt(canvas, text_case::upper(entry.kind()), text, 11, Main::MUTED);
     const std::string label = ShopListing::shop_status_label(g, entry, state.active, state.owned);
     const double width = UiFont::width(canvas, label, 11);
-    g.txt(canvas, label, {rect.x + rect.w - 8 - width, text.y}, 11, status);
+    g.kit.txt(canvas, label, {rect.x + rect.w - 8 - width, text.y}, 11, status);
 }
 
 void action_button(Main& g, Canvas& canvas, int index, const CatalogueEntry& entry, const CardState& state) {
@@ -112,7 +112,7 @@ void action_button(Main& g, Canvas& canvas, int index, const CatalogueEntry& ent
         ->draw(canvas, rect);
     const std::string label = ShopListing::shop_action_label(entry, state.active, state.owned, state.locked);
     const double width = UiFont::width(canvas, label, 14);
-    g.txt(canvas, label, {rect.x + (rect.w - width) / 2, rect.y + (on_inventory(g) ? 18 : 23)}, 14, colour);
+    g.kit.txt(canvas, label, {rect.x + (rect.w - width) / 2, rect.y + (on_inventory(g) ? 18 : 23)}, 14, colour);
 }
 
 void card(Main& g, Canvas& canvas, int index, const CatalogueEntry& entry) {
@@ -122,13 +122,13 @@ void card(Main& g, Canvas& canvas, int index, const CatalogueEntry& entry) {
     UiTheme::card_plate(canvas, rect, index == g.shop.shop_index,
                         ShopListing::status_color(state).darkened(0.5f));
     icon(g, canvas, corner + Vec2{38, 23}, entry);
-    g.txt(canvas, entry.name(), corner + Vec2{66, 28}, 20, UiTheme::TEXT);
-    g.txt(canvas, CatalogueDetails::role(entry), corner + Vec2{66, 46}, 12,
+    g.kit.txt(canvas, entry.name(), corner + Vec2{66, 28}, 20, UiTheme::TEXT);
+    g.kit.txt(canvas, CatalogueDetails::role(entry), corner + Vec2{66, 46}, 12,
           UiTheme::caption_tint(colour_of(entry.color(), ACCENT_FALLBACK)));
     const std::vector<std::string> lines =
         TextWrap::wrapped(canvas, CatalogueDetails::detail(entry), ShopView::TEXT_WIDTH, 14, 4);
     for (std::size_t j = 0; j < lines.size(); ++j)
-        g.txt(canvas, lines[j], corner + Vec2{18, 64.0 + 16 * static_cast<double>(j)}, 14, Main::MUTED);
+        g.kit.txt(canvas, lines[j], corner + Vec2{18, 64.0 + 16 * static_cast<double>(j)}, 14, Main::MUTED);
     badge(g, canvas, corner, entry, state);
     action_button(g, canvas, index, entry, state);
 }
@@ -142,9 +142,9 @@ void footer_line(Main& g, Canvas& canvas, const std::vector<CatalogueEntry>& car
         return CommandUi::fit(g, canvas, text, {75, 623}, ShopView::FOOTER_WIDTH, 15, Main::WHITE);
     }
     if (!profile.notice().empty() && profile.notice_alpha() > 0)
-        return g.txt(canvas, profile.notice(), {75, 623}, 15,
+        return g.kit.txt(canvas, profile.notice(), {75, 623}, 15,
                      Main::CYAN.with_alpha(static_cast<float>(profile.notice_alpha())));
-    g.txt(canvas, LEGEND, {75, 623}, 15, UiTheme::SECONDARY);
+    g.kit.txt(canvas, LEGEND, {75, 623}, 15, UiTheme::SECONDARY);
 }
 
 std::string_view shortcut_label(const Main& g) {
@@ -158,9 +158,9 @@ std::string_view shortcut_label(const Main& g) {
 void footer_buttons(Main& g, Canvas& canvas) {
     for (Id id : {Id::home, Id::previous, Id::next, Id::reset_look, Id::settings}) {
         const ShopScreen::Control& control = ShopScreen::Control::of(ShopScreen::CONTROLS, id);
-        if (control.present(g)) g.button(canvas, control.rect, control.label);
+        if (control.present(g)) g.kit.button(canvas, control.rect, control.label);
     }
-    g.button(canvas, ShopScreen::SHORTCUT_RECT, shortcut_label(g));
+    g.kit.button(canvas, ShopScreen::SHORTCUT_RECT, shortcut_label(g));
 }
 }  // namespace
 
@@ -170,10 +170,10 @@ void ShopView::draw_shop(Main& g, Canvas& canvas) {
     filter_row(g, canvas);
     const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
     if (on_inventory(g) && cards.empty())
-        g.txt(canvas, "NO OWNED ITEMS IN THIS CATEGORY", {75, 278}, 20, Main::MUTED);
+        g.kit.txt(canvas, "NO OWNED ITEMS IN THIS CATEGORY", {75, 278}, 20, Main::MUTED);
     for (int i = 0; i < static_cast<int>(cards.size()); ++i)
         card(g, canvas, i, cards[static_cast<std::size_t>(i)]);
-    if (g.shop.shop_page == "classes") g.txt(canvas, CLASS_NOTE, {75, 592}, 14, Main::MUTED);
+    if (g.shop.shop_page == "classes") g.kit.txt(canvas, CLASS_NOTE, {75, 592}, 14, Main::MUTED);
     footer_line(g, canvas, cards);
     footer_buttons(g, canvas);
 }

@@ -143,23 +143,23 @@ void SkillsScreen::activate(Main& g, int index) {
 }
 
 void SkillsScreen::draw(Main& g, Canvas& canvas) {
-    g.txt(canvas, "PILOT SKILLS / NEURAL RESEARCH", {LEFT, 72}, 28, Main::WHITE);
-    g.txt(canvas, "PERMANENT PILOT PROGRESSION / NEW SOLO, CO-OP AND GATE RUNS / DUEL KEEPS ARENA BALANCE",
+    g.kit.txt(canvas, "PILOT SKILLS / NEURAL RESEARCH", {LEFT, 72}, 28, Main::WHITE);
+    g.kit.txt(canvas, "PERMANENT PILOT PROGRESSION / NEW SOLO, CO-OP AND GATE RUNS / DUEL KEEPS ARENA BALANCE",
           {LEFT, 98}, 12, Main::MUTED);
     header(g, canvas);
     branches(g, canvas);
     for (int slot = 0; slot < PilotSkills::BRANCH_SIZE; ++slot) skill_card(g, canvas, slot);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           "Earn Neural Logs: 1 per 25 NPC defeats / 2 per mission claim / Alpha 2, Beta 4, Gamma 10, Delta 8 "
           "per clear.",
           {LEFT, 620}, 12, Main::MUTED);
     buttons(g, canvas);
-    g.txt(canvas,
+    g.kit.txt(canvas,
           "Reset refunds all allocated points. Next research costs +10%. Each reset doubles the next reset's "
           "shard cost.",
           {LEFT, 700}, 12, Main::MUTED);
     if (const std::string_view line = status_line(g); !line.empty())
-        g.txt(canvas, line, {LEFT + 640, 98}, 12, Main::ORANGE);
+        g.kit.txt(canvas, line, {LEFT + 640, 98}, 12, Main::ORANGE);
 }
 
 std::string_view SkillsScreen::status_line(const Main& g) {
@@ -190,8 +190,8 @@ void SkillsScreen::header(Main& g, Canvas& canvas) {
     }};
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const Vec2 at{LEFT + 20 + static_cast<double>(i) * 228, 138};
-        g.txt(canvas, figures[i].first, at, 11, Main::MUTED);
-        g.txt(canvas, figures[i].second, at + Vec2{0, 28}, 20,
+        g.kit.txt(canvas, figures[i].first, at, 11, Main::MUTED);
+        g.kit.txt(canvas, figures[i].second, at + Vec2{0, 28}, 20,
               i + 1 == figures.size() ? hex(GOLD) : Main::CYAN);
     }
 }
@@ -201,7 +201,7 @@ void SkillsScreen::branches(Main& g, Canvas& canvas) {
         const Control& button = CONTROLS[static_cast<std::size_t>(static_cast<int>(Id::branch_0) + i)];
         const bool selected = branch(g) == i;
         const Color colour = selected ? hex(PilotSkills::COLORS[static_cast<std::size_t>(i)]) : Main::MUTED;
-        g.button(canvas, button.rect, button.label, colour);
+        g.kit.button(canvas, button.rect, button.label, colour);
         if (selected) UiTheme::selected_mark(canvas, button.rect, colour);
     }
 }
@@ -216,38 +216,38 @@ void SkillsScreen::skill_card(Main& g, Canvas& canvas, int slot) {
     const Rect2 plate = card(slot);
     const Vec2 corner = plate.position();
     UiTheme::draw_panel(canvas, plate, UiTheme::SURFACE, open ? colour : Main::MUTED);
-    g.txt(canvas, node.name, corner + Vec2{16, 28}, 17, colour);
-    g.txt(canvas, std::to_string(rank) + " / " + std::to_string(node.max), corner + Vec2{plate.w - 64, 28},
+    g.kit.txt(canvas, node.name, corner + Vec2{16, 28}, 17, colour);
+    g.kit.txt(canvas, std::to_string(rank) + " / " + std::to_string(node.max), corner + Vec2{plate.w - 64, 28},
           15, Main::WHITE);
     const std::string current =
         rank > 0 ? effect(node, node.values[static_cast<std::size_t>(rank - 1)]) : std::string("NO BONUS");
     const std::string next = maxed ? std::string("MAX RANK / FULL BONUS")
                                    : effect(node, node.values[static_cast<std::size_t>(rank)]);
-    g.txt(canvas, "CURRENT / " + current, corner + Vec2{16, 56}, 12, Main::WHITE);
-    g.txt(canvas, "NEXT / " + next, corner + Vec2{16, 78}, 12, Main::CYAN);
+    g.kit.txt(canvas, "CURRENT / " + current, corner + Vec2{16, 56}, 12, Main::WHITE);
+    g.kit.txt(canvas, "NEXT / " + next, corner + Vec2{16, 78}, 12, Main::CYAN);
     const std::string hint =
         open
             ? std::string("One pilot point per rank / applies next run")
             : "Needs 2 ranks in " + std::string(PilotSkills::NODES[static_cast<std::size_t>(index - 1)].name);
-    g.txt(canvas, hint, corner + Vec2{16, 104}, 11, Main::MUTED);
+    g.kit.txt(canvas, hint, corner + Vec2{16, 104}, 11, Main::MUTED);
     const std::string_view label = !open ? "LOCKED" : maxed ? "MAXED" : "INVEST / 1 POINT";
     const bool live = open && !maxed && PilotSkills::unused(*g.pilot) > 0;
-    g.button(canvas, invest_rect(slot), label, live ? colour : Main::MUTED);
+    g.kit.button(canvas, invest_rect(slot), label, live ? colour : Main::MUTED);
 }
 
 void SkillsScreen::buttons(Main& g, Canvas& canvas) {
     const auto rect = [](Id id) { return CONTROLS[static_cast<std::size_t>(id)].rect; };
     const std::int64_t researched = points(g);
-    g.button(canvas, rect(Id::buy_logs), "BUY 10 LOGS / 200 SHARDS", Main::CYAN);
-    g.button(canvas, rect(Id::research),
+    g.kit.button(canvas, rect(Id::buy_logs), "BUY 10 LOGS / 200 SHARDS", Main::CYAN);
+    g.kit.button(canvas, rect(Id::research),
              researched >= PilotSkills::LIMIT
                  ? std::string("50 POINT LIMIT REACHED")
                  : "RESEARCH POINT / " + std::to_string(PilotSkills::cost(researched)) + " LOGS",
              Main::CYAN);
     const bool armed = g.leaderboard && g.leaderboard->skill_reset_armed;
-    g.button(canvas, rect(Id::reset),
+    g.kit.button(canvas, rect(Id::reset),
              std::string(armed ? "CONFIRM RESET / " : "RESET SKILLS / ") +
                  std::to_string(PilotSkills::reset_cost(*g.pilot)) + " SHARDS",
              armed ? Main::ORANGE : Main::CYAN);
-    g.button(canvas, rect(Id::profile), "PILOT PROFILE", Main::CYAN);
+    g.kit.button(canvas, rect(Id::profile), "PILOT PROFILE", Main::CYAN);
 }

@@ -285,37 +285,37 @@ void StarChart::star(Main& g, Canvas& canvas, Vec2 at, double size) {
 
 void StarChart::draw(Main& g, Canvas& canvas) {
     if (!g.star_map->set_up()) return;
-    g.txt(canvas, "STAR CHART / CONTINUE YOUR FLIGHT", {60, 62}, 26, Palette::CYAN);
-    g.txt(canvas, "Start at 1-1. Portal numbers match the gates in each sector. Stars mark saved runs.",
+    g.kit.txt(canvas, "STAR CHART / CONTINUE YOUR FLIGHT", {60, 62}, 26, Palette::CYAN);
+    g.kit.txt(canvas, "Start at 1-1. Portal numbers match the gates in each sector. Stars mark saved runs.",
           {60, 88}, 14, Palette::MUTED);
     for (int layer = 0; layer < 2; ++layer) {
         const Control& button = Control::of(CONTROLS, layer == 0 ? Id::lower_layer : Id::upper_layer);
         const bool shown = g.star_map->layer == layer;
-        g.button(canvas, button.rect, button.label, shown ? Palette::CYAN : Palette::MUTED);
+        g.kit.button(canvas, button.rect, button.label, shown ? Palette::CYAN : Palette::MUTED);
         if (shown) UiTheme::selected_mark(canvas, button.rect, Palette::CYAN);
     }
-    g.panel(canvas, StarMap::CHART, CHART_FILL, CommandUi::EDGE);
+    g.kit.panel(canvas, StarMap::CHART, CHART_FILL, CommandUi::EDGE);
     draw_chart(g, canvas, StarMap::CHART, false);
     draw_side_panel(g, canvas);
     const Control& back = Control::of(CONTROLS, Id::back);
-    g.button(canvas, back.rect, back.label);
+    g.kit.button(canvas, back.rect, back.label);
     const Control& play = Control::of(CONTROLS, Id::play);
-    g.button(canvas, play.rect, std::string(play.label) + map_name(g.star_map->selected), Palette::ORANGE);
-    g.txt(canvas,
+    g.kit.button(canvas, play.rect, std::string(play.label) + map_name(g.star_map->selected), Palette::ORANGE);
+    g.kit.txt(canvas,
           "Saved runs retain their original difficulty, equipment, upgrades and route. Up to 32 runs can be "
           "stored.",
           {60, 708}, 13, Palette::MUTED);
 }
 
 void StarChart::draw_side_panel(Main& g, Canvas& canvas) {
-    g.panel(canvas, SIDE_PANEL, SIDE_FILL, CommandUi::EDGE);
-    g.txt(canvas, "MAP " + map_name(g.star_map->selected), {SIDE_TEXT_X, 168}, 22, Palette::CYAN);
+    g.kit.panel(canvas, SIDE_PANEL, SIDE_FILL, CommandUi::EDGE);
+    g.kit.txt(canvas, "MAP " + map_name(g.star_map->selected), {SIDE_TEXT_X, 168}, 22, Palette::CYAN);
     const Value entries = selected_entries(g);
     const Value::Array& list = *entries.as_array();
     if (list.empty())
-        g.txt(canvas, "No saved run on this map.", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
+        g.kit.txt(canvas, "No saved run on this map.", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
     else
-        g.txt(canvas, std::to_string(list.size()) + " SAVED RUNS", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
+        g.kit.txt(canvas, std::to_string(list.size()) + " SAVED RUNS", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
     const std::size_t first =
         std::min(static_cast<std::size_t>(ROWS_PER_PAGE * g.star_map->sheet), list.size());
     const int rows = shown_rows(g);
@@ -324,7 +324,7 @@ void StarChart::draw_side_panel(Main& g, Canvas& canvas) {
     if (paged(g))
         for (const Id id : {Id::previous, Id::next}) {
             const Control& button = Control::of(CONTROLS, id);
-            g.button(canvas, button.rect, button.label);
+            g.kit.button(canvas, button.rect, button.label);
         }
 }
 
@@ -344,8 +344,8 @@ void StarChart::draw_rows(Main& g, Canvas& canvas, std::span<const Value> page) 
                       text_case::upper(text_field(run, "run_difficulty", "normal")).c_str(),
                       static_cast<long long>(whole_field(run, "player_level")),
                       static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
-        g.txt(canvas, detail, {SIDE_TEXT_X, y + 18}, 12, Palette::MUTED);
-        g.button(canvas, resume_rect(static_cast<int>(i)), "CONTINUE RUN");
+        g.kit.txt(canvas, detail, {SIDE_TEXT_X, y + 18}, 12, Palette::MUTED);
+        g.kit.button(canvas, resume_rect(static_cast<int>(i)), "CONTINUE RUN");
     }
 }
 
@@ -354,7 +354,7 @@ void StarChart::draw_briefing(Main& g, Canvas& canvas, int rows) {
     const auto [top, height] = PLACES[static_cast<std::size_t>(rows)];
     const int map = g.star_map->selected;
     const std::string name = map_name(map);
-    g.txt(canvas, "SECTOR BRIEFING", {SIDE_TEXT_X, top}, 14, Palette::CYAN);
+    g.kit.txt(canvas, "SECTOR BRIEFING", {SIDE_TEXT_X, top}, 14, Palette::CYAN);
     g.space_backdrop->draw(canvas, {SIDE_TEXT_X, top + 13, SIDE_TEXT_WIDTH, height}, map);
     const Vec2 line{SIDE_TEXT_X, top + height + 36};
     const bool layout = has_layout(map);
@@ -372,7 +372,7 @@ void StarChart::draw_briefing(Main& g, Canvas& canvas, int rows) {
     const std::string tactic =
         layout ? text_case::upper(SectorLayouts::tactic_for(map)) : std::string("ENDLESS REPEATS THIS MAP");
     CommandUi::fit(g, canvas, tactic, {SIDE_TEXT_X, top + height + 60}, SIDE_TEXT_WIDTH, 12, Palette::MUTED);
-    g.txt(canvas, text_case::upper(g.selected_difficulty) + " / YOUR SELECTED DIFFICULTY",
+    g.kit.txt(canvas, text_case::upper(g.selected_difficulty) + " / YOUR SELECTED DIFFICULTY",
           {SIDE_TEXT_X, top + height + 81}, 12, Palette::MUTED);
 }
 
@@ -397,7 +397,7 @@ void StarChart::draw_full_chart(Main& g, Canvas& canvas, const Rect2& area) {
     }
     for (const int map : g.star_map->maps()) draw_card(g, canvas, map, starred.count(map) > 0);
     const std::string legend = g.star_map->layer == 0 ? "TO UPPERS" : "TO LOWER MAPS";
-    g.txt(canvas, "GOLD PORTALS / " + legend, area.position() + Vec2{12, area.h - 8}, 12, GOLD);
+    g.kit.txt(canvas, "GOLD PORTALS / " + legend, area.position() + Vec2{12, area.h - 8}, 12, GOLD);
 }
 
 void StarChart::draw_card(Main& g, Canvas& canvas, int map, bool starred) {
@@ -407,7 +407,7 @@ void StarChart::draw_card(Main& g, Canvas& canvas, int map, bool starred) {
     canvas.draw_rect(card, CARD_WASH.with_alpha(0.18f));
     canvas.draw_rect(card, chosen ? Palette::CYAN : CARD_EDGE, false, chosen ? 2 : 1);
     canvas.draw_rect({card.x, card.y + card.h - NAME_STRIP, card.w, NAME_STRIP}, CARD_WASH.with_alpha(0.9f));
-    g.txt(canvas, map_name(map), {card.x + 6, card.y + card.h - 4}, 12, Palette::WHITE, false);
+    g.kit.txt(canvas, map_name(map), {card.x + 6, card.y + card.h - 4}, 12, Palette::WHITE, false);
     if (starred) star(g, canvas, {card.x + card.w - 9, card.y + 9}, 6);
     std::vector<std::string> elsewhere;
     for (const int target : StarMap::neighbours(map)) {
@@ -426,7 +426,7 @@ void StarChart::draw_card(Main& g, Canvas& canvas, int map, bool starred) {
     std::string names;
     for (const std::string& name : elsewhere) names += (names.empty() ? "" : ", ") + name;
     canvas.draw_circle(card.position() + Vec2{3, -8}, 2.5, GOLD);
-    g.txt(canvas, "TO " + names, card.position() + Vec2{9, -4}, 10, GOLD, false);
+    g.kit.txt(canvas, "TO " + names, card.position() + Vec2{9, -4}, 10, GOLD, false);
 }
 
 void StarChart::draw_small_chart(Main& g, Canvas& canvas, const Rect2& area) {

@@ -239,7 +239,7 @@ Color UpgradeArt::color_of(int kind) {
 
 void UpgradeArt::draw(const Main& g, Canvas& canvas, Vec2 p, int kind) {
     const Color c = color_of(kind);
-    draw_frame(canvas, p, c, g.glow_option());
+    draw_frame(canvas, p, c, g.kit.glow());
     if (is_upgrade_kind(kind)) GLYPHS[kind](Icon{{canvas, p, c}, Main::WHITE});
 }
 

@@ -63,11 +63,11 @@ std::string WingTab::action_label(const Main& g, int card) {
 
 void WingTab::draw(Main& g, Canvas& canvas) {
     const Crew& crew = *g.crew;
-    g.button(canvas, Crew::NAME_BUTTON, name_label(crew), Main::CYAN);
-    g.button(canvas, Crew::POLICY_BUTTON, policy_label(crew),
+    g.kit.button(canvas, Crew::NAME_BUTTON, name_label(crew), Main::CYAN);
+    g.kit.button(canvas, Crew::POLICY_BUTTON, policy_label(crew),
              crew.all_pve ? Color::hex(WING_COLOR) : Main::MUTED);
     for (int i = 0; i < static_cast<int>(Crew::PILOTS.size()); ++i) pilot_card(g, canvas, i);
-    g.txt(canvas, slot_line(g), SLOT_LINE_AT, 15, Main::CYAN);
+    g.kit.txt(canvas, slot_line(g), SLOT_LINE_AT, 15, Main::CYAN);
     CommandUi::fit(g, canvas, HELP, HELP_AT, NOTICE_WIDTH, 13, Main::MUTED);
     CommandUi::fit(g, canvas, crew.notice, NOTICE_AT, NOTICE_WIDTH, 14, Main::WHITE);
 }
@@ -79,16 +79,16 @@ void WingTab::pilot_card(Main& g, Canvas& canvas, int index) {
     const bool flying = listed(g.crew->deployed, pilot.id);
     const Color color = Color::hex(flying ? WING_COLOR : RESERVE_COLOR);
     UiTheme::card_plate(canvas, plate, flying, color.darkened(0.5f));
-    g.txt(canvas, pilot.name, corner + Vec2{18, 34}, 22, color);
-    g.txt(canvas, text_case::upper(pilot.role), corner + Vec2{18, 56}, 13, Main::MUTED);
+    g.kit.txt(canvas, pilot.name, corner + Vec2{18, 34}, 22, color);
+    g.kit.txt(canvas, text_case::upper(pilot.role), corner + Vec2{18, 56}, 13, Main::MUTED);
     ShipArt::draw(canvas, corner + Vec2{plate.w / 2, 118}, UP, SHIP_SCALE, color, pilot.ship);
     const std::vector<std::string> lines =
         TextWrap::wrapped(canvas, CatalogueDetails::detail(pilot), DETAIL_WIDTH, 14, DETAIL_LINES);
     for (std::size_t j = 0; j < lines.size(); ++j)
-        g.txt(canvas, lines[j], corner + Vec2{18, 190.0 + 20 * j}, 14, j == 0 ? Main::WHITE : Main::MUTED);
-    g.txt(canvas,
+        g.kit.txt(canvas, lines[j], corner + Vec2{18, 190.0 + 20 * j}, 14, j == 0 ? Main::WHITE : Main::MUTED);
+    g.kit.txt(canvas,
           "PILOT LEVEL " + std::to_string(pilot.level) + " / " + std::to_string(pilot.price) + " SHARDS",
           corner + Vec2{18, 266}, 13, UiTheme::SECONDARY);
     const bool locked = pilot_level(g) < pilot.level;
-    g.button(canvas, Crew::action_rect(index), action_label(g, index), locked ? Main::MUTED : color);
+    g.kit.button(canvas, Crew::action_rect(index), action_label(g, index), locked ? Main::MUTED : color);
 }

@@ -40,9 +40,9 @@ private:
 TEST_F(CanvasText, PanelsAndButtonsReachThePixels) {
     Main& g = game();
     g.mouse_position = {690, 240};
-    g.panel(canvas(), {100, 100, 300, 120}, Color::hex("050a10"));
-    g.button(canvas(), {500, 100, 200, 50}, "LAUNCH");
-    g.button(canvas(), {500, 200, 200, 50}, "HOVERED");
+    g.kit.panel(canvas(), {100, 100, 300, 120}, Color::hex("050a10"));
+    g.kit.button(canvas(), {500, 100, 200, 50}, "LAUNCH");
+    g.kit.button(canvas(), {500, 200, 200, 50}, "HOVERED");
     finish();
 
     const Color metal = UiTheme::resolve_surface({100, 100, 300, 120}, Color::hex("050a10"));
@@ -62,8 +62,8 @@ TEST_F(CanvasText, PanelsAndButtonsReachThePixels) {
 
 TEST_F(CanvasText, TxtGroupsNumbersUnlessAskedNotTo) {
     Main& g = game();
-    g.txt(canvas(), "12345", {100, 400}, 48, Main::WHITE);
-    g.txt(canvas(), "12345", {100, 500}, 48, Main::WHITE, false);
+    g.kit.txt(canvas(), "12345", {100, 400}, 48, Main::WHITE);
+    g.kit.txt(canvas(), "12345", {100, 500}, 48, Main::WHITE, false);
     finish();
     const Extent grouped = bright_columns(90, 600, 350, 410, INKED);
     const Extent plain = bright_columns(90, 600, 450, 510, INKED);
@@ -75,7 +75,7 @@ TEST_F(CanvasText, TxtGroupsNumbersUnlessAskedNotTo) {
 }
 
 TEST_F(CanvasText, CenteredTextIsCentredOnTheCanvas) {
-    game().centered(canvas(), "SECTOR 2000 CLEARED", 300, 24, Main::WHITE);
+    game().kit.centered(canvas(), "SECTOR 2000 CLEARED", 300, 24, Main::WHITE);
     finish();
     const Extent line = bright_columns(0, 1280, 270, 306, INKED);
     ASSERT_GE(line.left, 0);
@@ -86,8 +86,8 @@ TEST_F(CanvasText, CenteredTextIsCentredOnTheCanvas) {
 
 TEST_F(CanvasText, ThePlayCardIsAlwaysTheCyanPrimaryCard) {
     Main& g = game();
-    g.home_action(canvas(), HomeHub::rect(HomeHub::Id::play_card), "PLAY", "ENDLESS RUN", Main::ORANGE);
-    g.home_action(canvas(), {700, 497, 270, 58}, "SHOP", "", Main::ORANGE);
+    g.kit.home_action(canvas(), HomeHub::rect(HomeHub::Id::play_card), "PLAY", "ENDLESS RUN", Main::ORANGE);
+    g.kit.home_action(canvas(), {700, 497, 270, 58}, "SHOP", "", Main::ORANGE);
     finish();
     EXPECT_LOOKS_LIKE(pixel(580, 540), Main::CYAN);
     const auto dark = [&](int left, int right, int top, int bottom) {
@@ -139,7 +139,7 @@ TEST_F(CanvasText, TextColourFollowsTheScreen) {
     };
     for (const Case& c : cases) {
         g.state = *screen_named(c.state);
-        const Color drawn = g.text_color(c.color, c.size);
+        const Color drawn = g.kit.text_color(c.color, c.size);
         EXPECT_TRUE(UiTheme::same_rgb(drawn, c.drawn)) << c.state << " " << c.color.to_hex() << " " << c.size;
     }
 }

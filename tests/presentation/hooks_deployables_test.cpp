@@ -9,7 +9,7 @@ namespace {
 class HookDeployables : public HooksFixture {
 protected:
     Color palette() { return Color::parse_hex(game().cosmetics->color()).value_or(Main::CYAN); }
-    Color glow() { return palette().with_alpha(static_cast<float>(0.14 * game().glow_option())); }
+    Color glow() { return palette().with_alpha(static_cast<float>(0.14 * game().kit.glow())); }
     Picture with(const Deployable& deployable) {
         Main& g = game();
         g.world.deployables = {deployable};
