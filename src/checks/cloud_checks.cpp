@@ -49,7 +49,7 @@ void write_text(const fs::path& path, const std::string& text) {
 // == Progress ==
 
 bool bank_a_run(Main& g) {
-    g.start_run(7001, "endless", "normal");
+    g.start_run(7001, RunMode::endless, "normal");
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     g.run.wave = g.run.waves_total;

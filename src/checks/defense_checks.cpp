@@ -15,7 +15,7 @@ constexpr int ORDINARY_MAP = 0;  // "1-1"
 bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 
 void open_room(Main& g, int room, const std::string& difficulty = "normal") {
-    g.start_run(SEED, "endless", difficulty);
+    g.start_run(SEED, RunMode::endless, difficulty);
     g.run.run_loadout.set("map_origin", Value(ORDINARY_MAP));
     g.run.run_loadout.set("repeat_map", Value(true));
     g.run.room = room;

@@ -175,7 +175,7 @@ Value RocketEquipmentChecks::rocket_equipment(Main& g) {
                "the rocket chip's shown name");
     list.check(g.hangar->acquire("cpu_rocket") && g.hangar->acquire("launcher_homing"),
                "the rocket chip and the homing launcher are bought and equipped");
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     list.check(g.run.run_loadout.get("launcher")->as_string() == "launcher_homing",
                "the run takes the homing launcher");
     check_cooldowns(g, list);
@@ -191,7 +191,7 @@ Value RocketEquipmentChecks::rocket_equipment(Main& g) {
 }
 
 void RocketEquipmentChecks::arrange_capture_modules(Main& g) {
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     clear_case(g, "launcher_homing", "cpu_none");
     g.run.run_loadout.set("drones", Value("drone_iris_quad"));
     g.run.run_loadout.set("pet", Value("pet_collector"));

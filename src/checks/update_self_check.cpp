@@ -165,7 +165,7 @@ void check_gates(Checklist& list, Main& g, RecordingUpdateChecker& checker) {
                           : "a manual refresh on an outdated build sends nothing and offers the update");
         checker.update_dialog().hide();
     }
-    g.start_run(-1, "endless");
+    g.start_run(-1, RunMode::endless);
     list.check(g.state == Screen::playing, "a solo run still starts on an outdated build");
     g.state = Screen::menu;
     checker.apply_manifest(Value::Dictionary{{"code", Value(BuildInfo::CODE)},

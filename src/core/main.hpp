@@ -32,21 +32,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "world/damage_rewards.hpp"
-#include "world/particles.hpp"
-#include "world/player_fire.hpp"
-#include "world/records.hpp"
-#include "world/run.hpp"
 #include "core/screen.hpp"
-#include "world/ship.hpp"
-#include "world/step_context.hpp"
 #include "core/verification.hpp"
-#include "world/world.hpp"
-#include "world/world_step.hpp"
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
 #include "platform/rng.hpp"
@@ -55,6 +47,15 @@
 #include "presentation/draw_kit.hpp"
 #include "presentation/palette.hpp"
 #include "presentation/shop_state.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
+#include "world/records.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
+#include "world/world_step.hpp"
 
 class AudioServer;
 class Display;
@@ -241,7 +242,8 @@ public:
     void play_selected();
     std::string home_run_title() const;
     std::string home_run_detail() const;
-    void start_run(std::int64_t seed_value = -1, const std::string& mode = "",
+    // No mode keeps the run's own; an empty difficulty takes the home's selection.
+    void start_run(std::int64_t seed_value = -1, std::optional<RunMode> mode = std::nullopt,
                    const std::string& difficulty = "");
     void retry_run();
     void return_results_home();
@@ -418,7 +420,6 @@ public:
     // The icon of upgrade kind 0..23 centred at p.
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
-
 
     // ==== run view hooks (helper region: hooks) ====
     // Layers of the arena view drawn at the current drawing offset: the mines and turret

@@ -43,7 +43,7 @@ void Main::draw_deployables(Canvas& canvas) {
     const Color glow = c.with_alpha(static_cast<float>(GLOW_OPACITY * kit.glow()));
     for (const Deployable& deployable : world.deployables) {
         canvas.draw_circle(deployable.pos, GLOW_RADIUS, glow);
-        if (deployable.kind == "turret")
+        if (deployable.kind == DeployableKind::turret)
             draw_turret(*this, canvas, deployable, c);
         else
             draw_mine(canvas, deployable, c);

@@ -48,7 +48,7 @@ void draw_gate(Main& g, Canvas& canvas, const ArenaMover& gate) {
 
 void MachineryArt::draw(Main& g, Canvas& canvas) {
     for (const ArenaMover& mover : g.world.arena_movers) {
-        if (mover.kind == "slider")
+        if (mover.kind == MoverKind::slider)
             draw_slider(g.run, canvas, mover);
         else
             draw_gate(g, canvas, mover);

@@ -4,15 +4,15 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/field_table.hpp"
 #include "enemies/crew.hpp"
+#include "platform/field_table.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
-#include "progression/rocket_bay.hpp"
 #include "progression/purchase.hpp"
+#include "progression/rocket_bay.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
@@ -305,7 +305,7 @@ Value Hangar::loadout_of(const Choices& slots, std::string_view ship_id, const C
     record.ship = std::string(ship_id);
     // The run starts on the star map's selected map.
     record.map_origin = links->star_map.selected;
-    record.repeat_map = links->run.run_mode == "endless";
+    record.repeat_map = links->run.run_mode == RunMode::endless;
     record.gate_visits = {record.map_origin};
     for (const auto& [category, member] : SUPPLY_MEMBERS) record.*member = chosen(supplies, category);
     record.crew_state = Value(links->crew.make_state());

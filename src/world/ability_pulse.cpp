@@ -4,11 +4,11 @@
 //
 // The arena view draws the deployables (presentation/deployable_art.cpp).
 
+#include "world/ability_pulse.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-
-#include "world/ability_pulse.hpp"
 
 #include "progression/classes.hpp"
 #include "world/arena_bodies.hpp"
@@ -129,8 +129,9 @@ void scrambler(Pulse& g) {
 void shard_fan(Pulse& g) {
     const Vec2 muzzle = g.ship.player + g.ship.facing * FAN_MUZZLE;
     for (int i = 0; i < FAN_ROUNDS; ++i) {
-        Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle, g.ship.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
-                                     FAN_DAMAGE * g.ability_power(), FAN_SPEED);
+        Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle,
+                                               g.ship.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
+                                               FAN_DAMAGE * g.ability_power(), FAN_SPEED);
         round.life = FAN_LIFE;
     }
     Particles::burst(g.world, g.context, g.ship.player, Color::hex("c9a4ff"), 18, 180.0);
@@ -140,7 +141,7 @@ void drop_mine(Pulse& g) {
     if (g.world.deployables.size() >= World::DEPLOYABLE_LIMIT)
         g.world.deployables.erase(g.world.deployables.begin());
     Deployable mine;
-    mine.kind = "mine";
+    mine.kind = DeployableKind::mine;
     mine.pos = g.ship.player;
     mine.life = MINE_LIFE * g.rig("deploy");
     mine.arm = MINE_ARMING;
@@ -150,7 +151,7 @@ void drop_mine(Pulse& g) {
 void drop_turret(Pulse& g) {
     g.world.deployables.clear();
     Deployable turret;
-    turret.kind = "turret";
+    turret.kind = DeployableKind::turret;
     turret.pos = g.ship.player;
     turret.life = TURRET_LIFE * g.rig("deploy");
     turret.fire = 0.0;
@@ -220,8 +221,9 @@ void run_turret(Pulse& g, Deployable& turret, double dt) {
     if (!target) return;  // the barrel keeps its direction
     turret.aim = away_from(turret.pos, target->pos);
     if (turret.fire > 0.0) return;
-    Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, turret.pos + turret.aim * TURRET_MUZZLE, turret.aim, true,
-                                 TURRET_DAMAGE * g.ability_power(), TURRET_SPEED);
+    Bullet& round =
+        PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, turret.pos + turret.aim * TURRET_MUZZLE,
+                               turret.aim, true, TURRET_DAMAGE * g.ability_power(), TURRET_SPEED);
     if (turret.tint) round.tint = *turret.tint;
     round.coop_owner = turret.coop_owner.value_or(0);
     turret.fire = TURRET_INTERVAL;
@@ -249,7 +251,7 @@ void AbilityPulse::update_deployables(World& world, Ship& ship, Run& run, StepCo
         Deployable& deployable = world.deployables[i];
         deployable.life -= dt;
         bool spent = deployable.life <= 0.0;
-        if (!spent && deployable.kind == "mine")
+        if (!spent && deployable.kind == DeployableKind::mine)
             spent = run_mine(g, deployable, dt);
         else if (!spent)
             run_turret(g, deployable, dt);
