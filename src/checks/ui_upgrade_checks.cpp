@@ -77,7 +77,7 @@ void check_rig_modules(Main& g, Checklist& list) {
         const RigKey& row = Upgrades::RIG[i];
         const int kind = Upgrades::FIRST_RIG_KIND + static_cast<int>(i);
         for (int n = 0; n < INSTALLS_PAST_THE_CAP; ++n) g.apply_upgrade(kind);
-        const double value = g.rig(row.key);
+        const double value = g.rig(row.id);
         bounded = bounded && value >= row.low - Upgrades::EPSILON && value <= row.high + Upgrades::EPSILON;
         const std::vector<int> pool = g.upgrade_pool();
         capped_out = capped_out && std::find(pool.begin(), pool.end(), kind) == pool.end();

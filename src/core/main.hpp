@@ -57,6 +57,8 @@
 #include "world/world.hpp"
 #include "world/world_step.hpp"
 
+enum class Rig : int;
+
 class AudioServer;
 class Display;
 class WebSocketConnection;
@@ -306,7 +308,7 @@ public:
 
     // Upgrades: the rules with the progression's factors and the upgrade screen's operations
     // (upgrade_choice.cpp; the tables and rules are Upgrades').
-    double rig(std::string_view key) const;
+    double rig(Rig id) const;
     bool upgrades_available() const;
     void open_upgrades(bool advance_sector = true);
     void store_upgrades();

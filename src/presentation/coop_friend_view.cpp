@@ -5,6 +5,7 @@
 #include "presentation/duel_screens.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/ship_hulls.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 // Both seats here show the pilot plates the duel node holds for them.
@@ -28,7 +29,7 @@ void CoopFriendView::draw_friend(Main& g, Canvas& canvas) {
     if (pulse > 0.0) {
         Color ring = Main::ORANGE;
         ring.a = static_cast<float>(pulse / PULSE_SECONDS);
-        canvas.draw_ring(at, PULSE_RING * g.rig("range") * (1.0 - pulse / PULSE_SECONDS), 48, ring, 3);
+        canvas.draw_ring(at, PULSE_RING * g.rig(Rig::range) * (1.0 - pulse / PULSE_SECONDS), 48, ring, 3);
     }
     draw_identity(g, canvas, duel, 0, g.ship.player);
     draw_identity(g, canvas, duel, 1, at);

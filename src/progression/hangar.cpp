@@ -18,6 +18,7 @@
 #include "sectors/star_map.hpp"
 #include "world/run.hpp"
 #include "world/ship.hpp"
+#include "world/upgrades.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -99,10 +100,6 @@ const FieldTable<Hangar> HANGAR_TABLE(
     },
     equipment_owned);
 
-double rig(const Run& run, std::string_view key, double fallback) {
-    const Value* value = run.rig_mods.get(key);
-    return value ? value->as_float(fallback) : fallback;
-}
 // The run loadout: the choices frozen at run start, kept in the run and its checkpoint.
 struct Loadout {
     std::string laser, generator, cpu, launcher, drones;
@@ -364,9 +361,9 @@ void Hangar::apply_ship_and_equipment() {
     }
     const std::string cpu = loadout_text("cpu", "cpu_none");
     if (cpu == "cpu_recharge") {
-        run.rig_mods.set("recharge", Value(std::min(2.0, rig(run, "recharge", 1.0) + 0.25)));
+        Upgrades::set_rig(run, Rig::recharge, std::min(2.0, Upgrades::rig(run, Rig::recharge) + 0.25));
     } else if (cpu == "cpu_target") {
-        run.rig_mods.set("crit", Value(std::min(0.5, rig(run, "crit", 0.0) + 0.05)));
+        Upgrades::set_rig(run, Rig::crit, std::min(0.5, Upgrades::rig(run, Rig::crit) + 0.05));
         ship.move_speed *= 0.97;
     }
     const std::string drones = loadout_text("drones", "drone_none");

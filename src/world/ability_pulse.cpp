@@ -63,7 +63,7 @@ struct Pulse {
     Ship& ship;
     Run& run;
     StepContext& context;
-    double rig(std::string_view key) const { return Upgrades::rig(run, key); }
+    double rig(Rig id) const { return Upgrades::rig(run, id); }
     double ability_power() const { return AbilityPulse::power(run); }
 };
 
@@ -101,7 +101,7 @@ void for_each_enemy_backwards(Pulse& g, Within within, Hit hit) {
 }
 
 void pulse(Pulse& g) {
-    const double reach = PULSE_REACH * g.rig("range");
+    const double reach = PULSE_REACH * g.rig(Rig::range);
     g.ship.pulse_ring = RING_SECONDS;
     g.ship.invulnerable = std::max(g.ship.invulnerable, PULSE_IMMUNITY);
     remove_hostile_rounds_near(g, reach);
@@ -117,8 +117,8 @@ void pulse(Pulse& g) {
 
 void scrambler(Pulse& g) {
     g.ship.pulse_ring = RING_SECONDS;
-    remove_hostile_rounds_near(g, SCRAMBLE_ROUND_REACH * g.rig("range"));
-    const double reach = SCRAMBLE_ENEMY_REACH * g.rig("range");
+    remove_hostile_rounds_near(g, SCRAMBLE_ROUND_REACH * g.rig(Rig::range));
+    const double reach = SCRAMBLE_ENEMY_REACH * g.rig(Rig::range);
     for (Enemy& enemy : g.world.enemies)
         if (enemy.pos.distance_to(g.ship.player) < reach)
             push_enemy_away(g, enemy, g.ship.player, SCRAMBLE_PUSH);
@@ -143,7 +143,7 @@ void drop_mine(Pulse& g) {
     Deployable mine;
     mine.kind = DeployableKind::mine;
     mine.pos = g.ship.player;
-    mine.life = MINE_LIFE * g.rig("deploy");
+    mine.life = MINE_LIFE * g.rig(Rig::deploy);
     mine.arm = MINE_ARMING;
     g.world.deployables.push_back(mine);
 }
@@ -153,7 +153,7 @@ void drop_turret(Pulse& g) {
     Deployable turret;
     turret.kind = DeployableKind::turret;
     turret.pos = g.ship.player;
-    turret.life = TURRET_LIFE * g.rig("deploy");
+    turret.life = TURRET_LIFE * g.rig(Rig::deploy);
     turret.fire = 0.0;
     turret.aim = g.ship.facing;
     g.world.deployables.push_back(turret);
@@ -186,7 +186,7 @@ bool use_ability(Pulse& g, std::string_view ability) {
 bool run_mine(Pulse& g, Deployable& mine, double dt) {
     mine.arm = std::max(0.0, mine.arm - dt);
     if (mine.arm > 0.0) return false;
-    const double range = g.rig("range");
+    const double range = g.rig(Rig::range);
     const auto near_mine = [&](double reach) {
         return [&mine, reach](const Enemy& e) { return e.pos.distance_to(mine.pos) < reach + e.radius; };
     };
@@ -217,7 +217,7 @@ const Enemy* turret_target(const Pulse& g, Vec2 at, double reach) {
 
 void run_turret(Pulse& g, Deployable& turret, double dt) {
     turret.fire = std::max(0.0, turret.fire - dt);
-    const Enemy* target = turret_target(g, turret.pos, TURRET_REACH * g.rig("range"));
+    const Enemy* target = turret_target(g, turret.pos, TURRET_REACH * g.rig(Rig::range));
     if (!target) return;  // the barrel keeps its direction
     turret.aim = away_from(turret.pos, target->pos);
     if (turret.fire > 0.0) return;
@@ -232,7 +232,7 @@ void run_turret(Pulse& g, Deployable& turret, double dt) {
 }  // namespace
 
 double AbilityPulse::power(const Run& run) {
-    return Upgrades::rig(run, "power") * Classes::stats(run.run_class).power;
+    return Upgrades::rig(run, Rig::power) * Classes::stats(run.run_class).power;
 }
 
 void AbilityPulse::activate(World& world, Ship& ship, Run& run, StepContext& context) {

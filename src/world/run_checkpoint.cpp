@@ -438,7 +438,7 @@ bool rig_mods_fit(const Value& rig, bool legacy_kill_heal, Refusal& refused) {
     for (const RigKey& row : Upgrades::RIG) {
         const Value* stored = mods->get(row.key);
         const double high =
-            row.key == "kill_heal" && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
+            row.id == Rig::kill_heal && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
         const std::string name = "rig_mods." + std::string(row.key);
         if (!stored) return refuse(refused, name, "missing");
         if (!stored->is_number()) return refuse(refused, name, "not a number");
@@ -523,9 +523,8 @@ std::size_t characters(const std::string& utf8) {
 // == Snapshot, check, restore ==
 
 void cap_kill_heal(Run& run) {
-    const Value* kill_heal = run.rig_mods.get("kill_heal");
-    if (kill_heal && kill_heal->as_float() > RunCheckpoint::KILL_HEAL_CAP)
-        run.rig_mods.set("kill_heal", Value(RunCheckpoint::KILL_HEAL_CAP));
+    if (Upgrades::rig(run, Rig::kill_heal) > RunCheckpoint::KILL_HEAL_CAP)
+        Upgrades::set_rig(run, Rig::kill_heal, RunCheckpoint::KILL_HEAL_CAP);
 }
 
 // Records matched by identity take fresh ids: ids of the saving process mean nothing here.
