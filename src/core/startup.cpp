@@ -104,7 +104,7 @@ void Startup::run() {
     add_online_nodes();
     add_options_and_audio();
     add_settings_cog();
-    g.autosave->setup(g);
+    g.autosave->setup({[game = &g] { return game->save_local_progress(); }, *g.cosmetics, g.prefs, g.cloud});
     g.leaderboard = &g.add<Leaderboard>();
     if (run_switch_blocks()) return;
     add_focus_manager();
