@@ -448,7 +448,7 @@ void SettingsPanel::build_account_page() {
     VBoxContainer& page = option_page("Account");
     Main* g = prefs.game();
     if (g && g->account) g->account->build_ui(page);
-    if (g && g->cloud) cloud_panel = &page.add<CloudPanel>(*g);
+    if (g && g->cloud) cloud_panel = &page.add<CloudPanel>(g->cloud, g->account);
 }
 
 // ==== Shown and hidden ====
