@@ -7,6 +7,7 @@
 
 #include "core/autosave.hpp"
 #include "core/component_links.hpp"
+#include "core/input_links.hpp"
 #include "core/main.hpp"
 #include "core/online_links.hpp"
 #include "core/self_checks.hpp"
@@ -189,7 +190,7 @@ void Startup::add_online_nodes() {
 }
 
 void Startup::add_options_and_audio() {
-    g.prefs = &g.add<Preferences>();
+    g.prefs = &g.add<Preferences>(g, InputLinks::options(g));
     const double difficulty = g.prefs->value("difficulty");
     g.selected_difficulty = std::trunc(difficulty) == 1.0 ? "nightmare" : "normal";
     g.home_logo = &g.add<HomeLogo>();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/aim_tracker.hpp"
+#include "core/screen.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/input_command.hpp"
 #include "input/pad_readings.hpp"
@@ -32,10 +33,17 @@
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
+#include "world/aim_tracker.hpp"
 
 class AudioServer;
 class Canvas;
+class Cosmetics;
+class Display;
+class Duel;
 class Main;
+class Music;
+class NativeTouch;
+class ScreenView;
 class SettingsPanel;
 class TouchLayoutEditor;
 
@@ -104,7 +112,30 @@ public:
     static const std::array<KeyDefault, 24> DEFAULT_KEYS;
     static const PadTable DEFAULT_PAD;
 
+    // What the game's options node works with: the profile (the name the Player tab shows),
+    // the screen shown and the nodes the game object adds after it (the music, the native touch
+    // controls, a duel), the window and the sound device, and the game's checkpoint, co-op
+    // seat and current screen.
+    struct Links {
+        const Cosmetics& profile;
+        const Screen& screen;
+        Music* const& music;
+        NativeTouch* const& native_touch;
+        Duel* const& duel;
+        Display* display = nullptr;
+        AudioServer* audio = nullptr;
+        bool headless = true;
+        std::function<bool()> save_checkpoint;
+        std::function<bool()> coop_guest;
+        std::function<ScreenView*()> current_screen;
+    };
+
+    // An options file alone, outside the game.
     Preferences();
+    // The game's options node. The settings panel, the input stages and the screens it hands
+    // events to work on the whole game, so it keeps the game object for them.
+    Preferences(Main& game, Links pieces);
+    ~Preferences() override;
 
     // ==== The store ====
     // 0 for a name that is not an option.
@@ -183,6 +214,10 @@ public:
     // The panel on the Player tab with the name field focused.
     void open_player();
     Main* game() const { return g; }
+    // Null for an options file alone.
+    const Links* links() const { return pieces.get(); }
+    // The screen shown, null outside the game.
+    ScreenView* screen_view() const;
     void show_notice(std::string text);
     void advance_notice(double dt);
     const std::string& notice() const { return notice_text; }
@@ -303,6 +338,7 @@ private:
     std::size_t option_index(std::string_view name) const;
 
     Main* g = nullptr;
+    std::unique_ptr<const Links> pieces;
     FileStore store;
     // Members of the file this build does not know, perhaps a later build's: written back as read.
     Value::Dictionary unknown_members;
