@@ -9,11 +9,24 @@ Preferences::Links InputLinks::options(Main& g) {
         .music = g.music,
         .native_touch = g.native_touch,
         .duel = g.duel,
+        .cloud = g.cloud,
+        .updater = g.updater,
         .display = g.services().display,
         .audio = g.services().audio,
         .headless = g.services().headless,
+        .level_clear =
+            {
+                .run = g.run,
+                .room_cleared = [&g] { return g.room_cleared(); },
+                .upgrades_available = [&g] { return g.upgrades_available(); },
+                .open_saved_upgrades = [&g] { g.open_upgrades(false); },
+                .continue_sector = [&g] { return g.continue_sector(); },
+                .extract_run = [&g] { return g.extract_run(); },
+            },
         .save_checkpoint = [&g] { return g.save_checkpoint(); },
         .coop_guest = [&g] { return g.coop_guest(); },
         .current_screen = [&g] { return g.screen_view(); },
+        .interact_run = [&g] { g.interact_run(); },
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
     };
 }

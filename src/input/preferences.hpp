@@ -37,6 +37,7 @@
 
 class AudioServer;
 class Canvas;
+class CloudSave;
 class Cosmetics;
 class Display;
 class Duel;
@@ -46,6 +47,7 @@ class NativeTouch;
 class ScreenView;
 class SettingsPanel;
 class TouchLayoutEditor;
+class UpdateChecker;
 
 // A named option: its default and the range a stored number is clamped to on load.
 struct OptionSpec {
@@ -114,20 +116,26 @@ public:
 
     // What the game's options node works with: the profile (the name the Player tab shows),
     // the screen shown and the nodes the game object adds after it (the music, the native touch
-    // controls, a duel), the window and the sound device, and the game's checkpoint, co-op
-    // seat and current screen.
+    // controls, a duel, and the cloud save and update checker whose dialogs hold the input),
+    // the window and the sound device, the level-clear row's part of the game, and the game's
+    // checkpoint, co-op seat, current screen, run interaction and key handler.
     struct Links {
         const Cosmetics& profile;
         const Screen& screen;
         Music* const& music;
         NativeTouch* const& native_touch;
         Duel* const& duel;
+        CloudSave* const& cloud;
+        UpdateChecker* const& updater;
         Display* display = nullptr;
         AudioServer* audio = nullptr;
         bool headless = true;
+        RunActions::Links level_clear;
         std::function<bool()> save_checkpoint;
         std::function<bool()> coop_guest;
         std::function<ScreenView*()> current_screen;
+        std::function<void()> interact_run;
+        std::function<void(InputEvent&)> unhandled_input;
     };
 
     // An options file alone, outside the game.
