@@ -35,12 +35,14 @@
 #include "platform/value.hpp"
 #include "world/aim_tracker.hpp"
 
+class AccountClient;
 class AudioServer;
 class Canvas;
 class CloudSave;
 class Cosmetics;
 class Display;
 class Duel;
+class GalaxyGates;
 class Main;
 class Music;
 class NativeTouch;
@@ -48,6 +50,9 @@ class ScreenView;
 class SettingsPanel;
 class TouchLayoutEditor;
 class UpdateChecker;
+class WebTouch;
+struct Ship;
+struct World;
 
 // A named option: its default and the range a stored number is clamped to on load.
 struct OptionSpec {
@@ -114,17 +119,25 @@ public:
     static const std::array<KeyDefault, 24> DEFAULT_KEYS;
     static const PadTable DEFAULT_PAD;
 
-    // What the game's options node works with: the profile (the name the Player tab shows),
-    // the screen shown and the nodes the game object adds after it (the music, the native touch
-    // controls, a duel, and the cloud save and update checker whose dialogs hold the input),
-    // the window and the sound device, the level-clear row's part of the game, and the game's
-    // checkpoint, co-op seat, current screen, run interaction and key handler.
+    // What the game's options node and its panel work with: the profile (the player's name),
+    // the screen shown, the ship, the room's records and the gates (aiming and leaving a run),
+    // the pointer and the page's touch controls, the nodes the game object adds after it (the
+    // music, the native touch controls, a duel, the account, and the cloud save and update
+    // checker whose dialogs hold the input), the window and the sound device, the level-clear
+    // row's part of the game, and the game's checkpoint, run exit, co-op seats, current
+    // screen, run interaction and key handler.
     struct Links {
-        const Cosmetics& profile;
-        const Screen& screen;
+        Cosmetics& profile;
+        Screen& screen;
+        const Ship& ship;
+        World& world;
+        GalaxyGates& gates;
+        const Vec2& pointer;
+        WebTouch& web_touch;
         Music* const& music;
         NativeTouch* const& native_touch;
         Duel* const& duel;
+        AccountClient* const& account;
         CloudSave* const& cloud;
         UpdateChecker* const& updater;
         Display* display = nullptr;
@@ -132,6 +145,8 @@ public:
         bool headless = true;
         RunActions::Links level_clear;
         std::function<bool()> save_checkpoint;
+        std::function<int()> apply_run_exit;
+        std::function<bool()> coop_active;
         std::function<bool()> coop_guest;
         std::function<ScreenView*()> current_screen;
         std::function<void()> interact_run;
@@ -140,8 +155,8 @@ public:
 
     // An options file alone, outside the game.
     Preferences();
-    // The game's options node. The settings panel, the input stages and the screens it hands
-    // events to work on the whole game, so it keeps the game object for them.
+    // The game's options node. The screens it hands focus, tab and back presses to take the
+    // game object in their interface, so it keeps that too, for them alone.
     Preferences(Main& game, Links pieces);
     ~Preferences() override;
 
@@ -221,6 +236,7 @@ public:
     void toggle();
     // The panel on the Player tab with the name field focused.
     void open_player();
+    // What the pad focus, the tab bumpers and the back chain hand the current screen.
     Main* game() const { return g; }
     // Null for an options file alone.
     const Links* links() const { return pieces.get(); }
