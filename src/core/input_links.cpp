@@ -1,6 +1,8 @@
 #include "core/input_links.hpp"
 
 #include "core/main.hpp"
+#include "input/web_touch.hpp"
+#include "presentation/touch_art.hpp"
 
 Preferences::Links InputLinks::options(Main& g) {
     return {
@@ -36,5 +38,24 @@ Preferences::Links InputLinks::options(Main& g) {
         .current_screen = [&g] { return g.screen_view(); },
         .interact_run = [&g] { g.interact_run(); },
         .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+    };
+}
+
+NativeTouch::Links InputLinks::native_touch(Main& g) {
+    return {
+        .options = g.prefs,
+        .screen = g.state,
+        .ship = g.ship,
+        .run = g.run,
+        .duel = g.duel,
+        .updater = g.updater,
+        .display = g.services().display,
+        .context = [&g] { return WebTouch::context_for(g); },
+        .gameplay_cursor_hidden = [&g] { return g.gameplay_cursor_hidden(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .upgrades_available = [&g] { return g.upgrades_available(); },
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .draw_controls = [&g](Canvas& canvas,
+                              const NativeTouch& touch) { TouchArt::controls(canvas, touch, g); },
     };
 }

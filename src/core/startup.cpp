@@ -212,6 +212,7 @@ void Startup::add_native_touch_when_asked() {
     if (!Os::is_android() && !has_any(Os::user_arguments(), NATIVE_TOUCH_SWITCHES)) return;
     auto node = std::make_unique<NativeTouch>();
     node->force_enabled = !Os::is_android();
+    node->setup(InputLinks::native_touch(g));
     g.native_touch = static_cast<NativeTouch*>(&g.add_child(std::move(node)));
     g.web_touch->native_controls = g.native_touch;
 }
