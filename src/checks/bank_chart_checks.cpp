@@ -13,6 +13,7 @@
 #include "checks/checklist.hpp"
 #include "checks/scratch_store.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "input/preferences.hpp"
 #include "network/crew_identity.hpp"
 #include "online/cloud_bundle.hpp"
@@ -73,7 +74,7 @@ void check_banked_runs(Main& g, ScratchStore& store, Checklist& list) {
     list.check(g.extract_run() && g.run_save->banked.size() == 2, "the second run banked gives two entries");
     list.check(RunSave::valid_envelope(g.run_save->envelope(g.run_save->memory_data)),
                "the store's envelope passes its validator");
-    const Value bundle = CloudBundle::collect(g);
+    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(g));
     const Value vault = CloudBundle::decode_run(CloudBundle::slot(bundle, "vault"), CloudBundle::RUN_HEADER);
     const Value* banked = vault.get("banked");
     list.check(CloudBundle::valid_bundle(bundle) && banked && banked->size() == 2,

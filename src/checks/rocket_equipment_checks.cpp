@@ -7,6 +7,7 @@
 #include "checks/checklist.hpp"
 #include "checks/coop_checks.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -135,7 +136,7 @@ void check_cover_and_pause(Main& g, Checklist& list) {
 void check_bundle_with_missiles(Main& g, const Value& snapshot, Checklist& list) {
     const Value kept = g.resume_data;
     g.resume_data = snapshot;
-    const Value bundle = CloudBundle::collect(g);
+    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(g));
     g.resume_data = kept;
     const Value vault = CloudBundle::decode_run(CloudBundle::slot(bundle, "vault"), CloudBundle::RUN_HEADER);
     const Value* active = vault.get("active");

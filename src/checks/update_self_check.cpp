@@ -5,6 +5,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
@@ -183,6 +184,7 @@ Value UpdateSelfCheck::run(Main& g) {
     Checklist list;
     UpdateChecker* own = g.updater;
     auto& checker = g.add<RecordingUpdateChecker>();
+    checker.setup(OnlineLinks::updater(g));
     g.updater = &checker;
     const fs::path folder = g.prefs ? fs::path(g.prefs->path).parent_path() : fs::temp_directory_path();
     check_manifest_rules(list);
