@@ -67,6 +67,7 @@ public:
     ListChange render_canvas();
     ListChange rasterize_canvas();
     void upload(const ListChange& change);
+    void rasterize_whole(const ImDrawList& list, std::uint32_t clear, std::size_t same_commands);
     void present(const ListChange& change);
     bool copy_changed_areas(const ListChange& change, int width, int height);
     void count_frame();
@@ -85,6 +86,7 @@ public:
     std::unique_ptr<SoftwareRasterizer> rasterizer;
     std::optional<RasterizedList> rasterized;  // with the rasterizer
     std::vector<RasterCommand> commands;       // the frame's, kept to reuse their storage
+    std::size_t kept_commands = 0;  // how many leading commands the rasterizer's kept frame has drawn
     // The window size at which the window last got the whole frame from our rasterizer, 1:1; the
     // software renderer draws straight into the window's pixels, which keep it between frames.
     std::optional<std::pair<int, int>> window_holds_frame;
@@ -399,9 +401,13 @@ DrawListView view_of(const ImDrawList& list, std::vector<RasterCommand>& command
 
 // Every texture id in a headless draw list is a RasterTexture of this display. The vertices
 // are a copy of the list's own.
+// Commands [first, end) of the list.
 void rasterize_draw_list(SoftwareRasterizer& rasterizer, const ImDrawList& list,
-                         std::span<const RasterVertex> vertices) {
-    for (const ImDrawCmd& command : list.CmdBuffer) {
+                         std::span<const RasterVertex> vertices, std::size_t first = 0,
+                         std::size_t end = SIZE_MAX) {
+    end = std::min(end, static_cast<std::size_t>(list.CmdBuffer.Size));
+    for (std::size_t number = first; number < end; ++number) {
+        const ImDrawCmd& command = list.CmdBuffer[static_cast<int>(number)];
         RasterBatch batch;
         batch.vertices = vertices.subspan(command.VtxOffset);
         batch.indices =
@@ -429,10 +435,8 @@ ListChange DisplayBackend::rasterize_canvas() {
     ListChange change = rasterized->changes(view_of(list, commands), clear, pictures_changed);
     pictures_changed = false;
     if (!change.any) return change;
-    if (change.areas.empty()) {
-        rasterizer->clear(clear);
-        rasterize_draw_list(*rasterizer, list, rasterized->vertices());
-    }
+    if (change.same_commands < kept_commands) kept_commands = 0;  // the kept frame is out of date
+    if (change.areas.empty()) rasterize_whole(list, clear, change.same_commands);
     for (const RasterArea& area : change.areas) {
         rasterizer->limit_to(area);
         rasterizer->clear(clear);
@@ -441,6 +445,22 @@ ListChange DisplayBackend::rasterize_canvas() {
     rasterizer->lift_limit();
     ++frames_rasterized;
     return change;
+}
+
+// A frame that starts with the same commands as the last starts from the frame as it stood after
+// them, kept then; a screen's unchanged backdrop is then drawn once, not every frame.
+void DisplayBackend::rasterize_whole(const ImDrawList& list, std::uint32_t clear, std::size_t same_commands) {
+    if (kept_commands > 0) {
+        rasterizer->restore_kept_frame();
+    } else {
+        rasterizer->clear(clear);
+    }
+    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), kept_commands, same_commands);
+    if (same_commands > kept_commands) {
+        rasterizer->keep_frame();
+        kept_commands = same_commands;
+    }
+    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), same_commands);
 }
 
 // The window's texture still holds the rest of the frame.

@@ -95,11 +95,37 @@ ListChange RasterizedList::changes(const DrawListView& list, std::uint32_t clear
     if (same_shapes && same(kept_vertices, list.vertices)) return {};
     ListChange change{true, {}};
     if (same_shapes) change.areas = changed_areas(list.vertices);
+    if (!pictures_changed && kept_clear == clear_color) change.same_commands = same_leading_commands(list);
     kept_clear = clear_color;
     keep(kept_commands, list.commands);
     keep(kept_indices, list.indices);
     keep(kept_vertices, list.vertices);
     return change;
+}
+
+std::size_t RasterizedList::same_leading_commands(const DrawListView& list) const {
+    std::size_t count = 0;
+    while (count < std::min(kept_commands.size(), list.commands.size()) && same_command(list, count)) ++count;
+    return count;
+}
+
+// The same fields, the same indices and the same vertices those reach, all of them there.
+bool RasterizedList::same_command(const DrawListView& list, std::size_t number) const {
+    const RasterCommand& command = list.commands[number];
+    if (std::memcmp(&command, &kept_commands[number], sizeof command) != 0) return false;
+    const std::size_t first = command.index_offset, end = first + command.index_count;
+    if (end > list.indices.size() || end > kept_indices.size()) return false;
+    if (command.index_count == 0) return true;
+    if (std::memcmp(&list.indices[first], &kept_indices[first],
+                    command.index_count * sizeof(std::uint16_t)) != 0)
+        return false;
+    const auto [lowest, highest] =
+        std::minmax_element(list.indices.begin() + static_cast<std::ptrdiff_t>(first),
+                            list.indices.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::size_t from = command.vertex_offset + *lowest,
+                      to = command.vertex_offset + *highest + std::size_t{1};
+    if (to > list.vertices.size() || to > kept_vertices.size()) return false;
+    return std::memcmp(&list.vertices[from], &kept_vertices[from], (to - from) * sizeof(RasterVertex)) == 0;
 }
 
 // A pixel is covered by the same triangles in the same order in both lists unless one of them

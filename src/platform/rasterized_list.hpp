@@ -32,6 +32,9 @@ struct DrawListView {
 struct ListChange {
     bool any = false;               // false: the frame comes out as the last one
     std::vector<RasterArea> areas;  // where it changed, when only there; empty for the whole frame
+    // Leading commands drawn exactly as the last frame's, from the same clear colour and pictures:
+    // the frame as it stands after them is the last one's at that point.
+    std::size_t same_commands = 0;
 };
 
 class RasterizedList {
@@ -55,6 +58,8 @@ private:
     static void keep(std::vector<T>& kept, std::span<const T> data);
     // The kept list against the new vertices of a list alike in everything else.
     std::vector<RasterArea> changed_areas(std::span<const RasterVertex> vertices);
+    std::size_t same_leading_commands(const DrawListView& list) const;
+    bool same_command(const DrawListView& list, std::size_t number) const;
 
     int width, height;
     std::vector<RasterVertex> kept_vertices;

@@ -789,6 +789,14 @@ void SoftwareRasterizer::limit_to(const RasterArea& area) {
 
 void SoftwareRasterizer::lift_limit() { limit = {0, 0, frame_width, frame_height}; }
 
+void SoftwareRasterizer::keep_frame() { kept_frame = pixels(); }
+
+void SoftwareRasterizer::restore_kept_frame() {
+    if (kept_frame.size() != frame.size()) return;
+    pending_clear.reset();
+    std::copy(kept_frame.begin(), kept_frame.end(), frame.begin());
+}
+
 void SoftwareRasterizer::fill_rows(int first, int end, std::uint32_t color) const {
     std::fill(frame.begin() + static_cast<std::ptrdiff_t>(first) * frame_width,
               frame.begin() + static_cast<std::ptrdiff_t>(end) * frame_width, color);

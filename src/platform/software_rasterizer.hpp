@@ -88,6 +88,10 @@ public:
     // frame that changed in a few places is drawn again only there.
     void limit_to(const RasterArea& area);
     void lift_limit();
+    // Keeps a copy of the frame as it stands, and puts it back: a frame that starts as one drawn
+    // before starts from the copy rather than being drawn that far again.
+    void keep_frame();
+    void restore_kept_frame();
 
 private:
     class PreparedBatch;
@@ -101,6 +105,7 @@ private:
     mutable std::vector<std::uint32_t> frame;
     mutable std::optional<std::uint32_t> pending_clear;
     RasterArea limit;  // the whole frame unless limited
+    std::vector<std::uint32_t> kept_frame;
     RowBandPool bands;
     std::unique_ptr<PreparedBatch> prepared;  // kept between batches, so its storage is reused
 };

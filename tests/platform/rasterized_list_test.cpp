@@ -14,22 +14,27 @@ namespace {
 constexpr int WIDTH = 1280, HEIGHT = 720;
 constexpr std::uint32_t CLEAR = 0xFF000000;
 
-// A draw list of filled rectangles in one command, two triangles each.
+// A draw list of filled rectangles, two triangles each, in commands that `cut` starts.
 class Recording {
 public:
+    Recording& cut() {
+        commands.push_back({{0, 0, WIDTH, HEIGHT}, 0, 0, static_cast<std::uint32_t>(indices.size())});
+        return *this;
+    }
     Recording& rect(float x, float y, float w, float h, std::uint32_t color = 0xFF3060C0) {
         const auto first = static_cast<std::uint16_t>(vertices.size());
         for (const auto [vx, vy] : {std::pair{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}})
             vertices.push_back({vx, vy, 0, 0, color});
         for (const int corner : {0, 1, 2, 0, 2, 3})
             indices.push_back(static_cast<std::uint16_t>(first + corner));
-        command.index_count = static_cast<std::uint32_t>(indices.size());
+        commands.back().index_count =
+            static_cast<std::uint32_t>(indices.size()) - commands.back().index_offset;
         return *this;
     }
-    DrawListView done() const { return {{&command, 1}, indices, vertices}; }
+    DrawListView done() const { return {commands, indices, vertices}; }
 
 private:
-    RasterCommand command{{0, 0, WIDTH, HEIGHT}};
+    std::vector<RasterCommand> commands{RasterCommand{{0, 0, WIDTH, HEIGHT}}};
     std::vector<std::uint16_t> indices;
     std::vector<RasterVertex> vertices;
 };
@@ -123,4 +128,55 @@ TEST(RasterizedListChange, AFrameDrawnAgainInPartComesOutAsTheWholeFrame) {
     drawn_whole.end_frame();
     EXPECT_EQ(drawn_in_parts.frames_rasterized(), 4u);
     EXPECT_TRUE(drawn_in_parts.read_pixels() == drawn_whole.read_pixels());
+}
+
+// A frame that adds shapes after the same leading ones starts from the frame as it stood after
+// those, kept from before: it comes out as a frame drawn from nothing.
+TEST(RasterizedListChange, AFrameThatStartsAsTheLastComesOutAsTheWholeFrame) {
+    const auto scene = [](Canvas& canvas, const Texture& picture, int extra) {
+        canvas_scenes::draw_demo_scene(canvas, picture);
+        for (int i = 0; i < extra; ++i)
+            canvas.draw_circle({100.0 + 37 * i, 600}, 20 + i, Color{1, 0.5f, 0, 0.6f});
+        canvas.draw_texture_rect(picture, {200.0 + 3 * extra, 300, 90, 70}, Color{1, 1, 1, 0.8f});
+    };
+    std::string status;
+    Display kept_from_before, drawn_whole;
+    ASSERT_TRUE(kept_from_before.open(canvas_scenes::headless_settings(), status)) << status;
+    ASSERT_TRUE(drawn_whole.open(canvas_scenes::headless_settings(), status)) << status;
+    const Texture kept_picture = kept_from_before.create_texture(64, 64, canvas_scenes::quarters_picture());
+    const Texture picture = drawn_whole.create_texture(64, 64, canvas_scenes::quarters_picture());
+    const Color ink = Color::hex("09121f");
+    for (const int extra : {0, 3, 1, 5, 5, 2}) {
+        scene(kept_from_before.begin_frame(ink), kept_picture, extra);
+        kept_from_before.end_frame();
+    }
+    scene(drawn_whole.begin_frame(ink), picture, 2);
+    drawn_whole.end_frame();
+    EXPECT_TRUE(kept_from_before.read_pixels() == drawn_whole.read_pixels());
+}
+
+TEST(RasterizedListChange, CountsTheLeadingCommandsDrawnAsBefore) {
+    RasterizedList kept(WIDTH, HEIGHT);
+    kept.changes(Recording().rect(10, 10, 50, 50).cut().rect(0, 0, 9, 9).cut().rect(5, 5, 9, 9).done(), CLEAR,
+                 false);
+    EXPECT_EQ(
+        kept.changes(Recording().rect(10, 10, 50, 50).cut().rect(0, 0, 9, 9).cut().rect(6, 5, 9, 9).done(),
+                     CLEAR, false)
+            .same_commands,
+        2u);
+    EXPECT_EQ(
+        kept.changes(Recording().rect(10, 10, 50, 50).cut().rect(1, 0, 9, 9).cut().rect(6, 5, 9, 9).done(),
+                     CLEAR, true)
+            .same_commands,
+        0u)
+        << "a picture made or freed";
+    kept.changes(Recording().rect(10, 10, 50, 50).done(), CLEAR, false);
+    EXPECT_EQ(
+        kept.changes(Recording().rect(10, 10, 50, 50).rect(70, 10, 5, 5).done(), CLEAR, false).same_commands,
+        0u)
+        << "one command that grew";
+    EXPECT_EQ(kept.changes(Recording().rect(10, 10, 50, 50).rect(80, 10, 5, 5).done(), 0xFF101010, false)
+                  .same_commands,
+              0u)
+        << "another clear colour";
 }
