@@ -35,6 +35,7 @@
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
 #include "world/run_save.hpp"
 
@@ -98,6 +99,8 @@ void Startup::fail_start(const char* error_line) {
 }
 
 void Startup::run() {
+    // The home hub opens on the star map's first sector; its pictures are painted meanwhile.
+    g.space_backdrop->prepare(g.star_map->selected);
     if (!open_profile()) return;
     load_stores();
     seed_generator();
