@@ -121,7 +121,7 @@ public:
     int keyboard_defaults_version = 0;
     // The options file; chosen on entering the tree unless set before.
     std::string path;
-    // How the folders that the first save makes for `path` are kept.
+    // How the folders made for `path` are kept.
     FileStore::Access folder_access = FileStore::Access::shared;
     // The frames per second that `frame_limit` asks for, set by `apply_display`; the loop
     // that drives the tree paces itself by it.
