@@ -89,7 +89,9 @@ def clusters(points, cell=24, least=4):
 
 
 def densest(points, cell=40):
-    """Centre of the grid cell holding the most points."""
+    """Centre of the densest body: found by the grid cell holding the most points, then taken
+    as the middle of the points within a cell's width of it, twice over, so a body lying across
+    a grid line reads at the same place whichever side holds a few more of its points."""
     counts = {}
     for x, y in points:
         key = (x // cell, y // cell)
@@ -97,8 +99,11 @@ def densest(points, cell=40):
     if not counts:
         return None
     (cx, cy), _ = max(counts.items(), key=lambda item: item[1])
-    members = [(x, y) for x, y in points if (x // cell, y // cell) == (cx, cy)]
-    return (sum(x for x, _ in members) // len(members), sum(y for _, y in members) // len(members))
+    centre = ((cx + 0.5) * cell, (cy + 0.5) * cell)
+    for _ in range(2):
+        members = [p for p in points if abs(p[0] - centre[0]) <= cell and abs(p[1] - centre[1]) <= cell]
+        centre = (sum(x for x, _ in members) / len(members), sum(y for _, y in members) / len(members))
+    return (round(centre[0]), round(centre[1]))
 
 
 def inside(point, area):

@@ -11,11 +11,14 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 source "$here/window_trial.sh"
 begin_window_trial "pad walk"
-# Its own game folder: the options the walk changes (a slider) stay out of the shared one.
+# Its own game folder and per-user data area (where a start with a user argument keeps its
+# options): the options the walk changes (a slider) stay out of the shared ones, and every walk
+# starts from the defaults.
 own_folder="$(dirname "$vesk")/own-folders/pad-$$"
 trial_folder="$own_folder"
 link_game_into "$vesk" "$own_folder"
 vesk="$own_folder/vesk"
+export XDG_DATA_HOME="$own_folder/data-area"
 
 rm -rf "$shots"
 mkdir -p "$shots"

@@ -16,8 +16,9 @@ begin_window_trial "desktop play test"
 
 rm -rf "$shots"
 mkdir -p "$shots"
-# No sound card. A user argument keeps the profile in memory, so the play touches no progress
-# file.
+# A user argument keeps the profile in memory, so the play touches no progress file, and puts
+# the options in the per-user data area: a fresh one of this test's own. No sound card.
+export XDG_DATA_HOME="$shots/data-area"
 SDL_AUDIODRIVER=dummy "$vesk" --desktop-play-test >"$shots/game.log" 2>&1 &
 game_pid=$!
 
@@ -29,18 +30,12 @@ kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the play; see $
 # and a software pad plugged in by the game must fly the ship.
 if [ "$result" = 0 ]; then
     stop_game
-    options="$(dirname "$vesk")/user-data/verification/test-options.json"
-    kept="$(mktemp)"
-    had_options=no
-    [ -f "$options" ] && cp "$options" "$kept" && had_options=yes
-    python3 "$here/desktop_play.py" --rebind "$options" right 9  # F
+    python3 "$here/desktop_play.py" --rebind "$XDG_DATA_HOME/vesk-korvex/verification/test-options.json" right 9  # F
     SDL_AUDIODRIVER=dummy "$vesk" --desktop-play-test --virtual-pad-pilot >"$shots/game-second.log" 2>&1 &
     game_pid=$!
     python3 "$here/desktop_play.py" --second-start "Vesk Korvex" "$shots"
     result=$?
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the second play; see $shots/game-second.log"; result=1; }
-    if [ "$had_options" = yes ]; then cp "$kept" "$options"; else rm -f "$options"; fi
-    rm -f "$kept"
 fi
 echo "screenshots in $shots"
 exit "$result"

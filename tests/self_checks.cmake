@@ -356,3 +356,10 @@ add_test(NAME self_check.cloud_http_local
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(self_check.cloud_http_local PROPERTIES ENVIRONMENT "${VESK_HEADLESS_ENV}" TIMEOUT 120
   RESOURCE_LOCK port_18779)
+
+# A start with user arguments keeps its options in the per-user data area; every test here gets
+# an area of its own, so tests run at once never share one options file nor touch the player's.
+get_property(VESK_REGISTERED_TESTS DIRECTORY PROPERTY TESTS)
+foreach(test ${VESK_REGISTERED_TESTS})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${test}")
+endforeach()

@@ -28,7 +28,8 @@ run_in_own_folder() {
   folder="$(mktemp -d)"
   cp "$build/vesk" "$folder/vesk"
   ln -s "$build/assets" "$folder/assets"
-  (cd "$folder" && timeout 300 ./vesk "$@" 2>/dev/null)
+  # Each run has its own data area too, so parallel runs never share the verification options.
+  (cd "$folder" && XDG_DATA_HOME="$folder/data" timeout 300 ./vesk "$@" 2>/dev/null)
   local code=$?
   rm -rf "$folder"
   return $code

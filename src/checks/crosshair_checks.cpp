@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "checks/checklist.hpp"
@@ -433,8 +435,15 @@ std::optional<std::string> stored_color(const std::string& path) {
     return member->as_string();
 }
 
-// Each readable case also stores music 0.37, which shows that the file was taken at all.
-void check_stored_values(const std::string& path, Checklist& list) {
+// Each readable case also stores music 0.37, which shows that the file was taken at all. The
+// cases are read in a scratch folder beside the options, made afresh, so no backup or refused
+// copy that an earlier run left can answer for a case.
+void check_stored_values(const std::filesystem::path& options_folder, Checklist& list) {
+    const std::filesystem::path scratch = options_folder / "crosshair-cases";
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    std::filesystem::create_directories(scratch, ignored);
+    const std::string path = (scratch / "options.json").string();
     const double default_music = Preferences().value("music");
     const struct {
         const char* label;
@@ -464,6 +473,7 @@ void check_stored_values(const std::string& path, Checklist& list) {
                        near(loaded.music, c.readable ? 0.37 : default_music),
                    c.label);
     }
+    std::filesystem::remove_all(scratch, ignored);
 }
 
 void check_round_trip(Main& g, Checklist& list) {
@@ -537,7 +547,7 @@ Value CrosshairChecks::crosshair(Main& g) {
     check_defaults(list);
     check_drawings(g, list);
     check_color_setting(g, list);
-    check_stored_values(g.prefs->path, list);
+    check_stored_values(std::filesystem::path(g.prefs->path).parent_path(), list);
     if (!g.prefs->menu) {
         list.check(false, "the settings panel was built");
         return list.report();

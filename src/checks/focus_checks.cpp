@@ -6,6 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/player_input.hpp"
 #include "core/main.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
@@ -31,10 +32,7 @@ void press(Preferences& prefs, int button) {
 // One frame of the options node's work, after which a resting pad arms the row.
 void settle(Preferences& prefs) { prefs.focus.poll(prefs, 1.0 / 60); }
 
-Rect2 focused(Preferences& prefs) {
-    const std::vector<Rect2> targets = FocusTargets::targets(prefs);
-    return targets.empty() ? Rect2{} : targets[static_cast<std::size_t>(prefs.focus.focused(targets.size()))];
-}
+using PlayerInput::focused_target;
 
 void clear_room(Main& g) {
     g.world.enemies.clear();
@@ -52,14 +50,14 @@ void check_moves(Preferences& prefs, Checklist& list) {
     bool followed = true;
     for (const auto& [button, expected] : moves) {
         press(prefs, button);
-        followed = followed && focused(prefs) == expected;
+        followed = followed && focused_target(prefs) == expected;
     }
     list.check(followed, "the row moves up, down, right and stays at its right end by its fixed rules");
 }
 
 void check_open_row(Main& g, Preferences& prefs, Checklist& list) {
     press(prefs, PAD_DPAD_DOWN);
-    list.check(prefs.run_actions.active(prefs) && focused(prefs) == RunActions::continue_rect(),
+    list.check(prefs.run_actions.active(prefs) && focused_target(prefs) == RunActions::continue_rect(),
                "a pad in use in a cleared room opens the row on NEXT SECTOR");
     list.check(!prefs.run_actions.run_menu_armed, "the press that opened the row does not arm it");
     const InputCommand idle = prefs.pad_command(PAD, {0, -1});
@@ -85,7 +83,7 @@ void check_upgrades_and_continue(Main& g, Preferences& prefs, Checklist& list) {
     g.store_upgrades();
     press(prefs, PAD_Y);
     settle(prefs);
-    list.check(prefs.run_actions.active(prefs) && focused(prefs) == RunActions::continue_rect(),
+    list.check(prefs.run_actions.active(prefs) && focused_target(prefs) == RunActions::continue_rect(),
                "interact with no upgrades left opens the row on NEXT SECTOR");
     press(prefs, PAD_A);
     list.check(g.run.room == room + 1 && g.state == Screen::playing, "confirm on NEXT SECTOR advances once");
@@ -102,7 +100,8 @@ void check_coop_row(Main& g, Preferences& prefs, Checklist& list) {
     clear_room(g);
     const int room = g.run.room;
     press(prefs, PAD_DPAD_DOWN);
-    const bool opened = prefs.run_actions.active(prefs) && focused(prefs) == RunActions::continue_rect();
+    const bool opened =
+        prefs.run_actions.active(prefs) && focused_target(prefs) == RunActions::continue_rect();
     settle(prefs);
     press(prefs, PAD_A);
     list.check(opened && g.run.room == room + 1 && g.state == Screen::playing && g.coop_active(),
@@ -155,10 +154,10 @@ void FocusChecks::home_navigation(Main& g, Checklist& list) {
         {{0, 1}, Home::coop},       {{1, 0}, Home::gates},   {{0, -1}, Home::six_sectors},
         {{0, -1}, Home::nightmare}, {{-1, 0}, Home::normal},
     };
-    bool followed = focused(prefs) == HomeHub::rect(Home::play_card);
+    bool followed = focused_target(prefs) == HomeHub::rect(Home::play_card);
     for (const auto& [direction, expected] : walk) {
         prefs.focus.navigate(prefs, direction);
-        followed = followed && focused(prefs) == HomeHub::rect(expected);
+        followed = followed && focused_target(prefs) == HomeHub::rect(expected);
     }
     list.check(followed, "home focus walks Play, CO-OP, GALAXY GATES, SIX SECTORS, NIGHTMARE, NORMAL");
     prefs.focus.nav_index =
@@ -169,10 +168,10 @@ void FocusChecks::home_navigation(Main& g, Checklist& list) {
     for (const Home id : {Home::star_map, Home::duel, Home::crew, Home::missions, Home::shop, Home::inventory,
                           Home::profile}) {
         prefs.focus.navigate(prefs, {1, 0});
-        along_bar = along_bar && focused(prefs) == HomeHub::rect(id);
+        along_bar = along_bar && focused_target(prefs) == HomeHub::rect(id);
     }
     prefs.focus.navigate(prefs, {0, -1});
-    list.check(along_bar && focused(prefs) == HomeHub::rect(Home::profile),
+    list.check(along_bar && focused_target(prefs) == HomeHub::rect(Home::profile),
                "right along the top bar visits every section and up from it stays");
     g.state = was;
 }

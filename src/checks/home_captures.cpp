@@ -108,6 +108,45 @@ void check_profile_by_pad(Main& g, Checklist& list) {
     list.check(on_profile && g.state == Screen::menu,
                "The pad's back steps from the skills to the profile and home");
 }
+
+struct TabStep {
+    int button;
+    int tab;
+    LeaderboardScreen::Id focused;
+};
+
+// The ranking tabs by pad alone: from the own profile the right bumper runs PILOT RANKING,
+// CREW RANKING, RANKS + FORMULA and back to the profile, the left one goes back, each focusing
+// the button of the tab it shows; confirm on a tab button shows that tab and back leaves home.
+void check_ranking_tabs_by_pad(Main& g, Checklist& list) {
+    using Id = LeaderboardScreen::Id;
+    g.state = Screen::menu;
+    if (!PlayerInput::confirm_on(g, HomeHub::rect(Home::profile)) || !g.leaderboard) {
+        list.check(false, "The pad opens the pilot profile on its ranking tabs");
+        return;
+    }
+    const TabStep steps[] = {
+        {PAD_RIGHT_SHOULDER, Leaderboard::RANKING_TAB, Id::global},
+        {PAD_RIGHT_SHOULDER, Leaderboard::CREW_RANKING_TAB, Id::crew_rank},
+        {PAD_RIGHT_SHOULDER, Leaderboard::FORMULA_TAB, Id::formula},
+        {PAD_RIGHT_SHOULDER, Leaderboard::PROFILE_TAB, Id::profile},
+        {PAD_LEFT_SHOULDER, Leaderboard::FORMULA_TAB, Id::formula},
+    };
+    bool cycled = true;
+    for (const TabStep& step : steps) {
+        PlayerInput::press_pad(g, step.button);
+        cycled = cycled && g.leaderboard->tab == step.tab &&
+                 PlayerInput::focused_target(*g.prefs) == LeaderboardScreen::control(step.focused).rect;
+    }
+    list.check(cycled, "The ranking tabs' bumpers step through every tab both ways, focusing its button");
+    const bool confirmed = PlayerInput::confirm_on(g, LeaderboardScreen::control(Id::crew_rank).rect) &&
+                           g.leaderboard->tab == Leaderboard::CREW_RANKING_TAB &&
+                           PlayerInput::confirm_on(g, LeaderboardScreen::control(Id::global).rect) &&
+                           g.leaderboard->tab == Leaderboard::RANKING_TAB;
+    list.check(confirmed, "The pad's confirm on CREW RANKING and PILOT RANKING shows each tab");
+    PlayerInput::press_pad(g, PAD_B);
+    list.check(g.state == Screen::menu, "The pad's back from a ranking tab returns to the home hub");
+}
 }  // namespace
 
 void HomeCaptures::model_hover(Main& g, int slot) {
@@ -164,6 +203,7 @@ Value HomeCaptures::cockpit_focus(Main& g) {
     list.check(controls_inside(targets), "Home controls lie inside the canvas");
     for (const Section& section : SECTIONS) check_section(g, list, section);
     check_profile_by_pad(g, list);
+    check_ranking_tabs_by_pad(g, list);
     CrewScreenChecks::pad_walk(g, list);
     g.state = Screen::menu;
     return list.report();

@@ -35,6 +35,7 @@ public:
     static void loadout(Main& g, std::string_view filter);
 
     // "--cockpit-focus-test": the home focus list starts on Play, its controls are distinct,
-    // and each section opens from its control and Escape brings the hub back.
+    // each section opens from its control and Escape brings the hub back, and the pad walks
+    // the profile, its skills and ranking tabs and the crew screen.
     static Value cockpit_focus(Main& g);
 };

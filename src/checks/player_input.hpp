@@ -31,6 +31,12 @@ inline void press_pad(Main& g, int button) {
     }
 }
 
+// The target the pad focus is on, or an empty rectangle when the screen offers none.
+inline Rect2 focused_target(Preferences& prefs) {
+    const std::vector<Rect2> targets = FocusTargets::targets(prefs);
+    return targets.empty() ? Rect2{} : targets[static_cast<std::size_t>(prefs.focus.focused(targets.size()))];
+}
+
 // The pad focus put on that target of the current screen, then confirm pressed. False when
 // the screen offers no such target (or there is no options node to take the pad).
 inline bool confirm_on(Main& g, const Rect2& target) {

@@ -96,9 +96,10 @@ bool Preferences::set_value(std::string_view name, double number) {
     return true;
 }
 
-std::filesystem::path Preferences::default_path() {
-    const std::filesystem::path folder = Os::executable_dir() / "user-data";
-    return Os::user_arguments().empty() ? folder / FILE_NAME : folder / VERIFICATION_FILE;
+Preferences::Location Preferences::default_location() {
+    if (Os::user_arguments().empty())
+        return {Os::executable_dir() / "user-data" / FILE_NAME, FileStore::Access::shared};
+    return {Os::user_data_dir() / VERIFICATION_FILE, FileStore::Access::owner_only};
 }
 
 // Everything but the keyboard-defaults version, which records a migration already done.
@@ -254,9 +255,15 @@ void Preferences::apply_audio() {
 // ==== Node callbacks ====
 
 void Preferences::enter_tree() {
-    if (path.empty()) path = default_path().string();
+    if (path.empty()) {
+        const Location location = default_location();
+        path = location.file.string();
+        folder_access = location.folders;
+    }
+    // The checks keep their scratch files beside the options, so the folder is there from the
+    // start.
     std::string error;
-    store.ensure_dir(std::filesystem::path(path).parent_path(), error);
+    store.ensure_dir(std::filesystem::path(path).parent_path(), error, folder_access);
     load();
     migrate_keyboard_defaults();
     sync_legacy_pads();

@@ -76,7 +76,8 @@ class Preferences : public Node {
 public:
     static constexpr int LAYER = 20;
     static constexpr const char* FILE_NAME = "vesk-options.json";
-    // Where a run with user arguments (self-checks, captures) keeps its options instead.
+    // Where a run with user arguments (self-checks, captures) keeps its options instead, under
+    // the per-user data area.
     static constexpr const char* VERIFICATION_FILE = "verification/test-options.json";
     // A few kilobytes in practice; anything far larger is not an options file.
     static constexpr std::uintmax_t MAX_FILE_BYTES = 256u << 10;
@@ -174,12 +175,20 @@ public:
     int keyboard_defaults_version = 0;
     // The options file; chosen on entering the tree unless set before.
     std::string path;
+    // How the folders made for `path` are kept.
+    FileStore::Access folder_access = FileStore::Access::shared;
     // The frames per second that `frame_limit` asks for, set by `apply_display`; the loop
     // that drives the tree paces itself by it.
     int frame_cap = 60;
 
-    // "<executable dir>/user-data/vesk-options.json", or the verification file with user arguments.
-    static std::filesystem::path default_path();
+    struct Location {
+        std::filesystem::path file;
+        FileStore::Access folders;  // owner_only in the per-user data area
+    };
+    // "<executable dir>/user-data/vesk-options.json"; with user arguments the verification file
+    // in the per-user data area, so runs at once, each given a data area of its own, never
+    // share one.
+    static Location default_location();
     // Starts from the defaults and takes the file at `path`, or its .bak when the file is
     // missing, unreadable or not one JSON object, member by member: a bad member keeps its
     // default. A refused copy is moved aside as every store does; with no usable copy every

@@ -18,8 +18,8 @@
 namespace {
 // Every member this build writes.
 constexpr std::array<std::string_view, 8> MEMBERS = {
-    "keyboard_defaults_version", "pad_config", "mobile_layout", "values", "crosshair_color",
-    "keys",                      "pads",       "track_id"};
+    "keyboard_defaults_version", "pad_config", "mobile_layout", "values",
+    "crosshair_color",           "keys",       "pads",          "track_id"};
 
 // A stored number cut to its whole part; numbers beyond the range of an int are not bindings.
 std::optional<int> truncated(const Value* number) {
@@ -170,7 +170,9 @@ Value Preferences::document() const {
 bool Preferences::save() {
     std::string error;
     const std::optional<std::string> text = Json::write(document(), error);
-    if (text && store.write_atomic(path, byte_view(*text), error)) return true;
+    if (text && store.ensure_dir(std::filesystem::path(path).parent_path(), error, folder_access) &&
+        store.write_atomic(path, byte_view(*text), error))
+        return true;
     show_notice(SAVE_FAILED_NOTICE);
     return false;
 }

@@ -140,14 +140,14 @@ Backup back_up(const fs::path& path, FileStore::Access access, std::string& erro
 }
 
 // With its parents, as std::filesystem::create_directories does, but retrying EINTR.
-bool make_folders(const fs::path& path, std::string& error) {
+bool make_folders(const fs::path& path, mode_t mode, std::string& error) {
     struct stat info {};
     if (retrying([&] { return ::stat(path.c_str(), &info); }) == 0)
         return S_ISDIR(info.st_mode) || fail(error, path.string() + " is not a folder");
     if (errno != ENOENT) return fail(error, describe("cannot create", path, errno));
     const fs::path parent = path.parent_path();
-    if (!parent.empty() && parent != path && !make_folders(parent, error)) return false;
-    if (retrying([&] { return ::mkdir(path.c_str(), 0755); }) != 0 && errno != EEXIST)
+    if (!parent.empty() && parent != path && !make_folders(parent, mode, error)) return false;
+    if (retrying([&] { return ::mkdir(path.c_str(), mode); }) != 0 && errno != EEXIST)
         return fail(error, describe("cannot create", path, errno));
     return true;
 }
@@ -301,8 +301,8 @@ std::string FileStore::utc_stamp(std::time_t now) {
     return text;
 }
 
-bool FileStore::ensure_dir(const Path& path, std::string& error) {
+bool FileStore::ensure_dir(const Path& path, std::string& error, Access access) {
     // A file name without a folder has an empty parent: the working folder, which exists.
     if (memory_mode || path.empty()) return true;
-    return make_folders(path, error);
+    return make_folders(path, access == Access::owner_only ? 0700 : 0755, error);
 }

@@ -70,8 +70,10 @@ public:
     // a file that is used in part, whose refused part the next saves would drop.
     std::optional<Path> keep_refused_copy(const Path& file, ByteView bytes, std::string_view stamp,
                                           std::string& error);
-    static std::string utc_stamp(std::time_t now);          // "YYYYMMDD-HHMMSS"
-    bool ensure_dir(const Path& path, std::string& error);  // with its parents
+    static std::string utc_stamp(std::time_t now);  // "YYYYMMDD-HHMMSS"
+    // With its parents; `owner_only` makes the missing ones 0700, folders that already exist
+    // keep their mode.
+    bool ensure_dir(const Path& path, std::string& error, Access access = Access::shared);
 
     static constexpr std::string_view REFUSED_SUFFIX = ".refused-";
     static constexpr int REFUSED_NAME_ATTEMPTS = 100;

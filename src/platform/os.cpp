@@ -1,5 +1,6 @@
 #include "platform/os.hpp"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,23 @@ std::filesystem::path Os::executable_dir() {
     return stored_executable_dir();
 }
 
+namespace {
+// An unset or empty HOME falls back to the account's own home folder.
+std::filesystem::path home_dir() {
+    const std::string home = Os::environment("HOME").value_or("");
+    if (!home.empty()) return home;
+    const passwd* account = ::getpwuid(::getuid());
+    return account && account->pw_dir ? account->pw_dir : "";
+}
+}  // namespace
+
+// A relative XDG_DATA_HOME is ignored, as the base-directory rules ask.
+std::filesystem::path Os::user_data_dir() {
+    const std::filesystem::path data_home = environment("XDG_DATA_HOME").value_or("");
+    const std::filesystem::path base = data_home.is_absolute() ? data_home : home_dir() / ".local" / "share";
+    return base / APP_FOLDER;
+}
+
 std::optional<std::string> Os::environment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     if (!value) return std::nullopt;
@@ -58,7 +76,8 @@ std::optional<std::string> Os::environment(const std::string& name) {
 
 std::uint64_t Os::ticks_msec() {
     using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 int Os::process_id() { return static_cast<int>(getpid()); }

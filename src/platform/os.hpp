@@ -1,6 +1,6 @@
 #pragma once
-// Operating-system services: the program's own arguments, where it lives, the
-// environment, which platform this is, a monotonic clock.
+// Operating-system services: the program's own arguments, where it lives, where the user's
+// data goes, the environment, which platform this is, a monotonic clock.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +18,11 @@ public:
     static std::optional<std::string> argument_value(const std::string& name);
 
     static std::filesystem::path executable_dir();
+    // The desktop's per-user data folder: "$XDG_DATA_HOME/vesk-korvex", or
+    // "~/.local/share/vesk-korvex" when that is unset or not absolute. Nothing is created here;
+    // whoever writes first makes it private (FileStore's owner_only folders).
+    static std::filesystem::path user_data_dir();
+    static constexpr const char* APP_FOLDER = "vesk-korvex";
     static std::optional<std::string> environment(const std::string& name);
     static std::uint64_t ticks_msec();  // monotonic
     static int process_id();

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "fixtures/scoped_environment.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/input_fixtures.hpp"
 #include "input/touch_layout.hpp"
@@ -163,8 +165,8 @@ TEST_F(OptionsFile, ADamagedFileFallsBackToItsBackupAndTheNextSaveKeepsIt) {
     const std::string good = R"({"values":{"music":0.9},"keys":{"dash":)" + std::to_string(KEY_Z) + "}}";
     const std::pair<const char*, std::string> cases[] = {
         {"cut short", R"({"values":{"music":0.1})"},
-         {"nested too deep", R"({"values":{"music":0.1},"mobile_layout":)" + std::string(80, '[') +
-                                 std::string(80, ']') + "}"},
+        {"nested too deep",
+         R"({"values":{"music":0.1},"mobile_layout":)" + std::string(80, '[') + std::string(80, ']') + "}"},
         {"a folder", ""},
     };
     for (const auto& [label, text] : cases) {
@@ -249,9 +251,13 @@ TEST_F(OptionsFile, MembersOfALaterBuildSurviveTheNextSave) {
     EXPECT_DOUBLE_EQ(read_back()->value("music"), 0.5);
 }
 
-TEST_F(OptionsFile, ASaveThatCannotOpenItsFileFails) {
+TEST_F(OptionsFile, ASaveMakesItsFolderOrFails) {
     Preferences prefs;
     prefs.path = (folder / "missing-folder" / "options.json").string();
+    EXPECT_TRUE(prefs.save());
+    EXPECT_TRUE(fs::is_regular_file(prefs.path));
+    write_text(folder / "plain", "x");
+    prefs.path = (folder / "plain" / "options.json").string();
     EXPECT_FALSE(prefs.save());
 }
 
@@ -351,14 +357,54 @@ TEST_F(OptionsFile, ResetRestoresEverySettingButTheMigrationMark) {
     EXPECT_EQ(read_back()->keys.at("dash"), KEY_SHIFT) << "the reset is saved";
 }
 
-TEST(OptionsPath, UserArgumentsMoveTheOptionsToTheVerificationFile) {
-    const fs::path user_data = Os::executable_dir() / "user-data";
+TEST(OptionsPath, UserArgumentsMoveTheOptionsToThePrivateVerificationFile) {
+    ScopedEnvironment data_home({{"XDG_DATA_HOME", "/srv/data"}});
     {
         ScopedArguments none({});
-        EXPECT_EQ(Preferences::default_path(), user_data / "vesk-options.json");
+        const Preferences::Location location = Preferences::default_location();
+        EXPECT_EQ(location.file, Os::executable_dir() / "user-data" / "vesk-options.json");
+        EXPECT_EQ(location.folders, FileStore::Access::shared);
     }
     ScopedArguments self_check({"--key-binding-test"});
-    EXPECT_EQ(Preferences::default_path(), user_data / "verification" / "test-options.json");
+    const Preferences::Location location = Preferences::default_location();
+    EXPECT_EQ(location.file, fs::path("/srv/data/vesk-korvex/verification/test-options.json"));
+    EXPECT_EQ(location.folders, FileStore::Access::owner_only);
+}
+
+// Games started as self-checks start, each in a data area of its own as CTest gives them.
+class VerificationStarts : public input_test::ScratchFolder {
+protected:
+    Preferences& start_in(const std::string& area) {
+        tree.set_root(nullptr);
+        data_home.reset();
+        data_home.emplace(
+            std::initializer_list<ScopedEnvironment::Setting>{{"XDG_DATA_HOME", (folder / area).string()}});
+        tree.set_root(std::make_unique<Main>(GameServices{}));
+        return *static_cast<Main&>(*tree.root()).prefs;
+    }
+    void TearDown() override {
+        tree.set_root(nullptr);
+        data_home.reset();
+        ScratchFolder::TearDown();
+    }
+
+    AudioServer audio;  // closed: no device
+    ScopedArguments arguments{{"--unit-test"}};
+    std::optional<ScopedEnvironment> data_home;
+    SceneTree tree;
+};
+
+TEST_F(VerificationStarts, EachDataAreaKeepsItsOwnOptionChange) {
+    Preferences& first = start_in("a");
+    first.set_value("shake", 0.2);
+    ASSERT_TRUE(first.save());
+    Preferences& second = start_in("b");
+    EXPECT_DOUBLE_EQ(second.value("shake"), 0.65) << "the other start's change is not seen";
+    second.set_value("shake", 0.4);
+    ASSERT_TRUE(second.save());
+    EXPECT_DOUBLE_EQ(start_in("a").value("shake"), 0.2);
+    EXPECT_TRUE(fs::is_regular_file(folder / "a" / "vesk-korvex" / "verification" / "test-options.json"));
+    EXPECT_EQ(fs::status(folder / "a" / "vesk-korvex").permissions(), fs::perms::owner_all);
 }
 
 TEST(OptionsDisplay, FrameLimitPicksTheFrameCap) {

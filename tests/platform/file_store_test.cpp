@@ -321,6 +321,18 @@ TEST_F(FileStoreTest, EnsureDirMakesParentsAndFailsOverAFile) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(FileStoreTest, OwnerOnlyFoldersAreMadePrivateAndExistingOnesKeepTheirMode) {
+    fs::create_directory(folder / "shared");
+    fs::permissions(folder / "shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const auto before = fs::status(folder / "shared").permissions();
+    EXPECT_TRUE(
+        store.ensure_dir(folder / "shared" / "app" / "verification", error, FileStore::Access::owner_only))
+        << error;
+    EXPECT_EQ(fs::status(folder / "shared").permissions(), before);
+    for (const fs::path& made : {folder / "shared" / "app", folder / "shared" / "app" / "verification"})
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+}
+
 TEST_F(FileStoreTest, RemoveFileTakesFilesAndToleratesMissingOnes) {
     const fs::path path = folder / "gone.json";
     ASSERT_TRUE(store.write_in_place(path, bytes_of("x"), error));
