@@ -159,7 +159,7 @@ def main():
         if not rewards_ready(Screen()):
             return False
         player.click(*FEED_CLAIM)
-        return wait_for(lambda s: not rewards_ready(s), 3)
+        return wait_for(lambda s: not rewards_ready(s), 10)
 
     if after_restart:
         steps = [

@@ -23,11 +23,15 @@ void VirtualPadPilot::push(bool on) {
     pad.set_button(PAD_RIGHT_SHOULDER, on);
 }
 
+void VirtualPadPilot::input(InputEvent& event) {
+    if (!pushing && event.as<KeyEvent>()) rested = 0.0;
+}
+
 void VirtualPadPilot::process(double dt) {
     if (done || !g || g->state != Screen::playing) return;
-    played += dt;
-    if (!pushing && played >= REST_SECONDS) push(true);
-    if (pushing && played >= REST_SECONDS + PUSH_SECONDS) {
+    rested += dt;
+    if (!pushing && rested >= REST_SECONDS) push(true);
+    if (pushing && rested >= REST_SECONDS + PUSH_SECONDS) {
         push(false);
         done = true;
     }

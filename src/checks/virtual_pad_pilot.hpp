@@ -1,9 +1,10 @@
 #pragma once
 // "--virtual-pad-pilot": plugs a software pad into the running game and, once a run is under
-// way, flies the ship with it: a moment of rest, then the left stick pushed right with RB
-// (fire) held, then the stick let go. The desktop play test watches the ship move in the
-// real window, so the whole road of a pad (hot-plug, controller events, bindings, player
-// command) is tried without a pad on the machine.
+// way, flies the ship with it: a rest with no key touched, then the left stick pushed right
+// with RB (fire) held, then the stick let go. A key pressed or let go during the rest starts
+// it again, so the stick never moves while the keys are still being tried, however slowly. The desktop play
+// test watches the ship move in the real window, so the whole road of a pad (hot-plug, controller events,
+// bindings, player command) is tried without a pad on the machine.
 
 #include "platform/scene.hpp"
 #include "platform/virtual_pad.hpp"
@@ -13,7 +14,7 @@ class Main;
 class VirtualPadPilot : public Node {
 public:
     static constexpr const char* SWITCH = "--virtual-pad-pilot";
-    static constexpr double REST_SECONDS = 4.0;  // of play before the stick moves: the keys go first
+    static constexpr double REST_SECONDS = 4.0;  // of play with no key before the stick moves
     static constexpr double PUSH_SECONDS = 1.5;
 
     // Adds the pilot to the game when the switch is given.
@@ -21,6 +22,7 @@ public:
 
 protected:
     void enter_tree() override;
+    void input(InputEvent& event) override;
     void process(double dt) override;
 
 private:
@@ -28,7 +30,7 @@ private:
 
     Main* g = nullptr;
     VirtualPad pad;
-    double played = 0.0;  // seconds of run so far
+    double rested = 0.0;  // seconds of run since the last key
     bool pushing = false;
     bool done = false;
 };
