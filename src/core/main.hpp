@@ -27,7 +27,7 @@
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
 //                       home_hub, hud, arena_view, pilot_plates, run_screens,
-//                       ship_drawing, deployable_art, shard_flow_art (one file each)
+//                       ship_drawing (one file each)
 
 #include <cstdint>
 #include <functional>
@@ -418,15 +418,6 @@ public:
     // The icon of upgrade kind 0..23 centred at p.
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
-
-
-    // ==== run view hooks (helper region: hooks) ====
-    // Layers of the arena view drawn at the current drawing offset: the mines and turret
-    // (deployable_art.cpp) and the flying shard drops with their collection flash
-    // (shard_flow_art.cpp).
-    void draw_deployables(Canvas& canvas);
-    void draw_shard_flow(Canvas& canvas);
-    // ==== end hooks ====
 
     // The drawing pass (screen_dispatch.cpp).
     void draw_frame(Canvas& canvas);

@@ -324,5 +324,5 @@ double NativeTouch::cooldown(std::string_view kind) const {
 }
 
 void NativeTouch::draw(Canvas& canvas) {
-    if (g) TouchArt::controls(canvas, *this, *g);
+    if (g) TouchArt::controls(canvas, *this, g->prefs && g->prefs->active(), g->clock_time);
 }

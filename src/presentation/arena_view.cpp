@@ -19,6 +19,7 @@
 #include "presentation/boss_art.hpp"
 #include "presentation/crew_art.hpp"
 #include "presentation/dedeviz_art.hpp"
+#include "presentation/deployable_art.hpp"
 #include "presentation/drone_art.hpp"
 #include "presentation/hazard_art.hpp"
 #include "presentation/number_format.hpp"
@@ -128,11 +129,12 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
         return DedevizArt::draw(canvas, enemy, p, g.ship.player, g.clock_time);
-    if (extra_flag(enemy, "enemy_pilot")) return CrewArt::draw_hostile(g, canvas, enemy, p, color);
+    if (extra_flag(enemy, "enemy_pilot"))
+        return CrewArt::draw_hostile(canvas, g.kit, enemy, p, color, g.ship.player);
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == EnemyKind::charger) return draw_charger(g, canvas, enemy, p, color);
-    BossArt::draw_body(g, canvas, enemy, p, color);
+    BossArt::draw_body(canvas, enemy, p, color, g.clock_time);
 }
 
 void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
@@ -275,10 +277,10 @@ void Main::draw_sector_marker(Canvas& canvas) {
 void Main::draw_entities(Canvas& canvas) {
     HazardArt::draw_hazards(canvas, world);
     draw_cosmetic_trail(canvas);
-    draw_deployables(canvas);
+    DeployableArt::draw(canvas, kit, world, *cosmetics);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
     for (const Enemy& enemy : world.enemies) draw_enemy(*this, canvas, enemy);
-    CrewArt::draw_units(*this, canvas);
+    CrewArt::draw_units(canvas, kit, *crew);
     for (const Bullet& b : world.bullets) draw_bullet(*this, canvas, b);
     for (const Particle& particle : world.particles) draw_particle(canvas, particle);
     draw_player(*this, canvas);

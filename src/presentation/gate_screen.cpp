@@ -245,7 +245,7 @@ void GateScreen::draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal
     const std::string wins = ScreenText::format("TIMES COMPLETED / %lld",
                                                 static_cast<long long>(gates.progress[gates.selected].wins));
     caption(g, canvas, wins, {848 - UiFont::width(canvas, wins, 12), 160}, 12, Main::MUTED);
-    portal.draw(g, gates, canvas);
+    portal.draw(canvas, gates, *g.space_backdrop, g.clock_time);
 
     const GateRun* run = parked_run(gates);
     caption(g, canvas, ScreenText::format("LIVES / %d", run ? run->lives : GalaxyGates::START_LIVES),

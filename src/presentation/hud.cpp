@@ -145,7 +145,7 @@ void Hud::draw(Main& g, Canvas& canvas) {
         panels(g, canvas, g.ship.pulse_timer, g.ship.dash_timer);
     draw_level_clear_buttons(g, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
-    BossArt::draw_hud(g, canvas);
+    BossArt::draw_hud(canvas, g.kit, g.world, g.native_touch_layout());
     draw_banner(g, canvas);
     draw_footer_hints(g, canvas);
 }

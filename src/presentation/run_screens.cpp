@@ -286,7 +286,9 @@ constexpr RunScreens::ResultTable RunScreens::RESULTS = {{
 }};
 static_assert(RunScreens::ResultControl::in_id_order(RunScreens::RESULTS));
 
-void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::draw(*this, canvas, p, kind); }
+void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const {
+    UpgradeArt::draw(canvas, p, kind, kit.glow());
+}
 
 void RunScreens::draw_upgrades(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));

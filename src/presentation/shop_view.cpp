@@ -77,7 +77,7 @@ void filter_row(Main& g, Canvas& canvas) {
 
 // Ships, equipment and supplies wear the icons of the stores that own them, at the card's size.
 void icon(Main& g, Canvas& canvas, Vec2 p, const CatalogueEntry& entry) {
-    if (const CatalogEntry* item = entry.profile_item()) return ShopArt::draw(g, canvas, p, *item);
+    if (const CatalogEntry* item = entry.profile_item()) return ShopArt::draw(canvas, p, *item, g.kit.glow());
     if (const HangarEntry* item = entry.hangar_item())
         return HangarIcons::draw_icon(canvas, p, *item, HANGAR_ICON_SIZE);
     if (const SupplyEntry* item = entry.supply_item())

@@ -84,7 +84,7 @@ void draw_scaled(Canvas& canvas, Vec2 at, double scale, const std::function<void
 void draw_upgrade_icons(const Main& g, Canvas& canvas) {
     for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 at{40.0 + 62 * (kind % 12), 460.0 + 66 * (kind / 12)};
-        draw_scaled(canvas, at, 0.52, [&] { UpgradeArt::draw(g, canvas, {}, kind); });
+        draw_scaled(canvas, at, 0.52, [&] { UpgradeArt::draw(canvas, {}, kind, g.kit.glow()); });
     }
 }
 
@@ -92,7 +92,8 @@ void draw_shop_icons(const Main& g, Canvas& canvas) {
     int i = 0;
     for (const std::string_view id : ShopArt::ICONS) {
         const Vec2 at{790.0 + 44 * (i % 11), 440.0 + 44 * (i / 11)};
-        draw_scaled(canvas, at, 0.95, [&] { ShopArt::draw(g, canvas, {}, *CosmeticCatalog::item(id)); });
+        draw_scaled(canvas, at, 0.95,
+                    [&] { ShopArt::draw(canvas, {}, *CosmeticCatalog::item(id), g.kit.glow()); });
         ++i;
     }
 }
