@@ -12,6 +12,7 @@
 #include "multiplayer/duel.hpp"
 #include "presentation/connection_stats_view.hpp"
 #include "presentation/duel_screens.hpp"
+#include "presentation/pilot_plates.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
@@ -143,11 +144,12 @@ void draw_fighters(Main& g, const Duel& duel, Canvas& canvas) {
         if (player.pulse > 0.0)
             canvas.draw_ring(at, 25 + (DuelMatch::PULSE_SECONDS - player.pulse) * 190, 36, color, 3);
         const double maximum = player.max_hp > 0.0 ? player.max_hp : 100.0;
-        g.draw_pilot_health(canvas, at, player.hp, maximum, own);
+        const PilotPlates plates(g.run);
+        plates.draw_health(canvas, at, player.hp, maximum, own);
         const bool mine = duel.mode == DuelMode::local ? slot == 0 : slot == duel.local_slot;
         const int rank = mine && g.pilot ? static_cast<int>(g.pilot->last_rank) : 0;
-        g.draw_pilot_identity(canvas, at, DuelScreens::pilot_name(g, slot), rank, color,
-                              mine && g.gates ? g.gates->completion_mask() : 0);
+        plates.draw_identity(canvas, at, DuelScreens::pilot_name(g, slot), rank, color,
+                             mine && g.gates ? g.gates->completion_mask() : 0);
     }
 }
 

@@ -96,7 +96,7 @@ Rect2 card_place(const Main& g) {
 template <int I>
 void card_action(Main& g) {
     if (on_page(g, Screen_::MISSIONS)) {
-        if (const MissionDefinition* mission = MissionPage::mission_on_card(g, I))
+        if (const MissionDefinition* mission = MissionPage::mission_on_card(*g.hangar, I))
             g.hangar->claim(static_cast<int>(mission - MissionBoard::MISSIONS.data()));
     } else if (on_page(g, Screen_::SUPPLIES) || on_page(g, Screen_::PETS)) {
         if (const SupplyEntry* entry = Screen_::supply_on_card(g, I)) g.supplies->activate(entry->id);
@@ -475,7 +475,7 @@ void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
             g.kit.txt(canvas, "Repeatable contracts / Claim All covers every category", {65, 130}, 15,
                   Main::MUTED);
             claim_all_button(g, canvas);
-            MissionPage::draw(g, canvas);
+            MissionPage::draw(canvas, g.kit, *g.hangar, g.clock_time);
             break;
         case SUPPLIES:
         case PETS:
@@ -513,7 +513,7 @@ void HangarScreen::claim_all_button(Main& g, Canvas& canvas) {
     const ClaimSummary summary = g.hangar->claim_summary();
     const bool ready = summary.count > 0;
     HomeHub::claim_button(
-        g, canvas, CLAIM_ALL,
+        canvas, g.kit, g.clock_time, CLAIM_ALL,
         ready ? "CLAIM ALL / +" + std::to_string(summary.reward) + " SHARDS" : "NO REWARDS READY", ready);
 }
 
@@ -528,7 +528,7 @@ void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEnt
     const bool selected = g.hangar->ship == ship.id;
     UiTheme::card_plate(canvas, plate, selected, CommandUi::EDGE);
     if (selected) UiTheme::selected_mark(canvas, plate, UiTheme::ACCENT);
-    CommandUi::fit(g, canvas, ship.name, corner + Vec2{15, 30}, 190, 19,
+    CommandUi::fit(canvas, g.kit, ship.name, corner + Vec2{15, 30}, 190, 19,
                    selected ? UiTheme::ACCENT : Main::WHITE);
     HangarIcons::draw_icon(canvas, corner + Vec2{238, 44}, ship, SHIP_ICON_SIZE);
     g.kit.txt(canvas,
@@ -564,10 +564,10 @@ void HangarScreen::status_line(Main& g, Canvas& canvas) {
     const Hangar& hangar = *g.hangar;
     if (hangar.notice_time > 0) {
         const float opacity = static_cast<float>(std::min(1.0, hangar.notice_time));
-        CommandUi::fit(g, canvas, hangar.notice, STATUS_AT, STATUS_WIDTH, 14,
+        CommandUi::fit(canvas, g.kit, hangar.notice, STATUS_AT, STATUS_WIDTH, 14,
                        UiTheme::ACCENT.with_alpha(opacity));
         return;
     }
     const std::size_t page = static_cast<std::size_t>(std::clamp(page_of(g), 0, WING));
-    CommandUi::fit(g, canvas, PAGE_HINTS[page], STATUS_AT, STATUS_WIDTH, 13, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, PAGE_HINTS[page], STATUS_AT, STATUS_WIDTH, 13, Main::MUTED);
 }

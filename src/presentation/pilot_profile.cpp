@@ -182,7 +182,7 @@ void PilotProfile::header(Main& g, Canvas& canvas, const Value& profile) {
     RankBadge::draw(canvas, badge_centre(mask), badge_rank, BADGE_SCALE);
     GateSeals::draw_completion_badges(canvas, badge_centre(mask), mask, BADGE_SCALE);
     // Typed names keep their digits as written.
-    CommandUi::fit(g, canvas, display_name(g, profile), NAME_AT, NAME_WIDTH, 26, Main::WHITE, false);
+    CommandUi::fit(canvas, g.kit, display_name(g, profile), NAME_AT, NAME_WIDTH, 26, Main::WHITE, false);
     g.kit.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(badge_rank)], NAME_AT + Vec2{0, 38}, 16,
           hex(PilotRules::badge_color(badge_rank)));
 }
@@ -208,7 +208,7 @@ void PilotProfile::ship_panel(Main& g, Canvas& canvas, const Value& profile) {
               mine         ? PublicShip::snapshot(*g.cosmetics)
               : appearance ? *appearance
                            : Value());
-    CommandUi::fit(g, canvas, shown.name, corner + Vec2{20, 322}, SHIP_PANEL.w - 40, 25, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, shown.name, corner + Vec2{20, 322}, SHIP_PANEL.w - 40, 25, Main::WHITE);
     g.kit.txt(canvas, ship_caption(profile), corner + Vec2{20, 346}, 12, Main::MUTED);
 }
 
@@ -222,8 +222,9 @@ void PilotProfile::stat_cards(Main& g, Canvas& canvas, const Value& profile) {
         UiTheme::card_plate(canvas, plate, false);
         const Vec2 corner = plate.position();
         g.kit.txt(canvas, shown[i].label, corner + Vec2{16, 24}, 11, Main::MUTED);
-        CommandUi::fit(g, canvas, shown[i].value, corner + Vec2{16, height > OWN_CARD_HEIGHT ? 70.0 : 58.0},
-                       CARD_WIDTH - 32, 22, Main::CYAN);
+        CommandUi::fit(canvas, g.kit, shown[i].value,
+                       corner + Vec2{16, height > OWN_CARD_HEIGHT ? 70.0 : 58.0}, CARD_WIDTH - 32, 22,
+                       Main::CYAN);
         for (std::size_t line = 0; line < shown[i].lines.size(); ++line)
             g.kit.txt(canvas, shown[i].lines[line], corner + Vec2{16, 104 + 24.0 * static_cast<double>(line)}, 13,
                   Main::WHITE);

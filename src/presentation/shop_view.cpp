@@ -139,7 +139,7 @@ void footer_line(Main& g, Canvas& canvas, const std::vector<CatalogueEntry>& car
     if (profile.notice_alpha() <= 0 && selected >= 0 && selected < static_cast<int>(cards.size())) {
         const std::string text = CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew},
                                                               cards[static_cast<std::size_t>(selected)]);
-        return CommandUi::fit(g, canvas, text, {75, 623}, ShopView::FOOTER_WIDTH, 15, Main::WHITE);
+        return CommandUi::fit(canvas, g.kit, text, {75, 623}, ShopView::FOOTER_WIDTH, 15, Main::WHITE);
     }
     if (!profile.notice().empty() && profile.notice_alpha() > 0)
         return g.kit.txt(canvas, profile.notice(), {75, 623}, 15,

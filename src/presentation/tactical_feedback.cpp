@@ -59,11 +59,11 @@ std::string TacticalFeedback::shield_status(const Main& g) {
 
 void TacticalFeedback::scanner(Main& g, Canvas& canvas, const Enemy& enemy) {
     g.kit.panel(canvas, SCANNER, SCANNER_FILL, SCANNER_EDGE);
-    CommandUi::fit(g, canvas, "ASSIST / " + scanner_name(enemy), {183, 63}, 236, 12, Main::CYAN);
+    CommandUi::fit(canvas, g.kit, "ASSIST / " + scanner_name(enemy), {183, 63}, 236, 12, Main::CYAN);
     const std::string hull = ScreenText::format(
         "HULL %d / %d  SHIELD %d", static_cast<int>(std::ceil(enemy.hp)),
         static_cast<int>(std::ceil(enemy.max_hp)), static_cast<int>(std::ceil(enemy.shield)));
-    CommandUi::fit(g, canvas, hull, {183, 81}, 236, 10, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, hull, {183, 81}, 236, 10, Main::WHITE);
     const long distance = std::lround(enemy.pos.distance_to(g.ship.player));
     g.kit.txt(canvas, ScreenText::format("DIST %ld / CLEAR AIM", distance), {183, 97}, 9, Main::MUTED);
 }

@@ -68,8 +68,8 @@ void WingTab::draw(Main& g, Canvas& canvas) {
              crew.all_pve ? Color::hex(WING_COLOR) : Main::MUTED);
     for (int i = 0; i < static_cast<int>(Crew::PILOTS.size()); ++i) pilot_card(g, canvas, i);
     g.kit.txt(canvas, slot_line(g), SLOT_LINE_AT, 15, Main::CYAN);
-    CommandUi::fit(g, canvas, HELP, HELP_AT, NOTICE_WIDTH, 13, Main::MUTED);
-    CommandUi::fit(g, canvas, crew.notice, NOTICE_AT, NOTICE_WIDTH, 14, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, HELP, HELP_AT, NOTICE_WIDTH, 13, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, crew.notice, NOTICE_AT, NOTICE_WIDTH, 14, Main::WHITE);
 }
 
 void WingTab::pilot_card(Main& g, Canvas& canvas, int index) {
