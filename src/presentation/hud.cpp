@@ -155,8 +155,8 @@ void Hud::draw(Main& g, Canvas& canvas) {
 void Hud::panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     top_bar(g, canvas);
     minimap(g, canvas, MINIMAP, true);
-    if (const Enemy* target = TacticalFeedback::target(g))
-        TacticalFeedback::scanner(g, canvas, *target);
+    if (const Enemy* target = TacticalFeedback::target(g.state, g.option_value("auto_aim", 0.0)))
+        TacticalFeedback::scanner(canvas, g.kit, *target, g.ship.player);
     else
         ship_lines(g, canvas);
     hull_panel(g, canvas);
@@ -210,7 +210,7 @@ void Hud::hull_row(Main& g, Canvas& canvas, int row, double amount, double maxim
     const double limit = std::max(1.0, maximum);
     UiTheme::meter(canvas, {510, y - 2, 162, hull ? 13.0 : 10.0}, amount / limit, hull ? Main::CYAN : BLUE);
     if (!hull) {
-        const std::string status = TacticalFeedback::shield_status(g);
+        const std::string status = TacticalFeedback::shield_status(g.ship);
         if (!status.empty()) g.kit.txt(canvas, status, {516, 101}, 9, BLUE);
     }
     if (bonus > 0) {
@@ -306,7 +306,7 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
         StarChart::draw_chart(g, canvas, inner, true);
         return;
     }
-    TacticalFeedback::radar_portals(g, canvas, inner);
+    TacticalFeedback::radar_portals(canvas, inner, g.run, *g.gates, g.room_cleared(), g.map_index());
     const std::size_t shown = std::min<std::size_t>(g.world.enemies.size(), MINIMAP_ENEMY_LIMIT);
     for (std::size_t i = 0; i < shown; ++i)
         canvas.draw_circle(TacticalFeedback::radar_point(inner, g.world.enemies[i].pos), 1.5, Main::ORANGE);

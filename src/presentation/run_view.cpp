@@ -33,7 +33,7 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     JumpGateArt::draw(canvas, g.run, *g.gates, g.room_cleared(), g.clock_time);
     g.draw_entities(canvas);
     CoopFriendView::draw_friend(g, canvas);
-    TacticalFeedback::brackets(g, canvas);
+    TacticalFeedback::brackets(canvas, TacticalFeedback::target(g.state, g.option_value("auto_aim", 0.0)));
     ShardFlowArt::draw(canvas, g.kit, g.world, g.ship.player);
     // The frame masks whatever of the layers above reached past the arena's border.
     g.draw_arena_frame(canvas);

@@ -138,7 +138,7 @@ TEST_F(ScreenLayout, ShieldStatusCountsDownThenRecharges) {
         g.ship.shield = c.shield;
         g.ship.max_shield = c.max_shield;
         g.ship.shield_delay = c.delay;
-        EXPECT_EQ(TacticalFeedback::shield_status(g), c.text) << c.shield << " of " << c.max_shield;
+        EXPECT_EQ(TacticalFeedback::shield_status(g.ship), c.text) << c.shield << " of " << c.max_shield;
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(ScreenLayout, TrackedTargetNeedsSightAndRange) {
                           {"beyond 650", far_away, false},         {"destroyed", dead_id, false},
                           {"marked friendly", friendly_id, false}, {"nothing tracked", std::nullopt, false}};
     for (const Case& c : cases) {
-        const Enemy* target = TacticalFeedback::target_of(g, c.tracked, g.ship.player);
+        const Enemy* target = TacticalFeedback::target_of(g.world, c.tracked, g.ship.player);
         EXPECT_EQ(target != nullptr, c.shown) << c.label;
         if (target) {
             EXPECT_EQ(target->id, *c.tracked) << c.label;
