@@ -361,9 +361,7 @@ public:
     // ==== ship and icon art operations (helper region: art) ====
     // Ship figures and the player's cosmetics (ship_drawing.cpp); each draws once on the
     // canvas of the drawing pass and keeps nothing. Shop and upgrade icons are the static
-    // ShopArt and UpgradeArt.
-    static void draw_model_body(Canvas& canvas, Vec2 p, Vec2 direction, double scale, Color color,
-                                std::string_view model_id);
+    // ShopArt and UpgradeArt, body models ModelBodyArt.
     // The whole ship figure. An empty model id means the profile's model; a negative engine
     // power lets the figure take the flame from the ship's last step.
     void draw_agent(Canvas& canvas, Vec2 p, Vec2 direction, double scale = 1, Color color = CYAN,

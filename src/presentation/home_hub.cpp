@@ -23,6 +23,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/model_body_art.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
@@ -560,7 +561,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
         g.kit.panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK,
                 selected ? Main::CYAN : TILE_EDGE);
         const Color body = locked ? LOCKED_BODY : selected ? Main::CYAN : Main::MUTED;
-        g.draw_model_body(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
+        ModelBodyArt::draw(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
         if (locked) {
             const Vec2 lock = tile.position() + Vec2{85, 13};
             canvas.draw_arc(lock - Vec2{0, 2}, 3, std::numbers::pi, 2 * std::numbers::pi, 12, Main::ORANGE,

@@ -11,6 +11,7 @@
 #include "online/public_crews.hpp"
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_seals.hpp"
+#include "presentation/model_body_art.hpp"
 #include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
@@ -248,7 +249,7 @@ void PilotProfile::draw_ship(Main& g, Canvas& canvas, Vec2 centre, std::string_v
         ShipCosmetics::trail(canvas, echoes, trail, tint, g.clock_time);
     }
     ShipArt::draw(canvas, centre, heading, PREVIEW_SIZE, tint, hull, PREVIEW_FLAME);
-    Main::draw_model_body(canvas, centre, heading, PREVIEW_SIZE * 0.45, tint, look.get("model")->as_string());
+    ModelBodyArt::draw(canvas, centre, heading, PREVIEW_SIZE * 0.45, tint, look.get("model")->as_string());
     ShipCosmetics::attachment(canvas, centre, PREVIEW_SIZE, heading, look.get("halo")->as_string(), tint,
                               g.clock_time);
 }

@@ -9,14 +9,15 @@
 
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
-#include "world/upgrades.hpp"
 #include "presentation/art_canvas.hpp"
 #include "presentation/crosshair.hpp"
+#include "presentation/model_body_art.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
 #include "presentation/shop_art.hpp"
 #include "presentation/upgrade_art.hpp"
 #include "progression/cosmetic_catalog.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 const Color TEAL = Color::hex("60eadf");
@@ -35,7 +36,7 @@ void draw_hulls_and_models(Canvas& canvas) {
     i = 0;
     for (const ModelEntry& model : CosmeticCatalog::MODELS) {
         const Vec2 at{810.0 + 82 * i++, 70};
-        Main::draw_model_body(canvas, at, HEADING, 1.6, TEAL, model.id);
+        ModelBodyArt::draw(canvas, at, HEADING, 1.6, TEAL, model.id);
         label(canvas, at + Vec2{-24, 48}, model.id);
     }
 }
