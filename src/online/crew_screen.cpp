@@ -252,11 +252,11 @@ void member_row(Main& g, Canvas& canvas, const Value& row, const Rect2& rect, bo
         CommandUi::fit(canvas, g.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::CYAN, false);
         canvas.draw_line(at + Vec2{0, 4}, at + Vec2{width, 4}, Main::CYAN.with_alpha(0.6));
         g.kit.txt(canvas,
-              formatted("LV %lld / %s / %lld HONOR",
-                        static_cast<long long>(CrewScreen::whole(*profile, "pilot_level")),
-                        std::string(PilotProfile::ship(g, *profile).name).c_str(),
-                        static_cast<long long>(CrewScreen::whole(*profile, "honor"))),
-              {130, rect.y + 46}, 11, badge_color(rank));
+                  formatted("LV %lld / %s / %lld HONOR",
+                            static_cast<long long>(CrewScreen::whole(*profile, "pilot_level")),
+                            std::string(PilotProfile::ship(*g.hangar, *profile).name).c_str(),
+                            static_cast<long long>(CrewScreen::whole(*profile, "honor"))),
+                  {130, rect.y + 46}, 11, badge_color(rank));
     } else {
         CommandUi::fit(canvas, g.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::WHITE, false);
         g.kit.txt(canvas, "Profile not published yet", {130, rect.y + 46}, 11, Main::MUTED);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "network/crew_identity.hpp"
 #include "online/leaderboard.hpp"
@@ -253,7 +254,8 @@ void LeaderboardScreen::draw(Main& g, Canvas& canvas) {
     if (!g.leaderboard) return;
     if (on_skills(g)) return SkillsScreen::draw(g, canvas);
     if (on_profile(g)) {
-        PilotProfile::draw(g, canvas, g.leaderboard->viewed_profile);
+        PilotProfile::draw(canvas, g.kit, ComponentLinks::pilot_profile(g), g.leaderboard->viewed_profile,
+                           g.clock_time);
         tab_buttons(g, canvas);
         profile_buttons(g, canvas);
         return foot(g, canvas);
