@@ -8,6 +8,7 @@
 #include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/fleet_name_dialog.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/hangar_icons.hpp"
 #include "presentation/hangar_supply_page.hpp"
@@ -22,6 +23,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
+#include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 
 static_assert(HangarScreen::MISSIONS == Hangar::MISSIONS_PAGE);
@@ -71,11 +73,19 @@ bool offers_pack(const Main& g, const SupplyEntry* entry) {
 
 Color profile_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
 
+void edit_fleet_name(Main& g) {
+    if (!g.fleet_name_dialog) {
+        g.fleet_name_dialog = &g.add<FleetNameDialog>();
+        g.fleet_name_dialog->on_saved = [&crew = *g.crew](const std::string& text) { crew.rename(text); };
+    }
+    g.fleet_name_dialog->open(g.crew->crew_name);
+}
+
 // == Controls ==
 
 template <int I>
 void wing_action(Main& g) {
-    WingTab::activate(g, I);
+    HangarScreen::act_on_wing(g, I);
 }
 
 template <int I>
@@ -230,7 +240,7 @@ Control pack_control() {
 }
 }  // namespace
 
-const std::array<Control, 41> HangarScreen::CONTROLS = {
+const std::array<HangarScreen::Control, 41> HangarScreen::CONTROLS = {
     wing_control<0>(),
     wing_control<1>(),
     wing_control<2>(),
@@ -432,6 +442,13 @@ int HangarScreen::equipment_inspection_index(const Main& g, int focused) {
     return card >= 0 && card < cards ? card : 0;
 }
 
+void HangarScreen::act_on_wing(Main& g, int index) {
+    if (index >= 0 && index < std::ssize(Crew::PILOTS))
+        g.crew->recruit(Crew::PILOTS[static_cast<std::size_t>(index)].id);
+    if (index == Crew::NAME_TARGET) edit_fleet_name(g);
+    if (index == Crew::POLICY_TARGET) g.crew->flip_policy();
+}
+
 // Event positions are already canvas units, so the stored point needs no conversion.
 // Opening switches to the screen with the focus on its first target, not where the home hub
 // left it.
@@ -482,7 +499,7 @@ void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
             HangarSupplyPage::draw(g, canvas);
             break;
         default:
-            WingTab::draw(g, canvas);
+            WingTab::draw(canvas, g.kit, *g.crew, static_cast<int>(g.pilot->level()));
     }
     footer(g, canvas);
     status_line(g, canvas);
