@@ -495,9 +495,13 @@ void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
             MissionPage::draw(canvas, g.kit, *g.hangar, g.clock_time);
             break;
         case SUPPLIES:
-        case PETS:
-            HangarSupplyPage::draw(g, canvas);
+        case PETS: {
+            std::vector<const SupplyEntry*> sheet;
+            for (int i = 0; i < sheet_size(g); ++i) sheet.push_back(supply_on_card(g, i));
+            HangarSupplyPage::draw(canvas, g.kit, *g.supplies, g.cosmetics->highest_level, g.hangar->page,
+                                   sheet);
             break;
+        }
         default:
             WingTab::draw(canvas, g.kit, *g.crew, static_cast<int>(g.pilot->level()));
     }
