@@ -1,7 +1,8 @@
 #pragma once
-// One JSON line per request on standard output, for an operator's log collector. It holds
-// what happened to a request and never what it carried: no body, no query, no header, so
-// no key, token or envelope can reach the log.
+// One JSON line per request on standard output, for an operator's log collector, and one per
+// connection or request the connection layer turned away (caps, malformed or oversized
+// requests). It holds what happened and never what was carried: no body, no query, no
+// header, so no key, token or envelope can reach the log.
 
 #include <cstdint>
 #include <mutex>
@@ -15,10 +16,11 @@ public:
         std::string method;
         std::string path;       // without the query
         std::string operation;  // the cloud-save operation, when one was read
-        int status = 0;
+        int status = 0;         // 0: the connection was closed unanswered
         std::size_t bytes = 0;  // of the reply body
         double milliseconds = 0.0;
-        std::string refusal;  // the field and reason of a refused body
+        // The field and reason of a refused body, or why the connection layer refused.
+        std::string refusal;
     };
 
     explicit AccessLog(std::ostream& out) : out(out) {}

@@ -177,6 +177,18 @@ void HostRouter::handle(const HttpRequest& request, HttpServer::Reply reply) {
     dispatch(request, answer);
 }
 
+void HostRouter::log_refusal(const HttpRefusal& refusal) {
+    AccessLog::Entry entry;
+    entry.client = refusal.client;
+    entry.method = refusal.method;
+    entry.path = path_of(refusal.target).substr(0, MAX_LOGGED_PATH);
+    entry.status = refusal.status;
+    entry.bytes = refusal.bytes;
+    entry.milliseconds = refusal.milliseconds;
+    entry.refusal = refusal.reason;
+    log.write(entry);
+}
+
 void HostRouter::dispatch(const HttpRequest& request, const Answer& answer) {
     if (request.body_too_large) return answer.send(reason_reply(413, "body_too_large"));
     const std::string path = path_of(request.target);

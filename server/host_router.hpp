@@ -62,6 +62,8 @@ public:
 
     // Every request, logged once with its outcome.
     void handle(const HttpRequest& request, HttpServer::Reply reply);
+    // What the server turned away before routing, logged as a request is.
+    void log_refusal(const HttpRefusal& refusal);
 
     static const std::vector<Route>& routes();
     static HttpResponse json_reply(int status, std::string body);

@@ -70,6 +70,7 @@ bool ServiceHost::start(std::string& status) {
     http.min_body_rate = static_cast<std::size_t>(settings.min_body_rate);
     http.max_pending_body_bytes = static_cast<std::size_t>(settings.max_pending_body_bytes);
     http.websocket_lane = relay_lane.get();
+    http.refused = [this](const HttpRefusal& refusal) { router->log_refusal(refusal); };
     return server->listen(
         http,
         [this](const HttpRequest& request, HttpServer::Reply reply) {

@@ -10,6 +10,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/duel_checks.hpp"
+#include "core/input_links.hpp"
 #include "core/main.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/music.hpp"
@@ -116,7 +117,7 @@ void check_round_trip(Main& g, Checklist& list) {
     const std::string path = (std::filesystem::path(g.prefs->path).parent_path() / OPTIONS_FILE).string();
     list.check(saved_custom_settings(path), "custom settings save");
     const int track = g.music->current_track;  // a reset picks the default track for the game
-    auto made = std::make_unique<Preferences>();
+    auto made = std::make_unique<Preferences>(g, InputLinks::options(g));
     made->path = path;
     made->window_mode_probe = [](bool) {};  // a check never changes the player's window
     auto& second = static_cast<Preferences&>(g.add_child(std::move(made)));

@@ -7,6 +7,7 @@
 #include "checks/checklist.hpp"
 #include "checks/parallel_gate_checks.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
@@ -66,13 +67,13 @@ void cloud_half(Main& g, Checklist& list) {
     const auto code = CloudEnvelope::new_code();
     if (!list.check(code.has_value(), "a recovery code is made")) return;
     StartupProbe& probe = g.add<StartupProbe>();
-    probe.setup(g);
+    probe.setup(OnlineLinks::cloud(g));
     probe.enabled = true;
     probe.test_mode = true;
     probe.code = *code;
     probe.revision = 1;
     g.state = Screen::menu;
-    const Value envelope = CloudEnvelope::seal(CloudBundle::collect(g), *code);
+    const Value envelope = CloudEnvelope::seal(CloudBundle::collect(OnlineLinks::bundle(g)), *code);
 
     probe.startup();
     list.check(probe.startup_check_pending && probe.active() && probe.busy && !probe.checked,

@@ -13,6 +13,7 @@
 #include "checks/checklist.hpp"
 #include "checks/scratch_store.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "input/preferences.hpp"
 #include "network/crew_identity.hpp"
 #include "online/cloud_bundle.hpp"
@@ -42,8 +43,7 @@ void clear_room(Main& g) {
     g.run.wave = g.run.waves_total;
 }
 
-bool bank_on(Main& g, int map, std::int64_t seed, const std::string& mode, const std::string& difficulty,
-             int room = 1) {
+bool bank_on(Main& g, int map, std::int64_t seed, RunMode mode, const std::string& difficulty, int room = 1) {
     g.star_map->selected = map;
     g.start_run(seed, mode, difficulty);
     if (room != g.run.room) {
@@ -65,16 +65,17 @@ bool cards_apart(int layer) {
 // == Banked runs ==
 
 void check_banked_runs(Main& g, ScratchStore& store, Checklist& list) {
-    list.check(bank_on(g, 0, 500, "endless", "normal", 3), "an Endless run in room 3 on map 0 is banked");
+    list.check(bank_on(g, 0, 500, RunMode::endless, "normal", 3),
+               "an Endless run in room 3 on map 0 is banked");
     const std::string first = g.run.run_achievement_id;
     g.star_map->selected = 16;
-    g.start_run(501, "classic", "nightmare");
+    g.start_run(501, RunMode::classic, "nightmare");
     list.check(g.run_save->banked.size() == 1, "starting a second run keeps the first banked run");
     clear_room(g);
     list.check(g.extract_run() && g.run_save->banked.size() == 2, "the second run banked gives two entries");
     list.check(RunSave::valid_envelope(g.run_save->envelope(g.run_save->memory_data)),
                "the store's envelope passes its validator");
-    const Value bundle = CloudBundle::collect(g);
+    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(g));
     const Value vault = CloudBundle::decode_run(CloudBundle::slot(bundle, "vault"), CloudBundle::RUN_HEADER);
     const Value* banked = vault.get("banked");
     list.check(CloudBundle::valid_bundle(bundle) && banked && banked->size() == 2,
@@ -93,7 +94,7 @@ void check_banked_runs(Main& g, ScratchStore& store, Checklist& list) {
 
     const std::int64_t wallet = g.cosmetics->wallet;
     const bool resumed = g.resume_banked_run(*g.run_save, first);
-    list.check(resumed && g.run.room == 3 && g.run.run_mode == "endless",
+    list.check(resumed && g.run.room == 3 && g.run.run_mode == RunMode::endless,
                "the first banked run resumes in room 3");
     list.check(g.cosmetics->wallet == wallet, "resuming pays nothing");
     list.check(!g.run_save->banked.get(first) && g.run_save->banked.size() == 1,
@@ -121,28 +122,28 @@ void check_banked_runs(Main& g, ScratchStore& store, Checklist& list) {
 void check_old_and_mixed(Main& g, Checklist& list) {
     g.run_save->banked = Value(Value::Dictionary{});
     g.star_map->selected = 0;
-    g.start_run(620, "endless", "normal");
+    g.start_run(620, RunMode::endless, "normal");
     Value old = g.checkpoint();
     old.as_dictionary()->erase("run_achievement_id");
     g.resume_data = old;
     g.run_save->memory_data = old;
     g.star_map->selected = SpaceBackdrop::index_of("4-4");
     g.state = Screen::menu;  // a run started from home stashes the unfinished one
-    g.start_run(621, "classic", "normal");
+    g.start_run(621, RunMode::classic, "normal");
     list.check(g.run_save->banked.size() == 1, "an old checkpoint without run key moves into the library");
 
     g.run_save->banked = Value(Value::Dictionary{});
-    bank_on(g, 27, 622, "endless", "normal");
-    bank_on(g, 27, 623, "classic", "normal");
+    bank_on(g, 27, 622, RunMode::endless, "normal");
+    bank_on(g, 27, 623, RunMode::classic, "normal");
     list.check(g.star_map->entries(27).size() == 2, "two runs banked on map 27 list two entries");
 
     g.star_map->selected = 27;
-    g.start_run(624, "endless", "normal");
+    g.start_run(624, RunMode::endless, "normal");
     g.spawn_wave();
     const std::string left = g.run.run_achievement_id;
     g.save_checkpoint();
     g.state = Screen::menu;
-    g.start_run(625, "classic", "normal");
+    g.start_run(625, RunMode::classic, "normal");
     const Value* stashed = g.run_save->banked.get(left);
     const Value* run = stashed ? stashed->get("run") : nullptr;
     const Value* enemies = run ? run->get("enemies") : nullptr;
@@ -189,7 +190,7 @@ void check_completion_rings(Main& g, Checklist& list) {
 
 void check_jump_gate(Main& g, Checklist& list) {
     g.star_map->selected = SpaceBackdrop::index_of("4-1");
-    g.start_run(711, "endless", "normal");
+    g.start_run(711, RunMode::endless, "normal");
     const int start = g.map_index();
     list.check(!g.jump() && g.map_index() == start, "the jump gate refuses before the room is cleared");
     clear_room(g);

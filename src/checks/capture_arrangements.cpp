@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/main.hpp"
-#include "world/upgrades.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr std::int64_t CAPTURE_SEED = 74192;
@@ -47,7 +47,7 @@ void build_room(Main& g, int room) {
 void arrange_capture(Main& g) { g.start_run(CAPTURE_SEED); }
 
 // A Nightmare run's first room, playing itself.
-void arrange_capture_nightmare(Main& g) { g.start_run(CAPTURE_SEED, "endless", "nightmare"); }
+void arrange_capture_nightmare(Main& g) { g.start_run(CAPTURE_SEED, RunMode::endless, "nightmare"); }
 
 void arrange_capture_boss(Main& g) {
     g.start_run(CAPTURE_SEED);
@@ -186,7 +186,7 @@ void arrange_capture_sector_recap(Main& g, bool upgrades_open) {
 
 void arrange_banked_run(Main& g, std::int64_t seed, int map) {
     g.star_map->selected = std::clamp(map, 0, SpaceBackdrop::COUNT - 1);
-    g.start_run(seed, "endless");
+    g.start_run(seed, RunMode::endless);
     clear_room(g);
     g.extract_run();
 }
@@ -208,5 +208,5 @@ void arrange_capture_star_map(Main& g) {
 
 void arrange_capture_map(Main& g, int map) {
     g.star_map->selected = std::clamp(map, 0, SpaceBackdrop::COUNT - 1);
-    g.start_run(802, "endless");
+    g.start_run(802, RunMode::endless);
 }

@@ -39,7 +39,7 @@ void fresh_stores(Main& g) {
     g.pilot->setup(ComponentLinks::career(g));
 }
 
-void start(Main& g, const std::string& mode, const std::string& difficulty) {
+void start(Main& g, RunMode mode, const std::string& difficulty) {
     g.state = Screen::playing;
     g.start_run(SEED, mode, difficulty);
     g.world.enemies.clear();
@@ -67,7 +67,7 @@ std::int64_t counter(const Main& g, std::string_view name) { return g.hangar->co
 // == Missions ==
 
 void bounty_boss_and_drone_kills(Main& g, Checklist& list) {
-    start(g, "endless", "normal");
+    start(g, RunMode::endless, "normal");
     for (const auto& [archetype, name] : MissionBoard::ALIEN_COUNTERS) {
         defeat(g, EnemyKind::chaser, archetype);
         list.check(counter(g, name) == 1, std::string(name) + " counts its archetype once");
@@ -84,7 +84,7 @@ void bounty_boss_and_drone_kills(Main& g, Checklist& list) {
 }
 
 void rooms_of_every_kind(Main& g, Checklist& list) {
-    start(g, "endless", "nightmare");
+    start(g, RunMode::endless, "nightmare");
     g.ship.hull = 0.8 * g.ship.max_hull;
     g.run.level_seconds = 45;
     clear_room(g);
@@ -96,7 +96,7 @@ void rooms_of_every_kind(Main& g, Checklist& list) {
     list.check(counter(g, "sectors") == 1, "settling the same room again counts nothing");
     list.check(g.hangar->record_bank() && !g.hangar->record_bank(), "a cleared room is banked once");
 
-    start(g, "classic", "normal");
+    start(g, RunMode::classic, "normal");
     g.run.room = 6;
     g.run.level_seconds = 45.1;
     g.ship.hull = 0.79 * g.ship.max_hull;
@@ -237,7 +237,7 @@ void rules(Checklist& list) {
 }
 
 void career_events(Main& g, Checklist& list) {
-    start(g, "endless", "normal");
+    start(g, RunMode::endless, "normal");
     const std::int64_t honor = g.pilot->stats.at("honor");
     defeat(g, EnemyKind::chaser);
     list.check(g.pilot->stats.at("honor") - honor == 4, "a plain chaser in room 1 gives 4 honour");
@@ -363,7 +363,7 @@ void leaderboard_parts(Main& g, Checklist& list) {
 
 // == Experience by mode ==
 
-std::int64_t kill_xp(Main& g, const std::string& mode, const std::string& difficulty) {
+std::int64_t kill_xp(Main& g, RunMode mode, const std::string& difficulty) {
     start(g, mode, difficulty);
     const std::int64_t xp = g.pilot->stats.at("xp");
     defeat(g, EnemyKind::chaser);
@@ -401,10 +401,12 @@ Value CareerChecks::pilots(Main& g) {
 Value CareerChecks::xp_modes(Main& g) {
     Checklist list;
     fresh_stores(g);
-    list.check(kill_xp(g, "endless", "normal") == 20, "Endless Normal: a plain chaser gives 20 experience");
-    list.check(kill_xp(g, "classic", "normal") == 20, "Six Sectors Normal: the same 20 experience");
-    list.check(kill_xp(g, "endless", "nightmare") == 30, "Endless Nightmare: 1.5 times, 30 experience");
-    list.check(kill_xp(g, "classic", "nightmare") == 30, "Six Sectors Nightmare: 30 experience");
+    list.check(kill_xp(g, RunMode::endless, "normal") == 20,
+               "Endless Normal: a plain chaser gives 20 experience");
+    list.check(kill_xp(g, RunMode::classic, "normal") == 20, "Six Sectors Normal: the same 20 experience");
+    list.check(kill_xp(g, RunMode::endless, "nightmare") == 30,
+               "Endless Nightmare: 1.5 times, 30 experience");
+    list.check(kill_xp(g, RunMode::classic, "nightmare") == 30, "Six Sectors Nightmare: 30 experience");
     const std::int64_t xp = g.pilot->stats.at("xp");
     g.pilot->duel_round("8899aabbccddeeff", 1, 1, 0, 0);
     list.check(g.pilot->stats.at("xp") == xp, "a duel round gives no experience");

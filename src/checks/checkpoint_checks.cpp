@@ -121,7 +121,7 @@ double hull_on_disk(const std::string& path) {
 
 Main& start_check_run(Main& g, int room) {
     g.state = Screen::playing;  // a start from a run screen files nothing in the library
-    g.start_run(CHECK_SEED, "endless");
+    g.start_run(CHECK_SEED, RunMode::endless);
     g.run.room = room;
     g.make_room();
     g.run.wave_wait = 999.0;

@@ -13,6 +13,7 @@
 #include "checks/checklist.hpp"
 #include "checks/scratch_store.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "enemies/crew.hpp"
 #include "input/cloud_panel.hpp"
 #include "input/preferences.hpp"
@@ -49,7 +50,7 @@ void write_text(const fs::path& path, const std::string& text) {
 // == Progress ==
 
 bool bank_a_run(Main& g) {
-    g.start_run(7001, "endless", "normal");
+    g.start_run(7001, RunMode::endless, "normal");
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     g.run.wave = g.run.waves_total;
@@ -166,7 +167,7 @@ Value CloudChecks::progress_cloud(Main& g) {
     ScratchStore store(g, SCRATCH_RUNS);
     list.check(bank_a_run(g), "a cleared run is banked");
     give_recognisable_progress(g, list);
-    const Value bundle = CloudBundle::collect(g);
+    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(g));
     list.check(CloudBundle::valid_bundle(bundle), "the live bundle validates");
     const auto code = CloudEnvelope::new_code();
     const auto other = CloudEnvelope::new_code();

@@ -12,6 +12,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
@@ -73,7 +74,7 @@ void idle(const Run& run, CloudSave& client, std::function<void()> next) {
 
 CloudSave& device(const Run& run) {
     CloudSave& made = run->g.add<CloudSave>();
-    made.setup(run->g);
+    made.setup(OnlineLinks::cloud(run->g));
     made.enabled = true;
     made.test_mode = true;
     made.endpoint = run->endpoint;

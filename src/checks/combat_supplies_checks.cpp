@@ -13,6 +13,7 @@
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "world/records.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 60417;
@@ -22,7 +23,7 @@ bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 // A new run in an empty arena, the ship untouchable and nothing critical.
 void empty_run(Main& g) {
     store_staging::quiet_run(g, SEED);
-    g.run.rig_mods.set("crit", Value(0.0));
+    Upgrades::set_rig(g.run, Rig::crit, 0.0);
 }
 
 Enemy& add_enemy(Main& g, Vec2 offset, double hull) {

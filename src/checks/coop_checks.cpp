@@ -117,13 +117,13 @@ void check_families(Main& g, Checklist& list) {
 void check_local_starts(Main& g, Checklist& list) {
     struct Start {
         const char* mode;
-        const char* run_mode;
+        RunMode run_mode;
         const char* difficulty;
     };
-    constexpr Start STARTS[] = {{"endless", "endless", "normal"},
-                                {"classic", "classic", "normal"},
-                                {"nightmare_endless", "endless", "nightmare"},
-                                {"nightmare_classic", "classic", "nightmare"}};
+    constexpr Start STARTS[] = {{"endless", RunMode::endless, "normal"},
+                                {"classic", RunMode::classic, "normal"},
+                                {"nightmare_endless", RunMode::endless, "nightmare"},
+                                {"nightmare_classic", RunMode::classic, "nightmare"}};
     for (const Start& start : STARTS) {
         Duel& duel = open_coop(g, "normal");
         duel.coop_mode = start.mode;
@@ -190,7 +190,7 @@ void CoopChecks::chosen_difficulty(Main& g, Checklist& list) {
     Duel& duel = open_coop(g, "nightmare");
     duel.start_local();
     const bool nightmare =
-        g.coop_active() && g.run.run_mode == "endless" && g.run.run_difficulty == "nightmare";
+        g.coop_active() && g.run.run_mode == RunMode::endless && g.run.run_difficulty == "nightmare";
     close_node(g);
     list.check(nightmare, "A co-op run from Home on Nightmare is an Endless run on Nightmare");
 }
@@ -284,7 +284,7 @@ void CoopChecks::guest_collision(Main& g, Checklist& list) {
 void CoopChecks::geometry(Main& g, Checklist& list) {
     Duel& duel = open_run(g);
     ArenaMover gate;
-    gate.kind = "gate";
+    gate.kind = MoverKind::gate;
     gate.pos = {760, 500};
     gate.end = {1080, 500};
     gate.period = 7;

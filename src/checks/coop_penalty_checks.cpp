@@ -39,7 +39,7 @@ void check_profile_penalties(Main& g, Checklist& list) {
 
 void check_beside_solo_checkpoint(Main& g, Checklist& list) {
     if (g.duel) g.end_duel();
-    g.start_run(-1, "endless", "normal");
+    g.start_run(-1, RunMode::endless, "normal");
     g.run.room = 2;
     g.make_room();
     g.save_checkpoint();
@@ -110,7 +110,8 @@ void check_classic_bank_and_leaving(Main& g, Checklist& list) {
     Duel& duel = coop_staging::local_run(g);
     duel.coop_mode = "classic";
     duel.new_match();
-    list.check(g.coop_active() && g.run.run_mode == "classic", "new_match starts a Six Sectors co-op run");
+    list.check(g.coop_active() && g.run.run_mode == RunMode::classic,
+               "new_match starts a Six Sectors co-op run");
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     g.run.wave = g.run.waves_total;

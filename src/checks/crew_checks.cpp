@@ -36,7 +36,7 @@ Value::Array loadout_units(const Main& g) {
 Value& first_unit(Main& g) { return (*g.run.run_loadout.get("crew_state")->as_array())[0]; }
 
 void start(Main& g, const char* difficulty, int map = 0) {
-    g.start_run(SEED, "endless", difficulty);
+    g.start_run(SEED, RunMode::endless, difficulty);
     g.run.run_loadout.set("map_origin", Value(map));
     g.make_room();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
+#include "core/input_links.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
@@ -515,7 +516,7 @@ void check_page_shapes(const SettingsPanel& panel, Checklist& list) {
 
 // A second options object builds its own panel from the file the round trip wrote.
 void check_fresh_page(Main& g, Checklist& list) {
-    auto options = std::make_unique<Preferences>();
+    auto options = std::make_unique<Preferences>(g, InputLinks::options(g));
     options->path = g.prefs->path;
     auto& fresh = static_cast<Preferences&>(g.add_child(std::move(options)));
     const bool built = fresh.menu != nullptr;

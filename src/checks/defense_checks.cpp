@@ -7,6 +7,7 @@
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 74192;
@@ -15,7 +16,7 @@ constexpr int ORDINARY_MAP = 0;  // "1-1"
 bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 
 void open_room(Main& g, int room, const std::string& difficulty = "normal") {
-    g.start_run(SEED, "endless", difficulty);
+    g.start_run(SEED, RunMode::endless, difficulty);
     g.run.run_loadout.set("map_origin", Value(ORDINARY_MAP));
     g.run.run_loadout.set("repeat_map", Value(true));
     g.run.room = room;
@@ -68,7 +69,7 @@ void check_ship_defences(Main& g, Checklist& list) {
     g.ship.shield = 30.0;
     const double lost = hull_lost(g, 30.0, 30.0, 0.0);
     list.check(
-        near(lost, 0.0) && near(g.ship.shield, 0.0) && near(g.ship.shield_delay, g.rig("shield_wait")),
+        near(lost, 0.0) && near(g.ship.shield, 0.0) && near(g.ship.shield_delay, g.rig(Rig::shield_wait)),
         "a hit of 30 on a shield of 30 empties the shield, spares the hull and starts the shield wait");
     list.check(near(hull_lost(g, 50.0, 20.0, 0.25), 22.5),
                "the ship's shield absorbs first, its armour cuts the rest");

@@ -49,7 +49,7 @@ void open_arena(Main& g) {
 }
 
 void start_open_run(Main& g, const std::string& difficulty = "normal") {
-    g.start_run(EnemyChecks::SEED, "endless", difficulty);
+    g.start_run(EnemyChecks::SEED, RunMode::endless, difficulty);
     open_arena(g);
 }
 
@@ -457,7 +457,7 @@ void check_soft_assist(Checklist& list) {
 void check_energy_gate(Main& g, Checklist& list) {
     open_arena(g);
     ArenaMover gate;
-    gate.kind = "gate";
+    gate.kind = MoverKind::gate;
     gate.pos = {760, 330};
     gate.end = {1080, 330};
     gate.period = 7;
@@ -532,8 +532,10 @@ Value machinery_record(const Main& g) {
     for (const Rect2& box : g.world.base_walls) cover.push_back(Value(box));
     for (const ArenaMover& m : g.world.arena_movers) {
         Value record{Value::Dictionary{
-            {"kind", Value(m.kind)}, {"period", Value(m.period)}, {"phase", Value(m.phase)}}};
-        if (m.kind == "slider") {
+            {"kind", Value(std::string(MOVER_KIND_NAMES[static_cast<std::size_t>(m.kind)]))},
+            {"period", Value(m.period)},
+            {"phase", Value(m.phase)}}};
+        if (m.kind == MoverKind::slider) {
             record.set("base", Value(m.base));
             record.set("travel", Value(m.travel));
         } else {
@@ -577,7 +579,7 @@ void check_room_movers(Main& g, Checklist& list) {
     }
     build_room(g, 4);
     std::size_t sliders = 0;
-    for (const ArenaMover& m : g.world.arena_movers) sliders += m.kind == "slider";
+    for (const ArenaMover& m : g.world.arena_movers) sliders += m.kind == MoverKind::slider;
     if (!list.check(sliders == 2 && g.world.arena_movers.size() == 3 && g.world.walls.size() <= 8,
                     "room 4 holds two sliders, a gate and at most 8 cover boxes"))
         return;

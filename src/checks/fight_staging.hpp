@@ -16,7 +16,7 @@ inline constexpr double HUGE_HIT = 1e9;
 
 // A run whose every room is on `map`; `room` is built.
 inline void build_room(Main& g, int room, int map = 0, const std::string& difficulty = "normal") {
-    g.start_run(SEED, "endless", difficulty);
+    g.start_run(SEED, RunMode::endless, difficulty);
     g.run.run_loadout.set("map_origin", Value(map));
     g.run.run_loadout.set("repeat_map", Value(true));
     g.run.room = room;

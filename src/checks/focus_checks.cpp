@@ -130,7 +130,7 @@ Value FocusChecks::controller_clear(Main& g) {
     prefs.pad_config = GamepadMap::defaults();
     InputEvent connected{PadConnectionEvent{PAD, true, "Check pad"}};
     prefs.handle_input(connected);
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     clear_room(g);
     g.run.pending_upgrades = 2;
     check_open_row(g, prefs, list);

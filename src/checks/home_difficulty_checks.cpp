@@ -118,7 +118,7 @@ void check_enter_starts(Main& g, Checklist& list) {
     g.select_difficulty("nightmare");
     press_key(g, KEY_ENTER, LOGICAL_ENTER);
     list.check(g.state == Screen::playing && g.run.run_difficulty == "nightmare" &&
-                   g.run.run_mode == "endless" && g.nightmare(),
+                   g.run.run_mode == RunMode::endless && g.nightmare(),
                "Enter with Nightmare selected starts a Nightmare Endless run");
     g.run_save->clear();
     g.resume_data = Value(Value::Dictionary{});
@@ -128,7 +128,7 @@ void check_enter_starts(Main& g, Checklist& list) {
 // A Nightmare run held at sector 3: Nightmare resumes it, Normal starts afresh and banks it.
 void check_held_run(Main& g, Checklist& list) {
     g.state = Screen::playing;  // a start from a run screen files nothing in the library
-    g.start_run(SEED, "endless", "nightmare");
+    g.start_run(SEED, RunMode::endless, "nightmare");
     g.run.room = HELD_ROOM;
     g.make_room();
     g.save_checkpoint();

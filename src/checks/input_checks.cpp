@@ -298,7 +298,7 @@ constexpr Vec2 ENEMY{700, 400};  // about 3.8 degrees below the aim to the right
 constexpr double DEGREE = 3.14159265358979323846 / 180.0;
 
 void stage_aim(Main& g) {
-    g.start_run(AIM_SEED, "endless");
+    g.start_run(AIM_SEED, RunMode::endless);
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     g.world.walls.clear();

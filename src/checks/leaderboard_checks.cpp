@@ -6,6 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "online/cloud_save.hpp"
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
@@ -69,6 +70,7 @@ bool last_is(const RecordingLeaderboard& board, std::string_view method) {
 
 RecordingLeaderboard& add_board(Main& g) {
     auto& board = g.add<RecordingLeaderboard>();
+    board.setup(OnlineLinks::leaderboard(g));
     board.set_process(false);  // stepped by the check alone
     board.enabled = true;
     return board;

@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "world/arena_bodies.hpp"
-#include "world/machinery.hpp"
 #include "core/main.hpp"
-#include "world/run_checkpoint.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/text_case.hpp"
@@ -27,6 +24,9 @@
 #include "sectors/pve_arenas.hpp"
 #include "sectors/sector_layouts.hpp"
 #include "sectors/space_backdrop.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 74192;
@@ -43,7 +43,7 @@ void build_on_map(Main& g, int map, int room) {
 }
 
 void start_on_map(Main& g, std::int64_t seed, int map, int room) {
-    g.start_run(seed, "endless", "normal");
+    g.start_run(seed, RunMode::endless, "normal");
     build_on_map(g, map, room);
 }
 
@@ -113,7 +113,7 @@ bool body_reaches(const Main& g, Vec2 from, Vec2 to, double radius) {
 }
 
 struct MoverShape {
-    std::string kind;
+    MoverKind kind;
     double period, phase;
     Vec2 travel;
     bool operator==(const MoverShape&) const = default;

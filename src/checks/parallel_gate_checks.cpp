@@ -12,6 +12,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
@@ -170,7 +171,7 @@ void ParallelGateChecks::parallel_runs(Main& g, Checklist& list) {
                "alpha resumes in room 2 with 4 lives, its run and its enemies");
     gates.leave();
     g.state = Screen::menu;
-    list.check(CloudBundle::valid_bundle(CloudBundle::collect(g)),
+    list.check(CloudBundle::valid_bundle(CloudBundle::collect(OnlineLinks::bundle(g))),
                "the cloud bundle holds three parked runs and three spare portals");
     list.check(older_record_holds_alpha(gates), "an older single-run record is read with alpha parked");
     check_gates_file(g, noted, list);

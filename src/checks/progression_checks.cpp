@@ -8,9 +8,9 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
-#include "world/run_checkpoint.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -56,13 +56,13 @@ void check_purchase(Main& g, Checklist& list) {
     const bool again = profile.acquire("carbine");
     list.check(again && profile.wallet == 750 && profile.equipped["weapon"] == "carbine",
                "equipping an owned item again costs nothing");
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     list.check(g.run.run_weapon == "carbine", "the next run flies the equipped weapon");
     profile.acquire("sidearm");
 }
 
 void check_levels_raise_the_unlock_level(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     g.cosmetics->highest_level = 1;
     g.grant_xp(100 + 140 + 180 + 220);  // levels 1 to 5
     list.check(g.run.player_level == 5 && g.cosmetics->highest_level == 5,
@@ -91,7 +91,7 @@ void check_mines(Main& g, Checklist& list) {
 void check_turret(Main& g, Checklist& list) {
     ProgressionChecks::open_room(g, "standard", "sidearm", "turret");
     g.activate_pulse();
-    list.check(g.world.deployables.size() == 1 && g.world.deployables.front().kind == "turret",
+    list.check(g.world.deployables.size() == 1 && g.world.deployables.front().kind == DeployableKind::turret,
                "the turret ability deploys a turret");
     g.spawn_enemy(EnemyKind::gunner, g.world.deployables.front().pos + Vec2{150, 0});
     g.world.bullets.clear();
@@ -187,7 +187,7 @@ void ProgressionChecks::open_room(Main& g, const std::string& pilot_class, const
     g.cosmetics->equipped["weapon"] = weapon;
     g.cosmetics->equipped["ability"] = ability;
     g.state = Screen::playing;  // a start from a run screen files nothing in the library
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     g.run.run_loadout.set("map_origin", Value(ORDINARY_MAP));
     g.run.run_loadout.set("repeat_map", Value(true));
     g.make_room();

@@ -7,6 +7,7 @@
 #include "checks/checklist.hpp"
 #include "checks/coop_checks.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -135,7 +136,7 @@ void check_cover_and_pause(Main& g, Checklist& list) {
 void check_bundle_with_missiles(Main& g, const Value& snapshot, Checklist& list) {
     const Value kept = g.resume_data;
     g.resume_data = snapshot;
-    const Value bundle = CloudBundle::collect(g);
+    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(g));
     g.resume_data = kept;
     const Value vault = CloudBundle::decode_run(CloudBundle::slot(bundle, "vault"), CloudBundle::RUN_HEADER);
     const Value* active = vault.get("active");
@@ -175,7 +176,7 @@ Value RocketEquipmentChecks::rocket_equipment(Main& g) {
                "the rocket chip's shown name");
     list.check(g.hangar->acquire("cpu_rocket") && g.hangar->acquire("launcher_homing"),
                "the rocket chip and the homing launcher are bought and equipped");
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     list.check(g.run.run_loadout.get("launcher")->as_string() == "launcher_homing",
                "the run takes the homing launcher");
     check_cooldowns(g, list);
@@ -191,7 +192,7 @@ Value RocketEquipmentChecks::rocket_equipment(Main& g) {
 }
 
 void RocketEquipmentChecks::arrange_capture_modules(Main& g) {
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     clear_case(g, "launcher_homing", "cpu_none");
     g.run.run_loadout.set("drones", Value("drone_iris_quad"));
     g.run.run_loadout.set("pet", Value("pet_collector"));

@@ -26,7 +26,7 @@ Vec2 think(Main& g, Enemy& enemy) {
 }
 
 void check_archetype(Main& g, Checklist& list, int archetype) {
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     open_arena(g);
     g.ship.player = SPOT + LEFT * 300;
     const RecordId id = g.spawn_enemy(EnemyKind::chaser, SPOT, archetype).id;
@@ -48,8 +48,8 @@ void check_archetype(Main& g, Checklist& list, int archetype) {
     const bool telegraphed = g.world.find_enemy(id)->cast > 0.0;
     for (int i = 0; i < 120 && g.world.find_enemy(id)->cast > 0.0; ++i) think(g, *g.world.find_enemy(id));
     // A pattern without a telegraph (flanking, orbiting) attacks by its movement.
-    const bool attacked = telegraphed ? g.world.find_enemy(id)->cast == 0.0
-                                      : think(g, *g.world.find_enemy(id)).length() > 0.0;
+    const bool attacked =
+        telegraphed ? g.world.find_enemy(id)->cast == 0.0 : think(g, *g.world.find_enemy(id)).length() > 0.0;
     list.check(attacked && g.world.bullets.size() <= World::HOSTILE_ROUND_LIMIT &&
                    g.world.hazards.size() <= World::HAZARD_LIMIT,
                name + " attacks within the round and hazard budgets");
@@ -95,7 +95,7 @@ void check_boss_rooms(Main& g, Checklist& list) {
 }
 
 void check_hazard_timing(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     open_arena(g);
     EnemyRoster::disk(g.world, g.ship.player, 40, 1.0, 20);
     const bool quiet = EnemyRoster::update_hazards(g.world.hazards, g.ship.player, 0.5).empty() &&
@@ -112,7 +112,7 @@ void check_hazard_timing(Main& g, Checklist& list) {
 
 void check_slime(Main& g, Checklist& list) {
     for (const int others : {0, 20}) {
-        g.start_run(SEED, "endless", "normal");
+        g.start_run(SEED, RunMode::endless, "normal");
         open_arena(g);
         const RecordId slime = g.spawn_enemy(EnemyKind::chaser, SPOT, EnemyRoster::SLIME).id;
         for (int i = 0; i < others; ++i) g.spawn_enemy(EnemyKind::chaser, {300.0 + 30 * i, 200});
@@ -128,7 +128,7 @@ void check_slime(Main& g, Checklist& list) {
 }
 
 void check_waves(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless", "normal");
+    g.start_run(SEED, RunMode::endless, "normal");
     open_arena(g);
     g.run.room = 9;
     g.run.wave = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
+#include "core/input_links.hpp"
 #include "core/main.hpp"
 #include "input/controller_settings.hpp"
 #include "input/gamepad_map.hpp"
@@ -105,7 +106,7 @@ void check_panel(Preferences& options, const WindowModeCalls& calls, Checklist& 
 Value SettingsChecks::fullscreen_settings(Main& g) {
     Checklist list;
     auto calls = std::make_shared<WindowModeCalls>();
-    auto made = std::make_unique<Preferences>();
+    auto made = std::make_unique<Preferences>(g, InputLinks::options(g));
     made->path = (std::filesystem::path(g.prefs->path).parent_path() / OPTIONS_FILE).string();
     made->window_mode_probe = [calls](bool fullscreen) {
         ++calls->count;

@@ -31,7 +31,7 @@ bool near(double a, double b, double tolerance = 1e-6) { return std::abs(a - b) 
 
 // An Endless run of the given difficulty standing on an ordinary map in the given room.
 void stage_room(Main& g, int room, const std::string& difficulty = "normal") {
-    g.start_run(SEED, "endless", difficulty);
+    g.start_run(SEED, RunMode::endless, difficulty);
     g.run.run_loadout.set("map_origin", Value(FIRST_ORDINARY_MAP));
     g.run.run_loadout.set("repeat_map", Value(true));
     g.run.room = room;
@@ -363,7 +363,7 @@ void check_settings_page(Main& g, Checklist& list) {
         list.check(false, "the settings page exists");
         return;
     }
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     const std::string kept_path = prefs->path;
     const double kept_master = prefs->value("master");
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
@@ -387,7 +387,7 @@ void check_settings_page(Main& g, Checklist& list) {
 // Escape pauses and resumes; the world stands still while paused; Q leaves for home with
 // the run kept for resuming.
 void check_pause(Main& g, Checklist& list) {
-    g.start_run(74192, "endless");
+    g.start_run(74192, RunMode::endless);
     press_key(g, LOGICAL_ESCAPE);
     const bool paused = g.state == Screen::paused;
     const double clock = g.run.elapsed;

@@ -8,14 +8,14 @@
 
 #include "core/component_links.hpp"
 #include "core/main.hpp"
-#include "world/run_checkpoint.hpp"
 #include "platform/os.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace store_staging {
 // A new Endless run in an empty arena, no wave coming and the ship untouchable.
 inline void quiet_run(Main& g, std::int64_t seed) {
-    g.start_run(seed, "endless", "normal");
+    g.start_run(seed, RunMode::endless, "normal");
     g.world.enemies.clear();
     g.world.bullets.clear();
     g.world.walls.clear();

@@ -7,7 +7,6 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
-#include "world/upgrades.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "platform/key_codes.hpp"
@@ -16,6 +15,7 @@
 #include "presentation/run_screens.hpp"
 #include "presentation/sound_effects.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr std::int64_t SEED = 74192;
@@ -38,18 +38,16 @@ void press(Main& g, int logical) {
 // == The 24 upgrades ==
 
 void check_tables(Checklist& list) {
-    list.check(Upgrades::NAMES.size() == Upgrades::COUNT &&
-                   Upgrades::LEVELS.size() == Upgrades::COUNT &&
+    list.check(Upgrades::NAMES.size() == Upgrades::COUNT && Upgrades::LEVELS.size() == Upgrades::COUNT &&
                    Upgrades::DETAILS.size() == Upgrades::COUNT,
                "the upgrade names, unlock levels and details have 24 entries each");
-    list.check(
-        std::all_of(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end(), [](int l) { return l >= 1; }),
-        "every upgrade unlocks at level 1 or later");
+    list.check(std::all_of(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end(), [](int l) { return l >= 1; }),
+               "every upgrade unlocks at level 1 or later");
 }
 
 // At each level up to the highest unlock, every offer is unlocked and Field repair comes first.
 void check_unlock_levels(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     const int highest = *std::max_element(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end());
     bool unlocked = true, repair_first = true;
     for (int level = 1; level <= highest; ++level) {
@@ -64,22 +62,22 @@ void check_unlock_levels(Main& g, Checklist& list) {
     list.check(unlocked, "no upgrade is offered below its unlock level");
     list.check(repair_first, "field repair is always offered first");
     g.run.player_level = 1;
-    list.check(!g.upgrade_has_effect(static_cast<int>(std::distance(
-                   Upgrades::LEVELS.begin(),
-                   std::max_element(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end())))),
-               "the latest upgrade has no effect at level 1");
+    list.check(
+        !g.upgrade_has_effect(static_cast<int>(std::distance(
+            Upgrades::LEVELS.begin(), std::max_element(Upgrades::LEVELS.begin(), Upgrades::LEVELS.end())))),
+        "the latest upgrade has no effect at level 1");
 }
 
 // Installed past their cap, the rig modules stop at their bounds and leave the pool.
 void check_rig_modules(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     g.run.player_level = 99;
     bool bounded = true, capped_out = true;
     for (std::size_t i = 0; i < Upgrades::RIG.size(); ++i) {
         const RigKey& row = Upgrades::RIG[i];
         const int kind = Upgrades::FIRST_RIG_KIND + static_cast<int>(i);
         for (int n = 0; n < INSTALLS_PAST_THE_CAP; ++n) g.apply_upgrade(kind);
-        const double value = g.rig(row.key);
+        const double value = g.rig(row.id);
         bounded = bounded && value >= row.low - Upgrades::EPSILON && value <= row.high + Upgrades::EPSILON;
         const std::vector<int> pool = g.upgrade_pool();
         capped_out = capped_out && std::find(pool.begin(), pool.end(), kind) == pool.end();
@@ -91,7 +89,7 @@ void check_rig_modules(Main& g, Checklist& list) {
 // == Pointer, notices, sounds ==
 
 void check_pointer(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     const bool in_play = g.gameplay_cursor_hidden();
     g.state = Screen::paused;
     const bool paused = g.gameplay_cursor_hidden();
@@ -157,7 +155,7 @@ void check_name_change(Main& g, Checklist& list) {
 // == Results and checkpoint screens ==
 
 void check_results(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     empty_room(g);
     g.ship.invulnerable = 0.0;
     g.take_damage(1e6);
@@ -172,7 +170,7 @@ void check_results(Main& g, Checklist& list) {
 }
 
 void check_checkpoint_screen(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     empty_room(g);
     g.run.room = 3;
     g.save_checkpoint();
@@ -203,7 +201,7 @@ Value UiUpgradeChecks::ui_upgrades(Main& g) {
 
 namespace {
 void check_recap(Main& g, Checklist& list) {
-    g.start_run(RECAP_SEED, "endless");
+    g.start_run(RECAP_SEED, RunMode::endless);
     empty_room(g);
     g.run.wave = g.run.waves_total;
     g.run.player_level = 7;
@@ -259,7 +257,7 @@ void check_key_migration(Main& g, Checklist& list) {
 }
 
 void check_labels(Main& g, Checklist& list) {
-    g.start_run(SEED, "endless");
+    g.start_run(SEED, RunMode::endless);
     const std::string rocket = Hud::rocket_line(g);
     list.check(rocket.starts_with("ROCKET [" + Hud::key_label(g, "rocket") + "] / READY / AMMO "),
                "the rocket line names the rocket key and is ready at the start");

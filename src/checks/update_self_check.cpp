@@ -5,6 +5,7 @@
 
 #include "checks/checklist.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
@@ -165,7 +166,7 @@ void check_gates(Checklist& list, Main& g, RecordingUpdateChecker& checker) {
                           : "a manual refresh on an outdated build sends nothing and offers the update");
         checker.update_dialog().hide();
     }
-    g.start_run(-1, "endless");
+    g.start_run(-1, RunMode::endless);
     list.check(g.state == Screen::playing, "a solo run still starts on an outdated build");
     g.state = Screen::menu;
     checker.apply_manifest(Value::Dictionary{{"code", Value(BuildInfo::CODE)},
@@ -183,6 +184,7 @@ Value UpdateSelfCheck::run(Main& g) {
     Checklist list;
     UpdateChecker* own = g.updater;
     auto& checker = g.add<RecordingUpdateChecker>();
+    checker.setup(OnlineLinks::updater(g));
     g.updater = &checker;
     const fs::path folder = g.prefs ? fs::path(g.prefs->path).parent_path() : fs::temp_directory_path();
     check_manifest_rules(list);

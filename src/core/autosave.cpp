@@ -2,17 +2,16 @@
 
 #include <cmath>
 
-#include "core/main.hpp"
 #include "online/cloud_save.hpp"
 #include "progression/cosmetics.hpp"
 
-void Autosave::setup(Main& game) {
-    g = &game;
+void Autosave::setup(Links parts) {
+    links.emplace(std::move(parts));
     is_ready = true;
 }
 
 bool Autosave::can_save() const {
-    return is_ready && !suspended && g->prefs != nullptr && !(g->cloud && g->cloud->active());
+    return is_ready && !suspended && links->options != nullptr && !(links->cloud && links->cloud->active());
 }
 
 void Autosave::tick(double dt) {
@@ -25,8 +24,8 @@ void Autosave::tick(double dt) {
 bool Autosave::save_now() {
     if (!can_save()) return false;
     timer = 0.0;
-    const bool saved = g->save_local_progress();
-    if (!g->cosmetics->memory_only) {
+    const bool saved = links->save_local_progress();
+    if (!links->profile.memory_only) {
         writes += 1;
         failed = !saved;
         if (saved) age = 0.0;

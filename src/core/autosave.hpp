@@ -3,16 +3,29 @@
 // and at once when asked (pause, focus loss, close request, leaving the scene). It also
 // supplies the home hub's save status line.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-class Main;
+class CloudSave;
+class Cosmetics;
+class Preferences;
 
 class Autosave {
 public:
     static constexpr double INTERVAL = 10.0;
 
-    void setup(Main& game);
+    // What a save needs: the full local save, the profile (a memory-only one counts no
+    // writes), and the options and cloud nodes, which the game adds later (null until then):
+    // nothing is saved before the options exist or while a cloud restore runs.
+    struct Links {
+        std::function<bool()> save_local_progress;
+        const Cosmetics& profile;
+        Preferences* const& options;
+        CloudSave* const& cloud;
+    };
+    void setup(Links links);
     bool can_save() const;
     void tick(double dt);
     bool save_now();
@@ -30,6 +43,6 @@ public:
     int writes = 0;
 
 private:
-    Main* g = nullptr;
+    std::optional<Links> links;
     bool is_ready = false;
 };

@@ -33,7 +33,7 @@ GalaxyGates::Links ComponentLinks::gates(Main& g) {
         .show_death = [&g] { g.state = Screen::dead; },
         .show_win = [&g] { g.state = Screen::won; },
         .open_gate_screen = [&g] { GateScreen::open(g); },
-        .start_run = [&g] { g.start_run(-1, "endless", "normal"); },
+        .start_run = [&g] { g.start_run(-1, RunMode::endless, "normal"); },
         .snapshot_run = [&g] { return g.checkpoint(); },
         .restore_run = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
         .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& {

@@ -146,7 +146,7 @@ void Main::enter_vault() {
         }
         if (restore_checkpoint(resume_data)) return;
     }
-    start_run(-1, "endless");
+    start_run(-1, RunMode::endless);
 }
 
 void Main::forget_coop_run() {

@@ -31,21 +31,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "world/damage_rewards.hpp"
-#include "world/particles.hpp"
-#include "world/player_fire.hpp"
-#include "world/records.hpp"
-#include "world/run.hpp"
 #include "core/screen.hpp"
-#include "world/ship.hpp"
-#include "world/step_context.hpp"
 #include "core/verification.hpp"
-#include "world/world.hpp"
-#include "world/world_step.hpp"
 #include "input/input_command.hpp"
 #include "platform/geometry.hpp"
 #include "platform/rng.hpp"
@@ -54,6 +46,17 @@
 #include "presentation/draw_kit.hpp"
 #include "presentation/palette.hpp"
 #include "presentation/shop_state.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/particles.hpp"
+#include "world/player_fire.hpp"
+#include "world/records.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
+#include "world/world_step.hpp"
+
+enum class Rig : int;
 
 class AudioServer;
 class Display;
@@ -240,7 +243,8 @@ public:
     void play_selected();
     std::string home_run_title() const;
     std::string home_run_detail() const;
-    void start_run(std::int64_t seed_value = -1, const std::string& mode = "",
+    // No mode keeps the run's own; an empty difficulty takes the home's selection.
+    void start_run(std::int64_t seed_value = -1, std::optional<RunMode> mode = std::nullopt,
                    const std::string& difficulty = "");
     void retry_run();
     void return_results_home();
@@ -300,7 +304,7 @@ public:
 
     // Upgrades: the rules with the progression's factors and the upgrade screen's operations
     // (upgrade_choice.cpp; the tables and rules are Upgrades').
-    double rig(std::string_view key) const;
+    double rig(Rig id) const;
     bool upgrades_available() const;
     void open_upgrades(bool advance_sector = true);
     void store_upgrades();

@@ -8,8 +8,6 @@
 #include <ctime>
 
 #include "core/main.hpp"
-#include "world/run_save.hpp"
-#include "world/upgrades.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
@@ -23,6 +21,8 @@
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run_save.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr std::int64_t SEED_MODULUS = 999999;
@@ -144,7 +144,7 @@ void Main::play_selected() {
     if (home_resume_selected())
         enter_vault();
     else
-        start_run(-1, "endless", selected_difficulty);
+        start_run(-1, RunMode::endless, selected_difficulty);
 }
 
 std::string Main::home_run_title() const {
@@ -165,13 +165,13 @@ std::string Main::home_run_detail() const {
 
 // ---- Starting a run ----
 
-void Main::start_run(std::int64_t seed_value, const std::string& mode, const std::string& difficulty) {
+void Main::start_run(std::int64_t seed_value, std::optional<RunMode> mode, const std::string& difficulty) {
     const bool from_home = state == Screen::menu || state == Screen::star_map || state == Screen::gates;
     if (from_home && !coop_active() && has_entries(resume_data) && !stash_saved_run(*this)) return;
     run.run_difficulty = is_difficulty(difficulty) ? difficulty : selected_difficulty;
     run.run_achievement_id = new_run_key();
     run.run_bosses = 0;
-    if (!mode.empty()) run.run_mode = mode;
+    if (mode) run.run_mode = *mode;
     clear_checkpoint(true);
     run.run_weapon = cosmetics->equipped.contains("weapon") ? cosmetics->equipped.at("weapon")
                                                             : std::string(CombatItemDefs::DEFAULT_WEAPON);

@@ -7,7 +7,9 @@
 
 #include "core/autosave.hpp"
 #include "core/component_links.hpp"
+#include "core/input_links.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "core/self_checks.hpp"
 #include "core/start_refusal.hpp"
 #include "enemies/crew.hpp"
@@ -33,6 +35,7 @@
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
 #include "world/run_save.hpp"
 
@@ -96,6 +99,8 @@ void Startup::fail_start(const char* error_line) {
 }
 
 void Startup::run() {
+    // The home hub opens on the star map's first sector; its pictures are painted meanwhile.
+    g.space_backdrop->prepare(g.star_map->selected);
     if (!open_profile()) return;
     load_stores();
     seed_generator();
@@ -104,8 +109,9 @@ void Startup::run() {
     add_online_nodes();
     add_options_and_audio();
     add_settings_cog();
-    g.autosave->setup(g);
+    g.autosave->setup({[game = &g] { return game->save_local_progress(); }, *g.cosmetics, g.prefs, g.cloud});
     g.leaderboard = &g.add<Leaderboard>();
+    g.leaderboard->setup(OnlineLinks::leaderboard(g));
     if (run_switch_blocks()) return;
     add_focus_manager();
 }
@@ -179,21 +185,21 @@ void Startup::load_stores() {
 
 void Startup::add_online_nodes() {
     g.account = &g.add<AccountClient>();
-    g.account->setup(g);
+    g.account->setup(OnlineLinks::account(g));
     g.public_crews = &g.add<PublicCrews>();
-    g.public_crews->setup(g);
+    g.public_crews->setup(OnlineLinks::crews(g));
     g.cloud = &g.add<CloudSave>();
-    g.cloud->setup(g);
+    g.cloud->setup(OnlineLinks::cloud(g));
 }
 
 void Startup::add_options_and_audio() {
-    g.prefs = &g.add<Preferences>();
+    g.prefs = &g.add<Preferences>(g, InputLinks::options(g));
     const double difficulty = g.prefs->value("difficulty");
     g.selected_difficulty = std::trunc(difficulty) == 1.0 ? "nightmare" : "normal";
     g.home_logo = &g.add<HomeLogo>();
     if (g.services().display) g.home_logo->make_picture(*g.services().display);
     if (g.services().audio) g.sound_effects->create_audio(*g.services().audio);
-    g.music = &g.add<Music>();
+    g.music = &g.add<Music>(g.prefs, g.services().audio, g.services().headless);
     g.music->set_name("Music");
     g.prefs->apply_audio();
 }
@@ -202,13 +208,14 @@ void Startup::add_settings_cog() {
     constexpr int SETTINGS_COG_LAYER = 2;
     Node& layer = g.add<Node>("SettingsLayer");
     layer.set_layer(SETTINGS_COG_LAYER);
-    layer.add<SettingsCog>().setup(g);
+    layer.add<SettingsCog>().setup({g.state, g.prefs, g.cloud, g.updater});
 }
 
 void Startup::add_native_touch_when_asked() {
     if (!Os::is_android() && !has_any(Os::user_arguments(), NATIVE_TOUCH_SWITCHES)) return;
     auto node = std::make_unique<NativeTouch>();
     node->force_enabled = !Os::is_android();
+    node->setup(InputLinks::native_touch(g));
     g.native_touch = static_cast<NativeTouch*>(&g.add_child(std::move(node)));
     g.web_touch->native_controls = g.native_touch;
 }
@@ -230,6 +237,7 @@ bool Startup::run_switch_blocks() {
     if (checks.stage_captures(CaptureBlock::Basic)) return true;
     checks.run_staging(StagingPoint::AfterBasicCaptures);
     g.updater = &g.add<UpdateChecker>();
+    g.updater->setup(OnlineLinks::updater(g));
     if (checks.run_block(SwitchBlock::Second)) return true;
     checks.run_staging(StagingPoint::Last);
     return false;

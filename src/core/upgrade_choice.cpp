@@ -38,7 +38,7 @@ std::string format_count(const char* pattern, int count) {
 
 // ---- The rules, with the progression's factors ----
 
-double Main::rig(std::string_view key) const { return Upgrades::rig(run, key); }
+double Main::rig(Rig id) const { return Upgrades::rig(run, id); }
 
 bool Main::upgrade_has_effect(int kind) const {
     return Upgrades::has_effect(run, ship, upgrade_factors(*this), kind);

@@ -67,7 +67,7 @@ Vec2 dodge(const Bullet& bullet, Vec2 pos, Vec2 velocity, int place) {
 }
 
 Vec2 away_from_hazard(const Hazard& hazard, Vec2 pos) {
-    const bool line = hazard.kind == "line";
+    const bool line = hazard.kind == HazardKind::line;
     const Vec2 nearest = line ? nearest_on_segment(pos, hazard.pos, hazard.end) : hazard.pos;
     const double distance = pos.distance_to(nearest);
     if (distance >= hazard.radius + Crew::HAZARD_BERTH) return {};

@@ -379,21 +379,23 @@ void EnemyRoster::execute(const EnemyTurn& turn, Enemy& enemy, std::string_view 
     found->perform(Strike{turn, enemy, enemy.locked_aim, enemy.locked_pos, enemy.pattern_step, boss});
 }
 
-Bullet* EnemyRoster::fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage, double speed) {
+Bullet* EnemyRoster::fire(const EnemyTurn& turn, const Enemy& enemy, Vec2 direction, double damage,
+                          double speed) {
     if (turn.world.bullets.size() >= World::HOSTILE_ROUND_LIMIT) return nullptr;
     return &PlayerFire::add_bullet(turn.world, turn.ship, turn.run, turn.context,
-                                   enemy.pos + direction * (enemy.radius + 8), direction, false, damage, speed);
+                                   enemy.pos + direction * (enemy.radius + 8), direction, false, damage,
+                                   speed);
 }
 
 void EnemyRoster::disk(World& world, Vec2 position, double radius, double delay, double damage) {
     if (world.hazards.size() >= World::HAZARD_LIMIT) return;
-    world.hazards.push_back(Hazard{"disk", position, position, radius, delay, DISK_LIFE, damage});
+    world.hazards.push_back(Hazard{HazardKind::disk, position, position, radius, delay, DISK_LIFE, damage});
 }
 
 void EnemyRoster::line(World& world, Vec2 from, Vec2 to, double half_width, double delay, double life,
                        double damage) {
     if (world.hazards.size() >= World::HAZARD_LIMIT) return;
-    world.hazards.push_back(Hazard{"line", from, to, half_width, delay, life, damage});
+    world.hazards.push_back(Hazard{HazardKind::line, from, to, half_width, delay, life, damage});
 }
 
 // == Death ==
@@ -427,7 +429,7 @@ std::vector<double> EnemyRoster::update_hazards(std::vector<Hazard>& hazards, Ve
 
 bool EnemyRoster::touches(const Hazard& hazard, Vec2 target) {
     const double reach = hazard.radius + Ship::RADIUS;
-    if (hazard.kind == "line") return distance_to_segment(target, hazard.pos, hazard.end) < reach;
+    if (hazard.kind == HazardKind::line) return distance_to_segment(target, hazard.pos, hazard.end) < reach;
     return target.distance_to(hazard.pos) < reach;
 }
 

@@ -1,6 +1,5 @@
 #include "input/back_chain.hpp"
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "multiplayer/duel.hpp"
@@ -16,14 +15,15 @@ bool BackChain::options_or_back(Preferences& prefs) {
         if (!prefs.menu->close_open_list()) prefs.toggle();
         return true;
     }
-    Main* g = prefs.game();
-    if (!g) return false;
-    if (g->duel && g->duel->chat_open()) {
-        g->duel->close_chat();
+    const Preferences::Links* game = prefs.links();
+    if (!game) return false;
+    if (game->duel && game->duel->chat_open()) {
+        game->duel->close_chat();
         return true;
     }
-    if (ScreenView* screen = g->screen_view(); screen && screen->back(*g)) return true;
-    if (g->state == Screen::menu || g->state == Screen::playing || g->state == Screen::paused) {
+    if (ScreenView* screen = prefs.screen_view(); screen && screen->back(*prefs.game())) return true;
+    const Screen shown = game->screen;
+    if (shown == Screen::menu || shown == Screen::playing || shown == Screen::paused) {
         prefs.toggle();
         return true;
     }

@@ -1,6 +1,5 @@
 #include "input/cloud_panel.hpp"
 
-#include "core/main.hpp"
 #include "input/settings_panel.hpp"
 #include "online/account_client.hpp"
 #include "online/cloud_save.hpp"
@@ -24,7 +23,8 @@ std::string local_save_text() {
 }
 }  // namespace
 
-CloudPanel::CloudPanel(Main& game) : VBoxContainer("CloudPanel"), g(game) {
+CloudPanel::CloudPanel(CloudSave* const& cloud, AccountClient* const& account)
+    : VBoxContainer("CloudPanel"), cloud(cloud), account(account) {
     set_separation(7);
     text(*this, "LOCAL AUTOSAVE ON / progress stays on this device, including offline", 14);
     Button& toggle = button(*this, "CLOUD SYNC + EXISTING CLOUD CODE / ADVANCED", "CloudAdvanced");
@@ -52,9 +52,9 @@ void CloudPanel::build_details() {
     auto& uploads = details->add<HBoxContainer>("CloudUploads");
     uploads.set_separation(10);
     create = &button(uploads, "CREATE CLOUD SAVE", "CreateCloudSave");
-    create->on_pressed = [this] { g.cloud->upload(true); };
+    create->on_pressed = [this] { cloud->upload(true); };
     save_now = &button(uploads, "SAVE NOW", "SaveNow");
-    save_now->on_pressed = [this] { g.cloud->upload(); };
+    save_now->on_pressed = [this] { cloud->upload(); };
     code_field = &details->add<LineEdit>("CloudCode");
     code_field->set_custom_minimum_size(WIDE);
     code_field->set_h_size_flags(SizeFlags::ShrinkBegin);
@@ -62,7 +62,7 @@ void CloudPanel::build_details() {
     code_field->set_placeholder("Paste your private VK- recovery code");
     code_field->set_max_length(CODE_FIELD_LENGTH);
     code_field->set_focus_mode(FocusMode::All);
-    code_field->set_text(g.cloud->code);
+    code_field->set_text(cloud->code);
     auto& code_row = details->add<HBoxContainer>("CloudCodeRow");
     code_row.set_separation(10);
     show_code = &button(code_row, "SHOW CODE", "ShowCode");
@@ -70,11 +70,11 @@ void CloudPanel::build_details() {
     copy = &button(code_row, "COPY CODE", "CopyCode");
     copy->on_pressed = [this] { copy_code(); };
     load = &button(code_row, "LOAD CLOUD SAVE", "LoadCloudSave");
-    load->on_pressed = [this] { g.cloud->load_cloud(code_field->text()); };
+    load->on_pressed = [this] { cloud->load_cloud(code_field->text()); };
     unlink = &button(*details, "UNLINK THIS DEVICE / KEEP LOCAL PROGRESS", "UnlinkDevice");
     unlink->on_pressed = [this] {
-        g.cloud->unlink();
-        if (g.cloud->code.empty()) code_field->set_text("");
+        cloud->unlink();
+        if (cloud->code.empty()) code_field->set_text("");
     };
 }
 
@@ -102,9 +102,9 @@ void CloudPanel::toggle_code_shown() {
 
 void CloudPanel::copy_code() {
     const FocusManager* focus = focus_manager();
-    if (!CloudSave::valid_code(g.cloud->code) || !focus || !focus->clipboard().set) return;
-    focus->clipboard().set(g.cloud->code);
-    g.cloud->status = CODE_COPIED;
+    if (!CloudSave::valid_code(cloud->code) || !focus || !focus->clipboard().set) return;
+    focus->clipboard().set(cloud->code);
+    cloud->status = CODE_COPIED;
 }
 
 void CloudPanel::show_details(bool shown) {
@@ -115,9 +115,8 @@ void CloudPanel::show_details(bool shown) {
 void CloudPanel::process(double) { refresh(); }
 
 void CloudPanel::refresh() {
-    const CloudSave* cloud = g.cloud;
     if (!cloud) return;
-    const bool signed_in = g.account && !g.account->token.empty();
+    const bool signed_in = account && !account->token.empty();
     const bool linked = !cloud->code.empty();
     status->set_text(cloud->status);
     create->set_disabled(cloud->busy || !cloud->enabled || linked || signed_in);

@@ -8,18 +8,19 @@
 
 #include "platform/ui/box_container.hpp"
 
+class AccountClient;
 class Button;
 class CloudSave;
 class Label;
 class LineEdit;
-class Main;
 
 class CloudPanel : public VBoxContainer {
 public:
     static constexpr const char* CODE_COPIED = "Recovery code copied. Keep it private.";
     static constexpr int CODE_FIELD_LENGTH = 90;
 
-    explicit CloudPanel(Main& game);
+    // The game's cloud client and account, followed as the game holds them.
+    CloudPanel(CloudSave* const& cloud, AccountClient* const& account);
 
     void process(double dt) override;
     // The status line and the buttons' states as the client stands now.
@@ -34,7 +35,8 @@ private:
     void toggle_code_shown();
     void copy_code();
 
-    Main& g;
+    CloudSave* const& cloud;
+    AccountClient* const& account;
     VBoxContainer* details = nullptr;
     bool details_shown = false;
     Label* status = nullptr;

@@ -1,6 +1,5 @@
 #include "input/menu_tabs.hpp"
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "presentation/screen_view.hpp"
@@ -10,7 +9,6 @@ bool MenuTabs::cycle(Preferences& prefs, int direction) {
         prefs.menu->cycle_settings_tab(direction);
         return true;
     }
-    Main* g = prefs.game();
-    ScreenView* screen = g ? g->screen_view() : nullptr;
-    return screen && screen->turn_tab(*g, direction);
+    ScreenView* screen = prefs.screen_view();
+    return screen && screen->turn_tab(*prefs.game(), direction);
 }

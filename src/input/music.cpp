@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/stream_player.hpp"
 
@@ -21,14 +20,16 @@ int Music::track_index(std::string_view id, int legacy_index) {
     return DEFAULT_TRACK;
 }
 
-Music::Music() : Node("Music") { player = &add<StreamPlayer>(PLAYER_NAME); }
+Music::Music(Preferences* const& options, AudioServer* audio, bool headless)
+    : Node("Music"), options(options), audio(audio), headless(headless) {
+    player = &add<StreamPlayer>(PLAYER_NAME);
+}
 
 void Music::enter_tree() {
-    g = dynamic_cast<Main*>(parent());
-    player->attach(audio(), BUS);
-    const double stored = g && g->prefs ? g->prefs->value("track") : DEFAULT_TRACK;
+    player->attach(audio, BUS);
+    const double stored = options ? options->value("track") : DEFAULT_TRACK;
     current_track = std::clamp(static_cast<int>(std::trunc(stored)), 0, LAST_TRACK);
-    if (!headless()) return make_in_background(current_track);
+    if (!headless) return make_in_background(current_track);
     stream = load_track(current_track);
     player->set_stream(stream);
     update_volume();
@@ -58,10 +59,6 @@ void Music::exit_tree() {
     stream = nullptr;
 }
 
-bool Music::headless() const { return !g || g->services().headless; }
-
-AudioServer* Music::audio() const { return g ? g->services().audio : nullptr; }
-
 ClipRef Music::load_track(int index) {
     index = std::clamp(index, 0, LAST_TRACK);
     ClipRef& cached = cache[index];
@@ -79,15 +76,15 @@ void Music::select_track(int index) {
     current_track = index;
     stream = load_track(index);
     restart_player();
-    if (!g || !g->prefs) return;
-    g->prefs->set_value("track", index);
-    g->prefs->save();
+    if (!options) return;
+    options->set_value("track", index);
+    options->save();
 }
 
 void Music::restart_player() {
     player->stop();
     player->set_stream(stream);
-    if (!headless()) player->play();
+    if (!headless) player->play();
     update_volume();
 }
 
@@ -102,16 +99,16 @@ void Music::change_volume(double step) {
     constexpr double VOLUME_GRID = 1e6;
     volume = std::clamp(std::round((volume + step) * VOLUME_GRID) / VOLUME_GRID, 0.0, 1.0);
     update_volume();
-    if (!g || !g->prefs) return;
-    g->prefs->set_value("music", volume);
+    if (!options) return;
+    options->set_value("music", volume);
     // Applying the buses again also lifts the "Music" bus mute that a volume of 0 had set.
-    g->prefs->apply_audio();
-    g->prefs->save();
+    options->apply_audio();
+    options->save();
 }
 
 void Music::update_volume() {
     player->set_volume_db(PLAYER_DB);
-    if (AudioServer* server = audio()) server->set_bus_volume_db(BUS, linear_to_db(volume));
+    if (audio) audio->set_bus_volume_db(BUS, linear_to_db(volume));
     player->set_paused(silenced());
 }
 

@@ -16,7 +16,7 @@
 #include "platform/audio.hpp"
 #include "platform/scene.hpp"
 
-class Main;
+class Preferences;
 class StreamPlayer;
 
 struct MusicTrack {
@@ -51,7 +51,9 @@ public:
     // second, looping from the first sample to the last.
     static ClipRef synthesize(int index = 0);
 
-    Music();
+    // The options node (the stored track and volume; it may come later than the music, null
+    // until then) and the sound device, null or headless in tests and on servers.
+    Music(Preferences* const& options, AudioServer* audio, bool headless);
 
     StreamPlayer* player = nullptr;  // child node, made with the music node
     ClipRef stream;                  // the current track's loop
@@ -86,13 +88,13 @@ protected:
 
 private:
     bool silenced() const { return all_muted || !music_enabled || volume <= 0.0; }
-    bool headless() const;
-    AudioServer* audio() const;
     void restart_player();
     // Starts the start-up track on a worker; `process` plays it once it is made.
     void make_in_background(int index);
 
-    Main* g = nullptr;
+    Preferences* const& options;
+    AudioServer* const audio;
+    const bool headless;
     std::future<ClipRef> pending_loop;  // the track the worker is making, if any
     int pending_track = -1;
 };

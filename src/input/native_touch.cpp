@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/touch_layout.hpp"
-#include "input/web_touch.hpp"
 #include "multiplayer/duel.hpp"
 #include "online/update_checker.hpp"
 #include "platform/display.hpp"
 #include "platform/os.hpp"
-#include "presentation/touch_art.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
 
 namespace {
 constexpr double HARDWARE_AXIS_PUSH = 0.25;  // a pad stick pushed further means the pad is in use
@@ -41,26 +41,26 @@ Value TouchSample::to_value() const {
 
 NativeTouch::NativeTouch() : Node("NativeTouch") { set_layer(LAYER); }
 
-void NativeTouch::enter_tree() { g = dynamic_cast<Main*>(parent()); }
+void NativeTouch::setup(Links game) { links = std::make_unique<const Links>(std::move(game)); }
 
 void NativeTouch::process(double /*dt*/) { sync_state(); }
 
 // ---- The per-frame refresh ----
 
 void NativeTouch::sync_state() {
-    if (!g || !g->prefs) return;
+    if (!links || !links->options) return;
     follow_safe_area();
-    const std::string now = WebTouch::context_for(*g);
+    const std::string now = links->context();
     if (now != context) {
         cancel_touches();
         context = now;
     }
-    combat = g->gameplay_cursor_hidden();
+    combat = links->gameplay_cursor_hidden();
 }
 
 // A display with no safe area to report (or none at all, in the tests) keeps the last one.
 void NativeTouch::follow_safe_area() {
-    const Display* display = g->services().display;
+    const Display* display = links->display;
     if (const std::optional<Rect2> area = display ? display->safe_area_in_canvas() : std::nullopt)
         safe = *area;
 }
@@ -72,7 +72,7 @@ void NativeTouch::notification(Notice notice) {
 // ---- Input ----
 
 void NativeTouch::input(InputEvent& event) {
-    if (editor_open() || (g && g->updater && g->updater->active())) return;
+    if (editor_open() || (links && links->updater && links->updater->active())) return;
     turn_off_for_hardware(event);
     bool taken = false;
     if (const auto* finger = event.as<TouchEvent>())
@@ -269,18 +269,19 @@ void NativeTouch::cancel_touches() {
 
 std::vector<NativeTouch::ToolbarEntry> NativeTouch::toolbar() const {
     std::vector<ToolbarEntry> entries;
-    if (!g || !sample.enabled || (g->prefs && g->prefs->active()) || g->state == Screen::upgrade ||
-        (g->duel && g->duel->chat_open()))
+    if (!links || !sample.enabled || (links->options && links->options->active()) ||
+        links->screen == Screen::upgrade || (links->duel && links->duel->chat_open()))
         return entries;
-    const bool own_run = !g->coop_guest();
-    if (g->upgrades_available() && own_run)
-        entries.push_back({"interact", "UPGRADES / " + std::to_string(g->run.pending_upgrades), {}});
-    if (g->state == Screen::playing && g->room_cleared() && own_run) {
+    const bool own_run = !links->coop_guest();
+    if (links->upgrades_available() && own_run)
+        entries.push_back({"interact", "UPGRADES / " + std::to_string(links->run.pending_upgrades), {}});
+    if (links->screen == Screen::playing && links->room_cleared() && own_run) {
         entries.push_back({"continue", "NEXT SECTOR", {}});
         entries.push_back({"bank", "BANK + SAVE", {}});
     }
-    if (g->duel && g->duel->screen == DuelScreen::lobby) entries.push_back({"ready", "READY", {}});
-    if (g->duel && g->duel->chat_available()) entries.push_back({"chat", "CHAT", {}});
+    const Duel* duel = links->duel;
+    if (duel && duel->screen == DuelScreen::lobby) entries.push_back({"ready", "READY", {}});
+    if (duel && duel->chat_available()) entries.push_back({"chat", "CHAT", {}});
     const int n = std::max<int>(1, static_cast<int>(entries.size()));
     const Rect2 row = control_rect("actions", n);
     const double gap = ROW_GAP * row.h / TouchLayout::ACTION_HEIGHT;
@@ -294,7 +295,7 @@ std::vector<NativeTouch::ToolbarEntry> NativeTouch::toolbar() const {
 
 const Value& NativeTouch::layout() const {
     static const Value DEFAULTS = TouchLayout::defaults();  // before the options exist (tests)
-    return g && g->prefs ? g->prefs->mobile_layout : DEFAULTS;
+    return links && links->options ? links->options->mobile_layout : DEFAULTS;
 }
 
 Rect2 NativeTouch::control_rect(std::string_view key, int action_count) const {
@@ -307,7 +308,7 @@ double NativeTouch::control_scale(std::string_view key) const {
 
 bool NativeTouch::custom_stick(std::string_view key) const { return TouchLayout::customized(layout(), key); }
 
-bool NativeTouch::editor_open() const { return g && g->prefs && g->prefs->mobile_editing(); }
+bool NativeTouch::editor_open() const { return links && links->options && links->options->mobile_editing(); }
 
 Vec2 NativeTouch::stick_center(std::string_view key) const {
     const bool driven = key == "move" ? move_id >= 0 : aim_id >= 0;
@@ -317,12 +318,12 @@ Vec2 NativeTouch::stick_center(std::string_view key) const {
 
 // The duel node has no per-player cooldowns yet, so the ship this device flies is the run's.
 double NativeTouch::cooldown(std::string_view kind) const {
-    if (!g) return 0;
-    if (kind == "dash") return g->ship.dash_timer;
-    if (kind == "ability") return g->ship.pulse_timer;
-    return g->ship.rocket_timer;
+    if (!links) return 0;
+    if (kind == "dash") return links->ship.dash_timer;
+    if (kind == "ability") return links->ship.pulse_timer;
+    return links->ship.rocket_timer;
 }
 
 void NativeTouch::draw(Canvas& canvas) {
-    if (g) TouchArt::controls(canvas, *this, g->prefs && g->prefs->active(), g->clock_time);
+    if (links) links->draw_controls(canvas, *this);
 }

@@ -8,16 +8,25 @@
 // use; the node keeps no copy of it. Drawing is in presentation/native_touch_art.cpp.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/screen.hpp"
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class Canvas;
+class Display;
+class Duel;
+class Preferences;
+class UpdateChecker;
+struct Run;
+struct Ship;
 
 // What the touch controls report; the bridge acts on each counted press once per new id.
 struct TouchSample {
@@ -40,6 +49,26 @@ struct TouchSample {
 
 class NativeTouch : public Node {
 public:
+    // What the controls work with of the game: the options (the layout and the editor), the
+    // screen shown, the ship (the cooldowns), the run (saved upgrades), a duel (lobby and chat),
+    // the update checker whose dialog holds the input, the display's safe area, the game's
+    // touch context, pointer state, co-op seat and room state, and the art that draws them.
+    struct Links {
+        Preferences* const& options;
+        const Screen& screen;
+        const Ship& ship;
+        const Run& run;
+        Duel* const& duel;
+        UpdateChecker* const& updater;
+        const Display* display = nullptr;
+        std::function<std::string()> context;
+        std::function<bool()> gameplay_cursor_hidden;
+        std::function<bool()> coop_guest;
+        std::function<bool()> upgrades_available;
+        std::function<bool()> room_cleared;
+        std::function<void(Canvas&, const NativeTouch&)> draw_controls;
+    };
+
     static constexpr int LAYER = 30;
     static constexpr Rect2 CANVAS{0, 0, 1280, 720};
     static constexpr double STICK_RADIUS = 68;  // travel for full deflection, times the stick's scale
@@ -127,8 +156,10 @@ public:
     // Where a stick is drawn: its base while a finger drives it, else its control's centre.
     Vec2 stick_center(std::string_view key) const;
 
+    // Until it is set up the controls read the default layout and draw nothing.
+    void setup(Links game);
+
 protected:
-    void enter_tree() override;
     void process(double dt) override;
     void input(InputEvent& event) override;
     void notification(Notice notice) override;
@@ -149,5 +180,5 @@ private:
     void turn_off_for_hardware(const InputEvent& event);
     const Value& layout() const;
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // set by `setup`
 };

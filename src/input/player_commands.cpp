@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/key_codes.hpp"
 #include "world/aim_tracker.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double MOUSE_TURN_SHARE = 0.45;  // of the remaining angle per tick, times `sensitivity`
@@ -39,7 +41,7 @@ Vec2 turned_toward(Vec2 from, Vec2 toward, double share) {
 
 // ==== Commands ====
 
-Vec2 Preferences::pointer() const { return g ? g->mouse_position : Vec2{}; }
+Vec2 Preferences::pointer() const { return pieces ? pieces->pointer : Vec2{}; }
 
 InputCommand Preferences::keyboard_command(Vec2 ship, Vec2 previous_aim, int slot) const {
     const Vec2 start = manual_direction(previous_aim, slot);
@@ -122,10 +124,11 @@ void Preferences::forget_auto_aim() {
 // otherwise. The duel maps' cover comes with the duel arenas.
 Preferences::AimContext Preferences::aim_context(int slot) const {
     AimContext context;
-    if (!g) return context;
-    const bool duel_match = g->duel && g->duel->players.size() == 2 && g->duel->coop_mode.empty();
+    if (!pieces) return context;
+    const Duel* duel = pieces->duel;
+    const bool duel_match = duel && duel->players.size() == 2 && duel->coop_mode.empty();
     if (duel_match && (slot == 0 || slot == 1)) {
-        const auto& players = g->duel->players;
+        const auto& players = duel->players;
         const DuelPlayer& opponent = players[static_cast<std::size_t>(1 - slot)];
         context.origin = players[static_cast<std::size_t>(slot)].pos;
         AimTarget target;
@@ -135,19 +138,20 @@ Preferences::AimContext Preferences::aim_context(int slot) const {
         context.targets.push_back(target);
         return context;
     }
-    context.origin = slot == 1 && g->coop_active() ? g->duel->coop.guest.pos : g->ship.player;
-    context.targets = AimTarget::of(g->world.enemies);
-    context.cover = g->world.walls;
+    context.origin = slot == 1 && pieces->coop_active() ? duel->coop.guest.pos : pieces->ship.player;
+    context.targets = AimTarget::of(pieces->world.enemies);
+    context.cover = pieces->world.walls;
     return context;
 }
 
 // The situation the trackers belong to: a new screen, room, match, map or round drops them.
 std::string Preferences::aim_context_text() const {
-    if (!g) return "";
-    std::string text = std::string(screen_name(g->state)) + ":" + std::to_string(g->run.room);
-    if (g->duel && g->duel->players.size() == 2)
-        text += ":" + std::string(duel_mode_name(g->duel->mode)) + ":" +
-                std::to_string(g->duel->current_map) + ":" + std::to_string(g->duel->round_number);
+    if (!pieces) return "";
+    std::string text =
+        std::string(screen_name(pieces->screen)) + ":" + std::to_string(pieces->level_clear.run.room);
+    if (const Duel* duel = pieces->duel; duel && duel->players.size() == 2)
+        text += ":" + std::string(duel_mode_name(duel->mode)) + ":" + std::to_string(duel->current_map) +
+                ":" + std::to_string(duel->round_number);
     return text;
 }
 
@@ -160,7 +164,7 @@ Vec2 Preferences::manual_direction(Vec2 fallback, int slot) const {
 // ==== Which device drives which slot ====
 
 Vec2 Preferences::crosshair_position(Vec2 position, Vec2 direction, int slot, bool local_players) const {
-    const bool page_touch = g && g->web_touch && g->web_touch->active_input();
+    const bool page_touch = pieces && pieces->web_touch.active_input();
     // The slot's own pad, still plugged in: an unplugged pad gives the crosshair back to the mouse.
     const bool pad = wants_pad(pad_for(slot, local_two_player()), slot);
     if (pad || input_kind(slot) == "touch" || page_touch || (slot == 1 && local_players))
@@ -175,10 +179,13 @@ std::string Preferences::input_kind(int slot) const {
 
 bool Preferences::wants_pad(int device, int slot) const { return device >= 0 && input_kind(slot) == "pad"; }
 
-bool Preferences::local_two_player() const { return g && g->duel && g->duel->mode == DuelMode::local; }
+bool Preferences::local_two_player() const {
+    return pieces && pieces->duel && pieces->duel->mode == DuelMode::local;
+}
 
 int Preferences::local_input_slot() const {
-    return g && g->duel && g->duel->mode != DuelMode::local ? g->duel->local_slot : 0;
+    const Duel* duel = pieces ? pieces->duel : nullptr;
+    return duel && duel->mode != DuelMode::local ? duel->local_slot : 0;
 }
 
 int Preferences::pad_for(int slot, bool local_two_player) const {

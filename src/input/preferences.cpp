@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main.hpp"
 #include "input/music.hpp"
 #include "input/settings_panel.hpp"
 #include "input/touch_layout.hpp"
@@ -68,6 +67,15 @@ Preferences::Preferences() : Node("Preferences") {
     restore_defaults();
 }
 
+Preferences::Preferences(Main& game, Links game_pieces) : Preferences() {
+    g = &game;
+    pieces = std::make_unique<const Links>(std::move(game_pieces));
+}
+
+Preferences::~Preferences() = default;
+
+ScreenView* Preferences::screen_view() const { return pieces ? pieces->current_screen() : nullptr; }
+
 // ==== The store ====
 
 std::size_t Preferences::option_index(std::string_view name) const {
@@ -108,7 +116,7 @@ void Preferences::reset_defaults() {
     forget_auto_aim();
     pad_capture.reset();
     restore_defaults();
-    if (g && g->music) g->music->select_track(Music::DEFAULT_TRACK);
+    if (pieces && pieces->music) pieces->music->select_track(Music::DEFAULT_TRACK);
     apply_keys();
     apply_audio();
     apply_display();
@@ -169,7 +177,7 @@ void Preferences::toggle() {
         mobile_editor_finish(false);
         return;
     }
-    if (g) g->save_checkpoint();
+    if (pieces) pieces->save_checkpoint();
     listening.clear();
     if (!menu) return;
     if (menu->shown()) {
@@ -185,7 +193,7 @@ void Preferences::open_player() {
     if (!menu->shown()) toggle();
     menu->show_tab(SettingsPanel::PLAYER_TAB);
     // A name typed and left unsaved gives way to the profile's, selected whole so typing replaces it.
-    if (Main* g = game(); g && g->cosmetics) menu->name_edit->set_text(g->cosmetics->username);
+    if (pieces) menu->name_edit->set_text(pieces->profile.username);
     menu->name_edit->grab_focus();
     menu->name_edit->select_all();
 }
@@ -214,13 +222,13 @@ void Preferences::apply_fullscreen() {
         window_mode_probe(value("fullscreen") > 0.0);
         return;
     }
-    Display* display = g ? g->services().display : nullptr;
-    if (!display || g->services().headless || !Os::user_arguments().empty()) return;
+    Display* display = pieces ? pieces->display : nullptr;
+    if (!display || pieces->headless || !Os::user_arguments().empty()) return;
     const bool wanted = value("fullscreen") > 0.0;
     if (display->fullscreen() != wanted) display->set_fullscreen(wanted);
 }
 
-AudioServer* Preferences::audio() const { return g ? g->services().audio : nullptr; }
+AudioServer* Preferences::audio() const { return pieces ? pieces->audio : nullptr; }
 
 void Preferences::create_buses() {
     AudioServer* server = audio();
@@ -237,16 +245,15 @@ void Preferences::apply_audio() {
             server->set_bus_mute(entry.bus, level <= 0.0);
         }
     }
-    if (g && g->music) {
-        g->music->volume = value("music");
-        g->music->update_volume();
+    if (pieces && pieces->music) {
+        pieces->music->volume = value("music");
+        pieces->music->update_volume();
     }
 }
 
 // ==== Node callbacks ====
 
 void Preferences::enter_tree() {
-    g = dynamic_cast<Main*>(parent());
     if (path.empty()) path = default_path().string();
     std::string error;
     store.ensure_dir(std::filesystem::path(path).parent_path(), error);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/aim_tracker.hpp"
+#include "core/screen.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/input_command.hpp"
 #include "input/pad_readings.hpp"
@@ -32,12 +33,26 @@
 #include "platform/geometry.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
+#include "world/aim_tracker.hpp"
 
+class AccountClient;
 class AudioServer;
 class Canvas;
+class CloudSave;
+class Cosmetics;
+class Display;
+class Duel;
+class GalaxyGates;
 class Main;
+class Music;
+class NativeTouch;
+class ScreenView;
 class SettingsPanel;
 class TouchLayoutEditor;
+class UpdateChecker;
+class WebTouch;
+struct Ship;
+struct World;
 
 // A named option: its default and the range a stored number is clamped to on load.
 struct OptionSpec {
@@ -104,7 +119,46 @@ public:
     static const std::array<KeyDefault, 24> DEFAULT_KEYS;
     static const PadTable DEFAULT_PAD;
 
+    // What the game's options node and its panel work with: the profile (the player's name),
+    // the screen shown, the ship, the room's records and the gates (aiming and leaving a run),
+    // the pointer and the page's touch controls, the nodes the game object adds after it (the
+    // music, the native touch controls, a duel, the account, and the cloud save and update
+    // checker whose dialogs hold the input), the window and the sound device, the level-clear
+    // row's part of the game, and the game's checkpoint, run exit, co-op seats, current
+    // screen, run interaction and key handler.
+    struct Links {
+        Cosmetics& profile;
+        Screen& screen;
+        const Ship& ship;
+        World& world;
+        GalaxyGates& gates;
+        const Vec2& pointer;
+        WebTouch& web_touch;
+        Music* const& music;
+        NativeTouch* const& native_touch;
+        Duel* const& duel;
+        AccountClient* const& account;
+        CloudSave* const& cloud;
+        UpdateChecker* const& updater;
+        Display* display = nullptr;
+        AudioServer* audio = nullptr;
+        bool headless = true;
+        RunActions::Links level_clear;
+        std::function<bool()> save_checkpoint;
+        std::function<int()> apply_run_exit;
+        std::function<bool()> coop_active;
+        std::function<bool()> coop_guest;
+        std::function<ScreenView*()> current_screen;
+        std::function<void()> interact_run;
+        std::function<void(InputEvent&)> unhandled_input;
+    };
+
+    // An options file alone, outside the game.
     Preferences();
+    // The game's options node. The screens it hands focus, tab and back presses to take the
+    // game object in their interface, so it keeps that too, for them alone.
+    Preferences(Main& game, Links pieces);
+    ~Preferences() override;
 
     // ==== The store ====
     // 0 for a name that is not an option.
@@ -182,7 +236,12 @@ public:
     void toggle();
     // The panel on the Player tab with the name field focused.
     void open_player();
+    // What the pad focus, the tab bumpers and the back chain hand the current screen.
     Main* game() const { return g; }
+    // Null for an options file alone.
+    const Links* links() const { return pieces.get(); }
+    // The screen shown, null outside the game.
+    ScreenView* screen_view() const;
     void show_notice(std::string text);
     void advance_notice(double dt);
     const std::string& notice() const { return notice_text; }
@@ -303,6 +362,7 @@ private:
     std::size_t option_index(std::string_view name) const;
 
     Main* g = nullptr;
+    std::unique_ptr<const Links> pieces;
     FileStore store;
     // Members of the file this build does not know, perhaps a later build's: written back as read.
     Value::Dictionary unknown_members;

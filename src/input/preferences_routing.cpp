@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "core/main.hpp"
 #include "input/back_chain.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
@@ -72,8 +71,8 @@ void Preferences::handle_input(InputEvent& event) {
         if (popups.handle_input(event)) event.handled = true;
         return;
     }
-    if (g && g->cloud && g->cloud->active()) return;
-    if (g && g->updater && g->updater->active()) return;
+    if (pieces && pieces->cloud && pieces->cloud->active()) return;
+    if (pieces && pieces->updater && pieces->updater->active()) return;
     if (pad_release(event)) focus.release();
     if (pad_capture) {
         if (capture_pad_event(event)) event.handled = true;
@@ -94,7 +93,8 @@ void Preferences::handle_input(InputEvent& event) {
         }
     if (pad_matches("pause", event)) {
         // Out of an open chat the pause opens the options menu in its place.
-        if (g && g->duel && g->duel->chat_open() && !(menu && menu->shown())) g->duel->close_chat();
+        Duel* duel = pieces ? pieces->duel : nullptr;
+        if (duel && duel->chat_open() && !(menu && menu->shown())) duel->close_chat();
         toggle();
         event.handled = true;
         return;
@@ -130,12 +130,12 @@ bool Preferences::drive_standard_focus(const InputEvent& event) {
 // focus moves and confirm. True when consumed.
 bool Preferences::route_pad_event(const InputEvent& event) {
     run_actions.sync_run_actions(*this, true);
-    if (g && RunActions::run_actions_eligible(*g)) {
+    if (RunActions::run_actions_eligible(*this)) {
         const RunActions::Verdict verdict = run_actions.handle_pad_event(*this, event);
         if (verdict != RunActions::Verdict::menu) return verdict == RunActions::Verdict::consumed;
     }
-    if (pad_matches("interact", event) && g && g->state == Screen::playing) {
-        g->interact_run();
+    if (pad_matches("interact", event) && pieces && pieces->screen == Screen::playing) {
+        pieces->interact_run();
         return true;
     }
     if (pad_matches("back", event)) {
@@ -158,7 +158,7 @@ bool Preferences::route_pad_event(const InputEvent& event) {
 }
 
 void Preferences::dispatch_key(InputEvent& event) {
-    if (g) g->unhandled_input(event);
+    if (pieces) pieces->unhandled_input(event);
 }
 
 void Preferences::draw(Canvas& canvas) {

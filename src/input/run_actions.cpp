@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/main.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
+#include "world/run.hpp"
 
 namespace {
 constexpr std::string_view HELD_ACTIONS[] = {"confirm", "interact", "fire", "dash", "ability", "rocket"};
@@ -26,22 +26,22 @@ Rect2 RunActions::upgrades_rect() { return Hud::control(Hud::Id::upgrades).rect;
 Rect2 RunActions::continue_rect() { return Hud::control(Hud::Id::next_sector).rect; }
 Rect2 RunActions::extract_rect() { return Hud::control(Hud::Id::extract).rect; }
 
-bool RunActions::run_actions_eligible(const Main& g) {
-    return g.state == Screen::playing && g.room_cleared() && !g.coop_guest();
+bool RunActions::run_actions_eligible(const Preferences& prefs) {
+    const Preferences::Links* game = prefs.links();
+    return game && game->screen == Screen::playing && game->level_clear.room_cleared() && !game->coop_guest();
 }
 
 bool RunActions::active(const Preferences& prefs) const {
-    const Main* g = prefs.game();
-    return run_actions_open && g && run_actions_eligible(*g);
+    return run_actions_open && run_actions_eligible(prefs);
 }
 
 std::vector<Rect2> RunActions::run_action_targets(const Preferences& prefs) {
-    const Main* g = prefs.game();
-    if (!g) return {};
-    const bool cleared = g->room_cleared();
+    const Preferences::Links* game = prefs.links();
+    if (!game) return {};
+    const bool cleared = game->level_clear.room_cleared();
     if (cleared && !prefs.run_actions.run_actions_open) return {};
     std::vector<Rect2> targets;
-    if (g->upgrades_available()) targets.push_back(upgrades_rect());
+    if (game->level_clear.upgrades_available()) targets.push_back(upgrades_rect());
     if (cleared) {
         targets.push_back(continue_rect());
         targets.push_back(extract_rect());
@@ -67,15 +67,16 @@ void RunActions::open_row(Preferences& prefs) {
 }
 
 void RunActions::sync_run_actions(Preferences& prefs, bool controller_present) {
-    Main* g = prefs.game();
-    if (!g || g->state == Screen::upgrade) return;
-    if (!run_actions_eligible(*g)) {
+    const Preferences::Links* game = prefs.links();
+    if (!game || game->screen == Screen::upgrade) return;
+    if (!run_actions_eligible(prefs)) {
         run_actions_key.clear();
         run_actions_open = false;
         run_actions_pad_seen = false;
         return;
     }
-    const std::string key = g->run.run_achievement_id + "/" + std::to_string(g->run.room);
+    const Run& run = game->level_clear.run;
+    const std::string key = run.run_achievement_id + "/" + std::to_string(run.room);
     if (key != run_actions_key) {
         run_actions_key = key;
         run_actions_open = false;
@@ -133,7 +134,7 @@ int RunActions::move(const std::vector<Rect2>& targets, int current, Vec2 direct
 }
 
 RunActions::Verdict RunActions::handle_pad_event(Preferences& prefs, const InputEvent& event) {
-    Main& g = *prefs.game();
+    const RunActions::Links& game = prefs.links()->level_clear;
     const auto matches = [&](std::string_view action) {
         return GamepadMap::event_matches(prefs.pad_config, action, event);
     };
@@ -143,8 +144,8 @@ RunActions::Verdict RunActions::handle_pad_event(Preferences& prefs, const Input
         return Verdict::consumed;
     }
     if (matches("interact")) {
-        if (g.upgrades_available())
-            g.open_upgrades(false);
+        if (game.upgrades_available())
+            game.open_saved_upgrades();
         else
             open_row(prefs);
         return Verdict::consumed;
@@ -154,14 +155,14 @@ RunActions::Verdict RunActions::handle_pad_event(Preferences& prefs, const Input
 }
 
 void RunActions::activate(Preferences& prefs, int index) {
-    Main& g = *prefs.game();
+    const RunActions::Links& game = prefs.links()->level_clear;
     const std::vector<Rect2> targets = run_action_targets(prefs);
     if (targets.empty()) return;
     const Rect2 chosen = targets[static_cast<std::size_t>(std::clamp(index, 0, int(targets.size()) - 1))];
     if (chosen == upgrades_rect())
-        g.open_upgrades(false);
+        game.open_saved_upgrades();
     else if (chosen == continue_rect())
-        g.continue_sector();
+        game.continue_sector();
     else
-        g.extract_run();
+        game.extract_run();
 }

@@ -5,13 +5,14 @@
 // open, and after it closed or fired until every pad input is back at rest, the ship takes no
 // pad input (the input guard), so the press that chose an action never also flies the ship.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.hpp"
 
 class Preferences;
-class Main;
+struct Run;
 struct InputEvent;
 
 class RunActions {
@@ -21,6 +22,17 @@ public:
     static constexpr const char* ACTIVE_HINT =
         "LEFT / RIGHT: CHOOSE   /   UP: UPGRADES   /   %s: SELECT   /   %s: FLY";
     static constexpr const char* CLOSED_HINT = "%s: LEVEL-CLEAR ACTIONS";
+
+    // What the row works with of the game: the run (its identity and room), whether the room
+    // is cleared and saved upgrades wait, and the three actions it fires.
+    struct Links {
+        const Run& run;
+        std::function<bool()> room_cleared;
+        std::function<bool()> upgrades_available;
+        std::function<void()> open_saved_upgrades;
+        std::function<bool()> continue_sector;
+        std::function<bool()> extract_run;
+    };
 
     bool run_actions_open = false;
     std::string run_actions_key;  // run identity "/" room; "" outside an eligible room
@@ -34,8 +46,8 @@ public:
     static Rect2 continue_rect();
     static Rect2 extract_rect();
 
-    // Playing, the room cleared, and not the co-op guest.
-    static bool run_actions_eligible(const Main& g);
+    // Playing, the room cleared, and not the co-op guest; never for an options file alone.
+    static bool run_actions_eligible(const Preferences& prefs);
     bool active(const Preferences& prefs) const;
     static std::vector<Rect2> run_action_targets(const Preferences& prefs);
     void focus_run_action(Preferences& prefs, const Rect2& rect);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "core/main.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"
@@ -73,7 +72,7 @@ void ScreenFocus::navigate(Preferences& prefs, Vec2 direction) {
     nav_anchor_valid = true;
     RunActions& row = prefs.run_actions;
     Main* g = prefs.game();
-    ScreenView* screen = g ? g->screen_view() : nullptr;
+    ScreenView* screen = prefs.screen_view();
     if (row.active(prefs))
         nav_index = row.move(targets, nav_index, direction);
     else if (const std::optional<int> step =

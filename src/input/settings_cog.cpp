@@ -3,7 +3,6 @@
 #include <array>
 #include <numbers>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "online/cloud_save.hpp"
 #include "online/update_checker.hpp"
@@ -26,27 +25,27 @@ SettingsCog::SettingsCog() : Button("", "SettingsCog") {
     set_theme(UiTheme::create());
     override_font_size(FONT_SIZE);
     on_pressed = [this] {
-        if (g && g->prefs) g->prefs->toggle();
+        if (links && links->options) links->options->toggle();
         sync();
     };
 }
 
-void SettingsCog::setup(Main& game) {
-    g = &game;
+void SettingsCog::setup(Links game) {
+    links = std::make_unique<const Links>(game);
     sync();
 }
 
 void SettingsCog::process(double /*dt*/) { sync(); }
 
 bool SettingsCog::wanted() const {
-    if (!g || !g->prefs || g->prefs->active()) return false;
-    if (g->cloud && g->cloud->active()) return false;
-    return !(g->updater && g->updater->active());
+    if (!links || !links->options || links->options->active()) return false;
+    if (links->cloud && links->cloud->active()) return false;
+    return !(links->updater && links->updater->active());
 }
 
 void SettingsCog::sync() {
     set_visible(wanted());
-    const bool home = g && g->state == Screen::menu;
+    const bool home = links && links->screen == Screen::menu;
     set_rect(home ? HOME_OPTIONS_RECT : CORNER_RECT);
     set_text(home ? HOME_TEXT : "");
 }

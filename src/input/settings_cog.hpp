@@ -3,10 +3,15 @@
 // screen, hidden while the options, cloud sync or the update checker hold the screen. A press
 // toggles the options. It wears the widget theme at FONT_SIZE and never takes keyboard focus.
 
+#include <memory>
+
+#include "core/screen.hpp"
 #include "platform/geometry.hpp"
 #include "platform/ui/button.hpp"
 
-class Main;
+class CloudSave;
+class Preferences;
+class UpdateChecker;
 
 class SettingsCog : public Button {
 public:
@@ -18,7 +23,15 @@ public:
 
     SettingsCog();
 
-    void setup(Main& game);
+    // The screen shown and the nodes that hold the screen instead of it (followed as the game
+    // holds them; the update checker comes later).
+    struct Links {
+        const Screen& screen;
+        Preferences* const& options;
+        CloudSave* const& cloud;
+        UpdateChecker* const& updater;
+    };
+    void setup(Links game);
     // Once per frame: placement, text and visibility for the current screen.
     void sync();
 
@@ -30,5 +43,5 @@ private:
     bool wanted() const;
     void draw_cog(Canvas& canvas) const;
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // set by `setup`
 };

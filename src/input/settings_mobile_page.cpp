@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/main.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
@@ -45,10 +44,10 @@ void Preferences::build_mobile_page() {
 
 // The run is checkpointed first: the editor holds the run still for as long as it is open.
 void Preferences::open_mobile_editor() {
-    if (!g || !g->native_touch) return;
-    g->save_checkpoint();
+    if (!pieces || !pieces->native_touch) return;
+    pieces->save_checkpoint();
     if (!mobile_editor) mobile_editor = &add<TouchLayoutEditor>();
-    mobile_editor->begin(*this, g->native_touch);
+    mobile_editor->begin(*this, pieces->native_touch);
 }
 
 bool Preferences::apply_mobile_layout(const Value& layout) {
@@ -58,7 +57,7 @@ bool Preferences::apply_mobile_layout(const Value& layout) {
         mobile_layout = std::move(previous);
         return false;
     }
-    if (g && g->native_touch) g->native_touch->cancel_touches();
+    if (pieces && pieces->native_touch) pieces->native_touch->cancel_touches();
     return true;
 }
 

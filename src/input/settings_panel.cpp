@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/main.hpp"
 #include "input/cloud_panel.hpp"
 #include "input/controller_settings.hpp"
 #include "input/gamepad_map.hpp"
@@ -31,6 +30,7 @@
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/world.hpp"
 
 namespace {
 // A full-canvas veil behind the panel that also keeps the pointer off the game.
@@ -327,7 +327,8 @@ void SettingsPanel::build_sound_page() {
     for (const MusicTrack& track : Music::TRACKS) track_select->add_item(track_text(track));
     track_select->on_item_selected = [this](int index) {
         prefs.set_value("track", index);
-        if (Main* g = prefs.game(); g && g->music) g->music->select_track(index);
+        if (const Preferences::Links* game = prefs.links(); game && game->music)
+            game->music->select_track(index);
         prefs.save();
     };
     add_sliders(page, SOUND_SLIDERS);
@@ -416,7 +417,7 @@ void SettingsPanel::build_player_page() {
     name_edit->set_h_size_flags(SizeFlags::ShrinkBegin);
     name_edit->set_max_length(NAME_LENGTH);
     name_edit->set_focus_mode(FocusMode::All);
-    if (Main* g = prefs.game(); g && g->cosmetics) name_edit->set_text(g->cosmetics->username);
+    if (const Preferences::Links* game = prefs.links()) name_edit->set_text(game->profile.username);
     name_edit->on_text_submitted = [this](const std::string& text) { change_name(text); };
     auto& save = page.add<Button>("SAVE NAME", "SaveName");
     save.set_custom_minimum_size({300, 42});
@@ -436,19 +437,19 @@ void SettingsPanel::build_player_page() {
 }
 
 void SettingsPanel::change_name(const std::string& text) {
-    Main* g = prefs.game();
-    if (!g || !g->cosmetics || !g->cosmetics->set_username(text)) return;
-    name_edit->set_text(g->cosmetics->username);
-    prefs.show_notice("Player name saved: " + g->cosmetics->username);
-    if (g->duel) g->duel->chat->identity_changed();
+    const Preferences::Links* game = prefs.links();
+    if (!game || !game->profile.set_username(text)) return;
+    name_edit->set_text(game->profile.username);
+    prefs.show_notice("Player name saved: " + game->profile.username);
+    if (game->duel) game->duel->chat->identity_changed();
 }
 
 // The account client and cloud sync add their forms here.
 void SettingsPanel::build_account_page() {
     VBoxContainer& page = option_page("Account");
-    Main* g = prefs.game();
-    if (g && g->account) g->account->build_ui(page);
-    if (g && g->cloud) cloud_panel = &page.add<CloudPanel>(*g);
+    const Preferences::Links* game = prefs.links();
+    if (game && game->account) game->account->build_ui(page);
+    if (game && game->cloud) cloud_panel = &page.add<CloudPanel>(game->cloud, game->account);
 }
 
 // ==== Shown and hidden ====
@@ -578,18 +579,17 @@ void SettingsPanel::sync_controls() {
 }
 
 void SettingsPanel::return_home() {
-    Main* g = prefs.game();
-    if (g) {
-        g->save_checkpoint();
-        g->apply_run_exit();
-        if (g->duel) {
-            g->duel->leave_duel();
-        } else if (g->gates && g->gates->active()) {
-            g->gates->leave();
+    if (const Preferences::Links* game = prefs.links()) {
+        game->save_checkpoint();
+        game->apply_run_exit();
+        if (game->duel) {
+            game->duel->leave_duel();
+        } else if (game->gates.active()) {
+            game->gates.leave();
         } else {
-            g->state = Screen::menu;
-            g->world.bullets.clear();
-            g->world.deployables.clear();
+            game->screen = Screen::menu;
+            game->world.bullets.clear();
+            game->world.deployables.clear();
         }
     }
     if (prefs.active()) prefs.toggle();

@@ -72,9 +72,9 @@ struct HostShip {
 Coop::Coop() = default;
 Coop::~Coop() = default;
 
-std::string Coop::run_mode_of(std::string_view coop_mode) {
+std::optional<RunMode> Coop::run_mode_of(std::string_view coop_mode) {
     if (coop_mode.starts_with(NIGHTMARE_PREFIX)) coop_mode.remove_prefix(NIGHTMARE_PREFIX.size());
-    return std::string(coop_mode);
+    return run_mode_named(coop_mode);
 }
 
 std::string Coop::difficulty_of(std::string_view coop_mode) {
@@ -91,10 +91,11 @@ void Coop::park_solo_store() {
     g->run_save = coop_store_in_use.get();
 }
 
-bool Coop::resume_saved(const std::string& mode, const std::string& difficulty) {
+bool Coop::resume_saved(std::optional<RunMode> mode, const std::string& difficulty) {
     const Value& saved = g->coop_resume_data;
     if (d->mode == DuelMode::client || saved.size() == 0) return false;
-    if (text_or(saved, "run_mode", "") != mode || text_or(saved, "run_difficulty", "normal") != difficulty)
+    if (!mode || text_or(saved, "run_mode", "") != run_mode_name(*mode) ||
+        text_or(saved, "run_difficulty", "normal") != difficulty)
         return false;
     // A copy: the restore may write a checkpoint, which replaces the held record.
     const Value record = saved;
@@ -122,7 +123,7 @@ void Coop::start(Duel& duel, const std::string& coop_mode) {
     draw_offset = Vec2{};
     network_ids = 0;
     profile_updates = 0;
-    const std::string mode = run_mode_of(coop_mode);
+    const std::optional<RunMode> mode = run_mode_of(coop_mode);
     const std::string difficulty = difficulty_of(coop_mode);
     const bool resumed = resume_saved(mode, difficulty);
     if (!resumed) g->start_run(-1, mode, difficulty);

@@ -17,6 +17,7 @@
 #include "progression/mission_board.hpp"
 #include "world/duel_match.hpp"
 #include "world/guest_body.hpp"
+#include "world/run.hpp"
 
 class Duel;
 class Main;
@@ -64,7 +65,7 @@ public:
     Value team_ammo_stock = Value(Value::Dictionary{});     // guest: the host's stock, last snapshot
 
     // The run mode and difficulty a co-op mode text stands for.
-    static std::string run_mode_of(std::string_view coop_mode);
+    static std::optional<RunMode> run_mode_of(std::string_view coop_mode);
     static std::string difficulty_of(std::string_view coop_mode);
 
     // Starts, or restarts, a co-op run of `coop_mode`: a saved co-op run of the same mode and
@@ -112,7 +113,7 @@ public:
 private:
     void park_solo_store();
     void start_in_test_sector();
-    bool resume_saved(const std::string& mode, const std::string& difficulty);
+    bool resume_saved(std::optional<RunMode> mode, const std::string& difficulty);
     void guest_actions(const DuelCommand& partner);
     void guest_fire(const DuelCommand& partner);
     void guest_rocket(const DuelCommand& partner);

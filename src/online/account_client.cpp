@@ -1,9 +1,9 @@
 #include "online/account_client.hpp"
 
 #include <filesystem>
+#include <utility>
 
 #include "core/autosave.hpp"
-#include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "network/net_protocol.hpp"
 #include "online/account_form.hpp"
@@ -59,9 +59,9 @@ AccountClient::AccountClient() : Node("AccountClient"), endpoint(BuildInfo::SITE
 
 AccountClient::~AccountClient() { *alive = false; }
 
-void AccountClient::setup(Main& game) {
-    g = &game;
-    enabled = !game.cosmetics->memory_only && !Os::has_argument("--web-qa");
+void AccountClient::setup(Links game) {
+    links = std::make_unique<const Links>(std::move(game));
+    enabled = !links->profile.memory_only && !Os::has_argument("--web-qa");
     http = std::make_unique<HttpClient>(HttpClientSettings{.timeout = REQUEST_TIMEOUT,
                                                            .max_reply_bytes = MAX_REPLY_BYTES,
                                                            .accept_compressed = !Os::is_web(),
@@ -90,16 +90,16 @@ void AccountClient::take_session_file() {
 }
 
 std::string AccountClient::session_path() const {
-    if (!g) return SESSION_NAME;
-    return (std::filesystem::path(g->cosmetics->path).parent_path() / SESSION_NAME).string();
+    if (!links) return SESSION_NAME;
+    return (std::filesystem::path(links->profile.path).parent_path() / SESSION_NAME).string();
 }
 
 bool AccountClient::legacy_connected() const {
-    return token.empty() && g && g->cloud && CloudSave::valid_code(g->cloud->code);
+    return token.empty() && links && links->cloud && CloudSave::valid_code(links->cloud->code);
 }
 
 bool AccountClient::attachment_ready() const {
-    const CloudSave* cloud = g ? g->cloud : nullptr;
+    const CloudSave* cloud = links ? links->cloud : nullptr;
     return legacy_connected() && cloud->checked && !cloud->conflict && cloud->pending.size() == 0 &&
            !cloud->busy && cloud->revision > 0;
 }
@@ -119,7 +119,7 @@ void AccountClient::process(double dt) {
         if (form && legacy) form->select_mode("signup");
         if (form && !legacy) form->refresh();
     }
-    if (logging_out && g->cloud && !g->cloud->busy) continue_logout();
+    if (logging_out && links->cloud && !links->cloud->busy) continue_logout();
     if (!enabled || token.empty() || logging_out) return;
     session_check_timer += dt;
     if (session_check_timer >= SESSION_CHECK_SECONDS && !busy) {
@@ -147,7 +147,9 @@ void AccountClient::send(const std::string& operation, Value fields) {
     }
 }
 
-bool AccountClient::safe_to_change() const { return g && g->cloud && g->cloud->safe() && !g->cloud->busy; }
+bool AccountClient::safe_to_change() const {
+    return links && links->cloud && links->cloud->safe() && !links->cloud->busy;
+}
 
 void AccountClient::submit(const std::string& requested) {
     if (!safe_to_change()) {
@@ -171,7 +173,7 @@ void AccountClient::submit(const std::string& requested) {
         form->refresh();
         return;
     }
-    if (operation == "attach") attaching_code = g->cloud->code;
+    if (operation == "attach") attaching_code = links->cloud->code;
     status = sending_status(operation);
     send(operation, form_fields(operation));
 }
@@ -187,8 +189,8 @@ Value AccountClient::form_fields(const std::string& operation) const {
     fields.set("password", entered.password);
     if (operation != "login" && operation != "recovery_key") fields.set("email", entered.email);
     if (operation == "recover_email") fields.set("recovery_code", entered.reset_code);
-    if ((operation == "signup" || operation == "attach") && CloudSave::valid_code(g->cloud->code))
-        fields.set("cloud_code", g->cloud->code);
+    if ((operation == "signup" || operation == "attach") && CloudSave::valid_code(links->cloud->code))
+        fields.set("cloud_code", links->cloud->code);
     return fields;
 }
 
@@ -259,7 +261,7 @@ void AccountClient::accept(const Value& body) {
 }
 
 void AccountClient::link_cloud(const std::string& code) {
-    CloudSave* cloud = g->cloud;
+    CloudSave* cloud = links->cloud;
     if (!cloud) return;
     const bool always = action == "login" || action == "signup" || action == "recover_email";
     if (always || cloud->code.empty()) cloud->link_account(code, action == "signup");
@@ -274,18 +276,19 @@ bool AccountClient::persist() {
 
 void AccountClient::session_revoked() {
     clear_device();
-    if (g->duel && (g->duel->mode == DuelMode::host || g->duel->mode == DuelMode::client)) {
-        g->save_now();
-        g->end_duel();
+    const Duel* duel = links->duel;
+    if (duel && (duel->mode == DuelMode::host || duel->mode == DuelMode::client)) {
+        links->save_now();
+        links->end_duel();
     }
     status = REVOKED;
-    g->show_notice(REVOKED);
+    links->show_notice(REVOKED);
 }
 
 void AccountClient::clear_device() {
     token.clear();
     username.clear();
-    if (g->cloud) g->cloud->unlink();
+    if (links->cloud) links->cloud->unlink();
     if (form) form->hide_recovery();
     FileStore store;
     std::string error;
@@ -296,17 +299,17 @@ void AccountClient::clear_device() {
 
 void AccountClient::sign_out() {
     if (busy || logging_out) return;
-    CloudSave* cloud = g->cloud;
+    CloudSave* cloud = links->cloud;
     const auto refuse = [this](const char* text) {
         status = text;
         if (form) form->refresh();
     };
     if (!cloud || !cloud->safe()) return refuse(LOGOUT_UNSAFE);
     if (cloud->busy || cloud->pending.size() > 0) return refuse(LOGOUT_BUSY);
-    if (!g->save_now()) return refuse(LOGOUT_UNSAVED);
+    if (!links->save_now()) return refuse(LOGOUT_UNSAVED);
     if (CloudSave::valid_code(cloud->code)) {
         if (!cloud->checked || cloud->conflict) return refuse(LOGOUT_UNSYNCED);
-        const Value bundle = CloudBundle::collect(*g);
+        const Value bundle = CloudBundle::collect(links->bundle);
         if (!CloudBundle::valid_bundle(bundle)) return refuse(LOGOUT_UNVERIFIED);
         logout_digest = CloudBundle::digest(bundle);
         if (logout_digest != cloud->fingerprint) {
@@ -323,7 +326,7 @@ void AccountClient::sign_out() {
 void AccountClient::continue_logout() {
     const bool waited = logging_out;
     logging_out = false;
-    CloudSave* cloud = g->cloud;
+    CloudSave* cloud = links->cloud;
     if (waited || CloudSave::valid_code(cloud->code)) {
         const bool settled =
             cloud->checked && !cloud->conflict && cloud->safe() && cloud->fingerprint == logout_digest;
@@ -338,7 +341,7 @@ void AccountClient::continue_logout() {
 }
 
 bool AccountClient::prepare_fresh_runner() {
-    if (ProfileSlots::fresh(g->profile_root_path).empty()) return false;
+    if (ProfileSlots::fresh(links->profile_root_path).empty()) return false;
     clear_device();
     return true;
 }
@@ -349,14 +352,14 @@ void AccountClient::finish_logout() {
         if (form) form->refresh();
         return;
     }
-    g->autosave->suspended = true;
+    links->autosave.suspended = true;
     fresh_runner_after_logout = true;
     if (tree()) tree()->call_deferred([this] { tree()->reload_scene(); });
 }
 
 void AccountClient::announce_logout() {
     status = FRESH_RUNNER;
-    g->show_notice(FRESH_RUNNER);
+    links->show_notice(FRESH_RUNNER);
     if (form) form->refresh();
 }
 

@@ -8,18 +8,22 @@
 // progress follows the account through cloud sync, which it links to the account's cloud code.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "online/cloud_bundle.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
 class AccountForm;
+class Autosave;
+class CloudSave;
 class Control;
-class Main;
+class Duel;
 
 class AccountClient : public Node {
 public:
@@ -54,11 +58,27 @@ public:
     static constexpr const char* NOT_REMEMBERED =
         " This device could not remember your session; sign in again next launch.";
 
+    // What the account works with: the profile (the session file lies beside it), the cloud
+    // client it links (added after the account), a duel a revoked session ends, the autosave
+    // a logout holds, the profile slots' root, the progress a logout checks as uploaded, and
+    // the game's saving, duel ending and notice.
+    struct Links {
+        const Cosmetics& profile;
+        CloudSave* const& cloud;
+        Duel* const& duel;
+        Autosave& autosave;
+        const std::string& profile_root_path;
+        CloudBundle::Sources bundle;
+        std::function<bool()> save_now;
+        std::function<void()> end_duel;
+        std::function<void(const std::string&)> show_notice;
+    };
+
     AccountClient();
     ~AccountClient() override;
 
     // Start-up step (4): reads the session file of the active profile unless disabled.
-    void setup(Main& game);
+    void setup(Links game);
     void process(double dt) override;
 
     std::string session_path() const;
@@ -115,6 +135,6 @@ private:
     void continue_logout();
     std::string logout_digest;  // of the bundle logout is uploading
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // set by `setup`
     std::unique_ptr<HttpClient> http;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
@@ -103,19 +102,20 @@ Value CloudBundle::decode_run(ByteView bytes, std::string_view header) {
     return std::move(*decoded.value);
 }
 
-Value CloudBundle::collect(Main& g) {
+Value CloudBundle::collect(const Sources& game) {
     Value::Dictionary files;
-    files.set("profile", Value(json_bytes(g.cosmetics->profile_data())));
-    files.set("hangar", Value(json_bytes(g.hangar->profile_data())));
-    files.set("pilot", Value(json_bytes(g.pilot->profile_data())));
-    files.set("supplies", Value(json_bytes(g.supplies->profile_data())));
-    files.set("crew", Value(json_bytes(g.crew->profile_data())));
-    files.set("gates", Value(encode_run(g.gates->profile_data(), GATES_HEADER)));
-    const RunSave& solo = *g.run_save_store;
-    const bool no_run = empty_record(g.resume_data) && empty_record(solo.banked);
-    files.set("vault", Value(no_run ? Bytes{} : encode_run(solo.envelope(g.resume_data), RUN_HEADER)));
-    files.set("coop",
-              Value(empty_record(g.coop_resume_data) ? Bytes{} : encode_run(g.coop_resume_data, RUN_HEADER)));
+    files.set("profile", Value(json_bytes(game.profile.profile_data())));
+    files.set("hangar", Value(json_bytes(game.hangar.profile_data())));
+    files.set("pilot", Value(json_bytes(game.career.profile_data())));
+    files.set("supplies", Value(json_bytes(game.supplies.profile_data())));
+    files.set("crew", Value(json_bytes(game.crew.profile_data())));
+    files.set("gates", Value(encode_run(game.gates.profile_data(), GATES_HEADER)));
+    const RunSave& solo = *game.solo_store;
+    const bool no_run = empty_record(game.resume_data) && empty_record(solo.banked);
+    files.set("vault", Value(no_run ? Bytes{} : encode_run(solo.envelope(game.resume_data), RUN_HEADER)));
+    files.set(
+        "coop",
+        Value(empty_record(game.coop_resume_data) ? Bytes{} : encode_run(game.coop_resume_data, RUN_HEADER)));
     return Value(Value::Dictionary{
         {"format", Value(FORMAT)}, {"build", Value(BuildInfo::VERSION)}, {"files", Value(std::move(files))}});
 }

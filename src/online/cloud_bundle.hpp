@@ -6,13 +6,20 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/bytes.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class Cosmetics;
+class Crew;
+class GalaxyGates;
+class Hangar;
+class PilotCareer;
+class RunSave;
+class Supplies;
 
 class CloudBundle {
 public:
@@ -40,8 +47,22 @@ public:
     // differs from the bytes after it, or a value that is not a keyed record.
     static Value decode_run(ByteView bytes, std::string_view header);
 
+    // The live progress a bundle is made of. A self-check may set the solo store aside for a
+    // scratch one, so the bundle takes whichever store the game holds when it is collected.
+    struct Sources {
+        const Cosmetics& profile;
+        const Hangar& hangar;
+        const PilotCareer& career;
+        const Supplies& supplies;
+        const Crew& crew;
+        const GalaxyGates& gates;
+        const std::unique_ptr<RunSave>& solo_store;
+        const Value& resume_data;
+        const Value& coop_resume_data;
+    };
+
     // The bundle of the live game: {format, build, files}.
-    static Value collect(Main& game);
+    static Value collect(const Sources& game);
     // SHA-256 over each slot's name, "/", byte count, "/" and bytes, as lower-case hex.
     static std::string digest(const Value& bundle);
     // True only for a bundle that may be installed.

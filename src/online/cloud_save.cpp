@@ -8,7 +8,6 @@
 #include <set>
 #include <system_error>
 
-#include "core/main.hpp"
 #include "network/net_protocol.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_restore.hpp"
@@ -169,9 +168,9 @@ CloudSave::CloudSave()
 
 CloudSave::~CloudSave() = default;
 
-void CloudSave::setup(Main& game) {
-    g = &game;
-    profile_path = game.cosmetics->path;
+void CloudSave::setup(Links game) {
+    links = std::make_unique<const Links>(game);
+    profile_path = game.profile.path;
     dialog = &add<ConfirmationDialog>(LOAD_TITLE, "", "CloudDialog");
     dialog->set_custom_minimum_size({620, 240});
     dialog->ok_button().set_text("REPLACE LOCAL PROGRESS");
@@ -180,12 +179,12 @@ void CloudSave::setup(Main& game) {
     dialog->on_confirmed = [this] { restore_pending(); };
     dialog->on_canceled = [this] { cancel_dialog(); };
     dialog->hide();
-    enabled = !game.cosmetics->memory_only && !Os::has_argument("--web-qa");
+    enabled = !game.profile.memory_only && !Os::has_argument("--web-qa");
     if (!enabled) {
         status = DISABLED_STATUS;
         return;
     }
-    const auto link = read_link(game.cosmetics->path);
+    const auto link = read_link(game.profile.path);
     if (!link) return;
     code = link->code;
     revision = link->revision;

@@ -15,12 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/screen.hpp"
+#include "online/cloud_bundle.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
+class AccountClient;
+class Autosave;
 class ConfirmationDialog;
-class Main;
+class Duel;
 
 class CloudSave : public Node {
 public:
@@ -128,11 +132,24 @@ public:
     // object with a valid `code`, a `revision` number of at least 0 and a text `fingerprint`.
     static std::optional<DeviceLink> read_link(const std::string& profile_path);
 
+    // What the cloud client works with: the profile it links, the account it signs in with,
+    // the autosave it holds during a restore, what says whether progress may move now (the
+    // screen, a duel, a gate run) and the progress a bundle is made of.
+    struct Links {
+        const Cosmetics& profile;
+        AccountClient* const& account;
+        Autosave& autosave;
+        const Screen& screen;
+        Duel* const& duel;
+        const GalaxyGates& gates;
+        CloudBundle::Sources bundle;
+    };
+
     CloudSave();
     ~CloudSave() override;
 
     // Enabled unless the profile is memory-only or "--web-qa" is given; reads the device link.
-    void setup(Main& game);
+    void setup(Links game);
     // True while the start-up check is pending or the dialog is shown.
     bool active() const;
     // Puts a downloaded bundle in place of the local progress and links this device to it at
@@ -212,7 +229,7 @@ private:
     void show_dialog(const char* title, const std::string& text, bool can_confirm, const char* cancel_text);
     void hide_dialog();
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // set by `setup`
     std::unique_ptr<HttpClient> http;
     ConfirmationDialog* dialog = nullptr;
 };

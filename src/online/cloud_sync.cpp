@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "core/autosave.hpp"
-#include "core/main.hpp"
 #include "online/account_client.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
@@ -65,11 +64,11 @@ void CloudSave::process(double dt) {
 }
 
 bool CloudSave::safe() const {
-    if (!g || g->duel || (g->gates && g->gates->active())) return false;
-    return std::find(SAFE_SCREENS.begin(), SAFE_SCREENS.end(), g->state) != SAFE_SCREENS.end();
+    if (!links || links->duel || links->gates.active()) return false;
+    return std::find(SAFE_SCREENS.begin(), SAFE_SCREENS.end(), links->screen) != SAFE_SCREENS.end();
 }
 
-bool CloudSave::signed_in() const { return g && g->account && !g->account->token.empty(); }
+bool CloudSave::signed_in() const { return links && links->account && !links->account->token.empty(); }
 
 bool CloudSave::send(const std::string& action, const std::string& with_code, const Value& envelope) {
     if (busy || !enabled || !valid_code(with_code)) return false;
@@ -92,8 +91,8 @@ bool CloudSave::send(const std::string& action, const std::string& with_code, co
     request_code = with_code;
     status = upload ? SAVING_STATUS : CHECKING_STATUS;
     std::vector<std::string> headers{"Content-Type: application/json"};
-    if (g && g->account)
-        for (const std::string& line : g->account->authorization()) headers.push_back(line);
+    if (links && links->account)
+        for (const std::string& line : links->account->authorization()) headers.push_back(line);
     if (!text ||
         !http->post(endpoint, *text, headers, [this](const HttpResult& result) { completed(result); })) {
         busy = false;
@@ -112,7 +111,7 @@ void CloudSave::upload(bool create) {
         status = UNCHECKED_UPLOAD;
         return;
     }
-    const Value bundle = CloudBundle::collect(*g);
+    const Value bundle = CloudBundle::collect(links->bundle);
     if (!CloudBundle::valid_bundle(bundle)) {
         status = INVALID_BUNDLE;
         return;
@@ -203,7 +202,7 @@ bool CloudSave::handled_failure(const HttpResult& result, const std::optional<Va
         case 401:
             checked = false;
             status = SIGN_IN;
-            if (signed_in()) g->account->resume();
+            if (signed_in()) links->account->resume();
             break;
         case 404:
             status = NOT_FOUND;
@@ -261,7 +260,7 @@ void CloudSave::restore_pending() {
     }
     pending = Value(Value::Dictionary{});
     hide_dialog();
-    g->autosave->suspended = true;
+    links->autosave.suspended = true;
     if (tree()) tree()->reload_scene();
 }
 
@@ -306,7 +305,7 @@ void CloudSave::accept_startup(const Value& bundle, std::int64_t cloud_revision)
         finish_startup();
         return;
     }
-    if (cloud_revision < revision || !safe() || g->state != Screen::menu) {
+    if (cloud_revision < revision || !safe() || links->screen != Screen::menu) {
         checked = false;
         conflict = true;
         status = NOT_APPLIED;
@@ -333,7 +332,7 @@ void CloudSave::reload_after_startup() {
         finish_startup();
         return;
     }
-    g->autosave->suspended = true;
+    links->autosave.suspended = true;
     // The check stays pending until the scene is rebuilt, so nothing moves in between.
     if (!tree() || !tree()->reload_scene()) finish_startup();
 }
@@ -354,12 +353,12 @@ void CloudSave::cancel_dialog() {
 
 void CloudSave::upload_check() {
     // A sign-in or logout under way decides which save this device uploads to.
-    if (g && g->account && (g->account->busy || g->account->logging_out)) return;
+    if (links && links->account && (links->account->busy || links->account->logging_out)) return;
     if (!enabled || busy || !checked || conflict || pending.size() > 0 || !safe() ||
         timer < UPLOAD_CHECK_SECONDS)
         return;
     timer = 0.0;
-    const Value bundle = CloudBundle::collect(*g);
+    const Value bundle = CloudBundle::collect(links->bundle);
     if (CloudBundle::valid_bundle(bundle) && CloudBundle::digest(bundle) != fingerprint) upload();
 }
 

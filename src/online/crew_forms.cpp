@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/main.hpp"
 #include "online/crew_screen.hpp"
 #include "online/public_crews.hpp"
 #include "platform/json.hpp"
@@ -165,21 +164,21 @@ std::vector<CrewForms::Action> CrewForms::manage_actions(const std::string& own_
     return actions;
 }
 
-void CrewForms::show_form(Main& g, const std::string& kind, const Value& extra) {
-    if (!g.public_crews || g.public_crews->busy || !opens_form(kind)) return;
-    PublicCrews& crews = *g.public_crews;
+void CrewForms::show_form(Node& parent, PublicCrews* crews_node, const std::string& kind,
+                          const Value& extra) {
+    if (!crews_node || crews_node->busy || !opens_form(kind)) return;
+    PublicCrews& crews = *crews_node;
     if (crews.dialog) crews.dialog->queue_free();
-    CrewForm& form = g.add<CrewForm>(kind, extra);
+    CrewForm& form = parent.add<CrewForm>(kind, extra);
     crews.dialog = &form;
     build(form, crews);
-    form.on_confirmed = [&g] { submit_form(g); };
+    form.on_confirmed = [&crews] { submit_form(crews); };
     form.popup_centered();
     if (!form.fields.empty()) form.fields.front().second->grab_focus();
 }
 
-void CrewForms::submit_form(Main& g) {
-    if (!g.public_crews || !g.public_crews->dialog) return;
-    PublicCrews& crews = *g.public_crews;
+void CrewForms::submit_form(PublicCrews& crews) {
+    if (!crews.dialog) return;
     const CrewForm& form = *crews.dialog;
     const std::string& kind = form.form;
     if (kind == "create") {

@@ -13,8 +13,9 @@
 
 class BoxContainer;
 class LineEdit;
-class Main;
+class Node;
 class OptionList;
+class PublicCrews;
 
 class CrewForm : public ConfirmationDialog {
 public:
@@ -53,10 +54,12 @@ public:
     };
 
     static bool opens_form(const std::string& op);
-    // Nothing opens while a crew request is in flight.
-    static void show_form(Main& g, const std::string& kind, const Value& extra = Value());
+    // Opens the form as a child of `parent`; nothing opens without the crews node or while a
+    // crew request is in flight.
+    static void show_form(Node& parent, PublicCrews* crews, const std::string& kind,
+                          const Value& extra = Value());
     // The open form's confirmation.
-    static void submit_form(Main& g);
+    static void submit_form(PublicCrews& crews);
     // What managing this row offers: an application is accepted or declined; a member is
     // removed, and by a leader also promoted or returned to member, or made leader.
     static std::vector<Action> manage_actions(const std::string& own_role, const Value& row,

@@ -170,7 +170,7 @@ void run(Main& g, const Control& control) {
         crews.send("recruitment",
                    Value(Value::Dictionary{{"recruitment", Value(open ? "approval" : "open")}}));
     } else if (CrewForms::opens_form(op)) {
-        CrewForms::show_form(g, op, control.extra);
+        CrewForms::show_form(g, g.public_crews, op, control.extra);
     } else {
         crews.send(op, control.extra);
     }

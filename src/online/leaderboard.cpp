@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "network/pilot_payload.hpp"
 #include "online/cloud_save.hpp"
 #include "online/leaderboard_reply.hpp"
-#include "online/leaderboard_screen.hpp"
 #include "online/update_checker.hpp"
 #include "platform/build_info.hpp"
 #include "platform/json.hpp"
@@ -57,8 +56,9 @@ Leaderboard::Leaderboard()
 
 Leaderboard::~Leaderboard() = default;
 
+void Leaderboard::setup(Links game) { links = std::make_unique<const Links>(std::move(game)); }
+
 void Leaderboard::enter_tree() {
-    g = dynamic_cast<Main*>(parent());
     enabled = Os::user_arguments().empty() || Os::has_argument("--web-qa") ||
               Os::has_argument("--leaderboard-http-test");
 }
@@ -69,17 +69,17 @@ void Leaderboard::process(double dt) {
 }
 
 bool Leaderboard::can_contact() const {
-    if (!enabled || busy || retry_remaining > 0 || !g || !g->pilot) return false;
-    const UpdateChecker* updater = g->updater;
+    if (!enabled || busy || retry_remaining > 0 || !links) return false;
+    const UpdateChecker* updater = links->updater;
     // Read directly, never through multiplayer_allowed, so background requests open no dialog.
     const bool build_cleared = !updater || !updater->enabled ||
                                (updater->status == "verified" && BuildInfo::CODE >= updater->required);
-    return build_cleared && !(g->cloud && g->cloud->active());
+    return build_cleared && !(links->cloud && links->cloud->active());
 }
 
 std::string Leaderboard::signature() const {
-    if (!g || !g->pilot) return {};
-    const Value record = g->pilot->payload().to_value();
+    if (!links) return {};
+    const Value record = links->career.payload().to_value();
     Value::Array parts;
     for (const char* key : {"pilot_id", "stats", "missions", "ship_rating", "name", "appearance", "gate_mask",
                             "pilot_points", "gate_completions"})
@@ -89,13 +89,13 @@ std::string Leaderboard::signature() const {
 }
 
 bool Leaderboard::manual_gate_refuses(bool automatic) {
-    return !automatic && enabled && g && g->updater && !g->updater->multiplayer_allowed();
+    return !automatic && enabled && links && links->updater && !links->updater->multiplayer_allowed();
 }
 
 std::string Leaderboard::download_address() const {
     std::string address = endpoint + "?page=" + std::to_string(page);
     // Who is asking is told only by a pilot who shares its record.
-    if (g->pilot->sharing) address += "&pilot=" + g->pilot->pilot_id;
+    if (links->career.sharing) address += "&pilot=" + links->career.pilot_id;
     address += "&version=" + std::to_string(BuildInfo::CODE);
     if (shows_public_profile()) address += "&profile=" + viewed_pilot_id;
     return address;
@@ -117,7 +117,7 @@ void Leaderboard::sync(bool automatic) {
         status = QUEUED_STATUS;
         return;
     }
-    PilotCareer& career = *g->pilot;
+    PilotCareer& career = links->career;
     if (!career.sharing) {
         career.sharing = true;
         if (!career.save()) {
@@ -208,9 +208,8 @@ void Leaderboard::take_profile(const Value& reply) {
 }
 
 void Leaderboard::take_own() {
-    if (!g || !g->pilot || !own.is_dictionary() || Json::get_string(own, "pilot_id") != g->pilot->pilot_id)
-        return;
-    PilotCareer& career = *g->pilot;
+    if (!links || !own.is_dictionary() || Json::get_string(own, "pilot_id") != links->career.pilot_id) return;
+    PilotCareer& career = links->career;
     bool changed = false;
     const std::int64_t rank = whole(own.get("rank_index")).value_or(career.last_rank);
     if (rank != career.last_rank) {
@@ -241,10 +240,11 @@ void Leaderboard::step(double dt) {
     refresh_elapsed += dt;
     retry_remaining = std::max(0.0, retry_remaining - dt);
     if (!can_contact()) return;
-    const bool sharing = g->pilot->sharing;
+    const bool sharing = links->career.sharing;
     if (sharing && elapsed >= SYNC_INTERVAL && (pending_sync || signature() != last_sync_signature))
         return sync(true);
-    const bool on_screen = g->state == Screen::leaderboard && (tab != PROFILE_TAB || shows_public_profile());
+    const bool on_screen =
+        links->screen == Screen::leaderboard && (tab != PROFILE_TAB || shows_public_profile());
     if (refresh_elapsed >= REFRESH_INTERVAL && (sharing || on_screen)) refresh(true);
 }
 
@@ -253,13 +253,13 @@ int Leaderboard::page_count() const {
 }
 
 void Leaderboard::open() {
-    if (!g || (g->updater && !g->updater->multiplayer_allowed())) return;
+    if (!links || (links->updater && !links->updater->multiplayer_allowed())) return;
     return_to_crew = false;
-    g->state = Screen::leaderboard;
+    links->screen = Screen::leaderboard;
     page = 0;
     tab = RANKING_TAB;
-    g->reset_focus();
-    const bool unsynced = g->pilot && g->pilot->sharing && signature() != last_sync_signature;
+    links->reset_focus();
+    const bool unsynced = links->career.sharing && signature() != last_sync_signature;
     if (unsynced && elapsed >= SYNC_INTERVAL)
         sync();
     else
@@ -274,14 +274,14 @@ void Leaderboard::open_profile(const Value& row, bool from_crew) {
     copy_into_profile(row);
     status = viewed_profile.size() == 0 ? OWN_PROFILE_STATUS : PUBLIC_PROFILE_STATUS;
     tab = PROFILE_TAB;
-    if (!g) return;
-    g->state = Screen::leaderboard;
-    g->reset_focus();
+    if (!links) return;
+    links->screen = Screen::leaderboard;
+    links->reset_focus();
     if (!viewed_pilot_id.empty()) refresh(true);
 }
 
 void Leaderboard::back() {
-    if (!g) return;
+    if (!links) return;
     if (tab == SKILLS_TAB) {
         tab = PROFILE_TAB;
         skill_reset_armed = false;
@@ -289,23 +289,21 @@ void Leaderboard::back() {
         return_to_crew = false;
         viewed_profile = Value(Value::Dictionary{});
         viewed_pilot_id.clear();
-        g->state = Screen::crew;
+        links->screen = Screen::crew;
     } else if (tab == PROFILE_TAB && viewed_profile.size() > 0) {
         viewed_profile = Value(Value::Dictionary{});
         viewed_pilot_id.clear();
         tab = RANKING_TAB;
     } else {
-        g->state = Screen::menu;
+        links->screen = Screen::menu;
     }
-    g->reset_focus();
+    links->reset_focus();
 }
 
-std::vector<Rect2> Leaderboard::targets() const {
-    return g ? LeaderboardScreen::targets(*g) : std::vector<Rect2>{};
-}
+std::vector<Rect2> Leaderboard::targets() const { return links ? links->targets() : std::vector<Rect2>{}; }
 
 void Leaderboard::activate(int index) {
-    if (g) LeaderboardScreen::activate(*g, index);
+    if (links) links->activate(index);
 }
 
 void Leaderboard::click(Vec2 p) {

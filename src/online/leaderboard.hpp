@@ -6,16 +6,20 @@
 // refusal or a failure; replies are taken whole or not at all. The screen's drawing, focus
 // targets and activation are `LeaderboardScreen`'s.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/screen.hpp"
 #include "platform/geometry.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class CloudSave;
+class PilotCareer;
+class UpdateChecker;
 
 class Leaderboard : public Node {
 public:
@@ -51,8 +55,25 @@ public:
     // The keys of a leaderboard row that a public profile shows.
     static const std::vector<std::string> PROFILE_KEYS;
 
+    // What the leaderboard works with: the pilot it publishes, the screen it opens and
+    // leaves, the update checker whose build verdict gates every request and the cloud save
+    // whose dialog holds them (both added later), the game's focus reset, and the
+    // leaderboard screen's focus targets and their activation.
+    struct Links {
+        PilotCareer& career;
+        Screen& screen;
+        UpdateChecker* const& updater;
+        CloudSave* const& cloud;
+        std::function<void()> reset_focus;
+        std::function<std::vector<Rect2>()> targets;
+        std::function<void(int)> activate;
+    };
+
     Leaderboard();
     ~Leaderboard() override;
+
+    // Until it is set up the leaderboard contacts nobody and opens nothing.
+    void setup(Links game);
 
     // ---- The client ----
     bool can_contact() const;
@@ -136,6 +157,6 @@ private:
     void take_profile(const Value& reply);
     void take_own();
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // set by `setup`
     std::unique_ptr<HttpClient> http;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "multiplayer/duel_chat.hpp"
 #include "network/crew_identity.hpp"
@@ -64,10 +63,10 @@ PublicCrews::PublicCrews() : Node("PublicCrews"), endpoint(BuildInfo::SITE() + "
 
 PublicCrews::~PublicCrews() = default;
 
-void PublicCrews::setup(Main& game) {
-    g = &game;
-    enabled = !game.cosmetics->memory_only;
-    files.set_memory_only(game.cosmetics->memory_only);
+void PublicCrews::setup(Links game) {
+    links = std::make_unique<const Links>(game);
+    enabled = !game.profile.memory_only;
+    files.set_memory_only(game.profile.memory_only);
     http = std::make_unique<HttpClient>(HttpClientSettings{.timeout = REQUEST_TIMEOUT,
                                                            .max_reply_bytes = MAX_REPLY_BYTES,
                                                            .accept_compressed = !Os::is_web(),
@@ -80,7 +79,7 @@ void PublicCrews::process(double dt) {
     step(dt);
 }
 
-bool PublicCrews::signed_in() const { return g && g->account && !g->account->token.empty(); }
+bool PublicCrews::signed_in() const { return links && links->account && !links->account->token.empty(); }
 
 Value PublicCrews::crew() const {
     const Value* value = data.get("crew");
@@ -88,14 +87,14 @@ Value PublicCrews::crew() const {
 }
 
 std::string PublicCrews::local_tag() const {
-    if (!signed_in() || last_token != g->account->token) return "";
+    if (!signed_in() || last_token != links->account->token) return "";
     const Value own = crew();
     const Value* tag = own.get("tag");
     return tag && CrewIdentity::valid_tag(*tag) ? tag->as_string() : "";
 }
 
 std::string PublicCrews::own_id() const {
-    if (!signed_in() || last_token != g->account->token) return "";
+    if (!signed_in() || last_token != links->account->token) return "";
     const Value* id = data.get("self_id");
     return id && id->is_string() && NetProtocol::hex_key(id->as_string(), CrewReply::ID_DIGITS)
                ? id->as_string()
@@ -132,24 +131,24 @@ void PublicCrews::send(const std::string& operation, const Value& fields) {
         status = MEMBER_ONLY_STATUS;
         return;
     }
-    if (!enabled || !g) return;
-    if (member && g->pilot && !g->pilot->sharing && g->leaderboard) g->leaderboard->sync(true);
+    if (!enabled || !links) return;
+    if (member && !links->career.sharing && links->leaderboard) links->leaderboard->sync(true);
     Value body = fields.is_dictionary() ? fields : Value(Value::Dictionary{});
     body.set("operation", operation);
     body.set("version", BuildInfo::CODE);
     // The pilot record is proven by a proof bound to this session, never by its private key.
-    if (member && g->pilot && g->pilot->sharing) {
-        body.set("pilot_id", g->pilot->pilot_id);
-        body.set("pilot_proof", PilotProof::of(g->pilot->auth_key, g->account->token));
+    if (member && links->career.sharing) {
+        body.set("pilot_id", links->career.pilot_id);
+        body.set("pilot_proof", PilotProof::of(links->career.auth_key, links->account->token));
     }
     request_operation = operation;
     busy = true;
     elapsed = 0;
-    request_token = member ? g->account->token : "";
+    request_token = member ? links->account->token : "";
     status = CONNECTING_STATUS;
     std::vector<std::string> headers = {"Content-Type: application/json"};
     if (member)
-        for (const std::string& line : g->account->authorization()) headers.push_back(line);
+        for (const std::string& line : links->account->authorization()) headers.push_back(line);
     std::string error;
     const std::string text = member ? Json::write(body, error).value_or("") : "";
     if (!start(address(), headers, member, text)) {
@@ -172,7 +171,7 @@ void PublicCrews::failed(double backoff, const std::string& text) {
 
 void PublicCrews::completed(const HttpResult& result) {
     busy = false;
-    const std::string token = signed_in() ? g->account->token : "";
+    const std::string token = signed_in() ? links->account->token : "";
     if (request_token != token) {
         data = Value(Value::Dictionary{});
         refresh_identity();
@@ -239,7 +238,7 @@ const Value* PublicCrews::linked_profile(const Value& row) {
 }
 
 void PublicCrews::token_changed() {
-    last_token = g->account->token;
+    last_token = links->account->token;
     data = Value(Value::Dictionary{});
     pending_wallet = Value(Value::Dictionary{});
     pending_transfer = Value(Value::Dictionary{});
@@ -258,18 +257,18 @@ void PublicCrews::token_changed() {
 
 bool PublicCrews::wants_refresh() const {
     if (!enabled || busy || retry > 0 || elapsed < REFRESH_SECONDS) return false;
-    if (g->state == Screen::crew) return true;
-    if (g->state == Screen::leaderboard && g->leaderboard &&
-        g->leaderboard->tab == Leaderboard::CREW_RANKING_TAB)
+    if (links->screen == Screen::crew) return true;
+    if (links->screen == Screen::leaderboard && links->leaderboard &&
+        links->leaderboard->tab == Leaderboard::CREW_RANKING_TAB)
         return true;
-    return signed_in() && (g->state == Screen::menu || (g->pilot && g->pilot->sharing));
+    return signed_in() && (links->screen == Screen::menu || links->career.sharing);
 }
 
 void PublicCrews::step(double dt) {
-    if (!g || !g->account) return;
+    if (!links || !links->account) return;
     elapsed += dt;
     retry = std::max(0.0, retry - dt);
-    if (g->account->token != last_token) token_changed();
+    if (links->account->token != last_token) token_changed();
     refresh_identity();
     apply_wallet();
     if (wants_refresh()) send("refresh");
@@ -279,20 +278,20 @@ void PublicCrews::refresh_identity() {
     const std::string tag = local_tag();
     if (tag == displayed_tag) return;
     displayed_tag = tag;
-    if (g && g->leaderboard) g->leaderboard->refresh_elapsed = Leaderboard::REFRESH_INTERVAL;
+    if (links && links->leaderboard) links->leaderboard->refresh_elapsed = Leaderboard::REFRESH_INTERVAL;
     // The duel partner sees the new tag too.
-    if (g && g->duel) g->duel->chat->identity_changed();
+    if (links && links->duel) links->duel->chat->identity_changed();
 }
 
 void PublicCrews::apply_wallet() {
     if (pending_wallet.size() == 0 || !signed_in() ||
         Json::get_string(pending_wallet, "account_id") != own_id())
         return;
-    const CloudSave* cloud = g->cloud;
+    const CloudSave* cloud = links->cloud;
     const bool settled = cloud && !cloud->busy && cloud->checked && !cloud->conflict &&
                          !cloud->startup_check_pending && cloud->pending.size() == 0;
     if (!settled) return;
-    if (g->cosmetics->apply_bank_wallet(pending_wallet)) pending_wallet = Value(Value::Dictionary{});
+    if (links->profile.apply_bank_wallet(pending_wallet)) pending_wallet = Value(Value::Dictionary{});
 }
 
 void PublicCrews::make_payout(const std::string& member_id, const std::string& amount_text,
@@ -334,7 +333,7 @@ void PublicCrews::retry_transfer() {
 }
 
 std::string PublicCrews::transfer_path() const {
-    return g ? CrewBankReceipt::path_beside(g->cosmetics->path).string() : "";
+    return links ? CrewBankReceipt::path_beside(links->profile.path).string() : "";
 }
 
 bool PublicCrews::persist_transfer() {

@@ -8,13 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "core/screen.hpp"
 #include "platform/file_store.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
 class CrewForm;
-class Main;
+class AccountClient;
+class CloudSave;
+class Cosmetics;
+class Duel;
+class Leaderboard;
+class PilotCareer;
 
 class PublicCrews : public Node {
 public:
@@ -51,8 +57,22 @@ public:
     PublicCrews();
     ~PublicCrews() override;
 
+    // What the crews client works with: the profile (its wallet takes bank payouts), the
+    // pilot whose shared record joins a member's requests, the screen shown, and the nodes
+    // the game object adds after it: the account it signs in with, the cloud save a payout
+    // waits for, the leaderboard it shares the crew ranking with and a duel that shows the tag.
+    struct Links {
+        Cosmetics& profile;
+        const PilotCareer& career;
+        const Screen& screen;
+        AccountClient* const& account;
+        CloudSave* const& cloud;
+        Leaderboard* const& leaderboard;
+        Duel* const& duel;
+    };
+
     // Enabled unless the profile is memory-only; makes the HTTP client.
-    void setup(Main& game);
+    void setup(Links game);
     bool signed_in() const;
     // `data`'s crew when it is a keyed record, else an empty record.
     Value crew() const;
@@ -128,7 +148,7 @@ private:
     void failed(double backoff, const std::string& text);
     void take_reply(const Value& reply);
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // set by `setup`
     std::unique_ptr<HttpClient> http;
     FileStore files;
 };

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
-#include "platform/build_info.hpp"
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
+#include "platform/build_info.hpp"
 #include "platform/crypto.hpp"
 #include "platform/file_digest.hpp"
 #include "platform/json.hpp"
@@ -67,8 +67,9 @@ UpdateChecker::~UpdateChecker() = default;
 
 // ---- Set-up and the frame ----
 
+void UpdateChecker::setup(Links game) { links = std::make_unique<const Links>(std::move(game)); }
+
 void UpdateChecker::enter_tree() {
-    g = dynamic_cast<Main*>(parent());
     UiTheme::apply_to(*update_popup);
     UiTheme::apply_to(*download_popup);
     enabled = Os::user_arguments().empty() || Os::has_argument("--web-qa") ||
@@ -86,7 +87,7 @@ void UpdateChecker::process(double) {
     manifest_client->poll();
     download_client->poll();
     if (downloading) show_progress();
-    const bool at_home = g && g->state == Screen::menu;
+    const bool at_home = links && links->screen == Screen::menu;
     if (enabled && !downloading && at_home && !active() && clock_ms() - last_check_ms >= CHECK_INTERVAL_MS)
         check();
 }
@@ -201,12 +202,12 @@ void UpdateChecker::open_download() {
         download_popup->popup_centered();
         return;
     }
-    if (g && g->state != Screen::menu) {
+    if (links && links->screen != Screen::menu) {
         show_notice(RETURN_HOME_NOTICE);
         return;
     }
     if (Os::is_web()) {
-        if (g && g->save_local_progress() && tree()) tree()->reload_scene();
+        if (links && links->save_local_progress() && tree()) tree()->reload_scene();
         return;
     }
     if (!outdated()) {
@@ -274,7 +275,7 @@ void UpdateChecker::download_completed(const HttpResult& result) {
     if (!package_meta || static_cast<std::int64_t>(size) != package_meta->size ||
         *sha256 != package_meta->sha256)
         return fail_update(VERIFICATION_FAILED);
-    if (!g || !g->save_local_progress()) return fail_update(NOT_SAVED);
+    if (!links || !links->save_local_progress()) return fail_update(NOT_SAVED);
     if (platform_name() == "Android") {
         android_ready = true;
         return install_android();
@@ -328,12 +329,12 @@ void UpdateChecker::clean_old_packages() {
 }
 
 void UpdateChecker::tell_player(const std::string& message) {
-    if (!g) return;
-    g->cosmetics->notice(message);
+    if (!links) return;
+    links->profile.notice(message);
     show_notice(message);
-    if (g->duel) g->duel->status = message;
+    if (links->duel) links->duel->status = message;
 }
 
 void UpdateChecker::show_notice(const std::string& message) {
-    if (g && g->prefs) g->prefs->show_notice(message);
+    if (links && links->options) links->options->show_notice(message);
 }

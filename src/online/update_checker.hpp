@@ -9,19 +9,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/screen.hpp"
 #include "online/update_manifest.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/scene.hpp"
 #include "platform/value.hpp"
 
-class Main;
 class AcceptDialog;
 class ConfirmationDialog;
+class Cosmetics;
+class Duel;
+class Preferences;
 
 class UpdateChecker : public Node {
 public:
@@ -53,8 +57,22 @@ public:
     static constexpr const char* UPDATE_TITLE = "Vesk Korvex update";
     static constexpr const char* DOWNLOAD_TITLE = "Update Vesk Korvex";
 
+    // What the checker works with: the screen shown (checks and downloads start at home), the
+    // profile, a duel and the options node that each show what it tells the player, and the
+    // game's save before an update replaces the build.
+    struct Links {
+        const Screen& screen;
+        Cosmetics& profile;
+        Duel* const& duel;
+        Preferences* const& options;
+        std::function<bool()> save_local_progress;
+    };
+
     UpdateChecker();
     ~UpdateChecker() override;
+
+    // Until it is set up the checker tells nobody and saves nothing before an update.
+    void setup(Links game);
 
     // Starts one manifest request unless one is in flight.
     void check();
@@ -127,7 +145,7 @@ private:
     void print_debug_line(const HttpResult& result) const;
     std::int64_t clock_ms() const;
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // set by `setup`
     std::unique_ptr<HttpClient> manifest_client;
     std::unique_ptr<HttpClient> download_client;
     ConfirmationDialog* update_popup = nullptr;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <future>
@@ -16,11 +15,13 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/canvas_backend.hpp"
 #include "platform/event_translator.hpp"
 #include "platform/font_atlas.hpp"
 #include "platform/os.hpp"
+#include "platform/rasterized_list.hpp"
 #include "platform/software_rasterizer.hpp"
 
 // == Sections ==
@@ -48,67 +49,6 @@ struct DisplayTexture {
     }
 };
 
-// The draw list the rasterizer last filled the frame from. A frame that records the same list,
-// the same clear colour and no picture made or freed since comes out pixel for pixel as the last
-// one, so it is not filled again: a still screen costs only its recording and the present.
-class RasterizedList {
-public:
-    // True when `list` would fill a frame other than the last; the list is kept either way. The
-    // vertices are the rasterizer's own copy of them.
-    bool changes(const ImDrawList& list, std::uint32_t clear_color, bool pictures_changed);
-    std::span<const RasterVertex> vertices() const { return kept_vertices; }
-
-private:
-    // A draw command's fields that decide its pixels, with no padding so that they compare as bytes.
-    struct Command {
-        float clip[4];
-        std::uint64_t texture;
-        std::uint32_t vertex_offset, index_offset, index_count, unused = 0;
-    };
-
-    template <class T>
-    static bool same(const std::vector<T>& kept, const T* data, std::size_t count) {
-        return kept.size() == count && (count == 0 || std::memcmp(kept.data(), data, count * sizeof(T)) == 0);
-    }
-    template <class T>
-    static void keep(std::vector<T>& kept, const T* data, std::size_t count) {
-        kept.resize(count);
-        // A frame that drew nothing has no buffer at all, and memcpy takes no null pointer.
-        if (count > 0) std::memcpy(static_cast<void*>(kept.data()), data, count * sizeof(T));
-    }
-
-    std::vector<RasterVertex> kept_vertices;
-    std::vector<ImDrawIdx> kept_indices;
-    std::vector<Command> kept_commands, commands;
-    std::optional<std::uint32_t> kept_clear;  // none before the first frame
-};
-
-bool RasterizedList::changes(const ImDrawList& list, std::uint32_t clear_color, bool pictures_changed) {
-    static_assert(sizeof(RasterVertex) == sizeof(ImDrawVert) && std::is_trivially_copyable_v<RasterVertex> &&
-                  offsetof(ImDrawVert, uv) == offsetof(RasterVertex, u) &&
-                  offsetof(ImDrawVert, col) == offsetof(RasterVertex, color));
-    static_assert(std::is_same_v<ImDrawIdx, std::uint16_t>);
-    static_assert(sizeof(Command) == 4 * sizeof(float) + 8 + 4 * 4);
-    commands.clear();
-    for (const ImDrawCmd& command : list.CmdBuffer)
-        commands.push_back({{command.ClipRect.x, command.ClipRect.y, command.ClipRect.z, command.ClipRect.w},
-                            reinterpret_cast<std::uintptr_t>(command.TextureId), command.VtxOffset,
-                            command.IdxOffset, command.ElemCount});
-    const auto* vertices = reinterpret_cast<const RasterVertex*>(list.VtxBuffer.Data);
-    const auto vertex_count = static_cast<std::size_t>(list.VtxBuffer.Size);
-    const auto index_count = static_cast<std::size_t>(list.IdxBuffer.Size);
-    const bool same_frame = !pictures_changed && kept_clear == clear_color &&
-                            same(kept_commands, commands.data(), commands.size()) &&
-                            same(kept_indices, list.IdxBuffer.Data, index_count) &&
-                            same(kept_vertices, vertices, vertex_count);
-    if (same_frame) return false;
-    kept_clear = clear_color;
-    kept_commands.swap(commands);
-    keep(kept_indices, list.IdxBuffer.Data, index_count);
-    keep(kept_vertices, vertices, vertex_count);
-    return true;
-}
-
 class DisplayBackend {
 public:
     static constexpr std::uint64_t FPS_WINDOW_MSEC = 1000;
@@ -122,11 +62,17 @@ public:
     bool is_open() const { return renderer != nullptr || rasterizer != nullptr; }
     Vec2 canvas_size() const { return {double(settings.canvas_width), double(settings.canvas_height)}; }
 
-    void render_canvas();
-    bool rasterize_canvas();  // false when the frame came out as the last and was left as it was
-    void present();
+    // What the window shows of the last frame drawn; the changed areas when the window holds
+    // the rest already.
+    ListChange render_canvas();
+    ListChange rasterize_canvas();
+    void upload(const ListChange& change);
+    void rasterize_whole(const ImDrawList& list, std::uint32_t clear, std::size_t same_commands);
+    void present(const ListChange& change);
+    bool copy_changed_areas(const ListChange& change, int width, int height);
     void count_frame();
     void destroy_freed_textures();
+    void start_pads();
     std::vector<std::uint32_t> read_pixels();
     Vec2 window_size() const;
 
@@ -138,7 +84,12 @@ public:
     // software renderer walks each triangle's whole bounding box and snaps vertices to whole
     // pixels, which made frames slow and shifted.
     std::unique_ptr<SoftwareRasterizer> rasterizer;
-    RasterizedList rasterized;
+    std::optional<RasterizedList> rasterized;  // with the rasterizer
+    std::vector<RasterCommand> commands;       // the frame's, kept to reuse their storage
+    std::size_t kept_commands = 0;  // how many leading commands the rasterizer's kept frame has drawn
+    // The window size at which the window last got the whole frame from our rasterizer, 1:1; the
+    // software renderer draws straight into the window's pixels, which keep it between frames.
+    std::optional<std::pair<int, int>> window_holds_frame;
     bool pictures_changed = false;  // a picture made or freed since the frame was last filled
     std::uint64_t frames_rasterized = 0;
     DisplayTexture font_texture;
@@ -152,6 +103,7 @@ public:
     EventTranslator events;
     std::deque<std::uint64_t> frame_times;  // msec of the frames shown within the last FPS_WINDOW_MSEC
     bool pointer_shown = true;
+    bool pads_tried = false;
     SafeInsets safe_insets;
 
 private:
@@ -159,6 +111,7 @@ private:
     std::string describe_output() const;
     bool open_window(std::string& status);
     bool open_offscreen(std::string& status);
+    void make_rasterizer();
     bool use_font(std::string& status);  // the baked atlas, once `fonts` has it
     bool upload_font(std::string& status);
     void close_output();
@@ -195,8 +148,6 @@ bool DisplayBackend::open(const DisplaySettings& wanted, std::string& status) {
     if (!window && !(start_video(true, status) && open_offscreen(status))) return false;
     status = describe_output();
     if (!window && !window_problem.empty()) status += " (no window: " + window_problem + ")";
-    // Pads are optional: without the subsystem there are simply none.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) started_subsystems |= SDL_INIT_GAMECONTROLLER;
     SDL_StopTextInput();  // SDL starts with text input on; line edits switch it on when focused
     if (!font_baked.get()) {
         status = font_status;
@@ -255,7 +206,8 @@ bool graphics_card_unreachable() {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver != "x11" && driver != "wayland") return false;
     std::error_code ignored;
-    return !std::filesystem::exists("/dev/dri", ignored) && !std::filesystem::exists("/dev/nvidiactl", ignored);
+    return !std::filesystem::exists("/dev/dri", ignored) &&
+           !std::filesystem::exists("/dev/nvidiactl", ignored);
 }
 }  // namespace
 
@@ -274,7 +226,8 @@ bool DisplayBackend::open_window(std::string& status) {
     constexpr Uint32 FLAGS = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     const bool try_graphics_card = !graphics_card_unreachable();
     if (try_graphics_card) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | FLAGS);
-    if (try_graphics_card && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | FLAGS);
+    if (try_graphics_card && !renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | FLAGS);
     if (try_graphics_card && !renderer) {
         status = sdl_error("cannot create a renderer");
         return false;
@@ -282,7 +235,7 @@ bool DisplayBackend::open_window(std::string& status) {
     // Without a graphics card the driver's rasterizer pays per triangle across all cores, several
     // times what ours costs for the same frame; ours then draws and the renderer only shows it.
     if (!try_graphics_card || renderer_draws_on_cpu(renderer)) {
-        rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
+        make_rasterizer();
         // SDL's own blitter copies the finished frame into the window's pixel buffer, more
         // cheaply than emulated OpenGL would (hence no accelerated framebuffer either).
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -306,8 +259,13 @@ bool DisplayBackend::open_window(std::string& status) {
     return true;
 }
 
-bool DisplayBackend::open_offscreen(std::string&) {
+void DisplayBackend::make_rasterizer() {
     rasterizer = std::make_unique<SoftwareRasterizer>(settings.canvas_width, settings.canvas_height);
+    rasterized.emplace(settings.canvas_width, settings.canvas_height);
+}
+
+bool DisplayBackend::open_offscreen(std::string&) {
+    make_rasterizer();
     return true;
 }
 
@@ -320,13 +278,11 @@ bool DisplayBackend::use_font(std::string& status) {
 
 bool DisplayBackend::upload_font(std::string& status) {
     int width = 0, height = 0;
-    const unsigned char* pixels = fonts.pixels(width, height);
+    std::vector<std::uint32_t> pixels = fonts.take_pixels(width, height);
     if (rasterizer) {
-        // Dear ImGui writes the atlas as packed colours, the rasterizer's own layout.
-        auto raster = std::make_unique<RasterTexture>(RasterTexture{
-            width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)});
-        std::memcpy(raster->pixels.data(), pixels, raster->pixels.size() * 4);
-        font_texture.raster = std::move(raster);
+        // The atlas's packed colours are the rasterizer's own layout.
+        font_texture.raster =
+            std::make_unique<RasterTexture>(RasterTexture{width, height, std::move(pixels)});
         return true;
     }
     font_texture.sdl =
@@ -335,7 +291,7 @@ bool DisplayBackend::upload_font(std::string& status) {
         status = sdl_error("cannot upload the font");
         return false;
     }
-    SDL_UpdateTexture(font_texture.sdl, nullptr, pixels, width * 4);
+    SDL_UpdateTexture(font_texture.sdl, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(font_texture.sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(font_texture.sdl, SDL_ScaleModeLinear);  // text is mostly drawn scaled down
     return true;
@@ -349,6 +305,7 @@ void DisplayBackend::close_output() {
     renderer = nullptr;
     window = nullptr;
     rasterizer.reset();
+    rasterized.reset();
     SDL_QuitSubSystem(started_subsystems & SDL_INIT_VIDEO);
     started_subsystems &= ~SDL_INIT_VIDEO;
 }
@@ -422,11 +379,35 @@ void submit_draw_list(SDL_Renderer* renderer, const ImDrawList& list, Vec2 canva
 
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
+// The list's commands, indices and vertices in the rasterizer's own types; the commands are
+// copied into `commands`, the rest is the list's own.
+DrawListView view_of(const ImDrawList& list, std::vector<RasterCommand>& commands) {
+    static_assert(sizeof(RasterVertex) == sizeof(ImDrawVert) &&
+                  offsetof(ImDrawVert, uv) == offsetof(RasterVertex, u) &&
+                  offsetof(ImDrawVert, col) == offsetof(RasterVertex, color));
+    static_assert(std::is_same_v<ImDrawIdx, std::uint16_t>);
+    commands.clear();
+    for (const ImDrawCmd& command : list.CmdBuffer)
+        commands.push_back({{command.ClipRect.x, command.ClipRect.y, command.ClipRect.z, command.ClipRect.w},
+                            reinterpret_cast<std::uintptr_t>(command.TextureId),
+                            command.VtxOffset,
+                            command.IdxOffset,
+                            command.ElemCount});
+    return {commands,
+            {list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size)},
+            {reinterpret_cast<const RasterVertex*>(list.VtxBuffer.Data),
+             static_cast<std::size_t>(list.VtxBuffer.Size)}};
+}
+
 // Every texture id in a headless draw list is a RasterTexture of this display. The vertices
 // are a copy of the list's own.
+// Commands [first, end) of the list.
 void rasterize_draw_list(SoftwareRasterizer& rasterizer, const ImDrawList& list,
-                         std::span<const RasterVertex> vertices) {
-    for (const ImDrawCmd& command : list.CmdBuffer) {
+                         std::span<const RasterVertex> vertices, std::size_t first = 0,
+                         std::size_t end = SIZE_MAX) {
+    end = std::min(end, static_cast<std::size_t>(list.CmdBuffer.Size));
+    for (std::size_t number = first; number < end; ++number) {
+        const ImDrawCmd& command = list.CmdBuffer[static_cast<int>(number)];
         RasterBatch batch;
         batch.vertices = vertices.subspan(command.VtxOffset);
         batch.indices =
@@ -444,26 +425,63 @@ SDL_Rect to_sdl(const Rect2& r) {
 }
 }  // namespace
 
-bool DisplayBackend::rasterize_canvas() {
+// A frame that came out as the last is left as it is; one that changed in a few areas is drawn
+// again only there.
+ListChange DisplayBackend::rasterize_canvas() {
     const std::uint32_t clear = SoftwareRasterizer::pack(channel(clear_color.r), channel(clear_color.g),
                                                          channel(clear_color.b), channel(clear_color.a));
     canvas_backend->end_frame();
     const ImDrawList& list = canvas_backend->draw_list();
-    const bool changed = rasterized.changes(list, clear, pictures_changed);
+    ListChange change = rasterized->changes(view_of(list, commands), clear, pictures_changed);
     pictures_changed = false;
-    if (!changed) return false;
-    rasterizer->clear(clear);
-    rasterize_draw_list(*rasterizer, list, rasterized.vertices());
+    if (!change.any) return change;
+    if (change.same_commands < kept_commands) kept_commands = 0;  // the kept frame is out of date
+    if (change.areas.empty()) rasterize_whole(list, clear, change.same_commands);
+    for (const RasterArea& area : change.areas) {
+        rasterizer->limit_to(area);
+        rasterizer->clear(clear);
+        rasterize_draw_list(*rasterizer, list, rasterized->vertices());
+    }
+    rasterizer->lift_limit();
     ++frames_rasterized;
-    return true;
+    return change;
 }
 
-void DisplayBackend::render_canvas() {
+// A frame that starts with the same commands as the last starts from the frame as it stood after
+// them, kept then; a screen's unchanged backdrop is then drawn once, not every frame.
+void DisplayBackend::rasterize_whole(const ImDrawList& list, std::uint32_t clear, std::size_t same_commands) {
+    if (kept_commands > 0) {
+        rasterizer->restore_kept_frame();
+    } else {
+        rasterizer->clear(clear);
+    }
+    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), kept_commands, same_commands);
+    if (same_commands > kept_commands) {
+        rasterizer->keep_frame();
+        kept_commands = same_commands;
+    }
+    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), same_commands);
+}
+
+// The window's texture still holds the rest of the frame.
+void DisplayBackend::upload(const ListChange& change) {
+    if (!change.any || !canvas_target) return;
+    const std::vector<std::uint32_t>& pixels = rasterizer->pixels();
+    const int pitch = settings.canvas_width * 4;
+    if (change.areas.empty()) SDL_UpdateTexture(canvas_target, nullptr, pixels.data(), pitch);
+    for (const RasterArea& area : change.areas) {
+        const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        SDL_UpdateTexture(
+            canvas_target, &rect,
+            pixels.data() + static_cast<std::size_t>(area.top) * settings.canvas_width + area.left, pitch);
+    }
+}
+
+ListChange DisplayBackend::render_canvas() {
     if (rasterizer) {
-        // The window's texture still holds a frame that came out the same.
-        if (rasterize_canvas() && canvas_target)
-            SDL_UpdateTexture(canvas_target, nullptr, rasterizer->pixels().data(), settings.canvas_width * 4);
-        return;
+        ListChange change = rasterize_canvas();
+        upload(change);
+        return change;
     }
     SDL_SetRenderTarget(renderer, canvas_target);
     SDL_SetRenderDrawColor(renderer, channel(clear_color.r), channel(clear_color.g), channel(clear_color.b),
@@ -472,19 +490,48 @@ void DisplayBackend::render_canvas() {
     canvas_backend->end_frame();
     submit_draw_list(renderer, canvas_backend->draw_list(), canvas_size());
     SDL_SetRenderTarget(renderer, nullptr);
+    return {true, {}};
 }
 
-void DisplayBackend::present() {
+void DisplayBackend::present(const ListChange& change) {
     if (!renderer) return;
     if (window) {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
-        const SDL_Rect dest = to_sdl(Display::letterbox({double(width), double(height)}, canvas_size()));
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, canvas_target, nullptr, &dest);
+        if (!copy_changed_areas(change, width, height)) {
+            const SDL_Rect dest = to_sdl(Display::letterbox({double(width), double(height)}, canvas_size()));
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, canvas_target, nullptr, &dest);
+            const bool whole_window = dest.x == 0 && dest.y == 0 && dest.w == settings.canvas_width &&
+                                      dest.h == settings.canvas_height && width == dest.w && height == dest.h;
+            if (rasterizer && whole_window) window_holds_frame = std::pair{width, height};
+        }
     }
     SDL_RenderPresent(renderer);
+}
+
+// A window of the canvas's size that holds the last frame gets only what changed, pixel for
+// pixel as the whole copy gives it; false when it needs the whole frame.
+bool DisplayBackend::copy_changed_areas(const ListChange& change, int width, int height) {
+    if (!rasterizer || window_holds_frame != std::pair{width, height}) {
+        window_holds_frame.reset();
+        return false;
+    }
+    if (change.any && change.areas.empty()) return false;
+    for (const RasterArea& area : change.areas) {
+        const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        SDL_RenderCopy(renderer, canvas_target, &rect, &rect);
+    }
+    return true;
+}
+
+// Pads are optional: without the subsystem there are simply none. Looking for them waits on the
+// system's device list, so it is left until the first frame is on screen; the pads present then
+// are reported as added on the next poll.
+void DisplayBackend::start_pads() {
+    pads_tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) started_subsystems |= SDL_INIT_GAMECONTROLLER;
 }
 
 void DisplayBackend::count_frame() {
@@ -502,9 +549,9 @@ Canvas& Display::begin_frame(Color clear) {
 
 void Display::end_frame() {
     if (!backend->is_open()) return;
-    backend->render_canvas();
-    backend->present();
+    backend->present(backend->render_canvas());
     backend->destroy_freed_textures();
+    if (!backend->pads_tried) backend->start_pads();
     backend->count_frame();
 }
 

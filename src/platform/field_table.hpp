@@ -45,8 +45,10 @@ struct Limits {
     double max = std::numeric_limits<double>::infinity();
     bool above_min = false;  // min itself is refused
     bool exact = false;      // a whole-number member refuses reals, a real member whole numbers
-    std::span<const std::string_view> choices{};  // texts: one of these when not empty
-    std::optional<Rect2> inside{};                // vectors: x in [left, left + width), y likewise
+    // Texts: one of these when not empty. An enum member with choices is stored as the text
+    // of its value (choice i is enumerator i), so files carry words and the game compares enums.
+    std::span<const std::string_view> choices{};
+    std::optional<Rect2> inside{};  // vectors: x in [left, left + width), y likewise
     std::size_t max_count = std::numeric_limits<std::size_t>::max();  // lists
     bool (*rule)(const Value&) = nullptr;                             // a further rule the value must pass
     std::string_view rule_fails = "refused by its rule";              // the reason when `rule` refuses
@@ -98,7 +100,12 @@ class FieldTable;
 template <class Element>
 const FieldTable<Element>& table_for();
 
-enum class EnemyKind : int;  // records.hpp; the enums a record may hold as a member
+// The enums a record may hold as a member (records.hpp, run.hpp).
+enum class EnemyKind : int;
+enum class HazardKind : int;
+enum class DeployableKind : int;
+enum class MoverKind : int;
+enum class RunMode : int;
 
 namespace field_kinds {
 
@@ -222,7 +229,7 @@ const char* plain_refusal(const Value& value, const Limits& limits) {
     if constexpr (is_whole<T>)
         why = limits.whole_as_text ? whole_text_refusal(value, limits) : number_refusal(value, limits, true);
     else if constexpr (std::is_enum_v<T>)
-        why = number_refusal(value, limits, true);
+        why = limits.choices.empty() ? number_refusal(value, limits, true) : text_refusal(value, limits);
     else if constexpr (std::is_same_v<T, double>)
         why = number_refusal(value, limits, false);
     else if constexpr (std::is_same_v<T, bool>)
@@ -277,6 +284,11 @@ T stored_from(const Value& value, const Limits& limits) {
     if constexpr (is_whole<T>)
         if (limits.whole_as_text && value.is_string())
             return static_cast<T>(*whole_from_text(value.as_string()));
+    if constexpr (std::is_enum_v<T>)
+        if (!limits.choices.empty()) {
+            const auto found = std::find(limits.choices.begin(), limits.choices.end(), value.as_string());
+            return static_cast<T>(found - limits.choices.begin());
+        }
     return plain_from<T>(value);
 }
 
@@ -284,6 +296,9 @@ template <class T>
 Value stored_value(const T& member, const Limits& limits) {
     if constexpr (is_whole<T>)
         if (limits.whole_as_text) return Value(std::to_string(member));
+    if constexpr (std::is_enum_v<T>)
+        if (!limits.choices.empty())
+            return Value(std::string(limits.choices[static_cast<std::size_t>(member)]));
     return plain_value(member);
 }
 
@@ -325,7 +340,8 @@ template <class Record, class... Nested>
 class FieldTable {
 public:
     using Member = std::variant<
-        int Record::*, std::int64_t Record::*, EnemyKind Record::*, double Record::*, bool Record::*,
+        int Record::*, std::int64_t Record::*, EnemyKind Record::*, HazardKind Record::*,
+        DeployableKind Record::*, MoverKind Record::*, RunMode Record::*, double Record::*, bool Record::*,
         std::string Record::*, Vec2 Record::*, Rect2 Record::*, Value Record::*, std::optional<int> Record::*,
         std::optional<bool> Record::*, std::optional<std::string> Record::*, std::optional<Vec2> Record::*,
         std::optional<double> Record::*, std::optional<std::int64_t> Record::*, std::vector<int> Record::*,

@@ -67,13 +67,18 @@ bool FontAtlas::load(const std::filesystem::path& path, std::string& status) {
     unsigned char* alpha = nullptr;
     atlas.GetTexDataAsAlpha8(&alpha, &coverage_width, &coverage_height);
     coverage.assign(alpha, alpha + static_cast<std::size_t>(coverage_width) * coverage_height);
+    // Packed here, on the baking thread, rather than by Dear ImGui when the display uploads it:
+    // white with the coverage in alpha, as its own RGBA conversion gives.
+    packed.resize(coverage.size());
+    std::transform(coverage.begin(), coverage.end(), packed.begin(),
+                   [](unsigned char alpha) { return 0x00FFFFFFu | std::uint32_t{alpha} << 24; });
     return true;
 }
 
-const unsigned char* FontAtlas::pixels(int& width, int& height) {
-    unsigned char* data = nullptr;
-    atlas.GetTexDataAsRGBA32(&data, &width, &height);
-    return data;
+std::vector<std::uint32_t> FontAtlas::take_pixels(int& width, int& height) {
+    width = coverage_width;
+    height = coverage_height;
+    return std::move(packed);
 }
 
 const ImFont* FontAtlas::font_for(double size) const {
@@ -110,22 +115,32 @@ struct Coverage {
 };
 
 // Grows the coverage by `radius` pixels. A partly covered pixel counts as an edge that far
-// into the pixel, so the grown edge stays anti-aliased and exactly `radius` further out.
+// into the pixel, so the grown edge stays anti-aliased and exactly `radius` further out. Each
+// covered pixel pushes its reach onto its neighbours, the distances taken from one table: the
+// largest reach a pixel gets does not depend on the order it comes in.
 Coverage grow(const Coverage& in, double radius) {
-    Coverage out{in.width, in.height, std::vector<float>(in.values.size(), 0.0f)};
     const int reach = static_cast<int>(std::ceil(radius)) + 1;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            double best = 0.0;
-            for (int dy = -reach; dy <= reach; ++dy)
-                for (int dx = -reach; dx <= reach; ++dx) {
-                    const int sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= in.width || sy >= in.height || in.at(sx, sy) <= 0.0f)
-                        continue;
-                    best = std::max(best, radius + in.at(sx, sy) - std::hypot(dx, dy));
+    const int side = 2 * reach + 1;
+    std::vector<double> distance(static_cast<std::size_t>(side) * side);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            distance[static_cast<std::size_t>(dy + reach) * side + (dx + reach)] = std::hypot(dx, dy);
+    std::vector<double> best(in.values.size(), 0.0);
+    for (int sy = 0; sy < in.height; ++sy)
+        for (int sx = 0; sx < in.width; ++sx) {
+            const float covered = in.at(sx, sy);
+            if (covered <= 0.0f) continue;
+            for (int y = std::max(0, sy - reach); y <= std::min(in.height - 1, sy + reach); ++y)
+                for (int x = std::max(0, sx - reach); x <= std::min(in.width - 1, sx + reach); ++x) {
+                    const double d =
+                        distance[static_cast<std::size_t>(sy - y + reach) * side + (sx - x + reach)];
+                    double& out = best[static_cast<std::size_t>(y) * in.width + x];
+                    out = std::max(out, radius + covered - d);
                 }
-            out.at(x, y) = static_cast<float>(std::clamp(best, 0.0, 1.0));
         }
+    Coverage out{in.width, in.height, std::vector<float>(in.values.size())};
+    for (std::size_t i = 0; i < best.size(); ++i)
+        out.values[i] = static_cast<float>(std::clamp(best[i], 0.0, 1.0));
     return out;
 }
 }  // namespace

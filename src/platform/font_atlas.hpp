@@ -36,8 +36,9 @@ public:
     bool load(const std::filesystem::path& path, std::string& status);
     bool loaded() const { return !fonts.empty(); }
 
-    // RGBA pixels of the baked atlas (4 bytes per pixel), for the display to upload.
-    const unsigned char* pixels(int& width, int& height);
+    // The baked atlas as packed colours (red in the low byte, alpha in the high byte), once,
+    // for the display to upload; empty after the first call.
+    std::vector<std::uint32_t> take_pixels(int& width, int& height);
     void set_texture(ImTextureID texture) { atlas.SetTexID(texture); }
     ImTextureID texture() const { return atlas.TexID; }
     ImVec2 white_pixel_uv() const { return atlas.TexUvWhitePixel; }
@@ -57,6 +58,7 @@ private:
     std::vector<char> font_bytes;         // the atlas keeps pointing into these, so they live as long as it
     std::vector<ImFont*> fonts;           // one per BAKED_SIZES entry, owned by the atlas
     std::vector<unsigned char> coverage;  // the baked atlas's alpha, for outline masks
+    std::vector<std::uint32_t> packed;    // the same as colours, until the display takes them
     int coverage_width = 0;
     int coverage_height = 0;
 };

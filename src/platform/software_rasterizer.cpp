@@ -3,6 +3,7 @@
 #include <emmintrin.h>  // SSE2, part of every x86-64 target
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -84,14 +85,23 @@ struct PixelRect {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+// The frame's rows, of which only the columns [first_column, end_column) are written.
 class FrameRows {
 public:
-    FrameRows(std::uint32_t* pixels, int width) : pixels(pixels), width(width) {}
+    FrameRows(std::uint32_t* pixels, int width, int first_column, int end_column)
+        : pixels(pixels), width(width), first_column(first_column), end_column(end_column) {}
     std::uint32_t* row(int y) const { return pixels + static_cast<std::size_t>(y) * width; }
+    int first_written(int left) const { return std::max(left, first_column); }
+    int end_written(int right) const { return std::min(right, end_column); }
+    void fill(const PixelBlend& blend, int y, int left, int right) const {
+        const int first = first_written(left), end = end_written(right);
+        if (first < end) blend.fill(row(y), first, end);
+    }
 
 private:
     std::uint32_t* pixels;
     int width;
+    int first_column, end_column;
 };
 
 // A value that varies linearly over the triangle: f(x, y) = at_origin + dx * x + dy * y.
@@ -130,7 +140,19 @@ public:
           u(s.u.at(x, y)),
           v(s.v.at(x, y)) {
         // v + 0 is v, so the row found here is the one every pixel of the span would find.
-        if constexpr (TEXEL == TexelVariation::ALONG_ROW) texture_row = TexelSampling::axis(v, s.texture->height);
+        if constexpr (TEXEL == TexelVariation::ALONG_ROW)
+            texture_row = TexelSampling::axis(v, s.texture->height);
+    }
+
+    // Moves on as `count` calls of next() would, without working out their colours.
+    void skip(int count) {
+        for (int i = 0; i < count; ++i) {
+            if constexpr (COLOR == ColorVariation::ALL)
+                red += s.red.dx, green += s.green.dx, blue += s.blue.dx;
+            alpha += s.alpha.dx;
+            if constexpr (TEXEL != TexelVariation::NONE) u += s.u.dx;
+            if constexpr (TEXEL == TexelVariation::ALL) v += s.v.dx;
+        }
     }
 
     std::uint32_t next() {
@@ -146,7 +168,8 @@ public:
             color = modulate(color, sample(*s.texture, u, v));
             u += s.u.dx, v += s.v.dx;
         } else if constexpr (TEXEL == TexelVariation::ALONG_ROW) {
-            color = modulate(color, sample(*s.texture, TexelSampling::axis(u, s.texture->width), texture_row));
+            color =
+                modulate(color, sample(*s.texture, TexelSampling::axis(u, s.texture->width), texture_row));
             u += s.u.dx;
         } else {
             color = modulate(color, s.texel);
@@ -160,14 +183,19 @@ private:
     TexelSampling::Axis texture_row;
 };
 
+// A span's pixels [left, right) of which [from, to) are written. Its values are summed from
+// its first pixel, left, whichever part is written, so that a pixel comes out the same.
+
 // One colour over one texture row, the spans of stretched pictures and of text: four pixels
 // sampled and tinted at once, the same colours as the walk gives one by one.
-void shade_upright_span(std::uint32_t* row, int left, int right, float centre_y, const Shading& s) {
+void shade_upright_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
     const float x = static_cast<float>(left) + 0.5f;
     float u = s.u.at(x, centre_y);
     const TexelSampling::Axis texture_row = TexelSampling::axis(s.v.at(x, centre_y), s.texture->height);
+    for (int skipped = left; skipped < from; ++skipped) u += s.u.dx;
+    const int right = to;
     float columns[4];
-    for (int at = left; at < right; at += 4) {
+    for (int at = from; at < right; at += 4) {
         for (float& column : columns) column = u, u += s.u.dx;  // summed in order, as the walk does
         const __m128i texels = TexelSampling::sample_four(*s.texture, columns, texture_row);
         PixelBlend::each(row + at, std::min(4, right - at), TexelSampling::tint_four(texels, s.color));
@@ -175,12 +203,13 @@ void shade_upright_span(std::uint32_t* row, int left, int right, float centre_y,
 }
 
 template <ColorVariation COLOR, TexelVariation TEXEL>
-void shade_span(std::uint32_t* row, int left, int right, float centre_y, const Shading& s) {
+void shade_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
     if constexpr (COLOR == ColorVariation::NONE && TEXEL == TexelVariation::ALONG_ROW)
-        return shade_upright_span(row, left, right, centre_y, s);
+        return shade_upright_span(row, left, from, to, centre_y, s);
     ShadeWalk<COLOR, TEXEL> walk(s, static_cast<float>(left) + 0.5f, centre_y);
-    for (int x = left; x < right; x += 4) {
-        const int count = std::min(4, right - x);
+    walk.skip(from - left);
+    for (int x = from; x < to; x += 4) {
+        const int count = std::min(4, to - x);
         const auto next = [&](int i) { return static_cast<int>(i < count ? walk.next() : 0); };
         const int first = next(0), second = next(1), third = next(2), fourth = next(3);  // in this order
         PixelBlend::each(row + x, count, _mm_setr_epi32(first, second, third, fourth));
@@ -292,7 +321,8 @@ public:
         crossing.quotient += step.quotient;
         crossing.remainder += step.remainder;
         // Without a branch: whether the remainder carries has no pattern to predict.
-        const std::int64_t carry = -static_cast<std::int64_t>(crossing.remainder >= divisor);  // 0 or all ones
+        const std::int64_t carry =
+            -static_cast<std::int64_t>(crossing.remainder >= divisor);  // 0 or all ones
         crossing.quotient -= carry;
         crossing.remainder -= divisor & carry;
     }
@@ -451,7 +481,8 @@ void for_each_span(const Triangle& t, const PixelRect& clip, Span&& span) {
 template <ColorVariation COLOR, TexelVariation TEXEL>
 void shade_triangle(const Triangle& t, const Shading& s, const PixelRect& clip, const FrameRows& rows) {
     for_each_span(t, clip, [&](int y, int left, int right) {
-        shade_span<COLOR, TEXEL>(rows.row(y), left, right, static_cast<float>(y) + 0.5f, s);
+        const int from = rows.first_written(left), to = rows.end_written(right);
+        if (from < to) shade_span<COLOR, TEXEL>(rows.row(y), left, from, to, static_cast<float>(y) + 0.5f, s);
     });
 }
 
@@ -481,7 +512,7 @@ void draw_triangle(Triangle t, TexelLookup& texels, const PixelRect& clip, const
         const std::uint32_t flat = modulate(t.corner[0]->color, texels.at(t.corner[0]->u, t.corner[0]->v));
         if (alpha_of(flat) == 0) return;
         const PixelBlend blend(flat);
-        for_each_span(t, clip, [&](int y, int left, int right) { blend.fill(rows.row(y), left, right); });
+        for_each_span(t, clip, [&](int y, int left, int right) { rows.fill(blend, y, left, right); });
         return;
     }
     const Shading s = shading_for(t, color, varying_texel, texels);
@@ -491,6 +522,15 @@ void draw_triangle(Triangle t, TexelLookup& texels, const PixelRect& clip, const
         shade_triangle<ColorVariation::ALPHA>(t, s, varying_texel, clip, rows);
     else
         shade_triangle<ColorVariation::NONE>(t, s, varying_texel, clip, rows);
+}
+
+// Whether any of the triangle's columns may be written; one that writes none is passed over
+// whole (it changes no pixel either way).
+bool reaches_written_columns(const Triangle& t, const FrameRows& rows) {
+    const auto [left, right] = std::minmax({t.fixed[0].x, t.fixed[1].x, t.fixed[2].x});
+    const PixelRange columns =
+        pixels_between(left, right, rows.first_written(INT_MIN), rows.end_written(INT_MAX));
+    return !columns.empty();
 }
 
 // == Rectangles ==
@@ -529,7 +569,7 @@ void fill_rectangle(const Triangle& first, TexelLookup& texels, const PixelRect&
                           std::min(clip.bottom, first_pixel_from(std::max(a.y, c.y)))};
     if (block.empty()) return;
     const PixelBlend blend(color);
-    for (int y = block.top; y < block.bottom; ++y) blend.fill(rows.row(y), block.left, block.right);
+    for (int y = block.top; y < block.bottom; ++y) rows.fill(blend, y, block.left, block.right);
 }
 
 // == Batches ==
@@ -651,7 +691,8 @@ public:
                 i += BLOCK - 1;
                 continue;
             }
-            if (!triangles[i].meets(band) || !read_triangle(batch, i, t)) continue;
+            if (!triangles[i].meets(band) || !read_triangle(batch, i, t) || !reaches_written_columns(t, rows))
+                continue;
             if (i + 1 < triangles.size() && may_start_rectangle(t) && read_triangle(batch, i + 1, next) &&
                 makes_rectangle(t, next, batch.texture != nullptr)) {
                 fill_rectangle(t, texels, band, rows);
@@ -709,6 +750,7 @@ SoftwareRasterizer::SoftwareRasterizer(int width, int height, int threads)
     : frame_width(std::max(width, 1)),
       frame_height(std::max(height, 1)),
       frame(static_cast<std::size_t>(frame_width) * frame_height),
+      limit{0, 0, frame_width, frame_height},
       bands(worker_count(threads, frame_height)),
       prepared(std::make_unique<PreparedBatch>()) {}
 
@@ -727,7 +769,33 @@ const std::vector<std::uint32_t>& SoftwareRasterizer::pixels() const {
     return frame;
 }
 
-void SoftwareRasterizer::clear(std::uint32_t color) { pending_clear = color; }
+void SoftwareRasterizer::clear(std::uint32_t color) {
+    if (limit.left == 0 && limit.top == 0 && limit.right == frame_width && limit.bottom == frame_height) {
+        pending_clear = color;
+        return;
+    }
+    pixels();  // a clear of the whole frame still to do comes first
+    for (int y = limit.top; y < limit.bottom; ++y) {
+        const auto row = frame.begin() + static_cast<std::ptrdiff_t>(y) * frame_width;
+        std::fill(row + limit.left, row + limit.right, color);
+    }
+}
+
+void SoftwareRasterizer::limit_to(const RasterArea& area) {
+    limit = {std::clamp(area.left, 0, frame_width), std::clamp(area.top, 0, frame_height),
+             std::clamp(area.right, 0, frame_width), std::clamp(area.bottom, 0, frame_height)};
+    limit.right = std::max(limit.right, limit.left), limit.bottom = std::max(limit.bottom, limit.top);
+}
+
+void SoftwareRasterizer::lift_limit() { limit = {0, 0, frame_width, frame_height}; }
+
+void SoftwareRasterizer::keep_frame() { kept_frame = pixels(); }
+
+void SoftwareRasterizer::restore_kept_frame() {
+    if (kept_frame.size() != frame.size()) return;
+    pending_clear.reset();
+    std::copy(kept_frame.begin(), kept_frame.end(), frame.begin());
+}
 
 void SoftwareRasterizer::fill_rows(int first, int end, std::uint32_t color) const {
     std::fill(frame.begin() + static_cast<std::ptrdiff_t>(first) * frame_width,
@@ -742,11 +810,22 @@ int SoftwareRasterizer::band_count(int threads, int rows) {
 }
 
 void SoftwareRasterizer::draw(const RasterBatch& batch) {
-    const PixelRect clip = clip_rect(batch, frame_width, frame_height);
-    if (clip.empty()) return;
+    // The limit's rows bound the bands; its columns only what is written, as the spans are
+    // worked out over the batch's own clip.
+    PixelRect clip = clip_rect(batch, frame_width, frame_height);
+    clip.top = std::max(clip.top, limit.top), clip.bottom = std::min(clip.bottom, limit.bottom);
+    const PixelRect written{std::max(clip.left, limit.left), clip.top, std::min(clip.right, limit.right),
+                            clip.bottom};
+    if (written.empty()) return;
     // The frame's threads wait for every band, so nothing of the batch is touched after this returns.
-    const bool shared = batch.indices.size() / 3 >= MIN_PARALLEL_TRIANGLES ||
-                        pixels_reached(batch, clip, MIN_PARALLEL_PIXELS) >= MIN_PARALLEL_PIXELS;
+    // A small limited area takes less than waking the threads, however many triangles pass by it.
+    const bool small_area =
+        limit != RasterArea{0, 0, frame_width, frame_height} &&
+        static_cast<std::int64_t>(written.right - written.left) * (written.bottom - written.top) <
+            MIN_PARALLEL_AREA;
+    const bool shared =
+        !small_area && (batch.indices.size() / 3 >= MIN_PARALLEL_TRIANGLES ||
+                        pixels_reached(batch, written, MIN_PARALLEL_PIXELS) >= MIN_PARALLEL_PIXELS);
     const int threads = shared ? bands.threads() : 1;
     prepared->start(batch, clip, threads, band_count(threads, clip.bottom - clip.top));
     // A clear still to do is done by the bands when they cover every row, each its own rows just
@@ -763,7 +842,7 @@ void SoftwareRasterizer::draw(const RasterBatch& batch) {
     pending_clear.reset();
     bands.run(threads, [&](int piece) { prepared->read(piece); });
     prepared->order_bands();
-    const FrameRows rows(frame.data(), frame_width);
+    const FrameRows rows(frame.data(), frame_width, limit.left, limit.right);
     bands.run(prepared->band_count(), [&](int turn) {
         const PixelRect band = prepared->band_at_turn(turn);
         if (clear_in_bands) fill_rows(band.top, band.bottom, *clear_in_bands);

@@ -40,6 +40,12 @@ struct RasterBatch {
     const RasterTexture* texture = nullptr;  // null samples as opaque white
 };
 
+// A part of the frame in pixels, right and bottom exclusive.
+struct RasterArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const RasterArea&) const = default;
+};
+
 class SoftwareRasterizer {
 public:
     // Vertices farther out than this (canvas units) would overflow the 64-bit edge functions;
@@ -57,7 +63,10 @@ public:
     static constexpr int MIN_PARALLEL_TRIANGLES = 64;  // smaller batches take less than waking the threads
     // ... unless their triangles reach over this many pixels, as a picture behind a whole screen does.
     static constexpr int MIN_PARALLEL_PIXELS = 1 << 15;
-    static constexpr int BANDS_PER_THREAD = 4;         // a thread done early takes another band
+    static constexpr int BANDS_PER_THREAD = 4;  // a thread done early takes another band
+    // A draw limited to fewer pixels than this is one thread's: a few changed areas of a still
+    // screen cost less than waking the others for each of their batches.
+    static constexpr int MIN_PARALLEL_AREA = 1 << 17;
 
     // Sizes below one are taken as one. `threads` counts the caller's; 0 takes the machine's
     // cores up to MAX_THREADS, and a frame gets no more than it has bands of MIN_BAND_ROWS. The
@@ -74,6 +83,15 @@ public:
     // is drawn, or read: a batch drawn over every row has each band set its own rows first.
     void clear(std::uint32_t color);
     void draw(const RasterBatch& batch);
+    // Until lifted, clears and draws set only the pixels inside `area` (clipped to the frame),
+    // each as it comes out when the whole frame is drawn; the others keep what they hold. A
+    // frame that changed in a few places is drawn again only there.
+    void limit_to(const RasterArea& area);
+    void lift_limit();
+    // Keeps a copy of the frame as it stands, and puts it back: a frame that starts as one drawn
+    // before starts from the copy rather than being drawn that far again.
+    void keep_frame();
+    void restore_kept_frame();
 
 private:
     class PreparedBatch;
@@ -86,6 +104,8 @@ private:
     // Row by row. Mutable, as a clear still to do is done when the pixels are first read.
     mutable std::vector<std::uint32_t> frame;
     mutable std::optional<std::uint32_t> pending_clear;
+    RasterArea limit;  // the whole frame unless limited
+    std::vector<std::uint32_t> kept_frame;
     RowBandPool bands;
     std::unique_ptr<PreparedBatch> prepared;  // kept between batches, so its storage is reused
 };

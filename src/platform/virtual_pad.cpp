@@ -9,6 +9,10 @@ VirtualPad::~VirtualPad() { detach(); }
 
 bool VirtualPad::attach(const std::string& name, std::string& status) {
     if (joystick) return true;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        status = SDL_GetError();
+        return false;
+    }
     SDL_VirtualJoystickDesc description;
     SDL_zero(description);
     description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -19,12 +23,14 @@ bool VirtualPad::attach(const std::string& name, std::string& status) {
     device_index = SDL_JoystickAttachVirtualEx(&description);
     if (device_index < 0) {
         status = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         return false;
     }
     joystick = SDL_JoystickOpen(device_index);
     if (!joystick) {
         status = SDL_GetError();
         SDL_JoystickDetachVirtual(device_index);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         device_index = -1;
         return false;
     }
@@ -35,6 +41,7 @@ void VirtualPad::detach() {
     if (!joystick) return;
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device_index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     joystick = nullptr;
     device_index = -1;
 }

@@ -2,8 +2,8 @@
 // A game pad that exists only in software, seen by the game like any other: it arrives and
 // leaves with hot-plug notices and reports its buttons and axes through the same controller
 // events, in the standard button and axis order (key_codes.hpp). Plays and tests that must
-// fly with a pad on a machine without one use it. Needs the display open (it starts the pad
-// subsystem).
+// fly with a pad on a machine without one use it. Needs the display open; it holds the joystick
+// subsystem itself, which the display starts for pads only after its first frame.
 
 #include <string>
 

@@ -34,6 +34,7 @@
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr Color ARENA_FILL = opaque_rgb(0x112230);
@@ -212,8 +213,8 @@ void draw_dash(const Main& g, Canvas& canvas) {
 // The pulse ring lives 0.4 s of play, growing from 25 to 123 units times the range factor.
 void draw_pulse(const Main& g, Canvas& canvas) {
     if (g.ship.pulse_ring <= 0) return;
-    canvas.draw_ring(g.ship.player, (25 + (0.4 - g.ship.pulse_ring) * 245) * g.rig("range"), 50, Main::CYAN,
-                     3);
+    canvas.draw_ring(g.ship.player, (25 + (0.4 - g.ship.pulse_ring) * 245) * g.rig(Rig::range), 50,
+                     Main::CYAN, 3);
 }
 
 void draw_player(Main& g, Canvas& canvas) {
@@ -274,7 +275,7 @@ void Main::draw_sector_marker(Canvas& canvas) {
                      Color{0.01f, 0.025f, 0.04f, 0.3f});
     const int map = ((map_index() % SpaceBackdrop::COUNT) + SpaceBackdrop::COUNT) % SpaceBackdrop::COUNT;
     kit.txt(canvas, "MAP " + std::string(SpaceBackdrop::NAMES[static_cast<std::size_t>(map)]),
-        MARKER + Vec2{1, 89}, 14, MARKER_NAME.with_alpha(0.74f));
+            MARKER + Vec2{1, 89}, 14, MARKER_NAME.with_alpha(0.74f));
 }
 
 void Main::draw_entities(Canvas& canvas) {

@@ -7,6 +7,7 @@
 #include "sectors/galaxy_gates.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/ship_hulls.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 // Both seats here show the pilot plates the duel node holds for them; a seat without a mask
@@ -33,7 +34,7 @@ void CoopFriendView::draw_friend(Main& g, Canvas& canvas) {
     if (pulse > 0.0) {
         Color ring = Main::ORANGE;
         ring.a = static_cast<float>(pulse / PULSE_SECONDS);
-        canvas.draw_ring(at, PULSE_RING * g.rig("range") * (1.0 - pulse / PULSE_SECONDS), 48, ring, 3);
+        canvas.draw_ring(at, PULSE_RING * g.rig(Rig::range) * (1.0 - pulse / PULSE_SECONDS), 48, ring, 3);
     }
     draw_identity(g, canvas, duel, 0, g.ship.player);
     draw_identity(g, canvas, duel, 1, at);

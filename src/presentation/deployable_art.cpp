@@ -44,7 +44,7 @@ void DeployableArt::draw(Canvas& canvas, const DrawKit& kit, const World& world,
     const Color glow = c.with_alpha(static_cast<float>(GLOW_OPACITY * kit.glow()));
     for (const Deployable& deployable : world.deployables) {
         canvas.draw_circle(deployable.pos, GLOW_RADIUS, glow);
-        if (deployable.kind == "turret")
+        if (deployable.kind == DeployableKind::turret)
             draw_turret(canvas, kit, deployable, c);
         else
             draw_mine(canvas, deployable, c);

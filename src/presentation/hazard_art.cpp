@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 3> AIMED_ATTACKS = {"pounce", "beam", "sn
 void draw_hazard(Canvas& canvas, const Hazard& hazard) {
     const bool arming = hazard.delay > 0;
     const Color color = arming ? HAZARD_ARMING : HAZARD_ARMED;
-    if (hazard.kind == "line") {
+    if (hazard.kind == HazardKind::line) {
         canvas.draw_line(hazard.pos, hazard.end, color, arming ? 2 : 2 * hazard.radius);
         return;
     }

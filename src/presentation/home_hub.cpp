@@ -237,7 +237,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "SIX SECTORS [V]",
      .keys = {'v'},
      .focus = 1,
-     .action = [](Main& g) { g.start_run(-1, "classic"); }},
+     .action = [](Main& g) { g.start_run(-1, RunMode::classic); }},
     // Co-op opens the duel node, which must not see the same G press.
     {.id = Id::coop,
      .rect = {322, 567, 270, 54},
@@ -259,7 +259,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .keys = {'n'},
      .focus = 30,
      .shown = &checkpoint_held,
-     .action = [](Main& g) { g.start_run(-1, "endless"); }},
+     .action = [](Main& g) { g.start_run(-1, RunMode::endless); }},
     // The pilot card belongs to the leaderboard, which draws it itself.
     {.id = Id::pilot, .rect = {944, 120, 312, 62}, .keys = {'p'}, .focus = 19, .action = &open_leaderboard},
     {.id = Id::class_choice,
@@ -342,7 +342,7 @@ void HomeHub::mission_feed(Main& g, Canvas& canvas) {
     CommandUi::band(canvas, g.kit, {24, 120, 250, 288}, "MISSION FEED");
     const std::int64_t ready = g.hangar->claim_summary().count;
     g.kit.txt(canvas, std::to_string(ready) + " REWARDS READY", {38, 171}, 14,
-          ready > 0 ? CLAIM_GREEN : Main::MUTED);
+              ready > 0 ? CLAIM_GREEN : Main::MUTED);
     const std::vector<int> missions = feed_missions(g);
     for (int row = 0; row < FEED_ROWS; ++row)
         feed_row(g, canvas, row, missions[static_cast<std::size_t>(row)]);
@@ -365,9 +365,9 @@ void HomeHub::feed_row(Main& g, Canvas& canvas, int row, int mission) {
     const double share = static_cast<double>(progress) / static_cast<double>(entry.goal);
     if (share > 0) canvas.draw_rect({38, y + 12, 220 * share, 3}, Main::CYAN);
     g.kit.txt(canvas,
-          std::to_string(progress) + " / " + std::to_string(entry.goal) + "   +" +
-              std::to_string(entry.reward) + " shards",
-          {38, y + 33}, 11, Main::MUTED);
+              std::to_string(progress) + " / " + std::to_string(entry.goal) + "   +" +
+                  std::to_string(entry.reward) + " shards",
+              {38, y + 33}, 11, Main::MUTED);
 }
 
 std::vector<int> HomeHub::feed_missions(const Main& g) {
@@ -444,7 +444,7 @@ void HomeHub::star_chart(Main& g, Canvas& canvas) {
     StarChart::draw_chart(g, canvas, chart.grown(-5), true);
     const std::size_t saved = g.run_save->banked.size();
     g.kit.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
-          saved > 0 ? Main::CYAN : Main::MUTED);
+              saved > 0 ? Main::CYAN : Main::MUTED);
 }
 
 void HomeHub::flight_deck(Main& g, Canvas& canvas) {
@@ -534,7 +534,7 @@ void HomeHub::right_column(Main& g, Canvas& canvas) {
         CommandUi::fit(canvas, g.kit, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
     const Control& choice = control(Id::class_choice);
     g.kit.button(canvas, choice.rect, std::string(choice.label) + " / " + upper(class_name(g)) + " [L]",
-             CommandUi::BLUE);
+                 CommandUi::BLUE);
     models(g, canvas);
     CommandUi::band(canvas, g.kit, {944, 452, 312, 172}, "PILOT IDENTITY");
     CommandUi::fit(canvas, g.kit, g.cosmetics->username, {960, 512}, 278, 24, Main::WHITE, false);
@@ -559,7 +559,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
         const bool selected = g.cosmetics->model_id == model.id;
         const bool locked = !g.cosmetics->model_unlocked(model.id);
         g.kit.panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK,
-                selected ? Main::CYAN : TILE_EDGE);
+                    selected ? Main::CYAN : TILE_EDGE);
         const Color body = locked ? LOCKED_BODY : selected ? Main::CYAN : Main::MUTED;
         ModelBodyArt::draw(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
         if (locked) {
@@ -570,7 +570,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
         }
         const double width = canvas.measure_text(model.name, 11).x;
         g.kit.txt(canvas, model.name, {tile.x + (tile.w - width) / 2, tile.y + 49}, 11,
-              selected ? Main::WHITE : Main::MUTED);
+                  selected ? Main::WHITE : Main::MUTED);
     }
 }
 

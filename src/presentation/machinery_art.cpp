@@ -50,7 +50,7 @@ void draw_gate(Canvas& canvas, const DrawKit& kit, const Run& run, const ArenaMo
 
 void MachineryArt::draw(Canvas& canvas, const DrawKit& kit, const Run& run, const World& world) {
     for (const ArenaMover& mover : world.arena_movers) {
-        if (mover.kind == "slider")
+        if (mover.kind == MoverKind::slider)
             draw_slider(run, canvas, mover);
         else
             draw_gate(canvas, kit, run, mover);

@@ -118,7 +118,7 @@ constexpr std::array<Control, 9> StarChart::CONTROLS = {{
      .rect = PLAY,
      .label = "NEW ENDLESS / ",
      .focus = 1,
-     .action = [](Main& g) { g.start_run(-1, "endless"); }},
+     .action = [](Main& g) { g.start_run(-1, RunMode::endless); }},
     {.id = Id::lower_layer,
      .rect = layer_rect(0),
      .label = "LOWER MAPS",
@@ -287,7 +287,7 @@ void StarChart::draw(Main& g, Canvas& canvas) {
     if (!g.star_map->set_up()) return;
     g.kit.txt(canvas, "STAR CHART / CONTINUE YOUR FLIGHT", {60, 62}, 26, Palette::CYAN);
     g.kit.txt(canvas, "Start at 1-1. Portal numbers match the gates in each sector. Stars mark saved runs.",
-          {60, 88}, 14, Palette::MUTED);
+              {60, 88}, 14, Palette::MUTED);
     for (int layer = 0; layer < 2; ++layer) {
         const Control& button = Control::of(CONTROLS, layer == 0 ? Id::lower_layer : Id::upper_layer);
         const bool shown = g.star_map->layer == layer;
@@ -300,11 +300,13 @@ void StarChart::draw(Main& g, Canvas& canvas) {
     const Control& back = Control::of(CONTROLS, Id::back);
     g.kit.button(canvas, back.rect, back.label);
     const Control& play = Control::of(CONTROLS, Id::play);
-    g.kit.button(canvas, play.rect, std::string(play.label) + map_name(g.star_map->selected), Palette::ORANGE);
-    g.kit.txt(canvas,
-          "Saved runs retain their original difficulty, equipment, upgrades and route. Up to 32 runs can be "
-          "stored.",
-          {60, 708}, 13, Palette::MUTED);
+    g.kit.button(canvas, play.rect, std::string(play.label) + map_name(g.star_map->selected),
+                 Palette::ORANGE);
+    g.kit.txt(
+        canvas,
+        "Saved runs retain their original difficulty, equipment, upgrades and route. Up to 32 runs can be "
+        "stored.",
+        {60, 708}, 13, Palette::MUTED);
 }
 
 void StarChart::draw_side_panel(Main& g, Canvas& canvas) {
@@ -315,7 +317,8 @@ void StarChart::draw_side_panel(Main& g, Canvas& canvas) {
     if (list.empty())
         g.kit.txt(canvas, "No saved run on this map.", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
     else
-        g.kit.txt(canvas, std::to_string(list.size()) + " SAVED RUNS", {SIDE_TEXT_X, 192}, 14, Palette::MUTED);
+        g.kit.txt(canvas, std::to_string(list.size()) + " SAVED RUNS", {SIDE_TEXT_X, 192}, 14,
+                  Palette::MUTED);
     const std::size_t first =
         std::min(static_cast<std::size_t>(ROWS_PER_PAGE * g.star_map->sheet), list.size());
     const int rows = shown_rows(g);
@@ -374,7 +377,7 @@ void StarChart::draw_briefing(Main& g, Canvas& canvas, int rows) {
     CommandUi::fit(canvas, g.kit, tactic, {SIDE_TEXT_X, top + height + 60}, SIDE_TEXT_WIDTH, 12,
                    Palette::MUTED);
     g.kit.txt(canvas, text_case::upper(g.selected_difficulty) + " / YOUR SELECTED DIFFICULTY",
-          {SIDE_TEXT_X, top + height + 81}, 12, Palette::MUTED);
+              {SIDE_TEXT_X, top + height + 81}, 12, Palette::MUTED);
 }
 
 // The relay server's hidden home draws with the star map never set up.

@@ -4,20 +4,21 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/field_table.hpp"
 #include "enemies/crew.hpp"
+#include "platform/field_table.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
-#include "progression/rocket_bay.hpp"
 #include "progression/purchase.hpp"
+#include "progression/rocket_bay.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
 #include "world/run.hpp"
 #include "world/ship.hpp"
+#include "world/upgrades.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -99,10 +100,6 @@ const FieldTable<Hangar> HANGAR_TABLE(
     },
     equipment_owned);
 
-double rig(const Run& run, std::string_view key, double fallback) {
-    const Value* value = run.rig_mods.get(key);
-    return value ? value->as_float(fallback) : fallback;
-}
 // The run loadout: the choices frozen at run start, kept in the run and its checkpoint.
 struct Loadout {
     std::string laser, generator, cpu, launcher, drones;
@@ -305,7 +302,7 @@ Value Hangar::loadout_of(const Choices& slots, std::string_view ship_id, const C
     record.ship = std::string(ship_id);
     // The run starts on the star map's selected map.
     record.map_origin = links->star_map.selected;
-    record.repeat_map = links->run.run_mode == "endless";
+    record.repeat_map = links->run.run_mode == RunMode::endless;
     record.gate_visits = {record.map_origin};
     for (const auto& [category, member] : SUPPLY_MEMBERS) record.*member = chosen(supplies, category);
     record.crew_state = Value(links->crew.make_state());
@@ -364,9 +361,9 @@ void Hangar::apply_ship_and_equipment() {
     }
     const std::string cpu = loadout_text("cpu", "cpu_none");
     if (cpu == "cpu_recharge") {
-        run.rig_mods.set("recharge", Value(std::min(2.0, rig(run, "recharge", 1.0) + 0.25)));
+        Upgrades::set_rig(run, Rig::recharge, std::min(2.0, Upgrades::rig(run, Rig::recharge) + 0.25));
     } else if (cpu == "cpu_target") {
-        run.rig_mods.set("crit", Value(std::min(0.5, rig(run, "crit", 0.0) + 0.05)));
+        Upgrades::set_rig(run, Rig::crit, std::min(0.5, Upgrades::rig(run, Rig::crit) + 0.05));
         ship.move_speed *= 0.97;
     }
     const std::string drones = loadout_text("drones", "drone_none");

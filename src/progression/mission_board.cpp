@@ -114,8 +114,8 @@ bool MissionBoard::record_clear(Hangar& hangar, const Run& run, const Ship& ship
     if (ship.hull >= HEALTHY_SHARE * ship.max_hull) changes["healthy_clears"] = 1;
     if (run.level_seconds <= FAST_SECONDS) changes["fast_clears"] = 1;
     if (run.nightmare()) changes["nightmare_clears"] = 1;
-    if (!gate_run && run.run_mode == "endless") changes["endless_clears"] = 1;
-    if (!gate_run && run.run_mode == "classic" && run.room == SIX_SECTORS_LAST_ROOM)
+    if (!gate_run && run.run_mode == RunMode::endless) changes["endless_clears"] = 1;
+    if (!gate_run && run.run_mode == RunMode::classic && run.room == SIX_SECTORS_LAST_ROOM)
         changes["classic_finishes"] = 1;
     return hangar.record_many(changes, run_event_key(run, "/sector/", run.room));
 }

@@ -12,6 +12,7 @@
 #include "sectors/galaxy_gates.hpp"
 #include "world/run.hpp"
 #include "world/ship.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr std::array<std::string_view, 5> RECORD_KEYS = {"points", "spent_logs", "bought_logs", "resets",
@@ -21,11 +22,6 @@ constexpr double HEALING_CAP = 2;
 constexpr double MAGNET_CAP = 128;
 constexpr double CRIT_CAP = 0.5;
 constexpr double FOCAL_CALIBER = 1.15;  // at the top rank of "focal_array"
-
-double rig(const Run& run, std::string_view key, double fallback) {
-    const Value* value = run.rig_mods.get(key);
-    return value ? value->as_float(fallback) : fallback;
-}
 
 std::int64_t count_of(const Value& record, std::string_view key) {
     const Value* count = record.get(key);
@@ -126,13 +122,16 @@ void PilotSkills::apply(Ship& ship, Run& run) {
     ship.max_shield = std::min(Hangar::SHIELD_CAP, ship.max_shield * (1 + percent("phase_capacitors")));
     ship.move_speed *= 1 + percent("vector_thrusters");
     ship.dash_cooldown *= 1 - percent("slipstream");
-    run.rig_mods.set("healing",
-                     Value(std::min(HEALING_CAP, rig(run, "healing", 1.0) * (1 + percent("field_mending")))));
-    run.rig_mods.set("magnet",
-                     Value(std::min(MAGNET_CAP, rig(run, "magnet", 28.0) * (1 + percent("salvage_optics")))));
-    run.rig_mods.set("crit", Value(std::min(CRIT_CAP, rig(run, "crit", 0.0) + percent("focal_array"))));
+    Upgrades::set_rig(
+        run, Rig::healing,
+        std::min(HEALING_CAP, Upgrades::rig(run, Rig::healing) * (1 + percent("field_mending"))));
+    Upgrades::set_rig(
+        run, Rig::magnet,
+        std::min(MAGNET_CAP, Upgrades::rig(run, Rig::magnet) * (1 + percent("salvage_optics"))));
+    Upgrades::set_rig(run, Rig::crit,
+                      std::min(CRIT_CAP, Upgrades::rig(run, Rig::crit) + percent("focal_array")));
     if (rank(ranks, "focal_array") >= NODES[index_of("focal_array")].max)
-        run.rig_mods.set("caliber", Value(std::max(FOCAL_CALIBER, rig(run, "caliber", 1.0))));
+        Upgrades::set_rig(run, Rig::caliber, std::max(FOCAL_CALIBER, Upgrades::rig(run, Rig::caliber)));
 }
 
 // == The career's record ==

@@ -96,7 +96,7 @@ void reserve_static_cover(World& world, const Rect2& bounds, const std::vector<R
 
 void reserve_movers(World& world, const Rect2& bounds, const std::vector<Rect2>& clearances) {
     for (ArenaMover& mover : world.arena_movers) {
-        if (mover.kind == "slider") {
+        if (mover.kind == MoverKind::slider) {
             const Vec2 shift = JumpGate::clear_shift(slider_sweep(mover), bounds, clearances);
             mover.base = {mover.base.position() + shift, mover.base.size()};
         } else {
@@ -200,7 +200,7 @@ void JumpGate::reserve(World& world, Run& run, bool gate_run) {
 
 bool JumpGate::travel(Run& run, Ship& ship, StarMap& star_map, const JumpSteps& steps, int target) {
     if (!steps.allowed()) return false;
-    if (run.run_mode == "classic" && run.room >= SIX_SECTORS_LAST_ROOM) return false;
+    if (run.run_mode == RunMode::classic && run.room >= SIX_SECTORS_LAST_ROOM) return false;
     if (target < 0) target = destination(run);
     const std::vector<int> links = StarMap::neighbours(current_map(run));
     if (std::find(links.begin(), links.end(), target) == links.end()) return false;
@@ -212,7 +212,7 @@ bool JumpGate::travel(Run& run, Ship& ship, StarMap& star_map, const JumpSteps& 
     steps.settle_level();
     steps.forget_coop_bank();
     run.room += 1;
-    const bool endless = run.run_mode == "endless";
+    const bool endless = run.run_mode == RunMode::endless;
     if (endless) run.run_loadout.set("repeat_map", Value(true));
     const std::int64_t origin = endless ? target : wrapped_map(static_cast<int>(target - run.room + 1));
     run.run_loadout.set("map_origin", Value(origin));

@@ -49,7 +49,7 @@ std::string PveArenas::lay_arena(World& world, Run& run, int arena) {
     run.arena_clock = 0.0;
     for (const ArenaMaps::MovingWall& wall : ArenaMaps::moving_walls(arena)) {
         ArenaMover slider;
-        slider.kind = "slider";
+        slider.kind = MoverKind::slider;
         slider.base = wall.base;
         slider.travel = wall.travel;
         slider.period = FULL_TURN / wall.rate;

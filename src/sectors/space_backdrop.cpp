@@ -103,32 +103,64 @@ SpaceBackdrop::~SpaceBackdrop() {
         for (const auto& [index, picture] : *cache) display->free_texture(picture);
 }
 
-const Texture& SpaceBackdrop::cached(std::map<int, Texture>& cache, int index, int width, int height,
+const Texture& SpaceBackdrop::cached(std::map<int, Texture>& cache, std::map<int, Painting>& painting,
+                                     int index, int width, int height,
                                      std::vector<std::uint32_t> (*pixels)(int)) {
     const auto found = cache.find(index);
     if (found != cache.end()) return found->second;
     Texture made;
-    if (display) made = display->create_texture(width, height, pixels(index));
+    const auto started = painting.find(index);
+    if (started != painting.end()) {
+        std::vector<std::uint32_t> picture;
+        for (auto& piece : started->second) {
+            const std::vector<std::uint32_t> rows = piece.get();
+            picture.insert(picture.end(), rows.begin(), rows.end());
+        }
+        painting.erase(started);
+        made = display->create_texture(width, height, picture);
+    } else if (display) {
+        made = display->create_texture(width, height, pixels(index));
+    }
     return cache.emplace(index, made).first->second;
 }
 
 const Texture& SpaceBackdrop::texture(int index) {
-    return cached(textures, wrap(index), NEBULA_WIDTH, NEBULA_HEIGHT, nebula_pixels);
+    return cached(textures, nebulae_painting, wrap(index), NEBULA_WIDTH, NEBULA_HEIGHT, nebula_pixels);
 }
 
 const Texture& SpaceBackdrop::planet(int index) {
-    return cached(planets, index, PLANET_SIZE, PLANET_SIZE, planet_pixels);
+    return cached(planets, planets_painting, index, PLANET_SIZE, PLANET_SIZE, planet_pixels);
+}
+
+// The nebula costs several times the planet, so it is painted in a few bands of rows at once.
+void SpaceBackdrop::prepare(int index) {
+    constexpr int NEBULA_PIECES = 4;
+    const int i = wrap(index);
+    if (!display) return;
+    if (!textures.contains(i) && !nebulae_painting.contains(i)) {
+        Painting& pieces = nebulae_painting[i];
+        for (int piece = 0; piece < NEBULA_PIECES; ++piece)
+            pieces.push_back(std::async(std::launch::async, nebula_rows, i,
+                                        NEBULA_HEIGHT * piece / NEBULA_PIECES,
+                                        NEBULA_HEIGHT * (piece + 1) / NEBULA_PIECES));
+    }
+    if (!planets.contains(i) && !planets_painting.contains(i))
+        planets_painting[i].push_back(std::async(std::launch::async, planet_pixels, i));
 }
 
 std::vector<std::uint32_t> SpaceBackdrop::nebula_pixels(int index) {
+    return nebula_rows(index, 0, NEBULA_HEIGHT);
+}
+
+std::vector<std::uint32_t> SpaceBackdrop::nebula_rows(int index, int first, int end) {
     const int i = wrap(index);
     const FractalNoise cloud_field(static_cast<std::uint64_t>(32091 + 197 * i), 0.013, 5);
     const FractalNoise detail_field(static_cast<std::uint64_t>(7131 + 251 * i), 0.044, 3);
     const Color tint = tint_for(i);
     const Color accent = accent_for(i);
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(NEBULA_WIDTH) * NEBULA_HEIGHT);
-    for (int y = 0; y < NEBULA_HEIGHT; ++y) {
+    pixels.reserve(static_cast<std::size_t>(NEBULA_WIDTH) * std::max(0, end - first));
+    for (int y = first; y < end; ++y) {
         for (int x = 0; x < NEBULA_WIDTH; ++x) {
             const double n = std::clamp(cloud_field.at(x, y) + 0.52, 0.0, 1.0);
             const double d = detail_field.at(x, y);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -112,9 +113,14 @@ public:
     // the planet is transparent outside its disc.
     static std::vector<std::uint32_t> nebula_pixels(int index);
     static std::vector<std::uint32_t> planet_pixels(int index);
+    // The nebula's rows [first, end).
+    static std::vector<std::uint32_t> nebula_rows(int index, int first, int end);
     // Made on first use of an index and kept for the life of the backdrop.
     const Texture& texture(int index);
     const Texture& planet(int index);
+    // Starts painting the pictures of one index on worker threads, so that its first draw only
+    // picks them up; without a display nothing is made.
+    void prepare(int index);
 
     void draw(Canvas& canvas, const Rect2& rect, int index);
     // A ring station around `center`.
@@ -128,10 +134,13 @@ private:
     static void draw_debris(Canvas& canvas, const Layout& layout);
     static void draw_rocks(Canvas& canvas, const Layout& layout);
     static void draw_skyline(Canvas& canvas, const Layout& layout, const Rect2& rect);
-    const Texture& cached(std::map<int, Texture>& cache, int index, int width, int height,
-                          std::vector<std::uint32_t> (*pixels)(int));
+    // A picture being painted, in pieces of rows that join in order.
+    using Painting = std::vector<std::future<std::vector<std::uint32_t>>>;
+    const Texture& cached(std::map<int, Texture>& cache, std::map<int, Painting>& painting, int index,
+                          int width, int height, std::vector<std::uint32_t> (*pixels)(int));
 
     Display* display;
     std::map<int, Texture> textures;  // nebulae by wrapped index
     std::map<int, Texture> planets;   // planets by the index given
+    std::map<int, Painting> nebulae_painting, planets_painting;
 };

@@ -160,10 +160,10 @@ std::string StarMap::portal_id(int a, int b) {
     return "";
 }
 
-int StarMap::map_for(std::string_view run_mode, std::int64_t room, const Value& loadout) {
+int StarMap::map_for(RunMode run_mode, std::int64_t room, const Value& loadout) {
     const Value* origin = loadout.get("map_origin");
     const Value* repeat = loadout.get("repeat_map");
-    if (origin && run_mode == "endless" && repeat && repeat->as_bool())
+    if (origin && run_mode == RunMode::endless && repeat && repeat->as_bool())
         return static_cast<int>(wrapped(whole(origin, 0), MAPS));
     if (origin) return static_cast<int>(wrapped(whole(origin, 0) + room - 1, MAPS));
     const auto route = static_cast<std::int64_t>(LEGACY_ROUTE.size());
@@ -174,7 +174,9 @@ int StarMap::map_for(const Value& run) {
     const Value* mode = run.get("run_mode");
     const Value* loadout = run.get("run_loadout");
     static const Value no_loadout = Value(Value::Dictionary{});
-    return map_for(mode ? mode->as_string() : "", whole(run.get("room"), 1), loadout ? *loadout : no_loadout);
+    // A mode that is not a known name counts as not endless.
+    const RunMode named = run_mode_named(mode ? mode->as_string() : "").value_or(RunMode::classic);
+    return map_for(named, whole(run.get("room"), 1), loadout ? *loadout : no_loadout);
 }
 
 // The banked runs in library order, the unfinished run first unless the library holds it.

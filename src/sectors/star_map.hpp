@@ -14,6 +14,7 @@
 
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
+#include "world/run.hpp"
 
 class Canvas;
 class RunSave;
@@ -104,7 +105,7 @@ public:
     // The map a run stands on: from a saved run record (`run_mode`, `room`, `run_loadout`),
     // or from those three fields of a live run.
     static int map_for(const Value& run);
-    static int map_for(std::string_view run_mode, std::int64_t room, const Value& loadout);
+    static int map_for(RunMode run_mode, std::int64_t room, const Value& loadout);
 
     // Saved-run entries {key, map, run} on one map, or on all maps for -1.
     Value entries(int map = -1) const;

@@ -4,11 +4,11 @@
 //
 // The arena view draws the deployables (presentation/deployable_art.cpp).
 
+#include "world/ability_pulse.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-
-#include "world/ability_pulse.hpp"
 
 #include "progression/classes.hpp"
 #include "world/arena_bodies.hpp"
@@ -63,7 +63,7 @@ struct Pulse {
     Ship& ship;
     Run& run;
     StepContext& context;
-    double rig(std::string_view key) const { return Upgrades::rig(run, key); }
+    double rig(Rig id) const { return Upgrades::rig(run, id); }
     double ability_power() const { return AbilityPulse::power(run); }
 };
 
@@ -101,7 +101,7 @@ void for_each_enemy_backwards(Pulse& g, Within within, Hit hit) {
 }
 
 void pulse(Pulse& g) {
-    const double reach = PULSE_REACH * g.rig("range");
+    const double reach = PULSE_REACH * g.rig(Rig::range);
     g.ship.pulse_ring = RING_SECONDS;
     g.ship.invulnerable = std::max(g.ship.invulnerable, PULSE_IMMUNITY);
     remove_hostile_rounds_near(g, reach);
@@ -117,8 +117,8 @@ void pulse(Pulse& g) {
 
 void scrambler(Pulse& g) {
     g.ship.pulse_ring = RING_SECONDS;
-    remove_hostile_rounds_near(g, SCRAMBLE_ROUND_REACH * g.rig("range"));
-    const double reach = SCRAMBLE_ENEMY_REACH * g.rig("range");
+    remove_hostile_rounds_near(g, SCRAMBLE_ROUND_REACH * g.rig(Rig::range));
+    const double reach = SCRAMBLE_ENEMY_REACH * g.rig(Rig::range);
     for (Enemy& enemy : g.world.enemies)
         if (enemy.pos.distance_to(g.ship.player) < reach)
             push_enemy_away(g, enemy, g.ship.player, SCRAMBLE_PUSH);
@@ -129,8 +129,9 @@ void scrambler(Pulse& g) {
 void shard_fan(Pulse& g) {
     const Vec2 muzzle = g.ship.player + g.ship.facing * FAN_MUZZLE;
     for (int i = 0; i < FAN_ROUNDS; ++i) {
-        Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle, g.ship.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
-                                     FAN_DAMAGE * g.ability_power(), FAN_SPEED);
+        Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, muzzle,
+                                               g.ship.facing.rotated((i - FAN_ROUNDS / 2) * FAN_STEP), true,
+                                               FAN_DAMAGE * g.ability_power(), FAN_SPEED);
         round.life = FAN_LIFE;
     }
     Particles::burst(g.world, g.context, g.ship.player, Color::hex("c9a4ff"), 18, 180.0);
@@ -140,9 +141,9 @@ void drop_mine(Pulse& g) {
     if (g.world.deployables.size() >= World::DEPLOYABLE_LIMIT)
         g.world.deployables.erase(g.world.deployables.begin());
     Deployable mine;
-    mine.kind = "mine";
+    mine.kind = DeployableKind::mine;
     mine.pos = g.ship.player;
-    mine.life = MINE_LIFE * g.rig("deploy");
+    mine.life = MINE_LIFE * g.rig(Rig::deploy);
     mine.arm = MINE_ARMING;
     g.world.deployables.push_back(mine);
 }
@@ -150,9 +151,9 @@ void drop_mine(Pulse& g) {
 void drop_turret(Pulse& g) {
     g.world.deployables.clear();
     Deployable turret;
-    turret.kind = "turret";
+    turret.kind = DeployableKind::turret;
     turret.pos = g.ship.player;
-    turret.life = TURRET_LIFE * g.rig("deploy");
+    turret.life = TURRET_LIFE * g.rig(Rig::deploy);
     turret.fire = 0.0;
     turret.aim = g.ship.facing;
     g.world.deployables.push_back(turret);
@@ -185,7 +186,7 @@ bool use_ability(Pulse& g, std::string_view ability) {
 bool run_mine(Pulse& g, Deployable& mine, double dt) {
     mine.arm = std::max(0.0, mine.arm - dt);
     if (mine.arm > 0.0) return false;
-    const double range = g.rig("range");
+    const double range = g.rig(Rig::range);
     const auto near_mine = [&](double reach) {
         return [&mine, reach](const Enemy& e) { return e.pos.distance_to(mine.pos) < reach + e.radius; };
     };
@@ -216,12 +217,13 @@ const Enemy* turret_target(const Pulse& g, Vec2 at, double reach) {
 
 void run_turret(Pulse& g, Deployable& turret, double dt) {
     turret.fire = std::max(0.0, turret.fire - dt);
-    const Enemy* target = turret_target(g, turret.pos, TURRET_REACH * g.rig("range"));
+    const Enemy* target = turret_target(g, turret.pos, TURRET_REACH * g.rig(Rig::range));
     if (!target) return;  // the barrel keeps its direction
     turret.aim = away_from(turret.pos, target->pos);
     if (turret.fire > 0.0) return;
-    Bullet& round = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, turret.pos + turret.aim * TURRET_MUZZLE, turret.aim, true,
-                                 TURRET_DAMAGE * g.ability_power(), TURRET_SPEED);
+    Bullet& round =
+        PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, turret.pos + turret.aim * TURRET_MUZZLE,
+                               turret.aim, true, TURRET_DAMAGE * g.ability_power(), TURRET_SPEED);
     if (turret.tint) round.tint = *turret.tint;
     round.coop_owner = turret.coop_owner.value_or(0);
     turret.fire = TURRET_INTERVAL;
@@ -230,7 +232,7 @@ void run_turret(Pulse& g, Deployable& turret, double dt) {
 }  // namespace
 
 double AbilityPulse::power(const Run& run) {
-    return Upgrades::rig(run, "power") * Classes::stats(run.run_class).power;
+    return Upgrades::rig(run, Rig::power) * Classes::stats(run.run_class).power;
 }
 
 void AbilityPulse::activate(World& world, Ship& ship, Run& run, StepContext& context) {
@@ -249,7 +251,7 @@ void AbilityPulse::update_deployables(World& world, Ship& ship, Run& run, StepCo
         Deployable& deployable = world.deployables[i];
         deployable.life -= dt;
         bool spent = deployable.life <= 0.0;
-        if (!spent && deployable.kind == "mine")
+        if (!spent && deployable.kind == DeployableKind::mine)
             spent = run_mine(g, deployable, dt);
         else if (!spent)
             run_turret(g, deployable, dt);

@@ -81,8 +81,8 @@ void pay_kill_shards(World& world, Run& run, StepContext& context, const Enemy& 
 
 // ---- Damage to enemies ----
 
-void DamageRewards::damage_enemy(Ship& ship, const Run& run, StepContext& context, Enemy& enemy, double amount,
-                                 bool rail, std::string_view source) {
+void DamageRewards::damage_enemy(Ship& ship, const Run& run, StepContext& context, Enemy& enemy,
+                                 double amount, bool rail, std::string_view source) {
     if (amount <= 0.0 || enemy.hp <= 0.0) return;
     if (extra_number(enemy, "rival_guard") > 0.0 || context.protected_enemy(enemy)) {
         enemy.flash = 0.08;
@@ -120,9 +120,9 @@ void DamageRewards::defeat_enemy(World& world, Ship& ship, Run& run, StepContext
     run.kills = Run::counted(run.kills, 1);
     if (enemy.kind == EnemyKind::boss) run.run_bosses += 1;
     context.record_model_progress();
-    restore_lifesteal(ship, run,
-                      Upgrades::rig(run, "kill_heal") +
-                          (run.run_class == "bloodrunner" ? BLOODRUNNER_KILL_HEAL : 0.0));
+    restore_lifesteal(
+        ship, run,
+        Upgrades::rig(run, Rig::kill_heal) + (run.run_class == "bloodrunner" ? BLOODRUNNER_KILL_HEAL : 0.0));
     grant_xp(run, context, kill_experience(enemy));
     context.record_defeat(enemy);
     pay_kill_shards(world, run, context, enemy, reward.shards);
@@ -131,7 +131,8 @@ void DamageRewards::defeat_enemy(World& world, Ship& ship, Run& run, StepContext
     context.shake(reward.shake);
     // A full room drops no more, so its checkpoint stays within what a checkpoint may hold.
     const bool drops = enemy.kind != EnemyKind::boss && context.rng.randf() < REPAIR_DROP_CHANCE;
-    if (drops && world.pickups.size() < World::PICKUP_LIMIT) world.pickups.push_back({enemy.pos, REPAIR_LIFE});
+    if (drops && world.pickups.size() < World::PICKUP_LIMIT)
+        world.pickups.push_back({enemy.pos, REPAIR_LIFE});
     remove_enemy(world, enemy.id);
     context.enemy_died(enemy);
     context.sound("enemy_down");
@@ -140,7 +141,8 @@ void DamageRewards::defeat_enemy(World& world, Ship& ship, Run& run, StepContext
 
 // ---- Damage to the ship ----
 
-void DamageRewards::take_damage(World& world, Ship& ship, const Run& run, StepContext& context, double amount) {
+void DamageRewards::take_damage(World& world, Ship& ship, const Run& run, StepContext& context,
+                                double amount) {
     // A hit meant for the co-op guest (its position stands in `player`) misses a dash.
     if (context.guest && context.guest->dashing() && ship.player == context.guest->pos) return;
     if (context.redirect_contact(run.nightmare() ? amount * NIGHTMARE_DAMAGE : amount)) return;
@@ -154,8 +156,8 @@ void DamageRewards::take_damage(World& world, Ship& ship, const Run& run, StepCo
     amount -= absorbed;
     const double rest = context.absorb_damage(amount * (1.0 - ship.armor));
     ship.hull = std::max(0.0, ship.hull - rest);
-    ship.shield_delay = Upgrades::rig(run, "shield_wait");
-    ship.invulnerable = Upgrades::rig(run, "grace");
+    ship.shield_delay = Upgrades::rig(run, Rig::shield_wait);
+    ship.invulnerable = Upgrades::rig(run, Rig::grace);
     context.hit_flash(0.18);
     context.shake(8.0);
     Particles::burst(world, context, ship.player, ArenaColors::ORANGE, 15, 150.0);
@@ -172,17 +174,19 @@ void DamageRewards::take_damage(World& world, Ship& ship, const Run& run, StepCo
 void DamageRewards::heal(Ship& ship, const Run& run, double amount) {
     // A wreck stays a wreck: nothing repairs a ship whose run has ended at 0 hull.
     if (ship.hull <= 0.0) return;
-    ship.hull = std::min(ship.max_hull, ship.hull + std::max(0.0, amount) * Upgrades::rig(run, "healing"));
+    ship.hull = std::min(ship.max_hull, ship.hull + std::max(0.0, amount) * Upgrades::rig(run, Rig::healing));
 }
 
 void DamageRewards::restore_lifesteal(Ship& ship, const Run& run, double amount) {
     if (ship.hull <= 0.0) return;
-    ship.hull = std::min(ship.max_hull, ship.hull + std::max(0.0, amount) *
-                                                        std::min(LIFESTEAL_HEALING_CAP, Upgrades::rig(run, "healing")));
+    ship.hull = std::min(ship.max_hull,
+                         ship.hull + std::max(0.0, amount) *
+                                         std::min(LIFESTEAL_HEALING_CAP, Upgrades::rig(run, Rig::healing)));
 }
 
-void DamageRewards::update_pickups(World& world, Ship& ship, const Run& run, StepContext& context, double dt) {
-    const double reach = Upgrades::rig(run, "magnet");
+void DamageRewards::update_pickups(World& world, Ship& ship, const Run& run, StepContext& context,
+                                   double dt) {
+    const double reach = Upgrades::rig(run, Rig::magnet);
     for (std::size_t i = world.pickups.size(); i-- > 0;) {
         Pickup& pickup = world.pickups[i];
         pickup.life -= dt;

@@ -15,7 +15,7 @@
 namespace {
 ArenaMover slider(Rect2 base, Vec2 travel, double period, double phase) {
     ArenaMover mover;
-    mover.kind = "slider";
+    mover.kind = MoverKind::slider;
     mover.base = base;
     mover.travel = travel;
     mover.period = period;
@@ -25,7 +25,7 @@ ArenaMover slider(Rect2 base, Vec2 travel, double period, double phase) {
 
 ArenaMover gate(Vec2 from, Vec2 to, double period, double phase) {
     ArenaMover mover;
-    mover.kind = "gate";
+    mover.kind = MoverKind::gate;
     mover.pos = from;
     mover.end = to;
     mover.period = period;
@@ -85,14 +85,14 @@ void Machinery::move_cover(World& world, Run& run, double dt) {
     run.arena_clock += dt;
     world.walls = world.base_walls;
     for (const ArenaMover& mover : world.arena_movers)
-        if (mover.kind == "slider") world.walls.push_back(slider_rect(run, mover));
+        if (mover.kind == MoverKind::slider) world.walls.push_back(slider_rect(run, mover));
 }
 
 void Machinery::advance(World& world, Run& run, Ship& ship, double dt, StepContext& context) {
     if (world.arena_movers.empty()) return;
     move_cover(world, run, dt);
     for (const ArenaMover& mover : world.arena_movers) {
-        if (mover.kind == "slider") {
+        if (mover.kind == MoverKind::slider) {
             push_bodies_out_of(world, ship, slider_rect(run, mover), context.guest);
             continue;
         }

@@ -74,9 +74,8 @@ void fire_pattern(Fire& g, double shot) {
         }
     }
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        Bullet& bullet =
-            PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, starts[i], directions[i], true, shot,
-                                   pattern.speed);
+        Bullet& bullet = PlayerFire::add_bullet(g.world, g.ship, g.run, g.context, starts[i], directions[i],
+                                                true, shot, pattern.speed);
         bullet.life = pattern.life;
         bullet.rail = pattern.rail;
         bullet.pierce = pattern.pierce + (g.ship.piercing ? 1 : 0);
@@ -113,7 +112,8 @@ bool hit_enemy(Fire& g, Bullet& b, RecordId id) {
     if (g.ship.siphon && !b.crew) DamageRewards::restore_lifesteal(g.ship, g.run, SIPHON_HEAL);
     b.hit_targets.push_back(id);
     Particles::burst(g.world, g.context, enemy->pos, ArenaColors::ORANGE, 5, 120.0);
-    if (enemy->hp <= 0.0) DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, g.world.enemy_index(id));
+    if (enemy->hp <= 0.0)
+        DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, g.world.enemy_index(id));
     return true;
 }
 
@@ -196,11 +196,13 @@ void explode_rocket(Fire& g, const Bullet& b) {
         if (!enemy || b.pos.distance_to(enemy->pos) > b.splash + enemy->radius) continue;
         if (AimAssist::blocked(b.pos, enemy->pos, g.world.walls)) continue;
         enemy->extra.set("rocket_hit", Value(true));
-        DamageRewards::damage_enemy(g.ship, g.run, g.context, *enemy, BLAST_SHARE * b.damage, false, "rocket");
+        DamageRewards::damage_enemy(g.ship, g.run, g.context, *enemy, BLAST_SHARE * b.damage, false,
+                                    "rocket");
         if (!(enemy = g.world.find_enemy(present[i]))) continue;
         enemy->flash = 0.12;
         if (b.disruptor) delay_attack(*enemy);
-        if (enemy->hp <= 0.0) DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, g.world.enemy_index(present[i]));
+        if (enemy->hp <= 0.0)
+            DamageRewards::defeat_enemy(g.world, g.ship, g.run, g.context, g.world.enemy_index(present[i]));
     }
 }
 }  // namespace
@@ -240,16 +242,16 @@ Bullet& PlayerFire::add_bullet(World& world, const Ship& ship, Run& run, StepCon
                                Vec2 direction, bool friendly, double power, double speed) {
     Bullet bullet;
     bullet.id = world.new_record_id();
-    const double crit = Upgrades::rig(run, "crit");
+    const double crit = Upgrades::rig(run, Rig::crit);
     // The roll draws only for a friendly round with a chance above 0: the run's random
     // sequence depends on it.
     const bool critical = friendly && crit > 0.0 && context.rng.randf() < crit;
     const double speed_factor =
-        friendly ? Upgrades::rig(run, "velocity") : (run.nightmare() ? NIGHTMARE_ROUND_SPEED : 1.0);
+        friendly ? Upgrades::rig(run, Rig::velocity) : (run.nightmare() ? NIGHTMARE_ROUND_SPEED : 1.0);
     bullet.vel = direction * speed * speed_factor;
     bullet.damage = critical ? power * CRITICAL_FACTOR : power;
     bullet.life = 2.8;
-    bullet.radius = friendly ? FRIENDLY_RADIUS * Upgrades::rig(run, "caliber") : HOSTILE_RADIUS;
+    bullet.radius = friendly ? FRIENDLY_RADIUS * Upgrades::rig(run, Rig::caliber) : HOSTILE_RADIUS;
     bullet.pierce = friendly && ship.piercing ? 1 : 0;
     bullet.bounce = friendly && ship.ricochet ? 1 : 0;
     bullet.pos = bullet.old = p;

@@ -3,9 +3,11 @@
 // the record keys' names. Keys another component adds for itself and that this file does
 // not name are kept in `extra`, so that a save and restore round trip loses nothing.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry.hpp"
@@ -70,8 +72,8 @@ struct Bullet {
     std::optional<std::int64_t> homing_target;  // the target's missile id
     bool disruptor = false;                     // a hit delays the enemy's next attack
     bool drone = false;
-    bool crew = false;       // fired by a wing unit
-    bool returning = false;  // a hostile round that reverses once
+    bool crew = false;              // fired by a wing unit
+    bool returning = false;         // a hostile round that reverses once
     std::optional<int> coop_owner;  // 0 host, 1 guest
     Value extra = Value(Value::Dictionary{});
 };
@@ -97,8 +99,16 @@ struct ShardDrop {
     int amount = 0;
 };
 
+// Files and reports carry each kind as its name, in the order of the enum.
+enum class HazardKind : int { disk, line };
+enum class DeployableKind : int { mine, turret };
+enum class MoverKind : int { slider, gate };
+inline constexpr std::array<std::string_view, 2> HAZARD_KIND_NAMES = {"disk", "line"};
+inline constexpr std::array<std::string_view, 2> DEPLOYABLE_KIND_NAMES = {"mine", "turret"};
+inline constexpr std::array<std::string_view, 2> MOVER_KIND_NAMES = {"slider", "gate"};
+
 struct Hazard {
-    std::string kind = "disk";  // "disk" or "line"
+    HazardKind kind = HazardKind::disk;
     Vec2 pos{};
     Vec2 end{};
     double radius = 0.0;
@@ -108,7 +118,7 @@ struct Hazard {
 };
 
 struct Deployable {
-    std::string kind = "mine";  // "mine" or "turret"
+    DeployableKind kind = DeployableKind::mine;
     Vec2 pos{};
     double life = 0.0;
     double arm = 0.0;
@@ -128,7 +138,7 @@ struct WaveSpawn {
 };
 
 struct ArenaMover {
-    std::string kind = "slider";  // "slider" or "gate"
+    MoverKind kind = MoverKind::slider;
     Rect2 base{};
     Vec2 travel{};
     Vec2 pos{};

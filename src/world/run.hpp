@@ -3,12 +3,26 @@
 // rooms and waves, and the growth the run has earned. Field names are the checkpoint's keys.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/value.hpp"
 #include "progression/combat_item_defs.hpp"
+
+// Endless goes on through the sectors; classic (Six Sectors) ends after room 6. Files and
+// peers carry the mode as its name, in this order.
+enum class RunMode : int { endless, classic };
+inline constexpr std::array<std::string_view, 2> RUN_MODE_NAMES = {"endless", "classic"};
+inline std::string_view run_mode_name(RunMode mode) { return RUN_MODE_NAMES[static_cast<std::size_t>(mode)]; }
+inline std::optional<RunMode> run_mode_named(std::string_view name) {
+    const auto found = std::find(RUN_MODE_NAMES.begin(), RUN_MODE_NAMES.end(), name);
+    if (found == RUN_MODE_NAMES.end()) return std::nullopt;
+    return static_cast<RunMode>(found - RUN_MODE_NAMES.begin());
+}
 
 struct Run {
     // Counters a run only adds to stop here, far above any run and far enough below INT_MAX
@@ -16,17 +30,18 @@ struct Run {
     static constexpr int MAX_COUNT = 1'000'000'000;
     static constexpr int MAX_LEVEL = 10'000'000;
     static constexpr int BOSS_ROOM_EVERY = 6;
-    static inline const std::vector<std::string> DIFFICULTIES = {"normal", "nightmare"};  // rooms 6, 12, ... hold a boss, outside gates and battle maps
+    static inline const std::vector<std::string> DIFFICULTIES = {
+        "normal", "nightmare"};  // rooms 6, 12, ... hold a boss, outside gates and battle maps
     static int counted(int count, std::int64_t added, int most = MAX_COUNT) {
         return static_cast<int>(std::min<std::int64_t>(std::int64_t{count} + added, most));
     }
 
     // Room 6 of a Six Sectors run.
-    bool final_room() const { return run_mode == "classic" && room == 6; }
+    bool final_room() const { return run_mode == RunMode::classic && room == 6; }
     bool nightmare() const { return run_difficulty == "nightmare"; }
 
     // Identity.
-    std::string run_mode = "endless";
+    RunMode run_mode = RunMode::endless;
     std::string run_difficulty = "normal";
     std::int64_t run_seed = 0;
     std::string run_weapon{CombatItemDefs::DEFAULT_WEAPON};

@@ -13,33 +13,29 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/field_table.hpp"
-#include "world/machinery.hpp"
-#include "world/run.hpp"
-#include "world/ship.hpp"
-#include "world/upgrades.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "enemies/pilot_rivals.hpp"
 #include "platform/crypto.hpp"
+#include "platform/field_table.hpp"
 #include "platform/rng.hpp"
 #include "platform/whole_number.hpp"
+#include "progression/classes.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
-#include "progression/classes.hpp"
 #include "progression/hangar.hpp"
 #include "sectors/delta_gate.hpp"
+#include "world/machinery.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 using field_kinds::whole_from;
 
-constexpr std::array<std::string_view, 2> RUN_MODES = {"endless", "classic"};
 constexpr std::array<std::string_view, 2> SAVED_STATES = {"playing", "upgrade"};
 constexpr std::array<std::string_view, 3> PILOT_SHIPS = {"vadovu", "rezuze", "goliath"};
-constexpr std::array<std::string_view, 2> HAZARD_KINDS = {"disk", "line"};
-constexpr std::array<std::string_view, 2> DEPLOYABLE_KINDS = {"mine", "turret"};
-constexpr std::array<std::string_view, 2> MOVER_KINDS = {"slider", "gate"};
 
 constexpr double LAST_KIND = static_cast<double>(ENEMY_KIND_COUNT) - 1;
 constexpr double LAST_ARCHETYPE = static_cast<double>(EnemyRoster::ENEMIES.size()) - 1;
@@ -84,9 +80,9 @@ constexpr double MAX_COUNT = Run::MAX_COUNT;
 
 template <typename Table>
 constexpr double slowest(const Table& table) {
-    return std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
-        return a.speed < b.speed;
-    })->speed;
+    return std::min_element(table.begin(), table.end(),
+                            [](const auto& a, const auto& b) { return a.speed < b.speed; })
+        ->speed;
 }
 // The slowest ship the game builds: the slowest hull flown by the slowest class, with the two
 // fittings that each take a few percent off (nothing in a run lowers it further).
@@ -165,7 +161,7 @@ const FieldTable<Pickup> PICKUP_TABLE({
 });
 
 const FieldTable<Hazard> HAZARD_TABLE({
-    {"kind", &Hazard::kind, {.choices = HAZARD_KINDS}},
+    {"kind", &Hazard::kind, {.choices = HAZARD_KIND_NAMES}},
     {"pos", &Hazard::pos, {.inside = PLACED_AREA}},
     {"end", &Hazard::end, {.inside = PLACED_AREA}},
     {"radius", &Hazard::radius, {.min = 0, .max = 200}},
@@ -178,7 +174,7 @@ bool tint_text(const Value& value) { return Cosmetics::valid_tint(value.as_strin
 
 const FieldTable<Deployable> DEPLOYABLE_TABLE(
     {
-        {"kind", &Deployable::kind, {.choices = DEPLOYABLE_KINDS}},
+        {"kind", &Deployable::kind, {.choices = DEPLOYABLE_KIND_NAMES}},
         {"pos", &Deployable::pos, {.inside = PLACED_AREA}},
         {"life", &Deployable::life, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT, .exact = true}},
         {"arm", &Deployable::arm, {.min = 0, .max = RunCheckpoint::LONGEST_WAIT}, false},
@@ -191,7 +187,7 @@ const FieldTable<Deployable> DEPLOYABLE_TABLE(
 
 // The moving-cover check of the whole checkpoint covers the movers' values and bounds.
 const FieldTable<ArenaMover> MOVER_TABLE({
-    {"kind", &ArenaMover::kind, {.choices = MOVER_KINDS}},
+    {"kind", &ArenaMover::kind, {.choices = MOVER_KIND_NAMES}},
     {"base", &ArenaMover::base, {}, false},
     {"travel", &ArenaMover::travel, {}, false},
     {"pos", &ArenaMover::pos, {}, false},
@@ -286,7 +282,7 @@ const FieldTable<Run> RUN_TABLE({
     {"xp", &Run::xp, {.min = 0, .exact = true}},
     {"pending_upgrades", &Run::pending_upgrades, {.min = 0, .max = MAX_COUNT, .exact = true}},
     {"upgrade_advances", &Run::upgrade_advances},
-    {"run_mode", &Run::run_mode, {.choices = RUN_MODES}},
+    {"run_mode", &Run::run_mode, {.choices = RUN_MODE_NAMES}},
     {"run_difficulty",
      &Run::run_difficulty,
      {.rule = known_difficulty},
@@ -304,7 +300,11 @@ const FieldTable<Run> RUN_TABLE({
      {.min = -1, .max = MAX_STALKER_TIMER},
      false,
      [](const Value&) { return Value(-1.0); }},
-    {"rig_mods", &Run::rig_mods, {.rule = is_record}, false, [](const Value&) { return Upgrades::RIG_DEFAULTS; }},
+    {"rig_mods",
+     &Run::rig_mods,
+     {.rule = is_record},
+     false,
+     [](const Value&) { return Upgrades::RIG_DEFAULTS; }},
     {"run_rerolls",
      &Run::run_rerolls,
      {.min = 0, .max = MAX_REROLLS, .exact = true},
@@ -438,7 +438,7 @@ bool rig_mods_fit(const Value& rig, bool legacy_kill_heal, Refusal& refused) {
     for (const RigKey& row : Upgrades::RIG) {
         const Value* stored = mods->get(row.key);
         const double high =
-            row.key == "kill_heal" && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
+            row.id == Rig::kill_heal && legacy_kill_heal ? RunCheckpoint::LEGACY_KILL_HEAL_MAX : row.high;
         const std::string name = "rig_mods." + std::string(row.key);
         if (!stored) return refuse(refused, name, "missing");
         if (!stored->is_number()) return refuse(refused, name, "not a number");
@@ -487,7 +487,8 @@ bool cover_list_fits(const Value& record, std::string_view name, Refusal& refuse
     for (const Value& stored : *boxes->as_array()) {
         if (!stored.is_rect2()) continue;
         const Rect2 box = stored.as_rect2();
-        if (!side_fits(box.w) || !side_fits(box.h)) return refuse(refused, name, "a box of a size no layout makes");
+        if (!side_fits(box.w) || !side_fits(box.h))
+            return refuse(refused, name, "a box of a size no layout makes");
         if (!World::ARENA.encloses(box)) return refuse(refused, name, "a box outside the arena");
         if (box.contains(ship)) return refuse(refused, name, "a box over the ship");
     }
@@ -499,7 +500,8 @@ bool cover_list_fits(const Value& record, std::string_view name, Refusal& refuse
 bool cover_fits(const Value& record, Refusal& refused) {
     const Value* movers = key(record, "arena_movers");
     const bool moving = movers && movers->is_array() && movers->size() > 0;
-    return cover_list_fits(record, "base_walls", refused) && (moving || cover_list_fits(record, "walls", refused));
+    return cover_list_fits(record, "base_walls", refused) &&
+           (moving || cover_list_fits(record, "walls", refused));
 }
 
 bool game_rules(const Value& record, Refusal& refused) {
@@ -521,9 +523,8 @@ std::size_t characters(const std::string& utf8) {
 // == Snapshot, check, restore ==
 
 void cap_kill_heal(Run& run) {
-    const Value* kill_heal = run.rig_mods.get("kill_heal");
-    if (kill_heal && kill_heal->as_float() > RunCheckpoint::KILL_HEAL_CAP)
-        run.rig_mods.set("kill_heal", Value(RunCheckpoint::KILL_HEAL_CAP));
+    if (Upgrades::rig(run, Rig::kill_heal) > RunCheckpoint::KILL_HEAL_CAP)
+        Upgrades::set_rig(run, Rig::kill_heal, RunCheckpoint::KILL_HEAL_CAP);
 }
 
 // Records matched by identity take fresh ids: ids of the saving process mean nothing here.
@@ -533,7 +534,7 @@ void renew_ids(World& world) {
 
 // Builds before the upgrade bank held a paid room's pick in the checkpoint.
 void bank_legacy_pick(Run& run) {
-    const bool final_room = run.run_mode == "classic" && run.room == CLASSIC_ROOMS;
+    const bool final_room = run.run_mode == RunMode::classic && run.room == CLASSIC_ROOMS;
     if (run.level_paid && !final_room) run.pending_upgrades += 1;
 }
 }  // namespace
@@ -620,7 +621,7 @@ bool RunCheckpoint::valid(const Value& data, std::string& reason) {
 }
 
 Value RunCheckpoint::snapshot(const Run& run, const Ship& ship, const World& world, const Rng& rng,
-                             bool upgrade_screen) {
+                              bool upgrade_screen) {
     Value::Dictionary record;
     record.set("lifesteal_balance", Value(1));
     record.set("upgrade_bank_version", Value(1));

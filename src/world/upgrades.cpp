@@ -22,29 +22,29 @@ const std::vector<std::string> Upgrades::NAMES = {
 const std::vector<int> Upgrades::LEVELS = {1, 1, 1, 2, 4, 5, 6, 7, 2, 3, 2, 5,
                                            3, 2, 4, 3, 4, 2, 3, 6, 4, 5, 5, 6};
 const std::vector<std::string> Upgrades::DETAILS = {"Fire 22% faster",
-                                                        "+7 damage per round",
-                                                        "+25 max hull and repair 40",
-                                                        "Dash recharges 25% faster",
-                                                        "Add two angled shots",
-                                                        "Rounds pass through one target",
-                                                        "Shots bounce off cover once",
-                                                        "Restore 0.25 HP per hit",
-                                                        "Move 15% faster",
-                                                        "Ability recharges 25% faster",
-                                                        "+30 shield / recharge after 5s",
-                                                        "+8% hull protection / max 40%",
-                                                        "+10% critical chance / 1.75x hit",
-                                                        "+20% projectile speed / max 2x",
-                                                        "+20% projectile size / max 2x",
-                                                        "+25% shield regen / max 2x",
-                                                        "Shield starts 0.5s sooner",
-                                                        "Collect repairs from farther",
-                                                        "+25% repairs / lifesteal cap 1.25x",
-                                                        "Heal 0.5 HP per kill / max 1.5",
-                                                        "+25% ability damage / max 2x",
-                                                        "+20% ability range / max 1.8x",
-                                                        "+25% deploy lifetime / max 2x",
-                                                        "+0.12s protection after damage"};
+                                                    "+7 damage per round",
+                                                    "+25 max hull and repair 40",
+                                                    "Dash recharges 25% faster",
+                                                    "Add two angled shots",
+                                                    "Rounds pass through one target",
+                                                    "Shots bounce off cover once",
+                                                    "Restore 0.25 HP per hit",
+                                                    "Move 15% faster",
+                                                    "Ability recharges 25% faster",
+                                                    "+30 shield / recharge after 5s",
+                                                    "+8% hull protection / max 40%",
+                                                    "+10% critical chance / 1.75x hit",
+                                                    "+20% projectile speed / max 2x",
+                                                    "+20% projectile size / max 2x",
+                                                    "+25% shield regen / max 2x",
+                                                    "Shield starts 0.5s sooner",
+                                                    "Collect repairs from farther",
+                                                    "+25% repairs / lifesteal cap 1.25x",
+                                                    "Heal 0.5 HP per kill / max 1.5",
+                                                    "+25% ability damage / max 2x",
+                                                    "+20% ability range / max 1.8x",
+                                                    "+25% deploy lifetime / max 2x",
+                                                    "+0.12s protection after damage"};
 const Value Upgrades::RIG_DEFAULTS = Upgrades::rig_defaults();
 const Value Upgrades::RIG_LIMITS = Upgrades::rig_limits();
 
@@ -76,11 +76,7 @@ double dash_cooldown_floor(const Run& run, const UpgradeFactors& factors) {
 
 // ---- Rig tables and screen geometry ----
 
-const RigKey* Upgrades::rig_key(std::string_view key) {
-    for (const RigKey& row : RIG)
-        if (row.key == key) return &row;
-    return nullptr;
-}
+static_assert(Upgrades::rig_in_order(), "the rig table lists the modifiers in the order of Rig");
 
 Value Upgrades::rig_defaults() {
     Value::Dictionary record;
@@ -98,11 +94,14 @@ Rect2 Upgrades::offer_card(int index, int count) {
     return {(1280.0 - 320.0 * count + 20.0) / 2.0 + 320.0 * index, 285.0, 300.0, 280.0};
 }
 
-double Upgrades::rig(const Run& run, std::string_view key) {
-    const Value* value = run.rig_mods.get(key);
-    if (value && value->is_number()) return value->as_float();
-    const RigKey* row = rig_key(key);
-    return row ? row->default_value : 0.0;
+double Upgrades::rig(const Run& run, Rig id) {
+    const RigKey& row = rig_row(id);
+    const Value* value = run.rig_mods.get(row.key);
+    return value && value->is_number() ? value->as_float() : row.default_value;
+}
+
+void Upgrades::set_rig(Run& run, Rig id, double value) {
+    run.rig_mods.set(std::string(rig_row(id).key), Value(value));
 }
 
 // ---- What each kind does and whether it still would ----
@@ -136,7 +135,7 @@ bool Upgrades::has_effect(const Run& run, const Ship& ship, const UpgradeFactors
     }
     if (kind < Upgrades::FIRST_RIG_KIND) return true;  // Heavy rounds and Field repair never run out
     const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
-    const double value = rig(run, row.key);
+    const double value = rig(run, row.id);
     const bool room_left = row.step > 0 ? value < row.high - E : value > row.low + E;
     if (!room_left) return false;
     switch (kind) {
@@ -205,8 +204,7 @@ void Upgrades::apply(Run& run, Ship& ship, const UpgradeFactors& factors, int ki
         default:
             if (kind < Upgrades::FIRST_RIG_KIND || kind >= Upgrades::COUNT) return;
             const RigKey& row = Upgrades::RIG[kind - Upgrades::FIRST_RIG_KIND];
-            run.rig_mods.set(std::string(row.key),
-                             Value(std::clamp(rig(run, row.key) + row.step, row.low, row.high)));
+            set_rig(run, row.id, std::clamp(rig(run, row.id) + row.step, row.low, row.high));
             break;
     }
     run.upgrades.push_back(kind);
@@ -239,7 +237,7 @@ void Upgrades::refresh_offers(Run& run, const Ship& ship, Rng& rng, const Upgrad
 }
 
 void Upgrades::roll_offers(Run& run, const Ship& ship, Rng& rng, const UpgradeFactors& factors,
-                          const std::vector<int>& previous) {
+                           const std::vector<int>& previous) {
     run.offers = {Upgrades::FIELD_REPAIR};
     std::vector<int> pool = Upgrades::pool(run, ship, factors);
     remove_kind(pool, Upgrades::FIELD_REPAIR);

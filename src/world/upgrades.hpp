@@ -19,15 +19,32 @@ struct Ship;
 // What the upgrade rules need of the progression around the run, read by the game when it
 // calls them.
 struct UpgradeFactors {
-    double speed_limit = 0.0;     // the hangar's top speed for the run's ship and class
-    double slipstream = 0.0;      // the pilot skill's bonus in percent: it lowers the dash floor
-    double hull_booster = 1.0;    // the factors of the "hp_b01" and "shield_b01" boosters
+    double speed_limit = 0.0;   // the hangar's top speed for the run's ship and class
+    double slipstream = 0.0;    // the pilot skill's bonus in percent: it lowers the dash floor
+    double hull_booster = 1.0;  // the factors of the "hp_b01" and "shield_b01" boosters
     double shield_booster = 1.0;
 };
 
 // One rig modifier: its default, its bounds and the change one install of its upgrade makes
 // (kind FIRST_RIG_KIND + its index). Shield recovery lowers its key, every other raises.
+// The rig modifiers, in the order of the rig table; files carry each by its key.
+enum class Rig : int {
+    crit,
+    velocity,
+    caliber,
+    recharge,
+    shield_wait,
+    magnet,
+    healing,
+    kill_heal,
+    power,
+    range,
+    deploy,
+    grace
+};
+
 struct RigKey {
+    Rig id;
     std::string_view key;
     double default_value;
     double low;
@@ -75,18 +92,18 @@ public:
     static constexpr double ARMOR_CAP = 0.4;
 
     static constexpr std::array<RigKey, 12> RIG{{
-        {"crit", 0.0, 0.0, 0.5, 0.1},
-        {"velocity", 1.0, 1.0, 2.0, 0.2},
-        {"caliber", 1.0, 1.0, 2.0, 0.2},
-        {"recharge", 1.0, 1.0, 2.0, 0.25},
-        {"shield_wait", 5.0, 2.0, 5.0, -0.5},
-        {"magnet", 28.0, 28.0, 128.0, 25.0},
-        {"healing", 1.0, 1.0, 2.0, 0.25},
-        {"kill_heal", 0.0, 0.0, 1.5, 0.5},
-        {"power", 1.0, 1.0, 2.0, 0.25},
-        {"range", 1.0, 1.0, 1.8, 0.2},
-        {"deploy", 1.0, 1.0, 2.0, 0.25},
-        {"grace", 0.72, 0.72, 1.2, 0.12},
+        {Rig::crit, "crit", 0.0, 0.0, 0.5, 0.1},
+        {Rig::velocity, "velocity", 1.0, 1.0, 2.0, 0.2},
+        {Rig::caliber, "caliber", 1.0, 1.0, 2.0, 0.2},
+        {Rig::recharge, "recharge", 1.0, 1.0, 2.0, 0.25},
+        {Rig::shield_wait, "shield_wait", 5.0, 2.0, 5.0, -0.5},
+        {Rig::magnet, "magnet", 28.0, 28.0, 128.0, 25.0},
+        {Rig::healing, "healing", 1.0, 1.0, 2.0, 0.25},
+        {Rig::kill_heal, "kill_heal", 0.0, 0.0, 1.5, 0.5},
+        {Rig::power, "power", 1.0, 1.0, 2.0, 0.25},
+        {Rig::range, "range", 1.0, 1.0, 1.8, 0.2},
+        {Rig::deploy, "deploy", 1.0, 1.0, 2.0, 0.25},
+        {Rig::grace, "grace", 0.72, 0.72, 1.2, 0.12},
     }};
 
     // The upgrade tables by kind: name, the player level that unlocks it, what it does.
@@ -97,9 +114,15 @@ public:
     static const Value RIG_DEFAULTS;
     static const Value RIG_LIMITS;
 
-    static const RigKey* rig_key(std::string_view key);
-    // The run's value of rig modifier `key`, its default while no upgrade has changed it.
-    static double rig(const Run& run, std::string_view key);
+    static constexpr bool rig_in_order() {
+        for (std::size_t i = 0; i < RIG.size(); ++i)
+            if (static_cast<std::size_t>(RIG[i].id) != i) return false;
+        return true;
+    }
+    static constexpr const RigKey& rig_row(Rig id) { return RIG[static_cast<std::size_t>(id)]; }
+    // The run's value of a rig modifier, its default while no upgrade has changed it.
+    static double rig(const Run& run, Rig id);
+    static void set_rig(Run& run, Rig id, double value);
     // key -> default (a real), and key -> (low, high).
     static Value rig_defaults();
     static Value rig_limits();

@@ -5,10 +5,10 @@
 // announced in the very step its last enemy dies. Wherever a step can end the run, the
 // step stops right there, so nothing later acts on a finished run.
 
+#include "world/world_step.hpp"
+
 #include <algorithm>
 #include <cmath>
-
-#include "world/world_step.hpp"
 
 #include "world/ability_pulse.hpp"
 #include "world/arena_bodies.hpp"
@@ -50,7 +50,8 @@ bool in_play(const Step& g) { return !g.context.run_over(); }
 void regenerate_shield(Step& g, double dt) {
     count_down(g.ship.shield_delay, dt);
     if (g.ship.shield_delay > 0.0) return;
-    const double rate = SHIELD_REGEN * Upgrades::rig(g.run, "recharge") * g.context.booster_factor("shd_b01");
+    const double rate =
+        SHIELD_REGEN * Upgrades::rig(g.run, Rig::recharge) * g.context.booster_factor("shd_b01");
     g.ship.shield = std::min(g.ship.max_shield, g.ship.shield + rate * dt);
 }
 
@@ -131,7 +132,8 @@ void leave_through_gate_exit(Step& g) {
 }
 }  // namespace
 
-void step_world(World& world, Ship& ship, Run& run, StepContext& context, double dt, const ShipCommand& command) {
+void step_world(World& world, Ship& ship, Run& run, StepContext& context, double dt,
+                const ShipCommand& command) {
     Step g{world, ship, run, context};
     if (!in_play(g)) return;
     run.elapsed += dt;

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "world/run_save.hpp"
 #include "fixtures/record_edits.hpp"
 #include "game_fixture.hpp"
 #include "platform/bytes.hpp"
+#include "world/run_save.hpp"
 
 class CheckpointFixture : public GameFixture {
 protected:
@@ -40,7 +40,7 @@ protected:
     RunSave& solo() { return *game().run_save_store; }
 
     // A run of this seed in this room, playing, with its first wave held off.
-    Main& run_in_room(int room, std::int64_t seed = 74192, const std::string& mode = "endless") {
+    Main& run_in_room(int room, std::int64_t seed = 74192, RunMode mode = RunMode::endless) {
         Main& g = game();
         g.state = Screen::playing;  // a start from a run screen files nothing in the library
         g.start_run(seed, mode);

@@ -85,7 +85,7 @@ TEST_F(CheckpointReasons, TimersPastWhatTheGameSetsAreRefusedNamingTheirKey) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::charger, {700, 380});
     g.world.pickups.push_back(Pickup{{600, 380}, 5.0});
-    g.world.hazards.push_back(Hazard{"disk", {500, 300}, {500, 300}, 40.0, 0.5, 0.6, 10.0});
+    g.world.hazards.push_back(Hazard{HazardKind::disk, {500, 300}, {500, 300}, 40.0, 0.5, 0.6, 10.0});
     g.world.deployables.push_back(mine(12.0));
     const Value good = g.checkpoint();
     std::string reason;
@@ -140,7 +140,7 @@ TEST_F(CheckpointReasons, TimersTheGameLeavesArePassed) {
     Main& g = run_in_room(3);
     g.spawn_enemy(EnemyKind::chaser, {700, 380}).timer = -5000.0;
     g.spawn_enemy(EnemyKind::charger, {800, 380}).windup = -1.0 / 60;
-    g.world.hazards.push_back(Hazard{"disk", {500, 300}, {500, 300}, 40.0, -1.0 / 60, 0.6, 10.0});
+    g.world.hazards.push_back(Hazard{HazardKind::disk, {500, 300}, {500, 300}, 40.0, -1.0 / 60, 0.6, 10.0});
     g.ship.pulse_cooldown = g.ship.pulse_timer = 16.0 * 1.3;
     g.ship.dash_timer = g.ship.dash_cooldown;
     g.world.deployables.push_back(mine(36.0));
@@ -182,8 +182,10 @@ TEST_F(CheckpointReasons, ValuesThatBreakTheResumedRoomAreRefusedNamingTheirKey)
         {with(good, "move_speed", Value(0.0)), "move_speed: below its limit"},
         {with_in_first(good, "enemies", "armor", Value(1.0)), "enemies[0].armor: above its limit"},
         {with_in_first(good, "enemies", "shield", Value(1e308)), "enemies[0].shield: above its limit"},
-        {with(good, "base_walls", cover({60, 110, 1160, 540})), "base_walls: a box of a size no layout makes"},
-        {with(good, "base_walls", cover({0, 0, 1e308, 1e308})), "base_walls: a box of a size no layout makes"},
+        {with(good, "base_walls", cover({60, 110, 1160, 540})),
+         "base_walls: a box of a size no layout makes"},
+        {with(good, "base_walls", cover({0, 0, 1e308, 1e308})),
+         "base_walls: a box of a size no layout makes"},
         {with(still, "walls", cover({60, 110, 1160, 540})), "walls: a box of a size no layout makes"},
         {with(still, "walls", cover({1200, 300, 60, 60})), "walls: a box outside the arena"},
         {with(with(still, "player", Value(Vec2{180, 380})), "walls", cover({150, 350, 60, 60})),

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "checkpoint_fixture.hpp"
-#include "world/run_checkpoint.hpp"
-#include "world/upgrades.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 using CheckpointRecord = CheckpointFixture;
@@ -135,6 +135,8 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
         {"hull 0", with(good, "hull", 0.0)},
         {"armor 0.5", with(good, "armor", 0.5)},
         {"room 7 of a Six Sectors run", with(with(good, "run_mode", "classic"), "room", 7)},
+        {"run mode not among its names", with(good, "run_mode", "story")},
+        {"run mode as its number", with(good, "run_mode", 1)},
         {"offer 24", with(good, "offers", Value::Array{24})},
         {"four offers", with(good, "offers", many(4, Value(1)))},
         {"upgrade screen without offers", with(with(good, "state", "upgrade"), "offers", Value::Array{})},
@@ -145,6 +147,7 @@ TEST_F(CheckpointRecord, RefusesBadCheckpointsWhole) {
         {"hull booster above a fifth", with(good, "booster_hull_bonus", 30.0)},
         {"base shield above 120", with(with(good, "max_shield", 130.0), "shield", 0.0)},
         {"mine life as a whole number", with(good, "deployables", Value::Array{mine})},
+        {"deployable kind as its number", with(good, "deployables", Value::Array{with(mine, "kind", 1)})},
         {"turret without aim",
          with(good, "deployables", Value::Array{with(with(mine, "kind", "turret"), "life", 3.0)})},
         {"hazard radius 201", with(good, "hazards",
@@ -332,7 +335,7 @@ TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     Enemy& enemy = g.spawn_enemy(EnemyKind::chaser, {700, 380});
     enemy.extra.set("alien_name", Value("Marker"));
     Deployable turret;
-    turret.kind = "turret";
+    turret.kind = DeployableKind::turret;
     turret.pos = {400, 400};
     turret.life = 5.0;
     turret.fire = 0.2;
@@ -356,5 +359,9 @@ TEST_F(CheckpointRecord, WorldRecordsRoundTripWithTheirOwnKeys) {
     EXPECT_EQ(game().checkpoint(), data);
     EXPECT_EQ(game().world.enemies.front().extra.get("alien_name")->as_string(), "Marker");
     EXPECT_EQ(game().world.deployables.front().tint, "ff00aa");
+    // Kinds and modes are stored by name, whatever the enums' numbers are.
+    EXPECT_EQ(data.get("deployables")->as_array()->front().get("kind")->as_string(), "turret");
+    EXPECT_EQ(data.get("run_mode")->as_string(), "endless");
+    EXPECT_EQ(game().world.deployables.front().kind, DeployableKind::turret);
     EXPECT_EQ(game().world.wave_spawn_queue.front().pilot, 1);
 }

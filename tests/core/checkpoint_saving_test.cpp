@@ -3,10 +3,10 @@
 
 #include "checkpoint_fixture.hpp"
 #include "core/autosave.hpp"
-#include "world/run_checkpoint.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -113,7 +113,7 @@ TEST_F(CheckpointSaving, EnterVaultResumesTheSavedRunOrStartsANewOne) {
     g.enter_vault();
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.room, 1) << "no saved run: a new Endless run";
-    EXPECT_EQ(g.run.run_mode, "endless");
+    EXPECT_EQ(g.run.run_mode, RunMode::endless);
 
     run_in_room(5);
     g.ship.hull = 33.0;

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "checkpoint_fixture.hpp"
-#include "world/run_checkpoint.hpp"
-#include "world/upgrades.hpp"
 #include "fixtures/full_checkpoint.hpp"
 #include "platform/value_codec.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run_checkpoint.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -313,7 +313,7 @@ TEST_F(CheckpointStore, StashFilesARunWithoutAKeyUnderItsLegacyKey) {
 }
 
 TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
-    Main& g = run_in_room(3, 111, "endless");
+    Main& g = run_in_room(3, 111, RunMode::endless);
     clear_room();
     g.settle_level();
     RunSave& store = on_disk(solo());
@@ -321,7 +321,7 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
     const std::string first = g.run.run_achievement_id;
     g.resume_data = store.memory_data;
 
-    run_in_room(5, 222, "classic");
+    run_in_room(5, 222, RunMode::classic);
     g.run.run_loadout.set("map_origin", Value(9));
     clear_room();
     g.settle_level();
@@ -341,7 +341,7 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
 
     ASSERT_TRUE(fresh.resume_banked_run(reader, first));
     EXPECT_EQ(fresh.run.room, 3);
-    EXPECT_EQ(fresh.run.run_mode, "endless");
+    EXPECT_EQ(fresh.run.run_mode, RunMode::endless);
     EXPECT_EQ(fresh.run.run_achievement_id, first);
     EXPECT_EQ(fresh.cosmetics->wallet, wallet);
     EXPECT_FALSE(reader.banked.get(first));
@@ -350,7 +350,7 @@ TEST_F(CheckpointStore, ResumingBankedRunsSwapsThemWithTheActiveRun) {
 
     ASSERT_TRUE(fresh.resume_banked_run(reader, second)) << "switching back";
     EXPECT_EQ(fresh.run.room, 5);
-    EXPECT_EQ(fresh.run.run_mode, "classic");
+    EXPECT_EQ(fresh.run.run_mode, RunMode::classic);
     EXPECT_TRUE(reader.banked.get(first)) << "the run left behind is filed again";
 
     fresh.state = Screen::dead;

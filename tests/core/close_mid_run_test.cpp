@@ -65,7 +65,7 @@ protected:
 // First launch: a run with kills paid and enemies alive, then the window's close request.
 TEST_F(CloseMidRunLaunch, DISABLED_close) {
     Main& g = game();
-    g.start_run(-1, "endless");
+    g.start_run(-1, RunMode::endless);
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     for (int i = 0; i < KILLS + ENEMIES_LEFT; ++i) g.spawn_enemy(EnemyKind::chaser, {700.0 + 60 * i, 300});

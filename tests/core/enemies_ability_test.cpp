@@ -31,7 +31,7 @@ TEST_F(AbilityPulse, MinesTwiceInARowDropOneMineAndWaitTheCooldown) {
     g.activate_pulse();
     g.activate_pulse();
     ASSERT_EQ(g.world.deployables.size(), 1u);
-    EXPECT_EQ(g.world.deployables[0].kind, "mine");
+    EXPECT_EQ(g.world.deployables[0].kind, DeployableKind::mine);
     EXPECT_DOUBLE_EQ(g.ship.pulse_timer, 3.6);
 }
 
@@ -88,7 +88,7 @@ TEST_F(AbilityPulse, TurretReplacesEveryEarlierDeployable) {
     g.ship.pulse_timer = 0.0;
     g.activate_pulse();
     ASSERT_EQ(g.world.deployables.size(), 1u);
-    EXPECT_EQ(g.world.deployables[0].kind, "turret");
+    EXPECT_EQ(g.world.deployables[0].kind, DeployableKind::turret);
     EXPECT_EQ(g.world.deployables[0].aim, g.ship.facing);
 }
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "world/run_checkpoint.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "enemies_fixture.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 constexpr double HUGE_HIT = 1e9;
@@ -19,7 +19,7 @@ protected:
     // The boss of `room` on a map that repeats, so every sixth room is a boss room.
     Enemy& build_boss_room(int room, const std::string& difficulty = "normal") {
         Main& g = game();
-        g.start_run(74192, "endless", difficulty);
+        g.start_run(74192, RunMode::endless, difficulty);
         g.run.run_loadout.set("map_origin", Value(0));
         g.run.run_loadout.set("repeat_map", Value(true));
         g.run.room = room;

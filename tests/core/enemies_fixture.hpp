@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/main.hpp"
-#include "world/unit_navigation.hpp"
 #include "game_fixture.hpp"
+#include "world/unit_navigation.hpp"
 
 class EnemiesFixture : public GameFixture {
 protected:
@@ -21,7 +21,7 @@ protected:
 
     Main& open_run(const std::string& difficulty = "normal", int room = 1) {
         Main& g = game();
-        g.start_run(74192, "endless", difficulty);
+        g.start_run(74192, RunMode::endless, difficulty);
         g.run.room = room;
         open_arena();
         return g;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "world/arena_bodies.hpp"
-#include "world/machinery.hpp"
 #include "enemies_fixture.hpp"
 #include "fixtures/record_edits.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
 
 namespace {
 std::string kinds_of(const std::vector<ArenaMover>& movers) {
     std::string kinds;
-    for (const ArenaMover& m : movers) kinds += m.kind == "slider" ? 'S' : 'G';
+    for (const ArenaMover& m : movers) kinds += m.kind == MoverKind::slider ? 'S' : 'G';
     return kinds;
 }
 

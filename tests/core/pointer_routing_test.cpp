@@ -58,7 +58,7 @@ struct HomeCase {
 void expect_outcome(const Main& g, const char* label, Screen state, const std::string& detail) {
     EXPECT_EQ(g.state, state) << label;
     if (state == Screen::playing) {
-        EXPECT_EQ(g.run.run_mode, detail) << label;
+        EXPECT_EQ(run_mode_name(g.run.run_mode), detail) << label;
     } else if (state == Screen::shop) {
         EXPECT_EQ(g.shop.shop_page, detail) << label;
     }

@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "world/run_save.hpp"
 #include "game_fixture.hpp"
+#include "world/run_save.hpp"
 
 class RunFixture : public GameFixture {
 protected:
     static constexpr double TICK = 1.0 / 60.0;
     static constexpr double QUARTER = 0.25;  // adds up exactly, so countdowns end on a step
 
-    Main& stage_room(int room, const std::string& difficulty = "normal", const std::string& mode = "endless",
+    Main& stage_room(int room, const std::string& difficulty = "normal", RunMode mode = RunMode::endless,
                      std::int64_t seed = 74192, int map = 0) {
         Main& g = game();
         g.start_run(seed, mode, difficulty);
         g.run.run_loadout.set("map_origin", Value(map));
-        g.run.run_loadout.set("repeat_map", Value(mode == "endless"));
+        g.run.run_loadout.set("repeat_map", Value(mode == RunMode::endless));
         g.run.room = room;
         g.make_room();
         return g;

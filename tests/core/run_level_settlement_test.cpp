@@ -2,12 +2,12 @@
 #include <fstream>
 
 #include "input/preferences.hpp"
+#include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
-#include "world/run_checkpoint.hpp"
-#include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 using Settlement = RunFixture;
@@ -77,7 +77,7 @@ TEST_F(Settlement, NothingIsPaidBeforeTheRoomIsCleared) {
 }
 
 TEST_F(Settlement, TheLastSixSectorsRoomBanksNoChoice) {
-    Main& g = stage_room(6, "normal", "classic", 74192, 10);
+    Main& g = stage_room(6, "normal", RunMode::classic, 74192, 10);
     g.world.enemies.clear();
     g.settle_level();
     EXPECT_TRUE(g.run.level_paid);

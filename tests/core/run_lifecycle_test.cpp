@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "world/upgrades.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
 #include "progression/cosmetics.hpp"
 #include "run_fixture.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 using RunLifecycle = RunFixture;
@@ -58,10 +58,10 @@ TEST_F(RunLifecycle, TheSameSeedBuildsTheSameCover) {
     std::set<std::vector<double>> layouts;
     for (const std::int64_t seed : {333, 334, 335, 336, 337, 338}) {
         const std::vector<Rect2> first =
-            stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).world.walls;
+            stage_room(1, "normal", RunMode::endless, seed, RANDOM_COVER_MAP).world.walls;
         game().state = Screen::menu;
         const std::vector<Rect2> second =
-            stage_room(1, "normal", "endless", seed, RANDOM_COVER_MAP).world.walls;
+            stage_room(1, "normal", RunMode::endless, seed, RANDOM_COVER_MAP).world.walls;
         EXPECT_EQ(first, second) << "seed " << seed;
         std::vector<double> flat;
         for (const Rect2& wall : first) flat.insert(flat.end(), {wall.x, wall.y, wall.w, wall.h});
@@ -117,7 +117,7 @@ TEST_F(RunLifecycle, ARunThatCannotBeFiledAwayIsNeverReplaced) {
     const Value held = g.resume_data;
     const std::string key = g.run.run_achievement_id;
     refuse_checkpoint_writes();
-    g.start_run(-1, "endless");
+    g.start_run(-1, RunMode::endless);
     EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.resume_data, held);
     EXPECT_EQ(g.run.run_achievement_id, key);
@@ -126,7 +126,7 @@ TEST_F(RunLifecycle, ARunThatCannotBeFiledAwayIsNeverReplaced) {
 
 TEST_F(RunLifecycle, PlayResumesOnlyARunOfTheSelectedDifficulty) {
     Main& g = game();
-    g.start_run(-1, "endless", "normal");
+    g.start_run(-1, RunMode::endless, "normal");
     const std::string normal_key = g.run.run_achievement_id;
     g.state = Screen::menu;
     g.select_difficulty("nightmare");
@@ -145,12 +145,12 @@ TEST_F(RunLifecycle, PlayResumesOnlyARunOfTheSelectedDifficulty) {
 
 TEST_F(RunLifecycle, RetryRepeatsTheFinishedRunsModeAndDifficulty) {
     Main& g = game();
-    g.start_run(-1, "classic", "nightmare");
+    g.start_run(-1, RunMode::classic, "nightmare");
     const std::string first_key = g.run.run_achievement_id;
     g.state = Screen::dead;
     g.selected_difficulty = "normal";
     g.retry_run();
-    EXPECT_EQ(g.run.run_mode, "classic");
+    EXPECT_EQ(g.run.run_mode, RunMode::classic);
     EXPECT_EQ(g.run.run_difficulty, "nightmare");
     EXPECT_NE(g.run.run_achievement_id, first_key);
 }
@@ -178,19 +178,19 @@ TEST_F(RunLifecycle, RoomNamesCycleAndFarRoomsKeepTheFieldLimit) {
 TEST_F(RunLifecycle, MapIndexFollowsTheRunsMapKeys) {
     struct Case {
         const char* label;
-        std::string mode;
+        RunMode mode;
         bool has_origin;
         bool repeat;
         int room;
         int map;
     };
     const Case cases[] = {
-        {"older runs follow the fixed route", "endless", false, false, 1, 18},
-        {"the route by room", "endless", false, false, 2, 16},
-        {"the route wraps after 11 rooms", "endless", false, false, 12, 18},
-        {"endless stays on its map", "endless", true, true, 9, 7},
-        {"six sectors moves one map per room", "classic", true, false, 3, 9},
-        {"six sectors wraps at 32", "classic", true, false, 27, 1},
+        {"older runs follow the fixed route", RunMode::endless, false, false, 1, 18},
+        {"the route by room", RunMode::endless, false, false, 2, 16},
+        {"the route wraps after 11 rooms", RunMode::endless, false, false, 12, 18},
+        {"endless stays on its map", RunMode::endless, true, true, 9, 7},
+        {"six sectors moves one map per room", RunMode::classic, true, false, 3, 9},
+        {"six sectors wraps at 32", RunMode::classic, true, false, 27, 1},
     };
     Main& g = game();
     for (const Case& c : cases) {
@@ -204,7 +204,7 @@ TEST_F(RunLifecycle, MapIndexFollowsTheRunsMapKeys) {
 }
 
 TEST_F(RunLifecycle, ClearingTheSixthSixSectorsRoomWinsWithoutABankedPick) {
-    Main& g = stage_room(6, "normal", "classic", 74192, 10);
+    Main& g = stage_room(6, "normal", RunMode::classic, 74192, 10);
     ASSERT_TRUE(g.boss_level());
     g.world.enemies.clear();
     const int pending = g.run.pending_upgrades;
@@ -231,7 +231,7 @@ TEST_F(RunLifecycle, ClearingTheSixthEndlessRoomBanksAPickAndLeadsOn) {
 }
 
 TEST_F(RunLifecycle, BankingACleanRoomKeepsTheRunAsTheSavedRun) {
-    Main& g = stage_room(1, "normal", "classic", 74192, 10);
+    Main& g = stage_room(1, "normal", RunMode::classic, 74192, 10);
     g.spawn_enemy(EnemyKind::chaser, {700, 380});
     EXPECT_FALSE(g.extract_run()) << "not in an uncleared room";
     hold_waves();

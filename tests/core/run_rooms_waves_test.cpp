@@ -201,7 +201,7 @@ TEST_F(RoomsAndWaves, EveryQueuedEntryDrawsItsFortySpawnPoints) {
 }
 
 TEST_F(RoomsAndWaves, AHexanestMapOpensWithTheMothershipAndNoCover) {
-    Main& g = stage_room(1, "normal", "endless", 74192, 5);
+    Main& g = stage_room(1, "normal", RunMode::endless, 74192, 5);
     EXPECT_EQ(g.run.waves_total, 1);
     EXPECT_EQ(g.run.wave, 1);
     ASSERT_EQ(g.world.enemies.size(), 1u);

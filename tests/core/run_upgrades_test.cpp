@@ -55,11 +55,11 @@ TEST_F(UpgradeRules, RigInstallsChangeTheirKeyAndStayInsideTheLimits) {
         const RigKey& row = Upgrades::RIG[static_cast<std::size_t>(kind - Upgrades::FIRST_RIG_KIND)];
         g.run.rig_mods = Upgrades::RIG_DEFAULTS;
         g.apply_upgrade(kind);
-        EXPECT_NE(g.rig(row.key), row.default_value) << row.key;
+        EXPECT_NE(g.rig(row.id), row.default_value) << row.key;
         for (int i = 0; i < 30; ++i) g.apply_upgrade(kind);
         const Vec2 limits = Upgrades::RIG_LIMITS.get(row.key)->as_vec2();
-        EXPECT_GE(g.rig(row.key), limits.x) << row.key;
-        EXPECT_LE(g.rig(row.key), limits.y) << row.key;
+        EXPECT_GE(g.rig(row.id), limits.x) << row.key;
+        EXPECT_LE(g.rig(row.id), limits.y) << row.key;
     }
     EXPECT_EQ(g.run.upgrades.size(), 80u) << "only the newest 80 installs are kept";
 }

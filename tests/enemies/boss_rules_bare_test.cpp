@@ -65,7 +65,7 @@ protected:
 TEST_F(BareBossRules, AnEmptiedBarClearsTheArenaAndReportsTheBreak) {
     Enemy& boss = add_boss(0);
     world.bullets.push_back(Bullet{});  // hostile
-    world.hazards.push_back(Hazard{"disk", {400, 400}, {400, 400}, 30, 1, 0.6, 25});
+    world.hazards.push_back(Hazard{HazardKind::disk, {400, 400}, {400, 400}, 30, 1, 0.6, 25});
     BossEncounter::damage(world, context, boss, 1000);
     EXPECT_EQ(world.enemies.front().extra.get("boss_phase")->as_int(), 1);
     EXPECT_TRUE(world.bullets.empty());

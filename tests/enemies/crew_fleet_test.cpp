@@ -203,7 +203,7 @@ TEST_F(CrewRunStart, ThePolicyDecidesWhetherTheWingFlies) {
     };
     for (const auto& c : cases) {
         crew().all_pve = c.all_pve;
-        stage_room(1, c.difficulty, "endless", 74192, c.map);
+        stage_room(1, c.difficulty, RunMode::endless, 74192, c.map);
         ASSERT_EQ(loadout_units().size(), 2u) << c.label;
         EXPECT_EQ(crew().units().size(), c.flying) << c.label;
     }

@@ -155,7 +155,7 @@ TEST_F(BattleMapWaves, EachWaveIsADuelOfRivals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.difficulty) + " room " + std::to_string(c.room));
-        Main& g = stage_room(c.room, c.difficulty, "endless", 74192, BATTLE_MAP);
+        Main& g = stage_room(c.room, c.difficulty, RunMode::endless, 74192, BATTLE_MAP);
         ASSERT_TRUE(g.crew->battle_map());
         EXPECT_FALSE(g.boss_level()) << "a battle map has no boss room";
         EXPECT_EQ(g.run.waves_total, 3);
@@ -179,7 +179,7 @@ TEST_F(BattleMapWaves, EachWaveIsADuelOfRivals) {
 }
 
 TEST_F(BattleMapWaves, TheFieldHoldsOneRivalAtATime) {
-    Main& g = stage_room(1, "normal", "endless", 74192, BATTLE_MAP);
+    Main& g = stage_room(1, "normal", RunMode::endless, 74192, BATTLE_MAP);
     hold_waves();
     WaveSpawn entry;
     entry.kind = EnemyKind::gunner;

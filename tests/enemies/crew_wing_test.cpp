@@ -110,7 +110,7 @@ TEST_F(CrewWing, DangerSteering) {
         EXPECT_EQ(crew().danger_steering(unit(0), 0).length() > 0.0, c.dodges) << c.label;
     }
     g.world.bullets.clear();
-    g.world.hazards.push_back(Hazard{.kind = "disk", .pos = at, .radius = 60, .delay = 0.4});
+    g.world.hazards.push_back(Hazard{.kind = HazardKind::disk, .pos = at, .radius = 60, .delay = 0.4});
     EXPECT_GT(crew().danger_steering(unit(0), 0).length(), 0.0) << "arming disk hazard";
 }
 

@@ -90,8 +90,13 @@ TEST(EnemyRosterSway, ZeroAtRestAndSmallWhileMoving) {
 }
 
 Hazard disk_at(Vec2 pos, double delay, double damage) {
-    return Hazard{
-        .kind = "disk", .pos = pos, .end = pos, .radius = 30, .delay = delay, .life = 0.6, .damage = damage};
+    return Hazard{.kind = HazardKind::disk,
+                  .pos = pos,
+                  .end = pos,
+                  .radius = 30,
+                  .delay = delay,
+                  .life = 0.6,
+                  .damage = damage};
 }
 
 TEST(EnemyRosterHazards, ArmAfterTheirWarningAndExpire) {
@@ -107,7 +112,7 @@ TEST(EnemyRosterHazards, ArmAfterTheirWarningAndExpire) {
 }
 
 TEST(EnemyRosterHazards, ContactReachIsRadiusPlusTheShipsHitCircle) {
-    const Hazard beam{.kind = "line",
+    const Hazard beam{.kind = HazardKind::line,
                       .pos = {100, 300},
                       .end = {900, 300},
                       .radius = 10,

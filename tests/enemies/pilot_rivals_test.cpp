@@ -50,7 +50,7 @@ protected:
     static constexpr int BATTLE_MAP = 24;  // "4-1"
 
     Main& battle_room(int room, const char* difficulty = "normal") {
-        Main& g = stage_room(room, difficulty, "endless", 74192, BATTLE_MAP);
+        Main& g = stage_room(room, difficulty, RunMode::endless, 74192, BATTLE_MAP);
         hold_waves();
         g.world.walls.clear();
         return g;
@@ -111,7 +111,8 @@ TEST_F(PilotRivalsInRun, MigrateReplacesAnOlderBattleField) {
 
 TEST_F(PilotRivalsInRun, MigrateKeepsAFieldOfRivalsAndLeavesOtherMapsAlone) {
     Main& g = battle_room(2, "nightmare");
-    for (int i = 0; i < 2; ++i) PilotRivals::configure(g.run, g.crew->spawn_hostile({700, 300.0 + 100 * i}, i));
+    for (int i = 0; i < 2; ++i)
+        PilotRivals::configure(g.run, g.crew->spawn_hostile({700, 300.0 + 100 * i}, i));
     const std::vector<Vec2> before = {g.world.enemies[0].pos, g.world.enemies[1].pos};
     PilotRivals::migrate(g.world, g.run, g.rng, *g.crew);
     ASSERT_EQ(g.world.enemies.size(), 2u) << "two rivals stay in Nightmare";

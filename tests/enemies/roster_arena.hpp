@@ -5,9 +5,9 @@
 // Tests check steps of it; the world step benchmark times it.
 
 #include "core/main.hpp"
-#include "world/run_checkpoint.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace scenes {
 inline constexpr double ROSTER_ARENA_TOUGH_HULL = 1e9;  // no enemy dies, so the scene holds
@@ -48,7 +48,7 @@ inline void roster_arena(Main& g) {
     }
     g.world.hazards.clear();
     for (int i = 0; i < 64; ++i)
-        g.world.hazards.push_back(
-            Hazard{"disk", {640.0 + 8.0 * (i % 16), 200.0 + 90.0 * (i / 16)}, {}, 10.0, 0.0, 2.0, 5.0});
+        g.world.hazards.push_back(Hazard{
+            HazardKind::disk, {640.0 + 8.0 * (i % 16), 200.0 + 90.0 * (i / 16)}, {}, 10.0, 0.0, 2.0, 5.0});
 }
 }  // namespace scenes

@@ -136,8 +136,9 @@ TEST(MusicLabel, NamesTheVolumeOrOff) {
         {0.0, true, false, "MUSIC OFF"},  {0.35, false, false, "MUSIC OFF"},
         {0.35, true, true, "MUSIC OFF"},  {0.999, true, false, "MUSIC 99%"},
     };
+    Preferences* const no_options = nullptr;
     for (const Case& c : cases) {
-        Music music;
+        Music music(no_options, nullptr, true);
         music.volume = c.volume;
         music.music_enabled = c.enabled;
         music.all_muted = c.muted;

@@ -78,13 +78,13 @@ TEST_F(CoopPlay, HomeCoopOpensTheDuelNodeWithTheHomeDifficulty) {
 TEST_F(CoopPlay, EachModeStartsItsRunLengthAndDifficulty) {
     struct Case {
         const char* mode;
-        const char* run_mode;
+        RunMode run_mode;
         const char* difficulty;
     };
-    const Case cases[] = {{"endless", "endless", "normal"},
-                          {"classic", "classic", "normal"},
-                          {"nightmare_endless", "endless", "nightmare"},
-                          {"nightmare_classic", "classic", "nightmare"}};
+    const Case cases[] = {{"endless", RunMode::endless, "normal"},
+                          {"classic", RunMode::classic, "normal"},
+                          {"nightmare_endless", RunMode::endless, "nightmare"},
+                          {"nightmare_classic", RunMode::classic, "nightmare"}};
     for (const Case& c : cases) {
         Duel& duel = local_coop(c.mode);
         Main& g = game();
@@ -104,7 +104,7 @@ TEST_F(CoopPlay, EachModeStartsItsRunLengthAndDifficulty) {
 
 TEST_F(CoopPlay, TheSoloCheckpointIsParkedAndPutBackUntouched) {
     Main& g = game();
-    g.start_run(4242, "endless", "normal");
+    g.start_run(4242, RunMode::endless, "normal");
     g.run.room = 2;
     g.make_room();
     ASSERT_TRUE(g.save_checkpoint());
@@ -238,7 +238,7 @@ TEST_F(CoopPlay, TheGuestShipMovesToTheEntryOfTheNextRoom) {
 
 TEST_F(CoopPlay, ASoloRunHasNoGuestInItsStep) {
     Main& g = game();
-    g.start_run(77, "endless", "normal");
+    g.start_run(77, RunMode::endless, "normal");
     EXPECT_EQ(g.step_context().guest, nullptr);
     local_coop();
     EXPECT_NE(g.step_context().guest, nullptr);
@@ -255,7 +255,7 @@ TEST_F(CoopPlay, CoverMachineryPushesAndBurnsTheGuest) {
     open_arena();
     ASSERT_FALSE(g.world.arena_movers.empty());
     const ArenaMover& slider = g.world.arena_movers.front();
-    ASSERT_EQ(slider.kind, "slider");
+    ASSERT_EQ(slider.kind, MoverKind::slider);
     const Rect2 box = Machinery::slider_rect(g.run, slider);
     duel.coop.guest.pos = box.center();
     g.ship.player = {200, 200};
@@ -263,7 +263,7 @@ TEST_F(CoopPlay, CoverMachineryPushesAndBurnsTheGuest) {
     EXPECT_FALSE(box.contains(duel.coop.guest.pos));
 
     ArenaMover gate;
-    gate.kind = "gate";
+    gate.kind = MoverKind::gate;
     gate.pos = {760, 500};
     gate.end = {1080, 500};
     gate.period = 7;
@@ -332,7 +332,7 @@ void clear_room(Main& g) {
 
 TEST_F(CoopPlay, ABankResumesAtOnceOrAtTheNextStartOfTheSameMode) {
     Main& g = game();
-    g.start_run(4242, "endless", "normal");
+    g.start_run(4242, RunMode::endless, "normal");
     ASSERT_TRUE(g.save_checkpoint());
     const Value solo_resume = g.resume_data;
     const Value solo_written = g.run_save->memory_data;
@@ -378,7 +378,7 @@ TEST_F(CoopPlay, AnotherModeOrTheEndOfTheRunBeginsANewRun) {
     duel.leave_duel();
     frames(2);
     local_coop("classic");
-    EXPECT_EQ(g.run.run_mode, "classic");
+    EXPECT_EQ(g.run.run_mode, RunMode::classic);
     EXPECT_EQ(g.run.player_level, 1) << "another run length starts afresh";
 }
 
@@ -416,7 +416,7 @@ TEST_F(CoopPlay, RunningAgainAfterDeathOrTheSixSectorsWinBeginsANewRun) {
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(duel.coop.run_id, first_run + 1);
     EXPECT_EQ(g.run.player_level, 1);
-    EXPECT_EQ(g.run.run_mode, "classic");
+    EXPECT_EQ(g.run.run_mode, RunMode::classic);
 
     g.run.room = 6;
     g.make_room();

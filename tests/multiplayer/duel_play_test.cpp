@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "../core/game_fixture.hpp"
+#include "core/input_links.hpp"
 #include "input/back_chain.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
@@ -173,6 +174,7 @@ TEST_F(DuelPlay, TheNativeTouchRowOffersTheChatWhereItIsAvailable) {
     Main& g = game();
     Duel& duel = in_fight();
     NativeTouch& touch = g.add<NativeTouch>();
+    touch.setup(InputLinks::native_touch(g));
     touch.sample.enabled = true;
     const auto offers_chat = [&] {
         const auto row = touch.toolbar();

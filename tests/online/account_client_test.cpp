@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/game_fixture.hpp"
+#include "core/online_links.hpp"
 #include "input/cloud_panel.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
@@ -62,7 +63,7 @@ protected:
         std::ofstream(folder / AccountClient::SESSION_NAME, std::ios::binary) << text;
         game().cosmetics->memory_only = false;
         auto client = std::make_unique<AccountClient>();
-        client->setup(game());
+        client->setup(OnlineLinks::account(game()));
         game().cosmetics->memory_only = true;
         return client;
     }
@@ -227,7 +228,7 @@ TEST_F(AccountClientTest, CloudSyncHoldsItsAutomaticUploadWhileAnAccountRequestR
     cloud.code = CODE;
     cloud.checked = true;
     // In step with the live progress, so the check that runs uploads nothing.
-    cloud.fingerprint = CloudBundle::digest(CloudBundle::collect(game()));
+    cloud.fingerprint = CloudBundle::digest(CloudBundle::collect(OnlineLinks::bundle(game())));
     cloud.timer = CloudSave::UPLOAD_CHECK_SECONDS;
     account().busy = true;
     cloud.process(0.0);

@@ -6,6 +6,7 @@
 #include "../core/game_fixture.hpp"
 #include "core/autosave.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
@@ -29,7 +30,7 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         game().state = Screen::menu;
-        cloud.setup(game());
+        cloud.setup(OnlineLinks::cloud(game()));
         cloud.profile_path = (folder / "vesk-profile.json").string();
         cloud.enabled = true;
         cloud.test_mode = true;
@@ -45,11 +46,11 @@ protected:
 }  // namespace
 
 TEST_F(CloudStartupTest, TheBundleOfAFreshGameValidates) {
-    EXPECT_TRUE(CloudBundle::valid_bundle(CloudBundle::collect(game())));
+    EXPECT_TRUE(CloudBundle::valid_bundle(CloudBundle::collect(OnlineLinks::bundle(game()))));
 }
 
 TEST_F(CloudStartupTest, TheStartUpRuleInstallsOnlyANewerRevisionAtHome) {
-    const Value bundle = CloudBundle::collect(game());
+    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(game()));
     const struct {
         const char* label;
         std::int64_t cloud_revision;
@@ -109,7 +110,7 @@ TEST_F(CloudStartupTest, PlayingOfflineEndsTheCheckAndALateReplyIsIgnored) {
 TEST_F(CloudStartupTest, ALoadedSaveWaitsInTheDialogUntilThePlayerDecides) {
     cloud.test_mode = false;
     cloud.startup_check_pending = false;
-    const Value bundle = CloudBundle::collect(game());
+    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(game()));
     std::string error;
     const Value body(
         Value::Dictionary{{"revision", Value(5)}, {"envelope", CloudEnvelope::seal(bundle, CODE)}});

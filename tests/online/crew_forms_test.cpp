@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(crews->own_id(), SELF);
     }
     CrewForm& open(const std::string& kind, const Value& extra = Value()) {
-        CrewForms::show_form(game(), kind, extra);
+        CrewForms::show_form(game(), game().public_crews, kind, extra);
         EXPECT_TRUE(crews->dialog && crews->dialog->is_open()) << kind;
         return *crews->dialog;
     }
@@ -95,7 +95,7 @@ TEST(CrewFormActions, EachRoleIsOfferedItsOwnActions) {
 TEST_F(CrewFormsTest, NoFormOpensWhileARequestIsInFlight) {
     leader();
     crews->send("refresh");
-    CrewForms::show_form(game(), "search");
+    CrewForms::show_form(game(), game().public_crews, "search");
     EXPECT_EQ(crews->dialog, nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game_fixture.hpp"
+#include "core/online_links.hpp"
 #include "online/account_client.hpp"
 #include "online/crew_bank_receipt.hpp"
 #include "online/public_crews.hpp"
@@ -82,7 +83,7 @@ protected:
     std::unique_ptr<RecordingCrews> launched() {
         game().cosmetics->memory_only = false;
         auto client = std::make_unique<RecordingCrews>();
-        client->setup(game());
+        client->setup(OnlineLinks::crews(game()));
         game().cosmetics->memory_only = true;
         return client;
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "online/account_client.hpp"
 #include "online/cloud_save.hpp"
@@ -35,9 +36,9 @@ TEST(OnlineSetup, MemoryOnlyProfilesAndPageChecksTurnTheServicesOff) {
         CloudSave cloud;
         AccountClient account;
         PublicCrews crews;
-        cloud.setup(g);
-        account.setup(g);
-        crews.setup(g);
+        cloud.setup(OnlineLinks::cloud(g));
+        account.setup(OnlineLinks::account(g));
+        crews.setup(OnlineLinks::crews(g));
         EXPECT_EQ(cloud.enabled, c.cloud_and_account) << c.label;
         EXPECT_EQ(account.enabled, c.cloud_and_account) << c.label;
         EXPECT_EQ(crews.enabled, c.crews) << c.label;
@@ -62,7 +63,7 @@ TEST(OnlineSetup, ALinkedDeviceIsHeldForItsStartUpCheck) {
     Main g(GameServices{});
     g.cosmetics->path = (folder / "vesk-profile.json").string();
     CloudSave cloud;
-    cloud.setup(g);
+    cloud.setup(OnlineLinks::cloud(g));
     EXPECT_EQ(cloud.code, code);
     EXPECT_EQ(cloud.revision, 4);
     EXPECT_EQ(cloud.fingerprint, "ab");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/online_links.hpp"
 #include "network/pilot_proof.hpp"
 #include "online/account_client.hpp"
 #include "online/crew_bank_receipt.hpp"
@@ -156,7 +157,7 @@ TEST_F(PublicCrewsTest, AReplyToARequestOfAnotherSignInIsDropped) {
 
 TEST_F(PublicCrewsTest, AMemoryOnlyProfileSendsNothing) {
     auto client = std::make_unique<RecordingCrews>();
-    client->setup(game());
+    client->setup(OnlineLinks::crews(game()));
     game().account->token = TOKEN;
     game().state = Screen::crew;
     client->open();

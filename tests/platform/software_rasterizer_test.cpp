@@ -193,11 +193,12 @@ TEST(SoftwareRasterizer, TrianglesSharingEdgesBlendEachPixelOnce) {
         const char* label;
         Mesh mesh;
         std::size_t at_least;
-    } cases[] = {{"diamond split on its diagonal", diamond(32.5f, 24.5f, 24), 400},
-                 {"fan of seven", fan(20, 7), 1000},
-                 {"split rectangle", quad(10.25f, 10.75f, 40.5f, 30.125f, HALF_WHITE, {0, 1, 3, 1, 2, 3}), 500},
-                 {"small diamond", diamond(20.5f, 14.5f, 4), 25},
-                 {"small fan of sixteen", fan(5.5f, 16), 80}};
+    } cases[] = {
+        {"diamond split on its diagonal", diamond(32.5f, 24.5f, 24), 400},
+        {"fan of seven", fan(20, 7), 1000},
+        {"split rectangle", quad(10.25f, 10.75f, 40.5f, 30.125f, HALF_WHITE, {0, 1, 3, 1, 2, 3}), 500},
+        {"small diamond", diamond(20.5f, 14.5f, 4), 25},
+        {"small fan of sixteen", fan(5.5f, 16), 80}};
     for (const auto& c : cases) {
         const Drawn drawn(c.mesh);
         const auto changed = drawn.changed();
@@ -373,6 +374,45 @@ TEST(SoftwareRasterizer, BandsOnSeveralThreadsDrawTheFrameOneThreadDraws) {
             EXPECT_TRUE(several.pixels() == single.pixels()) << clip.label << " on " << threads << " threads";
         }
     }
+}
+
+// A draw limited to an area sets the pixels there as the whole frame's draw does, however the
+// area cuts through spans that walk their colours and texels from the left, and no others.
+TEST(SoftwareRasterizer, ALimitedDrawSetsItsAreaAsTheWholeFrameDoesAndNothingElse) {
+    constexpr int BUSY_WIDTH = 160, BUSY_HEIGHT = 120;
+    const std::uint32_t red = SoftwareRasterizer::pack(255, 0, 0, 200),
+                        green = SoftwareRasterizer::pack(0, 255, 0, 255);
+    const RasterTexture picture{3, 2, {red, green, WHITE, green, HALF_WHITE, red}};
+    Mesh plain = busy_mesh(BUSY_WIDTH, BUSY_HEIGHT), skewed = plain;
+    skewed.texture = &picture;
+    Mesh stretched = quad(3.3f, 5.7f, 151.2f, 113.9f, HALF_WHITE);  // one texture row a span
+    stretched.texture = &picture;
+    for (Mesh* mesh : {&plain, &skewed, &stretched}) mesh->clip[2] = BUSY_WIDTH, mesh->clip[3] = BUSY_HEIGHT;
+    const auto draw = [&](SoftwareRasterizer& frame) {
+        frame.clear(BLACK);
+        for (const Mesh* mesh : {&plain, &skewed, &stretched}) frame.draw(mesh->batch());
+    };
+    SoftwareRasterizer whole(BUSY_WIDTH, BUSY_HEIGHT, 1);
+    draw(whole);
+    const RasterArea areas[] = {
+        {37, 21, 91, 64}, {0, 0, 5, BUSY_HEIGHT}, {150, 100, 400, 400}, {60, 60, 61, 61}};
+    for (const RasterArea& area : areas)
+        for (const int threads : {1, 3}) {
+            SoftwareRasterizer part(BUSY_WIDTH, BUSY_HEIGHT, threads);
+            part.clear(WHITE);
+            part.limit_to(area);
+            draw(part);
+            part.lift_limit();
+            int wrong = 0;
+            for (int y = 0; y < BUSY_HEIGHT; ++y)
+                for (int x = 0; x < BUSY_WIDTH; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y) * BUSY_WIDTH + x;
+                    const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+                    wrong += part.pixels()[at] != (inside ? whole.pixels()[at] : WHITE);
+                }
+            EXPECT_EQ(wrong, 0) << "area at " << area.left << "," << area.top << " on " << threads
+                                << " threads";
+        }
 }
 
 // Through the canvas the anti-aliased fringe reaches half a pixel past each edge: at whole

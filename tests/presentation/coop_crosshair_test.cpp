@@ -53,7 +53,7 @@ TEST_F(CoopCrosshair, TheSecondSeatAimsItsOwnCrosshairFromTheGuestShip) {
 
 TEST_F(CoopCrosshair, ASoloRunDrawsOneCrosshair) {
     Main& g = game();
-    g.start_run(51733, "endless", "normal");
+    g.start_run(51733, RunMode::endless, "normal");
     g.state = Screen::playing;
     quiet_arena_with_pointer(g);
     const art_canvas::Picture shown = frame();

@@ -32,7 +32,7 @@ TEST_F(CoopPartnerDrawing, ThePartnerShipStandsWhereTheGuestBodyIs) {
 
 TEST_F(CoopPartnerDrawing, ASoloRunDrawsNoPartner) {
     Main& g = game();
-    g.start_run(51733, "endless", "normal");
+    g.start_run(51733, RunMode::endless, "normal");
     quiet_arena(g);
     g.banner.clear();
     g.ship.player = {300, 250};

@@ -18,7 +18,7 @@ protected:
     }
     static Deployable mine(double arm) {
         Deployable d;
-        d.kind = "mine";
+        d.kind = DeployableKind::mine;
         d.pos = {400, 300};
         d.life = 12;
         d.arm = arm;
@@ -26,7 +26,7 @@ protected:
     }
     static Deployable turret(double life, Vec2 aim) {
         Deployable d;
-        d.kind = "turret";
+        d.kind = DeployableKind::turret;
         d.pos = {700, 300};
         d.life = life;
         d.aim = aim;

@@ -2,8 +2,8 @@
 // colours of discs and lines, the ring of a cast, the aim line of the aimed attacks only, and
 // the boss's break ring and telegraph marks.
 
-#include "presentation/hazard_art.hpp"
 #include "hooks_fixture.hpp"
+#include "presentation/hazard_art.hpp"
 
 namespace {
 
@@ -20,8 +20,10 @@ protected:
         Main& g = game();
         return drawn([&](Canvas& canvas) { HazardArt::draw_hazards(canvas, g.world); });
     }
-    static Hazard disk(Vec2 p, double delay) { return {"disk", p, p, 40, delay, 0.6, 20}; }
-    static Hazard line(Vec2 from, Vec2 to, double delay) { return {"line", from, to, 10, delay, 0.35, 28}; }
+    static Hazard disk(Vec2 p, double delay) { return {HazardKind::disk, p, p, 40, delay, 0.6, 20}; }
+    static Hazard line(Vec2 from, Vec2 to, double delay) {
+        return {HazardKind::line, from, to, 10, delay, 0.35, 28};
+    }
     // An enemy telegraphing `attack` toward the right.
     Enemy& caster(Vec2 p, const std::string& attack, EnemyKind kind = EnemyKind::gunner) {
         Enemy& enemy = game().spawn_enemy(kind, p);

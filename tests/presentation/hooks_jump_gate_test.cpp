@@ -20,7 +20,7 @@ protected:
     // An Endless run held on `map`, having visited `visited`.
     Main& on_map(int map, const std::vector<int>& visited) {
         Main& g = quiet_run();
-        g.run.run_mode = "endless";
+        g.run.run_mode = RunMode::endless;
         g.run.run_loadout.set("map_origin", map);
         g.run.run_loadout.set("repeat_map", true);
         Value::Array entries;

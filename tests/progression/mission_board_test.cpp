@@ -157,7 +157,7 @@ TEST_F(Missions, ClearsCountTheirKindsOncePerRoom) {
         double hull;
         double seconds;
         const char* difficulty;
-        const char* mode;
+        RunMode mode;
         int room;
         std::set<std::string> raised;
     };
@@ -166,11 +166,17 @@ TEST_F(Missions, ClearsCountTheirKindsOncePerRoom) {
          80,
          45,
          "nightmare",
-         "endless",
+         RunMode::endless,
          2,
          {"sectors", "healthy_clears", "fast_clears", "nightmare_clears", "endless_clears"}},
-        {"normal run just below the limits", 79, 45.1, "normal", "endless", 3, {"sectors", "endless_clears"}},
-        {"six sectors finished", 20, 90, "normal", "classic", 6, {"sectors", "classic_finishes"}},
+        {"normal run just below the limits",
+         79,
+         45.1,
+         "normal",
+         RunMode::endless,
+         3,
+         {"sectors", "endless_clears"}},
+        {"six sectors finished", 20, 90, "normal", RunMode::classic, 6, {"sectors", "classic_finishes"}},
     };
     for (const Case& c : cases) {
         const MissionBoard::Counters before = hangar().counters;

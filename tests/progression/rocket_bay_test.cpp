@@ -11,10 +11,10 @@
 
 #include "core/component_links.hpp"
 #include "core/main.hpp"
-#include "world/records.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "world/records.hpp"
 
 namespace {
 // A running run with the arena emptied, the ship at (300, 380) facing right and untouchable,
@@ -25,7 +25,7 @@ protected:
         g.cosmetics->memory_only = true;
         g.hangar->setup(ComponentLinks::hangar(g));
         g.supplies->setup(ComponentLinks::supplies(g));
-        g.start_run(1, "endless");
+        g.start_run(1, RunMode::endless);
         g.world.enemies.clear();
         g.world.bullets.clear();
         g.world.walls.clear();

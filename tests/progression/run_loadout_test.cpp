@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/main.hpp"
 #include "core/component_links.hpp"
+#include "core/main.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -57,12 +57,12 @@ TEST_F(RunLoadout, ShipAndEquipmentSetTheRunsStats) {
         {"vadovu", {"gen_engine", "laser_focus"}, 100, 5, 245 * 1.08 * 1.1, 0.95 * 1.12},
         {"rezuze", {"laser_burst"}, 125, 15, 245 * 0.98, 1.05 * 0.94},
     };
-    g.start_run(1, "endless");
+    g.start_run(1, RunMode::endless);
     const double base_damage = g.ship.damage;
     for (const Case& c : cases) {
         fresh_stores();
         equip(c.ship, c.pieces);
-        g.start_run(1, "endless");
+        g.start_run(1, RunMode::endless);
         SCOPED_TRACE(c.ship);
         EXPECT_EQ(loadout_text("ship"), c.ship);
         EXPECT_DOUBLE_EQ(g.ship.max_hull, c.max_hull);
@@ -77,7 +77,7 @@ TEST_F(RunLoadout, ShipAndEquipmentSetTheRunsStats) {
 
 TEST_F(RunLoadout, ChangesInTheHangarDuringARunWaitForTheNextRun) {
     ASSERT_TRUE(g.supplies->activate("mcb25"));
-    g.start_run(1, "endless");
+    g.start_run(1, RunMode::endless);
     const Value started = g.run.run_loadout;
     const double max_hull = g.ship.max_hull;
     ASSERT_TRUE(g.hangar->acquire("radavu"));
@@ -102,7 +102,7 @@ TEST_F(RunLoadout, ABadLoadoutIsRefusedWholeAtRunStart) {
         fresh_stores();
         equip("goliath", {"gen_shield", "laser_focus"});
         spoil(g);
-        g.start_run(1, "endless");
+        g.start_run(1, RunMode::endless);
         SCOPED_TRACE(label);
         EXPECT_TRUE(Hangar::valid_loadout(g.run.run_loadout));
         EXPECT_EQ(loadout_text("ship"), "phoenix");

@@ -428,7 +428,7 @@ TEST_F(GateRunTest, FinaleHoldsThreeBossesAndCompletionPaysAtOnce) {
 
 TEST_F(GateRunTest, GateWavesCountForMissionsAsGateClearsNotEndlessOnes) {
     ASSERT_TRUE(enter_with_portal(ALPHA));
-    ASSERT_EQ(game().run.run_mode, "endless") << "gate runs are played in endless mode";
+    ASSERT_EQ(game().run.run_mode, RunMode::endless) << "gate runs are played in endless mode";
     build_room(1);
     const std::int64_t kills = counter("kills");
     game().defeat_enemy(0);

@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "world/arena_bodies.hpp"
-#include "world/machinery.hpp"
-#include "world/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/star_map.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/machinery.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 
@@ -91,11 +91,11 @@ TEST_F(JumpGateReserve, JudgesSlidersBySweepAndGatesBySegment) {
     Main& g = stage_room(4);
     g.world.base_walls.clear();
     ArenaMover slider;
-    slider.kind = "slider";
+    slider.kind = MoverKind::slider;
     slider.base = {500, 360, 30, 30};
     slider.travel = {60, 0};  // its sweep reaches into the centre gate's square
     ArenaMover gate;
-    gate.kind = "gate";
+    gate.kind = MoverKind::gate;
     gate.pos = {620, 250};
     gate.end = {660, 300};
     g.world.arena_movers = {slider, gate};
@@ -127,7 +127,7 @@ TEST_F(JumpGateReserve, EveryMapRoomAndCoverSetKeepsTheGateAndPortalsClear) {
     for (int map = 0; map < 32; ++map)
         for (const int room : {1, 2, 3, 4, 6, 10, 12, 18})
             for (const std::int64_t seed : {74192, 5, 90001}) {
-                Main& g = stage_room(room, "normal", "endless", seed, map);
+                Main& g = stage_room(room, "normal", RunMode::endless, seed, map);
                 const std::string where = "map " + std::to_string(map) + " room " + std::to_string(room) +
                                           " seed " + std::to_string(seed);
                 // Boss rooms place their boss themselves; wave enemies are placed at random.
@@ -167,7 +167,7 @@ TEST_F(JumpGateDestination, IsTheFirstStepToTheNearestUnvisitedMap) {
         {0, {0, 1}, 1},     // every neighbour visited: one step toward the nearest unvisited
     };
     for (const auto& c : cases) {
-        Main& g = stage_room(1, "normal", "endless", 74192, c.current);
+        Main& g = stage_room(1, "normal", RunMode::endless, 74192, c.current);
         set_visits(g, c.visited);
         EXPECT_EQ(JumpGate::destination(g.run), c.destination) << c.current;
     }
@@ -175,7 +175,7 @@ TEST_F(JumpGateDestination, IsTheFirstStepToTheNearestUnvisitedMap) {
 
 class JumpGateTravel : public RunFixture {
 protected:
-    Main& cleared_on(int map, const std::string& mode = "endless", int room = 1) {
+    Main& cleared_on(int map, RunMode mode = RunMode::endless, int room = 1) {
         Main& g = stage_room(room, "normal", mode, 711, map);
         set_visits(g, {map});
         hold_waves();
@@ -185,7 +185,7 @@ protected:
 };
 
 TEST_F(JumpGateTravel, RefusedBeforeTheRoomIsCleared) {
-    Main& g = stage_room(1, "normal", "endless", 711, 24);
+    Main& g = stage_room(1, "normal", RunMode::endless, 711, 24);
     EXPECT_FALSE(g.jump());
     EXPECT_EQ(g.map_index(), 24);
     EXPECT_EQ(g.run.room, 1);
@@ -226,7 +226,7 @@ TEST_F(JumpGateTravel, PortalsLeadOnlyToLinkedMaps) {
 }
 
 TEST_F(JumpGateTravel, SixSectorsRunsContinueOneMapFurtherFromTheJump) {
-    Main& g = cleared_on(0, "classic");
+    Main& g = cleared_on(0, RunMode::classic);
     ASSERT_TRUE(g.jump(1));
     EXPECT_EQ(g.map_index(), 1);
     g.run.room += 1;
@@ -234,7 +234,7 @@ TEST_F(JumpGateTravel, SixSectorsRunsContinueOneMapFurtherFromTheJump) {
 }
 
 TEST_F(JumpGateTravel, SixSectorsRoomSixCannotJump) {
-    Main& g = cleared_on(0, "classic", 6);
+    Main& g = cleared_on(0, RunMode::classic, 6);
     EXPECT_FALSE(g.jump());
 }
 

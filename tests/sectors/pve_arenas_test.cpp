@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "world/arena_bodies.hpp"
-#include "world/run_checkpoint.hpp"
 #include "core/run_fixture.hpp"
 #include "sectors/arena_maps.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 #include "sectors/sector_layouts.hpp"
+#include "world/arena_bodies.hpp"
+#include "world/run_checkpoint.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(PveArenasPlaceSpawn, MovesOnlyEnemiesThatAreNotClear) {
 }
 
 TEST_F(PveArenasPlaceSpawn, RandomWaveEnemiesEnterClearOfCover) {
-    Main& g = stage_room(10, "normal", "endless", 74192, 1);  // "1-2", Split Lanes
+    Main& g = stage_room(10, "normal", RunMode::endless, 74192, 1);  // "1-2", Split Lanes
     g.spawn_wave();
     ASSERT_FALSE(g.world.enemies.empty());
     for (const Enemy& enemy : g.world.enemies)
@@ -61,19 +61,20 @@ TEST_F(PveArenasConfigure, ArenaSectorsTakeTheirDuelMapCover) {
     };
     for (const auto& c : cases) {
         // Room 4 has machinery movers in ordinary sectors; arena sectors drop them.
-        Main& g = stage_room(4, "normal", "endless", 74192, c.map);
+        Main& g = stage_room(4, "normal", RunMode::endless, 74192, c.map);
         EXPECT_EQ(PveArenas::selected(g.run, g.gates->active(), g.boss_level()), c.arena) << c.map;
         EXPECT_EQ(g.banner, c.banner) << c.map;
         ASSERT_EQ(g.world.base_walls.size(), 6u) << c.map;
         EXPECT_EQ(g.world.arena_movers.size(), c.sliders) << c.map;
-        for (const ArenaMover& mover : g.world.arena_movers) EXPECT_EQ(mover.kind, "slider") << c.map;
+        for (const ArenaMover& mover : g.world.arena_movers)
+            EXPECT_EQ(mover.kind, MoverKind::slider) << c.map;
         EXPECT_LE(g.world.walls.size(), RunCheckpoint::MAX_WALLS) << c.map;
     }
 }
 
 TEST_F(PveArenasConfigure, SlidersMoveAsTheDuelMapsMovingWalls) {
     for (const int map : {2, 18}) {
-        Main& g = stage_room(1, "normal", "endless", 74192, map);
+        Main& g = stage_room(1, "normal", RunMode::endless, 74192, map);
         const std::vector<ArenaMaps::MovingWall> duel =
             ArenaMaps::moving_walls(PveArenas::selected(g.run, g.gates->active(), g.boss_level()));
         ASSERT_EQ(g.world.arena_movers.size(), duel.size());
@@ -92,7 +93,7 @@ TEST_F(PveArenasConfigure, SlidersMoveAsTheDuelMapsMovingWalls) {
 TEST_F(PveArenasConfigure, LayoutSectorsAreTheSameEveryRun) {
     std::vector<Rect2> first;
     for (const std::int64_t seed : {1, 74192, 90001}) {
-        Main& g = stage_room(3, "normal", "endless", seed, 1);  // "1-2", Split Lanes
+        Main& g = stage_room(3, "normal", RunMode::endless, seed, 1);  // "1-2", Split Lanes
         EXPECT_EQ(g.banner, "Split Lanes");
         ASSERT_EQ(g.world.base_walls.size(), 4u);
         if (first.empty()) first = g.world.base_walls;
@@ -113,7 +114,7 @@ TEST_F(PveArenasConfigure, BattleBossAndHexanestRoomsKeepTheRoomBuilderCover) {
         {"Hexanest 1-6", 5, 2, true},
     };
     for (const auto& c : cases) {
-        Main& g = stage_room(c.room, "normal", "endless", 74192, c.map);
+        Main& g = stage_room(c.room, "normal", RunMode::endless, 74192, c.map);
         EXPECT_EQ(PveArenas::selected(g.run, g.gates->active(), g.boss_level()), -1) << c.label;
         EXPECT_NE(g.banner, std::string(SectorLayouts::name_for(c.map))) << c.label;
         if (c.bare) {
@@ -125,7 +126,7 @@ TEST_F(PveArenasConfigure, BattleBossAndHexanestRoomsKeepTheRoomBuilderCover) {
 }
 
 TEST_F(PveArenasConfigure, ArenaSectorRestoreKeepsSlidersAndClock) {
-    Main& g = stage_room(1, "normal", "endless", 74192, 2);
+    Main& g = stage_room(1, "normal", RunMode::endless, 74192, 2);
     g.run.arena_clock = 12.5;
     const Value saved = g.checkpoint();
     const std::vector<ArenaMover> movers = g.world.arena_movers;

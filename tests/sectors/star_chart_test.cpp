@@ -23,7 +23,7 @@ protected:
         Main& g = game();
         g.state = Screen::menu;
         g.star_map->selected = map;
-        g.start_run(seed, "endless");
+        g.start_run(seed, RunMode::endless);
         hold_waves();
         g.run.wave = g.run.waves_total;
         EXPECT_TRUE(g.extract_run());
@@ -64,7 +64,7 @@ TEST_F(StarChartTest, TheUnfinishedRunIsListedFirstAsActive) {
     Main& g = game();
     bank_on(0, 511);
     g.star_map->selected = 0;
-    g.start_run(512, "endless");
+    g.start_run(512, RunMode::endless);
     ASSERT_TRUE(g.save_checkpoint());
     g.resume_data = g.run_save->memory_data;
     const Value entries = g.star_map->entries(0);
@@ -99,7 +99,7 @@ TEST_F(StarChartTest, PlayStartsEndlessOnTheSelectedMapAndStaysThere) {
     ASSERT_TRUE(StarChart::activate(g, card_index(31)));
     ASSERT_TRUE(StarChart::activate(g, control_index(StarChart::Id::play)));
     EXPECT_EQ(g.state, Screen::playing);
-    EXPECT_EQ(g.run.run_mode, "endless");
+    EXPECT_EQ(g.run.run_mode, RunMode::endless);
     EXPECT_EQ(g.run.run_loadout.get("map_origin")->as_int(), 31);
     EXPECT_EQ(g.map_index(), 31);
     g.run.room = 2;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "online/account_client.hpp"
 #include "online/account_form.hpp"
@@ -144,7 +145,7 @@ TEST_P(AccountTwoGamesHostTest, ProgressOfOneGameIsRestoredOnTheOtherAndRefusals
     one.settle();
     ASSERT_EQ(one.cloud().revision, 2) << one.cloud().status;
     const std::string code = one.cloud().code;
-    const Value saved = CloudBundle::collect(one.game());
+    const Value saved = CloudBundle::collect(OnlineLinks::bundle(one.game()));
     ASSERT_EQ(CloudBundle::digest(saved), one.cloud().fingerprint);
 
     // The second game keeps progress of its own in its folder until it restores the account's.

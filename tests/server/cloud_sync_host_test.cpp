@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_save.hpp"
@@ -27,7 +28,7 @@ protected:
     // A client of the game in test mode, talking to the test's host, its files in `data`.
     CloudSave& device(const fs::path& data) {
         CloudSave& client = tree.root()->add<CloudSave>();
-        client.setup(game());
+        client.setup(OnlineLinks::cloud(game()));
         client.enabled = true;
         client.test_mode = true;
         client.endpoint = host.origin() + "/api/cloud-save";

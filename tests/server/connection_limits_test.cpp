@@ -1,13 +1,16 @@
 // A real host under hostile connections: one address flooding it stops at its own cap while
 // another address is served, slow senders are cut off, bodies still arriving share a memory
-// budget, and broken requests are answered instead of dropped.
+// budget, and broken requests are answered instead of dropped. Whatever the connection layer
+// turns away reaches the access log as one line, like any request, and carries no secret.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "platform/json.hpp"
 #include "server/host_fixture.hpp"
 #include "server/package_fixture.hpp"
 #include "server/raw_connection.hpp"
@@ -27,7 +30,8 @@ const std::string SAVE_BODY =
     "\"},\"wallet_snapshot\":{\"account_id\":\"\",\"amount\":120,\"debt\":0,\"revision\":0,\"total\":0}}";
 
 std::string post_request(const std::string& path, const std::string& body) {
-    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
@@ -42,9 +46,10 @@ protected:
         fs::create_directories(packages);
         write_file(packages / "build-80970.apk", android_package());
         write_file(packages / "build-80970.version", "8.9.7.0\n");
-        std::vector<std::string> flags = {"--plain-http", "--bind",     "127.0.0.1", "--data",
-                                          (folder.path() / "data").string(), "--packages", packages.string(),
-                                          "--rate",       "1000",       "--burst",   "1000"};
+        std::vector<std::string> flags = {
+            "--plain-http", "--bind",          "127.0.0.1", "--data", (folder.path() / "data").string(),
+            "--packages",   packages.string(), "--rate",    "1000",   "--burst",
+            "1000"};
         flags.insert(flags.end(), extra.begin(), extra.end());
         ASSERT_TRUE(host.start(flags, folder.path() / "host.log"));
     }
@@ -53,6 +58,21 @@ protected:
         RawConnection connection(source, host.port());
         if (!connection.open() || !connection.send(request)) return "(not connected)";
         return connection.status_line();
+    }
+
+    // The access log's lines that name this refusal.
+    std::vector<Value> logged_refusals(const std::string& refusal) const {
+        std::ifstream in(folder.path() / "host.log");
+        std::vector<Value> found;
+        for (std::string line; std::getline(in, line);)
+            if (const auto entry = Json::parse(line); entry && Json::get_string(*entry, "refusal") == refusal)
+                found.push_back(*entry);
+        return found;
+    }
+
+    std::string log_text() const {
+        std::ifstream in(folder.path() / "host.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     TempFolder folder;
@@ -69,7 +89,8 @@ TEST_F(ConnectionLimitsTest, OneAddressStopsAtItsCapWhileAnotherAddressIsServed)
     }
     for (int i = 0; i < 4; ++i) {
         RawConnection over(FLOODER, host.port());
-        EXPECT_TRUE(over.closed_by_host()) << "connection " << PER_CLIENT + i + 1 << " from one address was held";
+        EXPECT_TRUE(over.closed_by_host())
+            << "connection " << PER_CLIENT + i + 1 << " from one address was held";
     }
 
     EXPECT_EQ(ask(NEIGHBOUR, post_request("/api/cloud-save", SAVE_BODY)), "HTTP/1.1 200 OK");
@@ -91,15 +112,81 @@ TEST_F(ConnectionLimitsTest, MalformedRequestsAndOversizedHeadersAreAnswered) {
     EXPECT_EQ(ask(NEIGHBOUR, get_request("/app-version.json")), "HTTP/1.1 200 OK");
 }
 
+TEST_F(ConnectionLimitsTest, ConnectionsRefusedAtTheCapsAreLoggedOneLineEach) {
+    start({"--max-connections", "4", "--max-connections-per-client", "2"});
+    std::vector<std::unique_ptr<RawConnection>> held;
+    const auto hold = [&](const char* source) {
+        held.push_back(std::make_unique<RawConnection>(source, host.port()));
+        return held.back()->open() && held.back()->send("GET /app-version.json HTTP/1.1\r\n");
+    };
+    ASSERT_TRUE(hold(FLOODER) && hold(FLOODER));
+    RawConnection over_its_own(FLOODER, host.port());
+    ASSERT_TRUE(over_its_own.closed_by_host());
+    ASSERT_TRUE(hold(NEIGHBOUR) && hold(NEIGHBOUR));
+    RawConnection over_the_total("127.0.0.4", host.port());
+    ASSERT_TRUE(over_the_total.closed_by_host());
+
+    const struct {
+        const char* refusal;
+        const char* client;
+    } expected[] = {{"client_connection_limit", FLOODER}, {"server_connection_limit", "127.0.0.4"}};
+    for (const auto& row : expected) {
+        const std::vector<Value> lines = logged_refusals(row.refusal);
+        ASSERT_EQ(lines.size(), 1u) << row.refusal << "\n" << log_text();
+        EXPECT_EQ(Json::get_string(lines[0], "client"), row.client) << row.refusal;
+        // Closed unanswered: no status was sent.
+        EXPECT_EQ(Json::get_int(lines[0], "status", -1), 0) << row.refusal;
+        EXPECT_EQ(Json::get_int(lines[0], "bytes", -1), 0) << row.refusal;
+    }
+}
+
+TEST_F(ConnectionLimitsTest, RequestsTheConnectionLayerAnswersAreLoggedOneLineEach) {
+    start({"--max-pending-bodies", "1024"});
+    const std::string secret(64, '9');
+    const struct {
+        const char* client;
+        std::string request;
+        std::string status_line;
+        const char* refusal;
+        const char* method;  // logged only when the header was read whole
+        const char* path;
+    } cases[] = {
+        {"127.0.0.2", "NOT AN HTTP REQUEST\r\nAuthorization: Bearer " + secret + "\r\n\r\n",
+         "HTTP/1.1 400 Bad Request", "malformed_request", "", ""},
+        {"127.0.0.3",
+         "GET /app-version.json?key=" + secret + " HTTP/1.1\r\nX-Padding: " + std::string(40000, 'p') +
+             "\r\n\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large", "header_too_large", "", ""},
+        // A body larger than every body still arriving may hold.
+        {"127.0.0.4",
+         "POST /api/cloud-save?auth_key=" + secret +
+             " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: 2000\r\n\r\n",
+         "HTTP/1.1 503 Service Unavailable", "busy", "POST", "/api/cloud-save"},
+    };
+    for (const auto& row : cases) {
+        ASSERT_EQ(ask(row.client, row.request), row.status_line) << row.refusal;
+        const std::vector<Value> lines = logged_refusals(row.refusal);
+        ASSERT_EQ(lines.size(), 1u) << row.refusal << "\n" << log_text();
+        const Value& line = lines[0];
+        EXPECT_EQ(Json::get_string(line, "client"), row.client) << row.refusal;
+        EXPECT_EQ(Json::get_int(line, "status"), std::stoi(row.status_line.substr(9, 3))) << row.refusal;
+        EXPECT_EQ(Json::get_string(line, "method", "(none)"), row.method) << row.refusal;
+        EXPECT_EQ(Json::get_string(line, "path", "(none)"), row.path) << row.refusal;
+        EXPECT_GT(Json::get_int(line, "bytes"), 0) << row.refusal;
+    }
+    EXPECT_EQ(log_text().find(secret), std::string::npos) << "the access log holds a secret";
+}
+
 TEST_F(ConnectionLimitsTest, BodiesStillArrivingShareOneMemoryBudget) {
     start({"--max-connections-per-client", "200"});
     // Each announces the largest body and sends none of it; their promises pass the budget.
     constexpr std::size_t BODY = 1'600'000;
     constexpr std::size_t BUDGET = 64u << 20;
     constexpr std::size_t FIT = BUDGET / BODY;
-    const std::string header = "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                               "application/json\r\nContent-Length: " +
-                               std::to_string(BODY) + "\r\n\r\n";
+    const std::string header =
+        "POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+        "application/json\r\nContent-Length: " +
+        std::to_string(BODY) + "\r\n\r\n";
     std::vector<std::unique_ptr<RawConnection>> waiting;
     for (std::size_t i = 0; i < FIT + 1; ++i) {
         waiting.push_back(std::make_unique<RawConnection>(FLOODER, host.port()));
@@ -128,8 +215,9 @@ TEST_F(ConnectionLimitsTest, HeadersAndBodiesSentTooSlowlyAreCutOff) {
     RawConnection slow_body(FLOODER, host.port(), 20);
     ASSERT_TRUE(slow_header.open() && slow_body.open());
     ASSERT_TRUE(slow_header.send("GET /app-version.json HTTP/1.1\r\n"));
-    ASSERT_TRUE(slow_body.send("POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                               "application/json\r\nContent-Length: 100000\r\n\r\n{"));
+    ASSERT_TRUE(
+        slow_body.send("POST /api/cloud-save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                       "application/json\r\nContent-Length: 100000\r\n\r\n{"));
     // One more byte now and then is far below the minimum rate.
     for (int i = 0; i < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::seconds(1));

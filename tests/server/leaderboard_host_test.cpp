@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "online/leaderboard.hpp"
 #include "platform/json.hpp"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(start_host_and_game(GetParam() == "postgresql"));
         board = &tree.root()->add<Leaderboard>();
+        board->setup(OnlineLinks::leaderboard(game()));
         board->enabled = true;
         board->endpoint = host.origin() + "/api/pilots";
     }

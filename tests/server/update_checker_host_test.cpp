@@ -8,10 +8,11 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/build_info.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "multiplayer/scoped_arguments.hpp"
 #include "online/update_checker.hpp"
+#include "platform/build_info.hpp"
 #include "platform/ui/accept_dialog.hpp"
 #include "platform/ui/confirmation_dialog.hpp"
 #include "server/host_fixture.hpp"
@@ -40,8 +41,10 @@ protected:
         setenv("VESK_CA_BUNDLE", certificate.certificate.c_str(), 1);
         tree.set_root(std::make_unique<Main>(GameServices{}));
         checker = &tree.root()->add<UpdateChecker>();
+        checker->setup(OnlineLinks::updater(game()));
         checker->enabled = true;
     }
+    Main& game() { return static_cast<Main&>(*tree.root()); }
 
     void TearDown() override {
         unsetenv("VESK_SITE");
@@ -130,6 +133,7 @@ TEST_F(UpdateCheckerHostTest, TheVerifiedPackageReachesTheInstallStepAndABadOneI
 TEST_F(UpdateCheckerHostTest, AnUntrustedCertificateFailsTheCheckAndKeepsOnlineClosed) {
     unsetenv("VESK_CA_BUNDLE");  // the test certificate is not in the system's store
     checker = &tree.root()->add<UpdateChecker>();
+    checker->setup(OnlineLinks::updater(game()));
     checker->enabled = true;
     check_manifest();
     EXPECT_EQ(checker->status, "failed");

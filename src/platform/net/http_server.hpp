@@ -7,8 +7,9 @@
 // answer; others are served meanwhile). A request whose body passes the cap is not read
 // further: the handler hears of it and the connection closes after the reply. Connections
 // are capped in total and per client address before anything is made for them; a malformed
-// request is answered 400, an oversized header 431. The handler may turn a WebSocket upgrade
-// into a WebSocket connection on the same port and stream.
+// request is answered 400, an oversized header 431. Whatever the server turns away itself is
+// told to the settings' `refused`. The handler may turn a WebSocket upgrade into a WebSocket
+// connection on the same port and stream.
 
 #include <chrono>
 #include <cstddef>
@@ -46,6 +47,17 @@ struct HttpResponse {
     bool accept_websocket = false;
 };
 
+// A connection or request the server turned away itself, before any handler saw it.
+struct HttpRefusal {
+    std::string client;  // the peer's IP address
+    std::string method;  // empty when no request header was read whole
+    std::string target;
+    int status = 0;             // the status answered; 0 for a connection closed unanswered
+    std::size_t bytes = 0;      // of the reply body
+    double milliseconds = 0.0;  // from the request's first bytes to the answer
+    std::string reason;
+};
+
 struct HttpServerSettings {
     std::string bind = "127.0.0.1";
     int port = 0;  // 0 lets the system choose; `port()` tells which
@@ -72,6 +84,8 @@ struct HttpServerSettings {
     // that arrives runs the lane's repeated work soon; without one, each stays on its HTTP
     // connection's lane.
     NetLane* websocket_lane = nullptr;
+    // Told of each refusal, from any network thread, before the connection is answered or closed.
+    std::function<void(const HttpRefusal&)> refused;
 };
 
 struct HttpServerState;

@@ -27,21 +27,22 @@ bool out_of_descriptors(const error_code& ec) {
 std::size_t connection_cap(std::size_t wanted) {
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return wanted;
-    const std::size_t room =
-        files.rlim_cur > HttpServerState::RESERVED_FILES * 2 ? files.rlim_cur - HttpServerState::RESERVED_FILES
-                                                             : files.rlim_cur / 2;
+    const std::size_t room = files.rlim_cur > HttpServerState::RESERVED_FILES * 2
+                                 ? files.rlim_cur - HttpServerState::RESERVED_FILES
+                                 : files.rlim_cur / 2;
     return std::max<std::size_t>(1, std::min(wanted, room));
 }
 }  // namespace
 
-bool HttpServerState::admit(const std::string& address) {
+const char* HttpServerState::admit(const std::string& address) {
     std::lock_guard lock(counting);
-    if (open_sessions >= settings.max_connections) return false;
+    if (open_sessions >= settings.max_connections) return SERVER_FULL;
     const auto found = sessions_by_client.find(address);
-    if (found != sessions_by_client.end() && found->second >= settings.max_connections_per_client) return false;
+    if (found != sessions_by_client.end() && found->second >= settings.max_connections_per_client)
+        return CLIENT_FULL;
     ++sessions_by_client[address];
     ++open_sessions;
-    return true;
+    return nullptr;
 }
 
 void HttpServerState::release(const std::string& address) {
@@ -53,7 +54,8 @@ void HttpServerState::release(const std::string& address) {
 
 bool HttpServerState::reserve_body(std::size_t bytes) {
     std::lock_guard lock(counting);
-    if (bytes > settings.max_pending_body_bytes - std::min(settings.max_pending_body_bytes, pending_body_bytes))
+    if (bytes >
+        settings.max_pending_body_bytes - std::min(settings.max_pending_body_bytes, pending_body_bytes))
         return false;
     pending_body_bytes += bytes;
     return true;
@@ -67,31 +69,40 @@ void HttpServerState::release_body(std::size_t bytes) {
 // Each connection gets a strand of its own, so its handlers never overlap while the loop's
 // threads serve others.
 void HttpServerState::accept_next() {
-    acceptor.async_accept(asio::make_strand(loop->io), [self = shared_from_this()](error_code ec,
-                                                                                   tcp::socket socket) {
-        if (ec == asio::error::operation_aborted || !self->acceptor.is_open()) return;
-        if (out_of_descriptors(ec)) {
-            // Accepting again at once would fail again at once and spin the loop.
-            self->backoff.expires_after(ACCEPT_BACKOFF);
-            self->backoff.async_wait([self](error_code wait) {
-                if (!wait && self->acceptor.is_open()) self->accept_next();
-            });
-            return;
-        }
-        error_code ignored;
-        std::string address = ec ? std::string() : socket.remote_endpoint(ignored).address().to_string();
-        // Refused connections close here, before a session or a buffer is made for them.
-        if (!ec && !ignored && self->admit(address)) {
-            // A reply leaves in several writes (TLS records, header and body): without no-delay
-            // each waits on the peer's delayed acknowledgement.
-            socket.set_option(tcp::no_delay(true), ignored);
-            if (self->settings.tls)
-                start_tls_session(self, std::move(socket), std::move(address));
-            else
-                start_plain_session(self, std::move(socket), std::move(address));
-        }
-        self->accept_next();
-    });
+    acceptor.async_accept(
+        asio::make_strand(loop->io), [self = shared_from_this()](error_code ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !self->acceptor.is_open()) return;
+            if (out_of_descriptors(ec)) {
+                // Accepting again at once would fail again at once and spin the loop.
+                self->backoff.expires_after(ACCEPT_BACKOFF);
+                self->backoff.async_wait([self](error_code wait) {
+                    if (!wait && self->acceptor.is_open()) self->accept_next();
+                });
+                return;
+            }
+            error_code ignored;
+            std::string address = ec ? std::string() : socket.remote_endpoint(ignored).address().to_string();
+            if (!ec && !ignored) self->open_session(std::move(socket), std::move(address));
+            self->accept_next();
+        });
+}
+
+// Refused connections close here, before a session or a buffer is made for them.
+void HttpServerState::open_session(tcp::socket socket, std::string address) {
+    if (const char* reason = admit(address)) {
+        HttpRefusal refusal;
+        refusal.client = std::move(address);
+        refusal.reason = reason;
+        return tell_refused(refusal);
+    }
+    // A reply leaves in several writes (TLS records, header and body): without no-delay each
+    // waits on the peer's delayed acknowledgement.
+    error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    if (settings.tls)
+        start_tls_session(shared_from_this(), std::move(socket), std::move(address));
+    else
+        start_plain_session(shared_from_this(), std::move(socket), std::move(address));
 }
 
 HttpServer::HttpServer(NetLoop& loop) : shared(std::make_shared<HttpServerState>(loop.state())) {
@@ -133,7 +144,8 @@ bool HttpServer::listen(const HttpServerSettings& settings, Handler handler, Web
     shared->settings = settings;
     shared->settings.max_connections = connection_cap(settings.max_connections);
     if (shared->settings.max_connections_per_client == 0)
-        shared->settings.max_connections_per_client = std::max<std::size_t>(1, shared->settings.max_connections / 16);
+        shared->settings.max_connections_per_client =
+            std::max<std::size_t>(1, shared->settings.max_connections / 16);
     shared->handler = std::move(handler);
     shared->taker = std::move(taker);
     if (settings.websocket_lane) shared->websocket_lane = settings.websocket_lane->state();

@@ -34,19 +34,27 @@ struct HttpServerState : LoopListener, std::enable_shared_from_this<HttpServerSt
           tls(boost::asio::ssl::context::tls_server) {}
 
     void accept_next();
+    void open_session(boost::asio::ip::tcp::socket socket, std::string address);
     void stop() override {
         boost::system::error_code ignored;
         acceptor.close(ignored);
         backoff.cancel();
     }
 
-    // A connection slot for this address, counted before the session exists; false when the
-    // address or the whole server is at its cap.
-    bool admit(const std::string& address);
+    // Why a connection is refused, as the refusal tells it.
+    static constexpr const char* SERVER_FULL = "server_connection_limit";
+    static constexpr const char* CLIENT_FULL = "client_connection_limit";
+
+    // A connection slot for this address, counted before the session exists: null when one is
+    // taken, else why not (the address or the whole server is at its cap).
+    const char* admit(const std::string& address);
     void release(const std::string& address);
     // A share of the memory budget for bodies still arriving; false when it is spent.
     bool reserve_body(std::size_t bytes);
     void release_body(std::size_t bytes);
+    void tell_refused(const HttpRefusal& refusal) const {
+        if (settings.refused) settings.refused(refusal);
+    }
 
     std::shared_ptr<NetLoopState> loop;
     boost::asio::ip::tcp::acceptor acceptor;

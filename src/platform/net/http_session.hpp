@@ -93,6 +93,7 @@ private:
     }
 
     void read_header() {
+        request_started = Clock::now();
         beast::get_lowest_layer(stream).expires_after(server->settings.header_limit);
         http::async_read_header(
             stream, buffer, *header,
@@ -114,7 +115,7 @@ private:
                                          : static_cast<std::size_t>(header->content_length().value_or(0));
         parser.emplace(std::move(*header));
         if (parser->is_done()) return on_request(false);
-        if (!server->reserve_body(expected)) return answer_status(503, "busy", true);
+        if (!server->reserve_body(expected)) return refuse(503, "busy", &parser->get());
         reserved_body = expected;
         body_started = Clock::now();
         body_bytes = 0;
@@ -143,18 +144,32 @@ private:
 
     // Broken syntax is told so; a closed, reset or timed-out stream just ends the session.
     void refuse_unreadable(error_code ec) {
-        if (ec == http::error::header_limit) return answer_status(431, "header_too_large", true);
+        if (ec == http::error::header_limit) return refuse(431, "header_too_large", nullptr);
         if (ec.category() == http::make_error_code(http::error::bad_method).category() &&
             ec != http::error::end_of_stream && ec != http::error::partial_message)
-            answer_status(400, "malformed_request", true);
+            refuse(400, "malformed_request", nullptr);
     }
 
-    void answer_status(int status, const char* reason, bool closing) {
+    // Answered here, not by the handler, and the connection closed after it; `header` is the
+    // request's when it was read whole.
+    void refuse(int status, const char* reason, const http::request_header<>* header) {
         HttpResponse response;
         response.status = status;
         response.body = std::string("{\"reason\":\"") + reason + "\"}";
         if (status == 503) response.headers.emplace_back("Retry-After", "1");
-        answer(std::move(response), !closing);
+        HttpRefusal refusal;
+        refusal.client = client;
+        if (header) {
+            refusal.method = std::string(header->method_string());
+            refusal.target = std::string(header->target());
+        }
+        refusal.status = status;
+        refusal.bytes = response.body.size();
+        refusal.milliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - request_started).count();
+        refusal.reason = reason;
+        server->tell_refused(refusal);
+        answer(std::move(response), false);
     }
 
     void on_request(bool too_large) {
@@ -246,7 +261,8 @@ private:
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::empty_body>> header;
     std::optional<http::request_parser<http::string_body>> parser;
-    std::size_t reserved_body = 0;  // of the server's budget for bodies still arriving
+    std::size_t reserved_body = 0;      // of the server's budget for bodies still arriving
+    Clock::time_point request_started;  // its first bytes arrived
     Clock::time_point body_started;
     std::size_t body_bytes = 0;
 };

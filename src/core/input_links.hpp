@@ -1,0 +1,15 @@
+#pragma once
+// What the game object hands its options node and its native touch controls when it makes
+// them: the parts of the game each works with, wired here once for the start-up, the
+// self-checks and the tests.
+
+#include "input/native_touch.hpp"
+#include "input/preferences.hpp"
+
+class Main;
+
+class InputLinks {
+public:
+    static Preferences::Links options(Main& g);
+    static NativeTouch::Links native_touch(Main& g);
+};
