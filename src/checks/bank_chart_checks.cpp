@@ -20,6 +20,7 @@
 #include "platform/canvas.hpp"
 #include "platform/display.hpp"
 #include "presentation/gate_seals.hpp"
+#include "presentation/pilot_plates.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
@@ -165,7 +166,8 @@ void check_plates(Main& g, Checklist& list) {
                             {arena.x, arena.y + arena.h},
                             arena.position() + arena.size()};
     bool inside = true;
-    for (const Vec2 corner : corners) inside = inside && arena.encloses(g.pilot_health_rect(corner).grown(1));
+    for (const Vec2 corner : corners)
+        inside = inside && arena.encloses(PilotPlates(g.run).health_rect(corner).grown(1));
     list.check(inside, "the pilot health bar stays inside the arena at every corner");
 }
 
@@ -226,7 +228,7 @@ void check_identity_plate(Main& g, Checklist& list) {
     const Rect2 arena = Main::ARENA;
     bool inside = true;
     for (const Vec2 corner : {arena.position(), arena.position() + arena.size()})
-        inside = inside && arena.encloses(g.pilot_identity_rect(canvas, corner, name));
+        inside = inside && arena.encloses(PilotPlates(g.run).identity_rect(canvas, corner, name));
     display->end_frame();
     list.check(inside, "the identity plate of a long name stays inside the arena at two corners");
 }

@@ -140,8 +140,8 @@ void claims_and_pages(Main& g, Checklist& list) {
         g.hangar->mission_filter = std::string(filter);
         g.hangar->sheet = 0;
         const int shown = MissionBoard::category_count(filter);
-        pages_fit = pages_fit && MissionPage::mission_on_card(g, std::min(shown, 8) - 1) != nullptr &&
-                    MissionPage::mission_on_card(g, std::min(shown, 8)) == nullptr;
+        pages_fit = pages_fit && MissionPage::mission_on_card(*g.hangar, std::min(shown, 8) - 1) != nullptr &&
+                    MissionPage::mission_on_card(*g.hangar, std::min(shown, 8)) == nullptr;
     }
     g.hangar->mission_filter = "all";
     list.check(pages_fit, "every filter shows its missions on its first sheet");

@@ -122,7 +122,8 @@ void check_home_class_action_by_pad(Main& g, Checklist& list) {
     const bool confirmed = PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::class_choice));
     list.check(confirmed && on_classes_page(g),
                "the pad's confirm on the home class button opens the Classes tab");
-    list.check(ShopPlayer::listed(g).size() == Classes::SPECS.size() && ShopListing::sheet_count(g) == 2,
+    list.check(ShopPlayer::listed(g).size() == Classes::SPECS.size() &&
+                   ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == 2,
                "the Classes tab lists the 11 classes on two sheets");
 }
 

@@ -149,10 +149,12 @@ void check_wing_tab(Main& g, Checklist& list) {
     HangarScreen::activate(g, Crew::POLICY_TARGET);
     const std::size_t flying = crew.deployed.size();
     HangarScreen::activate(g, 0);
-    list.check(crew.deployed.size() + 1 == flying && WingTab::action_label(g, 0) == "DEPLOY / OWNED",
+    list.check(crew.deployed.size() + 1 == flying &&
+                   WingTab::action_label(crew, static_cast<int>(g.pilot->level()), 0) == "DEPLOY / OWNED",
                "a flying pilot's card withdraws it and then offers to deploy it");
     HangarScreen::activate(g, 0);
-    list.check(crew.deployed.size() == flying && WingTab::action_label(g, 0) == "REMOVE FROM WING",
+    list.check(crew.deployed.size() == flying &&
+                   WingTab::action_label(crew, static_cast<int>(g.pilot->level()), 0) == "REMOVE FROM WING",
                "an owned pilot's card deploys it again");
     HangarScreen::activate(g, Crew::NAME_TARGET);
     FleetNameDialog* dialog = g.fleet_name_dialog;

@@ -184,7 +184,7 @@ void HomeCaptures::mission_sheet(Main& g, int sheet) {
 
 void HomeCaptures::shop(Main& g, int sheet) {
     g.open_shop();
-    g.shop.shop_sheet = std::clamp(sheet, 0, ShopListing::sheet_count(g) - 1);
+    g.shop.shop_sheet = std::clamp(sheet, 0, ShopListing::sheet_count(g.shop, ShopScreen::held(g)) - 1);
 }
 
 void HomeCaptures::loadout(Main& g, std::string_view filter) {

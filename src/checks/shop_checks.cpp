@@ -39,7 +39,9 @@ void restore(Cosmetics& profile, const Kept& kept) {
     profile.wallet = kept.wallet;
 }
 
-int card_count(const Main& g) { return static_cast<int>(ShopListing::shop_catalog(g).size()); }
+int card_count(const Main& g) {
+    return static_cast<int>(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).size());
+}
 
 int position_of(const Main& g, const Rect2& rect) {
     const std::vector<Rect2> targets = ShopScreen::targets(g);
@@ -60,7 +62,7 @@ bool all_of_kind(const std::vector<CatalogueEntry>& items, std::string_view kind
 
 // Every sheet of the page holds at least one card, and the sheets turn back round to 0.
 bool pages_round(Main& g, int sheets) {
-    bool filled = ShopListing::sheet_count(g) == sheets;
+    bool filled = ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == sheets;
     for (int i = 0; i < sheets; ++i) {
         filled = filled && card_count(g) > 0;
         ShopScreen::shop_turn(g, 1);
@@ -71,7 +73,7 @@ bool pages_round(Main& g, int sheets) {
 // Every card of every sheet lies below the filter row, ends above the footer and holds its button.
 bool cards_fit(Main& g) {
     bool fit = true;
-    for (int sheet = 0; sheet < ShopListing::sheet_count(g); ++sheet) {
+    for (int sheet = 0; sheet < ShopListing::sheet_count(g.shop, ShopScreen::held(g)); ++sheet) {
         g.shop.shop_sheet = sheet;
         for (int i = 0; i < card_count(g); ++i) {
             const Rect2 card = ShopScreen::shop_rect(g, i);
@@ -85,10 +87,11 @@ bool cards_fit(Main& g) {
 
 void check_all_gear(Main& g, Checklist& list) {
     ShopScreen::switch_shop(g, "gear");
-    list.check(ShopListing::shop_all_items(g).size() == Cosmetics::GEAR.size() && card_count(g) == 6,
+    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == Cosmetics::GEAR.size() &&
+                   card_count(g) == 6,
                "the gear page lists all 13 items, 6 on the first sheet");
     ShopScreen::shop_turn(g, 1);
-    list.check(card_count(g) == 6 && ShopListing::sheet_count(g) == 3,
+    list.check(card_count(g) == 6 && ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == 3,
                "the second gear sheet shows 6 cards and the counter reads 3 sheets");
 }
 
@@ -100,15 +103,15 @@ void check_weapon_filter_by_focus(Main& g, Checklist& list) {
                "the pad focus stays on the chosen filter button");
     list.check(g.shop.shop_gear_filter == "weapon" && g.shop.shop_sheet == 0 && g.shop.shop_index == 0,
                "the weapon filter chosen by focus shows sheet 0 with the first card selected");
-    list.check(
-        ShopListing::shop_all_items(g).size() == 7 && all_of_kind(ShopListing::shop_all_items(g), "weapon"),
-        "the weapon filter lists only the 7 weapons");
+    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == 7 &&
+                   all_of_kind(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)), "weapon"),
+               "the weapon filter lists only the 7 weapons");
     list.check(pages_round(g, 2), "7 weapons on two sheets, turning twice returns to sheet 0");
 }
 
 void check_ability_filter(Main& g, Checklist& list) {
     ShopScreen::set_shop_gear_filter(g, "ability");
-    list.check(ShopListing::shop_all_items(g).size() == 6 && pages_round(g, 1),
+    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == 6 && pages_round(g, 1),
                "the ability filter lists 6 abilities on one sheet");
     list.check(cards_fit(g), "filtered gear cards lie below the filters, above y 618, around their buttons");
     ShopScreen::shop_acquire(g, 0);
@@ -137,7 +140,7 @@ void check_focus_moves(Main& g, Checklist& list) {
 
 void check_all_again(Main& g, Checklist& list) {
     ShopScreen::set_shop_gear_filter(g, "all");
-    const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g);
+    const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g.shop, ShopScreen::held(g));
     bool in_order = items.size() == Cosmetics::GEAR.size();
     for (std::size_t i = 0; in_order && i < items.size(); ++i)
         in_order = items[i].id() == Cosmetics::GEAR[i].id;
@@ -152,7 +155,7 @@ void check_level_lock(Main& g, Checklist& list) {
     ShopScreen::switch_shop(g, "gear");
     ShopScreen::shop_acquire(g, 1);  // the carbine, unlocked at level 5
     const CatalogueEntry carbine(*Cosmetics::item("carbine"));
-    const CardState state = ShopListing::card_state(g, carbine);
+    const CardState state = ShopListing::card_state(ShopScreen::held(g), carbine);
     list.check(profile.notice().starts_with("Reach equipment unlock level 5") && kept_of(profile) == before,
                "a level 5 weapon is refused at unlock level 1 and nothing changes");
     list.check(ShopListing::shop_action_label(carbine, state.active, state.owned, state.locked) ==
@@ -181,7 +184,7 @@ std::vector<const CatalogEntry*> newest_cosmetics() {
 }
 
 bool listed_in_inventory(const Main& g, std::string_view id) {
-    const std::vector<CatalogueEntry> items = InventoryList::inventory_items(g, false);
+    const std::vector<CatalogueEntry> items = InventoryList::inventory_items(ShopScreen::held(g));
     return std::any_of(items.begin(), items.end(),
                        [&](const CatalogueEntry& item) { return item.id() == id; });
 }
@@ -290,15 +293,16 @@ void check_style_filter_lists(Main& g, Checklist& list) {
     bool own_kind = true, counted = true, paged = true;
     for (const ShopFilter& filter : ShopListing::SHOP_STYLE_FILTERS) {
         ShopScreen::set_shop_style_filter(g, filter.key);
-        const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g);
-        counted = counted && static_cast<int>(items.size()) == ShopListing::filter_count(g, set, filter.key);
+        const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g.shop, ShopScreen::held(g));
+        counted = counted && static_cast<int>(items.size()) ==
+                                 ShopListing::filter_count(ShopScreen::held(g), set, filter.key);
         paged = paged && pages_round(g, sheets_for(static_cast<int>(items.size())));
         if (filter.key == "all") continue;
         own_kind = own_kind && !items.empty() && all_of_kind(items, filter.key);
         kinds += items.size();
     }
     ShopScreen::set_shop_style_filter(g, "all");
-    list.check(ShopListing::shop_all_items(g).size() == Cosmetics::CATALOG.size() &&
+    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == Cosmetics::CATALOG.size() &&
                    kinds == Cosmetics::CATALOG.size(),
                "\"all\" lists the 32 styles, and palettes, auras and trails share them out");
     list.check(own_kind, "each style filter lists only its own kind");
@@ -350,15 +354,15 @@ void check_booster_card(Main& g, Checklist& list) {
     supplies.boosters[std::string(BOOSTER)] = 600;  // the inventory lists boosters with time left
     g.open_inventory();
     ShopScreen::set_inventory_filter(g, "booster");
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
     const auto it = std::find_if(cards.begin(), cards.end(),
                                  [](const CatalogueEntry& card) { return card.id() == BOOSTER; });
     if (!list.check(it != cards.end(), "the inventory's booster filter shows the damage booster")) return;
     const int index = static_cast<int>(it - cards.begin());
     const auto labels = [&] {
-        const CardState state = ShopListing::card_state(g, *it);
+        const CardState state = ShopListing::card_state(ShopScreen::held(g), *it);
         return ShopListing::shop_action_label(*it, state.active, state.owned, state.locked) + " | " +
-               ShopListing::shop_status_label(g, *it, state.active, state.owned);
+               ShopListing::shop_status_label(*g.supplies, *it, state.active, state.owned);
     };
     list.check(labels() == "ADD 10 MIN / 180 SHARDS | ACTIVE / 10:00 LEFT",
                "a booster card offers ten more minutes for 180 shards and shows the time left");
@@ -469,19 +473,22 @@ Value ShopChecks::shop_expansion(Main& g) {
 
 void ShopChecks::bank_shop_pages(Main& g, Checklist& list) {
     g.open_shop();
-    list.check(card_count(g) == ShopListing::PAGE_SIZE && ShopListing::sheet_count(g) == 6,
-               "the style page shows six cards a sheet over 6 sheets");
+    list.check(
+        card_count(g) == ShopListing::PAGE_SIZE && ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == 6,
+        "the style page shows six cards a sheet over 6 sheets");
     ShopScreen::activate(g, position_of(g, ShopScreen::shop_pager_rect(1)));
     list.check(g.shop.shop_sheet == 1, "the pad's next-sheet target turns the page");
     ShopScreen::activate(g, position_of(g, ShopScreen::shop_pager_rect(-1)));
     list.check(g.shop.shop_sheet == 0, "the pad's previous-sheet target turns it back");
     g.open_inventory();
-    const int items = static_cast<int>(InventoryList::inventory_items(g).size());
-    list.check(items > 0 && ShopListing::sheet_count(g) == (items + 5) / 6 && pages_round(g, (items + 5) / 6),
+    const int items =
+        static_cast<int>(InventoryList::inventory_items(ShopScreen::held(g), g.shop.inventory_filter).size());
+    list.check(items > 0 && ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == (items + 5) / 6 &&
+                   pages_round(g, (items + 5) / 6),
                "the inventory pages turn through every owned item");
     ShopScreen::switch_shop(g, "gear");
     ShopScreen::shop_turn(g, 1);
-    const std::vector<CatalogueEntry> second = ShopListing::shop_catalog(g);
+    const std::vector<CatalogueEntry> second = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
     list.check(second.size() == 6 && second.front().id() == Cosmetics::GEAR[6].id,
                "the second gear page starts with the seventh gear item");
     g.state = Screen::menu;

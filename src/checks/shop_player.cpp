@@ -8,7 +8,7 @@
 
 namespace {
 int card_on_sheet(const Main& g, std::string_view id) {
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
     const auto found =
         std::find_if(cards.begin(), cards.end(), [&](const CatalogueEntry& card) { return card.id() == id; });
     return found == cards.end() ? -1 : static_cast<int>(found - cards.begin());
@@ -18,8 +18,9 @@ template <class Label>
 std::string card_text(const Main& g, std::string_view id, Label label) {
     const int index = card_on_sheet(g, id);
     if (index < 0) return "";
-    const CatalogueEntry card = ShopListing::shop_catalog(g)[static_cast<std::size_t>(index)];
-    return label(card, ShopListing::card_state(g, card));
+    const CatalogueEntry card =
+        ShopListing::shop_catalog(g.shop, ShopScreen::held(g))[static_cast<std::size_t>(index)];
+    return label(card, ShopListing::card_state(ShopScreen::held(g), card));
 }
 }  // namespace
 
@@ -38,7 +39,7 @@ void ShopPlayer::click_inventory_filter(Main& g, std::string_view key) {
 }
 
 int ShopPlayer::turn_to(Main& g, std::string_view id) {
-    for (int turns = ShopListing::sheet_count(g); turns > 0; --turns) {
+    for (int turns = ShopListing::sheet_count(g.shop, ShopScreen::held(g)); turns > 0; --turns) {
         const int index = card_on_sheet(g, id);
         if (index >= 0) return index;
         PlayerInput::click(g, ShopScreen::shop_pager_rect(1).center());
@@ -66,12 +67,13 @@ std::string ShopPlayer::action_label(const Main& g, std::string_view id) {
 
 std::string ShopPlayer::status_label(const Main& g, std::string_view id) {
     return card_text(g, id, [&](const CatalogueEntry& card, const CardState& state) {
-        return ShopListing::shop_status_label(g, card, state.active, state.owned);
+        return ShopListing::shop_status_label(*g.supplies, card, state.active, state.owned);
     });
 }
 
 std::vector<std::string> ShopPlayer::listed(const Main& g) {
     std::vector<std::string> ids;
-    for (const CatalogueEntry& item : ShopListing::shop_all_items(g)) ids.emplace_back(item.id());
+    for (const CatalogueEntry& item : ShopListing::shop_all_items(g.shop, ShopScreen::held(g)))
+        ids.emplace_back(item.id());
     return ids;
 }

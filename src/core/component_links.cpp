@@ -118,6 +118,10 @@ PilotCareer::Links ComponentLinks::career(Main& g) {
 
 PilotSkills::LogSources ComponentLinks::skill_logs(const Main& g) { return {*g.hangar, *g.pilot, *g.gates}; }
 
+PilotProfile::Own ComponentLinks::pilot_profile(const Main& g) {
+    return {*g.cosmetics, *g.pilot, *g.hangar, g.gates.get(), g.public_crews};
+}
+
 PilotSkills::Account ComponentLinks::skill_account(Main& g) {
     return {
         .career = *g.pilot,

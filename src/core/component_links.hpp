@@ -3,6 +3,7 @@
 // game the component works with, wired here once for the start-up and for the tests.
 
 #include "enemies/crew.hpp"
+#include "presentation/pilot_profile.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_skills.hpp"
@@ -20,4 +21,6 @@ public:
     static Crew::Links crew(Main& g);
     static PilotSkills::LogSources skill_logs(const Main& g);
     static PilotSkills::Account skill_account(Main& g);
+    // The player's own career for the pilot profile page.
+    static PilotProfile::Own pilot_profile(const Main& g);
 };

@@ -1,6 +1,7 @@
 #include "core/input_links.hpp"
 
 #include "core/main.hpp"
+#include "input/preferences.hpp"
 #include "input/web_touch.hpp"
 #include "presentation/touch_art.hpp"
 
@@ -55,7 +56,9 @@ NativeTouch::Links InputLinks::native_touch(Main& g) {
         .coop_guest = [&g] { return g.coop_guest(); },
         .upgrades_available = [&g] { return g.upgrades_available(); },
         .room_cleared = [&g] { return g.room_cleared(); },
-        .draw_controls = [&g](Canvas& canvas,
-                              const NativeTouch& touch) { TouchArt::controls(canvas, touch, g); },
+        .draw_controls =
+            [&g](Canvas& canvas, const NativeTouch& touch) {
+                TouchArt::controls(canvas, touch, g.prefs && g.prefs->active(), g.clock_time);
+            },
     };
 }

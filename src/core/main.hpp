@@ -20,14 +20,13 @@
 //   startup.cpp         entering the tree (the Startup friend)
 //   run_lifecycle.cpp   starting, retrying, extracting and leaving runs; home run texts
 //   room_flow.cpp       rooms, waves, spawning, banners, the level clear (rules: RoomsAndWaves)
-//   round_colors.cpp    the rounds' colours
 //   upgrade_choice.cpp  the upgrade screen's offers, rerolls and effects
 //   local_saving.cpp    checkpoints, restoring one, the stores' operations on the run, run exit
 //   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
-//                       home_hub, hud, arena_view, pilot_plates, run_screens,
-//                       ship_drawing, deployable_art, shard_flow_art (one file each)
+//                       home_hub, hud, arena_view, run_screens, ship_drawing
+//                       (one file each)
 
 #include <cstdint>
 #include <functional>
@@ -278,15 +277,12 @@ public:
     bool jump(int target = -1);
     void show_banner(std::string text, double seconds);
 
-    // Player fire and rounds (PlayerFire, through step_rules.cpp; the colours round_colors.cpp).
+    // Player fire and rounds (PlayerFire, through step_rules.cpp).
     void shoot_player();
     // The record stays valid until `bullets` next changes.
     Bullet& add_bullet(Vec2 p, Vec2 direction, bool friendly, double power,
                        double speed = PlayerFire::ROUND_SPEED);
     void update_bullets(double dt);
-    Color projectile_color(const Bullet& b) const;
-    Color projectile_style_color(const Bullet& b) const;
-    bool styled_projectile(const Bullet& b) const;
 
     // Damage, defeat and rewards (DamageRewards, through step_rules.cpp).
     void damage_enemy(Enemy& enemy, double amount, bool rail = false, std::string_view source = "weapon");
@@ -369,9 +365,7 @@ public:
     // ==== ship and icon art operations (helper region: art) ====
     // Ship figures and the player's cosmetics (ship_drawing.cpp); each draws once on the
     // canvas of the drawing pass and keeps nothing. Shop and upgrade icons are the static
-    // ShopArt and UpgradeArt.
-    static void draw_model_body(Canvas& canvas, Vec2 p, Vec2 direction, double scale, Color color,
-                                std::string_view model_id);
+    // ShopArt and UpgradeArt, body models ModelBodyArt.
     // The whole ship figure. An empty model id means the profile's model; a negative engine
     // power lets the figure take the flame from the ship's last step.
     void draw_agent(Canvas& canvas, Vec2 p, Vec2 direction, double scale = 1, Color color = CYAN,
@@ -411,25 +405,9 @@ public:
     void draw_sector_marker(Canvas& canvas);
     void draw_entities(Canvas& canvas);
     void draw_arena_frame(Canvas& canvas);
-    // Pilot plates under a ship, on any canvas (pilot_plates.cpp). A negative gate mask
-    // means the player's own completion mask.
-    Rect2 pilot_health_rect(Vec2 position) const;
-    Rect2 pilot_identity_rect(const Canvas& canvas, Vec2 position, std::string_view label) const;
-    void draw_pilot_health(Canvas& canvas, Vec2 position, double value, double maximum, Color tint,
-                           double bonus = 0) const;
-    void draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
-                             int gate_mask = -1, std::string_view crew_tag = {}) const;
     // The icon of upgrade kind 0..23 centred at p.
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
-
-    // ==== run view hooks (helper region: hooks) ====
-    // Layers of the arena view drawn at the current drawing offset: the mines and turret
-    // (deployable_art.cpp) and the flying shard drops with their collection flash
-    // (shard_flow_art.cpp).
-    void draw_deployables(Canvas& canvas);
-    void draw_shard_flow(Canvas& canvas);
-    // ==== end hooks ====
 
     // The drawing pass (screen_dispatch.cpp).
     void draw_frame(Canvas& canvas);

@@ -47,7 +47,7 @@ void contributions(Main& g, Canvas& canvas, const PublicCrews& crews, const Valu
         const Value& member = members[i];
         const Rect2 row{60, 272 + 50.0 * static_cast<double>(i - first), 560, 46};
         UiTheme::draw_panel(canvas, row, UiTheme::SURFACE, UiTheme::EDGE);
-        CommandUi::fit(g, canvas, Json::get_string(member, "name"), {row.x + 16, row.y + 20}, 300, 14,
+        CommandUi::fit(canvas, g.kit, Json::get_string(member, "name"), {row.x + 16, row.y + 20}, 300, 14,
                        Main::WHITE, false);
         g.kit.txt(canvas, "CONTRIBUTED " + whole_text(member, "contributed"), {row.x + 16, row.y + 38}, 11,
               Main::MUTED);
@@ -69,12 +69,12 @@ void history(Main& g, Canvas& canvas, const Value::Array& log) {
         const std::string first = std::string(tax ? "TAX +" : "PAYOUT -") +
                                   NumberFormat::integer(CrewScreen::whole(entry, "amount")) + " / " +
                                   Json::get_string(entry, "name");
-        CommandUi::fit(g, canvas, first, {row.x + 14, row.y + 18}, row.w - 28, 13,
+        CommandUi::fit(canvas, g.kit, first, {row.x + 14, row.y + 18}, row.w - 28, 13,
                        tax ? Main::CYAN : Main::WHITE, false);
         const std::string second = CrewBankTab::utc_time(CrewScreen::whole(entry, "created_at")) + " UTC / " +
                                    Json::get_string(entry, "actor") + " / " +
                                    Json::get_string(entry, "reason");
-        CommandUi::fit(g, canvas, second, {row.x + 14, row.y + 35}, row.w - 28, 11, Main::MUTED, false);
+        CommandUi::fit(canvas, g.kit, second, {row.x + 14, row.y + 35}, row.w - 28, 11, Main::MUTED, false);
     }
 }
 }  // namespace

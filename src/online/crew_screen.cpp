@@ -209,11 +209,11 @@ void sign_in_panel(Main& g, Canvas& canvas) {
 void directory_card(Main& g, Canvas& canvas, const Value& row, const Rect2& card) {
     UiTheme::draw_panel(canvas, card, UiTheme::SURFACE, UiTheme::EDGE);
     const double x = card.x + 18;
-    CommandUi::fit(g, canvas, "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
+    CommandUi::fit(canvas, g.kit, "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
                    {x, card.y + 30}, card.w - 36, 17, Main::CYAN, false);
     const std::string description = Json::get_string(row, "description");
-    CommandUi::fit(g, canvas, description.empty() ? "A new fleet is forming." : description, {x, card.y + 54},
-                   card.w - 36, 12, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, description.empty() ? "A new fleet is forming." : description,
+                   {x, card.y + 54}, card.w - 36, 12, Main::MUTED);
     g.kit.txt(canvas, formatted("%lld / 50 PILOTS", static_cast<long long>(CrewScreen::whole(row, "members"))),
           {x, card.y + 88}, 13, Main::WHITE);
     const bool open = Json::get_string(row, "recruitment") == "open";
@@ -231,7 +231,7 @@ void directory(Main& g, Canvas& canvas, const PublicCrews& crews) {
         formatted("%lld CREWS / PAGE %d", static_cast<long long>(CrewScreen::whole(crews.data, "total")),
                   crews.page + 1);
     if (!crews.search.empty()) foot += " / SEARCH: " + crews.search;
-    CommandUi::fit(g, canvas, foot, {60, 630}, 880, 13, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, foot, {60, 630}, 880, 13, Main::WHITE);
 }
 
 void member_row(Main& g, Canvas& canvas, const Value& row, const Rect2& rect, bool application) {
@@ -249,16 +249,16 @@ void member_row(Main& g, Canvas& canvas, const Value& row, const Rect2& rect, bo
         RankBadge::draw(canvas, badge, rank, 0.65);
         GateSeals::draw_completion_badges(canvas, badge, mask, 0.65);
         const double width = std::min(canvas.measure_text(name, 15).x, CrewScreen::NAME_LINK_WIDTH);
-        CommandUi::fit(g, canvas, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::CYAN, false);
+        CommandUi::fit(canvas, g.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::CYAN, false);
         canvas.draw_line(at + Vec2{0, 4}, at + Vec2{width, 4}, Main::CYAN.with_alpha(0.6));
         g.kit.txt(canvas,
-              formatted("LV %lld / %s / %lld HONOR",
-                        static_cast<long long>(CrewScreen::whole(*profile, "pilot_level")),
-                        std::string(PilotProfile::ship(g, *profile).name).c_str(),
-                        static_cast<long long>(CrewScreen::whole(*profile, "honor"))),
-              {130, rect.y + 46}, 11, badge_color(rank));
+                  formatted("LV %lld / %s / %lld HONOR",
+                            static_cast<long long>(CrewScreen::whole(*profile, "pilot_level")),
+                            std::string(PilotProfile::ship(*g.hangar, *profile).name).c_str(),
+                            static_cast<long long>(CrewScreen::whole(*profile, "honor"))),
+                  {130, rect.y + 46}, 11, badge_color(rank));
     } else {
-        CommandUi::fit(g, canvas, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::WHITE, false);
+        CommandUi::fit(canvas, g.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::WHITE, false);
         g.kit.txt(canvas, "Profile not published yet", {130, rect.y + 46}, 11, Main::MUTED);
     }
     const std::string role =
@@ -311,8 +311,9 @@ void fleet_overview(Main& g, Canvas& canvas, const PublicCrews& crews, const Val
 }
 
 void crew_heading(Main& g, Canvas& canvas, const Value& crew, const std::string& suffix) {
-    CommandUi::fit(g, canvas, crew_title(crew, suffix), {60, 186}, 780, 20, Main::CYAN, false);
-    CommandUi::fit(g, canvas, Json::get_string(crew, "description"), {60, 210}, 780, 13, Main::MUTED, false);
+    CommandUi::fit(canvas, g.kit, crew_title(crew, suffix), {60, 186}, 780, 20, Main::CYAN, false);
+    CommandUi::fit(canvas, g.kit, Json::get_string(crew, "description"), {60, 210}, 780, 13, Main::MUTED,
+                   false);
 }
 
 void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
@@ -468,6 +469,6 @@ void CrewScreen::draw(Main& g, Canvas& canvas) {
     else if (crews.tab == BANK_TAB)
         CrewBankTab::draw(g, canvas);
     buttons(g, canvas, crews);
-    CommandUi::fit(g, canvas, status_line(crews), STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
+    CommandUi::fit(canvas, g.kit, status_line(crews), STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
                    Main::MUTED);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "network/crew_identity.hpp"
 #include "online/leaderboard.hpp"
@@ -253,7 +254,8 @@ void LeaderboardScreen::draw(Main& g, Canvas& canvas) {
     if (!g.leaderboard) return;
     if (on_skills(g)) return SkillsScreen::draw(g, canvas);
     if (on_profile(g)) {
-        PilotProfile::draw(g, canvas, g.leaderboard->viewed_profile);
+        PilotProfile::draw(canvas, g.kit, ComponentLinks::pilot_profile(g), g.leaderboard->viewed_profile,
+                           g.clock_time);
         tab_buttons(g, canvas);
         profile_buttons(g, canvas);
         return foot(g, canvas);
@@ -360,11 +362,11 @@ void LeaderboardScreen::pilot_line(Main& g, Canvas& canvas, int index) {
     const std::string name =
         CrewIdentity::display_name(Json::get_string(row, "name"), Json::get_string(row, "crew_tag")) +
         (mine ? " / YOU" : "");
-    CommandUi::fit(g, canvas, name, {130, base}, NAME_WIDTH, 16, Main::CYAN, false);
+    CommandUi::fit(canvas, g.kit, name, {130, base}, NAME_WIDTH, 16, Main::CYAN, false);
     canvas.draw_line({130, base + 4}, {130.0 + LINK_WIDTH, base + 4}, Main::CYAN.with_alpha(0.5));
     const int rank = clamped_rank(Json::get_int(row, "rank_index"));
     RankBadge::draw(canvas, {432, rect.y + rect.h / 2}, rank, 0.65);
-    CommandUi::fit(g, canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)], {450, base}, 250, 14,
+    CommandUi::fit(canvas, g.kit, PilotRules::RANKS[static_cast<std::size_t>(rank)], {450, base}, 250, 14,
                    badge_color(rank));
     g.kit.txt(canvas, std::to_string(whole("pilot_level")), {720, base}, 16, Main::WHITE);
     g.kit.txt(canvas, std::to_string(whole("honor")), {880, base}, 16, Main::WHITE);
@@ -427,8 +429,9 @@ void LeaderboardScreen::crew_table(Main& g, Canvas& canvas) {
         g.kit.txt(canvas, std::to_string(crews.page * Leaderboard::PAGE_ROWS + static_cast<int>(i) + 1), {76, y},
               14, Main::WHITE);
         // Crew names are drawn as typed.
-        CommandUi::fit(g, canvas, "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
-                       {130, y}, 650, 14, Main::CYAN, false);
+        CommandUi::fit(canvas, g.kit,
+                       "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"), {130, y},
+                       650, 14, Main::CYAN, false);
         g.kit.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "score"))), {820, y}, 14,
               Main::WHITE);
         g.kit.txt(canvas, std::to_string(static_cast<long long>(Json::get_float(row, "members"))), {1040, y}, 14,
@@ -440,7 +443,8 @@ void LeaderboardScreen::crew_table(Main& g, Canvas& canvas) {
 
 void LeaderboardScreen::foot(Main& g, Canvas& canvas) {
     const std::string& status = on_crews(g) ? g.public_crews->status : g.leaderboard->status;
-    CommandUi::fit(g, canvas, status, STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, status, STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
+                   Main::MUTED);
 }
 
 void LeaderboardScreen::draw_home(Main& g, Canvas& canvas) {
@@ -448,7 +452,7 @@ void LeaderboardScreen::draw_home(Main& g, Canvas& canvas) {
     const Color edge = badge_color(rank);
     UiTheme::draw_panel(canvas, HOME_TILE, UiTheme::SURFACE, edge);
     RankBadge::draw(canvas, {HOME_TILE.x + 32, HOME_TILE.y + HOME_TILE.h / 2}, rank);
-    CommandUi::fit(g, canvas, PilotRules::RANKS[static_cast<std::size_t>(rank)],
+    CommandUi::fit(canvas, g.kit, PilotRules::RANKS[static_cast<std::size_t>(rank)],
                    {HOME_TILE.x + 64, HOME_TILE.y + 26}, HOME_TILE.w - 76, 16, edge);
     g.kit.txt(canvas, "LEADERBOARD [P]", {HOME_TILE.x + 64, HOME_TILE.y + 48}, 12, Main::MUTED);
 }

@@ -20,7 +20,8 @@ void AmmoStrip::draw(Main& g, Canvas& canvas) {
         Color color = Color::hex(Supplies::ammo_color(id));
         if (id != "lcb10" && supplies.ammo_stock(id) <= 0) color = color.darkened(0.6f);
         g.kit.panel(canvas, cell, Color::hex(id == current ? "12353a" : "07171f"), color);
-        CommandUi::fit(g, canvas, std::to_string(index + 1) + " " + std::string(Supplies::AMMO_SHORT[index]),
+        CommandUi::fit(canvas, g.kit,
+                       std::to_string(index + 1) + " " + std::string(Supplies::AMMO_SHORT[index]),
                        cell.position() + Vec2{4, 14}, 52, 10, color);
     }
 }

@@ -19,10 +19,13 @@
 #include "presentation/boss_art.hpp"
 #include "presentation/crew_art.hpp"
 #include "presentation/dedeviz_art.hpp"
+#include "presentation/deployable_art.hpp"
 #include "presentation/drone_art.hpp"
 #include "presentation/hazard_art.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/pet_art.hpp"
+#include "presentation/pilot_plates.hpp"
+#include "presentation/round_colors.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
@@ -129,11 +132,12 @@ void draw_charger(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color col
 void draw_enemy_body(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
     if (enemy.archetype == EnemyRoster::HEXANEST || enemy.archetype == EnemyRoster::SHARDLING)
         return DedevizArt::draw(canvas, enemy, p, g.ship.player, g.clock_time);
-    if (extra_flag(enemy, "enemy_pilot")) return CrewArt::draw_hostile(g, canvas, enemy, p, color);
+    if (extra_flag(enemy, "enemy_pilot"))
+        return CrewArt::draw_hostile(canvas, g.kit, enemy, p, color, g.ship.player);
     if (enemy.kind == EnemyKind::chaser) return draw_chaser(canvas, p, color);
     if (enemy.kind == EnemyKind::gunner) return draw_gunner(g, canvas, p, color);
     if (enemy.kind == EnemyKind::charger) return draw_charger(g, canvas, enemy, p, color);
-    BossArt::draw_body(g, canvas, enemy, p, color);
+    BossArt::draw_body(canvas, enemy, p, color, g.clock_time);
 }
 
 void draw_enemy_marks(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color) {
@@ -161,12 +165,12 @@ void draw_enemy(Main& g, Canvas& canvas, const Enemy& enemy) {
 // == Rounds, pickups and particles ==
 
 void draw_bullet(const Main& g, Canvas& canvas, const Bullet& b) {
-    const Color c = g.projectile_color(b);
-    const Color s = g.projectile_style_color(b);
+    const Color c = RoundColors::color(b, *g.cosmetics);
+    const Color s = RoundColors::style_color(b, *g.cosmetics, g.coop_active() ? g.duel : nullptr);
     if (b.critical) canvas.draw_ring(b.pos, b.radius + 2, 16, CRITICAL_RING, 1);
     canvas.draw_circle(b.pos, b.radius + 5, s.with_alpha(static_cast<float>(0.12 * g.kit.glow())));
     const Vec2 tail = b.pos - b.vel.normalized() * (b.friendly ? 14.0 : 5.0);
-    if (g.styled_projectile(b)) canvas.draw_line(tail, b.pos, s, 5);
+    if (RoundColors::styled(b)) canvas.draw_line(tail, b.pos, s, 5);
     canvas.draw_line(tail, b.pos, c, b.friendly ? 3 : 4);
     canvas.draw_circle(b.pos, b.radius, b.friendly ? Main::WHITE : c);
 }
@@ -216,12 +220,13 @@ void draw_pulse(const Main& g, Canvas& canvas) {
 void draw_player(Main& g, Canvas& canvas) {
     g.draw_agent(canvas, g.ship.player, g.ship.facing, 1, ship_color(g));
     g.draw_cosmetic_attachment(canvas, g.ship.player);
-    g.draw_pilot_health(canvas, g.ship.player, g.ship.hull, g.ship.max_hull, Main::CYAN,
-                        g.gates->bonus_health());
+    const PilotPlates plates(g.run);
+    plates.draw_health(canvas, g.ship.player, g.ship.hull, g.ship.max_hull, Main::CYAN,
+                       g.gates->bonus_health());
     if (!g.coop_active())
-        g.draw_pilot_identity(canvas, g.ship.player, g.cosmetics->username,
-                              static_cast<int>(g.pilot->last_rank), Main::CYAN, -1,
-                              g.public_crews ? g.public_crews->local_tag() : std::string());
+        plates.draw_identity(canvas, g.ship.player, g.cosmetics->username,
+                             static_cast<int>(g.pilot->last_rank), Main::CYAN, g.gates->completion_mask(),
+                             g.public_crews ? g.public_crews->local_tag() : std::string());
     DroneArt::draw(canvas, g.run, g.clock_time, g.ship.player);
     PetArt::draw(canvas, *g.supplies, g.ship);
     draw_dash(g, canvas);
@@ -276,10 +281,10 @@ void Main::draw_sector_marker(Canvas& canvas) {
 void Main::draw_entities(Canvas& canvas) {
     HazardArt::draw_hazards(canvas, world);
     draw_cosmetic_trail(canvas);
-    draw_deployables(canvas);
+    DeployableArt::draw(canvas, kit, world, *cosmetics);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
     for (const Enemy& enemy : world.enemies) draw_enemy(*this, canvas, enemy);
-    CrewArt::draw_units(*this, canvas);
+    CrewArt::draw_units(canvas, kit, *crew);
     for (const Bullet& b : world.bullets) draw_bullet(*this, canvas, b);
     for (const Particle& particle : world.particles) draw_particle(canvas, particle);
     draw_player(*this, canvas);

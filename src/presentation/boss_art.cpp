@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "platform/canvas.hpp"
+#include "presentation/draw_kit.hpp"
+#include "presentation/palette.hpp"
+#include "world/world.hpp"
 
 namespace {
 // Boss bars.
@@ -63,7 +65,7 @@ double bar_fill(const Enemy& boss, int bars, int row) {
     return std::clamp((boss.hp - boss.max_hp * (bars - 1 - row) / bars) / bar, 0.0, 1.0);
 }
 
-void draw_boss_bars(Main& g, Canvas& canvas, const Enemy& boss, Vec2 corner, double width) {
+void draw_boss_bars(Canvas& canvas, const DrawKit& kit, const Enemy& boss, Vec2 corner, double width) {
     const int bars = std::max(1, whole_key(boss, "boss_bars", 1));
     const int phase = whole_key(boss, "boss_phase", 0);
     for (int row = 0; row < bars; ++row) {
@@ -71,9 +73,9 @@ void draw_boss_bars(Main& g, Canvas& canvas, const Enemy& boss, Vec2 corner, dou
         canvas.draw_rect({corner.x, y, width, BAR_HEIGHT}, BAR_TRACK);
         const double fill = width * bar_fill(boss, bars, row);
         if (fill > 0)
-            canvas.draw_rect({corner.x, y, fill, BAR_HEIGHT}, row == phase ? Main::ORANGE : BAR_WAITING);
+            canvas.draw_rect({corner.x, y, fill, BAR_HEIGHT}, row == phase ? Palette::ORANGE : BAR_WAITING);
     }
-    g.kit.txt(canvas, BossArt::label(boss), {corner.x, corner.y + BAR_PITCH * bars + 17}, 11, Main::ORANGE);
+    kit.txt(canvas, BossArt::label(boss), {corner.x, corner.y + BAR_PITCH * bars + 17}, 11, Palette::ORANGE);
 }
 
 Color body_color(const Enemy& boss, Color flash_color) {
@@ -145,17 +147,17 @@ double BossArt::bar_width(int bosses) {
     return std::min(BAR_MAX_WIDTH, BAR_ROW_WIDTH / bosses - BAR_GAP);
 }
 
-void BossArt::draw_hud(Main& g, Canvas& canvas) {
+void BossArt::draw_hud(Canvas& canvas, const DrawKit& kit, const World& world, bool touch_layout) {
     std::vector<const Enemy*> bosses;
-    for (const Enemy& enemy : g.world.enemies)
+    for (const Enemy& enemy : world.enemies)
         if (enemy.kind == EnemyKind::boss) bosses.push_back(&enemy);
     if (bosses.empty()) return;
     const int n = static_cast<int>(bosses.size());
     const double width = bar_width(n);
-    const double left = (Main::W - (width + BAR_GAP) * n + BAR_GAP) / 2;
-    const double top = g.native_touch_layout() ? BAR_TOP_TOUCH : BAR_TOP;
+    const double left = (DrawKit::WIDTH - (width + BAR_GAP) * n + BAR_GAP) / 2;
+    const double top = touch_layout ? BAR_TOP_TOUCH : BAR_TOP;
     for (int i = 0; i < n; ++i)
-        draw_boss_bars(g, canvas, *bosses[static_cast<std::size_t>(i)], {left + (width + BAR_GAP) * i, top},
+        draw_boss_bars(canvas, kit, *bosses[static_cast<std::size_t>(i)], {left + (width + BAR_GAP) * i, top},
                        width);
 }
 
@@ -171,12 +173,12 @@ void BossArt::draw_warning(Canvas& canvas, const Enemy& boss) {
         canvas.draw_arc(boss.locked_pos, TARGET_RING_RADIUS, 0, FULL_TURN, 32, TELEGRAPH, 1.5);
 }
 
-void BossArt::draw_body(const Main& g, Canvas& canvas, const Enemy& boss, Vec2 p, Color flash_color) {
+void BossArt::draw_body(Canvas& canvas, const Enemy& boss, Vec2 p, Color flash_color, double clock_time) {
     const int variant = boss.boss_variant;
     const double r = boss.radius;
     const Color color = body_color(boss, flash_color);
     // An older saved boss without `boss_phase` spins as phase 0.
-    const double spin = body_spin(g.clock_time, variant, whole_key(boss, "boss_phase", 0));
+    const double spin = body_spin(clock_time, variant, whole_key(boss, "boss_phase", 0));
     canvas.draw_circle(p, r + HALO_MARGIN, color.with_alpha(HALO_OPACITY));
     draw_hull(canvas, p, r, 4 + variant % 5, spin, color);
     const int arms = 2 + variant % 4;
@@ -186,5 +188,5 @@ void BossArt::draw_body(const Main& g, Canvas& canvas, const Enemy& boss, Vec2 p
     canvas.draw_circle(p, INNER_DISC * r, color.darkened(INNER_DARKENING));
     canvas.draw_arc(p, INNER_ARC * r, spin, spin + 0.75 * FULL_TURN, INNER_ARC_POINTS, color, 1.5);
     if (whole_key(boss, "boss_fragment", 0) > 0)
-        canvas.draw_line(p - Vec2{0, 0.5 * r}, p + Vec2{0, 0.5 * r}, Main::WHITE, CORE_MARK_WIDTH);
+        canvas.draw_line(p - Vec2{0, 0.5 * r}, p + Vec2{0, 0.5 * r}, Palette::WHITE, CORE_MARK_WIDTH);
 }

@@ -3,16 +3,21 @@
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "presentation/duel_screens.hpp"
+#include "presentation/pilot_plates.hpp"
+#include "sectors/galaxy_gates.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/ship_hulls.hpp"
 #include "world/upgrades.hpp"
 
 namespace {
-// Both seats here show the pilot plates the duel node holds for them.
+// Both seats here show the pilot plates the duel node holds for them; a seat without a mask
+// of its own shows the player's.
 void draw_identity(Main& g, Canvas& canvas, const Duel& duel, int slot, Vec2 at) {
     const std::size_t i = static_cast<std::size_t>(slot);
-    g.draw_pilot_identity(canvas, at, DuelScreens::pilot_name(g, slot), static_cast<int>(duel.pilot_ranks[i]),
-                          Duel::slot_color(slot), static_cast<int>(duel.gate_masks[i]), duel.crew_tags[i]);
+    const int mask = static_cast<int>(duel.gate_masks[i]);
+    PilotPlates(g.run).draw_identity(canvas, at, DuelScreens::pilot_name(g, slot),
+                                     static_cast<int>(duel.pilot_ranks[i]), Duel::slot_color(slot),
+                                     mask < 0 ? g.gates->completion_mask() : mask, duel.crew_tags[i]);
 }
 }  // namespace
 
@@ -23,7 +28,7 @@ void CoopFriendView::draw_friend(Main& g, Canvas& canvas) {
     const Vec2 at = guest.pos;
     const double thrust = ShipHulls::thrust(guest.velocity.value_or(Vec2{}), guest.dashing());
     g.draw_agent(canvas, at, guest.aim, 1, Main::ORANGE, duel.model_ids[1], thrust);
-    g.draw_pilot_health(canvas, at, g.ship.hull, g.ship.max_hull, Main::ORANGE);
+    PilotPlates(g.run).draw_health(canvas, at, g.ship.hull, g.ship.max_hull, Main::ORANGE);
     if (guest.dashing()) canvas.draw_ring(at, DASH_RING, 30, Main::ORANGE, 2);
     const double pulse = guest.pulse.value_or(0.0);
     if (pulse > 0.0) {

@@ -6,7 +6,8 @@
 #include "world/records.hpp"
 
 class Canvas;
-class Main;
+class Crew;
+class DrawKit;
 
 class CrewArt {
 public:
@@ -15,8 +16,9 @@ public:
     static constexpr Rect2 UNIT_HULL_BAR{-18, 22, 36, 3};
 
     // The living wing units with their names and hull bars.
-    static void draw_units(Main& g, Canvas& canvas);
-    // An enemy pilot at its drawn point: its ship facing the player and its name plate; a rival
-    // also its charging ring and attack name, its guard ring and its hull bar.
-    static void draw_hostile(Main& g, Canvas& canvas, const Enemy& enemy, Vec2 p, Color color);
+    static void draw_units(Canvas& canvas, const DrawKit& kit, const Crew& crew);
+    // An enemy pilot at its drawn point: its ship facing the player at `player` and its name
+    // plate; a rival also its charging ring and attack name, its guard ring and its hull bar.
+    static void draw_hostile(Canvas& canvas, const DrawKit& kit, const Enemy& enemy, Vec2 p, Color color,
+                             Vec2 player);
 };

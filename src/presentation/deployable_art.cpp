@@ -1,13 +1,14 @@
-// The mines and the turret on the arena floor, in the player's palette colour. A mine shows
-// whether it is armed; a turret shows where it aims and how much of its life is left.
+#include "presentation/deployable_art.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "core/main.hpp"
 #include "platform/canvas.hpp"
+#include "presentation/draw_kit.hpp"
+#include "presentation/palette.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double GLOW_RADIUS = 22;
@@ -22,29 +23,29 @@ constexpr double FULL_ARC_LIFE = 10;  // seconds of life that show as a whole ri
 
 void draw_mine(Canvas& canvas, const Deployable& mine, Color c) {
     canvas.draw_arc(mine.pos, MINE_RING_RADIUS, 0, FULL_TURN, 24, c, 2);
-    canvas.draw_circle(mine.pos, MINE_CORE_RADIUS, mine.arm > 0 ? Main::MUTED : c);
+    canvas.draw_circle(mine.pos, MINE_CORE_RADIUS, mine.arm > 0 ? Palette::MUTED : c);
     for (int quarter = 0; quarter < 4; ++quarter) {
         const Vec2 out = Vec2::from_angle(quarter * FULL_TURN / 4);
         canvas.draw_line(mine.pos + out * SPIKE_FROM, mine.pos + out * SPIKE_TO, c, 2);
     }
 }
 
-void draw_turret(Main& g, Canvas& canvas, const Deployable& turret, Color c) {
+void draw_turret(Canvas& canvas, const DrawKit& kit, const Deployable& turret, Color c) {
     const Vec2 half{TURRET_SIDE / 2, TURRET_SIDE / 2};
-    g.kit.panel(canvas, {turret.pos - half, half * 2.0}, c.darkened(0.8f), c);
+    kit.panel(canvas, {turret.pos - half, half * 2.0}, c.darkened(0.8f), c);
     canvas.draw_line(turret.pos, turret.pos + turret.aim.normalized() * BARREL_LENGTH, c, 5);
     const double share = std::clamp(turret.life / FULL_ARC_LIFE, 0.0, 1.0);
     if (share > 0) canvas.draw_arc(turret.pos, LIFE_ARC_RADIUS, 0, FULL_TURN * share, 32, c, 1);
 }
 }  // namespace
 
-void Main::draw_deployables(Canvas& canvas) {
-    const Color c = Color::parse_hex(cosmetics->color()).value_or(CYAN);
+void DeployableArt::draw(Canvas& canvas, const DrawKit& kit, const World& world, const Cosmetics& profile) {
+    const Color c = Color::parse_hex(profile.color()).value_or(Palette::CYAN);
     const Color glow = c.with_alpha(static_cast<float>(GLOW_OPACITY * kit.glow()));
     for (const Deployable& deployable : world.deployables) {
         canvas.draw_circle(deployable.pos, GLOW_RADIUS, glow);
         if (deployable.kind == DeployableKind::turret)
-            draw_turret(*this, canvas, deployable, c);
+            draw_turret(canvas, kit, deployable, c);
         else
             draw_mine(canvas, deployable, c);
     }

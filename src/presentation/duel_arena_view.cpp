@@ -12,6 +12,8 @@
 #include "multiplayer/duel.hpp"
 #include "presentation/connection_stats_view.hpp"
 #include "presentation/duel_screens.hpp"
+#include "presentation/model_body_art.hpp"
+#include "presentation/pilot_plates.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
@@ -135,19 +137,20 @@ void draw_fighters(Main& g, const Duel& duel, Canvas& canvas) {
         const Color own = Duel::slot_color(slot);
         const Color color = player.flash > 0.0 ? WHITE : own;
         canvas.draw_circle(at + Vec2{0, 6}, 18, Color(0, 0, 0, 0.5f));
-        Main::draw_model_body(canvas, at, player.aim, 1.0, color,
-                              duel.model_ids[static_cast<std::size_t>(slot)]);
+        ModelBodyArt::draw(canvas, at, player.aim, 1.0, color,
+                           duel.model_ids[static_cast<std::size_t>(slot)]);
         canvas.draw_line(at, at + player.aim * 29, color, 5);
         canvas.draw_circle(at, 5, WHITE);
         if (player.immune > 0.0 || player.shield > 0.0) canvas.draw_ring(at, 25, 28, color, 3);
         if (player.pulse > 0.0)
             canvas.draw_ring(at, 25 + (DuelMatch::PULSE_SECONDS - player.pulse) * 190, 36, color, 3);
         const double maximum = player.max_hp > 0.0 ? player.max_hp : 100.0;
-        g.draw_pilot_health(canvas, at, player.hp, maximum, own);
+        const PilotPlates plates(g.run);
+        plates.draw_health(canvas, at, player.hp, maximum, own);
         const bool mine = duel.mode == DuelMode::local ? slot == 0 : slot == duel.local_slot;
         const int rank = mine && g.pilot ? static_cast<int>(g.pilot->last_rank) : 0;
-        g.draw_pilot_identity(canvas, at, DuelScreens::pilot_name(g, slot), rank, color,
-                              mine && g.gates ? g.gates->completion_mask() : 0);
+        plates.draw_identity(canvas, at, DuelScreens::pilot_name(g, slot), rank, color,
+                             mine && g.gates ? g.gates->completion_mask() : 0);
     }
 }
 

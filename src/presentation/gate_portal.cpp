@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/main.hpp"
 #include "platform/display.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -74,8 +73,8 @@ std::vector<Vec2> GatePortal::wedge(int piece, int parts, Vec2 half) {
     return points;
 }
 
-void GatePortal::draw_backdrop(Main& g, int gate, Canvas& canvas) {
-    const Texture& art = g.space_backdrop->texture(FAMILY_STAND_IN[FAMILY[gate]]);
+void GatePortal::draw_backdrop(Canvas& canvas, SpaceBackdrop& backdrop, int gate) {
+    const Texture& art = backdrop.texture(FAMILY_STAND_IN[FAMILY[gate]]);
     if (art.valid()) {
         const Rect2 source = crop({double(art.width), double(art.height)}, AREA.size());
         canvas.draw_texture_region(art, AREA, source, BACKDROP_TINT);
@@ -83,11 +82,11 @@ void GatePortal::draw_backdrop(Main& g, int gate, Canvas& canvas) {
     canvas.draw_rect(AREA, VEIL);
 }
 
-void GatePortal::draw(Main& g, const GalaxyGates& gates, Canvas& canvas) {
+void GatePortal::draw(Canvas& canvas, const GalaxyGates& gates, SpaceBackdrop& backdrop, double clock_time) {
     const int gate = gates.selected;
     const GalaxyGates::Definition& definition = GalaxyGates::DEFINITIONS[gate];
     const GalaxyGates::Progress& entry = gates.progress[gate];
-    draw_backdrop(g, gate, canvas);
+    draw_backdrop(canvas, backdrop, gate);
     const Texture& art = picture(gate);
     if (!art.valid()) return;
     const Vec2 size{double(art.width), double(art.height)};
@@ -95,7 +94,7 @@ void GatePortal::draw(Main& g, const GalaxyGates& gates, Canvas& canvas) {
     const Rect2 dest{CENTRE - size * scale / 2, size * scale};
     if (entry.parts >= definition.parts) return canvas.draw_texture_rect(art, dest);
     const std::vector<int> fresh = gates.fresh_for(definition.id);
-    const bool flashing = g.clock_time < gates.piece_flash_until;
+    const bool flashing = clock_time < gates.piece_flash_until;
     const Color fresh_tint = Color::hex(definition.color).lightened(FRESH_LIGHTEN);
     canvas.push_clip(dest);
     for (const int piece : GalaxyGates::piece_ids(entry)) {

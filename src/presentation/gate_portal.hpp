@@ -11,8 +11,8 @@
 #include "platform/geometry.hpp"
 
 class Display;
-class Main;
 class GalaxyGates;
+class SpaceBackdrop;
 
 class GatePortal {
 public:
@@ -45,10 +45,11 @@ public:
     // from the centre of a picture of half-size `half`.
     static std::vector<Vec2> wedge(int piece, int parts, Vec2 half);
 
-    void draw(Main& g, const GalaxyGates& gates, Canvas& canvas);
+    // Fresh pieces flash while `clock_time` is before the gates' flash end.
+    void draw(Canvas& canvas, const GalaxyGates& gates, SpaceBackdrop& backdrop, double clock_time);
 
 private:
-    void draw_backdrop(Main& g, int gate, Canvas& canvas);
+    static void draw_backdrop(Canvas& canvas, SpaceBackdrop& backdrop, int gate);
 
     Display* display;
     std::array<Texture, 4> pictures{};

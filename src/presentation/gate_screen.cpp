@@ -111,7 +111,7 @@ void boxed_value(Main& g, Canvas& canvas, const Rect2& rect, const std::string& 
                  const std::string& value, Color color) {
     g.kit.panel(canvas, rect, BOX_FILL);
     caption(g, canvas, title, {rect.x + 10, rect.y + 16}, 10, Main::MUTED);
-    CommandUi::fit(g, canvas, value, {rect.x + 10, rect.y + 36}, rect.w - 20, 17, color);
+    CommandUi::fit(canvas, g.kit, value, {rect.x + 10, rect.y + 36}, rect.w - 20, 17, color);
 }
 }  // namespace
 
@@ -245,7 +245,7 @@ void GateScreen::draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal
     const std::string wins = ScreenText::format("TIMES COMPLETED / %lld",
                                                 static_cast<long long>(gates.progress[gates.selected].wins));
     caption(g, canvas, wins, {848 - UiFont::width(canvas, wins, 12), 160}, 12, Main::MUTED);
-    portal.draw(g, gates, canvas);
+    portal.draw(canvas, gates, *g.space_backdrop, g.clock_time);
 
     const GateRun* run = parked_run(gates);
     caption(g, canvas, ScreenText::format("LIVES / %d", run ? run->lives : GalaxyGates::START_LIVES),
@@ -324,7 +324,7 @@ void GateScreen::draw_recent(Main& g, const GalaxyGates& gates, Canvas& canvas) 
     const Color color = gate_color(shown(gates));
     const std::size_t count = std::min(RECENT_SHOWN, gates.recent.size());
     for (std::size_t i = 0; i < count; ++i)
-        CommandUi::fit(g, canvas, shortened(gates.recent[i]), {895, 521 + 18.0 * i}, 314, 11,
+        CommandUi::fit(canvas, g.kit, shortened(gates.recent[i]), {895, 521 + 18.0 * i}, 314, 11,
                        i == 0 ? color : Main::MUTED);
 }
 
@@ -336,5 +336,5 @@ void GateScreen::draw_bottom(Main& g, const GalaxyGates& gates, Canvas& canvas) 
     caption(g, canvas, "Odds: part 55% / x2 15% / x3 15% / x4 9.9% / +25 HP 5% / shards 0.1%", {300, 673}, 12,
             Main::MUTED);
     if (gates.message_time > 0)
-        CommandUi::fit(g, canvas, gates.message, {300, 700}, 920, 15, gate_color(shown(gates)));
+        CommandUi::fit(canvas, g.kit, gates.message, {300, 700}, 920, 15, gate_color(shown(gates)));
 }

@@ -86,14 +86,14 @@ void HangarEquipmentPage::draw(Main& g, Canvas& canvas, int inspected) {
 void HangarEquipmentPage::configuration(Main& g, Canvas& canvas, int inspected,
                                         const std::vector<const HangarEntry*>& entries) {
     const HangarEntry& ship = selected_ship(*g.hangar);
-    CommandUi::band(g, canvas, {65, 163, 390, 444}, text_case::upper(ship.name) + " / CONFIGURATION");
+    CommandUi::band(canvas, g.kit, {65, 163, 390, 444}, text_case::upper(ship.name) + " / CONFIGURATION");
     preview(g, canvas);
     if (inspected >= 0 && inspected < static_cast<int>(entries.size()))
         inspection(g, canvas, *entries[static_cast<std::size_t>(inspected)]);
     const std::string line = "HULL " + std::to_string(std::lround(ship.hp)) + "   /   SHIELD " +
                              std::to_string(std::lround(ship.shield)) + "   /   SPEED " +
                              std::to_string(std::lround(ship.speed * 100)) + "%";
-    CommandUi::fit(g, canvas, line, {81, 421}, TEXT_WIDTH, 13, UiTheme::SECONDARY);
+    CommandUi::fit(canvas, g.kit, line, {81, 421}, TEXT_WIDTH, 13, UiTheme::SECONDARY);
     loadout_rows(g, canvas);
 }
 
@@ -124,7 +124,7 @@ void HangarEquipmentPage::loadout_rows(Main& g, Canvas& canvas) {
         const double y = 435 + 30 * row++;
         canvas.draw_line({81, y}, {438, y}, UiTheme::EDGE.with_alpha(0.5f));
         g.kit.txt(canvas, text_case::upper(slot), {81, y + 19}, 10, Main::MUTED);
-        CommandUi::fit(g, canvas, item_name(g.hangar->equipped_piece(slot)), {191, y + 19}, 245, 12,
+        CommandUi::fit(canvas, g.kit, item_name(g.hangar->equipped_piece(slot)), {191, y + 19}, 245, 12,
                        Main::WHITE);
     }
 }
@@ -136,7 +136,7 @@ void HangarEquipmentPage::equipment_card(Main& g, Canvas& canvas, int index, con
     const bool locked = g.cosmetics->highest_level < entry.level;
     UiTheme::card_plate(canvas, plate, equipped, CommandUi::EDGE);
     HangarIcons::draw_icon(canvas, corner + ICON_IN_CARD, entry, ICON_SIZE);
-    CommandUi::fit(g, canvas, entry.name, corner + Vec2{61, 24}, 274, 15,
+    CommandUi::fit(canvas, g.kit, entry.name, corner + Vec2{61, 24}, 274, 15,
                    equipped ? UiTheme::ACCENT : UiTheme::TEXT);
     const std::string detail = CatalogueDetails::detail(entry);
     g.kit.txt(canvas,

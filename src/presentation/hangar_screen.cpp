@@ -8,6 +8,7 @@
 #include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/fleet_name_dialog.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/hangar_icons.hpp"
 #include "presentation/hangar_supply_page.hpp"
@@ -22,6 +23,7 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
+#include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 
 static_assert(HangarScreen::MISSIONS == Hangar::MISSIONS_PAGE);
@@ -71,11 +73,19 @@ bool offers_pack(const Main& g, const SupplyEntry* entry) {
 
 Color profile_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
 
+void edit_fleet_name(Main& g) {
+    if (!g.fleet_name_dialog) {
+        g.fleet_name_dialog = &g.add<FleetNameDialog>();
+        g.fleet_name_dialog->on_saved = [&crew = *g.crew](const std::string& text) { crew.rename(text); };
+    }
+    g.fleet_name_dialog->open(g.crew->crew_name);
+}
+
 // == Controls ==
 
 template <int I>
 void wing_action(Main& g) {
-    WingTab::activate(g, I);
+    HangarScreen::act_on_wing(g, I);
 }
 
 template <int I>
@@ -96,7 +106,7 @@ Rect2 card_place(const Main& g) {
 template <int I>
 void card_action(Main& g) {
     if (on_page(g, Screen_::MISSIONS)) {
-        if (const MissionDefinition* mission = MissionPage::mission_on_card(g, I))
+        if (const MissionDefinition* mission = MissionPage::mission_on_card(*g.hangar, I))
             g.hangar->claim(static_cast<int>(mission - MissionBoard::MISSIONS.data()));
     } else if (on_page(g, Screen_::SUPPLIES) || on_page(g, Screen_::PETS)) {
         if (const SupplyEntry* entry = Screen_::supply_on_card(g, I)) g.supplies->activate(entry->id);
@@ -230,7 +240,7 @@ Control pack_control() {
 }
 }  // namespace
 
-const std::array<Control, 41> HangarScreen::CONTROLS = {
+const std::array<HangarScreen::Control, 41> HangarScreen::CONTROLS = {
     wing_control<0>(),
     wing_control<1>(),
     wing_control<2>(),
@@ -432,6 +442,13 @@ int HangarScreen::equipment_inspection_index(const Main& g, int focused) {
     return card >= 0 && card < cards ? card : 0;
 }
 
+void HangarScreen::act_on_wing(Main& g, int index) {
+    if (index >= 0 && index < std::ssize(Crew::PILOTS))
+        g.crew->recruit(Crew::PILOTS[static_cast<std::size_t>(index)].id);
+    if (index == Crew::NAME_TARGET) edit_fleet_name(g);
+    if (index == Crew::POLICY_TARGET) g.crew->flip_policy();
+}
+
 // Event positions are already canvas units, so the stored point needs no conversion.
 // Opening switches to the screen with the focus on its first target, not where the home hub
 // left it.
@@ -475,14 +492,18 @@ void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
             g.kit.txt(canvas, "Repeatable contracts / Claim All covers every category", {65, 130}, 15,
                   Main::MUTED);
             claim_all_button(g, canvas);
-            MissionPage::draw(g, canvas);
+            MissionPage::draw(canvas, g.kit, *g.hangar, g.clock_time);
             break;
         case SUPPLIES:
-        case PETS:
-            HangarSupplyPage::draw(g, canvas);
+        case PETS: {
+            std::vector<const SupplyEntry*> sheet;
+            for (int i = 0; i < sheet_size(g); ++i) sheet.push_back(supply_on_card(g, i));
+            HangarSupplyPage::draw(canvas, g.kit, *g.supplies, g.cosmetics->highest_level, g.hangar->page,
+                                   sheet);
             break;
+        }
         default:
-            WingTab::draw(g, canvas);
+            WingTab::draw(canvas, g.kit, *g.crew, static_cast<int>(g.pilot->level()));
     }
     footer(g, canvas);
     status_line(g, canvas);
@@ -513,7 +534,7 @@ void HangarScreen::claim_all_button(Main& g, Canvas& canvas) {
     const ClaimSummary summary = g.hangar->claim_summary();
     const bool ready = summary.count > 0;
     HomeHub::claim_button(
-        g, canvas, CLAIM_ALL,
+        canvas, g.kit, g.clock_time, CLAIM_ALL,
         ready ? "CLAIM ALL / +" + std::to_string(summary.reward) + " SHARDS" : "NO REWARDS READY", ready);
 }
 
@@ -528,7 +549,7 @@ void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEnt
     const bool selected = g.hangar->ship == ship.id;
     UiTheme::card_plate(canvas, plate, selected, CommandUi::EDGE);
     if (selected) UiTheme::selected_mark(canvas, plate, UiTheme::ACCENT);
-    CommandUi::fit(g, canvas, ship.name, corner + Vec2{15, 30}, 190, 19,
+    CommandUi::fit(canvas, g.kit, ship.name, corner + Vec2{15, 30}, 190, 19,
                    selected ? UiTheme::ACCENT : Main::WHITE);
     HangarIcons::draw_icon(canvas, corner + Vec2{238, 44}, ship, SHIP_ICON_SIZE);
     g.kit.txt(canvas,
@@ -564,10 +585,10 @@ void HangarScreen::status_line(Main& g, Canvas& canvas) {
     const Hangar& hangar = *g.hangar;
     if (hangar.notice_time > 0) {
         const float opacity = static_cast<float>(std::min(1.0, hangar.notice_time));
-        CommandUi::fit(g, canvas, hangar.notice, STATUS_AT, STATUS_WIDTH, 14,
+        CommandUi::fit(canvas, g.kit, hangar.notice, STATUS_AT, STATUS_WIDTH, 14,
                        UiTheme::ACCENT.with_alpha(opacity));
         return;
     }
     const std::size_t page = static_cast<std::size_t>(std::clamp(page_of(g), 0, WING));
-    CommandUi::fit(g, canvas, PAGE_HINTS[page], STATUS_AT, STATUS_WIDTH, 13, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, PAGE_HINTS[page], STATUS_AT, STATUS_WIDTH, 13, Main::MUTED);
 }

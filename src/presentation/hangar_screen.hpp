@@ -115,6 +115,10 @@ public:
     // Pointer and touch input on the equipment page hand inspection to the pointer; keys and
     // pads take it back.
     static void track_inspection(Main& g, const InputEvent& event);
+    // The wing tab's actions: 0 to 3 the cards' pilots, `Crew::NAME_TARGET` the fleet name
+    // dialog (made on first use as a child of the game object), `Crew::POLICY_TARGET` the
+    // deployment policy.
+    static void act_on_wing(Main& g, int index);
     // Opens the hangar on its first page, or on the missions.
     static void open(Main& g);
     static void open_missions(Main& g);

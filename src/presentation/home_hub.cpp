@@ -23,6 +23,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/model_body_art.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
@@ -303,7 +304,7 @@ std::vector<Rect2> Main::home_targets() const { return HomeHub::Control::targets
 // == The hub in painting order ==
 
 void HomeHub::home(Main& g, Canvas& canvas) {
-    CommandUi::backdrop(g, canvas);
+    CommandUi::backdrop(canvas, *g.space_backdrop, *g.star_map);
     top_bar(g, canvas);
     status_strip(g, canvas);
     mission_feed(g, canvas);
@@ -324,21 +325,21 @@ void HomeHub::top_bar(Main& g, Canvas& canvas) {
 
 void HomeHub::status_strip(Main& g, Canvas& canvas) {
     g.kit.panel(canvas, {14, 61, 1252, 31}, STRIP_FILL, CommandUi::EDGE);
-    CommandUi::fit(g, canvas, std::string("VESK KORVEX v") + Main::BUILD_VERSION, {26, 82}, 340, 12,
+    CommandUi::fit(canvas, g.kit, std::string("VESK KORVEX v") + Main::BUILD_VERSION, {26, 82}, 340, 12,
                    UiTheme::SECONDARY, false);
     // The name stays as typed, so the level is grouped here and the line is not formatted.
     const std::string pilot =
         upper(g.cosmetics->username) + " / PILOT LV " + NumberFormat::integer(g.pilot->level());
-    CommandUi::fit(g, canvas, pilot, {402, 82}, 330, 13, Main::WHITE, false);
-    CommandUi::fit(g, canvas, "HONOR " + std::to_string(honor(g)), {752, 82}, 180, 12, Main::MUTED);
-    CommandUi::fit(g, canvas, std::to_string(g.cosmetics->wallet) + " VESK SHARDS", {1000, 82}, 244, 13,
+    CommandUi::fit(canvas, g.kit, pilot, {402, 82}, 330, 13, Main::WHITE, false);
+    CommandUi::fit(canvas, g.kit, "HONOR " + std::to_string(honor(g)), {752, 82}, 180, 12, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, std::to_string(g.cosmetics->wallet) + " VESK SHARDS", {1000, 82}, 244, 13,
                    player_color(g));
 }
 
 // == The mission feed ==
 
 void HomeHub::mission_feed(Main& g, Canvas& canvas) {
-    CommandUi::band(g, canvas, {24, 120, 250, 288}, "MISSION FEED");
+    CommandUi::band(canvas, g.kit, {24, 120, 250, 288}, "MISSION FEED");
     const std::int64_t ready = g.hangar->claim_summary().count;
     g.kit.txt(canvas, std::to_string(ready) + " REWARDS READY", {38, 171}, 14,
               ready > 0 ? CLAIM_GREEN : Main::MUTED);
@@ -346,18 +347,19 @@ void HomeHub::mission_feed(Main& g, Canvas& canvas) {
     for (int row = 0; row < FEED_ROWS; ++row)
         feed_row(g, canvas, row, missions[static_cast<std::size_t>(row)]);
     const Control& all = control(Id::claim_all);
-    claim_button(g, canvas, all.rect, std::string(all.label) + " / " + std::to_string(ready), ready > 0);
+    claim_button(canvas, g.kit, g.clock_time, all.rect,
+                 std::string(all.label) + " / " + std::to_string(ready), ready > 0);
 }
 
 void HomeHub::feed_row(Main& g, Canvas& canvas, int row, int mission) {
     const MissionDefinition& entry = Hangar::MISSIONS[static_cast<std::size_t>(mission)];
     const std::int64_t progress = MissionBoard::progress(*g.hangar, entry);
     const double y = 207 + 62 * row;
-    CommandUi::fit(g, canvas, entry.name, {38, y}, 160, 14, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, entry.name, {38, y}, 160, 14, Main::WHITE);
     if (progress >= entry.goal) {
         const Control& claim = control(static_cast<Id>(static_cast<int>(Id::claim_0) + row));
-        claim_button(g, canvas, claim.rect, "", true);
-        CommandUi::fit(g, canvas, claim.label, claim.rect.position() + Vec2{7, 17}, 42, 11, Main::CYAN);
+        claim_button(canvas, g.kit, g.clock_time, claim.rect, "", true);
+        CommandUi::fit(canvas, g.kit, claim.label, claim.rect.position() + Vec2{7, 17}, 42, 11, Main::CYAN);
     }
     canvas.draw_rect({38, y + 12, 220, 3}, UiTheme::EDGE);
     const double share = static_cast<double>(progress) / static_cast<double>(entry.goal);
@@ -409,20 +411,21 @@ double HomeHub::claim_pulse(double time) {
     return 0.5 - 0.5 * std::cos(2 * std::numbers::pi * time / CLAIM_PERIOD);
 }
 
-void HomeHub::claim_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, bool ready) {
+void HomeHub::claim_button(Canvas& canvas, const DrawKit& kit, double clock_time, const Rect2& rect,
+                           std::string_view label, bool ready) {
     if (!ready) {
-        g.kit.button(canvas, rect, label, Main::MUTED);
+        kit.button(canvas, rect, label, Main::MUTED);
         return;
     }
-    const double breath = claim_pulse(g.clock_time);
+    const double breath = claim_pulse(clock_time);
     const Color ring = CLAIM_GREEN.with_alpha(static_cast<float>(0.05 + 0.2 * breath));
     for (const double grow : {4.0, 2.0})
         UiTheme::variant(CLEAR, ring, 12, 0, false)->draw(canvas, rect.grown(grow));
-    g.kit.button(canvas, rect, label, CLAIM_GREEN.lightened(static_cast<float>(0.3 * breath)));
+    kit.button(canvas, rect, label, CLAIM_GREEN.lightened(static_cast<float>(0.3 * breath)));
 }
 
 void HomeHub::save_status(Main& g, Canvas& canvas, Vec2 point, double width) {
-    CommandUi::fit(g, canvas, g.autosave->text(), point, width, 10,
+    CommandUi::fit(canvas, g.kit, g.autosave->text(), point, width, 10,
                    g.autosave->failed ? Main::ORANGE : Main::MUTED);
 }
 
@@ -430,7 +433,7 @@ void HomeHub::save_status(Main& g, Canvas& canvas, Vec2 point, double width) {
 
 void HomeHub::star_chart(Main& g, Canvas& canvas) {
     const std::string_view map = SpaceBackdrop::NAMES[static_cast<std::size_t>(g.star_map->selected)];
-    CommandUi::band(g, canvas, {24, 430, 250, 198}, "STAR CHART / " + std::string(map));
+    CommandUi::band(canvas, g.kit, {24, 430, 250, 198}, "STAR CHART / " + std::string(map));
     const Rect2& chart = rect(Id::chart);
     g.kit.panel(canvas, chart, CHART_FILL, CommandUi::EDGE);
     for (int i = 1; i <= 3; ++i) {
@@ -451,7 +454,7 @@ void HomeHub::flight_deck(Main& g, Canvas& canvas) {
     ship_display(g, canvas);
     ship_plates(g, canvas);
     const HangarEntry* ship = selected_ship(g);
-    CommandUi::fit(g, canvas, upper(ship->name) + " / " + class_name(g), {462, 392}, 288, 13,
+    CommandUi::fit(canvas, g.kit, upper(ship->name) + " / " + class_name(g), {462, 392}, 288, 13,
                    UiTheme::SECONDARY);
 }
 
@@ -483,15 +486,15 @@ void HomeHub::ship_plates(Main& g, Canvas& canvas) {
     g.kit.panel(canvas, {758, 228, 138, 146}, UiTheme::RAISED, UiTheme::EDGE);
     g.kit.txt(canvas, "FITTED RIG", {771, 249}, 10, UiTheme::SECONDARY);
     g.kit.txt(canvas, "WEAPON", {771, 276}, 10, Main::MUTED);
-    CommandUi::fit(g, canvas, equipped_name(g, "laser"), {771, 298}, 112, 12, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, equipped_name(g, "laser"), {771, 298}, 112, 12, Main::WHITE);
     g.kit.txt(canvas, "CLASS", {771, 325}, 10, Main::MUTED);
-    CommandUi::fit(g, canvas, class_name(g), {771, 348}, 112, 12, Main::CYAN);
+    CommandUi::fit(canvas, g.kit, class_name(g), {771, 348}, 112, 12, Main::CYAN);
 }
 
 // == Launch controls ==
 
 void HomeHub::launch_band(Main& g, Canvas& canvas) {
-    CommandUi::band(g, canvas, {304, 420, 610, 216}, "");
+    CommandUi::band(canvas, g.kit, {304, 420, 610, 216}, "");
     play_header(g, canvas);
     g.kit.txt(canvas, control(Id::difficulty).label, {756, 441}, 12, UiTheme::SECONDARY);
     const Control& normal = control(Id::normal);
@@ -519,7 +522,7 @@ void HomeHub::play_card(Main& g, Canvas& canvas) {
         return;
     }
     g.kit.panel(canvas, card, Main::CYAN, Main::WHITE);
-    CommandUi::fit(g, canvas, g.home_run_title(), card.position() + Vec2{16, 28}, 238, 22, Main::INK);
+    CommandUi::fit(canvas, g.kit, g.home_run_title(), card.position() + Vec2{16, 28}, 238, 22, Main::INK);
     g.kit.txt(canvas, g.home_run_detail(), card.position() + Vec2{16, 47}, 12, Main::INK);
 }
 
@@ -528,13 +531,13 @@ void HomeHub::play_card(Main& g, Canvas& canvas) {
 void HomeHub::right_column(Main& g, Canvas& canvas) {
     if (g.leaderboard) LeaderboardScreen::draw_home(g, canvas);
     if (g.public_crews)
-        CommandUi::fit(g, canvas, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
+        CommandUi::fit(canvas, g.kit, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
     const Control& choice = control(Id::class_choice);
     g.kit.button(canvas, choice.rect, std::string(choice.label) + " / " + upper(class_name(g)) + " [L]",
                  CommandUi::BLUE);
     models(g, canvas);
-    CommandUi::band(g, canvas, {944, 452, 312, 172}, "PILOT IDENTITY");
-    CommandUi::fit(g, canvas, g.cosmetics->username, {960, 512}, 278, 24, Main::WHITE, false);
+    CommandUi::band(canvas, g.kit, {944, 452, 312, 172}, "PILOT IDENTITY");
+    CommandUi::fit(canvas, g.kit, g.cosmetics->username, {960, 512}, 278, 24, Main::WHITE, false);
     g.kit.txt(canvas, "Name shown in co-op, Duel + rankings", {960, 540}, 12, Main::MUTED);
     const Control& name = control(Id::name);
     g.kit.button(canvas, name.rect, name.label, CommandUi::BLUE);
@@ -549,7 +552,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
     const std::string caption =
         hovered >= 0 ? g.cosmetics->model_requirement(Cosmetics::MODELS[static_cast<std::size_t>(hovered)].id)
                      : "MODEL / HOVER FOR UNLOCK DETAILS";
-    CommandUi::fit(g, canvas, caption, {946, 286}, 308, 11, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, caption, {946, 286}, 308, 11, Main::MUTED);
     for (int i = 0; i < MODEL_COUNT; ++i) {
         const ModelEntry& model = Cosmetics::MODELS[static_cast<std::size_t>(i)];
         const Rect2& tile = tile_of(i);
@@ -558,7 +561,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
         g.kit.panel(canvas, tile, selected || i == hovered ? TILE_LIT : TILE_DARK,
                     selected ? Main::CYAN : TILE_EDGE);
         const Color body = locked ? LOCKED_BODY : selected ? Main::CYAN : Main::MUTED;
-        g.draw_model_body(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
+        ModelBodyArt::draw(canvas, tile.position() + Vec2{49, 21}, {0, -1}, 0.53, body, model.id);
         if (locked) {
             const Vec2 lock = tile.position() + Vec2{85, 13};
             canvas.draw_arc(lock - Vec2{0, 2}, 3, std::numbers::pi, 2 * std::numbers::pi, 12, Main::ORANGE,
@@ -575,7 +578,7 @@ void HomeHub::models(Main& g, Canvas& canvas) {
 // button, below the launch band.
 void HomeHub::footer(Main& g, Canvas& canvas) {
     save_status(g, canvas, {612, 652}, 300);
-    if (g.music) CommandUi::fit(g, canvas, g.music->label(), {612, 666}, 300, 10, Main::MUTED);
+    if (g.music) CommandUi::fit(canvas, g.kit, g.music->label(), {612, 666}, 300, 10, Main::MUTED);
     const Control& update = control(Id::update);
     if (update.present(g)) g.kit.button(canvas, update.rect, update.label);
 }
@@ -584,6 +587,6 @@ void HomeHub::profile_notice(Main& g, Canvas& canvas) {
     const std::string& notice = g.cosmetics->notice();
     if (notice.empty()) return;
     g.kit.panel(canvas, {304, 184, 610, 32}, NOTICE_FILL, CommandUi::EDGE);
-    CommandUi::fit(g, canvas, notice, {316, 206}, 586, 13,
+    CommandUi::fit(canvas, g.kit, notice, {316, 206}, 586, 13,
                    Main::CYAN.with_alpha(static_cast<float>(g.cosmetics->notice_alpha())));
 }

@@ -13,6 +13,7 @@
 #include "presentation/screen_control.hpp"
 #include "presentation/ui_theme.hpp"
 
+class DrawKit;
 class Main;
 
 class HomeHub {
@@ -79,7 +80,9 @@ public:
                                   bool selected, Color color);
     // 0 at time 0, 1 at half a period, back to 0 after a whole one.
     static double claim_pulse(double time);
-    static void claim_button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, bool ready);
+    // Breathes with `clock_time` while ready.
+    static void claim_button(Canvas& canvas, const DrawKit& kit, double clock_time, const Rect2& rect,
+                             std::string_view label, bool ready);
     // The autosave line, orange after a failed save.
     static void save_status(Main& g, Canvas& canvas, Vec2 point, double width);
 

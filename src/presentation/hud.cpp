@@ -82,7 +82,7 @@ void draw_level_clear_buttons(Main& g, Canvas& canvas) {
         g.kit.button(canvas, button.rect, label);
     }
     if (!g.prefs || (!row_open && g.prefs->pad_readings().connected().empty())) return;
-    CommandUi::fit(g, canvas, g.prefs->run_actions.run_action_hint(*g.prefs),
+    CommandUi::fit(canvas, g.kit, g.prefs->run_actions.run_action_hint(*g.prefs),
                    {Hud::CLEAR_HINT.x, Hud::CLEAR_HINT.y + 14}, Hud::CLEAR_HINT.w, 12, Main::MUTED, false);
 }
 
@@ -98,7 +98,7 @@ void draw_banner(Main& g, Canvas& canvas) {
     const double top = g.native_touch_layout() ? 260 : g.room_cleared() ? Hud::CLEAR_RECAP.y : 585;
     const double left = (Main::W - w) / 2;
     g.kit.panel(canvas, {left - 20, top, w + 40, 37}, BANNER_FILL, Main::CYAN.darkened(0.55f));
-    CommandUi::fit(g, canvas, text, {left, top + 25}, w, 18, Main::CYAN, false);
+    CommandUi::fit(canvas, g.kit, text, {left, top + 25}, w, 18, Main::CYAN, false);
 }
 
 void draw_footer_hints(Main& g, Canvas& canvas) {
@@ -145,7 +145,7 @@ void Hud::draw(Main& g, Canvas& canvas) {
         panels(g, canvas, g.ship.pulse_timer, g.ship.dash_timer);
     draw_level_clear_buttons(g, canvas);
     canvas.draw_line({70, 110}, {1210, 110}, DIVIDER, 1);
-    BossArt::draw_hud(g, canvas);
+    BossArt::draw_hud(canvas, g.kit, g.world, g.native_touch_layout());
     draw_banner(g, canvas);
     draw_footer_hints(g, canvas);
 }
@@ -155,8 +155,8 @@ void Hud::draw(Main& g, Canvas& canvas) {
 void Hud::panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     top_bar(g, canvas);
     minimap(g, canvas, MINIMAP, true);
-    if (const Enemy* target = TacticalFeedback::target(g))
-        TacticalFeedback::scanner(g, canvas, *target);
+    if (const Enemy* target = TacticalFeedback::target(g.state, g.option_value("auto_aim", 0.0)))
+        TacticalFeedback::scanner(canvas, g.kit, *target, g.ship.player);
     else
         ship_lines(g, canvas);
     hull_panel(g, canvas);
@@ -174,9 +174,9 @@ void Hud::top_bar(Main& g, Canvas& canvas) {
             ? ScreenText::format("%s / WAVE %d / %d LIVES", std::string(g.gates->current().name).c_str(),
                                  g.run.room, g.gates->lives())
             : ScreenText::format("SECTOR %02d / %s", g.run.room, g.room_name().c_str());
-    CommandUi::fit(g, canvas, sector, {383, 30}, 365, 14, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, sector, {383, 30}, 365, 14, Main::WHITE);
     const int needed = std::max(100, g.xp_needed());
-    CommandUi::fit(g, canvas,
+    CommandUi::fit(canvas, g.kit,
                    ScreenText::format("RUN LV %d / XP %d : %d", g.run.player_level, g.run.xp, needed),
                    {790, 28}, 260, 12, UiTheme::SECONDARY);
     canvas.draw_rect({790, 35, 265, 3}, UiTheme::EDGE);
@@ -190,11 +190,11 @@ void Hud::ship_lines(Main& g, Canvas& canvas) {
     const HangarEntry* entry =
         Hangar::item(ship ? ship->as_string(Hangar::DEFAULT_SHIP) : Hangar::DEFAULT_SHIP);
     const std::string name = entry ? std::string(entry->name) : std::string(Hangar::DEFAULT_SHIP);
-    CommandUi::fit(g, canvas, text_case::upper(name), {181, 69}, 244, 15, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, text_case::upper(name), {181, 69}, 244, 15, Main::WHITE);
     const std::string line =
         Classes::hud(g.run.run_class) +
         ScreenText::format(" / ARMOR %d%%", static_cast<int>(std::floor(g.ship.armor * 100)));
-    CommandUi::fit(g, canvas, line, {181, 91}, 244, 11, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, line, {181, 91}, 244, 11, Main::MUTED);
 }
 
 void Hud::hull_panel(Main& g, Canvas& canvas) {
@@ -210,25 +210,25 @@ void Hud::hull_row(Main& g, Canvas& canvas, int row, double amount, double maxim
     const double limit = std::max(1.0, maximum);
     UiTheme::meter(canvas, {510, y - 2, 162, hull ? 13.0 : 10.0}, amount / limit, hull ? Main::CYAN : BLUE);
     if (!hull) {
-        const std::string status = TacticalFeedback::shield_status(g);
+        const std::string status = TacticalFeedback::shield_status(g.ship);
         if (!status.empty()) g.kit.txt(canvas, status, {516, 101}, 9, BLUE);
     }
     if (bonus > 0) {
         canvas.draw_rect({510, y - 2, 162 * std::clamp(bonus / limit, 0.0, 1.0), 4}, BONUS);
-        CommandUi::fit(g, canvas,
+        CommandUi::fit(canvas, g.kit,
                        ScreenText::format("%d+%d", static_cast<int>(std::ceil(amount)),
                                           static_cast<int>(std::ceil(bonus))),
                        {683, y + 8}, 72, 10, BONUS);
         return;
     }
-    CommandUi::fit(g, canvas,
+    CommandUi::fit(canvas, g.kit,
                    ScreenText::format("%d / %d", static_cast<int>(std::trunc(amount)),
                                       static_cast<int>(std::trunc(maximum))),
                    {683, y + 8}, 72, 10, Main::WHITE);
 }
 
 void Hud::wave_lines(Main& g, Canvas& canvas) {
-    CommandUi::fit(g, canvas,
+    CommandUi::fit(canvas, g.kit,
                    ScreenText::format("WAVE %d / %d   HOSTILES %02d", g.run.wave, g.run.waves_total,
                                       static_cast<int>(g.world.enemies.size())),
                    {790, 65}, 232, 13, Main::WHITE);
@@ -272,23 +272,23 @@ void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double das
     for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
         g.kit.panel(canvas, rect, FOOTER_FILL, EDGE);
     AmmoStrip::draw(g, canvas);
-    CommandUi::fit(g, canvas, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
+    CommandUi::fit(canvas, g.kit, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
     CommandUi::fit(
-        g, canvas,
+        canvas, g.kit,
         ScreenText::format("PILOT LV %lld / HONOR %lld", static_cast<long long>(g.pilot->level()),
                            static_cast<long long>(honor == g.pilot->stats.end() ? 0 : honor->second)),
         {435, 670}, 370, 12, PILOT_GOLD);
-    CommandUi::fit(g, canvas,
+    CommandUi::fit(canvas, g.kit,
                    ScreenText::format("RUN %d / WALLET %lld", g.run.run_shards,
                                       static_cast<long long>(g.cosmetics->wallet)),
                    {435, 688}, 370, 12, palette_color(g));
-    CommandUi::fit(g, canvas, text_case::upper(g.run.run_ability), {842, 670}, 91, 10, Main::MUTED);
+    CommandUi::fit(canvas, g.kit, text_case::upper(g.run.run_ability), {842, 670}, 91, 10, Main::MUTED);
     UiTheme::meter(canvas, {944, 659, 155, 12}, readiness(ability_time, g.ship.pulse_cooldown), ABILITY);
-    CommandUi::fit(g, canvas, cooldown_text(ability_time), {1111, 670}, 89, 10, ABILITY);
+    CommandUi::fit(canvas, g.kit, cooldown_text(ability_time), {1111, 670}, 89, 10, ABILITY);
     g.kit.txt(canvas, "DASH", {842, 688}, 10, Main::MUTED);
     UiTheme::meter(canvas, {944, 678, 155, 12}, readiness(dash_time, g.ship.dash_cooldown), Main::CYAN);
-    CommandUi::fit(g, canvas, cooldown_text(dash_time), {1111, 688}, 89, 10, Main::CYAN);
+    CommandUi::fit(canvas, g.kit, cooldown_text(dash_time), {1111, 688}, 89, 10, Main::CYAN);
     HomeHub::save_status(g, canvas, {600, 711}, 370);
 }
 
@@ -306,7 +306,7 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
         StarChart::draw_chart(g, canvas, inner, true);
         return;
     }
-    TacticalFeedback::radar_portals(g, canvas, inner);
+    TacticalFeedback::radar_portals(canvas, inner, g.run, *g.gates, g.room_cleared(), g.map_index());
     const std::size_t shown = std::min<std::size_t>(g.world.enemies.size(), MINIMAP_ENEMY_LIMIT);
     for (std::size_t i = 0; i < shown; ++i)
         canvas.draw_circle(TacticalFeedback::radar_point(inner, g.world.enemies[i].pos), 1.5, Main::ORANGE);
@@ -338,11 +338,11 @@ void Hud::saved_upgrades(Main& g, Canvas& canvas) {
         upgrade_beacon(canvas, rect, g.clock_time);
     else if (guest)
         g.kit.panel(canvas, rect, GUEST_PLATE, Main::CYAN);
-    CommandUi::fit(g, canvas, saved_count_text(g.run.pending_upgrades), {rect.x + 9, rect.y + 25}, 158, 14,
-                   Main::WHITE);
+    CommandUi::fit(canvas, g.kit, saved_count_text(g.run.pending_upgrades), {rect.x + 9, rect.y + 25}, 158,
+                   14, Main::WHITE);
     const std::string hint =
         guest ? std::string("TEAM / HOST CHOOSES") : "OPEN ANY TIME [" + key_label(g, "interact") + "]";
-    CommandUi::fit(g, canvas, hint, {rect.x + 9, rect.y + 43}, 158, 10, Main::WHITE);
+    CommandUi::fit(canvas, g.kit, hint, {rect.x + 9, rect.y + 43}, 158, 10, Main::WHITE);
 }
 
 std::pair<Color, Color> Hud::upgrade_lights(double time) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/main.hpp"
 #include "progression/cosmetics.hpp"
+#include "progression/hangar.hpp"
+#include "progression/supplies.hpp"
 
 namespace {
 template <class Table>
-void add_profile_items(const Main& g, const Table& table, std::vector<CatalogueEntry>& items) {
-    const Cosmetics& profile = *g.cosmetics;
+void add_profile_items(const Cosmetics& profile, const Table& table, std::vector<CatalogueEntry>& items) {
     for (const CatalogEntry& item : table) {
         // A locked class costs nothing and is still not the player's.
         const bool kept =
@@ -18,9 +18,9 @@ void add_profile_items(const Main& g, const Table& table, std::vector<CatalogueE
 }
 
 template <class Table>
-void add_hangar_items(const Main& g, const Table& table, std::vector<CatalogueEntry>& items) {
+void add_hangar_items(const Hangar& hangar, const Table& table, std::vector<CatalogueEntry>& items) {
     for (const HangarEntry& item : table)
-        if (item.price == 0 || g.hangar->owns(item.id)) items.emplace_back(item);
+        if (item.price == 0 || hangar.owns(item.id)) items.emplace_back(item);
 }
 
 bool in_use(const Supplies& supplies, const SupplyEntry& item) {
@@ -36,18 +36,18 @@ bool in_use(const Supplies& supplies, const SupplyEntry& item) {
 }
 }  // namespace
 
-std::vector<CatalogueEntry> InventoryList::inventory_items(const Main& g, bool filtered) {
+std::vector<CatalogueEntry> InventoryList::inventory_items(const CatalogueDetails::Choices& held,
+                                                           std::string_view filter) {
     std::vector<CatalogueEntry> items;
-    add_profile_items(g, Cosmetics::GEAR, items);
-    add_profile_items(g, Cosmetics::CLASSES, items);
-    add_profile_items(g, Cosmetics::CATALOG, items);
-    add_profile_items(g, Cosmetics::SHOTS, items);
-    add_hangar_items(g, Hangar::SHIPS, items);
-    add_hangar_items(g, Hangar::EQUIPMENT, items);
+    add_profile_items(held.profile, Cosmetics::GEAR, items);
+    add_profile_items(held.profile, Cosmetics::CLASSES, items);
+    add_profile_items(held.profile, Cosmetics::CATALOG, items);
+    add_profile_items(held.profile, Cosmetics::SHOTS, items);
+    add_hangar_items(held.hangar, Hangar::SHIPS, items);
+    add_hangar_items(held.hangar, Hangar::EQUIPMENT, items);
     for (const SupplyEntry& item : Supplies::CATALOG)
-        if (in_use(*g.supplies, item)) items.emplace_back(item);
-    const std::string& filter = g.shop.inventory_filter;
-    if (!filtered || filter == "all") return items;
+        if (in_use(held.supplies, item)) items.emplace_back(item);
+    if (filter == "all") return items;
     std::erase_if(items, [&](const CatalogueEntry& item) { return inventory_category(item) != filter; });
     return items;
 }
@@ -60,8 +60,8 @@ std::string_view InventoryList::inventory_category(const CatalogueEntry& entry) 
     return kind;
 }
 
-int InventoryList::count(const Main& g, std::string_view filter) {
-    const std::vector<CatalogueEntry> items = inventory_items(g, false);
+int InventoryList::count(const CatalogueDetails::Choices& held, std::string_view filter) {
+    const std::vector<CatalogueEntry> items = inventory_items(held);
     if (filter == "all") return static_cast<int>(items.size());
     return static_cast<int>(std::count_if(items.begin(), items.end(), [&](const CatalogueEntry& item) {
         return inventory_category(item) == filter;

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "progression/catalogue_details.hpp"
 #include "progression/catalogue_entry.hpp"
-
-class Main;
 
 struct ShopFilter {
     std::string_view key;
@@ -33,9 +32,10 @@ public:
     }};
 
     // Profile gear, classes, styles and bullet colours, then hangar ships and equipment, then
-    // supplies; only the items of the inventory filter when `filtered` and it is not "all".
-    static std::vector<CatalogueEntry> inventory_items(const Main& g, bool filtered = true);
+    // supplies; only the items of `filter` unless it is "all".
+    static std::vector<CatalogueEntry> inventory_items(const CatalogueDetails::Choices& held,
+                                                       std::string_view filter = "all");
     static std::string_view inventory_category(const CatalogueEntry& entry);
     // The unfiltered list's items of that filter ("all": every item).
-    static int count(const Main& g, std::string_view filter);
+    static int count(const CatalogueDetails::Choices& held, std::string_view filter);
 };

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/main.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/jump_gate.hpp"
 
@@ -40,22 +39,21 @@ void centred_label(Canvas& canvas, std::string_view text, Vec2 anchor, Color col
     canvas.draw_text({anchor.x - width / 2, anchor.y}, text, LABEL_SIZE, color, 3, LABEL_OUTLINE);
 }
 
-void draw_portal(const Main& g, Canvas& canvas, const JumpGate::Portal& portal, bool ready) {
+void draw_portal(Canvas& canvas, const JumpGate::Portal& portal, bool ready, double clock_time) {
     const Color color = ready ? PORTAL_LIT : PORTAL_DIM;
     canvas.draw_circle(portal.pos, 27, PORTAL_HOLE);
     canvas.draw_ring(portal.pos, 26, 40, color, 3);
-    canvas.draw_arc(portal.pos, 19, g.clock_time, g.clock_time + THREE_QUARTERS, 30, color.with_alpha(0.7f),
-                    2);
+    canvas.draw_arc(portal.pos, 19, clock_time, clock_time + THREE_QUARTERS, 30, color.with_alpha(0.7f), 2);
     centred_label(canvas, portal.id + " / " + std::string(JumpGate::map_name(portal.target)),
                   portal.pos + Vec2{0, PORTAL_LABEL_DROP}, color);
 }
 
-void draw_gate_glow(const Main& g, Canvas& canvas, Color tint) {
+void draw_gate_glow(Canvas& canvas, Color tint, double clock_time) {
     const Vec2 c = JumpGate::CENTER;
-    const double pulse = 0.65 + 0.35 * std::sin(2.5 * g.clock_time);
+    const double pulse = 0.65 + 0.35 * std::sin(2.5 * clock_time);
     canvas.draw_circle(c, 52, tint.with_alpha(static_cast<float>(0.08 + 0.06 * pulse)));
     for (const TurningArc& arc : GATE_ARCS) {
-        const double start = g.clock_time * arc.speed;
+        const double start = clock_time * arc.speed;
         canvas.draw_arc(c, arc.radius, start, start + THREE_QUARTERS, 30,
                         tint.with_alpha(static_cast<float>(arc.opacity)), 1.5);
     }
@@ -76,24 +74,24 @@ void draw_gate_studs(Canvas& canvas, Color tint, bool ready) {
     }
 }
 
-void draw_centre_gate(const Main& g, Canvas& canvas, bool ready) {
+void draw_centre_gate(Canvas& canvas, const Run& run, bool ready, double clock_time) {
     const Vec2 c = JumpGate::CENTER;
     const Color tint = ready ? GATE_LIT : GATE_DIM;
-    if (ready) draw_gate_glow(g, canvas, tint);
+    if (ready) draw_gate_glow(canvas, tint, clock_time);
     canvas.draw_ring(c, 49, 48, GATE_SHADOW, 13);
     canvas.draw_ring(c, 53, 48, GATE_RIM, 3);
     canvas.draw_ring(c, 44, 48, tint, 2);
     draw_gate_studs(canvas, tint, ready);
-    const std::string label = ready
-                                  ? "JUMP / " + std::string(JumpGate::map_name(JumpGate::destination(g.run)))
-                                  : std::string("JUMP GATE / CLEAR SECTOR");
+    const std::string label = ready ? "JUMP / " + std::string(JumpGate::map_name(JumpGate::destination(run)))
+                                    : std::string("JUMP GATE / CLEAR SECTOR");
     centred_label(canvas, label, c + Vec2{0, GATE_LABEL_DROP}, tint);
 }
 }  // namespace
 
-void JumpGateArt::draw(const Main& g, Canvas& canvas) {
-    if (!JumpGate::visible_during(g.gates->active())) return;
-    const bool ready = g.room_cleared();
-    for (const JumpGate::Portal& portal : JumpGate::portals(g.run)) draw_portal(g, canvas, portal, ready);
-    draw_centre_gate(g, canvas, ready);
+void JumpGateArt::draw(Canvas& canvas, const Run& run, const GalaxyGates& gates, bool ready,
+                       double clock_time) {
+    if (!JumpGate::visible_during(gates.active())) return;
+    for (const JumpGate::Portal& portal : JumpGate::portals(run))
+        draw_portal(canvas, portal, ready, clock_time);
+    draw_centre_gate(canvas, run, ready, clock_time);
 }

@@ -4,9 +4,11 @@
 
 #include "platform/canvas.hpp"
 
-class Main;
+class GalaxyGates;
+struct Run;
 
 class JumpGateArt {
 public:
-    static void draw(const Main& g, Canvas& canvas);
+    // `ready`: the room is cleared and the gate can be used.
+    static void draw(Canvas& canvas, const Run& run, const GalaxyGates& gates, bool ready, double clock_time);
 };

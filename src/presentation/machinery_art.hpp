@@ -4,9 +4,11 @@
 // drawing at the current drawing offset, keeps nothing.
 
 class Canvas;
-class Main;
+class DrawKit;
+struct Run;
+struct World;
 
 class MachineryArt {
 public:
-    static void draw(Main& g, Canvas& canvas);
+    static void draw(Canvas& canvas, const DrawKit& kit, const Run& run, const World& world);
 };

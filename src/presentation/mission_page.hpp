@@ -9,7 +9,8 @@
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
+class DrawKit;
+class Hangar;
 struct MissionDefinition;
 
 class MissionPage {
@@ -25,13 +26,14 @@ public:
     static Rect2 card(int index);
     static Rect2 action_rect(int index);
     // The mission on card i of the hangar's sheet under its filter, or null.
-    static const MissionDefinition* mission_on_card(const Main& g, int index);
+    static const MissionDefinition* mission_on_card(const Hangar& hangar, int index);
     // The size a line measured `width` wide at `size` is drawn at to fit TEXT_WIDTH.
     static int shrunk_size(double width, int size);
 
-    static void draw(Main& g, Canvas& canvas);
+    static void draw(Canvas& canvas, const DrawKit& kit, const Hangar& hangar, double clock_time);
 
 private:
-    static void filter_button(Main& g, Canvas& canvas, int index);
-    static void mission_card(Main& g, Canvas& canvas, int index, const MissionDefinition& mission);
+    static void filter_button(Canvas& canvas, const DrawKit& kit, const Hangar& hangar, int index);
+    static void mission_card(Canvas& canvas, const DrawKit& kit, const Hangar& hangar, double clock_time,
+                             int index, const MissionDefinition& mission);
 };

@@ -1,11 +1,9 @@
-// The pilot plates drawn under every ship in runs, duels and co-op: a small health bar and
-// the name with its rank and gate seals. Both stay inside the arena wherever the ship is.
+#include "presentation/pilot_plates.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "core/main.hpp"
 #include "network/crew_identity.hpp"
 #include "presentation/gate_seals.hpp"
 #include "presentation/rank_badge.hpp"
@@ -13,7 +11,8 @@
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
-#include "sectors/galaxy_gates.hpp"
+#include "world/run.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double BAR_WIDTH = 36, BAR_HEIGHT = 3;
@@ -30,39 +29,43 @@ constexpr Color BAR_TRACK = opaque_rgb(0x243544);
 constexpr Color BONUS_STRIP = opaque_rgb(0xffdc87);
 constexpr Color NAME_OUTLINE = opaque_rgb(0x030a12);
 
-double ship_radius(const Main& g) {
-    const Value* ship = g.run.run_loadout.get("ship");
+constexpr Rect2 ARENA = World::ARENA;
+
+double run_ship_radius(const Run& run) {
+    const Value* ship = run.run_loadout.get("ship");
     return ShipArt::body_radius(ship && ship->is_string() ? ship->as_string()
                                                           : std::string(ShipArt::FALLBACK_HULL));
 }
 
-double arena_right() { return Main::ARENA.x + Main::ARENA.w; }
-double arena_bottom() { return Main::ARENA.y + Main::ARENA.h; }
+double arena_right() { return ARENA.x + ARENA.w; }
+double arena_bottom() { return ARENA.y + ARENA.h; }
 }  // namespace
 
-Rect2 Main::pilot_health_rect(Vec2 position) const {
+PilotPlates::PilotPlates(const Run& run) : ship_radius(run_ship_radius(run)) {}
+
+Rect2 PilotPlates::health_rect(Vec2 position) const {
     const double x = std::clamp(position.x - BAR_WIDTH / 2, ARENA.x + 2, arena_right() - 38);
     const double y =
-        std::clamp(position.y + std::max(25.0, ship_radius(*this) + 5), ARENA.y + 2, arena_bottom() - 5);
+        std::clamp(position.y + std::max(25.0, ship_radius + 5), ARENA.y + 2, arena_bottom() - 5);
     return {x, y, BAR_WIDTH, BAR_HEIGHT};
 }
 
-Rect2 Main::pilot_identity_rect(const Canvas& canvas, Vec2 position, std::string_view label) const {
+Rect2 PilotPlates::identity_rect(const Canvas& canvas, Vec2 position, std::string_view label) const {
     const double w = std::min(IDENTITY_MAX_WIDTH, UiFont::width(canvas, label, NAME_SIZE) + 23);
-    const Rect2 health = pilot_health_rect(position);
+    const Rect2 health = health_rect(position);
     double baseline = health.y + health.h + 15;
     // Near the bottom wall the name goes above the ship instead.
-    if (baseline > arena_bottom() - 17) baseline = position.y - 12 - ship_radius(*this) - 12;
+    if (baseline > arena_bottom() - 17) baseline = position.y - 12 - ship_radius - 12;
     const double x = std::clamp(position.x - w / 2, ARENA.x + 3, arena_right() - w - 3);
     const double y = std::clamp(baseline - 14, ARENA.y + 3, arena_bottom() - 33);
     return {x, y, w, IDENTITY_HEIGHT};
 }
 
-void Main::draw_pilot_health(Canvas& canvas, Vec2 position, double value, double maximum, Color tint,
-                             double bonus) const {
+void PilotPlates::draw_health(Canvas& canvas, Vec2 position, double value, double maximum, Color tint,
+                              double bonus) const {
     if (maximum <= 0 || value <= 0) return;
     const double share = std::clamp(value / maximum, 0.0, 1.0);
-    const Rect2 bar = pilot_health_rect(position);
+    const Rect2 bar = health_rect(position);
     if (bonus > 0)
         canvas.draw_rect({bar.x, bar.y - 3 - 2, BAR_WIDTH * std::clamp(bonus / maximum, 0.0, 1.0), 2},
                          BONUS_STRIP);
@@ -71,12 +74,12 @@ void Main::draw_pilot_health(Canvas& canvas, Vec2 position, double value, double
     canvas.draw_rect({bar.x, bar.y, BAR_WIDTH * share, bar.h}, share <= LOW_HEALTH ? LOW_HEALTH_FILL : tint);
 }
 
-void Main::draw_pilot_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
-                               int gate_mask, std::string_view crew_tag) const {
-    const int mask = gate_mask < 0 ? gates->completion_mask() : gate_mask & GateSeals::ALL_GATES;
+void PilotPlates::draw_identity(Canvas& canvas, Vec2 position, std::string_view label, int rank, Color tint,
+                                int gate_mask, std::string_view crew_tag) const {
+    const int mask = gate_mask & GateSeals::ALL_GATES;
     const bool sealed = !GateSeals::completion_icons(mask).empty();
     const std::string name = CrewIdentity::display_name(Cosmetics::clean_name(label), crew_tag);
-    const Rect2 rect = pilot_identity_rect(canvas, position, name);
+    const Rect2 rect = identity_rect(canvas, position, name);
     const double measured = std::max(1.0, UiFont::width(canvas, name, NAME_SIZE));
     const int size = std::min(
         NAME_SIZE, std::max(SMALLEST_NAME_SIZE,

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/component_links.hpp"
-#include "core/main.hpp"
 #include "network/crew_identity.hpp"
 #include "online/public_crews.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/gate_seals.hpp"
+#include "presentation/model_body_art.hpp"
+#include "presentation/palette.hpp"
 #include "presentation/rank_badge.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
@@ -35,7 +36,7 @@ constexpr double CARD_GAP = 15;
 constexpr int CARDS_PER_ROW = 3;
 constexpr std::array<std::string_view, 4> GATE_IDS = {"alpha", "beta", "gamma", "delta"};
 
-Color hex(std::string_view text, Color fallback = Main::CYAN) {
+Color hex(std::string_view text, Color fallback = Palette::CYAN) {
     return Color::parse_hex(text).value_or(fallback);
 }
 
@@ -53,14 +54,14 @@ std::string text(const Value& profile, std::string_view key, std::string_view fa
     return value && value->is_string() ? value->as_string() : std::string(fallback);
 }
 
-std::int64_t stat(const Main& g, std::string_view name) {
-    const auto found = g.pilot->stats.find(name);
-    return found != g.pilot->stats.end() ? found->second : 0;
+std::int64_t stat(const PilotCareer& career, std::string_view name) {
+    const auto found = career.stats.find(name);
+    return found != career.stats.end() ? found->second : 0;
 }
 
-std::int64_t counter(const Main& g, std::string_view name) {
-    const auto found = g.hangar->counters.find(name);
-    return found != g.hangar->counters.end() ? found->second : 0;
+std::int64_t counter(const Hangar& hangar, std::string_view name) {
+    const auto found = hangar.counters.find(name);
+    return found != hangar.counters.end() ? found->second : 0;
 }
 
 std::string number(std::int64_t value) { return std::to_string(value); }
@@ -71,8 +72,8 @@ std::string two_decimals(double value) {
     return text;
 }
 
-std::int64_t skill_points(const Main& g) {
-    const Value* points = g.pilot->skills.get("points");
+std::int64_t skill_points(const PilotCareer& career) {
+    const Value* points = career.skills.get("points");
     return points && points->is_number() ? points->as_int() : 0;
 }
 
@@ -91,27 +92,27 @@ PilotProfile::Card gates_card(const Value& profile) {
 }
 }  // namespace
 
-std::string PilotProfile::display_name(const Main& g, const Value& profile) {
+std::string PilotProfile::display_name(const Own& mine, const Value& profile) {
     if (own(profile))
-        return CrewIdentity::display_name(g.cosmetics->username,
-                                          g.public_crews ? g.public_crews->local_tag() : std::string());
+        return CrewIdentity::display_name(mine.profile.username,
+                                          mine.crews ? mine.crews->local_tag() : std::string());
     return CrewIdentity::display_name(text(profile, "name", "Pilot"), text(profile, "crew_tag", ""));
 }
 
-int PilotProfile::rank(const Main& g, const Value& profile) {
-    const std::int64_t index = own(profile) ? g.pilot->last_rank : whole(profile, "rank_index", 0);
+int PilotProfile::rank(const Own& mine, const Value& profile) {
+    const std::int64_t index = own(profile) ? mine.career.last_rank : whole(profile, "rank_index", 0);
     return static_cast<int>(std::clamp<std::int64_t>(index, 0, PilotRules::TOP_RANK));
 }
 
-int PilotProfile::gate_mask(const Main& g, const Value& profile) {
-    if (own(profile)) return g.gates ? g.gates->completion_mask() : 0;
+int PilotProfile::gate_mask(const Own& mine, const Value& profile) {
+    if (own(profile)) return mine.gates ? mine.gates->completion_mask() : 0;
     return static_cast<int>(whole(profile, "gate_mask", 0));
 }
 
 // Ship ratings 1 to 7 name the hangar's ships in table order.
-const HangarEntry& PilotProfile::ship(const Main& g, const Value& profile) {
+const HangarEntry& PilotProfile::ship(const Hangar& hangar, const Value& profile) {
     if (own(profile)) {
-        const HangarEntry* current = Hangar::item(g.hangar->ship);
+        const HangarEntry* current = Hangar::item(hangar.ship);
         return current ? *current : Hangar::SHIPS.front();
     }
     const std::int64_t last = static_cast<std::int64_t>(Hangar::SHIPS.size()) - 1;
@@ -128,29 +129,29 @@ Vec2 PilotProfile::badge_centre(int gate_mask) {
     return gate_mask != 0 ? BADGE_AT + Vec2{0, SEALED_BADGE_DROP} : BADGE_AT;
 }
 
-std::vector<PilotProfile::Card> PilotProfile::cards(const Main& g, const Value& profile) {
-    return own(profile) ? own_cards(g) : public_cards(g, profile);
+std::vector<PilotProfile::Card> PilotProfile::cards(const Own& mine, const Value& profile) {
+    return own(profile) ? own_cards(mine) : public_cards(mine, profile);
 }
 
-std::vector<PilotProfile::Card> PilotProfile::own_cards(const Main& g) {
-    const PilotCareer& career = *g.pilot;
+std::vector<PilotProfile::Card> PilotProfile::own_cards(const Own& mine) {
+    const PilotCareer& career = mine.career;
     return {
         {"PILOT LEVEL", number(career.level()), {}},
-        {"CAREER XP", number(stat(g, "xp")), {}},
-        {"HONOR", number(stat(g, "honor")), {}},
+        {"CAREER XP", number(stat(career, "xp")), {}},
+        {"HONOR", number(stat(career, "honor")), {}},
         {"RANK POINTS", two_decimals(career.points(PilotCareer::now_seconds())), {}},
-        {"NPC POINTS", number(stat(g, "npc_points")), {}},
-        {"PVP POINTS", number(stat(g, "pvp_points")), {}},
-        {"NPC DEATHS", number(stat(g, "deaths")), {}},
+        {"NPC POINTS", number(stat(career, "npc_points")), {}},
+        {"PVP POINTS", number(stat(career, "pvp_points")), {}},
+        {"NPC DEATHS", number(stat(career, "deaths")), {}},
         {"MISSIONS CLAIMED", number(career.missions()), {}},
-        {"ALIENS DEFEATED", number(counter(g, "kills")), {}},
-        {"SECTORS CLEARED", number(counter(g, "sectors")), {}},
-        {"BANKED RUNS", number(counter(g, "banks")), {}},
-        {"GATES COMPLETED", number(counter(g, "gates")), {}},
+        {"ALIENS DEFEATED", number(counter(mine.hangar, "kills")), {}},
+        {"SECTORS CLEARED", number(counter(mine.hangar, "sectors")), {}},
+        {"BANKED RUNS", number(counter(mine.hangar, "banks")), {}},
+        {"GATES COMPLETED", number(counter(mine.hangar, "gates")), {}},
     };
 }
 
-std::vector<PilotProfile::Card> PilotProfile::public_cards(const Main& g, const Value& profile) {
+std::vector<PilotProfile::Card> PilotProfile::public_cards(const Own& mine, const Value& profile) {
     const std::string points = profile.get("pilot_points") ? number(whole(profile, "pilot_points", 0)) +
                                                                  " / " + number(PilotSkills::LIMIT)
                                                            : std::string(AWAITING_SYNC);
@@ -158,80 +159,84 @@ std::vector<PilotProfile::Card> PilotProfile::public_cards(const Main& g, const 
         {"PILOT LEVEL", number(whole(profile, "pilot_level", 1)), {}},
         {"HONOR", number(whole(profile, "honor", 0)), {}},
         {"FLEET POSITION", "#" + number(whole(profile, "position", 1)), {}},
-        {"SHIP", std::string(ship(g, profile).name), {}},
+        {"SHIP", std::string(ship(mine.hangar, profile).name), {}},
         {"PILOT POINTS", points, {}},
         gates_card(profile),
     };
 }
 
-void PilotProfile::draw(Main& g, Canvas& canvas, const Value& profile) {
+void PilotProfile::draw(Canvas& canvas, const DrawKit& kit, const Own& player, const Value& profile,
+                        double clock_time) {
     const bool mine = own(profile);
-    g.kit.txt(canvas, mine ? "MY PILOT PROFILE" : "PUBLIC PILOT PROFILE", {LEFT, 52}, 28, Main::WHITE);
-    g.kit.txt(canvas, mine ? "CURRENT CAREER / THIS DEVICE" : "LAST SYNCED SHIP + PUBLIC STATS", {LEFT, 76}, 12,
-          Main::MUTED);
-    header(g, canvas, profile);
-    if (mine) own_figures(g, canvas);
-    ship_panel(g, canvas, profile);
-    stat_cards(g, canvas, profile);
+    kit.txt(canvas, mine ? "MY PILOT PROFILE" : "PUBLIC PILOT PROFILE", {LEFT, 52}, 28, Palette::WHITE);
+    kit.txt(canvas, mine ? "CURRENT CAREER / THIS DEVICE" : "LAST SYNCED SHIP + PUBLIC STATS", {LEFT, 76}, 12,
+            Palette::MUTED);
+    header(canvas, kit, player, profile);
+    if (mine) own_figures(canvas, kit, player);
+    ship_panel(canvas, kit, player, profile, clock_time);
+    stat_cards(canvas, kit, player, profile);
 }
 
-void PilotProfile::header(Main& g, Canvas& canvas, const Value& profile) {
+void PilotProfile::header(Canvas& canvas, const DrawKit& kit, const Own& mine, const Value& profile) {
     UiTheme::draw_panel(canvas, HEADER, UiTheme::SURFACE, UiTheme::EDGE);
-    const int badge_rank = rank(g, profile);
-    const int mask = gate_mask(g, profile);
+    const int badge_rank = rank(mine, profile);
+    const int mask = gate_mask(mine, profile);
     RankBadge::draw(canvas, badge_centre(mask), badge_rank, BADGE_SCALE);
     GateSeals::draw_completion_badges(canvas, badge_centre(mask), mask, BADGE_SCALE);
     // Typed names keep their digits as written.
-    CommandUi::fit(g, canvas, display_name(g, profile), NAME_AT, NAME_WIDTH, 26, Main::WHITE, false);
-    g.kit.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(badge_rank)], NAME_AT + Vec2{0, 38}, 16,
-          hex(PilotRules::badge_color(badge_rank)));
+    CommandUi::fit(canvas, kit, display_name(mine, profile), NAME_AT, NAME_WIDTH, 26, Palette::WHITE, false);
+    kit.txt(canvas, PilotRules::RANKS[static_cast<std::size_t>(badge_rank)], NAME_AT + Vec2{0, 38}, 16,
+            hex(PilotRules::badge_color(badge_rank)));
 }
 
-void PilotProfile::own_figures(Main& g, Canvas& canvas) {
-    g.kit.txt(canvas, "PILOT POINTS / " + number(skill_points(g)) + " OF " + number(PilotSkills::LIMIT),
-          {FIGURES_X, 126}, 14, Main::CYAN);
-    g.kit.txt(canvas,
-          number(PilotSkills::unused(*g.pilot)) + " UNALLOCATED / " +
-              number(PilotSkills::available_logs(ComponentLinks::skill_logs(g))) + " NEURAL LOGS",
-          {FIGURES_X, 152}, 14, Main::WHITE);
-    g.kit.txt(canvas, number(g.cosmetics->wallet) + " VESK SHARDS", {FIGURES_X, 178}, 14, hex(GOLD));
+void PilotProfile::own_figures(Canvas& canvas, const DrawKit& kit, const Own& mine) {
+    kit.txt(canvas,
+            "PILOT POINTS / " + number(skill_points(mine.career)) + " OF " + number(PilotSkills::LIMIT),
+            {FIGURES_X, 126}, 14, Palette::CYAN);
+    kit.txt(canvas,
+            number(PilotSkills::unused(mine.career)) + " UNALLOCATED / " +
+                number(PilotSkills::available_logs({mine.hangar, mine.career, *mine.gates})) + " NEURAL LOGS",
+            {FIGURES_X, 152}, 14, Palette::WHITE);
+    kit.txt(canvas, number(mine.profile.wallet) + " VESK SHARDS", {FIGURES_X, 178}, 14, hex(GOLD));
 }
 
-void PilotProfile::ship_panel(Main& g, Canvas& canvas, const Value& profile) {
+void PilotProfile::ship_panel(Canvas& canvas, const DrawKit& kit, const Own& own_side, const Value& profile,
+                              double clock_time) {
     const bool mine = own(profile);
     UiTheme::draw_panel(canvas, SHIP_PANEL, UiTheme::SURFACE, UiTheme::EDGE);
     const Vec2 corner = SHIP_PANEL.position();
-    g.kit.txt(canvas, mine ? "CURRENT SHIP" : "LAST SYNCED SHIP", corner + Vec2{20, 28}, 13, Main::MUTED);
-    const HangarEntry& shown = ship(g, profile);
+    kit.txt(canvas, mine ? "CURRENT SHIP" : "LAST SYNCED SHIP", corner + Vec2{20, 28}, 13, Palette::MUTED);
+    const HangarEntry& shown = ship(own_side.hangar, profile);
     const Value* appearance = profile.get("appearance");
-    draw_ship(g, canvas, corner + Vec2{SHIP_PANEL.w / 2, 150}, shown.id,
-              mine         ? PublicShip::snapshot(*g.cosmetics)
+    draw_ship(canvas, corner + Vec2{SHIP_PANEL.w / 2, 150}, shown.id,
+              mine         ? PublicShip::snapshot(own_side.profile)
               : appearance ? *appearance
-                           : Value());
-    CommandUi::fit(g, canvas, shown.name, corner + Vec2{20, 322}, SHIP_PANEL.w - 40, 25, Main::WHITE);
-    g.kit.txt(canvas, ship_caption(profile), corner + Vec2{20, 346}, 12, Main::MUTED);
+                           : Value(),
+              clock_time);
+    CommandUi::fit(canvas, kit, shown.name, corner + Vec2{20, 322}, SHIP_PANEL.w - 40, 25, Palette::WHITE);
+    kit.txt(canvas, ship_caption(profile), corner + Vec2{20, 346}, 12, Palette::MUTED);
 }
 
-void PilotProfile::stat_cards(Main& g, Canvas& canvas, const Value& profile) {
+void PilotProfile::stat_cards(Canvas& canvas, const DrawKit& kit, const Own& mine, const Value& profile) {
     const double height = own(profile) ? OWN_CARD_HEIGHT : PUBLIC_CARD_HEIGHT;
-    const std::vector<Card> shown = cards(g, profile);
+    const std::vector<Card> shown = cards(mine, profile);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const int column = static_cast<int>(i) % CARDS_PER_ROW, row = static_cast<int>(i) / CARDS_PER_ROW;
         const Rect2 plate{CARDS_AT.x + column * (CARD_WIDTH + CARD_GAP), CARDS_AT.y + row * (height + 10),
                           CARD_WIDTH, height};
         UiTheme::card_plate(canvas, plate, false);
         const Vec2 corner = plate.position();
-        g.kit.txt(canvas, shown[i].label, corner + Vec2{16, 24}, 11, Main::MUTED);
-        CommandUi::fit(g, canvas, shown[i].value, corner + Vec2{16, height > OWN_CARD_HEIGHT ? 70.0 : 58.0},
-                       CARD_WIDTH - 32, 22, Main::CYAN);
+        kit.txt(canvas, shown[i].label, corner + Vec2{16, 24}, 11, Palette::MUTED);
+        CommandUi::fit(canvas, kit, shown[i].value, corner + Vec2{16, height > OWN_CARD_HEIGHT ? 70.0 : 58.0},
+                       CARD_WIDTH - 32, 22, Palette::CYAN);
         for (std::size_t line = 0; line < shown[i].lines.size(); ++line)
-            g.kit.txt(canvas, shown[i].lines[line], corner + Vec2{16, 104 + 24.0 * static_cast<double>(line)}, 13,
-                  Main::WHITE);
+            kit.txt(canvas, shown[i].lines[line], corner + Vec2{16, 104 + 24.0 * static_cast<double>(line)},
+                    13, Palette::WHITE);
     }
 }
 
-void PilotProfile::draw_ship(Main& g, Canvas& canvas, Vec2 centre, std::string_view hull,
-                             const Value& appearance) {
+void PilotProfile::draw_ship(Canvas& canvas, Vec2 centre, std::string_view hull, const Value& appearance,
+                             double clock_time) {
     const Value look = PublicShip::appearance(appearance);
     const Color tint = hex(look.get("tint")->as_string());
     const std::string& trail = look.get("trail")->as_string();
@@ -244,10 +249,10 @@ void PilotProfile::draw_ship(Main& g, Canvas& canvas, Vec2 centre, std::string_v
             echoes.push_back({rear - heading * ((TRAIL_ECHOES - 1 - i) * 2 * PREVIEW_SIZE),
                               ShipCosmetics::TRAIL_LIFETIME - life});
         }
-        ShipCosmetics::trail(canvas, echoes, trail, tint, g.clock_time);
+        ShipCosmetics::trail(canvas, echoes, trail, tint, clock_time);
     }
     ShipArt::draw(canvas, centre, heading, PREVIEW_SIZE, tint, hull, PREVIEW_FLAME);
-    Main::draw_model_body(canvas, centre, heading, PREVIEW_SIZE * 0.45, tint, look.get("model")->as_string());
+    ModelBodyArt::draw(canvas, centre, heading, PREVIEW_SIZE * 0.45, tint, look.get("model")->as_string());
     ShipCosmetics::attachment(canvas, centre, PREVIEW_SIZE, heading, look.get("halo")->as_string(), tint,
-                              g.clock_time);
+                              clock_time);
 }

@@ -13,7 +13,12 @@
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class Cosmetics;
+class DrawKit;
+class GalaxyGates;
+class Hangar;
+class PilotCareer;
+class PublicCrews;
 struct HangarEntry;
 
 class PilotProfile {
@@ -38,28 +43,39 @@ public:
         std::vector<std::string> lines;
     };
 
-    // An empty profile is the player's own.
-    static void draw(Main& g, Canvas& canvas, const Value& profile);
+    // The player's own career as this device holds it, which an empty profile shows.
+    struct Own {
+        const Cosmetics& profile;
+        const PilotCareer& career;
+        const Hangar& hangar;
+        const GalaxyGates* gates;  // null before the gates are made
+        const PublicCrews* crews;  // null without the crews node
+    };
+
+    // An empty profile is the player's own. The previews' trails and halos move with `clock_time`.
+    static void draw(Canvas& canvas, const DrawKit& kit, const Own& own, const Value& profile,
+                     double clock_time);
     // The large ship preview of a hull in an appearance (any value; an invalid one draws the
     // default look).
-    static void draw_ship(Main& g, Canvas& canvas, Vec2 centre, std::string_view hull,
-                          const Value& appearance);
+    static void draw_ship(Canvas& canvas, Vec2 centre, std::string_view hull, const Value& appearance,
+                          double clock_time);
 
     // What the page shows, for the drawing and for checks.
-    static std::string display_name(const Main& g, const Value& profile);
-    static int rank(const Main& g, const Value& profile);
-    static int gate_mask(const Main& g, const Value& profile);
-    static const HangarEntry& ship(const Main& g, const Value& profile);
+    static std::string display_name(const Own& own, const Value& profile);
+    static int rank(const Own& own, const Value& profile);
+    static int gate_mask(const Own& own, const Value& profile);
+    static const HangarEntry& ship(const Hangar& hangar, const Value& profile);
     static std::string ship_caption(const Value& profile);
-    static std::vector<Card> cards(const Main& g, const Value& profile);
+    static std::vector<Card> cards(const Own& own, const Value& profile);
     // Where the badge's centre is: lower when seals stand above it.
     static Vec2 badge_centre(int gate_mask);
 
 private:
-    static void header(Main& g, Canvas& canvas, const Value& profile);
-    static void own_figures(Main& g, Canvas& canvas);
-    static void ship_panel(Main& g, Canvas& canvas, const Value& profile);
-    static void stat_cards(Main& g, Canvas& canvas, const Value& profile);
-    static std::vector<Card> own_cards(const Main& g);
-    static std::vector<Card> public_cards(const Main& g, const Value& profile);
+    static void header(Canvas& canvas, const DrawKit& kit, const Own& own, const Value& profile);
+    static void own_figures(Canvas& canvas, const DrawKit& kit, const Own& own);
+    static void ship_panel(Canvas& canvas, const DrawKit& kit, const Own& own, const Value& profile,
+                           double clock_time);
+    static void stat_cards(Canvas& canvas, const DrawKit& kit, const Own& own, const Value& profile);
+    static std::vector<Card> own_cards(const Own& own);
+    static std::vector<Card> public_cards(const Own& own, const Value& profile);
 };

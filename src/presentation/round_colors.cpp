@@ -1,10 +1,9 @@
-// The colours rounds are drawn in: hostile orange, a round's own tint, the co-op guest's
-// orange and the player's cosmetic round colour.
+#include "presentation/round_colors.hpp"
 
 #include <algorithm>
 
-#include "core/main.hpp"
 #include "multiplayer/duel.hpp"
+#include "presentation/palette.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
@@ -17,21 +16,20 @@ bool marked_as(const Value& extra, std::string_view marker) {
 }
 }  // namespace
 
-Color Main::projectile_color(const Bullet& b) const {
-    if (!b.friendly) return ORANGE;
+Color RoundColors::color(const Bullet& b, const Cosmetics& profile) {
+    if (!b.friendly) return Palette::ORANGE;
     if (Cosmetics::valid_tint(b.tint)) return Color::hex(b.tint);
-    if (b.coop_owner == 1) return ORANGE;
-    return Color::hex(cosmetics->bullet_color());
+    if (b.coop_owner == 1) return Palette::ORANGE;
+    return Color::hex(profile.bullet_color());
 }
 
-bool Main::styled_projectile(const Bullet& b) const {
+bool RoundColors::styled(const Bullet& b) {
     if (!b.friendly || b.rocket || b.drone || b.crew) return false;
     return !marked_as(b.extra, "rocket") && !marked_as(b.extra, "drone") && !marked_as(b.extra, "crew");
 }
 
-// In co-op play each pilot's styled rounds take the style colour of that pilot's slot.
-Color Main::projectile_style_color(const Bullet& b) const {
-    if (!styled_projectile(b)) return projectile_color(b);
-    if (coop_active()) return duel->bullet_color_for(std::clamp(b.coop_owner.value_or(0), 0, 1));
-    return Color::hex(cosmetics->bullet_color());
+Color RoundColors::style_color(const Bullet& b, const Cosmetics& profile, const Duel* coop) {
+    if (!styled(b)) return color(b, profile);
+    if (coop) return coop->bullet_color_for(std::clamp(b.coop_owner.value_or(0), 0, 1));
+    return Color::hex(profile.bullet_color());
 }

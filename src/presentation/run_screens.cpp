@@ -146,7 +146,7 @@ void draw_clear_recap(Main& g, Canvas& canvas) {
         "CLEAR +%ld / HEALTH %ld%% +%ld / SPEED %.1fs +%ld / TOTAL +%ld SHARDS", bonus_number(g, "clear"),
         bonus_number(g, "health_percent"), bonus_number(g, "health"), seconds ? seconds->as_float() : 0.0,
         bonus_number(g, "speed"), bonus_number(g, "paid"));
-    CommandUi::fit(g, canvas, line, {90, 587}, 1100, 16, palette_color(g));
+    CommandUi::fit(canvas, g.kit, line, {90, 587}, 1100, 16, palette_color(g));
 }
 
 std::string card_numbers(std::size_t count) {
@@ -286,7 +286,9 @@ constexpr RunScreens::ResultTable RunScreens::RESULTS = {{
 }};
 static_assert(RunScreens::ResultControl::in_id_order(RunScreens::RESULTS));
 
-void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const { UpgradeArt::draw(*this, canvas, p, kind); }
+void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const {
+    UpgradeArt::draw(canvas, p, kind, kit.glow());
+}
 
 void RunScreens::draw_upgrades(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));

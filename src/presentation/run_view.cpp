@@ -7,6 +7,7 @@
 #include "presentation/hud.hpp"
 #include "presentation/jump_gate_art.hpp"
 #include "presentation/machinery_art.hpp"
+#include "presentation/shard_flow_art.hpp"
 #include "presentation/tactical_feedback.hpp"
 
 namespace {
@@ -28,12 +29,12 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     shaken.offset = resting.offset + shake_offset(g);
     canvas.set_transform(shaken);
     g.draw_arena(canvas);
-    MachineryArt::draw(g, canvas);
-    JumpGateArt::draw(g, canvas);
+    MachineryArt::draw(canvas, g.kit, g.run, g.world);
+    JumpGateArt::draw(canvas, g.run, *g.gates, g.room_cleared(), g.clock_time);
     g.draw_entities(canvas);
     CoopFriendView::draw_friend(g, canvas);
-    TacticalFeedback::brackets(g, canvas);
-    g.draw_shard_flow(canvas);
+    TacticalFeedback::brackets(canvas, TacticalFeedback::target(g.state, g.option_value("auto_aim", 0.0)));
+    ShardFlowArt::draw(canvas, g.kit, g.world, g.ship.player);
     // The frame masks whatever of the layers above reached past the arena's border.
     g.draw_arena_frame(canvas);
     canvas.set_transform(resting);

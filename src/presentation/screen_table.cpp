@@ -196,7 +196,7 @@ public:
     void open(Main& g) override { g.open_shop(); }
     void draw(Main& g, Canvas& canvas) override {
         canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-        CommandUi::backdrop(g, canvas);
+        CommandUi::backdrop(canvas, *g.space_backdrop, *g.star_map);
         ShopView::draw_shop(g, canvas);
     }
     void key(Main& g, KeyPress& press) override {
@@ -228,7 +228,7 @@ class FullScreenView : public ScreenView {
 public:
     void draw(Main& g, Canvas& canvas) final {
         canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-        CommandUi::backdrop(g, canvas);
+        CommandUi::backdrop(canvas, *g.space_backdrop, *g.star_map);
         draw_page(g, canvas);
     }
     bool hears_shared_keys() const final { return false; }

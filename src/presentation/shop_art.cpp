@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main.hpp"
 #include "presentation/icon_pen.hpp"
 #include "presentation/palette.hpp"
 #include "progression/cosmetic_catalog.hpp"
@@ -378,9 +377,9 @@ Color ShopArt::icon_color(const CatalogEntry& entry) {
     return Color::parse_hex(entry.color).value_or(DEFAULT_COLOR);
 }
 
-void ShopArt::draw(const Main& g, Canvas& canvas, Vec2 p, const CatalogEntry& entry) {
+void ShopArt::draw(Canvas& canvas, Vec2 p, const CatalogEntry& entry, double glow) {
     const Color c = icon_color(entry);
-    draw_base(canvas, p, c, g.kit.glow());
+    draw_base(canvas, p, c, glow);
     const auto family = std::find(PALETTE_FAMILY.begin(), PALETTE_FAMILY.end(), entry.id);
     if (entry.kind == "palette" && family != PALETTE_FAMILY.end()) {
         draw_palette_family(canvas, p, c, static_cast<int>(family - PALETTE_FAMILY.begin()));

@@ -10,7 +10,6 @@
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
 struct CatalogEntry;
 
 class ShopArt {
@@ -23,7 +22,8 @@ public:
         "aurora", "cobalt", "ruby", "copper", "arctic", "acid", "orchid", "sunset"};
 
     // Draws the entry's icon centred at p; an id without an icon shows the round base alone.
-    static void draw(const Main& g, Canvas& canvas, Vec2 p, const CatalogEntry& entry);
+    // `glow` is the options' glow strength.
+    static void draw(Canvas& canvas, Vec2 p, const CatalogEntry& entry, double glow);
     // The colour an entry is drawn in: its own, or the one of its kind.
     static Color icon_color(const CatalogEntry& entry);
     // An open line through p plus each point; a closed figure repeats its first point.

@@ -11,9 +11,10 @@
 #include "platform/geometry.hpp"
 #include "presentation/inventory_list.hpp"
 #include "presentation/shop_state.hpp"
+#include "progression/catalogue_details.hpp"
 #include "progression/catalogue_entry.hpp"
 
-class Main;
+class Supplies;
 
 struct ShopPage {
     std::string_view key;
@@ -62,16 +63,20 @@ public:
 
     static const ShopPage* page(std::string_view key);
     // The page's whole list, filtered by its filter.
-    static std::vector<CatalogueEntry> shop_all_items(const Main& g);
+    static std::vector<CatalogueEntry> shop_all_items(const ShopState& shop,
+                                                      const CatalogueDetails::Choices& held);
     // The cards of the current sheet.
-    static std::vector<CatalogueEntry> shop_catalog(const Main& g);
+    static std::vector<CatalogueEntry> shop_catalog(const ShopState& shop,
+                                                    const CatalogueDetails::Choices& held);
     // At least 1, also for an empty list.
-    static int sheet_count(const Main& g);
+    static int sheet_count(const ShopState& shop, const CatalogueDetails::Choices& held);
     // The items of one filter of a page, counted over the page's whole catalogue.
-    static int filter_count(const Main& g, const ShopFilterSet& set, std::string_view key);
+    static int filter_count(const CatalogueDetails::Choices& held, const ShopFilterSet& set,
+                            std::string_view key);
 
-    static CardState card_state(const Main& g, const CatalogueEntry& entry);
+    static CardState card_state(const CatalogueDetails::Choices& held, const CatalogueEntry& entry);
     static Color status_color(const CardState& state);
     static std::string shop_action_label(const CatalogueEntry& entry, bool active, bool owned, bool locked);
-    static std::string shop_status_label(const Main& g, const CatalogueEntry& entry, bool active, bool owned);
+    static std::string shop_status_label(const Supplies& supplies, const CatalogueEntry& entry, bool active,
+                                         bool owned);
 };

@@ -26,7 +26,9 @@ constexpr int INVENTORY_SET = 0, GEAR_SET = 1, STYLE_SET = 2;
 
 bool on_inventory(const Main& g) { return g.shop.shop_page == "inventory"; }
 bool off_inventory(const Main& g) { return !on_inventory(g); }
-int card_count(const Main& g) { return static_cast<int>(ShopListing::shop_catalog(g).size()); }
+int card_count(const Main& g) {
+    return static_cast<int>(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).size());
+}
 
 void go_home(Main& g) { g.state = Screen::menu; }
 void toggle_settings(Main& g) {
@@ -110,6 +112,10 @@ const std::array<ShopFilterSet, 3> ShopScreen::FILTER_SETS = {{
     {"gear", ShopListing::SHOP_GEAR_FILTERS, &ShopState::shop_gear_filter, &shop_gear_filter_rect},
     {"style", ShopListing::SHOP_STYLE_FILTERS, &ShopState::shop_style_filter, &shop_style_filter_rect},
 }};
+
+CatalogueDetails::Choices ShopScreen::held(const Main& g) {
+    return {*g.cosmetics, *g.hangar, *g.supplies, *g.crew};
+}
 
 // In click order: tabs, filters, pager, cards, footer; the key-only rows last.
 constexpr ShopScreen::Controls ShopScreen::CONTROLS = {{
@@ -246,7 +252,7 @@ void ShopScreen::shop_shortcut(Main& g) {
 }
 
 void ShopScreen::shop_turn(Main& g, int direction) {
-    const int sheets = ShopListing::sheet_count(g);
+    const int sheets = ShopListing::sheet_count(g.shop, ShopScreen::held(g));
     g.shop.shop_sheet = ((g.shop.shop_sheet + direction) % sheets + sheets) % sheets;
     g.shop.shop_index = 0;
     g.reset_focus();
@@ -284,7 +290,7 @@ std::vector<Rect2> ShopScreen::filter_targets(const Main& g, const ShopFilterSet
 }
 
 void ShopScreen::shop_acquire(Main& g, int index) {
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
     if (index < 0 || index >= static_cast<int>(cards.size())) return;
     const CatalogueEntry& entry = cards[static_cast<std::size_t>(index)];
     Cosmetics& profile = *g.cosmetics;

@@ -89,6 +89,9 @@ public:
 
     static const std::array<ShopFilterSet, 3> FILTER_SETS;  // inventory, gear, style
 
+    // The player's stores, that the shop lists and marks its cards against.
+    static CatalogueDetails::Choices held(const Main& g);
+
     // == Rectangles ==
     static constexpr Rect2 shop_tab_rect(int index) { return {75.0 + 150 * index, 116, 140, 36}; }
     static constexpr Rect2 shop_pager_rect(int direction) {

@@ -55,9 +55,9 @@ void tabs_and_pager(Main& g, Canvas& canvas) {
     g.kit.button(canvas, ShopScreen::shop_pager_rect(-1), "<");
     g.kit.button(canvas, ShopScreen::shop_pager_rect(1), ">");
     g.kit.txt(canvas,
-          "Page " + std::to_string(g.shop.shop_sheet + 1) + " of " +
-              std::to_string(ShopListing::sheet_count(g)),
-          {966, 140}, 16, Main::WHITE);
+              "Page " + std::to_string(g.shop.shop_sheet + 1) + " of " +
+                  std::to_string(ShopListing::sheet_count(g.shop, ShopScreen::held(g))),
+              {966, 140}, 16, Main::WHITE);
 }
 
 void filter_row(Main& g, Canvas& canvas) {
@@ -65,19 +65,22 @@ void filter_row(Main& g, Canvas& canvas) {
         if (set.page != g.shop.shop_page) continue;
         for (int i = 0; i < static_cast<int>(set.filters.size()); ++i) {
             const ShopFilter& filter = set.filters[static_cast<std::size_t>(i)];
-            const std::string label = std::string(filter.label) + " (" +
-                                      std::to_string(ShopListing::filter_count(g, set, filter.key)) + ")";
+            const std::string label =
+                std::string(filter.label) + " (" +
+                std::to_string(ShopListing::filter_count(ShopScreen::held(g), set, filter.key)) + ")";
             choice_button(g, canvas, set.rect(i), label, g.shop.*set.current == filter.key);
         }
         if (set.page != "inventory")
-            g.kit.txt(canvas, std::to_string(ShopListing::shop_all_items(g).size()) + " ITEMS", {1105, 185}, 14,
-                  Main::MUTED);
+            g.kit.txt(
+                canvas,
+                std::to_string(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size()) + " ITEMS",
+                {1105, 185}, 14, Main::MUTED);
     }
 }
 
 // Ships, equipment and supplies wear the icons of the stores that own them, at the card's size.
 void icon(Main& g, Canvas& canvas, Vec2 p, const CatalogueEntry& entry) {
-    if (const CatalogEntry* item = entry.profile_item()) return ShopArt::draw(g, canvas, p, *item);
+    if (const CatalogEntry* item = entry.profile_item()) return ShopArt::draw(canvas, p, *item, g.kit.glow());
     if (const HangarEntry* item = entry.hangar_item())
         return HangarIcons::draw_icon(canvas, p, *item, HANGAR_ICON_SIZE);
     if (const SupplyEntry* item = entry.supply_item())
@@ -97,7 +100,7 @@ void badge(Main& g, Canvas& canvas, Vec2 corner, const CatalogueEntry& entry, co
         return;
     }
     g.kit.txt(canvas, text_case::upper(entry.kind()), text, 11, Main::MUTED);
-    const std::string label = ShopListing::shop_status_label(g, entry, state.active, state.owned);
+    const std::string label = ShopListing::shop_status_label(*g.supplies, entry, state.active, state.owned);
     const double width = UiFont::width(canvas, label, 11);
     g.kit.txt(canvas, label, {rect.x + rect.w - 8 - width, text.y}, 11, status);
 }
@@ -118,7 +121,7 @@ void action_button(Main& g, Canvas& canvas, int index, const CatalogueEntry& ent
 void card(Main& g, Canvas& canvas, int index, const CatalogueEntry& entry) {
     const Rect2 rect = ShopScreen::shop_rect(g, index);
     const Vec2 corner = rect.position();
-    const CardState state = ShopListing::card_state(g, entry);
+    const CardState state = ShopListing::card_state(ShopScreen::held(g), entry);
     UiTheme::card_plate(canvas, rect, index == g.shop.shop_index,
                         ShopListing::status_color(state).darkened(0.5f));
     icon(g, canvas, corner + Vec2{38, 23}, entry);
@@ -137,9 +140,9 @@ void footer_line(Main& g, Canvas& canvas, const std::vector<CatalogueEntry>& car
     const Cosmetics& profile = *g.cosmetics;
     const int selected = g.shop.shop_index;
     if (profile.notice_alpha() <= 0 && selected >= 0 && selected < static_cast<int>(cards.size())) {
-        const std::string text = CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew},
-                                                              cards[static_cast<std::size_t>(selected)]);
-        return CommandUi::fit(g, canvas, text, {75, 623}, ShopView::FOOTER_WIDTH, 15, Main::WHITE);
+        const std::string text =
+            CatalogueDetails::comparison(ShopScreen::held(g), cards[static_cast<std::size_t>(selected)]);
+        return CommandUi::fit(canvas, g.kit, text, {75, 623}, ShopView::FOOTER_WIDTH, 15, Main::WHITE);
     }
     if (!profile.notice().empty() && profile.notice_alpha() > 0)
         return g.kit.txt(canvas, profile.notice(), {75, 623}, 15,
@@ -168,7 +171,7 @@ void ShopView::draw_shop(Main& g, Canvas& canvas) {
     header(g, canvas);
     tabs_and_pager(g, canvas);
     filter_row(g, canvas);
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
     if (on_inventory(g) && cards.empty())
         g.kit.txt(canvas, "NO OWNED ITEMS IN THIS CATEGORY", {75, 278}, 20, Main::MUTED);
     for (int i = 0; i < static_cast<int>(cards.size()); ++i)

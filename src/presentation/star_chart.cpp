@@ -340,7 +340,7 @@ void StarChart::draw_rows(Main& g, Canvas& canvas, std::span<const Value> page) 
         char head[96];
         std::snprintf(head, sizeof head, "#%s / SECTOR %lld / %s", tail.c_str(),
                       static_cast<long long>(whole_field(run, "room")), run_mode_label(run));
-        CommandUi::fit(g, canvas, head, {SIDE_TEXT_X, y}, SIDE_TEXT_WIDTH, 14, Palette::WHITE);
+        CommandUi::fit(canvas, g.kit, head, {SIDE_TEXT_X, y}, SIDE_TEXT_WIDTH, 14, Palette::WHITE);
         const std::int64_t seconds = whole_field(run, "elapsed");
         char detail[96];
         std::snprintf(detail, sizeof detail, "%s / LV %lld / %02lld:%02lld",
@@ -362,19 +362,20 @@ void StarChart::draw_briefing(Main& g, Canvas& canvas, int rows) {
     const Vec2 line{SIDE_TEXT_X, top + height + 36};
     const bool layout = has_layout(map);
     if (name.starts_with("4-"))
-        CommandUi::fit(g, canvas,
+        CommandUi::fit(canvas, g.kit,
                        g.selected_difficulty == "nightmare" ? "2 NIGHTMARE BOSSES / +PVP"
                                                             : "1v1 BOSS PILOTS / +PVP POINTS",
                        line, SIDE_TEXT_WIDTH, 14, Palette::ORANGE);
     else if (layout)
-        CommandUi::fit(g, canvas, name + " / " + text_case::upper(SectorLayouts::name_for(map)), line,
+        CommandUi::fit(canvas, g.kit, name + " / " + text_case::upper(SectorLayouts::name_for(map)), line,
                        SIDE_TEXT_WIDTH, 14, Palette::WHITE);
     else
-        CommandUi::fit(g, canvas, "FLIGHT ROUTE / " + name, line, SIDE_TEXT_WIDTH, 14, Palette::WHITE);
+        CommandUi::fit(canvas, g.kit, "FLIGHT ROUTE / " + name, line, SIDE_TEXT_WIDTH, 14, Palette::WHITE);
     if (rows > 1) return;
     const std::string tactic =
         layout ? text_case::upper(SectorLayouts::tactic_for(map)) : std::string("ENDLESS REPEATS THIS MAP");
-    CommandUi::fit(g, canvas, tactic, {SIDE_TEXT_X, top + height + 60}, SIDE_TEXT_WIDTH, 12, Palette::MUTED);
+    CommandUi::fit(canvas, g.kit, tactic, {SIDE_TEXT_X, top + height + 60}, SIDE_TEXT_WIDTH, 12,
+                   Palette::MUTED);
     g.kit.txt(canvas, text_case::upper(g.selected_difficulty) + " / YOUR SELECTED DIFFICULTY",
               {SIDE_TEXT_X, top + height + 81}, 12, Palette::MUTED);
 }

@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/main.hpp"
 #include "input/native_touch.hpp"
-#include "input/preferences.hpp"
 #include "input/touch_layout.hpp"
 #include "input/touch_layout_editor.hpp"
 #include "presentation/hud.hpp"
+#include "presentation/palette.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 
@@ -49,12 +48,11 @@ void TouchArt::centered(Canvas& canvas, std::string_view text, Vec2 p, int size,
 
 // ---- The touch controls ----
 
-void TouchArt::controls(Canvas& canvas, const NativeTouch& touch, const Main& g) {
+void TouchArt::controls(Canvas& canvas, const NativeTouch& touch, bool options_open, double clock_time) {
     if (touch.editor_open()) return;
     const Rect2 menu = touch.control_rect("menu");
     const double menu_scale = touch.control_scale("menu");
     plate(canvas, menu, UiTheme::RAISED, UiTheme::EDGE);
-    const bool options_open = g.prefs && g.prefs->active();
     if (options_open)
         centered(canvas, CLOSE_MARK, menu.center() + Vec2{0, 7 * menu_scale}, whole(27 * menu_scale),
                  UiTheme::TEXT);
@@ -63,7 +61,7 @@ void TouchArt::controls(Canvas& canvas, const NativeTouch& touch, const Main& g)
     for (const NativeTouch::ToolbarEntry& entry : touch.toolbar()) {
         const bool beacon = entry.action == "interact";
         if (beacon)
-            Hud::upgrade_beacon(canvas, entry.rect, g.clock_time);
+            Hud::upgrade_beacon(canvas, entry.rect, clock_time);
         else
             plate(canvas, entry.rect, UiTheme::RAISED, UiTheme::ACCENT.with_alpha(0.45f));
         centered(canvas, entry.label, entry.rect.center() + Vec2{0, 7},

@@ -7,7 +7,6 @@
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
 class NativeTouch;
 class TouchLayoutEditor;
 
@@ -17,8 +16,9 @@ public:
     static constexpr float PLATE_RADIUS = 10;
     static constexpr float HIGHLIGHT_RAIL = 3;
 
-    // The menu button, the action row and, while combat and touch are on, sticks and buttons.
-    static void controls(Canvas& canvas, const NativeTouch& touch, const Main& g);
+    // The menu button (a close mark while the options are open), the action row (its beacon
+    // pulsing with `clock_time`) and, while combat and touch are on, sticks and buttons.
+    static void controls(Canvas& canvas, const NativeTouch& touch, bool options_open, double clock_time);
     static void editor(Canvas& canvas, const TouchLayoutEditor& editor);
     // Text centred horizontally on p, its baseline at p.
     static void centered(Canvas& canvas, std::string_view text, Vec2 p, int size, Color color);

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/main.hpp"
-#include "world/upgrades.hpp"
 #include "presentation/icon_pen.hpp"
 #include "presentation/palette.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 constexpr double TAU = IconPen::TAU;
@@ -237,10 +236,10 @@ Color UpgradeArt::color_of(int kind) {
     }
 }
 
-void UpgradeArt::draw(const Main& g, Canvas& canvas, Vec2 p, int kind) {
+void UpgradeArt::draw(Canvas& canvas, Vec2 p, int kind, double glow) {
     const Color c = color_of(kind);
-    draw_frame(canvas, p, c, g.kit.glow());
-    if (is_upgrade_kind(kind)) GLYPHS[kind](Icon{{canvas, p, c}, Main::WHITE});
+    draw_frame(canvas, p, c, glow);
+    if (is_upgrade_kind(kind)) GLYPHS[kind](Icon{{canvas, p, c}, Palette::WHITE});
 }
 
 void UpgradeArt::line(Canvas& canvas, Vec2 p, std::span<const Vec2> points, Color color, double width) {

@@ -8,12 +8,11 @@
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 
-class Main;
-
 class UpgradeArt {
 public:
-    // A kind outside 0..Upgrades::COUNT - 1 draws the frame alone, in cyan.
-    static void draw(const Main& g, Canvas& canvas, Vec2 p, int kind);
+    // A kind outside 0..Upgrades::COUNT - 1 draws the frame alone, in cyan. `glow` is the
+    // options' glow strength.
+    static void draw(Canvas& canvas, Vec2 p, int kind, double glow);
     static Color color_of(int kind);
     // An open polyline through p plus each point.
     static void line(Canvas& canvas, Vec2 p, std::span<const Vec2> points, Color color, double width = 2.5);

@@ -8,8 +8,8 @@
 
 #include "platform/canvas.hpp"
 
-class Main;
 class Crew;
+class DrawKit;
 
 class WingTab {
 public:
@@ -26,19 +26,15 @@ public:
         "need "
         "a new run.";
 
-    static void draw(Main& g, Canvas& canvas);
-    // The tab's actions: 0 to 3 the cards' pilots, `Crew::NAME_TARGET` the fleet name dialog,
-    // `Crew::POLICY_TARGET` the deployment policy.
-    static void activate(Main& g, int index);
-    // Opens the fleet name dialog, made on first use as a child of the game object.
-    static void edit_name(Main& g);
+    // The tab's actions are the hangar screen's (`HangarScreen::wing_action`).
+    static void draw(Canvas& canvas, const DrawKit& kit, const Crew& crew, int pilot_level);
 
-    static std::string slot_line(const Main& g);
+    static std::string slot_line(const Crew& crew, int pilot_level);
     static std::string name_label(const Crew& crew);
     static std::string_view policy_label(const Crew& crew);
     // "REMOVE FROM WING", "DEPLOY / OWNED", "RECRUIT" or "UNLOCK LEVEL %d".
-    static std::string action_label(const Main& g, int card);
+    static std::string action_label(const Crew& crew, int pilot_level, int card);
 
 private:
-    static void pilot_card(Main& g, Canvas& canvas, int index);
+    static void pilot_card(Canvas& canvas, const DrawKit& kit, const Crew& crew, int pilot_level, int index);
 };

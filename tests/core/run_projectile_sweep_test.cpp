@@ -1,11 +1,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "presentation/round_colors.hpp"
+#include "progression/cosmetics.hpp"
+#include "run_fixture.hpp"
 #include "world/aim_assist.hpp"
 #include "world/projectile_sweep.hpp"
 #include "world/upgrades.hpp"
-#include "progression/cosmetics.hpp"
-#include "run_fixture.hpp"
 
 namespace {
 using Kind = SweepContact::Kind;
@@ -379,19 +380,19 @@ TEST_F(Sweep, ColourRulesKeepStylesApartFromAmmunition) {
     ASSERT_FALSE(g.world.bullets.empty());
     const Bullet own = g.world.bullets.back();
     EXPECT_EQ(own.tint, "ff4949") << "the standard ammunition's colour";
-    EXPECT_EQ(g.projectile_color(own), Color::hex("ff4949"));
-    EXPECT_TRUE(g.styled_projectile(own));
-    EXPECT_EQ(g.projectile_style_color(own), Color::hex(g.cosmetics->bullet_color()));
+    EXPECT_EQ(RoundColors::color(own, *g.cosmetics), Color::hex("ff4949"));
+    EXPECT_TRUE(RoundColors::styled(own));
+    EXPECT_EQ(RoundColors::style_color(own, *g.cosmetics, nullptr), Color::hex(g.cosmetics->bullet_color()));
     EXPECT_DOUBLE_EQ(own.damage, 18.0);
     EXPECT_DOUBLE_EQ(own.radius, 4.0);
     const Bullet hostile = g.add_bullet({600, 380}, {1, 0}, false, 20.0);
-    EXPECT_EQ(g.projectile_color(hostile), Main::ORANGE);
+    EXPECT_EQ(RoundColors::color(hostile, *g.cosmetics), Main::ORANGE);
     Bullet rocket = own;
     rocket.rocket = true;
-    EXPECT_FALSE(g.styled_projectile(rocket));
+    EXPECT_FALSE(RoundColors::styled(rocket));
     Bullet marked = own;
     marked.extra.set("source", Value("drone"));
-    EXPECT_FALSE(g.styled_projectile(marked));
+    EXPECT_FALSE(RoundColors::styled(marked));
 }
 
 TEST_F(Sweep, EveryWeaponFiresItsPattern) {

@@ -11,7 +11,7 @@
 #include "core/run_fixture.hpp"
 #include "enemies/crew.hpp"
 #include "platform/os.hpp"
-#include "presentation/wing_tab.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -113,13 +113,13 @@ TEST_F(CrewFleet, FailedSavesChangeNothingAndRefund) {
 TEST_F(CrewFleet, WingTabActionsRecruitAndFlipThePolicy) {
     reach_level(5);
     ASSERT_TRUE(crew().rename("Test Crew"));
-    WingTab::activate(game(), 0);
+    HangarScreen::act_on_wing(game(), 0);
     EXPECT_EQ(crew().owned, std::vector<std::string>{"vex"});
-    WingTab::activate(game(), 0);
+    HangarScreen::act_on_wing(game(), 0);
     EXPECT_TRUE(crew().deployed.empty()) << "the owned pilot's card withdraws it";
-    WingTab::activate(game(), 5);
+    HangarScreen::act_on_wing(game(), 5);
     EXPECT_TRUE(crew().all_pve);
-    WingTab::activate(game(), 5);
+    HangarScreen::act_on_wing(game(), 5);
     EXPECT_FALSE(crew().all_pve);
 }
 

@@ -201,7 +201,9 @@ protected:
     Picture drawn_pilot(const Enemy& enemy, Vec2 ship) {
         Main& g = game();
         g.ship.player = ship;
-        return drawn([&](Canvas& canvas) { CrewArt::draw_hostile(g, canvas, enemy, P, Main::ORANGE); });
+        return drawn([&](Canvas& canvas) {
+            CrewArt::draw_hostile(canvas, g.kit, enemy, P, Main::ORANGE, g.ship.player);
+        });
     }
     Enemy& placed(int variant, bool rival) {
         Main& g = quiet_run();

@@ -9,14 +9,15 @@
 
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
-#include "world/upgrades.hpp"
 #include "presentation/art_canvas.hpp"
 #include "presentation/crosshair.hpp"
+#include "presentation/model_body_art.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
 #include "presentation/shop_art.hpp"
 #include "presentation/upgrade_art.hpp"
 #include "progression/cosmetic_catalog.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 const Color TEAL = Color::hex("60eadf");
@@ -35,7 +36,7 @@ void draw_hulls_and_models(Canvas& canvas) {
     i = 0;
     for (const ModelEntry& model : CosmeticCatalog::MODELS) {
         const Vec2 at{810.0 + 82 * i++, 70};
-        Main::draw_model_body(canvas, at, HEADING, 1.6, TEAL, model.id);
+        ModelBodyArt::draw(canvas, at, HEADING, 1.6, TEAL, model.id);
         label(canvas, at + Vec2{-24, 48}, model.id);
     }
 }
@@ -84,7 +85,7 @@ void draw_scaled(Canvas& canvas, Vec2 at, double scale, const std::function<void
 void draw_upgrade_icons(const Main& g, Canvas& canvas) {
     for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 at{40.0 + 62 * (kind % 12), 460.0 + 66 * (kind / 12)};
-        draw_scaled(canvas, at, 0.52, [&] { UpgradeArt::draw(g, canvas, {}, kind); });
+        draw_scaled(canvas, at, 0.52, [&] { UpgradeArt::draw(canvas, {}, kind, g.kit.glow()); });
     }
 }
 
@@ -92,7 +93,8 @@ void draw_shop_icons(const Main& g, Canvas& canvas) {
     int i = 0;
     for (const std::string_view id : ShopArt::ICONS) {
         const Vec2 at{790.0 + 44 * (i % 11), 440.0 + 44 * (i / 11)};
-        draw_scaled(canvas, at, 0.95, [&] { ShopArt::draw(g, canvas, {}, *CosmeticCatalog::item(id)); });
+        draw_scaled(canvas, at, 0.95,
+                    [&] { ShopArt::draw(canvas, {}, *CosmeticCatalog::item(id), g.kit.glow()); });
         ++i;
     }
 }

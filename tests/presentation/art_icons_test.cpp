@@ -59,7 +59,7 @@ TEST(ShopArtIcons, KindColoursReplaceTheEntrysOwn) {
 class ShopIcons : public GameFixture {
 protected:
     Picture icon(const CatalogEntry& entry) {
-        return render([&](Canvas& c) { ShopArt::draw(game(), c, CENTRE, entry); });
+        return render([&](Canvas& c) { ShopArt::draw(c, CENTRE, entry, game().kit.glow()); });
     }
     std::uint64_t icon_hash(const CatalogEntry& entry) { return icon(entry).hash({600, 320, 80, 80}); }
 };
@@ -118,7 +118,7 @@ TEST_F(ShopIcons, GlowOffRemovesOnlyTheGlowDisc) {
 class UpgradeIcons : public GameFixture {
 protected:
     Picture icon(int kind) {
-        return render([&](Canvas& c) { UpgradeArt::draw(game(), c, CENTRE, kind); });
+        return render([&](Canvas& c) { UpgradeArt::draw(c, CENTRE, kind, game().kit.glow()); });
     }
     static constexpr Rect2 ICON_AREA{580, 300, 120, 120};
 };

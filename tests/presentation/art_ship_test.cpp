@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "world/arena_bodies.hpp"
 #include "core/game_fixture.hpp"
 #include "core/main.hpp"
 #include "presentation/art_canvas.hpp"
+#include "presentation/model_body_art.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
 #include "progression/cosmetic_catalog.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
+#include "world/arena_bodies.hpp"
 
 namespace {
 using art_canvas::Picture;
@@ -143,11 +144,11 @@ TEST(ShipModels, EveryModelHasItsOwnShapeAndUnknownDrawsTheRunner) {
     std::set<std::uint64_t> hashes;
     for (const ModelEntry& model : CosmeticCatalog::MODELS)
         hashes.insert(picture_hash([&](Canvas& c) {
-            Main::draw_model_body(c, CENTRE, Vec2{1, 0.4}.normalized(), 3, TEAL, model.id);
+            ModelBodyArt::draw(c, CENTRE, Vec2{1, 0.4}.normalized(), 3, TEAL, model.id);
         }));
     EXPECT_EQ(hashes.size(), CosmeticCatalog::MODELS.size());
     const auto model = [](std::string_view id) {
-        return picture_hash([&](Canvas& c) { Main::draw_model_body(c, CENTRE, {1, 0}, 3, TEAL, id); });
+        return picture_hash([&](Canvas& c) { ModelBodyArt::draw(c, CENTRE, {1, 0}, 3, TEAL, id); });
     };
     EXPECT_EQ(model("no_such_model"), model("runner"));
 }

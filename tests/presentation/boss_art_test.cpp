@@ -61,9 +61,7 @@ protected:
     }
 
     Picture body(const Enemy& enemy, double clock = 0, Color flash = Main::WHITE) {
-        Main& g = game();
-        g.clock_time = clock;
-        return drawn([&](Canvas& canvas) { BossArt::draw_body(g, canvas, enemy, P, flash); });
+        return drawn([&](Canvas& canvas) { BossArt::draw_body(canvas, enemy, P, flash, clock); });
     }
 
     static Vec2 at(double angle, double radius) { return P + Vec2::from_angle(angle) * radius; }

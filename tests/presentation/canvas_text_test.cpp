@@ -103,7 +103,7 @@ TEST_F(CanvasText, ThePlayCardIsAlwaysTheCyanPrimaryCard) {
 }
 
 TEST_F(CanvasText, BandIsConsoleMetalUnderAHeaderCap) {
-    CommandUi::band(game(), canvas(), {100, 300, 400, 120}, "SECTOR 1234");
+    CommandUi::band(canvas(), game().kit, {100, 300, 400, 120}, "SECTOR 1234");
     finish();
     EXPECT_LOOKS_LIKE(pixel(300, 390), UiTheme::resolve_surface({100, 300, 400, 120}, UiTheme::SURFACE));
     EXPECT_LOOKS_LIKE(pixel(480, 312), UiTheme::RAISED);
@@ -111,7 +111,7 @@ TEST_F(CanvasText, BandIsConsoleMetalUnderAHeaderCap) {
 }
 
 TEST_F(CanvasText, BackdropVeilsTheWholeCanvasAndDrawsTheArc) {
-    CommandUi::backdrop(game(), canvas());
+    CommandUi::backdrop(canvas(), *game().space_backdrop, *game().star_map);
     finish();
     EXPECT_FALSE(looks_like(pixel(1279, 719), BLACK)) << "the veil covers the corner";
     // The 2-wide arc crosses y = 365 at x = 231; its anti-aliased core is the brightest column.

@@ -58,7 +58,7 @@ TEST_F(HangarScreenTest, MissionFiltersShowTheirSheets) {
     ASSERT_EQ(Screen_::page_count(game()), 3);
     hangar().sheet = 2;
     EXPECT_EQ(Screen_::sheet_size(game()), 8);
-    EXPECT_EQ(MissionPage::mission_on_card(game(), 7)->id, "team_sweep");
+    EXPECT_EQ(MissionPage::mission_on_card(*game().hangar, 7)->id, "team_sweep");
     for (const auto& [filter, label] : MissionBoard::FILTERS) {
         hangar().mission_filter = std::string(filter);
         hangar().sheet = 0;

@@ -50,7 +50,7 @@ TEST_F(HomeCapture, ShopSheetIsClampedToThePagesSheets) {
         EXPECT_EQ(g.state, Screen::shop);
         EXPECT_EQ(g.shop.shop_page, "style");
         EXPECT_EQ(g.shop.shop_sheet, shown) << given;
-        EXPECT_FALSE(ShopListing::shop_catalog(g).empty()) << given;
+        EXPECT_FALSE(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).empty()) << given;
     }
 }
 
@@ -58,11 +58,11 @@ TEST_F(HomeCapture, ShopSheetFollowsTheStyleFilter) {
     Main& g = game();
     HomeCaptures::shop(g, 0);
     ShopScreen::set_shop_style_filter(g, "halo");
-    const int last = ShopListing::sheet_count(g) - 1;
+    const int last = ShopListing::sheet_count(g.shop, ShopScreen::held(g)) - 1;
     ASSERT_LT(last, 5) << "fewer halos than styles";
     HomeCaptures::shop(g, 5);
     EXPECT_EQ(g.shop.shop_sheet, last);
-    EXPECT_FALSE(ShopListing::shop_catalog(g).empty());
+    EXPECT_FALSE(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).empty());
 }
 
 TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {

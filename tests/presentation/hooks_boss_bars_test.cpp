@@ -16,7 +16,8 @@ class HookBossBars : public HooksFixture {
 protected:
     Picture bars() {
         Main& g = game();
-        return drawn([&](Canvas& canvas) { BossArt::draw_hud(g, canvas); });
+        return drawn(
+            [&](Canvas& canvas) { BossArt::draw_hud(canvas, g.kit, g.world, g.native_touch_layout()); });
     }
     // The lengths of the runs of orange along a row of pixels.
     static std::vector<int> orange_runs(const Picture& picture, int y) {

@@ -2,6 +2,7 @@
 // the aim, the life arc shrinking with the life left, and nothing without deployables.
 
 #include "hooks_fixture.hpp"
+#include "presentation/deployable_art.hpp"
 #include "progression/cosmetics.hpp"
 
 namespace {
@@ -13,7 +14,7 @@ protected:
     Picture with(const Deployable& deployable) {
         Main& g = game();
         g.world.deployables = {deployable};
-        return drawn([&](Canvas& canvas) { g.draw_deployables(canvas); });
+        return drawn([&](Canvas& canvas) { DeployableArt::draw(canvas, g.kit, g.world, *g.cosmetics); });
     }
     static Deployable mine(double arm) {
         Deployable d;
@@ -72,7 +73,8 @@ TEST_F(HookDeployables, ATurretAimsItsBarrelAndShowsItsLife) {
 
 TEST_F(HookDeployables, NothingIsDrawnWithoutDeployables) {
     Main& g = quiet_run();
-    const Picture picture = drawn([&](Canvas& canvas) { g.draw_deployables(canvas); });
+    const Picture picture =
+        drawn([&](Canvas& canvas) { DeployableArt::draw(canvas, g.kit, g.world, *g.cosmetics); });
     EXPECT_TRUE(blank(picture, {0, 0, 1280, 720}));
 }
 

@@ -30,7 +30,9 @@ protected:
     }
     Picture gate() {
         Main& g = game();
-        return drawn([&](Canvas& canvas) { JumpGateArt::draw(g, canvas); });
+        return drawn([&](Canvas& canvas) {
+            JumpGateArt::draw(canvas, g.run, *g.gates, g.room_cleared(), g.clock_time);
+        });
     }
     // A point of the centre gate's inner ring between two studs.
     static Vec2 inner_ring() {

@@ -2,6 +2,7 @@
 // a cyan diamond, and the text rises and fades with the flash.
 
 #include "hooks_fixture.hpp"
+#include "presentation/shard_flow_art.hpp"
 
 namespace {
 
@@ -9,7 +10,7 @@ class HookShardFlow : public HooksFixture {
 protected:
     Picture flow() {
         Main& g = game();
-        return drawn([&](Canvas& canvas) { g.draw_shard_flow(canvas); });
+        return drawn([&](Canvas& canvas) { ShardFlowArt::draw(canvas, g.kit, g.world, g.ship.player); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checks/player_input.hpp"
+#include "core/component_links.hpp"
 #include "core/game_fixture.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
@@ -78,29 +79,36 @@ TEST_F(ProfilePage, APublicProfileReadsItsRowWithTheDocumentedFallbacks) {
         {"rating 9 shows the last", Value(9), Hangar::SHIPS.back().name},
     };
     for (const Case& c : ratings)
-        EXPECT_EQ(PilotProfile::ship(g, row_with({{"ship_rating", c.rating}})).name, c.ship) << c.label;
+        EXPECT_EQ(PilotProfile::ship(*g.hangar, row_with({{"ship_rating", c.rating}})).name, c.ship)
+            << c.label;
 
     const Value bare = row_with({});
-    const std::vector<PilotProfile::Card> cards = PilotProfile::cards(g, bare);
+    const std::vector<PilotProfile::Card> cards = PilotProfile::cards(ComponentLinks::pilot_profile(g), bare);
     ASSERT_EQ(cards.size(), 6u);
     EXPECT_EQ(card(cards, "PILOT LEVEL").value, "1");
     EXPECT_EQ(card(cards, "FLEET POSITION").value, "#1");
     EXPECT_EQ(card(cards, "SHIP").value, Hangar::SHIPS.front().name);
     EXPECT_EQ(card(cards, "PILOT POINTS").value, PilotProfile::AWAITING_SYNC);
     EXPECT_EQ(card(cards, "GATES COMPLETED").value, PilotProfile::AWAITING_SYNC);
-    EXPECT_EQ(PilotProfile::rank(g, bare), 0);
-    EXPECT_EQ(PilotProfile::display_name(g, row_with({{"crew_tag", Value("VK")}})), "[VK] Kestrel");
-    EXPECT_EQ(PilotProfile::display_name(g, Value(Value::Dictionary{{"honor", Value(1)}})), "Pilot");
+    EXPECT_EQ(PilotProfile::rank(ComponentLinks::pilot_profile(g), bare), 0);
+    EXPECT_EQ(
+        PilotProfile::display_name(ComponentLinks::pilot_profile(g), row_with({{"crew_tag", Value("VK")}})),
+        "[VK] Kestrel");
+    EXPECT_EQ(PilotProfile::display_name(ComponentLinks::pilot_profile(g),
+                                         Value(Value::Dictionary{{"honor", Value(1)}})),
+              "Pilot");
 
     const Value wins(
         Value::Dictionary{{"alpha", Value(3)}, {"beta", Value(2)}, {"gamma", Value(1)}, {"delta", Value(4)}});
     const std::vector<PilotProfile::Card> synced = PilotProfile::cards(
-        g, row_with({{"pilot_points", Value(18)}, {"gate_completions", wins}, {"rank_index", Value(40)}}));
+        ComponentLinks::pilot_profile(g),
+        row_with({{"pilot_points", Value(18)}, {"gate_completions", wins}, {"rank_index", Value(40)}}));
     EXPECT_EQ(card(synced, "PILOT POINTS").value, "18 / 50");
     EXPECT_EQ(card(synced, "GATES COMPLETED").value, "10");
     EXPECT_EQ(card(synced, "GATES COMPLETED").lines,
               (std::vector<std::string>{"ALPHA 3 / BETA 2", "GAMMA 1 / DELTA 4"}));
-    EXPECT_EQ(PilotProfile::rank(g, row_with({{"rank_index", Value(40)}})), 19) << "clamped";
+    EXPECT_EQ(PilotProfile::rank(ComponentLinks::pilot_profile(g), row_with({{"rank_index", Value(40)}})), 19)
+        << "clamped";
 }
 
 TEST_F(ProfilePage, TheOwnProfileShowsTheLiveCareerAndTheBadgeRisesWithoutSeals) {
@@ -112,16 +120,16 @@ TEST_F(ProfilePage, TheOwnProfileShowsTheLiveCareerAndTheBadgeRisesWithoutSeals)
     g.pilot->last_rank = 5;
     g.cosmetics->username = "Vera";
     const Value own(Value::Dictionary{});
-    const std::vector<PilotProfile::Card> cards = PilotProfile::cards(g, own);
+    const std::vector<PilotProfile::Card> cards = PilotProfile::cards(ComponentLinks::pilot_profile(g), own);
     ASSERT_EQ(cards.size(), 12u);
     EXPECT_EQ(card(cards, "ALIENS DEFEATED").value, "321");
     EXPECT_EQ(card(cards, "GATES COMPLETED").value, "2");
     EXPECT_EQ(card(cards, "MISSIONS CLAIMED").value, "3");
     EXPECT_EQ(card(cards, "HONOR").value, "77");
     EXPECT_NE(card(cards, "RANK POINTS").value.find('.'), std::string::npos) << "two decimals";
-    EXPECT_EQ(PilotProfile::rank(g, own), 5);
-    EXPECT_EQ(PilotProfile::display_name(g, own), "Vera");
-    EXPECT_EQ(PilotProfile::ship(g, own).id, g.hangar->ship);
+    EXPECT_EQ(PilotProfile::rank(ComponentLinks::pilot_profile(g), own), 5);
+    EXPECT_EQ(PilotProfile::display_name(ComponentLinks::pilot_profile(g), own), "Vera");
+    EXPECT_EQ(PilotProfile::ship(*g.hangar, own).id, g.hangar->ship);
     EXPECT_EQ(PilotProfile::ship_caption(own), "Your customized ship");
     EXPECT_TRUE(PublicShip::valid(PublicShip::snapshot(*g.cosmetics)));
     EXPECT_LT(PilotProfile::badge_centre(0).y, PilotProfile::badge_centre(3).y)

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "core/main.hpp"
-#include "world/upgrades.hpp"
-#include "presentation/hud.hpp"
-#include "presentation/run_screens.hpp"
 #include "platform/screen_text.hpp"
+#include "presentation/hud.hpp"
+#include "presentation/pilot_plates.hpp"
+#include "presentation/run_screens.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "screens_fixture.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
 using ScreenLayout = ScreensFixture;
@@ -97,14 +98,14 @@ TEST_F(ScreenLayout, PilotPlatesStayInsideTheArenaAtEveryWall) {
             // A ship's body keeps 40 units inside the arena; also try one pressed right into the wall.
             for (const double inset : {0.0, 40.0}) {
                 const Vec2 ship = arena.grown(-inset).clamp_point(corner);
-                const Rect2 health = g.pilot_health_rect(ship);
+                const Rect2 health = PilotPlates(g.run).health_rect(ship);
                 EXPECT_TRUE(arena.encloses(health.grown(1))) << hull.id << " at " << ship.x << "," << ship.y;
-                const Rect2 name = g.pilot_identity_rect(canvas, ship, long_name);
+                const Rect2 name = PilotPlates(g.run).identity_rect(canvas, ship, long_name);
                 EXPECT_TRUE(arena.encloses(name)) << hull.id << " at " << ship.x << "," << ship.y;
             }
         }
         const Vec2 low = arena.end() - Vec2{40, 40};
-        EXPECT_LT(g.pilot_identity_rect(canvas, low, long_name).y, low.y)
+        EXPECT_LT(PilotPlates(g.run).identity_rect(canvas, low, long_name).y, low.y)
             << hull.id << ": the name moves above";
     }
     art_canvas::display().end_frame();
@@ -137,7 +138,7 @@ TEST_F(ScreenLayout, ShieldStatusCountsDownThenRecharges) {
         g.ship.shield = c.shield;
         g.ship.max_shield = c.max_shield;
         g.ship.shield_delay = c.delay;
-        EXPECT_EQ(TacticalFeedback::shield_status(g), c.text) << c.shield << " of " << c.max_shield;
+        EXPECT_EQ(TacticalFeedback::shield_status(g.ship), c.text) << c.shield << " of " << c.max_shield;
     }
 }
 
@@ -180,7 +181,7 @@ TEST_F(ScreenLayout, TrackedTargetNeedsSightAndRange) {
                           {"beyond 650", far_away, false},         {"destroyed", dead_id, false},
                           {"marked friendly", friendly_id, false}, {"nothing tracked", std::nullopt, false}};
     for (const Case& c : cases) {
-        const Enemy* target = TacticalFeedback::target_of(g, c.tracked, g.ship.player);
+        const Enemy* target = TacticalFeedback::target_of(g.world, c.tracked, g.ship.player);
         EXPECT_EQ(target != nullptr, c.shown) << c.label;
         if (target) {
             EXPECT_EQ(target->id, *c.tracked) << c.label;

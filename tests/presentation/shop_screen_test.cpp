@@ -26,20 +26,21 @@ bool listed(const std::vector<CatalogueEntry>& items, std::string_view id) {
 }
 
 std::string action_of(const Main& g, const CatalogueEntry& entry) {
-    const CardState state = ShopListing::card_state(g, entry);
+    const CardState state = ShopListing::card_state(ShopScreen::held(g), entry);
     return ShopListing::shop_action_label(entry, state.active, state.owned, state.locked);
 }
 
 std::string status_of(const Main& g, const CatalogueEntry& entry) {
-    const CardState state = ShopListing::card_state(g, entry);
-    return ShopListing::shop_status_label(g, entry, state.active, state.owned);
+    const CardState state = ShopListing::card_state(ShopScreen::held(g), entry);
+    return ShopListing::shop_status_label(*g.supplies, entry, state.active, state.owned);
 }
 
 TEST_F(ShopScreenTest, InventoryListsWhatThePlayerMayUse) {
     Main& g = game();
     g.cosmetics->award(500);
     ASSERT_TRUE(g.cosmetics->acquire("mint_rounds"));
-    const std::vector<CatalogueEntry> items = InventoryList::inventory_items(g);
+    const std::vector<CatalogueEntry> items =
+        InventoryList::inventory_items(ShopScreen::held(g), g.shop.inventory_filter);
     for (std::string_view id :
          {"sidearm", "pulse", "rig_rounds", "mint_rounds", "standard", "phoenix", "lcb10"})
         EXPECT_TRUE(listed(items, id)) << id;
@@ -47,7 +48,8 @@ TEST_F(ShopScreenTest, InventoryListsWhatThePlayerMayUse) {
     EXPECT_FALSE(listed(items, "aegis")) << "a locked class costs nothing and is still not listed";
     EXPECT_FALSE(listed(items, "carbine")) << "not bought";
     g.cosmetics->achievements = Cosmetics::ACHIEVEMENT_CAPS;
-    EXPECT_TRUE(listed(InventoryList::inventory_items(g), "aegis")) << "an unlocked class is";
+    EXPECT_TRUE(listed(InventoryList::inventory_items(ShopScreen::held(g), g.shop.inventory_filter), "aegis"))
+        << "an unlocked class is";
 }
 
 TEST_F(ShopScreenTest, BoosterCardAddsTimeOrRefusesWholly) {
@@ -57,7 +59,7 @@ TEST_F(ShopScreenTest, BoosterCardAddsTimeOrRefusesWholly) {
     g.supplies->boosters["dmg_b01"] = 600;
     g.open_inventory();
     ShopScreen::set_inventory_filter(g, "booster");
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g);
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
     ASSERT_EQ(cards.size(), 1u);
     ASSERT_EQ(cards.front().id(), "dmg_b01");
     EXPECT_EQ(action_of(g, cards.front()), "ADD 10 MIN / 180 SHARDS");
@@ -80,7 +82,8 @@ TEST_F(ShopScreenTest, CosmeticIsChargedOnceAndReequippedFree) {
     ShopScreen::shop_acquire(g, 0);
     EXPECT_EQ(g.cosmetics->wallet, 1000 - Cosmetics::item("mint")->price);
     EXPECT_EQ(g.cosmetics->equipped["palette"], "mint");
-    EXPECT_EQ(action_of(g, ShopListing::shop_catalog(g).front()), "CURRENTLY EQUIPPED");
+    EXPECT_EQ(action_of(g, ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).front()),
+              "CURRENTLY EQUIPPED");
     ShopScreen::shop_acquire(g, 0);
     EXPECT_TRUE(
         g.cosmetics->notice().starts_with("Mint Circuit is already equipped. Choose another palette"));
@@ -89,7 +92,7 @@ TEST_F(ShopScreenTest, CosmeticIsChargedOnceAndReequippedFree) {
     ShopScreen::shop_acquire(g, 0);
     EXPECT_EQ(g.cosmetics->wallet, wallet) << "re-equipping charges nothing";
     EXPECT_EQ(g.cosmetics->equipped["palette"], "mint");
-    EXPECT_TRUE(listed(InventoryList::inventory_items(g, false), "mint"));
+    EXPECT_TRUE(listed(InventoryList::inventory_items(ShopScreen::held(g)), "mint"));
     EXPECT_EQ(g.cosmetics->equipped["weapon"], weapon);
     EXPECT_EQ(g.cosmetics->selected_class(), pilot_class);
 }
@@ -116,7 +119,7 @@ TEST_F(ShopScreenTest, FocusListFollowsThePageAndActsLikeAClick) {
     EXPECT_EQ(g.shop.shop_page, "bullets");
     g.open_inventory();
     const std::vector<Rect2> inventory = ShopScreen::targets(g);
-    const int cards = static_cast<int>(ShopListing::shop_catalog(g).size());
+    const int cards = static_cast<int>(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).size());
     EXPECT_EQ(inventory[static_cast<std::size_t>(cards + 1)], ShopScreen::PREVIOUS_RECT);
     EXPECT_EQ(inventory[static_cast<std::size_t>(cards + 3)], ShopScreen::SHORTCUT_RECT);
     EXPECT_EQ(inventory.back(), ShopScreen::inventory_filter_rect(11));
@@ -159,7 +162,7 @@ TEST_F(ShopCards, ShipsPartsAndSuppliesWearTheirOwnIconsOnTheInventory) {
     g.open_inventory();
     const auto second_icon = [&](std::string_view filter) {
         ShopScreen::set_inventory_filter(g, filter);
-        EXPECT_GE(ShopListing::shop_catalog(g).size(), 2u) << filter;
+        EXPECT_GE(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).size(), 2u) << filter;
         return frame().hash(icon_square(g, 1));
     };
     EXPECT_NE(second_icon("ships"), second_icon("equipment"));
