@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/main.hpp"
 #include "online/public_crews.hpp"
 #include "platform/json.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/ui_theme.hpp"
 
@@ -26,7 +26,7 @@ std::string whole_text(const Value& record, const char* key) {
     return std::to_string(CrewScreen::whole(record, key));
 }
 
-void figures(Main& g, Canvas& canvas, const Value& bank) {
+void figures(const DrawKit& kit, Canvas& canvas, const Value& bank) {
     const std::array<std::pair<const char*, std::string>, 3> cards{{
         {"CREW BANK / VESK SHARDS", whole_text(bank, "balance")},
         {"8-HOUR BALANCE TAX", whole_text(bank, "tax_rate") + "%"},
@@ -35,32 +35,34 @@ void figures(Main& g, Canvas& canvas, const Value& bank) {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const Rect2 card{60 + 290.0 * static_cast<double>(i), 160, 280, 66};
         UiTheme::draw_panel(canvas, card, UiTheme::SURFACE, UiTheme::EDGE);
-        g.kit.txt(canvas, cards[i].first, {card.x + 14, card.y + 22}, 11, Main::MUTED);
-        g.kit.txt(canvas, cards[i].second, {card.x + 14, card.y + 52}, 22, Main::WHITE);
+        kit.txt(canvas, cards[i].first, {card.x + 14, card.y + 22}, 11, Palette::MUTED);
+        kit.txt(canvas, cards[i].second, {card.x + 14, card.y + 52}, 22, Palette::WHITE);
     }
 }
 
-void contributions(Main& g, Canvas& canvas, const PublicCrews& crews, const Value::Array& members) {
-    g.kit.txt(canvas, "MEMBER CONTRIBUTIONS + WEEKLY PAYOUTS", {60, 262}, 12, Main::MUTED);
+void contributions(const DrawKit& kit, Canvas& canvas, const PublicCrews& crews,
+                   const Value::Array& members) {
+    kit.txt(canvas, "MEMBER CONTRIBUTIONS + WEEKLY PAYOUTS", {60, 262}, 12, Palette::MUTED);
     const std::size_t first = static_cast<std::size_t>(crews.member_page) * PAGE_ROWS;
     for (std::size_t i = first; i < std::min(members.size(), first + PAGE_ROWS); ++i) {
         const Value& member = members[i];
         const Rect2 row{60, 272 + 50.0 * static_cast<double>(i - first), 560, 46};
         UiTheme::draw_panel(canvas, row, UiTheme::SURFACE, UiTheme::EDGE);
-        CommandUi::fit(canvas, g.kit, Json::get_string(member, "name"), {row.x + 16, row.y + 20}, 300, 14,
-                       Main::WHITE, false);
-        g.kit.txt(canvas, "CONTRIBUTED " + whole_text(member, "contributed"), {row.x + 16, row.y + 38}, 11,
-              Main::MUTED);
-        g.kit.txt(canvas,
-              whole_text(member, "paid_week") + " / " + whole_text(member, "weekly_limit") + " WEEKLY",
-              {row.x + 330, row.y + 28}, 13, Main::CYAN);
+        CommandUi::fit(canvas, kit, Json::get_string(member, "name"), {row.x + 16, row.y + 20}, 300, 14,
+                       Palette::WHITE, false);
+        kit.txt(canvas, "CONTRIBUTED " + whole_text(member, "contributed"), {row.x + 16, row.y + 38}, 11,
+                Palette::MUTED);
+        kit.txt(canvas,
+                whole_text(member, "paid_week") + " / " + whole_text(member, "weekly_limit") + " WEEKLY",
+                {row.x + 330, row.y + 28}, 13, Palette::CYAN);
     }
 }
 
 // Names, reasons and the date are drawn as they are; only the amount is grouped.
-void history(Main& g, Canvas& canvas, const Value::Array& log) {
-    g.kit.txt(canvas, "TRANSACTION HISTORY / LATEST SIX", {640, 288}, 12, Main::MUTED);
-    if (log.empty()) g.kit.txt(canvas, "No transactions yet. Tax starts at 0%.", {640, 326}, 14, Main::MUTED);
+void history(const DrawKit& kit, Canvas& canvas, const Value::Array& log) {
+    kit.txt(canvas, "TRANSACTION HISTORY / LATEST SIX", {640, 288}, 12, Palette::MUTED);
+    if (log.empty())
+        kit.txt(canvas, "No transactions yet. Tax starts at 0%.", {640, 326}, 14, Palette::MUTED);
     for (std::size_t i = 0; i < std::min<std::size_t>(log.size(), 6); ++i) {
         const Value& entry = log[i];
         const Rect2 row{640, 298 + 46.0 * static_cast<double>(i), 580, 42};
@@ -69,12 +71,12 @@ void history(Main& g, Canvas& canvas, const Value::Array& log) {
         const std::string first = std::string(tax ? "TAX +" : "PAYOUT -") +
                                   NumberFormat::integer(CrewScreen::whole(entry, "amount")) + " / " +
                                   Json::get_string(entry, "name");
-        CommandUi::fit(canvas, g.kit, first, {row.x + 14, row.y + 18}, row.w - 28, 13,
-                       tax ? Main::CYAN : Main::WHITE, false);
+        CommandUi::fit(canvas, kit, first, {row.x + 14, row.y + 18}, row.w - 28, 13,
+                       tax ? Palette::CYAN : Palette::WHITE, false);
         const std::string second = CrewBankTab::utc_time(CrewScreen::whole(entry, "created_at")) + " UTC / " +
                                    Json::get_string(entry, "actor") + " / " +
                                    Json::get_string(entry, "reason");
-        CommandUi::fit(canvas, g.kit, second, {row.x + 14, row.y + 35}, row.w - 28, 11, Main::MUTED, false);
+        CommandUi::fit(canvas, kit, second, {row.x + 14, row.y + 35}, row.w - 28, 11, Palette::MUTED, false);
     }
 }
 }  // namespace
@@ -89,23 +91,22 @@ void CrewBankTab::controls(const PublicCrews& crews, std::vector<CrewScreen::Con
         list.push_back({RETRY_BUTTON, "RETRY UNCONFIRMED PAYOUT", "retry_transfer"});
 }
 
-void CrewBankTab::draw(Main& g, Canvas& canvas) {
-    const PublicCrews& crews = *g.public_crews;
+void CrewBankTab::draw(const DrawKit& kit, const PublicCrews& crews, Canvas& canvas) {
     const Value* bank = bank_of(crews);
     if (!bank) {
-        g.kit.centered(canvas, "Join a crew to access its shared bank and transaction history.", 400, 16,
-                   Main::MUTED);
+        kit.centered(canvas, "Join a crew to access its shared bank and transaction history.", 400, 16,
+                     Palette::MUTED);
         return;
     }
     const Value::Array& members = CrewScreen::rows(*bank, "members");
-    figures(g, canvas, *bank);
-    contributions(g, canvas, crews, members);
-    history(g, canvas, CrewScreen::rows(*bank, "log"));
-    g.kit.txt(canvas, "No tax before joining / saved balance only / missed 8-hour periods settle on reconnect",
-          {60, 598}, 11, Main::MUTED);
+    figures(kit, canvas, *bank);
+    contributions(kit, canvas, crews, members);
+    history(kit, canvas, CrewScreen::rows(*bank, "log"));
+    kit.txt(canvas, "No tax before joining / saved balance only / missed 8-hour periods settle on reconnect",
+            {60, 598}, 11, Palette::MUTED);
     char foot[80];
     std::snprintf(foot, sizeof foot, "MEMBERS / %zu / PAGE %d", members.size(), crews.member_page + 1);
-    g.kit.txt(canvas, foot, {60, 630}, 13, Main::WHITE);
+    kit.txt(canvas, foot, {60, 630}, 13, Palette::WHITE);
 }
 
 std::string CrewBankTab::utc_time(std::int64_t seconds) {

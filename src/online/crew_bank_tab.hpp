@@ -10,7 +10,7 @@
 #include "online/crew_screen.hpp"
 #include "platform/canvas.hpp"
 
-class Main;
+class DrawKit;
 class PublicCrews;
 
 class CrewBankTab {
@@ -20,7 +20,7 @@ public:
 
     // The bank's buttons, appended in their place in the crew screen's list.
     static void controls(const PublicCrews& crews, std::vector<CrewScreen::Control>& list);
-    static void draw(Main& g, Canvas& canvas);
+    static void draw(const DrawKit& kit, const PublicCrews& crews, Canvas& canvas);
     // A Unix time as "year-month-day hours:minutes:seconds" in UTC.
     static std::string utc_time(std::int64_t seconds);
 };

@@ -190,8 +190,9 @@ Color badge_color(int rank) { return Color::parse_hex(PilotRules::badge_color(ra
 
 void title(Main& g, Canvas& canvas) {
     g.kit.txt(canvas, "PUBLIC CREWS", {60, 66}, 30, Main::WHITE);
-    g.kit.txt(canvas, "Find a fleet. Build a crew. Fly together. / 50 pilots per crew / Free to create and join",
-          {60, 92}, 12, Main::MUTED);
+    g.kit.txt(canvas,
+              "Find a fleet. Build a crew. Fly together. / 50 pilots per crew / Free to create and join",
+              {60, 92}, 12, Main::MUTED);
 }
 
 void sign_in_panel(Main& g, Canvas& canvas) {
@@ -199,11 +200,11 @@ void sign_in_panel(Main& g, Canvas& canvas) {
     UiTheme::draw_panel(canvas, PANEL, UiTheme::SURFACE, UiTheme::EDGE);
     g.kit.centered(canvas, "YOUR NEXT WINGMATES ARE OUT THERE", PANEL.y + 80, 24, Main::CYAN);
     g.kit.centered(canvas, "Public crews connect player accounts across Windows, Android and the browser.",
-               PANEL.y + 140, 15, Main::WHITE);
-    g.kit.centered(canvas, "Browse crews and rankings freely. Sign in to create or join a crew.", PANEL.y + 172,
-               15, Main::WHITE);
+                   PANEL.y + 140, 15, Main::WHITE);
+    g.kit.centered(canvas, "Browse crews and rankings freely. Sign in to create or join a crew.",
+                   PANEL.y + 172, 15, Main::WHITE);
     g.kit.centered(canvas, "Companion pilots and existing wing purchases are in Hangar > Wing Pilots.",
-               PANEL.y + 230, 13, Main::MUTED);
+                   PANEL.y + 230, 13, Main::MUTED);
 }
 
 void directory_card(Main& g, Canvas& canvas, const Value& row, const Rect2& card) {
@@ -214,17 +215,19 @@ void directory_card(Main& g, Canvas& canvas, const Value& row, const Rect2& card
     const std::string description = Json::get_string(row, "description");
     CommandUi::fit(canvas, g.kit, description.empty() ? "A new fleet is forming." : description,
                    {x, card.y + 54}, card.w - 36, 12, Main::MUTED);
-    g.kit.txt(canvas, formatted("%lld / 50 PILOTS", static_cast<long long>(CrewScreen::whole(row, "members"))),
-          {x, card.y + 88}, 13, Main::WHITE);
+    g.kit.txt(canvas,
+              formatted("%lld / 50 PILOTS", static_cast<long long>(CrewScreen::whole(row, "members"))),
+              {x, card.y + 88}, 13, Main::WHITE);
     const bool open = Json::get_string(row, "recruitment") == "open";
-    g.kit.txt(canvas, open ? "OPEN" : "LEADER APPROVAL", {x, card.y + 114}, 12, open ? Main::CYAN : Main::MUTED);
+    g.kit.txt(canvas, open ? "OPEN" : "LEADER APPROVAL", {x, card.y + 114}, 12,
+              open ? Main::CYAN : Main::MUTED);
 }
 
 void directory(Main& g, Canvas& canvas, const PublicCrews& crews) {
     const Value::Array& rows = CrewScreen::rows(crews.data, "directory");
     if (rows.empty())
         g.kit.centered(canvas, "No crews found. Create the first crew, or change your search.", 400, 16,
-                   Main::MUTED);
+                       Main::MUTED);
     for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), CrewScreen::DIRECTORY_PAGE_ROWS); ++i)
         directory_card(g, canvas, rows[i], CrewScreen::card_rect(static_cast<int>(i)));
     std::string foot =
@@ -296,16 +299,16 @@ void fleet_overview(Main& g, Canvas& canvas, const PublicCrews& crews, const Val
     const bool open = Json::get_string(crew, "recruitment") == "open";
     g.kit.txt(canvas, "RECRUITMENT", {x, OVERVIEW.y + 196}, 11, Main::MUTED);
     g.kit.txt(canvas, open ? "OPEN TO PILOTS" : "LEADER APPROVAL", {x + 120, OVERVIEW.y + 196}, 13,
-          open ? Main::CYAN : Main::WHITE);
+              open ? Main::CYAN : Main::WHITE);
     g.kit.txt(canvas, formatted("LEADERS + OFFICERS / %lld", static_cast<long long>(command)),
-          {x, OVERVIEW.y + 224}, 13, Main::WHITE);
+              {x, OVERVIEW.y + 224}, 13, Main::WHITE);
     const bool own =
         crews.signed_in() && Json::get_string(crew, "id") == Json::get_string(crews.crew(), "id");
     if (crew.get("tax_rate") && own)
         g.kit.txt(canvas,
-              formatted("8-HOUR BALANCE TAX / %lld%%",
-                        static_cast<long long>(CrewScreen::whole(crew, "tax_rate"))),
-              {x, OVERVIEW.y + 252}, 13, Main::WHITE);
+                  formatted("8-HOUR BALANCE TAX / %lld%%",
+                            static_cast<long long>(CrewScreen::whole(crew, "tax_rate"))),
+                  {x, OVERVIEW.y + 252}, 13, Main::WHITE);
     g.kit.txt(canvas, "Select a pilot name", {x, OVERVIEW.y + 300}, 13, Main::MUTED);
     g.kit.txt(canvas, "to view their ship + profile.", {x, OVERVIEW.y + 320}, 13, Main::MUTED);
 }
@@ -320,7 +323,7 @@ void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
     const Value crew = crews.crew();
     if (crew.size() == 0) {
         g.kit.centered(canvas, "You have not joined a crew yet. Open Directory to find your fleet.", 400, 16,
-                   Main::MUTED);
+                       Main::MUTED);
         return;
     }
     crew_heading(g, canvas, crew, text_case::upper(crews.own_role()));
@@ -328,27 +331,28 @@ void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
                  crews.applicants ? "No pending applications." : "No members found.");
     fleet_overview(g, canvas, crews, crew, CrewScreen::rows(crews.data, "members"));
     g.kit.txt(canvas,
-          formatted("%zu %s / PAGE %d", crews.roster().size(), crews.applicants ? "APPLICATIONS" : "MEMBERS",
-                    crews.member_page + 1),
-          {60, 630}, 13, Main::WHITE);
+              formatted("%zu %s / PAGE %d", crews.roster().size(),
+                        crews.applicants ? "APPLICATIONS" : "MEMBERS", crews.member_page + 1),
+              {60, 630}, 13, Main::WHITE);
 }
 
 void viewed_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
     if (!crews.signed_in()) {
-        g.kit.centered(canvas, "Sign in to view crew profiles. Directory and crew rankings remain public.", 400,
-                   16, Main::MUTED);
+        g.kit.centered(canvas, "Sign in to view crew profiles. Directory and crew rankings remain public.",
+                       400, 16, Main::MUTED);
         return;
     }
     const Value* shown = board(crews);
     if (!shown) {
-        g.kit.centered(canvas, "Open Directory and choose VIEW CREW to inspect a crew.", 400, 16, Main::MUTED);
+        g.kit.centered(canvas, "Open Directory and choose VIEW CREW to inspect a crew.", 400, 16,
+                       Main::MUTED);
         return;
     }
     crew_heading(g, canvas, *shown, "CREW OVERVIEW");
     roster_table(g, canvas, crews, "CREW PILOTS / SELECT A NAME", "No members found.");
     fleet_overview(g, canvas, crews, *shown, CrewScreen::rows(*shown, "members"));
-    g.kit.txt(canvas, formatted("%zu PILOTS / PAGE %d", crews.roster().size(), crews.member_page + 1), {60, 630},
-          13, Main::WHITE);
+    g.kit.txt(canvas, formatted("%zu PILOTS / PAGE %d", crews.roster().size(), crews.member_page + 1),
+              {60, 630}, 13, Main::WHITE);
 }
 
 void buttons(Main& g, Canvas& canvas, const PublicCrews& crews) {
@@ -467,7 +471,7 @@ void CrewScreen::draw(Main& g, Canvas& canvas) {
     else if (crews.tab == BOARD_TAB)
         viewed_crew(g, canvas, crews);
     else if (crews.tab == BANK_TAB)
-        CrewBankTab::draw(g, canvas);
+        CrewBankTab::draw(g.kit, *g.public_crews, canvas);
     buttons(g, canvas, crews);
     CommandUi::fit(canvas, g.kit, status_line(crews), STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
                    Main::MUTED);
