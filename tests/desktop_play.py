@@ -362,7 +362,7 @@ def rebind(path, action, code):
     return 0
 
 
-def ship_at_rest(player, seconds=3):
+def ship_at_rest(player, seconds=8):
     """The ship's place once it has stopped gliding: two grabs in a row find it within a few
     pixels (a hit flash hiding its colour counts as not seen)."""
     return settled(lambda s: ship_at(s, player.mouse), seconds, same=lambda a, b: math.dist(a, b) <= 3)
