@@ -14,7 +14,7 @@ class Main;
 class VirtualPadPilot : public Node {
 public:
     static constexpr const char* SWITCH = "--virtual-pad-pilot";
-    static constexpr double REST_SECONDS = 8.0;  // of play with no key before the stick moves
+    static constexpr double REST_SECONDS = 4.0;  // of play with no key before the stick moves
     static constexpr double PUSH_SECONDS = 1.5;
 
     // Adds the pilot to the game when the switch is given.
