@@ -42,7 +42,6 @@ public:
     Color text_color(Color color, int size) const;
     // The options' glow strength; its default while the options node is not there.
     double glow() const;
-    Vec2 pointer_position() const { return pointer; }
 
 private:
     const Screen& screen;
