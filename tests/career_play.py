@@ -89,6 +89,14 @@ def start_run(player, key_or_point):
     return settled(hull_figure, 5)
 
 
+def run_shows_figure(player, key_or_point, expected):
+    """On a slowed machine two grabs can agree on a HUD still coming in, so the run is given
+    time to show the expected figure."""
+    if start_run(player, key_or_point) is None:
+        return False
+    return wait_for(lambda screen: hull_figure(screen) == expected, 5)
+
+
 def leave_run(player):
     player.press("Escape")
     wait_for(settings_shown, 3)
@@ -156,17 +164,24 @@ def main():
         return figure is not None
 
     def claim_on_home():
-        if not rewards_ready(Screen()):
-            return False
-        player.click(*FEED_CLAIM)
-        return wait_for(lambda s: not rewards_ready(s), 10)
+        # Under every-core load a click right after coming home once went unanswered; the
+        # claim is clicked again then, and the log says so.
+        for attempt in range(3):
+            if not rewards_ready(Screen()):
+                return attempt > 0
+            if attempt > 0:
+                print("  the claim did not answer; clicking again", flush=True)
+            player.click(*FEED_CLAIM)
+            if wait_for(lambda s: not rewards_ready(s), 5):
+                return True
+        return False
 
     if after_restart:
         steps = [
             ("home_after_restart", lambda: wait_for(home_shown, 10)),
             ("claim_skill_and_wallet_kept", lambda: kept_on_disk(folder)),
             ("no_reward_waits_after_restart", lambda: not rewards_ready(Screen())),
-            ("run_keeps_skilled_hull", lambda: start_run(player, HOME_PLAY_CARD) == load_figure(shots)),
+            ("run_keeps_skilled_hull", lambda: run_shows_figure(player, HOME_PLAY_CARD, load_figure(shots))),
         ]
     else:
         steps = [
