@@ -44,6 +44,7 @@
 #include "checks/music_checks.hpp"
 #include "checks/network_quality_check.hpp"
 #include "checks/pad_feed.hpp"
+#include "checks/parallel_gate_checks.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/relay_smoke.hpp"
@@ -168,7 +169,15 @@ void register_built_in_checks(SelfChecks& checks) {
                                                .profile = *g.cosmetics,
                                                .profile_root = g.profile_root_path});
     });
-    checks.register_scenario("auto_cloud_gates", AutoCloudChecks::auto_cloud_gates);
+    checks.register_scenario("auto_cloud_gates", [](Main& g) {
+        return AutoCloudChecks::auto_cloud_gates({
+            .game = g,
+            .screen = g.state,
+            .cloud = OnlineLinks::cloud(g),
+            .progress = OnlineLinks::bundle(g),
+            .gate_runs = [&g](Checklist& list) { ParallelGateChecks::parallel_runs(g, list); },
+        });
+    });
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
