@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
 #include "online/account_client.hpp"
 #include "online/account_form.hpp"
 #include "online/cloud_save.hpp"
@@ -58,10 +57,10 @@ bool shows(const AccountForm::Field& field) { return field.edit->visible() && fi
 // The game's paths, pointed into a disposable folder while the check runs.
 class CheckFolder {
 public:
-    explicit CheckFolder(Main& game)
-        : g(game),
-          kept_profile(game.cosmetics->path),
-          kept_root(game.profile_root_path),
+    explicit CheckFolder(const AccountChecks::Links& game)
+        : links(game),
+          kept_profile(game.profile.path),
+          kept_root(game.profile_root),
           kept_cloud_profile(game.cloud->profile_path),
           kept_test_mode(game.cloud->test_mode) {
         const auto suffix = Crypto::random_bytes(6);
@@ -70,16 +69,16 @@ public:
         fs::create_directories(folder);
         profile = (folder / fs::path(kept_profile).filename()).string();
         std::ofstream(profile, std::ios::binary) << PROFILE_TEXT;
-        g.cosmetics->path = profile;
-        g.profile_root_path = profile;
-        g.cloud->profile_path = profile;
-        g.cloud->test_mode = true;
+        links.profile.path = profile;
+        links.profile_root = profile;
+        links.cloud->profile_path = profile;
+        links.cloud->test_mode = true;
     }
     ~CheckFolder() {
-        g.cosmetics->path = kept_profile;
-        g.profile_root_path = kept_root;
-        g.cloud->profile_path = kept_cloud_profile;
-        g.cloud->test_mode = kept_test_mode;
+        links.profile.path = kept_profile;
+        links.profile_root = kept_root;
+        links.cloud->profile_path = kept_cloud_profile;
+        links.cloud->test_mode = kept_test_mode;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
@@ -89,7 +88,7 @@ public:
     std::string profile;
 
 private:
-    Main& g;
+    const AccountChecks::Links& links;
     std::string kept_profile, kept_root, kept_cloud_profile;
     bool kept_test_mode;
 };
@@ -118,8 +117,8 @@ void check_form(AccountClient& account, AccountForm& form, Checklist& list) {
 
 // == Replies ==
 
-void check_replies(Main& g, const CheckFolder& folder, Checklist& list) {
-    AccountClient& account = *g.account;
+void check_replies(const AccountChecks::Links& links, const CheckFolder& folder, Checklist& list) {
+    AccountClient& account = *links.account;
     AccountForm& form = *account.form;
     form.select_mode("signup");
     reply(account, "signup", 200, signed_in_body(CLOUD_CODE));
@@ -130,7 +129,7 @@ void check_replies(Main& g, const CheckFolder& folder, Checklist& list) {
     list.check(account.token == TOKEN && account.username == "TestPilot" &&
                    account.authorization() == std::vector<std::string>{"Authorization: Bearer " + TOKEN},
                "a sign-up installs the session and its authorization line");
-    list.check(g.cloud->code == CLOUD_CODE && g.cloud->revision == 0,
+    list.check(links.cloud->code == CLOUD_CODE && links.cloud->revision == 0,
                "cloud sync holds the account's code at 0");
     list.check(folder.profile_unchanged(), "the sign-up leaves the profile file unchanged");
     list.check(
@@ -138,7 +137,7 @@ void check_replies(Main& g, const CheckFolder& folder, Checklist& list) {
         "the session file holds exactly the user name and the token");
 
     reply(account, "session", 401, Value(Value::Dictionary{{"error", "Session ended."}}));
-    list.check(account.token.empty() && !g.cloud->checked &&
+    list.check(account.token.empty() && !links.cloud->checked &&
                    account.status.find("signed in elsewhere") != std::string::npos,
                "a 401 to the session check signs the device out and says so");
 
@@ -150,17 +149,17 @@ void check_replies(Main& g, const CheckFolder& folder, Checklist& list) {
                "a new recovery code is shown and the old one said to no longer work");
 
     account.clear_device();
-    list.check(!fs::exists(account.session_path()) && g.cloud->code.empty() && folder.profile_unchanged(),
+    list.check(!fs::exists(account.session_path()) && links.cloud->code.empty() && folder.profile_unchanged(),
                "clearing the device removes the session file and the cloud code and keeps the profile");
     list.check(!shows(form.recovery_output), "clearing the device hides the recovery code");
 }
 
 // == Attach ==
 
-void check_attach(Main& g, const CheckFolder& folder, Checklist& list) {
-    AccountClient& account = *g.account;
+void check_attach(const AccountChecks::Links& links, const CheckFolder& folder, Checklist& list) {
+    AccountClient& account = *links.account;
     AccountForm& form = *account.form;
-    CloudSave& cloud = *g.cloud;
+    CloudSave& cloud = *links.cloud;
     const std::string fingerprint(64, 'd');
     cloud.code = CLOUD_CODE;
     cloud.checked = true;
@@ -198,8 +197,8 @@ void check_attach(Main& g, const CheckFolder& folder, Checklist& list) {
 
 // == Slots ==
 
-void check_slots(Main& g, const CheckFolder& folder, Checklist& list) {
-    AccountClient& account = *g.account;
+void check_slots(const AccountChecks::Links& links, const CheckFolder& folder, Checklist& list) {
+    AccountClient& account = *links.account;
     const std::string root = folder.profile;
     list.check(ProfileSlots::current(root).path == root, "without a pointer the root profile is used");
     list.check(account.prepare_fresh_runner(), "a fresh Runner is prepared");
@@ -207,7 +206,7 @@ void check_slots(Main& g, const CheckFolder& folder, Checklist& list) {
     const fs::path slots = folder.folder / ProfileSlots::SLOTS_FOLDER;
     list.check(first != root && fs::path(first).parent_path().parent_path() == slots && !fs::exists(first),
                "the fresh slot lies under profiles and holds no profile yet");
-    list.check(folder.profile_unchanged() && account.token.empty() && g.cloud->code.empty(),
+    list.check(folder.profile_unchanged() && account.token.empty() && links.cloud->code.empty(),
                "the root profile is kept and the session and cloud code are gone");
     account.prepare_fresh_runner();
     const std::string second = ProfileSlots::current(root).path;
@@ -221,24 +220,24 @@ void check_slots(Main& g, const CheckFolder& folder, Checklist& list) {
 }
 }  // namespace
 
-Value AccountChecks::player_accounts(Main& g) {
+Value AccountChecks::player_accounts(const Links& links) {
     Checklist list;
-    if (list.check(g.account && g.cloud, "the account client and cloud sync exist")) {
-        const std::string kept_status = g.account->status;
-        AccountForm* kept_form = g.account->form;
+    if (list.check(links.account && links.cloud, "the account client and cloud sync exist")) {
+        const std::string kept_status = links.account->status;
+        AccountForm* kept_form = links.account->form;
         {
-            CheckFolder folder(g);
+            CheckFolder folder(links);
             auto holder = std::make_unique<VBoxContainer>("AccountCheckPage");
-            g.account->build_ui(*holder);
-            check_form(*g.account, *g.account->form, list);
-            check_replies(g, folder, list);
-            check_attach(g, folder, list);
-            check_slots(g, folder, list);
-            g.account->clear_device();
-            g.account->form = kept_form;
+            links.account->build_ui(*holder);
+            check_form(*links.account, *links.account->form, list);
+            check_replies(links, folder, list);
+            check_attach(links, folder, list);
+            check_slots(links, folder, list);
+            links.account->clear_device();
+            links.account->form = kept_form;
         }
-        g.account->status = kept_status;
-        g.account->busy = false;
+        links.account->status = kept_status;
+        links.account->busy = false;
     }
     Value report = list.report();
     report.set("real_player_files_touched", Value(false));

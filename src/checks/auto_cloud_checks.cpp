@@ -5,9 +5,6 @@
 #include "checks/auto_cloud_checks.hpp"
 
 #include "checks/checklist.hpp"
-#include "checks/parallel_gate_checks.hpp"
-#include "core/main.hpp"
-#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
@@ -63,17 +60,17 @@ bool released(const StartupProbe& probe) { return !probe.active() && !probe.chec
 
 // == Cloud half ==
 
-void cloud_half(Main& g, Checklist& list) {
+void cloud_half(const AutoCloudChecks::Links& links, Checklist& list) {
     const auto code = CloudEnvelope::new_code();
     if (!list.check(code.has_value(), "a recovery code is made")) return;
-    StartupProbe& probe = g.add<StartupProbe>();
-    probe.setup(OnlineLinks::cloud(g));
+    StartupProbe& probe = links.game.add<StartupProbe>();
+    probe.setup(links.cloud);
     probe.enabled = true;
     probe.test_mode = true;
     probe.code = *code;
     probe.revision = 1;
-    g.state = Screen::menu;
-    const Value envelope = CloudEnvelope::seal(CloudBundle::collect(OnlineLinks::bundle(g)), *code);
+    links.screen = Screen::menu;
+    const Value envelope = CloudEnvelope::seal(CloudBundle::collect(links.progress), *code);
 
     probe.startup();
     list.check(probe.startup_check_pending && probe.active() && probe.busy && !probe.checked,
@@ -112,10 +109,10 @@ void cloud_half(Main& g, Checklist& list) {
 }
 }  // namespace
 
-Value AutoCloudChecks::auto_cloud_gates(Main& g) {
+Value AutoCloudChecks::auto_cloud_gates(const Links& links) {
     Checklist list;
-    cloud_half(g, list);
-    ParallelGateChecks::parallel_runs(g, list);
+    cloud_half(links, list);
+    links.gate_runs(list);
     Value report = list.report();
     report.set("real_player_files_touched", false);
     return report;

@@ -237,7 +237,7 @@ void check_identity_plate(Main& g, Checklist& list) {
 Value BankChartChecks::run(Main& g) {
     Checklist list;
     {
-        ScratchStore store(g, FILE_NAME);
+        ScratchStore store({g.run_save_store, g.run_save, g.resume_data, g.state, *g.prefs}, FILE_NAME);
         check_banked_runs(g, store, list);
         check_old_and_mixed(g, list);
         check_jump_gate(g, list);

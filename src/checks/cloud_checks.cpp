@@ -164,7 +164,7 @@ void check_roll_back(const Value& bundle, const std::string& profile, Checklist&
 
 Value CloudChecks::progress_cloud(Main& g) {
     Checklist list;
-    ScratchStore store(g, SCRATCH_RUNS);
+    ScratchStore store({g.run_save_store, g.run_save, g.resume_data, g.state, *g.prefs}, SCRATCH_RUNS);
     list.check(bank_a_run(g), "a cleared run is banked");
     give_recognisable_progress(g, list);
     const Value bundle = CloudBundle::collect(OnlineLinks::bundle(g));

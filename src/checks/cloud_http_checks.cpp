@@ -11,8 +11,6 @@
 #include <sstream>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
-#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "online/cloud_envelope.hpp"
 #include "online/cloud_save.hpp"
@@ -30,7 +28,7 @@ constexpr std::int64_t FIRST_SHARDS = 888;
 constexpr std::int64_t MORE_SHARDS = 11;
 
 struct HttpRun {
-    Main& g;
+    CloudHttpChecks::Links links;
     std::function<void(Value)> finish;
     Checklist list;
     std::string endpoint;
@@ -55,14 +53,14 @@ double now_seconds() { return static_cast<double>(Os::ticks_msec()) / 1000.0; }
 
 void step(const std::shared_ptr<Poll>& poll) {
     if (poll->done() || now_seconds() > poll->until) return poll->next();
-    poll->run->g.tree()->call_deferred([poll] { step(poll); });
+    poll->run->links.game.tree()->call_deferred([poll] { step(poll); });
 }
 
 // Runs `next` on the first frame `done` holds, or once the wait is over.
 void wait_for(const Run& run, std::function<bool()> done, std::function<void()> next) {
     auto poll = std::make_shared<Poll>(
         Poll{run, std::move(done), std::move(next), now_seconds() + CloudHttpChecks::WAIT_SECONDS});
-    run->g.tree()->call_deferred([poll] { step(poll); });
+    run->links.game.tree()->call_deferred([poll] { step(poll); });
 }
 
 void idle(const Run& run, CloudSave& client, std::function<void()> next) {
@@ -73,8 +71,8 @@ void idle(const Run& run, CloudSave& client, std::function<void()> next) {
 // == Devices ==
 
 CloudSave& device(const Run& run) {
-    CloudSave& made = run->g.add<CloudSave>();
-    made.setup(OnlineLinks::cloud(run->g));
+    CloudSave& made = run->links.game.add<CloudSave>();
+    made.setup(run->links.device_links());
     made.enabled = true;
     made.test_mode = true;
     made.endpoint = run->endpoint;
@@ -95,12 +93,11 @@ std::int64_t file_wallet(const fs::path& path) {
 }
 
 void end(const Run& run) {
-    Main& g = run->g;
     for (CloudSave* extra : {run->two, run->three})
         if (extra) extra->queue_free();
     std::error_code ignored;
     if (!run->boot.empty()) fs::remove_all(run->boot, ignored);
-    g.cloud->enabled = false;
+    run->links.cloud.enabled = false;
     Value report = run->list.report();
     report.set("real_player_files_touched", false);
     report.set("two_independent_clients", true);
@@ -113,7 +110,7 @@ void end(const Run& run) {
 void load_deleted(const Run& run) {
     CloudSave& two = *run->two;
     two.pending = Value(Value::Dictionary{});
-    two.send("load", run->g.cloud->code);
+    two.send("load", run->links.cloud.code);
     idle(run, two, [run] {
         run->list.check(
             run->two->pending.size() == 0 && run->two->status.find("No cloud save") != std::string::npos,
@@ -123,7 +120,7 @@ void load_deleted(const Run& run) {
 }
 
 void remove_save(const Run& run) {
-    const auto id = CloudEnvelope::identity(run->g.cloud->code);
+    const auto id = CloudEnvelope::identity(run->links.cloud.code);
     Value body(Value::Dictionary{{"save_id", id ? id->save_id : ""},
                                  {"auth_key", id ? id->auth_key : ""},
                                  {"operation", "delete"},
@@ -151,17 +148,17 @@ void remove_save(const Run& run) {
 }
 
 void conflict(const Run& run) {
-    CloudSave& one = *run->g.cloud;
+    CloudSave& one = run->links.cloud;
     one.upload();
     idle(run, one, [run] {
-        CloudSave& first = *run->g.cloud;
+        CloudSave& first = run->links.cloud;
         run->list.check(first.conflict && !first.checked && first.revision == 1,
                         "the first device, still at revision 1, meets a conflict");
         run->two->send("load", first.code);
         idle(run, *run->two, [run] {
             const CloudSave& two = *run->two;
             run->list.check(
-                two.pending_revision == 2 && bundle_wallet(two.pending) == run->g.cosmetics->wallet,
+                two.pending_revision == 2 && bundle_wallet(two.pending) == run->links.profile.wallet,
                 "the second device loads revision 2 with the newer wallet");
             remove_save(run);
         });
@@ -170,14 +167,14 @@ void conflict(const Run& run) {
 
 void fresh_device(const Run& run) {
     const auto suffix = Crypto::random_bytes(6);
-    run->boot = fs::path(run->g.cosmetics->path).parent_path() / "verification" /
+    run->boot = fs::path(run->links.profile.path).parent_path() / "verification" /
                 ("cloud-boot-" + (suffix ? Crypto::hex(*suffix) : std::string("000000000000")));
     std::error_code made;
     fs::create_directories(run->boot, made);
     CloudSave& three = device(run);
     run->three = &three;
     three.profile_path = (run->boot / "vesk-profile.json").string();
-    three.code = run->g.cloud->code;
+    three.code = run->links.cloud.code;
     three.revision = 1;
     three.startup();
     wait_for(
@@ -187,7 +184,7 @@ void fresh_device(const Run& run) {
             run->list.check(
                 Json::get_bool(boot.test_report, "startup_reloaded") && !boot.active() && boot.revision == 2,
                 "a fresh device installs revision 2 at start-up without a prompt");
-            run->list.check(file_wallet(boot.profile_path) == run->g.cosmetics->wallet,
+            run->list.check(file_wallet(boot.profile_path) == run->links.profile.wallet,
                             "the installed profile holds the live wallet");
             boot.test_report = Value(Value::Dictionary{});
             boot.startup();
@@ -206,13 +203,13 @@ void fresh_device(const Run& run) {
 
 void second_upload(const Run& run) {
     CloudSave& two = *run->two;
-    const CloudSave& one = *run->g.cloud;
+    const CloudSave& one = run->links.cloud;
     two.code = one.code;
     two.revision = one.revision;
     two.fingerprint = one.fingerprint;
     two.checked = true;
     two.pending = Value(Value::Dictionary{});
-    run->g.cosmetics->award(MORE_SHARDS);
+    run->links.profile.award(MORE_SHARDS);
     two.upload();
     idle(run, two, [run] {
         run->list.check(run->two->revision == 2 && run->two->checked, "the second device saves revision 2");
@@ -223,30 +220,31 @@ void second_upload(const Run& run) {
 void second_load(const Run& run) {
     CloudSave& two = device(run);
     run->two = &two;
-    two.send("load", run->g.cloud->code);
+    two.send("load", run->links.cloud.code);
     idle(run, two, [run] {
         const CloudSave& loaded = *run->two;
         run->list.check(loaded.pending_revision == 1 && loaded.pending.size() > 0 &&
-                            CloudBundle::digest(loaded.pending) == run->g.cloud->fingerprint,
+                            CloudBundle::digest(loaded.pending) == run->links.cloud.fingerprint,
                         "the second device loads revision 1 with the first device's digest");
         second_upload(run);
     });
 }
 }  // namespace
 
-void CloudHttpChecks::cloud_http(Main& g, std::function<void(Value)> finish) {
-    auto run = std::make_shared<HttpRun>(HttpRun{g, std::move(finish), {}, {}, nullptr, nullptr, {}, {}, {}});
-    run->endpoint = Os::has_argument("--cloud-test-local") ? LOCAL_ENDPOINT : g.cloud->endpoint;
-    g.state = Screen::menu;
-    g.cosmetics->set_username("Cloud Verification");
-    g.cosmetics->award(FIRST_SHARDS);
-    CloudSave& one = *g.cloud;
+void CloudHttpChecks::cloud_http(Links links, std::function<void(Value)> finish) {
+    auto run = std::make_shared<HttpRun>(
+        HttpRun{std::move(links), std::move(finish), {}, {}, nullptr, nullptr, {}, {}, {}});
+    CloudSave& one = run->links.cloud;
+    run->endpoint = Os::has_argument("--cloud-test-local") ? LOCAL_ENDPOINT : one.endpoint;
+    run->links.screen = Screen::menu;
+    run->links.profile.set_username("Cloud Verification");
+    run->links.profile.award(FIRST_SHARDS);
     one.enabled = true;
     one.test_mode = true;
     one.endpoint = run->endpoint;
     one.upload(true);
     idle(run, one, [run] {
-        const CloudSave& first = *run->g.cloud;
+        const CloudSave& first = run->links.cloud;
         if (!run->list.check(first.revision == 1 && first.checked, "the first device creates revision 1")) {
             Value report = run->list.report();
             report.set("status", first.status);

@@ -6,14 +6,25 @@
 
 #include <functional>
 
+#include "core/screen.hpp"
+#include "online/cloud_save.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class Cosmetics;
+class Node;
 
 class CloudHttpChecks {
 public:
     static constexpr const char* LOCAL_ENDPOINT = "https://127.0.0.1:18779/api/cloud-save";
     static constexpr double WAIT_SECONDS = 25.0;
 
-    static void cloud_http(Main& g, std::function<void(Value)> finish);
+    struct Links {
+        Node& game;          // the second and third devices join it; its tree runs the waits
+        CloudSave& cloud;    // the game's own client: the first device
+        Cosmetics& profile;  // the progress the devices carry
+        Screen& screen;
+        std::function<CloudSave::Links()> device_links;  // what a device of this game is made with
+    };
+
+    static void cloud_http(Links links, std::function<void(Value)> finish);
 };

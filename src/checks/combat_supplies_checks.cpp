@@ -118,7 +118,7 @@ Value CombatSuppliesChecks::combat_supplies(Main& g) {
     check_boosters(g, list);
     check_ammunition(g, list);
     check_refusals(g, list);
-    GateChecks::spin_prizes(g, list);
+    GateChecks::spin_prizes({*g.gates, *g.cosmetics, *g.supplies, g.rng}, list);
     GateRunChecks::completion_prizes(g, list);
     CoopChecks::guest_ammunition(g, list);
     return list.report();

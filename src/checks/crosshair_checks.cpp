@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "core/input_links.hpp"
-#include "core/main.hpp"
+#include "checks/options_under_check.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 #include "platform/display.hpp"
@@ -32,9 +31,10 @@
 #include "platform/ui/option_list.hpp"
 #include "presentation/crosshair.hpp"
 #include "presentation/crosshair_preview.hpp"
+#include "presentation/draw_kit.hpp"
 
 namespace {
-using Pixels = std::vector<std::uint32_t>;  // 0xRRGGBBAA, row by row, Main::W wide
+using Pixels = std::vector<std::uint32_t>;  // 0xRRGGBBAA, row by row, DrawKit::WIDTH wide
 
 const Color PAPER{1, 1, 1, 1};
 const Color TEAL = Color::hex(Preferences::DEFAULT_CROSSHAIR_COLOR);
@@ -82,10 +82,10 @@ int distance(std::uint32_t word, Color color) {
 // The pixel under a canvas point; transparent black off the canvas or when nothing was read.
 std::uint32_t at(const Pixels& pixels, Vec2 point) {
     const int x = static_cast<int>(std::floor(point.x)), y = static_cast<int>(std::floor(point.y));
-    if (pixels.size() != static_cast<std::size_t>(Main::W) * Main::H || x < 0 || y < 0 || x >= Main::W ||
-        y >= Main::H)
+    if (pixels.size() != static_cast<std::size_t>(DrawKit::WIDTH) * DrawKit::HEIGHT || x < 0 || y < 0 ||
+        x >= DrawKit::WIDTH || y >= DrawKit::HEIGHT)
         return 0;
-    return pixels[static_cast<std::size_t>(y) * Main::W + x];
+    return pixels[static_cast<std::size_t>(y) * DrawKit::WIDTH + x];
 }
 
 bool same_within(const Pixels& a, const Pixels& b, const Rect2& region) {
@@ -239,8 +239,8 @@ void check_strokes(Easel& easel, Checklist& list) {
                "the outline under the colour is (0.015, 0.025, 0.04) at opacity 0.95");
 }
 
-void check_options_drawing(Main& g, Easel& easel, Checklist& list) {
-    Preferences& prefs = *g.prefs;
+void check_options_drawing(const OptionsUnderCheck& links, Easel& easel, Checklist& list) {
+    Preferences& prefs = links.options;
     prefs.set_value("crosshair_shape", 3.7);
     prefs.set_value("crosshair_size", 1.4);
     prefs.crosshair_color = ORANGE;
@@ -249,9 +249,9 @@ void check_options_drawing(Main& g, Easel& easel, Checklist& list) {
                "the options draw the stored crosshair, its shape taken as a whole number");
 }
 
-void check_color_setting(Main& g, Checklist& list) {
-    g.prefs->set_crosshair_color({1.4f, -0.3f, 0.5f, 0.0f});
-    list.check(g.prefs->crosshair_color == Color{1, 0, 0.5f, 1},
+void check_color_setting(const OptionsUnderCheck& links, Checklist& list) {
+    links.options.set_crosshair_color({1.4f, -0.3f, 0.5f, 0.0f});
+    list.check(links.options.crosshair_color == Color{1, 0, 0.5f, 1},
                "a chosen colour is stored opaque, each channel clamped to 0..1");
 }
 
@@ -360,8 +360,9 @@ void check_empty_preview(Easel& easel, PreviewStage& stage, Checklist& list) {
                "a preview without its options shows no crosshair");
 }
 
-void check_preview_crosshair(Main& g, Easel& easel, PreviewStage& stage, Checklist& list) {
-    Preferences& prefs = *g.prefs;
+void check_preview_crosshair(const OptionsUnderCheck& links, Easel& easel, PreviewStage& stage,
+                             Checklist& list) {
+    Preferences& prefs = links.options;
     prefs.crosshair_color = ORANGE;
     const struct {
         double shape;
@@ -384,8 +385,8 @@ void check_preview_crosshair(Main& g, Easel& easel, PreviewStage& stage, Checkli
     }
 }
 
-void check_drawings(Main& g, Checklist& list) {
-    Display* display = g.services().display;
+void check_drawings(const OptionsUnderCheck& links, Checklist& list) {
+    Display* display = links.display;
     if (!display) {
         list.check(false, "the crosshair drawings need the game's display, and this game object has none");
         return;
@@ -394,10 +395,10 @@ void check_drawings(Main& g, Checklist& list) {
     check_figures(easel, list);
     check_drawn_alike(easel, list);
     check_strokes(easel, list);
-    check_options_drawing(g, easel, list);
+    check_options_drawing(links, easel, list);
     PreviewStage stage;
     check_empty_preview(easel, stage, list);
-    check_preview_crosshair(g, easel, stage, list);
+    check_preview_crosshair(links, easel, stage, list);
 }
 
 // == The options file ==
@@ -476,8 +477,8 @@ void check_stored_values(const std::filesystem::path& options_folder, Checklist&
     std::filesystem::remove_all(scratch, ignored);
 }
 
-void check_round_trip(Main& g, Checklist& list) {
-    Preferences& prefs = *g.prefs;
+void check_round_trip(const OptionsUnderCheck& links, Checklist& list) {
+    Preferences& prefs = links.options;
     prefs.set_value("crosshair_shape", 4);
     prefs.set_value("crosshair_size", 1.4);
     prefs.set_value("music", 0.37);
@@ -492,8 +493,8 @@ void check_round_trip(Main& g, Checklist& list) {
 }
 
 // Runs after the round trip, so that both the options and their file differ from the defaults.
-void check_reset(Main& g, Checklist& list) {
-    Preferences& prefs = *g.prefs;
+void check_reset(const OptionsUnderCheck& links, Checklist& list) {
+    Preferences& prefs = links.options;
     prefs.reset_defaults();
     list.check(prefs.value("crosshair_shape") == 0 && prefs.value("crosshair_size") == 1.0 &&
                    opaque_hex(prefs.crosshair_color, "60eadf"),
@@ -525,37 +526,37 @@ void check_page_shapes(const SettingsPanel& panel, Checklist& list) {
 }
 
 // A second options object builds its own panel from the file the round trip wrote.
-void check_fresh_page(Main& g, Checklist& list) {
-    auto options = std::make_unique<Preferences>(g, InputLinks::options(g));
-    options->path = g.prefs->path;
-    auto& fresh = static_cast<Preferences&>(g.add_child(std::move(options)));
+void check_fresh_page(const OptionsUnderCheck& links, Checklist& list) {
+    auto options = links.make_second();
+    options->path = links.options.path;
+    auto& fresh = static_cast<Preferences&>(links.game.add_child(std::move(options)));
     const bool built = fresh.menu != nullptr;
     list.check(built && page_shows(*fresh.menu, 4, "3973ae"),
                "a freshly built Crosshair page shows shape 4 and colour #3973AE / SAVED");
-    g.remove_child(fresh);
+    links.game.remove_child(fresh);
 }
 
-void check_page_after_reset(Main& g, Checklist& list) {
-    list.check(page_shows(*g.prefs->menu, 0, "60eadf"),
+void check_page_after_reset(const OptionsUnderCheck& links, Checklist& list) {
+    list.check(page_shows(*links.options.menu, 0, "60eadf"),
                "after a reset the Crosshair page shows Classic, its picker 60eadf and #60EADF / SAVED");
 }
 }  // namespace
 
-Value CrosshairChecks::crosshair(Main& g) {
+Value CrosshairChecks::crosshair(const OptionsUnderCheck& links) {
     Checklist list;
     check_shape_list(list);
     check_defaults(list);
-    check_drawings(g, list);
-    check_color_setting(g, list);
-    check_stored_values(std::filesystem::path(g.prefs->path).parent_path(), list);
-    if (!g.prefs->menu) {
+    check_drawings(links, list);
+    check_color_setting(links, list);
+    check_stored_values(std::filesystem::path(links.options.path).parent_path(), list);
+    if (!links.options.menu) {
         list.check(false, "the settings panel was built");
         return list.report();
     }
-    check_page_shapes(*g.prefs->menu, list);
-    check_round_trip(g, list);
-    check_fresh_page(g, list);
-    check_reset(g, list);
-    check_page_after_reset(g, list);
+    check_page_shapes(*links.options.menu, list);
+    check_round_trip(links, list);
+    check_fresh_page(links, list);
+    check_reset(links, list);
+    check_page_after_reset(links, list);
     return list.report();
 }

@@ -8,9 +8,9 @@
 
 #include "platform/value.hpp"
 
-class Main;
+struct OptionsUnderCheck;
 
 class CrosshairChecks {
 public:
-    static Value crosshair(Main& g);
+    static Value crosshair(const OptionsUnderCheck& links);
 };

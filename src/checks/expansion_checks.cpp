@@ -96,7 +96,7 @@ Value ExpansionChecks::expansion(Main& g) {
     check_missions(g, list);
     check_checkpoint(g, list);
     check_isolated_file(g, list);
-    GateChecks::assembly_and_seals(g, list);
+    GateChecks::assembly_and_seals({*g.gates, *g.cosmetics, *g.supplies, g.rng}, list);
     // Pad rebinding, aim assist, the update gate and the home layout have self-checks of their
     // own.
     GateRunChecks::assembly_lives_and_seals(g, list);

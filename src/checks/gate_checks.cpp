@@ -3,13 +3,11 @@
 #include <numeric>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
 #include "platform/rng.hpp"
-#include "presentation/gate_screen.hpp"
+#include "presentation/gate_seals.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
-#include "presentation/gate_seals.hpp"
 
 namespace {
 int parts_held(const GalaxyGates& gates) {
@@ -18,10 +16,10 @@ int parts_held(const GalaxyGates& gates) {
 }
 
 // What the next batch of `count` spins will draw, from copies of the progress and generator.
-GalaxyGates::SpinDraw next_draw(const Main& g, int count) {
+GalaxyGates::SpinDraw next_draw(const GateChecks::Links& links, int count) {
     GalaxyGates twin;
-    twin.progress = g.gates->progress;
-    Rng rng = g.rng;
+    twin.progress = links.gates.progress;
+    Rng rng = links.rng;
     return twin.draw_spins(count, rng);
 }
 
@@ -32,35 +30,35 @@ void fill_gate(GalaxyGates& gates, int gate) {
 }
 }  // namespace
 
-void GateChecks::spin_prizes(Main& g, Checklist& list) {
-    GalaxyGates& gates = *g.gates;
+void GateChecks::spin_prizes(const Links& links, Checklist& list) {
+    GalaxyGates& gates = links.gates;
     gates.free_spins = 0;
-    const std::int64_t wallet = g.cosmetics->wallet;
-    std::map<std::string, std::int64_t, std::less<>> stock = g.supplies->stock;
-    const GalaxyGates::SpinDraw draw = next_draw(g, 20);
+    const std::int64_t wallet = links.profile.wallet;
+    std::map<std::string, std::int64_t, std::less<>> stock = links.supplies.stock;
+    const GalaxyGates::SpinDraw draw = next_draw(links, 20);
     const bool spun = gates.forge("alpha", 20);
     list.check(
-        spun && g.cosmetics->wallet == wallet - 20 * GalaxyGates::SPIN_PRICE + 1000 * draw.count("shards"),
+        spun && links.profile.wallet == wallet - 20 * GalaxyGates::SPIN_PRICE + 1000 * draw.count("shards"),
         "a 20-spin batch charges 240 shards");
-    list.check(g.supplies->stock["mcb25"] == stock["mcb25"] + 20 * draw.count("mcb25") &&
-                   g.supplies->stock["mcb50"] == stock["mcb50"] + 200 * draw.count("mcb50") &&
-                   g.supplies->stock["ucb100"] == stock["ucb100"] + 199 * draw.count("ucb100"),
+    list.check(links.supplies.stock["mcb25"] == stock["mcb25"] + 20 * draw.count("mcb25") &&
+                   links.supplies.stock["mcb50"] == stock["mcb50"] + 200 * draw.count("mcb50") &&
+                   links.supplies.stock["ucb100"] == stock["ucb100"] + 199 * draw.count("ucb100"),
                "spin ammunition prizes add 20, 200 and 199 shots to the stock");
     list.check(GalaxyGates::spin_reward(8500) == "ucb100" && GalaxyGates::spin_reward(8499) == "mcb50",
                "the x4 ammunition prize starts at roll 8500");
 }
 
-void GateChecks::assembly_and_seals(Main& g, Checklist& list) {
-    GalaxyGates& gates = *g.gates;
+void GateChecks::assembly_and_seals(const Links& links, Checklist& list) {
+    GalaxyGates& gates = links.gates;
     gates.free_spins = 10;
     const int before = parts_held(gates);
-    const GalaxyGates::SpinDraw draw = next_draw(g, 10);
+    const GalaxyGates::SpinDraw draw = next_draw(links, 10);
     list.check(gates.forge("beta", 10) && parts_held(gates) == before + draw.count(GalaxyGates::PART),
                "spins assemble gate parts");
     for (int gate = 0; gate < static_cast<int>(GalaxyGates::DEFINITIONS.size()); ++gate)
         fill_gate(gates, gate);
-    const std::int64_t wallet = g.cosmetics->wallet;
-    list.check(!gates.forge("alpha", 1) && g.cosmetics->wallet == wallet && gates.generator_capacity() == 0,
+    const std::int64_t wallet = links.profile.wallet;
+    list.check(!gates.forge("alpha", 1) && links.profile.wallet == wallet && gates.generator_capacity() == 0,
                "full gate stocks refuse spins without charging");
     for (GateProgress& entry : gates.progress) entry.wins = 0;
     gates.progress[0].wins = 1;
@@ -72,11 +70,8 @@ void GateChecks::assembly_and_seals(Main& g, Checklist& list) {
                "four completions give the triangle seal");
 }
 
-void GateChecks::capture_gates(Main& g) { GateScreen::open(g); }
-
-void GateChecks::capture_gate_slots(Main& g) {
-    GalaxyGates& gates = *g.gates;
-    g.cosmetics->award(2400);
+void GateChecks::capture_gate_slots(GalaxyGates& gates, Cosmetics& profile, Screen& screen) {
+    profile.award(2400);
     fill_gate(gates, 0);
     gates.progress[0].stock = 2;
     gates.progress[2] = {0, 0, 1, {}};
@@ -85,5 +80,5 @@ void GateChecks::capture_gate_slots(Main& g) {
     gates.forge("beta", 100);
     gates.selected = 1;
     gates.piece_flash_until = 1e9;
-    g.state = Screen::gates;
+    screen = Screen::gates;
 }

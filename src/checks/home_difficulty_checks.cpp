@@ -87,18 +87,18 @@ void check_pad(Main& g, Checklist& list) {
 
 void check_touch_toggle(Main& g, Checklist& list) {
     WebTouch& touch = *g.web_touch;
-    touch.perform(g, "difficulty");
+    touch.perform("difficulty");
     const bool toggled = shows_fresh(g, "nightmare");
-    const Value published = WebTouch::page_state(g, Value(Value::Dictionary{}));
+    const Value published = g.web_touch->page_state(Value(Value::Dictionary{}));
     const Value* named = published.get("difficulty");
     list.check(toggled && named && named->as_string() == "nightmare",
                "the touch difficulty toggle selects Nightmare and the page is told");
     g.prefs->toggle();
-    touch.perform(g, "difficulty");
+    touch.perform("difficulty");
     g.prefs->toggle();
     list.check(g.selected_difficulty == "nightmare",
                "the touch toggle does nothing while the settings are open");
-    touch.perform(g, "difficulty");
+    touch.perform("difficulty");
     list.check(shows_fresh(g, "normal"), "the touch toggle swaps back to Normal");
 }
 

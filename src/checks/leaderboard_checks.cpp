@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
-#include "core/online_links.hpp"
+#include "core/verification.hpp"
 #include "online/cloud_save.hpp"
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
@@ -68,20 +67,22 @@ bool last_is(const RecordingLeaderboard& board, std::string_view method) {
     return !board.requests.empty() && board.requests.back().method == method;
 }
 
-RecordingLeaderboard& add_board(Main& g) {
-    auto& board = g.add<RecordingLeaderboard>();
-    board.setup(OnlineLinks::leaderboard(g));
+RecordingLeaderboard& add_board(const LeaderboardChecks::Links& links) {
+    auto& board = links.game.add<RecordingLeaderboard>();
+    board.setup(links.board_links());
     board.set_process(false);  // stepped by the check alone
     board.enabled = true;
     return board;
 }
 
-void earn_honor(Main& g, std::int64_t amount) { g.pilot->stats["honor"] += amount; }
+void earn_honor(const LeaderboardChecks::Links& links, std::int64_t amount) {
+    links.career.stats["honor"] += amount;
+}
 
-void during_a_run(Checklist& list, Main& g, RecordingLeaderboard& board) {
-    PilotCareer& career = *g.pilot;
+void during_a_run(Checklist& list, const LeaderboardChecks::Links& links, RecordingLeaderboard& board) {
+    PilotCareer& career = links.career;
     career.sharing = true;
-    g.state = Screen::playing;
+    links.screen = Screen::playing;
     board.step(FRAME);
     list.check(board.requests.size() == 1 && last_is(board, "POST") && board.busy,
                "a sharing pilot's first frame in a run uploads");
@@ -92,7 +93,7 @@ void during_a_run(Checklist& list, Main& g, RecordingLeaderboard& board) {
                "the upload posts the career with its key to the page's address");
     board.step(20);
     list.check(board.requests.size() == 1, "20 seconds with the upload in flight send nothing");
-    earn_honor(g, 50);
+    earn_honor(links, 50);
     board.completed(ranked(career, 8));
     list.check(career.last_rank == 8 && !board.busy, "the reply's rank 8 shows at once");
     board.step(FRAME);
@@ -104,9 +105,10 @@ void during_a_run(Checklist& list, Main& g, RecordingLeaderboard& board) {
     list.check(board.requests.size() == 2, "one second later with nothing changed nothing is sent");
 }
 
-void at_home_and_on_screen(Checklist& list, Main& g, RecordingLeaderboard& board) {
-    PilotCareer& career = *g.pilot;
-    g.state = Screen::menu;
+void at_home_and_on_screen(Checklist& list, const LeaderboardChecks::Links& links,
+                           RecordingLeaderboard& board) {
+    PilotCareer& career = links.career;
+    links.screen = Screen::menu;
     board.step(Leaderboard::REFRESH_INTERVAL - 1.0);
     list.check(board.requests.size() == 3 && last_is(board, "GET") &&
                    contains(board.requests.back().address, "&pilot=" + career.pilot_id),
@@ -114,7 +116,7 @@ void at_home_and_on_screen(Checklist& list, Main& g, RecordingLeaderboard& board
     board.completed(ranked(career, 7));
     list.check(career.last_rank == 7, "a download's reply can lower the rank to 7");
     career.sharing = false;
-    g.state = Screen::leaderboard;
+    links.screen = Screen::leaderboard;
     board.tab = Leaderboard::RANKING_TAB;
     board.step(Leaderboard::REFRESH_INTERVAL);
     list.check(board.requests.size() == 4 && last_is(board, "GET") && !career.sharing,
@@ -124,10 +126,11 @@ void at_home_and_on_screen(Checklist& list, Main& g, RecordingLeaderboard& board
     board.completed(ranked(career, 7));
 }
 
-void opening_and_queueing(Checklist& list, Main& g, RecordingLeaderboard& board) {
-    PilotCareer& career = *g.pilot;
+void opening_and_queueing(Checklist& list, const LeaderboardChecks::Links& links,
+                          RecordingLeaderboard& board) {
+    PilotCareer& career = links.career;
     career.sharing = true;
-    earn_honor(g, 10);
+    earn_honor(links, 10);
     board.open();
     list.check(board.requests.size() == 5 && last_is(board, "POST"),
                "opening the screen with unsynced honour uploads instead of downloading");
@@ -142,9 +145,9 @@ void opening_and_queueing(Checklist& list, Main& g, RecordingLeaderboard& board)
                "the queued upload goes out at 10.26 seconds and the queue is cleared");
 }
 
-void backing_off(Checklist& list, Main& g, RecordingLeaderboard& board) {
-    PilotCareer& career = *g.pilot;
-    earn_honor(g, 5);
+void backing_off(Checklist& list, const LeaderboardChecks::Links& links, RecordingLeaderboard& board) {
+    PilotCareer& career = links.career;
+    earn_honor(links, 5);
     board.completed(reply(429, R"({"reason":"write_interval"})", {{"retry-after", "45"}}));
     board.step(44.9);
     board.sync();
@@ -155,7 +158,7 @@ void backing_off(Checklist& list, Main& g, RecordingLeaderboard& board) {
                "at 45.1 seconds the upload is repeated");
     board.completed(ranked(career, 11));
     list.check(career.last_rank == 11, "the repeated upload's reply shows rank 11");
-    earn_honor(g, 5);
+    earn_honor(links, 5);
     board.step(Leaderboard::SYNC_INTERVAL);
     board.completed({HttpResult::CANNOT_CONNECT, 0, {}, {}});
     board.step(9.9);
@@ -169,16 +172,17 @@ void backing_off(Checklist& list, Main& g, RecordingLeaderboard& board) {
     list.check(career.last_rank == 11, "and its reply shows rank 11");
 }
 
-void never_joined_and_disabled(Checklist& list, Main& g, RecordingLeaderboard& board) {
-    PilotCareer& career = *g.pilot;
+void never_joined_and_disabled(Checklist& list, const LeaderboardChecks::Links& links,
+                               RecordingLeaderboard& board) {
+    PilotCareer& career = links.career;
     career.sharing = false;
-    earn_honor(g, 5);
+    earn_honor(links, 5);
     const std::size_t before = board.requests.size();
     for (const Screen screen : {Screen::menu, Screen::playing}) {
-        g.state = screen;
+        links.screen = screen;
         board.step(Leaderboard::SYNC_INTERVAL);
     }
-    g.state = Screen::leaderboard;
+    links.screen = Screen::leaderboard;
     board.tab = Leaderboard::RANKING_TAB;
     board.step(Leaderboard::SYNC_INTERVAL);
     bool uploaded = false;
@@ -198,8 +202,9 @@ void never_joined_and_disabled(Checklist& list, Main& g, RecordingLeaderboard& b
     board.enabled = true;
 }
 
-void foreign_rows_and_interval(Checklist& list, Main& g, RecordingLeaderboard& board) {
-    PilotCareer& career = *g.pilot;
+void foreign_rows_and_interval(Checklist& list, const LeaderboardChecks::Links& links,
+                               RecordingLeaderboard& board) {
+    PilotCareer& career = links.career;
     const std::int64_t rank = career.last_rank;
     board.busy = true;
     board.completed(ranked(career, 3, std::string(32, 'f')));
@@ -209,9 +214,9 @@ void foreign_rows_and_interval(Checklist& list, Main& g, RecordingLeaderboard& b
 }
 
 // An unverified or outdated build and a pending cloud start-up check hold every request.
-void held_by_gates(Checklist& list, Main& g, RecordingLeaderboard& board) {
+void held_by_gates(Checklist& list, const LeaderboardChecks::Links& links, RecordingLeaderboard& board) {
     const std::size_t before = board.requests.size();
-    if (UpdateChecker* updater = g.updater) {
+    if (UpdateChecker* updater = links.updater) {
         const bool enabled = updater->enabled;
         const std::string status = updater->status;
         const std::int64_t required = updater->required;
@@ -227,7 +232,7 @@ void held_by_gates(Checklist& list, Main& g, RecordingLeaderboard& board) {
         updater->status = status;
         updater->required = required;
     }
-    if (CloudSave* cloud = g.cloud) {
+    if (CloudSave* cloud = links.cloud) {
         const bool pending = cloud->startup_check_pending;
         cloud->startup_check_pending = true;
         board.step(Leaderboard::SYNC_INTERVAL);
@@ -236,23 +241,23 @@ void held_by_gates(Checklist& list, Main& g, RecordingLeaderboard& board) {
     }
 }
 
-void second_leaderboard(Checklist& list, Main& g) {
-    RecordingLeaderboard& second = add_board(g);
-    g.pilot->sharing = true;
-    g.state = Screen::playing;
+void second_leaderboard(Checklist& list, const LeaderboardChecks::Links& links) {
+    RecordingLeaderboard& second = add_board(links);
+    links.career.sharing = true;
+    links.screen = Screen::playing;
     second.last_sync_signature = second.signature();
     second.step(FRAME);
     list.check(second.requests.size() == 1 && last_is(second, "GET"),
                "a second leaderboard with an unchanged career downloads during a run");
-    second.completed(ranked(*g.pilot, 12));
-    list.check(g.pilot->last_rank == 12, "and its reply's rank 12 shows");
-    g.remove_child(second);  // freed here
+    second.completed(ranked(links.career, 12));
+    list.check(links.career.last_rank == 12, "and its reply's rank 12 shows");
+    links.game.remove_child(second);  // freed here
 }
 }  // namespace
 
-Value LeaderboardChecks::leaderboard_validation(Main& g) {
+Value LeaderboardChecks::leaderboard_validation(const Links& links) {
     Checklist list;
-    RecordingLeaderboard& board = add_board(g);
+    RecordingLeaderboard& board = add_board(links);
     const auto feed = [&board](const HttpResult& result) {
         board.busy = true;
         board.retry_remaining = 0;
@@ -274,50 +279,50 @@ Value LeaderboardChecks::leaderboard_validation(Main& g) {
     feed(reply(503, R"({"reason":"storage_busy"})"));
     list.check(board.status == Leaderboard::UNAVAILABLE_STATUS && board.retry_remaining >= 10,
                "a 503 says offline progress is saved");
-    g.remove_child(board);  // freed here
+    links.game.remove_child(board);  // freed here
     return list.report();
 }
 
-Value LeaderboardChecks::rank_refresh(Main& g) {
+Value LeaderboardChecks::rank_refresh(const Links& links) {
     Checklist list;
-    PilotCareer& career = *g.pilot;
+    PilotCareer& career = links.career;
     const bool sharing = career.sharing;
     const std::int64_t rank = career.last_rank;
     const std::int64_t honor = career.stats.at("honor");
-    const Screen state = g.state;
-    Leaderboard* own = g.leaderboard;
-    RecordingLeaderboard& board = add_board(g);
-    g.leaderboard = &board;  // the screen's buttons reach this one
+    const Screen state = links.screen;
+    Leaderboard* own = links.board;
+    RecordingLeaderboard& board = add_board(links);
+    links.board = &board;  // the screen's buttons reach this one
 
-    during_a_run(list, g, board);
-    at_home_and_on_screen(list, g, board);
-    opening_and_queueing(list, g, board);
-    backing_off(list, g, board);
-    never_joined_and_disabled(list, g, board);
-    foreign_rows_and_interval(list, g, board);
-    held_by_gates(list, g, board);
-    second_leaderboard(list, g);
+    during_a_run(list, links, board);
+    at_home_and_on_screen(list, links, board);
+    opening_and_queueing(list, links, board);
+    backing_off(list, links, board);
+    never_joined_and_disabled(list, links, board);
+    foreign_rows_and_interval(list, links, board);
+    held_by_gates(list, links, board);
+    second_leaderboard(list, links);
 
     career.sharing = sharing;
     career.last_rank = rank;
     career.stats["honor"] = honor;
-    g.state = state;
-    g.leaderboard = own;
-    g.remove_child(board);  // freed here
+    links.screen = state;
+    links.board = own;
+    links.game.remove_child(board);  // freed here
     Value report = list.report();
     report.set("sync_interval_seconds", Value(Leaderboard::SYNC_INTERVAL));
     report.set("during_gameplay", Value(true));
     return report;
 }
 
-void LeaderboardChecks::ranking_capture(Main& g) {
-    PilotCareer& career = *g.pilot;
+void LeaderboardChecks::ranking_capture(const Capture& scene) {
+    PilotCareer& career = scene.career;
     career.stats["xp"] = 25600;
     career.stats["honor"] = 8450;
     career.last_rank = 14;
     career.sharing = true;
-    if (!g.leaderboard) return;
-    Leaderboard& board = *g.leaderboard;
+    if (!scene.board) return;
+    Leaderboard& board = *scene.board;
     board.open();
     constexpr std::array<const char*, 8> NAMES = {"Kestrel 7", "Vanta",  "Orrin",    "Sable Wing",
                                                   "Mirelle",   "Hadron", "Tamsin K", "Quill"};
@@ -325,7 +330,7 @@ void LeaderboardChecks::ranking_capture(Main& g) {
     for (std::size_t i = 0; i < NAMES.size(); ++i) {
         const bool mine = i == 5;
         board.rows.push_back(Value::Dictionary{
-            {"name", Value(mine ? g.cosmetics->username : std::string(NAMES[i]))},
+            {"name", Value(mine ? scene.profile.username : std::string(NAMES[i]))},
             {"pilot_id", Value(mine ? career.pilot_id : std::string(31, 'c') + std::to_string(i))},
             {"crew_tag", Value(i % 3 == 0 ? "VK" : "")},
             {"pilot_level", Value(static_cast<std::int64_t>(48 - 3 * i))},
@@ -338,13 +343,13 @@ void LeaderboardChecks::ranking_capture(Main& g) {
     board.own = board.rows[5];
     board.total = 42;
     board.status = Leaderboard::ACCEPTED_STATUS;
-    g.verification.testing = true;
+    scene.verification.testing = true;
 }
 
-void LeaderboardChecks::formula_capture(Main& g) {
-    if (!g.leaderboard) return;
-    g.pilot->last_rank = 9;
-    g.leaderboard->open();
-    g.leaderboard->tab = Leaderboard::FORMULA_TAB;
-    g.verification.testing = true;
+void LeaderboardChecks::formula_capture(const Capture& scene) {
+    if (!scene.board) return;
+    scene.career.last_rank = 9;
+    scene.board->open();
+    scene.board->tab = Leaderboard::FORMULA_TAB;
+    scene.verification.testing = true;
 }

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "input/stream_player.hpp"
+#include "platform/audio.hpp"
 #include "platform/file_store.hpp"
 #include "platform/os.hpp"
 #include "platform/wav_file.hpp"
@@ -25,7 +25,8 @@ namespace {
 // its end (a busy machine may leave the sound thread a block behind).
 class RealTimeSteps : public Node {
 public:
-    explicit RealTimeSteps(Main& game) : Node("RealTimeSteps"), g(game) {}
+    explicit RealTimeSteps(std::function<std::int64_t()> clock)
+        : Node("RealTimeSteps"), clock(std::move(clock)) {}
     RealTimeSteps& then(double seconds, std::function<void()> step) {
         steps.push_back({static_cast<std::int64_t>(seconds * 1000.0), std::move(step)});
         return *this;
@@ -33,13 +34,13 @@ public:
     void watch(std::function<void()> each_frame) { watcher = std::move(each_frame); }
 
 protected:
-    void enter_tree() override { last = g.now_msec(); }
+    void enter_tree() override { last = clock(); }
     void process(double) override {
         if (watcher) watcher();
-        while (!steps.empty() && g.now_msec() - last >= steps.front().wait_ms) {
+        while (!steps.empty() && clock() - last >= steps.front().wait_ms) {
             auto step = std::move(steps.front().run);
             steps.pop_front();
-            last = g.now_msec();
+            last = clock();
             step();
         }
         if (steps.empty()) queue_free();
@@ -50,7 +51,7 @@ private:
         std::int64_t wait_ms;
         std::function<void()> run;
     };
-    Main& g;
+    std::function<std::int64_t()> clock;
     std::deque<Step> steps;
     std::function<void()> watcher;
     std::int64_t last = 0;
@@ -72,17 +73,17 @@ ClipMeasure measure(const AudioClip& clip) {
     return result;
 }
 
-double master_peak(Main& g) {
-    return g.services().audio ? g.services().audio->bus_peak_db("Master", 0) : AudioServer::SILENCE_DB;
+double master_peak(const AudioServer* audio) {
+    return audio ? audio->bus_peak_db("Master", 0) : AudioServer::SILENCE_DB;
 }
 
 // The audio checks listen to the music, so a headless start's mute is lifted and the player
 // is started even where the game would not start it.
-void start_listening(Main& g) {
-    if (g.muted) g.toggle_audio();
-    g.music->all_muted = false;
-    g.music->music_enabled = true;
-    g.music->play();
+void start_listening(const MusicChecks::Links& links) {
+    if (links.muted) links.toggle_audio();
+    links.music->all_muted = false;
+    links.music->music_enabled = true;
+    links.music->play();
 }
 
 bool loop_wrapped(const Music& music) {
@@ -109,8 +110,8 @@ struct AudioReport {
     }
 };
 
-void audio_controls(Main& g, AudioReport& out) {
-    Music& music = *g.music;
+void audio_controls(const MusicChecks::Links& links, AudioReport& out) {
+    Music& music = *links.music;
     out.flag("playing", music.player->playing());
     out.flag("loop", music.stream && music.stream->loop);
     out.report.set("duration", Value(music.stream ? music.stream->duration() : 0.0));
@@ -118,12 +119,12 @@ void audio_controls(Main& g, AudioReport& out) {
     music.toggle_music();
     out.flag("music_mute", music.player->paused());
     music.toggle_music();
-    g.toggle_audio();
+    links.toggle_audio();
     out.flag("all_mute", music.player->paused());
-    g.toggle_audio();
+    links.toggle_audio();
     // One step down from 0.35 lands exactly on 0.3, so the level is checked against the one
     // before the step and against the new volume, not strictly below 0.3's.
-    AudioServer* audio = g.services().audio;
+    AudioServer* audio = links.audio;
     const double before = audio ? audio->bus_volume_db(Music::BUS) : 0.0;
     music.change_volume(-0.05);
     const double after = audio ? audio->bus_volume_db(Music::BUS) : 0.0;
@@ -144,12 +145,12 @@ void save_wav(const Music& music, const std::string& path, AudioReport& out) {
 }
 }  // namespace
 
-void MusicChecks::tracks(Main& g, Checklist& list) {
-    if (!list.check(g.music && g.prefs, "the music and options nodes exist")) return;
+void MusicChecks::tracks(Music* music, const Preferences* options, Checklist& list) {
+    if (!list.check(music && options, "the music and options nodes exist")) return;
     std::set<std::vector<std::int16_t>> distinct;
     bool audible = true, whole_loops = true;
     for (int i = 0; i < static_cast<int>(Music::TRACKS.size()); ++i) {
-        const ClipRef clip = g.music->load_track(i);
+        const ClipRef clip = music->load_track(i);
         const ClipMeasure m = measure(*clip);
         audible = audible && m.peak > 1000 && m.peak < 32767 && m.rms > 200;
         whole_loops = whole_loops && clip->loop && clip->frames() == clip->samples.size() &&
@@ -159,55 +160,56 @@ void MusicChecks::tracks(Main& g, Checklist& list) {
     list.check(audible, "every track peaks between 1000 and 32767 with a level above 200");
     list.check(whole_loops, "every track loops from its first sample to its sample count");
     list.check(distinct.size() == Music::TRACKS.size(), "all seven tracks differ");
-    const ClipRef first = g.music->load_track(0);
+    const ClipRef first = music->load_track(0);
     list.check(std::abs(first->duration() * Music::TRACKS[0].bpm / 60.0 - Music::BEATS) < 0.01,
                "Hyperdrive Bloom lasts 64 beats at 156 BPM");
-    const int track = g.music->current_track;
-    g.music->select_track(3);
+    const int track = music->current_track;
+    music->select_track(3);
     Preferences reread;
-    reread.path = g.prefs->path;
+    reread.path = options->path;
     reread.load();
     list.check(static_cast<int>(reread.value("track")) == 3,
                "a selected track is read back from the options file");
     std::error_code ignored;
-    const auto written = std::filesystem::last_write_time(g.prefs->path, ignored);
-    g.music->select_track(3);
+    const auto written = std::filesystem::last_write_time(options->path, ignored);
+    music->select_track(3);
     list.check(
-        std::filesystem::last_write_time(g.prefs->path, ignored) == written && g.music->current_track == 3,
+        std::filesystem::last_write_time(options->path, ignored) == written && music->current_track == 3,
         "selecting the current track again changes nothing and saves nothing");
-    list.check(g.music->children().size() == 1, "every track shares the one player");
-    g.music->select_track(track);
+    list.check(music->children().size() == 1, "every track shares the one player");
+    music->select_track(track);
 }
 
-void MusicChecks::audio(Main& g, std::function<void(Value)> finish) {
+void MusicChecks::audio(const Links& links, std::function<void(Value)> finish) {
     auto out = std::make_shared<AudioReport>();
-    if (!out->list.check(g.music != nullptr, "the music node exists")) return finish(out->finished());
+    if (!out->list.check(links.music != nullptr, "the music node exists")) return finish(out->finished());
+    Music& music = *links.music;
     const std::string path = Os::argument_value("--audio-test").value_or("");
-    start_listening(g);
-    const double volume = g.music->volume;
-    audio_controls(g, *out);
-    save_wav(*g.music, path, *out);
+    start_listening(links);
+    const double volume = music.volume;
+    audio_controls(links, *out);
+    save_wav(music, path, *out);
     auto peak = std::make_shared<double>(AudioServer::SILENCE_DB);
-    RealTimeSteps& steps = g.add<RealTimeSteps>(g);
-    steps.watch([&g, peak] { *peak = std::max(*peak, master_peak(g)); });
+    RealTimeSteps& steps = links.game.add<RealTimeSteps>(links.clock);
+    steps.watch([audio = links.audio, peak] { *peak = std::max(*peak, master_peak(audio)); });
     steps
         .then(LISTEN_SECONDS,
-              [&g, out, peak, &steps] {
+              [&music, out, peak, &steps] {
                   steps.watch(nullptr);
                   out->report.set("audio_peak_db", Value(*peak));
                   out->flag("audible_signal", *peak > AUDIBLE_DB);
-                  out->flag("one_music_player", g.music->children().size() == 1);
-                  seek_near_the_end(*g.music);
+                  out->flag("one_music_player", music.children().size() == 1);
+                  seek_near_the_end(music);
               })
-        .then(WRAP_WAIT_SECONDS, [&g, out, finish, volume] {
-            out->flag("loop_wrap", loop_wrapped(*g.music));
+        .then(WRAP_WAIT_SECONDS, [&music, out, finish, volume] {
+            out->flag("loop_wrap", loop_wrapped(music));
             // The step down was saved; giving it back keeps repeated runs from fading out.
-            g.music->change_volume(volume - g.music->volume);
+            music.change_volume(volume - music.volume);
             finish(out->finished());
         });
 }
 
-void MusicChecks::tracklist_audio(Main& g, std::function<void(Value)> finish) {
+void MusicChecks::tracklist_audio(const Links& links, std::function<void(Value)> finish) {
     struct State {
         Checklist list;
         Value::Array tracks;
@@ -215,25 +217,29 @@ void MusicChecks::tracklist_audio(Main& g, std::function<void(Value)> finish) {
         double peak = AudioServer::SILENCE_DB;
     };
     auto state = std::make_shared<State>();
-    if (!state->list.check(g.music != nullptr, "the music node exists")) return finish(state->list.report());
-    RealTimeSteps& steps = g.add<RealTimeSteps>(g);
+    if (!state->list.check(links.music != nullptr, "the music node exists"))
+        return finish(state->list.report());
+    // The steps outlive this call, so they keep their own copy of the links.
+    auto game = std::make_shared<const Links>(links);
+    Music& music = *links.music;
+    RealTimeSteps& steps = links.game.add<RealTimeSteps>(links.clock);
     for (int i = 0; i < static_cast<int>(Music::TRACKS.size()); ++i) {
-        steps.then(0.0, [&g, i] {
-            g.music->select_track(i);
-            start_listening(g);
+        steps.then(0.0, [game, i] {
+            game->music->select_track(i);
+            start_listening(*game);
         });
         // The meter still shows the track before until the sound thread mixed a new block.
-        steps.then(SETTLE_SECONDS, [&g, state, &steps] {
+        steps.then(SETTLE_SECONDS, [audio = links.audio, state, &steps] {
             state->peak = AudioServer::SILENCE_DB;
-            steps.watch([&g, state] { state->peak = std::max(state->peak, master_peak(g)); });
+            steps.watch([audio, state] { state->peak = std::max(state->peak, master_peak(audio)); });
         });
-        steps.then(TRACK_LISTEN_SECONDS - SETTLE_SECONDS, [&g, state, &steps] {
+        steps.then(TRACK_LISTEN_SECONDS - SETTLE_SECONDS, [&music, state, &steps] {
             steps.watch(nullptr);
-            seek_near_the_end(*g.music);
+            seek_near_the_end(music);
         });
-        steps.then(WRAP_WAIT_SECONDS, [&g, state, i] {
-            const bool wrapped = loop_wrapped(*g.music);
-            const bool passed = state->peak > AUDIBLE_DB && wrapped && g.music->children().size() == 1;
+        steps.then(WRAP_WAIT_SECONDS, [&music, state, i] {
+            const bool wrapped = loop_wrapped(music);
+            const bool passed = state->peak > AUDIBLE_DB && wrapped && music.children().size() == 1;
             Value track = Value(Value::Dictionary{});
             track.set("track", Value(std::string(Music::TRACKS[static_cast<std::size_t>(i)].name)));
             track.set("peak_db", Value(state->peak));

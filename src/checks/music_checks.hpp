@@ -4,12 +4,16 @@
 // --tracklist-audio-test. Those wait in real time, because the sound device (or SDL's silent
 // dummy driver) mixes on its own clock, not on the frames of a self-check.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/value.hpp"
 
+class AudioServer;
 class Checklist;
-class Main;
+class Music;
+class Node;
+class Preferences;
 
 class MusicChecks {
 public:
@@ -21,7 +25,19 @@ public:
     static constexpr double WRAP_WAIT_SECONDS = 0.45;     // ... has wrapped after this long
     static constexpr double WRAPPED_BELOW_SECONDS = 1.0;  // ... to a position below this
 
-    static void tracks(Main& g, Checklist& list);
-    static void audio(Main& g, std::function<void(Value)> finish);
-    static void tracklist_audio(Main& g, std::function<void(Value)> finish);
+    // What the listening checks drive: the music node, null when the game made none, the
+    // game's mute and the sound device whose meter they read.
+    struct Links {
+        Node& game;  // the real-time steps join it
+        Music* music = nullptr;
+        AudioServer* audio = nullptr;  // null without a sound device
+        const bool& muted;
+        std::function<void()> toggle_audio;   // the game's mute of all sound
+        std::function<std::int64_t()> clock;  // monotonic ms
+    };
+
+    // The music and options nodes, either null when the game made none.
+    static void tracks(Music* music, const Preferences* options, Checklist& list);
+    static void audio(const Links& links, std::function<void(Value)> finish);
+    static void tracklist_audio(const Links& links, std::function<void(Value)> finish);
 };

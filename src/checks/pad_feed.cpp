@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/main.hpp"
 #include "platform/os.hpp"
 
 namespace {
@@ -87,8 +86,8 @@ PadFeedFrame PadFeedFrame::take(std::string& waiting) {
     return frame;
 }
 
-void PadFeed::stage(Main& g) {
-    if (const auto path = Os::argument_value(SWITCH)) g.add<PadFeed>(*path);
+void PadFeed::stage(Node& game) {
+    if (const auto path = Os::argument_value(SWITCH)) game.add<PadFeed>(*path);
 }
 
 void PadFeed::enter_tree() {

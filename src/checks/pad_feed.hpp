@@ -16,8 +16,6 @@
 #include "platform/scene.hpp"
 #include "platform/virtual_pad.hpp"
 
-class Main;
-
 struct PadFeedLine {
     enum class Kind { button, axis };
     Kind kind = Kind::button;
@@ -49,8 +47,8 @@ class PadFeed : public Node {
 public:
     static constexpr const char* SWITCH = "--pad-feed";
 
-    // Adds the feed to the game when the switch names a file.
-    static void stage(Main& g);
+    // Adds the feed under the game when the switch names a file.
+    static void stage(Node& game);
 
     explicit PadFeed(std::string path) : path(std::move(path)) {}
 

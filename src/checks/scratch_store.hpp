@@ -6,25 +6,34 @@
 #include <memory>
 #include <string>
 
-#include "core/main.hpp"
+#include "core/screen.hpp"
 #include "input/preferences.hpp"
+#include "platform/value.hpp"
 #include "world/run_save.hpp"
 
 // The game's own store is set aside for the scenario and put back at the end.
 class ScratchStore {
 public:
-    // The scratch file lies beside the options file.
-    ScratchStore(Main& game, const std::string& file_name)
-        : g(game), kept(std::move(game.run_save_store)), kept_resume(game.resume_data) {
-        const std::filesystem::path folder = std::filesystem::path(g.prefs->path).parent_path();
+    // The game's solo store, the store in use, its copy of the active run and the screen shown.
+    struct Links {
+        std::unique_ptr<RunSave>& solo_store;
+        RunSave*& store_in_use;
+        Value& resume_data;
+        Screen& screen;
+        const Preferences& options;  // the scratch file lies beside the options file
+    };
+
+    ScratchStore(const Links& links, const std::string& file_name)
+        : game(links), kept(std::move(links.solo_store)), kept_resume(links.resume_data) {
+        const std::filesystem::path folder = std::filesystem::path(game.options.path).parent_path();
         path = (folder / file_name).string();
         use(fresh(path));
     }
     ~ScratchStore() {
-        g.run_save_store = std::move(kept);
-        g.run_save = g.run_save_store.get();
-        g.resume_data = kept_resume;
-        g.state = Screen::menu;
+        game.solo_store = std::move(kept);
+        game.store_in_use = game.solo_store.get();
+        game.resume_data = kept_resume;
+        game.screen = Screen::menu;
     }
     ScratchStore(const ScratchStore&) = delete;
     ScratchStore& operator=(const ScratchStore&) = delete;
@@ -35,14 +44,14 @@ public:
         return store;
     }
     void use(std::unique_ptr<RunSave> store) {
-        g.run_save_store = std::move(store);
-        g.run_save = g.run_save_store.get();
+        game.solo_store = std::move(store);
+        game.store_in_use = game.solo_store.get();
     }
 
     std::string path;
 
 private:
-    Main& g;
+    Links game;
     std::unique_ptr<RunSave> kept;
     Value kept_resume;
 };

@@ -44,6 +44,7 @@
 #include "checks/music_checks.hpp"
 #include "checks/network_quality_check.hpp"
 #include "checks/pad_feed.hpp"
+#include "checks/parallel_gate_checks.hpp"
 #include "checks/profile_captures.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/relay_smoke.hpp"
@@ -59,10 +60,13 @@
 #include "checks/ui_upgrade_checks.hpp"
 #include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
+#include "core/input_links.hpp"
 #include "core/main.hpp"
+#include "core/online_links.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
 #include "platform/os.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
 
@@ -93,10 +97,38 @@ void capture_hangar_page(Main& g) {
 void adjust_crosshair_color(Main& g, const std::string& value) {
     if (const std::optional<Color> color = Color::parse_hex(value); color && g.prefs)
         g.prefs->crosshair_color = color->with_alpha(1.0f);
-    SettingsCaptures::follow_options(g);
+    SettingsCaptures::follow_options(g.prefs);
 }
 
 void capture_sector_recap(Main& g) { arrange_capture_sector_recap(g, Os::has_argument("--recap-upgrades")); }
+
+MusicChecks::Links music_check_links(Main& g) {
+    return {
+        .game = g,
+        .music = g.music,
+        .audio = g.services().audio,
+        .muted = g.muted,
+        .toggle_audio = [&g] { g.toggle_audio(); },
+        .clock = [&g] { return g.now_msec(); },
+    };
+}
+
+LeaderboardChecks::Links leaderboard_check_links(Main& g) {
+    return {
+        .game = g,
+        .board = g.leaderboard,
+        .career = *g.pilot,
+        .screen = g.state,
+        .updater = g.updater,
+        .cloud = g.cloud,
+        .board_links = [&g] { return OnlineLinks::leaderboard(g); },
+    };
+}
+
+LeaderboardChecks::Capture leaderboard_capture(Main& g) {
+    return {
+        .board = g.leaderboard, .career = *g.pilot, .profile = *g.cosmetics, .verification = g.verification};
+}
 
 // A still capture: the staged scene stands still while it waits for its frame.
 CaptureArrangement held_still(void (*arrange)(Main&)) {
@@ -106,6 +138,15 @@ CaptureArrangement held_still(void (*arrange)(Main&)) {
     };
 }
 }  // namespace
+
+OptionsUnderCheck options_under_check(Main& g) {
+    return {
+        .game = g,
+        .options = *g.prefs,
+        .make_second = [&g] { return std::make_unique<Preferences>(g, InputLinks::options(g)); },
+        .display = g.services().display,
+    };
+}
 
 void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("smoke", SmokeScenario::run);
@@ -122,8 +163,21 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
     checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
-    checks.register_scenario("player_accounts", AccountChecks::player_accounts);
-    checks.register_scenario("auto_cloud_gates", AutoCloudChecks::auto_cloud_gates);
+    checks.register_scenario("player_accounts", [](Main& g) {
+        return AccountChecks::player_accounts({.account = g.account,
+                                               .cloud = g.cloud,
+                                               .profile = *g.cosmetics,
+                                               .profile_root = g.profile_root_path});
+    });
+    checks.register_scenario("auto_cloud_gates", [](Main& g) {
+        return AutoCloudChecks::auto_cloud_gates({
+            .game = g,
+            .screen = g.state,
+            .cloud = OnlineLinks::cloud(g),
+            .progress = OnlineLinks::bundle(g),
+            .gate_runs = [&g](Checklist& list) { ParallelGateChecks::parallel_runs(g, list); },
+        });
+    });
     checks.register_scenario("autosave", CheckpointChecks::autosave);
     checks.register_scenario("bank_shop", CheckpointChecks::bank_shop);
     checks.register_scenario("new_gear", GearChecks::new_gear);
@@ -131,22 +185,32 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("classes", ClassChecks::classes);
     checks.register_scenario("class_unlocks", ClassChecks::class_unlocks);
     checks.register_scenario("saves_chat_defense", CheckpointChecks::saves_chat_defense);
-    checks.register_scenario("crosshair", CrosshairChecks::crosshair);
-    checks.register_scenario("fullscreen_settings", SettingsChecks::fullscreen_settings);
+    checks.register_scenario("crosshair",
+                             [](Main& g) { return CrosshairChecks::crosshair(options_under_check(g)); });
+    checks.register_scenario("fullscreen_settings", [](Main& g) {
+        return SettingsChecks::fullscreen_settings(options_under_check(g));
+    });
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
     checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
     checks.register_scenario("arenas_options", ArenaOptionsChecks::arenas_options);
-    checks.register_waiting_scenario("settings_scroll", SettingsChecks::settings_scroll);
+    checks.register_waiting_scenario("settings_scroll", [](Main& g, std::function<void(Value)> finish) {
+        SettingsChecks::settings_scroll(options_under_check(g), std::move(finish));
+    });
     checks.register_scenario("relay_smoke", RelaySmoke::run);
     checks.register_scenario("online_update", UpdateSelfCheck::run);
-    checks.register_scenario("leaderboard_validation", LeaderboardChecks::leaderboard_validation);
-    checks.register_scenario("rank_refresh", LeaderboardChecks::rank_refresh);
+    checks.register_scenario("leaderboard_validation", [](Main& g) {
+        return LeaderboardChecks::leaderboard_validation(leaderboard_check_links(g));
+    });
+    checks.register_scenario(
+        "rank_refresh", [](Main& g) { return LeaderboardChecks::rank_refresh(leaderboard_check_links(g)); });
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
     checks.register_scenario("key_binding", InputChecks::key_binding);
     checks.register_scenario("input_switch", InputChecks::input_switch);
-    checks.register_waiting_scenario("audio", MusicChecks::audio);
+    checks.register_waiting_scenario("audio", [](Main& g, std::function<void(Value)> finish) {
+        MusicChecks::audio(music_check_links(g), std::move(finish));
+    });
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
     checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
@@ -154,8 +218,17 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("coop_inputs", CoopInputChecks::run);
     checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
-    checks.register_waiting_scenario("cloud_http", CloudHttpChecks::cloud_http);
-    checks.register_waiting_scenario("tracklist_audio", MusicChecks::tracklist_audio);
+    checks.register_waiting_scenario("cloud_http", [](Main& g, std::function<void(Value)> finish) {
+        CloudHttpChecks::cloud_http({.game = g,
+                                     .cloud = *g.cloud,
+                                     .profile = *g.cosmetics,
+                                     .screen = g.state,
+                                     .device_links = [&g] { return OnlineLinks::cloud(g); }},
+                                    std::move(finish));
+    });
+    checks.register_waiting_scenario("tracklist_audio", [](Main& g, std::function<void(Value)> finish) {
+        MusicChecks::tracklist_audio(music_check_links(g), std::move(finish));
+    });
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
     checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
@@ -201,9 +274,11 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
     checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
     checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
-    checks.register_capture("--capture-leaderboard", "--capture-menu", LeaderboardChecks::ranking_capture);
+    checks.register_capture("--capture-leaderboard", "--capture-menu",
+                            [](Main& g) { LeaderboardChecks::ranking_capture(leaderboard_capture(g)); });
     checks.register_capture("--capture-crew", "--capture-menu", CrewScreenChecks::capture);
-    checks.register_capture("--capture-rank-formula", "--capture-menu", LeaderboardChecks::formula_capture);
+    checks.register_capture("--capture-rank-formula", "--capture-menu",
+                            [](Main& g) { LeaderboardChecks::formula_capture(leaderboard_capture(g)); });
     checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
     checks.register_capture("--capture-coop", "--capture-coop", CoopCaptures::coop_run);
     checks.register_capture("--capture-network-quality", "--capture-menu", CoopCaptures::network_quality);
@@ -213,7 +288,7 @@ void register_built_in_checks(SelfChecks& checks) {
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
     checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
-    checks.register_staging(StagingPoint::Last, VirtualPadPilot::stage);
+    checks.register_staging(StagingPoint::Last, [](Main& g) { VirtualPadPilot::stage(g, g.state); });
     checks.register_staging(StagingPoint::Last, PadFeed::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
         HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
@@ -227,13 +302,17 @@ void register_built_in_checks(SelfChecks& checks) {
         if (g.prefs)
             g.prefs->set_value("crosshair_shape",
                                static_cast<double>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
-        SettingsCaptures::follow_options(g);
+        SettingsCaptures::follow_options(g.prefs);
     });
     checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
-    checks.register_capture("--capture-options", "--capture-menu", SettingsCaptures::options);
+    checks.register_capture("--capture-options", "--capture-menu",
+                            [](Main& g) { SettingsCaptures::options(g.prefs, g.verification); });
     checks.register_capture("--capture-cloud-settings", "--capture-menu", CloudChecks::capture_settings);
-    checks.register_adjuster("--capture-options-tab", SettingsCaptures::options_tab);
-    checks.register_capture("--capture-name", "--capture-menu", SettingsCaptures::name);
+    checks.register_adjuster("--capture-options-tab", [](Main& g, const std::string& value) {
+        SettingsCaptures::options_tab(g.prefs, value);
+    });
+    checks.register_capture("--capture-name", "--capture-menu",
+                            [](Main& g) { SettingsCaptures::name(g.prefs, g.verification); });
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
     checks.register_capture("--capture-native-touch", "--capture-menu", TouchChecks::capture_native_touch);
     checks.register_capture("--capture-mobile-clear", "--capture-menu", TouchChecks::capture_mobile_clear);
@@ -253,7 +332,9 @@ void register_built_in_checks(SelfChecks& checks) {
         ShopScreen::set_shop_gear_filter(g, value);
     });
     checks.register_capture("--capture-inventory", "--capture-inventory", ShopChecks::inventory);
-    checks.register_capture("--capture-gates", "--capture-menu", held_still(GateChecks::capture_gates));
-    checks.register_capture("--capture-gate-slots", "--capture-menu",
-                            held_still(GateChecks::capture_gate_slots));
+    // "--capture-gates": the gate screen as a new pilot sees it.
+    checks.register_capture("--capture-gates", "--capture-menu", held_still(GateScreen::open));
+    checks.register_capture("--capture-gate-slots", "--capture-menu", held_still([](Main& g) {
+                                GateChecks::capture_gate_slots(*g.gates, *g.cosmetics, g.state);
+                            }));
 }

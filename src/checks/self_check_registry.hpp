@@ -3,6 +3,13 @@
 // game object's switch runner. The program passes it in through `GameServices`, so the game
 // library itself knows no check.
 
+#include "checks/options_under_check.hpp"
+
+class Main;
 class SelfChecks;
 
 void register_built_in_checks(SelfChecks& checks);
+
+// The game's options node, and a second one made the way start-up makes it (the settings and
+// crosshair checks, and their tests).
+OptionsUnderCheck options_under_check(Main& g);

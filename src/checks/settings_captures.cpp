@@ -4,32 +4,34 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/main.hpp"
+#include "core/verification.hpp"
 #include "input/preferences.hpp"
 #include "input/settings_panel.hpp"
 
 namespace {
 // Captures are staged before start-up adds the focus manager, and a control takes focus only
 // inside a tree that has one: the panel is opened, and its page focused, once start-up is done.
-void once_started(Main& g, std::function<void(Preferences&)> stage) {
-    if (g.prefs && g.tree()) g.tree()->call_deferred([&g, stage = std::move(stage)] { stage(*g.prefs); });
+// The options node is the game's child, so it is inside the tree exactly when the game is.
+void once_started(Preferences* options, std::function<void(Preferences&)> stage) {
+    if (options && options->tree())
+        options->tree()->call_deferred([options, stage = std::move(stage)] { stage(*options); });
 }
 }  // namespace
 
-void SettingsCaptures::options(Main& g) {
-    g.verification.testing = true;
-    once_started(g, [](Preferences& prefs) {
+void SettingsCaptures::options(Preferences* options, Verification& verification) {
+    verification.testing = true;
+    once_started(options, [](Preferences& prefs) {
         if (!prefs.active()) prefs.toggle();
     });
 }
 
-void SettingsCaptures::name(Main& g) {
-    g.verification.testing = true;
-    once_started(g, [](Preferences& prefs) { prefs.open_player(); });
+void SettingsCaptures::name(Preferences* options, Verification& verification) {
+    verification.testing = true;
+    once_started(options, [](Preferences& prefs) { prefs.open_player(); });
 }
 
-void SettingsCaptures::options_tab(Main& g, const std::string& value) {
-    once_started(g, [value](Preferences& prefs) {
+void SettingsCaptures::options_tab(Preferences* options, const std::string& value) {
+    once_started(options, [value](Preferences& prefs) {
         if (!prefs.menu) return;
         SettingsPanel& panel = *prefs.menu;
         const long last = static_cast<long>(panel.tab_count()) - 1;
@@ -39,6 +41,6 @@ void SettingsCaptures::options_tab(Main& g, const std::string& value) {
     });
 }
 
-void SettingsCaptures::follow_options(Main& g) {
-    if (g.prefs && g.prefs->menu) g.prefs->menu->sync_controls();
+void SettingsCaptures::follow_options(Preferences* options) {
+    if (options && options->menu) options->menu->sync_controls();
 }

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
-#include "core/input_links.hpp"
-#include "core/main.hpp"
+#include "checks/options_under_check.hpp"
 #include "input/controller_settings.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"
@@ -103,21 +102,21 @@ void check_panel(Preferences& options, const WindowModeCalls& calls, Checklist& 
 }
 }  // namespace
 
-Value SettingsChecks::fullscreen_settings(Main& g) {
+Value SettingsChecks::fullscreen_settings(const OptionsUnderCheck& links) {
     Checklist list;
     auto calls = std::make_shared<WindowModeCalls>();
-    auto made = std::make_unique<Preferences>(g, InputLinks::options(g));
-    made->path = (std::filesystem::path(g.prefs->path).parent_path() / OPTIONS_FILE).string();
+    auto made = links.make_second();
+    made->path = (std::filesystem::path(links.options.path).parent_path() / OPTIONS_FILE).string();
     made->window_mode_probe = [calls](bool fullscreen) {
         ++calls->count;
         calls->wanted = fullscreen;
     };
-    auto& options = static_cast<Preferences&>(g.add_child(std::move(made)));
+    auto& options = static_cast<Preferences&>(links.game.add_child(std::move(made)));
     list.check(calls->count == 1, "a second options object applies the window mode once at start");
     if (list.check(options.menu != nullptr, "the second options object builds its own panel"))
         check_panel(options, *calls, list);
     options.window_mode_probe = nullptr;
-    g.remove_child(options);
+    links.game.remove_child(options);
     return list.report();
 }
 
@@ -128,28 +127,28 @@ struct ScrollRun {
 };
 
 // One D-pad move per step, so that the page scrolled before the next move looks ahead.
-void move_focus(FrameSteps& steps, Main& g, FocusDirection direction, int times,
+void move_focus(FrameSteps& steps, Preferences& prefs, FocusDirection direction, int times,
                 const std::shared_ptr<ScrollRun>& run) {
     for (int i = 0; i < times; ++i)
-        steps.then([&g, direction, run] {
-            if (FocusManager* focus = FocusManager::of(*g.prefs->menu)) focus->move_focus(direction);
+        steps.then([&prefs, direction, run] {
+            if (FocusManager* focus = FocusManager::of(*prefs.menu)) focus->move_focus(direction);
             ++run->moves;
         });
 }
 
-const Control* focused(Main& g) {
-    const FocusManager* focus = FocusManager::of(*g.prefs->menu);
+const Control* focused(const Preferences& prefs) {
+    const FocusManager* focus = FocusManager::of(*prefs.menu);
     return focus ? focus->focus_owner() : nullptr;
 }
 
-bool focused_in_view(Main& g, const Control* expected) {
-    return expected && focused(g) == expected && fully_in_view(*expected);
+bool focused_in_view(const Preferences& prefs, const Control* expected) {
+    return expected && focused(prefs) == expected && fully_in_view(*expected);
 }
 }  // namespace
 
-void SettingsChecks::settings_scroll(Main& g, std::function<void(Value)> finish) {
+void SettingsChecks::settings_scroll(const OptionsUnderCheck& links, std::function<void(Value)> finish) {
     auto run = std::make_shared<ScrollRun>();
-    Preferences& prefs = *g.prefs;
+    Preferences& prefs = links.options;
     if (!run->list.check(prefs.menu != nullptr && FocusManager::of(*prefs.menu),
                          "the panel and its focus exist"))
         return finish(run->list.report());
@@ -160,59 +159,59 @@ void SettingsChecks::settings_scroll(Main& g, std::function<void(Value)> finish)
     if (!prefs.active()) prefs.toggle();
     panel.show_tab(SettingsPanel::CONTROLLER_TAB);
     pad.buttons.at("fire0")->grab_focus();
-    FrameSteps& steps = g.add<FrameSteps>();
-    move_focus(steps, g, FocusDirection::Down, 5, run);
-    steps.then([&g, &pad, run] {
-        run->list.check(focused_in_view(g, pad.buttons.at("pause0")),
+    FrameSteps& steps = links.game.add<FrameSteps>();
+    move_focus(steps, prefs, FocusDirection::Down, 5, run);
+    steps.then([&prefs, &pad, run] {
+        run->list.check(focused_in_view(prefs, pad.buttons.at("pause0")),
                         "five downs from Fire reach the Options / pause Primary binding, in view");
-        if (auto* button = dynamic_cast<Button*>(const_cast<Control*>(focused(g)))) button->press();
-        run->list.check(g.prefs->pad_capture && g.prefs->pad_capture->action == "pause",
+        if (auto* button = dynamic_cast<Button*>(const_cast<Control*>(focused(prefs)))) button->press();
+        run->list.check(prefs.pad_capture && prefs.pad_capture->action == "pause",
                         "confirm there starts a capture for pause");
-        g.prefs->cancel_pad_binding();
+        prefs.cancel_pad_binding();
     });
-    move_focus(steps, g, FocusDirection::Up, 5, run);
-    steps.then([&g, &pad, &panel, run] {
-        run->list.check(focused_in_view(g, pad.buttons.at("fire0")), "five ups return to Fire, in view");
+    move_focus(steps, prefs, FocusDirection::Up, 5, run);
+    steps.then([&prefs, &pad, &panel, run] {
+        run->list.check(focused_in_view(prefs, pad.buttons.at("fire0")), "five ups return to Fire, in view");
         panel.show_tab(3);
         panel.bind_buttons.at("left")->grab_focus();
     });
-    move_focus(steps, g, FocusDirection::Down, 8, run);
-    steps.then([&g, &pad, &panel, run] {
-        run->list.check(focused_in_view(g, panel.bind_buttons.at("interact")),
+    move_focus(steps, prefs, FocusDirection::Down, 8, run);
+    steps.then([&prefs, &pad, &panel, run] {
+        run->list.check(focused_in_view(prefs, panel.bind_buttons.at("interact")),
                         "eight downs from Move left reach the upgrades binding, in view");
         panel.show_tab(SettingsPanel::CONTROLLER_TAB);
         pad.show_view(1);
         pad.buttons.at("confirm0")->grab_focus();
     });
-    move_focus(steps, g, FocusDirection::Down, 5, run);
-    steps.then([&g, &pad, run] {
-        run->list.check(focused_in_view(g, pad.buttons.at("right0")),
+    move_focus(steps, prefs, FocusDirection::Down, 5, run);
+    steps.then([&prefs, &pad, run] {
+        run->list.check(focused_in_view(prefs, pad.buttons.at("right0")),
                         "five downs from Menu select reach Menu right, in view");
         pad.show_view(0);
-        press_pad_button(*g.prefs, PAD_RIGHT_SHOULDER);
+        press_pad_button(prefs, PAD_RIGHT_SHOULDER);
     });
-    steps.then([&g, &panel, run] {
-        run->list.check(panel.current_tab() == SettingsPanel::PLAYER_TAB && focused(g) == panel.name_edit,
+    steps.then([&prefs, &panel, run] {
+        run->list.check(panel.current_tab() == SettingsPanel::PLAYER_TAB && focused(prefs) == panel.name_edit,
                         "RB on the Controller page shows the Player page with the name field focused");
-        press_pad_button(*g.prefs, PAD_LEFT_SHOULDER);
+        press_pad_button(prefs, PAD_LEFT_SHOULDER);
     });
-    steps.then([&g, &panel, &pad, run] {
-        run->list.check(panel.current_tab() == SettingsPanel::CONTROLLER_TAB && focused(g) == pad.view,
+    steps.then([&prefs, &panel, &pad, run] {
+        run->list.check(panel.current_tab() == SettingsPanel::CONTROLLER_TAB && focused(prefs) == pad.view,
                         "LB from there shows the Controller page with its view list focused");
         panel.show_tab(SettingsPanel::SOUND_TAB);
-        press_pad_button(*g.prefs, PAD_LEFT_SHOULDER);
+        press_pad_button(prefs, PAD_LEFT_SHOULDER);
     });
-    steps.then([&panel, &g, run] {
+    steps.then([&panel, &prefs, run] {
         const int last = static_cast<int>(panel.tab_count()) - 1;
         run->list.check(panel.current_tab() == last, "LB on Music + Sound shows the last tab");
-        press_pad_button(*g.prefs, PAD_RIGHT_SHOULDER);
+        press_pad_button(prefs, PAD_RIGHT_SHOULDER);
     });
-    steps.then([&g, &panel, run, finish] {
+    steps.then([&prefs, &panel, run, finish] {
         run->list.check(panel.current_tab() == SettingsPanel::SOUND_TAB,
                         "RB on the last tab shows Music + Sound");
-        g.prefs->pad_config = GamepadMap::defaults();
-        g.prefs->install_menu_actions();
-        if (g.prefs->active()) g.prefs->toggle();
+        prefs.pad_config = GamepadMap::defaults();
+        prefs.install_menu_actions();
+        if (prefs.active()) prefs.toggle();
         Value report = run->list.report();
         report.set("physical_controller", Value(false));
         report.set("focus_moves", Value(static_cast<std::int64_t>(run->moves)));

@@ -7,11 +7,11 @@
 
 #include "platform/value.hpp"
 
-class Main;
+struct OptionsUnderCheck;
 
 class SettingsChecks {
 public:
-    static Value fullscreen_settings(Main& g);  // --fullscreen-settings-test
+    static Value fullscreen_settings(const OptionsUnderCheck& links);  // --fullscreen-settings-test
     // --settings-scroll-test
-    static void settings_scroll(Main& g, std::function<void(Value)> finish);
+    static void settings_scroll(const OptionsUnderCheck& links, std::function<void(Value)> finish);
 };

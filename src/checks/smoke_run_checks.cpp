@@ -411,7 +411,7 @@ Value SmokeRunChecks::progression(Main& g) {
     ProgressionChecks::purchases_and_unlock_levels(g, list);
     ProgressionChecks::deployables(g, list);
     ProgressionChecks::profile_reload_and_backup(g, list);
-    MusicChecks::tracks(g, list);
+    MusicChecks::tracks(g.music, g.prefs, list);
     check_settings_page(g, list);
     check_pause(g, list);
     return list.report();

@@ -202,7 +202,7 @@ void safe_area_and_action_row(Main& g, NativeTouch& t, Checklist& list) {
         t.touch(15, t.back_center(), true, false, 13100);
         t.touch(16, row[1].rect.center(), true, false, 13100);
     }
-    g.web_touch->tick(g);
+    g.web_touch->tick();
     list.check(g.prefs->active() && g.run.room == room, "back then next sector opens the settings and stays");
     if (g.prefs->active()) g.prefs->toggle();
     g.state = Screen::upgrade;
@@ -319,7 +319,7 @@ void reset_and_back(Main& g, TouchLayoutEditor& editor, Checklist& list) {
     editor.press(0, editor.ui_rect(TouchLayoutEditor::RESET).center());
     list.check(editor.draft == TouchLayout::defaults() && g.prefs->mobile_layout == custom,
                "reset changes the draft only");
-    g.web_touch->perform(g, "back");
+    g.web_touch->perform("back");
     list.check(!g.prefs->mobile_editing() && g.prefs->mobile_layout == custom, "back cancels the editor");
     g.prefs->open_mobile_editor();
     editor.press(0, editor.ui_rect(TouchLayoutEditor::RESET).center());

@@ -2,16 +2,14 @@
 
 #include <iostream>
 
-#include "core/main.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 
-void VirtualPadPilot::stage(Main& g) {
-    if (Os::has_argument(SWITCH)) g.add<VirtualPadPilot>();
+void VirtualPadPilot::stage(Node& game, const Screen& screen) {
+    if (Os::has_argument(SWITCH)) game.add<VirtualPadPilot>(screen);
 }
 
 void VirtualPadPilot::enter_tree() {
-    g = dynamic_cast<Main*>(parent());
     std::string status;
     if (!pad.attach("Vesk virtual pad", status))
         std::cerr << "The virtual pad is off: " << status << std::endl;
@@ -28,7 +26,7 @@ void VirtualPadPilot::input(InputEvent& event) {
 }
 
 void VirtualPadPilot::process(double dt) {
-    if (done || !g || g->state != Screen::playing) return;
+    if (done || screen != Screen::playing) return;
     rested += dt;
     if (!pushing && rested >= REST_SECONDS) push(true);
     if (pushing && rested >= REST_SECONDS + PUSH_SECONDS) {

@@ -6,10 +6,9 @@
 // test watches the ship move in the real window, so the whole road of a pad (hot-plug, controller events,
 // bindings, player command) is tried without a pad on the machine.
 
+#include "core/screen.hpp"
 #include "platform/scene.hpp"
 #include "platform/virtual_pad.hpp"
-
-class Main;
 
 class VirtualPadPilot : public Node {
 public:
@@ -17,8 +16,11 @@ public:
     static constexpr double REST_SECONDS = 4.0;  // of play with no key before the stick moves
     static constexpr double PUSH_SECONDS = 1.5;
 
-    // Adds the pilot to the game when the switch is given.
-    static void stage(Main& g);
+    // Adds the pilot under the game when the switch is given; it flies while `screen` shows
+    // a run in play.
+    static void stage(Node& game, const Screen& screen);
+
+    explicit VirtualPadPilot(const Screen& screen) : screen(screen) {}
 
 protected:
     void enter_tree() override;
@@ -28,7 +30,7 @@ protected:
 private:
     void push(bool on);
 
-    Main* g = nullptr;
+    const Screen& screen;
     VirtualPad pad;
     double rested = 0.0;  // seconds of run since the last key
     bool pushing = false;

@@ -82,12 +82,12 @@ void sound_checks(Main& g, WebTouch& bridge, Checklist& list) {
     g.prefs->set_value("music", 0.27);
     g.muted = true;
     if (g.music) g.music->music_enabled = false;
-    bridge.enable_sound(g);
+    bridge.enable_sound();
     list.check(!g.muted && (!g.music || g.music->music_enabled) && g.prefs->value("music") == 0.27 &&
                    g.prefs->value("master") == 0.8 && g.prefs->value("effects") == 0.55,
                "enable_sound restores only the silent volumes");
     g.prefs->set_value("music", 0);
-    bridge.enable_sound(g);
+    bridge.enable_sound();
     list.check(g.prefs->value("music") == 0.35, "enable_sound restores a silent music volume");
 }
 
@@ -146,9 +146,9 @@ void run_checks(Main& g, WebTouch& bridge, Checklist& list) {
     const Vec2 held = g.ship.player;
     one_fixed_step(g);
     list.check(g.ship.player == held, "the open settings hold the ship");
-    bridge.perform(g, "back");
+    bridge.perform("back");
     list.check(!g.prefs->active(), "back closes the settings");
-    bridge.perform(g, "back");
+    bridge.perform("back");
     list.check(g.prefs->active(), "back during play opens the settings");
     g.prefs->toggle();
 }
@@ -157,17 +157,17 @@ void action_checks(Main& g, WebTouch& bridge, Checklist& list) {
     quiet_run(g);
     g.run.wave = g.run.waves_total;
     g.run.pending_upgrades = 1;
-    bridge.perform(g, "interact");
+    bridge.perform("interact");
     list.check(g.state == Screen::upgrade, "interact opens the upgrade screen");
     g.store_upgrades();
     g.state = Screen::playing;
-    bridge.perform(g, "bank");
+    bridge.perform("bank");
     list.check(g.state == Screen::extracted, "bank reaches the banked-run screen");
     g.state = Screen::menu;
     const std::string first = g.selected_difficulty;
-    bridge.perform(g, "difficulty");
+    bridge.perform("difficulty");
     const std::string second = g.selected_difficulty;
-    bridge.perform(g, "difficulty");
+    bridge.perform("difficulty");
     list.check(first != second && g.selected_difficulty == first, "difficulty flips and flips back");
 }
 void page_action_checks(SceneTree& tree, Main& g, ScriptedPage& page, Checklist& list) {

@@ -5,6 +5,19 @@
 #include "input/web_touch.hpp"
 #include "presentation/touch_art.hpp"
 
+namespace {
+RunActions::Links level_clear(Main& g) {
+    return {
+        .run = g.run,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .upgrades_available = [&g] { return g.upgrades_available(); },
+        .open_saved_upgrades = [&g] { g.open_upgrades(false); },
+        .continue_sector = [&g] { return g.continue_sector(); },
+        .extract_run = [&g] { return g.extract_run(); },
+    };
+}
+}  // namespace
+
 Preferences::Links InputLinks::options(Main& g) {
     return {
         .profile = *g.cosmetics,
@@ -23,15 +36,7 @@ Preferences::Links InputLinks::options(Main& g) {
         .display = g.services().display,
         .audio = g.services().audio,
         .headless = g.services().headless,
-        .level_clear =
-            {
-                .run = g.run,
-                .room_cleared = [&g] { return g.room_cleared(); },
-                .upgrades_available = [&g] { return g.upgrades_available(); },
-                .open_saved_upgrades = [&g] { g.open_upgrades(false); },
-                .continue_sector = [&g] { return g.continue_sector(); },
-                .extract_run = [&g] { return g.extract_run(); },
-            },
+        .level_clear = level_clear(g),
         .save_checkpoint = [&g] { return g.save_checkpoint(); },
         .apply_run_exit = [&g] { return g.apply_run_exit(); },
         .coop_active = [&g] { return g.coop_active(); },
@@ -51,7 +56,7 @@ NativeTouch::Links InputLinks::native_touch(Main& g) {
         .duel = g.duel,
         .updater = g.updater,
         .display = g.services().display,
-        .context = [&g] { return WebTouch::context_for(g); },
+        .context = [&g] { return g.web_touch->context(); },
         .gameplay_cursor_hidden = [&g] { return g.gameplay_cursor_hidden(); },
         .coop_guest = [&g] { return g.coop_guest(); },
         .upgrades_available = [&g] { return g.upgrades_available(); },
@@ -60,5 +65,26 @@ NativeTouch::Links InputLinks::native_touch(Main& g) {
             [&g](Canvas& canvas, const NativeTouch& touch) {
                 TouchArt::controls(canvas, touch, g.prefs && g.prefs->active(), g.clock_time);
             },
+    };
+}
+
+WebTouch::Links InputLinks::web_touch(Main& g) {
+    return {
+        .game = g,
+        .screen = g.state,
+        .ship = g.ship,
+        .selected_difficulty = g.selected_difficulty,
+        .muted = g.muted,
+        .options = g.prefs,
+        .music = g.music,
+        .duel = g.duel,
+        .cloud = g.cloud,
+        .updater = g.updater,
+        .audio = g.services().audio,
+        .level_clear = level_clear(g),
+        .clock = [&g] { return g.now_msec(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .gameplay_cursor_hidden = [&g] { return g.gameplay_cursor_hidden(); },
+        .select_difficulty = [&g](const std::string& value) { g.select_difficulty(value); },
     };
 }

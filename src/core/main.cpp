@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/autosave.hpp"
+#include "core/input_links.hpp"
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
 #include "enemies/crew.hpp"
@@ -69,6 +70,7 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     roster = std::make_unique<EnemyRoster>();
     crew = std::make_unique<Crew>();
     web_touch = std::make_unique<WebTouch>();
+    web_touch->setup(InputLinks::web_touch(*this));
     machinery = std::make_unique<Machinery>();
     unit_navigation = std::make_unique<UnitNavigation>();
     run_save_store = std::make_unique<RunSave>();
@@ -116,7 +118,7 @@ void Main::notification(Notice notice) {
             save_now();
             break;
         case Notice::GoBack:
-            if (Os::is_android()) web_touch->perform(*this, "back");
+            if (Os::is_android()) web_touch->perform("back");
             break;
         case Notice::FocusIn:
         case Notice::AppResumed:
@@ -139,7 +141,7 @@ bool Main::save_now() { return autosave->save_now(); }
 // ---- Per-frame step ----
 
 void Main::frame_step(double delta) {
-    web_touch->tick(*this);
+    web_touch->tick();
     poll_closing_relays();
     update_notifications(delta);
     update_cursor();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "core/main.hpp"
 #include "input/back_chain.hpp"
 #include "input/music.hpp"
 #include "input/native_touch.hpp"
@@ -19,6 +18,8 @@
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
 
 namespace {
 // The music of this build is generated in code; a page build that plays baked samples
@@ -31,11 +32,11 @@ std::int64_t seconds_up(double seconds) {
     return static_cast<std::int64_t>(std::ceil(std::max(0.0, seconds)));
 }
 
-bool dialog_active(const Main& g) {
-    return (g.cloud && g.cloud->active()) || (g.updater && g.updater->active());
+// The screens that handle Escape themselves (results, shop) get a press of it.
+void dispatch_escape(Preferences& options) {
+    InputEvent press{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
+    options.dispatch_key(press);
 }
-
-bool options_active(const Main& g) { return g.prefs && g.prefs->active(); }
 
 // A page action that is not a text is performed as its JSON text, which names no action.
 std::string action_text(const Value& action) {
@@ -44,6 +45,14 @@ std::string action_text(const Value& action) {
     return Json::write(action, error).value_or("");
 }
 }  // namespace
+
+void WebTouch::setup(Links game) { links = std::make_unique<const Links>(std::move(game)); }
+
+bool WebTouch::dialog_active() const {
+    return (links->cloud && links->cloud->active()) || (links->updater && links->updater->active());
+}
+
+bool WebTouch::options_active() const { return links->options && links->options->active(); }
 
 // ---- Reading rules ----
 
@@ -124,65 +133,66 @@ InputCommand WebTouch::command(Vec2 previous_aim) {
 
 // ---- The per-frame work ----
 
-void WebTouch::tick(Main& g) {
-    tree = g.tree();
+void WebTouch::tick() {
+    if (!links) return;
+    tree = links->game.tree();
     if (native_controls) {
         native_controls->sync_state();
         refresh();
-        perform_native_actions(g);
+        perform_native_actions();
         return;
     }
     if (!page) return;
     refresh();
-    take_settings_request(g);
+    take_settings_request();
     if (flag(sample, "sound_enable")) {
-        enable_sound(g);
+        enable_sound();
         sample.set("sound_enable", Value(false));
     }
-    const std::int64_t now = g.now_msec();
+    const std::int64_t now = links->clock();
     if (now - audio_check_at >= AUDIO_CHECK_MS) {
         audio_check_at = now;
-        audio_status = check_audio(g);
+        audio_status = check_audio();
     }
-    perform_page_actions(g);
-    publish(g);
+    perform_page_actions();
+    publish();
 }
 
 // A press made for one screen never acts on the next: once an action changes the context,
 // the rest of the queue is dropped.
-void WebTouch::perform_native_actions(Main& g) {
-    const std::string context = context_for(g);
+void WebTouch::perform_native_actions() {
+    const std::string before = context();
     for (const std::string& action : native_controls->take_actions()) {
-        if (context_for(g) != context) break;
-        perform(g, action);
+        if (context() != before) break;
+        perform(action);
     }
 }
 
 // A refused request (a dialog is up) is still acknowledged, so the page stops asking.
-void WebTouch::take_settings_request(Main& g) {
+void WebTouch::take_settings_request() {
     if (!flag(sample, "settings_request")) return;
     sample.set("settings_request", Value(false));
     const std::int64_t id = whole(sample, "settings_id");
     if (id <= settings_consumed) return;
     settings_consumed = id;
     page->acknowledge_settings(id);
-    if (!dialog_active(g) && g.prefs) g.prefs->toggle();
+    if (!dialog_active() && links->options) links->options->toggle();
 }
 
-void WebTouch::perform_page_actions(Main& g) {
-    const Value* context = sample.get("context");
-    if (!enabled() || !context || !context->is_string() || context->as_string() != context_for(g)) return;
+void WebTouch::perform_page_actions() {
+    const Value* shown = sample.get("context");
+    if (!enabled() || !shown || !shown->is_string() || shown->as_string() != context()) return;
     if (const Value::Array* list = sample.get("actions") ? sample.get("actions")->as_array() : nullptr) {
         const Value::Array pending = *list;
         for (std::size_t i = 0; i < std::min(pending.size(), PAGE_ACTION_LIMIT); ++i)
-            perform(g, action_text(pending[i]));
+            perform(action_text(pending[i]));
     }
     sample.set("actions", Value(Value::Array{}));
 }
 
-void WebTouch::publish(Main& g) {
+void WebTouch::publish() {
     std::string error;
-    const std::optional<std::string> written = Json::write(page_state(g, audio_status), error);
+    const std::optional<std::string> written = Json::write(page_state(audio_status), error);
     if (!written) return;
     const std::string& text = *written;
     if (text == published) return;
@@ -190,37 +200,39 @@ void WebTouch::publish(Main& g) {
     page->update(text);
 }
 
-std::string WebTouch::context_for(const Main& g) {
-    std::string context = std::string(screen_name(g.state)) + ":" + truth(options_active(g));
-    if (g.duel)
-        context += ":" + std::string(duel_screen_name(g.duel->screen)) + ":" + truth(g.duel->overlay) + ":" +
-                   truth(g.duel->chat_open());
+std::string WebTouch::context() const {
+    std::string context = std::string(screen_name(links->screen)) + ":" + truth(options_active());
+    if (const Duel* duel = links->duel)
+        context += ":" + std::string(duel_screen_name(duel->screen)) + ":" + truth(duel->overlay) + ":" +
+                   truth(duel->chat_open());
     return context;
 }
 
 // The duel node keeps no per-player cooldowns yet, so the page shows the run ship's.
-Value WebTouch::page_state(Main& g, const Value& audio) {
-    const bool open = options_active(g);
-    const bool own_run = !g.coop_guest();
-    const bool cleared = g.state == Screen::playing && g.room_cleared() && !open && own_run;
-    const char* back = open ? "Done" : g.state == Screen::upgrade ? "Later" : "Settings / Back";
+Value WebTouch::page_state(const Value& audio) const {
+    const Links& game = *links;
+    const bool open = options_active();
+    const bool own_run = !game.coop_guest();
+    const bool cleared =
+        game.screen == Screen::playing && game.level_clear.room_cleared() && !open && own_run;
+    const char* back = open ? "Done" : game.screen == Screen::upgrade ? "Later" : "Settings / Back";
     return Value(Value::Dictionary{
         {"ready", Value(true)},
-        {"combat", Value(g.gameplay_cursor_hidden())},
-        {"context", Value(context_for(g))},
-        {"interact", Value(g.upgrades_available() && !open && own_run)},
-        {"chat", Value(g.duel && g.duel->chat_available() && !open)},
-        {"lobby", Value(g.duel && g.duel->screen == DuelScreen::lobby && !open)},
+        {"combat", Value(game.gameplay_cursor_hidden())},
+        {"context", Value(context())},
+        {"interact", Value(game.level_clear.upgrades_available() && !open && own_run)},
+        {"chat", Value(game.duel && game.duel->chat_available() && !open)},
+        {"lobby", Value(game.duel && game.duel->screen == DuelScreen::lobby && !open)},
         {"back", Value(back)},
-        {"dash", Value(seconds_up(g.ship.dash_timer))},
-        {"ability", Value(seconds_up(g.ship.pulse_timer))},
-        {"rocket", Value(seconds_up(g.ship.rocket_timer))},
-        {"rockets", Value(g.gameplay_cursor_hidden())},
-        {"upgrade_count", Value(static_cast<std::int64_t>(g.run.pending_upgrades))},
-        {"home", Value(g.state == Screen::menu && !open)},
+        {"dash", Value(seconds_up(game.ship.dash_timer))},
+        {"ability", Value(seconds_up(game.ship.pulse_timer))},
+        {"rocket", Value(seconds_up(game.ship.rocket_timer))},
+        {"rockets", Value(game.gameplay_cursor_hidden())},
+        {"upgrade_count", Value(static_cast<std::int64_t>(game.level_clear.run.pending_upgrades))},
+        {"home", Value(game.screen == Screen::menu && !open)},
         {"settings_open", Value(open)},
-        {"settings_allowed", Value(!dialog_active(g))},
-        {"difficulty", Value(g.selected_difficulty)},
+        {"settings_allowed", Value(!dialog_active())},
+        {"difficulty", Value(game.selected_difficulty)},
         {"continue", Value(cleared)},
         {"bank", Value(cleared)},
         {"audio", audio},
@@ -229,16 +241,18 @@ Value WebTouch::page_state(Main& g, const Value& audio) {
 
 // ---- Sound ----
 
-Value WebTouch::check_audio(Main& g) {
-    const double master = g.option_value("master", 0.8);
-    const double music = g.option_value("music", 0.35);
-    const double effects = g.option_value("effects", 0.55);
-    const double peak = g.services().audio ? g.services().audio->bus_peak_db("Master", 0) : SILENT_PEAK_DB;
-    const StreamPlayer* player = g.music ? g.music->player : nullptr;
+Value WebTouch::check_audio() {
+    const Preferences* options = links->options;
+    // The defaults the options node starts from, for a bridge asked before it exists.
+    const double master = options ? options->value("master") : 0.8;
+    const double music = options ? options->value("music") : 0.35;
+    const double effects = options ? options->value("effects") : 0.55;
+    const double peak = links->audio ? links->audio->bus_peak_db("Master", 0) : SILENT_PEAK_DB;
+    const StreamPlayer* player = links->music ? links->music->player : nullptr;
     const bool started = player && player->playing();
     const bool paused = player && player->paused();
     Value status = Value(Value::Dictionary{
-        {"silent", Value(g.muted || master <= 0 || (music <= 0 && effects <= 0))},
+        {"silent", Value(links->muted || master <= 0 || (music <= 0 && effects <= 0))},
         {"peak_db", Value(std::isfinite(peak) ? std::round(peak) : SILENT_PEAK_DB)},
         {"music_playing", Value(started && !paused)},
         {"music_started", Value(started)},
@@ -256,47 +270,44 @@ Value WebTouch::check_audio(Main& g) {
 }
 
 // Volumes the player had turned down stay; only silent ones come back to their defaults.
-void WebTouch::enable_sound(Main& g) {
-    g.muted = false;
-    if (g.music) {
-        g.music->all_muted = false;
-        g.music->music_enabled = true;
+void WebTouch::enable_sound() {
+    links->muted = false;
+    if (links->music) {
+        links->music->all_muted = false;
+        links->music->music_enabled = true;
     }
-    if (!g.prefs) return;
+    Preferences* options = links->options;
+    if (!options) return;
     for (const OptionSpec& option : Preferences::DEFAULT_VALUES) {
         if (option.name != "master" && option.name != "music" && option.name != "effects") continue;
-        if (g.prefs->value(option.name) <= 0) g.prefs->set_value(option.name, option.fallback);
+        if (options->value(option.name) <= 0) options->set_value(option.name, option.fallback);
     }
-    if (g.prefs->menu) g.prefs->menu->sync_controls();
-    g.prefs->apply_audio();
-    if (g.music) g.music->update_volume();
-    g.prefs->save();
+    if (options->menu) options->menu->sync_controls();
+    options->apply_audio();
+    if (links->music) links->music->update_volume();
+    options->save();
 }
 
 // ---- Actions ----
 
-void WebTouch::perform(Main& g, std::string_view action) {
-    const bool open = options_active(g);
+void WebTouch::perform(std::string_view action) {
+    if (!links) return;
+    const Links& game = *links;
+    const bool open = options_active();
     if (action == "back") {
-        if (g.duel && g.duel->chat_open())
-            g.duel->close_chat();
-        else if (g.prefs && !BackChain::options_or_back(*g.prefs))
-            dispatch_escape(g);
-    } else if (action == "chat" && g.duel && g.duel->chat_available() && !open) {
-        g.duel->toggle_chat();
-    } else if (action == "difficulty" && g.state == Screen::menu && !open) {
-        g.select_difficulty(g.selected_difficulty == "nightmare" ? "normal" : "nightmare");
-    } else if (action == "interact" && g.upgrades_available() && !open && !g.coop_guest()) {
-        g.open_upgrades(false);
+        if (game.duel && game.duel->chat_open())
+            game.duel->close_chat();
+        else if (game.options && !BackChain::options_or_back(*game.options))
+            dispatch_escape(*game.options);
+    } else if (action == "chat" && game.duel && game.duel->chat_available() && !open) {
+        game.duel->toggle_chat();
+    } else if (action == "difficulty" && game.screen == Screen::menu && !open) {
+        game.select_difficulty(game.selected_difficulty == "nightmare" ? "normal" : "nightmare");
+    } else if (action == "interact" && game.level_clear.upgrades_available() && !open && !game.coop_guest()) {
+        game.level_clear.open_saved_upgrades();
     } else if (action == "continue" && !open) {
-        g.continue_sector();
+        game.level_clear.continue_sector();
     } else if (action == "bank" && !open) {
-        g.extract_run();
+        game.level_clear.extract_run();
     }
-}
-
-// The screens that handle Escape themselves (results, shop) get a press of it.
-void WebTouch::dispatch_escape(Main& g) {
-    InputEvent press{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
-    g.prefs->dispatch_key(press);
 }

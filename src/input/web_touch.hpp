@@ -10,18 +10,29 @@
 // numbers, an id as a whole number (0 when missing); anything else is neutral, never an error.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/screen.hpp"
 #include "input/input_command.hpp"
+#include "input/run_actions.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class AudioServer;
+class CloudSave;
+class Duel;
+class Music;
 class NativeTouch;
+class Node;
+class Preferences;
 class SceneTree;
+class UpdateChecker;
+struct Ship;
 
 // The page objects `window.veskTouchControls` and `window.veskSettingsControls` of the web
 // build. Each call is a no-op when its page object is missing.
@@ -38,6 +49,26 @@ public:
 
 class WebTouch {
 public:
+    // The parts of the game the bridge reads for the page and acts on for a touch action. The
+    // nodes are the game's pointers, null until they are made.
+    struct Links {
+        const Node& game;  // its tree counts the fixed-rate ticks the page is read on
+        const Screen& screen;
+        const Ship& ship;
+        const std::string& selected_difficulty;
+        bool& muted;
+        Preferences* const& options;
+        Music* const& music;
+        Duel* const& duel;
+        CloudSave* const& cloud;
+        UpdateChecker* const& updater;
+        AudioServer* audio = nullptr;
+        RunActions::Links level_clear;        // the run, its cleared room and its upgrades
+        std::function<std::int64_t()> clock;  // monotonic ms
+        std::function<bool()> coop_guest;
+        std::function<bool()> gameplay_cursor_hidden;
+        std::function<void(const std::string&)> select_difficulty;
+    };
     // Sticks pushed less than this are at rest.
     static constexpr double ACTIVE_LENGTH = 0.13;
     static constexpr std::int64_t AUDIO_CHECK_MS = 200;
@@ -55,6 +86,8 @@ public:
     Value audio_status = Value(Value::Dictionary{});
     std::int64_t settings_consumed = 0;
 
+    void setup(Links game);
+
     // Brings `sample` up to date: the native record, or one page read per fixed-rate tick.
     void refresh();
     // The command of the touch sample; the aim stays `previous_aim` while the aim stick rests.
@@ -65,29 +98,32 @@ public:
     bool enabled() const;
     // Touch is in use right now: a finger holds a control or a stick is pushed.
     bool active_input();
-    // The per-frame work, first of the frame.
-    void tick(Main& g);
-    Value check_audio(Main& g);
+    // The per-frame work, first of the frame; nothing before `setup`.
+    void tick();
+    Value check_audio();
     // Unmutes, turns the music on and brings silent volumes back to their defaults.
-    void enable_sound(Main& g);
-    // A touch action: "back", "difficulty", "interact", "continue", "bank".
-    void perform(Main& g, std::string_view action);
+    void enable_sound();
+    // A touch action: "back", "difficulty", "interact", "continue", "bank"; none before `setup`.
+    void perform(std::string_view action);
 
+    // The next two need `setup`.
     // "state:settings-open", plus ":screen:overlay:chat" while a duel node exists.
-    static std::string context_for(const Main& g);
+    std::string context() const;
     // The record published to the page.
-    static Value page_state(Main& g, const Value& audio);
+    Value page_state(const Value& audio) const;
     // The reading rules.
     static Vec2 vector(const Value* value);
     static bool flag(const Value& record, std::string_view key);
     static std::int64_t whole(const Value& record, std::string_view key);
 
 private:
-    void perform_native_actions(Main& g);
-    void take_settings_request(Main& g);
-    void perform_page_actions(Main& g);
-    void publish(Main& g);
-    static void dispatch_escape(Main& g);
+    void perform_native_actions();
+    void take_settings_request();
+    void perform_page_actions();
+    void publish();
+    bool dialog_active() const;
+    bool options_active() const;
 
-    const SceneTree* tree = nullptr;  // the fixed-rate tick count comes from it
+    std::unique_ptr<const Links> links;  // set by `setup`
+    const SceneTree* tree = nullptr;     // the fixed-rate tick count comes from it
 };

@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(CrosshairChecksTest, EveryCheckHolds) {
-    const Value report = CrosshairChecks::crosshair(with_own_options(game_with_display()));
+    const Value report =
+        CrosshairChecks::crosshair(options_under_check(with_own_options(game_with_display())));
     EXPECT_EQ(failures_of(report), std::vector<std::string>{});
     ASSERT_TRUE(report.get("checks") && report.get("passed"));
     EXPECT_EQ(report.get("passed")->as_int(), report.get("checks")->as_int());
@@ -78,6 +79,6 @@ TEST_F(CrosshairChecksTest, ReportsWhatItCouldNotVerify) {
             std::ofstream(folder.path() / "a-file") << "in the way";
             g.prefs->path = (folder.path() / "a-file" / "vesk-options.json").string();
         }
-        EXPECT_EQ(failures_of(CrosshairChecks::crosshair(g)), c.failures);
+        EXPECT_EQ(failures_of(CrosshairChecks::crosshair(options_under_check(g))), c.failures);
     }
 }

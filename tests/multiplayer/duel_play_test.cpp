@@ -132,14 +132,14 @@ TEST_F(DuelPlay, TOpensTheChatAndEscapeOrTouchBackClosesIt) {
     EXPECT_FALSE(duel.chat_open());
     EXPECT_FALSE(duel.overlay) << "Escape closed the chat, not opened the in-match menu";
 
-    g.web_touch->perform(g, "chat");
+    g.web_touch->perform("chat");
     EXPECT_TRUE(duel.chat_open());
-    g.web_touch->perform(g, "back");
+    g.web_touch->perform("back");
     EXPECT_FALSE(duel.chat_open());
     EXPECT_FALSE(duel.overlay);
 
     duel.screen = DuelScreen::menu;
-    g.web_touch->perform(g, "chat");
+    g.web_touch->perform("chat");
     EXPECT_FALSE(duel.chat_open()) << "not on the menu";
 }
 
