@@ -413,7 +413,8 @@ def rebound_key_holds(player):
 def fly_with_pad(player):
     """No key or mouse input: the virtual pad's stick flies the ship to the right (its pilot
     rests until no key has been touched for 4 s, then pushes for 1.5 s)."""
-    start = ship_at(Screen(), player.mouse)
+    # A grab can miss the ship (a hit flash, an enemy over it); the next ones find it.
+    start = until(lambda: ship_at(Screen(), player.mouse), 3)
     moved = bool(start) and wait_for(lambda s: run_live(s) and ship_moved(player, start, 60)(s), 10)
     print("pad: ship from %s to %s" % (start, ship_at(Screen(), player.mouse)), flush=True)
     return moved
