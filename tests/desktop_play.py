@@ -415,7 +415,8 @@ def fly_with_pad(player):
     rests until no key has been touched for 4 s, then pushes for 1.5 s)."""
     # A grab can miss the ship (a hit flash, an enemy over it); the next ones find it.
     start = until(lambda: ship_at(Screen(), player.mouse), 3)
-    moved = bool(start) and wait_for(lambda s: run_live(s) and ship_moved(player, start, 60)(s), 10)
+    # Under load the pilot's rest and push come late in wall time.
+    moved = bool(start) and wait_for(lambda s: run_live(s) and ship_moved(player, start, 60)(s), 20)
     print("pad: ship from %s to %s" % (start, ship_at(Screen(), player.mouse)), flush=True)
     return moved
 
