@@ -202,10 +202,30 @@ void shade_upright_span(std::uint32_t* row, int left, int from, int to, float ce
     }
 }
 
+// One colour fading in alpha alone over the atlas's white texel, the spans of anti-aliased
+// fringes: four alphas summed one by one as the walk sums them, then rounded and packed at once.
+void shade_fringe_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
+    float alpha = s.alpha.at(static_cast<float>(left) + 0.5f, centre_y);
+    for (int skipped = left; skipped < from; ++skipped) alpha += s.alpha.dx;
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(s.color & 0x00FFFFFF));
+    float alphas[4];
+    for (int at = from; at < to; at += 4) {
+        for (float& each : alphas) each = alpha, alpha += s.alpha.dx;
+        // As `channel`: clamped to 0..255, plus a half, truncated.
+        const __m128 clamped =
+            _mm_min_ps(_mm_max_ps(_mm_loadu_ps(alphas), _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        const __m128i channels = _mm_cvttps_epi32(_mm_add_ps(clamped, _mm_set1_ps(0.5f)));
+        PixelBlend::each(row + at, std::min(4, to - at), _mm_or_si128(rgb, _mm_slli_epi32(channels, 24)));
+    }
+}
+
 template <ColorVariation COLOR, TexelVariation TEXEL>
 void shade_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
     if constexpr (COLOR == ColorVariation::NONE && TEXEL == TexelVariation::ALONG_ROW)
         return shade_upright_span(row, left, from, to, centre_y, s);
+    // A white texel leaves the colour as it is.
+    if constexpr (COLOR == ColorVariation::ALPHA && TEXEL == TexelVariation::NONE)
+        if (s.texel == OPAQUE_WHITE) return shade_fringe_span(row, left, from, to, centre_y, s);
     ShadeWalk<COLOR, TEXEL> walk(s, static_cast<float>(left) + 0.5f, centre_y);
     walk.skip(from - left);
     for (int x = from; x < to; x += 4) {
