@@ -17,6 +17,11 @@ RasterArea joined(const RasterArea& a, const RasterArea& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+bool holds(const RasterArea& outer, const RasterArea& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 long long area_of(const RasterArea& a) {
     return static_cast<long long>(a.right - a.left) * (a.bottom - a.top);
 }
@@ -54,7 +59,11 @@ public:
     }
 
 private:
+    // The areas never come within the gap of each other, so a box inside the last one added
+    // reaches no other, and taking it in would leave everything as it is. A shape's triangles
+    // come one after another, so most boxes are.
     void add(RasterArea box) {
+        if (!areas.empty() && holds(areas.back(), box)) return;
         for (std::size_t i = 0; i < areas.size();) {
             if (overlap_within(areas[i], box, gap)) {
                 box = joined(box, areas[i]);
