@@ -59,11 +59,17 @@ public:
     }
 
 private:
-    // The areas never come within the gap of each other, so a box inside the last one added
-    // reaches no other, and taking it in would leave everything as it is. A shape's triangles
-    // come one after another, so most boxes are.
+    // The areas never come within the gap of each other, so a box inside one of them reaches no
+    // other: taking it in only moves that area to the end. A moved shape's triangles come one
+    // after another, each where it was and where it is, so most boxes lie in one of the last
+    // areas, looked for first.
     void add(RasterArea box) {
-        if (!areas.empty() && holds(areas.back(), box)) return;
+        const auto holder = std::find_if(areas.rbegin(), areas.rend(),
+                                         [&](const RasterArea& area) { return holds(area, box); });
+        if (holder != areas.rend()) {
+            std::rotate(holder.base() - 1, holder.base(), areas.end());
+            return;
+        }
         for (std::size_t i = 0; i < areas.size();) {
             if (overlap_within(areas[i], box, gap)) {
                 box = joined(box, areas[i]);
