@@ -122,6 +122,11 @@ inline __m128i clamp(__m128i value, __m128i low, __m128i high) {
 }
 
 inline __m128i gather(const std::uint32_t* row, __m128i columns) {
+    // Four neighbouring columns, as a picture drawn texel for pixel reads them: one load.
+    const int first = _mm_cvtsi128_si32(columns);
+    const __m128i neighbours = _mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(columns, neighbours)) == 0xFFFF)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
     alignas(16) std::int32_t at[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), columns);
     return _mm_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]), static_cast<int>(row[at[2]]),
@@ -139,12 +144,16 @@ inline __m128i sample_four(const RasterTexture& texture, const float (&u)[4], co
     const __m128i first = Four::clamp(index, zero, last);
     const __m128i second = Four::clamp(_mm_add_epi32(index, _mm_set1_epi32(1)), zero, last);
     const __m128i weights = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(at, before), _mm_set1_ps(256.0f)));
-    const std::uint32_t* upper = row(texture, line.first);
-    const __m128i along_upper = Four::mix_pixels(Four::gather(upper, first), Four::gather(upper, second), weights);
+    // On texel centres every weight is zero and the blend along the row gives the first texels.
+    const bool on_centres = _mm_movemask_epi8(_mm_cmpeq_epi32(weights, zero)) == 0xFFFF;
+    const auto along = [&](const std::uint32_t* texels) {
+        const __m128i firsts = Four::gather(texels, first);
+        return on_centres ? firsts : Four::mix_pixels(firsts, Four::gather(texels, second), weights);
+    };
+    const __m128i along_upper = along(row(texture, line.first));
     if (line.weight == 0) return along_upper;
-    const std::uint32_t* lower = row(texture, line.second);
-    const __m128i along_lower = Four::mix_pixels(Four::gather(lower, first), Four::gather(lower, second), weights);
-    return Four::mix_pixels(along_upper, along_lower, _mm_set1_epi32(static_cast<int>(line.weight)));
+    return Four::mix_pixels(along_upper, along(row(texture, line.second)),
+                            _mm_set1_epi32(static_cast<int>(line.weight)));
 }
 
 // `tint` of four texels by one colour.
