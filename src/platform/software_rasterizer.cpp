@@ -715,8 +715,7 @@ public:
                 i += BLOCK - 1;
                 continue;
             }
-            if (!height(i).meets(band) || !read_triangle(batch, i, t) || !reaches_written_columns(t, rows))
-                continue;
+            if (!read_meeting(i, band, t) || !reaches_written_columns(t, rows)) continue;
             if (i + 1 < count && may_start_rectangle(t) && read_triangle(batch, i + 1, next) &&
                 makes_rectangle(t, next, batch.texture != nullptr)) {
                 fill_rectangle(t, texels, band, rows);
@@ -740,7 +739,18 @@ private:
         }
     };
 
-    Height height(std::size_t number) const { return looked_over() ? triangles[number] : height_of(number); }
+    // Triangle `number` into `t` when it can be drawn and may reach the band. A band of a batch
+    // not looked over takes the height from the corners it has read.
+    bool read_meeting(std::size_t number, const PixelRect& band, Triangle& t) const {
+        if (looked_over()) return triangles[number].meets(band) && read_triangle(batch, number, t);
+        return read_triangle(batch, number, t) && height_of(t).meets(band);
+    }
+
+    static Height height_of(const Triangle& t) {
+        Height height;
+        for (const RasterVertex* corner : t.corner) height.take_in({corner->y, corner->y});
+        return height;
+    }
 
     // A triangle that cannot be drawn reaches nothing.
     Height height_of(std::size_t number) const {
