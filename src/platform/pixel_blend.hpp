@@ -23,11 +23,13 @@ public:
             std::fill(row + left, row + right, color);
             return;
         }
-        for (int x = left; x < right; x += 4) {
-            const int count = std::min(4, right - x);
-            const __m128i dst = load(row + x, count);
-            store(row + x, count, _mm_packus_epi16(terms.over(low_half(dst)), terms.over(high_half(dst))));
+        // Whole groups of four take plain loads and stores; only the last few pixels are partial.
+        int x = left;
+        for (; x + 4 <= right; x += 4) {
+            auto* four = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(four, over_four(_mm_loadu_si128(four)));
         }
+        if (x < right) store(row + x, right - x, over_four(load(row + x, right - x)));
     }
 
     // The first `count` (1 to 4) of four colours, each over its own pixel. The colours come in a
@@ -69,6 +71,10 @@ private:
     private:
         __m128i weighted_source, inverse;
     };
+
+    __m128i over_four(__m128i dst) const {
+        return _mm_packus_epi16(terms.over(low_half(dst)), terms.over(high_half(dst)));
+    }
 
     static __m128i low_half(__m128i pixels) { return _mm_unpacklo_epi8(pixels, _mm_setzero_si128()); }
     static __m128i high_half(__m128i pixels) { return _mm_unpackhi_epi8(pixels, _mm_setzero_si128()); }

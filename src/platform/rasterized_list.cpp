@@ -17,6 +17,11 @@ RasterArea joined(const RasterArea& a, const RasterArea& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+bool holds(const RasterArea& outer, const RasterArea& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 long long area_of(const RasterArea& a) {
     return static_cast<long long>(a.right - a.left) * (a.bottom - a.top);
 }
@@ -54,7 +59,17 @@ public:
     }
 
 private:
+    // The areas never come within the gap of each other, so a box inside one of them reaches no
+    // other: taking it in only moves that area to the end. A moved shape's triangles come one
+    // after another, each where it was and where it is, so most boxes lie in one of the last
+    // areas, looked for first.
     void add(RasterArea box) {
+        const auto holder = std::find_if(areas.rbegin(), areas.rend(),
+                                         [&](const RasterArea& area) { return holds(area, box); });
+        if (holder != areas.rend()) {
+            std::rotate(holder.base() - 1, holder.base(), areas.end());
+            return;
+        }
         for (std::size_t i = 0; i < areas.size();) {
             if (overlap_within(areas[i], box, gap)) {
                 box = joined(box, areas[i]);

@@ -202,10 +202,30 @@ void shade_upright_span(std::uint32_t* row, int left, int from, int to, float ce
     }
 }
 
+// One colour fading in alpha alone over the atlas's white texel, the spans of anti-aliased
+// fringes: four alphas summed one by one as the walk sums them, then rounded and packed at once.
+void shade_fringe_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
+    float alpha = s.alpha.at(static_cast<float>(left) + 0.5f, centre_y);
+    for (int skipped = left; skipped < from; ++skipped) alpha += s.alpha.dx;
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(s.color & 0x00FFFFFF));
+    float alphas[4];
+    for (int at = from; at < to; at += 4) {
+        for (float& each : alphas) each = alpha, alpha += s.alpha.dx;
+        // As `channel`: clamped to 0..255, plus a half, truncated.
+        const __m128 clamped =
+            _mm_min_ps(_mm_max_ps(_mm_loadu_ps(alphas), _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        const __m128i channels = _mm_cvttps_epi32(_mm_add_ps(clamped, _mm_set1_ps(0.5f)));
+        PixelBlend::each(row + at, std::min(4, to - at), _mm_or_si128(rgb, _mm_slli_epi32(channels, 24)));
+    }
+}
+
 template <ColorVariation COLOR, TexelVariation TEXEL>
 void shade_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
     if constexpr (COLOR == ColorVariation::NONE && TEXEL == TexelVariation::ALONG_ROW)
         return shade_upright_span(row, left, from, to, centre_y, s);
+    // A white texel leaves the colour as it is.
+    if constexpr (COLOR == ColorVariation::ALPHA && TEXEL == TexelVariation::NONE)
+        if (s.texel == OPAQUE_WHITE) return shade_fringe_span(row, left, from, to, centre_y, s);
     ShadeWalk<COLOR, TEXEL> walk(s, static_cast<float>(left) + 0.5f, centre_y);
     walk.skip(from - left);
     for (int x = from; x < to; x += 4) {
@@ -629,27 +649,31 @@ std::pair<Int, Int> share(Int count, int piece, int pieces) {
 // when it is drawn), and the same for whole blocks of triangles, so that a band passes over most
 // of a batch a block at a time; and how many triangles start in each band. The bands are drawn
 // busiest first: a dense shape puts many of a frame's triangles in a few rows, and that band,
-// started last, would keep one thread busy long after the others are done.
+// started last, would keep one thread busy long after the others are done. A batch drawn in one
+// band is not looked over: the band finds each triangle's height as it comes to it.
 class SoftwareRasterizer::PreparedBatch {
 public:
     static constexpr std::size_t BLOCK = 32;  // triangles; a shape's triangles come one after another
 
-    // The calling thread copies the indices: were the bands to read the caller's own, its next
-    // writes there (the next frame's draw list) would have to take each line back from the other
-    // threads' caches, which costs more than the copy.
+    // The calling thread copies the indices for several bands: were the bands to read the
+    // caller's own, its next writes there (the next frame's draw list) would have to take each
+    // line back from the other threads' caches, which costs more than the copy. One band is
+    // drawn on the calling thread, which reads them where they are.
     void start(const RasterBatch& source, const PixelRect& batch_clip, int piece_count, int band_count) {
-        indices.assign(source.indices.begin(), source.indices.end());
         batch = source;
-        batch.indices = indices;
         clip = batch_clip;
         pieces = piece_count;
         bands = band_count;
+        starting.assign(static_cast<std::size_t>(pieces) * bands, 0);
+        if (!looked_over()) return;
+        indices.assign(source.indices.begin(), source.indices.end());
+        batch.indices = indices;
         triangles.resize(indices.size() / 3);
         blocks.resize((triangles.size() + BLOCK - 1) / BLOCK);
-        starting.assign(static_cast<std::size_t>(pieces) * bands, 0);
     }
 
     int band_count() const { return bands; }
+    bool looked_over() const { return bands > 1; }
 
     void read(int piece) {
         const auto [first_block, end_block] = share(blocks.size(), piece, pieces);
@@ -675,7 +699,6 @@ public:
                          [&](int a, int b) { return totals[a] > totals[b]; });
     }
 
-    // Draws the band whose turn it is, busiest first.
     // The band whose turn it is, busiest first.
     PixelRect band_at_turn(int turn) const {
         const auto [top, bottom] =
@@ -686,14 +709,14 @@ public:
     void draw(const PixelRect& band, const FrameRows& rows) const {
         TexelLookup texels(batch.texture);
         Triangle t, next;
-        for (std::size_t i = 0; i < triangles.size(); ++i) {
-            if (i % BLOCK == 0 && !blocks[i / BLOCK].meets(band)) {
+        const std::size_t count = batch.indices.size() / 3;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (looked_over() && i % BLOCK == 0 && !blocks[i / BLOCK].meets(band)) {
                 i += BLOCK - 1;
                 continue;
             }
-            if (!triangles[i].meets(band) || !read_triangle(batch, i, t) || !reaches_written_columns(t, rows))
-                continue;
-            if (i + 1 < triangles.size() && may_start_rectangle(t) && read_triangle(batch, i + 1, next) &&
+            if (!read_meeting(i, band, t) || !reaches_written_columns(t, rows)) continue;
+            if (i + 1 < count && may_start_rectangle(t) && read_triangle(batch, i + 1, next) &&
                 makes_rectangle(t, next, batch.texture != nullptr)) {
                 fill_rectangle(t, texels, band, rows);
                 ++i;
@@ -716,11 +739,24 @@ private:
         }
     };
 
+    // Triangle `number` into `t` when it can be drawn and may reach the band. A band of a batch
+    // not looked over takes the height from the corners it has read.
+    bool read_meeting(std::size_t number, const PixelRect& band, Triangle& t) const {
+        if (looked_over()) return triangles[number].meets(band) && read_triangle(batch, number, t);
+        return read_triangle(batch, number, t) && height_of(t).meets(band);
+    }
+
+    static Height height_of(const Triangle& t) {
+        Height height;
+        for (const RasterVertex* corner : t.corner) height.take_in({corner->y, corner->y});
+        return height;
+    }
+
     // A triangle that cannot be drawn reaches nothing.
     Height height_of(std::size_t number) const {
         Height height;
         for (int i = 0; i < 3; ++i) {
-            const std::uint16_t index = indices[3 * number + i];
+            const std::uint16_t index = batch.indices[3 * number + i];
             if (index >= batch.vertices.size() || !representable(batch.vertices[index])) return {};
             const float y = batch.vertices[index].y;
             height.take_in({y, y});
@@ -735,7 +771,7 @@ private:
             ++counts[std::min(static_cast<int>(below_top * static_cast<float>(bands) / rows), bands - 1)];
     }
 
-    RasterBatch batch;  // reading `indices`
+    RasterBatch batch;  // reading `indices` when looked over
     PixelRect clip;
     int pieces = 1, bands = 1;
     std::vector<std::uint16_t> indices;
@@ -840,7 +876,7 @@ void SoftwareRasterizer::draw(const RasterBatch& batch) {
         });
     }
     pending_clear.reset();
-    bands.run(threads, [&](int piece) { prepared->read(piece); });
+    if (prepared->looked_over()) bands.run(threads, [&](int piece) { prepared->read(piece); });
     prepared->order_bands();
     const FrameRows rows(frame.data(), frame_width, limit.left, limit.right);
     bands.run(prepared->band_count(), [&](int turn) {

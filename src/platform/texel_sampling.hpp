@@ -122,10 +122,26 @@ inline __m128i clamp(__m128i value, __m128i low, __m128i high) {
 }
 
 inline __m128i gather(const std::uint32_t* row, __m128i columns) {
+    // Four neighbouring columns, as a picture drawn texel for pixel reads them: one load.
+    const int first = _mm_cvtsi128_si32(columns);
+    const __m128i neighbours = _mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(columns, neighbours)) == 0xFFFF)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
     alignas(16) std::int32_t at[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), columns);
     return _mm_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]), static_cast<int>(row[at[2]]),
                           static_cast<int>(row[at[3]]));
+}
+// Each column's texel and the one after it, where every second column is the first plus one
+// (a picture drawn larger, away from its right edge): one load a column for both.
+inline void gather_pairs(const std::uint32_t* row, __m128i columns, __m128i& firsts, __m128i& seconds) {
+    alignas(16) std::int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), columns);
+    const auto pair = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i])); };
+    const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+    const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+    firsts = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    seconds = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 }  // namespace Four
 
@@ -139,12 +155,25 @@ inline __m128i sample_four(const RasterTexture& texture, const float (&u)[4], co
     const __m128i first = Four::clamp(index, zero, last);
     const __m128i second = Four::clamp(_mm_add_epi32(index, _mm_set1_epi32(1)), zero, last);
     const __m128i weights = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(at, before), _mm_set1_ps(256.0f)));
-    const std::uint32_t* upper = row(texture, line.first);
-    const __m128i along_upper = Four::mix_pixels(Four::gather(upper, first), Four::gather(upper, second), weights);
+    // On texel centres every weight is zero and the blend along the row gives the first texels.
+    const bool on_centres = _mm_movemask_epi8(_mm_cmpeq_epi32(weights, zero)) == 0xFFFF;
+    const bool in_pairs =
+        _mm_movemask_epi8(_mm_cmpeq_epi32(second, _mm_add_epi32(first, _mm_set1_epi32(1)))) == 0xFFFF;
+    const auto along = [&](const std::uint32_t* texels) {
+        if (on_centres) return Four::gather(texels, first);
+        __m128i firsts, seconds;
+        if (in_pairs) {
+            Four::gather_pairs(texels, first, firsts, seconds);
+        } else {
+            firsts = Four::gather(texels, first);
+            seconds = Four::gather(texels, second);
+        }
+        return Four::mix_pixels(firsts, seconds, weights);
+    };
+    const __m128i along_upper = along(row(texture, line.first));
     if (line.weight == 0) return along_upper;
-    const std::uint32_t* lower = row(texture, line.second);
-    const __m128i along_lower = Four::mix_pixels(Four::gather(lower, first), Four::gather(lower, second), weights);
-    return Four::mix_pixels(along_upper, along_lower, _mm_set1_epi32(static_cast<int>(line.weight)));
+    return Four::mix_pixels(along_upper, along(row(texture, line.second)),
+                            _mm_set1_epi32(static_cast<int>(line.weight)));
 }
 
 // `tint` of four texels by one colour.

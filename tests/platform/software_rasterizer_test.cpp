@@ -294,6 +294,28 @@ TEST(SoftwareRasterizer, InterpolatesVertexColoursAtPixelCentres) {
     EXPECT_EQ(drawn.at(0, 8), BLACK);
 }
 
+// An untextured fade in alpha alone, as anti-aliased fringes come: over clear black each pixel
+// takes the fade's alpha at its centre rounded to nearest (here exact in floating point),
+// whichever column of a group of four a limited draw starts at.
+TEST(SoftwareRasterizer, AnAlphaFadeTakesEachPixelCentresAlphaRounded) {
+    const std::uint32_t white = 0x00FFFFFF;
+    Mesh fade{{{0, 0, 0, 0, white}, {WIDTH, 0, 0, 0, WHITE}, {WIDTH, 8, 0, 0, WHITE}, {0, 8, 0, 0, white}},
+              {0, 1, 2, 0, 2, 3}};
+    for (int first = 0; first < 8; ++first) {
+        SoftwareRasterizer frame(WIDTH, HEIGHT, 1);
+        frame.clear(0);
+        frame.limit_to({first, 0, WIDTH, HEIGHT});
+        frame.draw(fade.batch());
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                const auto alpha = static_cast<std::uint32_t>((x + 0.5) * 255 / WIDTH + 0.5);
+                const std::uint32_t want = x < first ? 0 : SoftwareRasterizer::pack(alpha, alpha, alpha, alpha);
+                ASSERT_EQ(frame.pixels()[static_cast<std::size_t>(y) * WIDTH + x], want)
+                    << x << "," << y << " drawn from column " << first;
+            }
+    }
+}
+
 // A 2 by 2 picture: drawn at its own size every texel lands on one pixel; drawn 4 times as
 // large the pixels between texel centres mix them bilinearly, and the vertex colour modulates.
 TEST(SoftwareRasterizer, SamplesTexturesBilinearlyAndModulates) {
