@@ -58,7 +58,7 @@ public:
         step_cyan_ability,
         step_orange_ability,
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, Main>;
     static const std::array<Control, 38> CONTROLS;
     static constexpr Rect2 map_card(int index) {
         return {100.0 + 550.0 * (index % 2), 220.0 + 180.0 * (index / 2), 530, 160};

@@ -30,7 +30,7 @@ public:
         jump,
         back
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, Main>;
     static constexpr int TABS = 4;
     static constexpr int SPIN_BUTTONS = 4;
     static constexpr int FIRST_SPIN = 4;

@@ -25,6 +25,7 @@
 #include "presentation/hangar_screen.hpp"
 #include "presentation/model_body_art.hpp"
 #include "presentation/number_format.hpp"
+#include "presentation/ship_drawing.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -470,8 +471,8 @@ void HomeHub::ship_display(Main& g, Canvas& canvas) {
     canvas.draw_arc(SHIP_CENTER, 109, fast, fast + 0.75, 28, colour.with_alpha(0.7f), 5);
     canvas.draw_line(SHIP_CENTER - Vec2{145, 0}, SHIP_CENTER + Vec2{145, 0}, HAIRLINE);
     canvas.draw_line(SHIP_CENTER - Vec2{0, 115}, SHIP_CENTER + Vec2{0, 115}, HAIRLINE);
-    g.draw_agent(canvas, SHIP_CENTER, g.home_facing, SHIP_SCALE, colour);
-    g.draw_cosmetic_attachment(canvas, SHIP_CENTER, SHIP_SCALE, g.home_facing);
+    g.ship_drawing->draw_agent(canvas, SHIP_CENTER, g.home_facing, SHIP_SCALE, colour);
+    g.ship_drawing->draw_attachment(canvas, SHIP_CENTER, SHIP_SCALE, g.home_facing);
 }
 
 void HomeHub::ship_plates(Main& g, Canvas& canvas) {
@@ -529,7 +530,7 @@ void HomeHub::play_card(Main& g, Canvas& canvas) {
 // == Right column, footer and notice ==
 
 void HomeHub::right_column(Main& g, Canvas& canvas) {
-    if (g.leaderboard) LeaderboardScreen::draw_home(g, canvas);
+    if (g.leaderboard) LeaderboardScreen::draw_home(g.kit, *g.pilot, canvas);
     if (g.public_crews)
         CommandUi::fit(canvas, g.kit, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
     const Control& choice = control(Id::class_choice);

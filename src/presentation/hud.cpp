@@ -271,7 +271,7 @@ std::string Hud::rocket_line(const Main& g) {
 void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
         g.kit.panel(canvas, rect, FOOTER_FILL, EDGE);
-    AmmoStrip::draw(g, canvas);
+    g.ammo_strip->draw(canvas);
     CommandUi::fit(canvas, g.kit, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
     CommandUi::fit(

@@ -2,7 +2,8 @@
 // One row of a screen's control table. Each screen lists its controls once, in the order of
 // its `Id` enum; its drawing takes rectangles and labels from the list, and its clicks,
 // shortcut keys and pad focus targets walk the same list, so a control does the same thing
-// whichever way it is used.
+// whichever way it is used. `Context` is what the functions of a row read and act on: the
+// screen itself, holding the pieces of the game it was handed.
 
 #include <algorithm>
 #include <array>
@@ -13,13 +14,11 @@
 
 #include "platform/geometry.hpp"
 
-class Main;
-
-template <class Id>
+template <class Id, class Context>
 struct ScreenControl {
-    using Condition = bool (*)(const Main&);
-    using Action = void (*)(Main&);
-    using Place = Rect2 (*)(const Main&);
+    using Condition = bool (*)(const Context&);
+    using Action = void (*)(Context&);
+    using Place = Rect2 (*)(const Context&);
     using Table = std::span<const ScreenControl>;
     static constexpr int NO_FOCUS = -1;
 
@@ -36,8 +35,8 @@ struct ScreenControl {
     // The key press is marked handled, so that no node sees it after the handler.
     bool marks_handled = false;
 
-    Rect2 area(const Main& g) const { return place ? place(g) : rect; }
-    bool present(const Main& g) const { return !shown || shown(g); }
+    Rect2 area(const Context& g) const { return place ? place(g) : rect; }
+    bool present(const Context& g) const { return !shown || shown(g); }
 
     static constexpr const ScreenControl& of(Table table, Id id) {
         return table[static_cast<std::size_t>(id)];
@@ -51,7 +50,7 @@ struct ScreenControl {
     }
 
     // The first present control under p acts; true when one did.
-    static bool click(Table table, Main& g, Vec2 p) {
+    static bool click(Table table, Context& g, Vec2 p) {
         for (const ScreenControl& control : table) {
             if (!control.action || !control.present(g) || !control.area(g).contains(p)) continue;
             control.action(g);
@@ -63,7 +62,7 @@ struct ScreenControl {
     // The first control whose shortcut this is acts; `bound(action)` tells whether the press
     // is the key bound to that input action. The control that acted, or null.
     template <class Bound>
-    static const ScreenControl* press(Table table, Main& g, int key, const Bound& bound) {
+    static const ScreenControl* press(Table table, Context& g, int key, const Bound& bound) {
         for (const ScreenControl& control : table) {
             if (!control.action || (control.keys_live && !control.keys_live(g))) continue;
             const bool listed =
@@ -76,7 +75,7 @@ struct ScreenControl {
     }
 
     // The present controls that take the pad focus, in focus order.
-    static std::vector<const ScreenControl*> focus_order(Table table, const Main& g) {
+    static std::vector<const ScreenControl*> focus_order(Table table, const Context& g) {
         std::vector<const ScreenControl*> order;
         for (const ScreenControl& control : table)
             if (control.focus != NO_FOCUS && control.present(g)) order.push_back(&control);
@@ -85,7 +84,7 @@ struct ScreenControl {
         return order;
     }
 
-    static std::vector<Rect2> targets(Table table, const Main& g) {
+    static std::vector<Rect2> targets(Table table, const Context& g) {
         std::vector<Rect2> rects;
         for (const ScreenControl* control : focus_order(table, g)) rects.push_back(control->area(g));
         return rects;

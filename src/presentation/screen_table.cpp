@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/main.hpp"
+#include "core/screen_links.hpp"
 #include "input/preferences.hpp"
 #include "input/run_actions.hpp"
 #include "input/screen_focus.hpp"
@@ -332,6 +333,7 @@ protected:
 // player's own profile, the only page this build serves.
 class LeaderboardView : public FullScreenView {
 public:
+    explicit LeaderboardView(LeaderboardScreen& page) : page(page) {}
     void open(Main& g) override {
         if (g.leaderboard) g.leaderboard->open_profile();
     }
@@ -341,9 +343,9 @@ public:
         return true;
     }
     std::vector<Rect2> focus_targets(const Main& g) const override {
-        return g.leaderboard ? LeaderboardScreen::targets(g) : std::vector<Rect2>{};
+        return g.leaderboard ? page.targets() : std::vector<Rect2>{};
     }
-    void activate(Main& g, int index) override { LeaderboardScreen::activate(g, index); }
+    void activate(Main&, int index) override { page.activate(index); }
     // The skill branches on the skills page, else the tab buttons in their bumper order; the
     // focus goes to the button of the new branch or tab.
     bool turn_tab(Main& g, int direction) override {
@@ -357,11 +359,10 @@ public:
             chosen = SkillsScreen::branch_rect(board.skill_branch);
         } else {
             const auto& cycle = LeaderboardScreen::TAB_CYCLE;
-            const int next =
-                wrapped(LeaderboardScreen::tab_position(g), direction, static_cast<int>(cycle.size()));
+            const int next = wrapped(page.tab_position(), direction, static_cast<int>(cycle.size()));
             const LeaderboardScreen::Control& button =
                 LeaderboardScreen::control(cycle[static_cast<std::size_t>(next)]);
-            button.action(g);
+            button.action(page);
             chosen = button.rect;
         }
         focus_turned(g, position_of(focus_targets(g), chosen));
@@ -369,10 +370,13 @@ public:
     }
 
 protected:
-    void draw_page(Main& g, Canvas& canvas) override { LeaderboardScreen::draw(g, canvas); }
+    void draw_page(Main&, Canvas& canvas) override { page.draw(canvas); }
     void click(Main& g, Vec2 p) override {
         if (g.leaderboard) g.leaderboard->click(p);
     }
+
+private:
+    LeaderboardScreen& page;
 };
 
 // The public crews: the directory, the own crew, a viewed crew and the crew bank.
@@ -425,7 +429,9 @@ bool ScreenView::matches_action(const Main& g, std::string_view action, const In
     return g.prefs && g.prefs->input_actions().event_matches(action, event);
 }
 
-ScreenTable::ScreenTable() {
+ScreenTable::ScreenTable(Main& g)
+    : leaderboard_page(
+          std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
     put<HomeView>(views, Screen::menu);
     put<PlayingView>(views, Screen::playing);
     put<UpgradeView>(views, Screen::upgrade);
@@ -437,7 +443,7 @@ ScreenTable::ScreenTable() {
     put<StarChartView>(views, Screen::star_map);
     put<GateScreenView>(views, Screen::gates);
     put<CrewView>(views, Screen::crew);
-    put<LeaderboardView>(views, Screen::leaderboard);
+    put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);
     put<DuelView>(views, Screen::duel);
     put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
                      &RunScreens::draw_upgrade_gallery);

@@ -5,14 +5,20 @@
 #include <memory>
 
 #include "core/screen.hpp"
+#include "online/leaderboard_screen.hpp"
 #include "presentation/screen_view.hpp"
+
+class Main;
 
 class ScreenTable {
 public:
-    ScreenTable();
+    explicit ScreenTable(Main& g);
     // The screen of that state.
     ScreenView* of(Screen screen) const { return views[static_cast<std::size_t>(screen)].get(); }
+    // The pilot profile pages, whose focus the leaderboard node also hands out.
+    LeaderboardScreen& leaderboard() const { return *leaderboard_page; }
 
 private:
+    std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
 };

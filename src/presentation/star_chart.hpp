@@ -19,7 +19,7 @@ class Main;
 class StarChart {
 public:
     enum class Id { back, play, lower_layer, upper_layer, resume_0, resume_1, resume_2, previous, next };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, Main>;
 
     static constexpr int ROWS_PER_PAGE = 3;
     static constexpr Rect2 BACK{60, 642, 200, 42};

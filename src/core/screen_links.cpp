@@ -1,0 +1,57 @@
+#include "core/screen_links.hpp"
+
+#include "core/component_links.hpp"
+#include "core/main.hpp"
+
+ShipDrawing::Links ScreenLinks::ship_drawing(Main& g) {
+    return {
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .clock = g.clock_time,
+        .kit = g.kit,
+        .duel_fighters = [&g] { return g.duel && !g.coop_active(); },
+    };
+}
+
+AmmoStrip::Links ScreenLinks::ammo_strip(Main& g) {
+    return {
+        .supplies = *g.supplies,
+        .kit = g.kit,
+        .screen = g.state,
+        .options = g.prefs,
+        .duel = g.duel,
+        .coop_active = [&g] { return g.coop_active(); },
+    };
+}
+
+HangarEquipmentPage::Pieces ScreenLinks::hangar_equipment(const Main& g) {
+    return {g.kit, {*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, *g.ship_drawing};
+}
+
+LeaderboardScreen::Links ScreenLinks::leaderboard(Main& g) {
+    return {
+        .kit = g.kit,
+        .career = *g.pilot,
+        .board = g.leaderboard,
+        .crews = g.public_crews,
+        .updater = g.updater,
+        .clock = g.clock_time,
+        .own_profile = [&g] { return ComponentLinks::pilot_profile(g); },
+        .reset_focus = [&g] { g.reset_focus(); },
+    };
+}
+
+SkillsScreen::Links ScreenLinks::skills(Main& g) {
+    return {
+        .kit = g.kit,
+        .account = ComponentLinks::skill_account(g),
+        .board = g.leaderboard,
+        .options = g.prefs,
+        .show_notice = [&g](const std::string& text) { g.show_notice(text); },
+        .reset_focus = [&g] { g.reset_focus(); },
+    };
+}
