@@ -55,3 +55,22 @@ SkillsScreen::Links ScreenLinks::skills(Main& g) {
         .reset_focus = [&g] { g.reset_focus(); },
     };
 }
+
+StarChart::Links ScreenLinks::star_chart(Main& g) {
+    return {
+        .kit = g.kit,
+        .star_map = *g.star_map,
+        .backdrop = *g.space_backdrop,
+        .screen = g.state,
+        .difficulty = g.selected_difficulty,
+        .store = g.run_save,
+        .clock = g.clock_time,
+        .options = g.prefs,
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+        .show_notice = [&g](const std::string& text) { g.show_notice(text); },
+        .start_endless = [&g] { g.start_run(-1, RunMode::endless); },
+        .enter_vault = [&g] { g.enter_vault(); },
+        .resume_banked_run =
+            [&g](RunSave& store, const std::string& key) { return g.resume_banked_run(store, key); },
+    };
+}

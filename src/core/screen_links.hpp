@@ -7,6 +7,7 @@
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/ship_drawing.hpp"
 #include "presentation/skills_screen.hpp"
+#include "presentation/star_chart.hpp"
 
 class Main;
 
@@ -17,4 +18,5 @@ public:
     static HangarEquipmentPage::Pieces hangar_equipment(const Main& g);
     static LeaderboardScreen::Links leaderboard(Main& g);
     static SkillsScreen::Links skills(Main& g);
+    static StarChart::Links star_chart(Main& g);
 };

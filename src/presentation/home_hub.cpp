@@ -25,6 +25,7 @@
 #include "presentation/hangar_screen.hpp"
 #include "presentation/model_body_art.hpp"
 #include "presentation/number_format.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/ship_drawing.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
@@ -94,7 +95,7 @@ std::int64_t honor(const Main& g) {
 
 bool checkpoint_held(const Main& g) { return g.resume_data.is_dictionary() && g.resume_data.size() > 0; }
 
-void open_star_map(Main& g) { StarChart::open(g); }
+void open_star_map(Main& g) { g.screens->star_chart().open(); }
 void open_hangar(Main& g) { HangarScreen::open(g); }
 void open_duel(Main& g) { g.begin_duel(); }
 void open_missions(Main& g) { HangarScreen::open_missions(g); }
@@ -442,7 +443,7 @@ void HomeHub::star_chart(Main& g, Canvas& canvas) {
         canvas.draw_line({x, chart.y}, {x, chart.y + chart.h}, CHART_GRID);
         canvas.draw_line({chart.x, y}, {chart.x + chart.w, y}, CHART_GRID);
     }
-    StarChart::draw_chart(g, canvas, chart.grown(-5), true);
+    g.screens->star_chart().draw_chart(canvas, chart.grown(-5), true);
     const std::size_t saved = g.run_save->banked.size();
     g.kit.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
               saved > 0 ? Main::CYAN : Main::MUTED);

@@ -253,21 +253,25 @@ protected:
 
 class StarChartView : public FullScreenView {
 public:
-    void open(Main& g) override { StarChart::open(g); }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return StarChart::targets(g); }
-    void activate(Main& g, int index) override { StarChart::activate(g, index); }
-    std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
-        return StarChart::navigation_neighbor(g, current, direction);
+    explicit StarChartView(StarChart& chart) : chart(chart) {}
+    void open(Main&) override { chart.open(); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return chart.targets(); }
+    void activate(Main&, int index) override { chart.activate(index); }
+    std::optional<int> focus_neighbor(const Main&, int current, Vec2 direction) const override {
+        return chart.navigation_neighbor(current, direction);
     }
     // The other layer of the chart, with the focus on its button.
     bool turn_tab(Main& g, int direction) override {
-        StarChart::set_layer(g, wrapped(g.star_map->layer, direction, 2));
+        chart.set_layer(wrapped(g.star_map->layer, direction, 2));
         return true;
     }
 
 protected:
-    void draw_page(Main& g, Canvas& canvas) override { StarChart::draw(g, canvas); }
-    void click(Main& g, Vec2 p) override { StarChart::click(g, p); }
+    void draw_page(Main&, Canvas& canvas) override { chart.draw(canvas); }
+    void click(Main&, Vec2 p) override { chart.click(p); }
+
+private:
+    StarChart& chart;
 };
 
 class GateScreenView : public FullScreenView {
@@ -430,7 +434,8 @@ bool ScreenView::matches_action(const Main& g, std::string_view action, const In
 }
 
 ScreenTable::ScreenTable(Main& g)
-    : leaderboard_page(
+    : chart(std::make_unique<StarChart>(ScreenLinks::star_chart(g))),
+      leaderboard_page(
           std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
     put<HomeView>(views, Screen::menu);
     put<PlayingView>(views, Screen::playing);
@@ -440,7 +445,7 @@ ScreenTable::ScreenTable(Main& g)
         put<ResultView>(views, result, result);
     put<ShopScreenView>(views, Screen::shop);
     put<HangarView>(views, Screen::hangar);
-    put<StarChartView>(views, Screen::star_map);
+    put<StarChartView>(views, Screen::star_map, *chart);
     put<GateScreenView>(views, Screen::gates);
     put<CrewView>(views, Screen::crew);
     put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);

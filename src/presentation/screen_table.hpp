@@ -7,6 +7,7 @@
 #include "core/screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/screen_view.hpp"
+#include "presentation/star_chart.hpp"
 
 class Main;
 
@@ -17,8 +18,11 @@ public:
     ScreenView* of(Screen screen) const { return views[static_cast<std::size_t>(screen)].get(); }
     // The pilot profile pages, whose focus the leaderboard node also hands out.
     LeaderboardScreen& leaderboard() const { return *leaderboard_page; }
+    // The star chart, which the home hub and the HUD also draw small and the hub opens.
+    StarChart& star_chart() const { return *chart; }
 
 private:
+    std::unique_ptr<StarChart> chart;
     std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
 };
