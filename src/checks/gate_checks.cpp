@@ -6,6 +6,7 @@
 #include "core/main.hpp"
 #include "platform/rng.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
@@ -72,7 +73,7 @@ void GateChecks::assembly_and_seals(Main& g, Checklist& list) {
                "four completions give the triangle seal");
 }
 
-void GateChecks::capture_gates(Main& g) { GateScreen::open(g); }
+void GateChecks::capture_gates(Main& g) { g.screens->gate_screen().open(); }
 
 void GateChecks::capture_gate_slots(Main& g) {
     GalaxyGates& gates = *g.gates;

@@ -74,3 +74,17 @@ StarChart::Links ScreenLinks::star_chart(Main& g) {
             [&g](RunSave& store, const std::string& key) { return g.resume_banked_run(store, key); },
     };
 }
+
+GateScreen::Links ScreenLinks::gate_screen(Main& g) {
+    return {
+        .kit = g.kit,
+        .gates = *g.gates,
+        .backdrop = *g.space_backdrop,
+        .profile = *g.cosmetics,
+        .screen = g.state,
+        .pointer = g.mouse_position,
+        .clock = g.clock_time,
+        .options = g.prefs,
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+    };
+}

@@ -4,6 +4,7 @@
 
 #include "online/leaderboard_screen.hpp"
 #include "presentation/ammo_strip.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/ship_drawing.hpp"
 #include "presentation/skills_screen.hpp"
@@ -19,4 +20,5 @@ public:
     static LeaderboardScreen::Links leaderboard(Main& g);
     static SkillsScreen::Links skills(Main& g);
     static StarChart::Links star_chart(Main& g);
+    static GateScreen::Links gate_screen(Main& g);
 };

@@ -21,7 +21,6 @@
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/model_body_art.hpp"
 #include "presentation/number_format.hpp"
@@ -253,7 +252,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = [](Main& g) { GateScreen::open(g); }},
+     .action = [](Main& g) { g.screens->gate_screen().open(); }},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},

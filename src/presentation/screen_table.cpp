@@ -276,9 +276,10 @@ private:
 
 class GateScreenView : public FullScreenView {
 public:
-    void open(Main& g) override { GateScreen::open(g); }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return GateScreen::targets(g); }
-    void activate(Main& g, int index) override { GateScreen::activate(g, index); }
+    explicit GateScreenView(GateScreen& page) : page(page) {}
+    void open(Main&) override { page.open(); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return page.targets(); }
+    void activate(Main&, int index) override { page.activate(index); }
     std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
         return GateScreen::navigation_neighbor(*g.gates, current, direction);
     }
@@ -292,11 +293,12 @@ public:
 protected:
     void draw_page(Main& g, Canvas& canvas) override {
         if (!portal) portal = std::make_unique<GatePortal>(g.services().display);
-        GateScreen::draw(g, *g.gates, *portal, canvas);
+        page.draw(*portal, canvas);
     }
-    void click(Main& g, Vec2 p) override { GateScreen::click(g, p); }
+    void click(Main&, Vec2 p) override { page.click(p); }
 
 private:
+    GateScreen& page;
     std::unique_ptr<GatePortal> portal;  // the preview's pictures, made on the first draw
 };
 
@@ -435,6 +437,7 @@ bool ScreenView::matches_action(const Main& g, std::string_view action, const In
 
 ScreenTable::ScreenTable(Main& g)
     : chart(std::make_unique<StarChart>(ScreenLinks::star_chart(g))),
+      gates_page(std::make_unique<GateScreen>(ScreenLinks::gate_screen(g))),
       leaderboard_page(
           std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
     put<HomeView>(views, Screen::menu);
@@ -446,7 +449,7 @@ ScreenTable::ScreenTable(Main& g)
     put<ShopScreenView>(views, Screen::shop);
     put<HangarView>(views, Screen::hangar);
     put<StarChartView>(views, Screen::star_map, *chart);
-    put<GateScreenView>(views, Screen::gates);
+    put<GateScreenView>(views, Screen::gates, *gates_page);
     put<CrewView>(views, Screen::crew);
     put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);
     put<DuelView>(views, Screen::duel);

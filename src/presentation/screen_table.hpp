@@ -6,6 +6,7 @@
 
 #include "core/screen.hpp"
 #include "online/leaderboard_screen.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/screen_view.hpp"
 #include "presentation/star_chart.hpp"
 
@@ -20,9 +21,12 @@ public:
     LeaderboardScreen& leaderboard() const { return *leaderboard_page; }
     // The star chart, which the home hub and the HUD also draw small and the hub opens.
     StarChart& star_chart() const { return *chart; }
+    // The gate screen, which the hub and the gates' own runs also open.
+    GateScreen& gate_screen() const { return *gates_page; }
 
 private:
     std::unique_ptr<StarChart> chart;
+    std::unique_ptr<GateScreen> gates_page;
     std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
 };
