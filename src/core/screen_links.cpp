@@ -88,3 +88,16 @@ GateScreen::Links ScreenLinks::gate_screen(Main& g) {
         .reset_focus = [&g](int index) { g.reset_focus(index); },
     };
 }
+
+CrewScreen::Links ScreenLinks::crew_screen(Main& g) {
+    return {
+        .kit = g.kit,
+        .hangar = *g.hangar,
+        .screen = g.state,
+        .forms_parent = g,
+        .crews = g.public_crews,
+        .board = g.leaderboard,
+        .options = g.prefs,
+        .reset_focus = [&g] { g.reset_focus(); },
+    };
+}

@@ -2,6 +2,7 @@
 // What the game object hands its screens and their drawing pieces when it makes them: the
 // parts of the game each one works with, wired here once for the start-up and the tests.
 
+#include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/ammo_strip.hpp"
 #include "presentation/gate_screen.hpp"
@@ -21,4 +22,5 @@ public:
     static SkillsScreen::Links skills(Main& g);
     static StarChart::Links star_chart(Main& g);
     static GateScreen::Links gate_screen(Main& g);
+    static CrewScreen::Links crew_screen(Main& g);
 };

@@ -14,7 +14,6 @@
 #include "core/main.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
-#include "online/crew_screen.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "online/public_crews.hpp"
@@ -172,7 +171,11 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .keys = {LOGICAL_TAB},
      .focus = 2,
      .action = &open_duel},
-    {.id = Id::crew, .rect = {486, 14, 150, 34}, .label = "CREW", .focus = 21, .action = &CrewScreen::open},
+    {.id = Id::crew,
+     .rect = {486, 14, 150, 34},
+     .label = "CREW",
+     .focus = 21,
+     .action = [](Main& g) { g.screens->crew_screen().open(); }},
     {.id = Id::missions,
      .rect = {640, 14, 150, 34},
      .label = "MISSIONS [O]",

@@ -388,23 +388,27 @@ private:
 // The public crews: the directory, the own crew, a viewed crew and the crew bank.
 class CrewView : public FullScreenView {
 public:
-    void open(Main& g) override { CrewScreen::open(g); }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return CrewScreen::targets(g); }
-    void activate(Main& g, int index) override { CrewScreen::activate(g, index); }
+    explicit CrewView(CrewScreen& page) : page(page) {}
+    void open(Main&) override { page.open(); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return page.targets(); }
+    void activate(Main&, int index) override { page.activate(index); }
     // The focus goes to the tab button the bumper ran.
     bool turn_tab(Main& g, int direction) override {
-        focus_turned(g, CrewScreen::turn_tab(g, direction));
+        focus_turned(g, page.turn_tab(direction));
         return true;
     }
 
 protected:
-    void draw_page(Main& g, Canvas& canvas) override { CrewScreen::draw(g, canvas); }
-    void click(Main& g, Vec2 p) override {
-        const std::vector<Rect2> targets = CrewScreen::targets(g);
+    void draw_page(Main&, Canvas& canvas) override { page.draw(canvas); }
+    void click(Main&, Vec2 p) override {
+        const std::vector<Rect2> targets = page.targets();
         const auto hit =
             std::find_if(targets.begin(), targets.end(), [p](const Rect2& r) { return r.contains(p); });
-        if (hit != targets.end()) CrewScreen::activate(g, static_cast<int>(hit - targets.begin()));
+        if (hit != targets.end()) page.activate(static_cast<int>(hit - targets.begin()));
     }
+
+private:
+    CrewScreen& page;
 };
 
 // == The capture galleries ==
@@ -438,6 +442,7 @@ bool ScreenView::matches_action(const Main& g, std::string_view action, const In
 ScreenTable::ScreenTable(Main& g)
     : chart(std::make_unique<StarChart>(ScreenLinks::star_chart(g))),
       gates_page(std::make_unique<GateScreen>(ScreenLinks::gate_screen(g))),
+      crews_page(std::make_unique<CrewScreen>(ScreenLinks::crew_screen(g))),
       leaderboard_page(
           std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
     put<HomeView>(views, Screen::menu);
@@ -450,7 +455,7 @@ ScreenTable::ScreenTable(Main& g)
     put<HangarView>(views, Screen::hangar);
     put<StarChartView>(views, Screen::star_map, *chart);
     put<GateScreenView>(views, Screen::gates, *gates_page);
-    put<CrewView>(views, Screen::crew);
+    put<CrewView>(views, Screen::crew, *crews_page);
     put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);
     put<DuelView>(views, Screen::duel);
     put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/screen.hpp"
+#include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/screen_view.hpp"
@@ -23,10 +24,13 @@ public:
     StarChart& star_chart() const { return *chart; }
     // The gate screen, which the hub and the gates' own runs also open.
     GateScreen& gate_screen() const { return *gates_page; }
+    // The public crews, which the hub also opens.
+    CrewScreen& crew_screen() const { return *crews_page; }
 
 private:
     std::unique_ptr<StarChart> chart;
     std::unique_ptr<GateScreen> gates_page;
+    std::unique_ptr<CrewScreen> crews_page;
     std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
 };
