@@ -101,3 +101,18 @@ CrewScreen::Links ScreenLinks::crew_screen(Main& g) {
         .reset_focus = [&g] { g.reset_focus(); },
     };
 }
+
+DuelScreens::Links ScreenLinks::duel_screens(Main& g) {
+    return {
+        .duel = g.duel,
+        .pointer = g.mouse_position,
+        .options = g.prefs,
+        .profile = *g.cosmetics,
+        .backdrop = *g.space_backdrop,
+        .star_map = *g.star_map,
+        .run = g.run,
+        .career = *g.pilot,
+        .gates = *g.gates,
+        .begin_duel = [&g] { g.begin_duel(); },
+    };
+}

@@ -5,6 +5,7 @@
 #include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/ammo_strip.hpp"
+#include "presentation/duel_screens.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/ship_drawing.hpp"
@@ -23,4 +24,5 @@ public:
     static StarChart::Links star_chart(Main& g);
     static GateScreen::Links gate_screen(Main& g);
     static CrewScreen::Links crew_screen(Main& g);
+    static DuelScreens::Links duel_screens(Main& g);
 };

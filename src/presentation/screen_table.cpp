@@ -457,7 +457,7 @@ ScreenTable::ScreenTable(Main& g)
     put<GateScreenView>(views, Screen::gates, *gates_page);
     put<CrewView>(views, Screen::crew, *crews_page);
     put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);
-    put<DuelView>(views, Screen::duel);
+    put<DuelView>(views, Screen::duel, ScreenLinks::duel_screens(g));
     put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
                      &RunScreens::draw_upgrade_gallery);
     put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,
