@@ -19,10 +19,10 @@ constexpr Color ORANGE = Duel::ORANGE;
 constexpr Color MUTED = Palette::MUTED;
 constexpr Rect2 WHOLE{0, 0, DrawKit::WIDTH, DrawKit::HEIGHT};
 
+const Duel* duel_of(const DuelScreens& screens) { return screens.linked().duel; }
 Duel& node(const DuelScreens& screens) { return *screens.linked().duel; }
 bool on(const DuelScreens& screens, DuelScreen screen) {
-    return screens.linked().duel && !screens.linked().duel->overlay &&
-           screens.linked().duel->screen == screen;
+    return duel_of(screens) && !duel_of(screens)->overlay && duel_of(screens)->screen == screen;
 }
 bool menu_link_screen(const DuelScreens& screens) {
     return on(screens, DuelScreen::menu) || on(screens, DuelScreen::host) || on(screens, DuelScreen::join) ||
@@ -31,7 +31,7 @@ bool menu_link_screen(const DuelScreens& screens) {
 
 // == Conditions ==
 bool overlay_open(const DuelScreens& screens) {
-    return screens.linked().duel && screens.linked().duel->overlay && screens.linked().duel->in_match();
+    return duel_of(screens) && duel_of(screens)->overlay && duel_of(screens)->in_match();
 }
 bool on_menu(const DuelScreens& screens) { return on(screens, DuelScreen::menu); }
 bool on_maps(const DuelScreens& screens) { return on(screens, DuelScreen::maps); }
@@ -40,27 +40,25 @@ bool on_relay(const DuelScreens& screens) { return on(screens, DuelScreen::relay
 bool on_join(const DuelScreens& screens) { return on(screens, DuelScreen::join); }
 bool on_lobby(const DuelScreens& screens) { return on(screens, DuelScreen::lobby); }
 bool hosting_lobby(const DuelScreens& screens) {
-    return on_lobby(screens) && screens.linked().duel->mode == DuelMode::host;
+    return on_lobby(screens) && duel_of(screens)->mode == DuelMode::host;
 }
-bool direct_lobby(const DuelScreens& screens) {
-    return hosting_lobby(screens) && !screens.linked().duel->relay;
-}
+bool direct_lobby(const DuelScreens& screens) { return hosting_lobby(screens) && !duel_of(screens)->relay; }
 bool port_shown(const DuelScreens& screens) {
     return (on_host(screens) || on_join(screens)) && !Os::is_web();
 }
 bool on_match_over(const DuelScreens& screens) { return on(screens, DuelScreen::match_over); }
 bool can_retry(const DuelScreens& screens) {
-    return on(screens, DuelScreen::disconnected) && screens.linked().duel->last_connection.is_dictionary() &&
-           screens.linked().duel->last_connection.size() > 0;
+    return on(screens, DuelScreen::disconnected) && duel_of(screens)->last_connection.is_dictionary() &&
+           duel_of(screens)->last_connection.size() > 0;
 }
 bool on_disconnected(const DuelScreens& screens) { return on(screens, DuelScreen::disconnected); }
 bool on_guide(const DuelScreens& screens) { return on(screens, DuelScreen::guide); }
 bool mode_keys(const DuelScreens& screens) {
     return (on_menu(screens) || on_relay(screens) || on_host(screens)) &&
-           screens.linked().duel->mode != DuelMode::client;
+           duel_of(screens)->mode != DuelMode::client;
 }
 bool detail_keys(const DuelScreens& screens) {
-    return (mode_keys(screens) || on_lobby(screens)) && screens.linked().duel->mode != DuelMode::client;
+    return (mode_keys(screens) || on_lobby(screens)) && duel_of(screens)->mode != DuelMode::client;
 }
 
 // == Actions ==
