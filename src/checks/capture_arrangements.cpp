@@ -4,6 +4,7 @@
 
 #include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -203,7 +204,7 @@ void arrange_capture_star_map(Main& g) {
     arrange_banked_run(g, CAPTURE_SEED + 1, 0);
     arrange_banked_run(g, CAPTURE_SEED + 2, 16);
     g.star_map->selected = 0;
-    StarChart::open(g);
+    g.screens->star_chart().open();
 }
 
 void arrange_capture_map(Main& g, int map) {

@@ -205,7 +205,7 @@ void home_claim_all(Main& g, Checklist& list) {
     const std::vector<Rect2> before = g.home_targets();
     list.check(std::find(before.begin(), before.end(), all) != before.end(),
                "the home feed offers CLAIM ALL");
-    ScreenControl<HomeHub::Id>::click(HomeHub::CONTROLS, g, all.center());
+    HomeHub::Control::click(HomeHub::CONTROLS, g, all.center());
     list.check(g.cosmetics->wallet == 1230 && g.hangar->claim_summary().count == 0,
                "home CLAIM ALL pays the seven ready batches, 1,230 shards");
     Hangar reloaded;

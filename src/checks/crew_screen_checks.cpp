@@ -13,6 +13,7 @@
 #include "online/crew_screen.hpp"
 #include "online/public_crews.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 
 namespace {
 struct StagedPilot {
@@ -76,7 +77,7 @@ Value directory_row(const char* tag, const char* name, int members, const char* 
 
 // The pad focus put on the first target with this label, then confirm.
 bool confirm_label(Main& g, const std::string& label) {
-    for (const CrewScreen::Control& control : CrewScreen::controls(g))
+    for (const CrewScreen::Control& control : g.screens->crew_screen().controls())
         if (control.label == label) return PlayerInput::confirm_on(g, control.rect);
     return false;
 }
@@ -190,7 +191,7 @@ void CrewScreenChecks::sign_in_as_leader(Main& g) {
 
 void CrewScreenChecks::capture(Main& g) {
     sign_in_as_leader(g);
-    CrewScreen::open(g);
+    g.screens->crew_screen().open();
     g.public_crews->status = PublicCrews::CONNECTED_STATUS;
 }
 

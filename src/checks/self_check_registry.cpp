@@ -67,6 +67,7 @@
 #include "input/preferences.hpp"
 #include "platform/os.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
 
@@ -333,7 +334,7 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_capture("--capture-inventory", "--capture-inventory", ShopChecks::inventory);
     // "--capture-gates": the gate screen as a new pilot sees it.
-    checks.register_capture("--capture-gates", "--capture-menu", held_still(GateScreen::open));
+    checks.register_capture("--capture-gates", "--capture-menu", held_still([](Main& g) { g.screens->gate_screen().open(); }));
     checks.register_capture("--capture-gate-slots", "--capture-menu", held_still([](Main& g) {
                                 GateChecks::capture_gate_slots(*g.gates, *g.cosmetics, g.state);
                             }));

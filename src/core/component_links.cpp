@@ -6,7 +6,7 @@
 #include "enemies/crew.hpp"
 #include "multiplayer/duel.hpp"
 #include "online/leaderboard.hpp"
-#include "presentation/gate_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "world/run_save.hpp"
 
@@ -32,7 +32,7 @@ GalaxyGates::Links ComponentLinks::gates(Main& g) {
         .show_play = [&g] { g.state = Screen::playing; },
         .show_death = [&g] { g.state = Screen::dead; },
         .show_win = [&g] { g.state = Screen::won; },
-        .open_gate_screen = [&g] { GateScreen::open(g); },
+        .open_gate_screen = [&g] { g.screens->gate_screen().open(); },
         .start_run = [&g] { g.start_run(-1, RunMode::endless, "normal"); },
         .snapshot_run = [&g] { return g.checkpoint(); },
         .restore_run = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },

@@ -4,6 +4,7 @@
 
 #include "core/autosave.hpp"
 #include "core/input_links.hpp"
+#include "core/screen_links.hpp"
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
 #include "enemies/crew.hpp"
@@ -78,7 +79,9 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     run_save = run_save_store.get();
     autosave = std::make_unique<Autosave>();
     sound_effects = std::make_unique<SoundEffects>();
-    screens = std::make_unique<ScreenTable>();
+    ship_drawing = std::make_unique<ShipDrawing>(ScreenLinks::ship_drawing(*this));
+    ammo_strip = std::make_unique<AmmoStrip>(ScreenLinks::ammo_strip(*this));
+    screens = std::make_unique<ScreenTable>(*this);
     checks = std::make_unique<SelfChecks>(*this);
     if (platform.add_checks) platform.add_checks(*checks);
     run.run_loadout = default_run_loadout();

@@ -25,7 +25,7 @@
 //   pointer_handling.cpp unhandled_input, shop entry
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
-//                       home_hub, hud, arena_view, run_screens, ship_drawing
+//                       home_hub, hud, arena_view, run_screens
 //                       (one file each)
 
 #include <cstdint>
@@ -86,6 +86,8 @@ class UpdateChecker;
 class NativeTouch;
 class Duel;
 class SoundEffects;
+class ShipDrawing;
+class AmmoStrip;
 class SelfChecks;
 class HomeLogo;
 class ScreenTable;
@@ -146,6 +148,10 @@ public:
     RunSave* run_save = nullptr;
     std::unique_ptr<Autosave> autosave;
     std::unique_ptr<SoundEffects> sound_effects;
+    // Ship figures and the player's trail for every screen (presentation/ship_drawing.hpp).
+    std::unique_ptr<ShipDrawing> ship_drawing;
+    // The HUD's ammunition cells and their keys (presentation/ammo_strip.hpp).
+    std::unique_ptr<AmmoStrip> ammo_strip;
     Rng rng;
 
     // ---- Nodes: children of the game object, owned by the tree; null until added ----
@@ -361,21 +367,6 @@ public:
     bool bank_run(RunSave& store);
     bool resume_banked_run(RunSave& store, const std::string& key);
     // ==== end checkpoints ====
-
-    // ==== ship and icon art operations (helper region: art) ====
-    // Ship figures and the player's cosmetics (ship_drawing.cpp); each draws once on the
-    // canvas of the drawing pass and keeps nothing. Shop and upgrade icons are the static
-    // ShopArt and UpgradeArt, body models ModelBodyArt.
-    // The whole ship figure. An empty model id means the profile's model; a negative engine
-    // power lets the figure take the flame from the ship's last step.
-    void draw_agent(Canvas& canvas, Vec2 p, Vec2 direction, double scale = 1, Color color = CYAN,
-                    std::string_view model_id = "", double engine_power = -1) const;
-    // The equipped attachment in the player's colour; a zero direction means `facing`.
-    void draw_cosmetic_attachment(Canvas& canvas, Vec2 position, double scale = 1, Vec2 direction = {}) const;
-    // Ages and extends the player's trail; the world step calls it on every tick of play.
-    void update_cosmetic_trail(double dt);
-    void draw_cosmetic_trail(Canvas& canvas) const;
-    // ==== end art ====
 
     // ==== home hub and pointer handling (helper region: home) ====
     // Selects that body model through the profile; a locked model is refused with a notice.

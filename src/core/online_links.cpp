@@ -5,6 +5,7 @@
 #include "core/autosave.hpp"
 #include "core/main.hpp"
 #include "online/leaderboard_screen.hpp"
+#include "presentation/screen_table.hpp"
 
 CloudBundle::Sources OnlineLinks::bundle(const Main& g) {
     return {
@@ -65,8 +66,8 @@ Leaderboard::Links OnlineLinks::leaderboard(Main& g) {
         .updater = g.updater,
         .cloud = g.cloud,
         .reset_focus = [&g] { g.reset_focus(); },
-        .targets = [&g] { return LeaderboardScreen::targets(g); },
-        .activate = [&g](int index) { LeaderboardScreen::activate(g, index); },
+        .targets = [&g] { return g.screens->leaderboard().targets(); },
+        .activate = [&g](int index) { g.screens->leaderboard().activate(index); },
     };
 }
 

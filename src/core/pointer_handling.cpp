@@ -52,7 +52,7 @@ void guest_input(Main& g, const InputEvent& event) {
 
 void Main::unhandled_input(InputEvent& event) {
     if (cloud && cloud->active()) return;
-    if (AmmoStrip::input(*this, event)) {
+    if (ammo_strip->input(event)) {
         event.handled = true;
         return;
     }

@@ -8,6 +8,7 @@
 #include "enemies/crew.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "multiplayer/duel.hpp"
+#include "presentation/ship_drawing.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -71,7 +72,7 @@ StepContext Main::make_step_context() {
             hit_flash = std::max(0.0, hit_flash - dt);
             banner_time = std::max(0.0, banner_time - dt);
         },
-        .advance_trail = [this](double dt) { update_cosmetic_trail(dt); },
+        .advance_trail = [this](double dt) { ship_drawing->update_trail(dt); },
         .equipment_tick = [this](double dt, bool shooting) { hangar->tick(dt, shooting); },
         .supplies_tick = [this](double dt) { supplies->tick(dt); },
         .wing_tick = [this](double dt) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "online/crew_bank_tab.hpp"
 #include "online/crew_forms.hpp"
@@ -12,6 +11,7 @@
 #include "platform/json.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/gate_seals.hpp"
 #include "presentation/pilot_profile.hpp"
 #include "presentation/rank_badge.hpp"
@@ -141,16 +141,16 @@ void turn_page(PublicCrews& crews, int step) {
     crews.send();
 }
 
-void run(Main& g, const Control& control) {
-    PublicCrews& crews = *g.public_crews;
+void run(const CrewScreen::Links& links, const Control& control) {
+    PublicCrews& crews = *links.crews;
     const std::string& op = control.op;
     if (op == "back") {
-        g.state = Screen::menu;
+        links.screen = Screen::menu;
     } else if (op == "profile") {
-        if (const Value* profile = PublicCrews::linked_profile(control.extra); profile && g.leaderboard)
-            g.leaderboard->open_profile(*profile, true);
+        if (const Value* profile = PublicCrews::linked_profile(control.extra); profile && links.board)
+            links.board->open_profile(*profile, true);
     } else if (op == "account") {
-        if (g.prefs) g.prefs->open_player();
+        if (links.options) links.options->open_player();
     } else if (op == "tab" || op == "view") {
         crews.tab =
             op == "tab" ? static_cast<int>(Json::get_int(control.extra, "tab")) : CrewScreen::BOARD_TAB;
@@ -170,7 +170,7 @@ void run(Main& g, const Control& control) {
         crews.send("recruitment",
                    Value(Value::Dictionary{{"recruitment", Value(open ? "approval" : "open")}}));
     } else if (CrewForms::opens_form(op)) {
-        CrewForms::show_form(g, g.public_crews, op, control.extra);
+        CrewForms::show_form(links.forms_parent, links.crews, op, control.extra);
     } else {
         crews.send(op, control.extra);
     }
@@ -186,58 +186,63 @@ std::string crew_title(const Value& crew, const std::string& suffix) {
     return "[" + Json::get_string(crew, "tag") + "] " + Json::get_string(crew, "name") + " / " + suffix;
 }
 
-Color badge_color(int rank) { return Color::parse_hex(PilotRules::badge_color(rank)).value_or(Main::CYAN); }
-
-void title(Main& g, Canvas& canvas) {
-    g.kit.txt(canvas, "PUBLIC CREWS", {60, 66}, 30, Main::WHITE);
-    g.kit.txt(canvas,
-              "Find a fleet. Build a crew. Fly together. / 50 pilots per crew / Free to create and join",
-              {60, 92}, 12, Main::MUTED);
+Color badge_color(int rank) {
+    return Color::parse_hex(PilotRules::badge_color(rank)).value_or(Palette::CYAN);
 }
 
-void sign_in_panel(Main& g, Canvas& canvas) {
+void title(const CrewScreen::Links& links, Canvas& canvas) {
+    links.kit.txt(canvas, "PUBLIC CREWS", {60, 66}, 30, Palette::WHITE);
+    links.kit.txt(canvas,
+                  "Find a fleet. Build a crew. Fly together. / 50 pilots per crew / Free to create and join",
+                  {60, 92}, 12, Palette::MUTED);
+}
+
+void sign_in_panel(const CrewScreen::Links& links, Canvas& canvas) {
     constexpr Rect2 PANEL{160, 250, 960, 300};
     UiTheme::draw_panel(canvas, PANEL, UiTheme::SURFACE, UiTheme::EDGE);
-    g.kit.centered(canvas, "YOUR NEXT WINGMATES ARE OUT THERE", PANEL.y + 80, 24, Main::CYAN);
-    g.kit.centered(canvas, "Public crews connect player accounts across Windows, Android and the browser.",
-                   PANEL.y + 140, 15, Main::WHITE);
-    g.kit.centered(canvas, "Browse crews and rankings freely. Sign in to create or join a crew.",
-                   PANEL.y + 172, 15, Main::WHITE);
-    g.kit.centered(canvas, "Companion pilots and existing wing purchases are in Hangar > Wing Pilots.",
-                   PANEL.y + 230, 13, Main::MUTED);
+    links.kit.centered(canvas, "YOUR NEXT WINGMATES ARE OUT THERE", PANEL.y + 80, 24, Palette::CYAN);
+    links.kit.centered(canvas,
+                       "Public crews connect player accounts across Windows, Android and the browser.",
+                       PANEL.y + 140, 15, Palette::WHITE);
+    links.kit.centered(canvas, "Browse crews and rankings freely. Sign in to create or join a crew.",
+                       PANEL.y + 172, 15, Palette::WHITE);
+    links.kit.centered(canvas, "Companion pilots and existing wing purchases are in Hangar > Wing Pilots.",
+                       PANEL.y + 230, 13, Palette::MUTED);
 }
 
-void directory_card(Main& g, Canvas& canvas, const Value& row, const Rect2& card) {
+void directory_card(const CrewScreen::Links& links, Canvas& canvas, const Value& row, const Rect2& card) {
     UiTheme::draw_panel(canvas, card, UiTheme::SURFACE, UiTheme::EDGE);
     const double x = card.x + 18;
-    CommandUi::fit(canvas, g.kit, "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
-                   {x, card.y + 30}, card.w - 36, 17, Main::CYAN, false);
+    CommandUi::fit(canvas, links.kit,
+                   "[" + Json::get_string(row, "tag") + "] " + Json::get_string(row, "name"),
+                   {x, card.y + 30}, card.w - 36, 17, Palette::CYAN, false);
     const std::string description = Json::get_string(row, "description");
-    CommandUi::fit(canvas, g.kit, description.empty() ? "A new fleet is forming." : description,
-                   {x, card.y + 54}, card.w - 36, 12, Main::MUTED);
-    g.kit.txt(canvas,
-              formatted("%lld / 50 PILOTS", static_cast<long long>(CrewScreen::whole(row, "members"))),
-              {x, card.y + 88}, 13, Main::WHITE);
+    CommandUi::fit(canvas, links.kit, description.empty() ? "A new fleet is forming." : description,
+                   {x, card.y + 54}, card.w - 36, 12, Palette::MUTED);
+    links.kit.txt(canvas,
+                  formatted("%lld / 50 PILOTS", static_cast<long long>(CrewScreen::whole(row, "members"))),
+                  {x, card.y + 88}, 13, Palette::WHITE);
     const bool open = Json::get_string(row, "recruitment") == "open";
-    g.kit.txt(canvas, open ? "OPEN" : "LEADER APPROVAL", {x, card.y + 114}, 12,
-              open ? Main::CYAN : Main::MUTED);
+    links.kit.txt(canvas, open ? "OPEN" : "LEADER APPROVAL", {x, card.y + 114}, 12,
+                  open ? Palette::CYAN : Palette::MUTED);
 }
 
-void directory(Main& g, Canvas& canvas, const PublicCrews& crews) {
+void directory(const CrewScreen::Links& links, Canvas& canvas, const PublicCrews& crews) {
     const Value::Array& rows = CrewScreen::rows(crews.data, "directory");
     if (rows.empty())
-        g.kit.centered(canvas, "No crews found. Create the first crew, or change your search.", 400, 16,
-                       Main::MUTED);
+        links.kit.centered(canvas, "No crews found. Create the first crew, or change your search.", 400, 16,
+                           Palette::MUTED);
     for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), CrewScreen::DIRECTORY_PAGE_ROWS); ++i)
-        directory_card(g, canvas, rows[i], CrewScreen::card_rect(static_cast<int>(i)));
+        directory_card(links, canvas, rows[i], CrewScreen::card_rect(static_cast<int>(i)));
     std::string foot =
         formatted("%lld CREWS / PAGE %d", static_cast<long long>(CrewScreen::whole(crews.data, "total")),
                   crews.page + 1);
     if (!crews.search.empty()) foot += " / SEARCH: " + crews.search;
-    CommandUi::fit(canvas, g.kit, foot, {60, 630}, 880, 13, Main::WHITE);
+    CommandUi::fit(canvas, links.kit, foot, {60, 630}, 880, 13, Palette::WHITE);
 }
 
-void member_row(Main& g, Canvas& canvas, const Value& row, const Rect2& rect, bool application) {
+void member_row(const CrewScreen::Links& links, Canvas& canvas, const Value& row, const Rect2& rect,
+                bool application) {
     UiTheme::draw_panel(canvas, rect, UiTheme::SURFACE, UiTheme::EDGE);
     const Value* profile = PublicCrews::linked_profile(row);
     const std::string name = Json::get_string(row, "name", "Pilot");
@@ -252,44 +257,45 @@ void member_row(Main& g, Canvas& canvas, const Value& row, const Rect2& rect, bo
         RankBadge::draw(canvas, badge, rank, 0.65);
         GateSeals::draw_completion_badges(canvas, badge, mask, 0.65);
         const double width = std::min(canvas.measure_text(name, 15).x, CrewScreen::NAME_LINK_WIDTH);
-        CommandUi::fit(canvas, g.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::CYAN, false);
-        canvas.draw_line(at + Vec2{0, 4}, at + Vec2{width, 4}, Main::CYAN.with_alpha(0.6));
-        g.kit.txt(canvas,
-                  formatted("LV %lld / %s / %lld HONOR",
-                            static_cast<long long>(CrewScreen::whole(*profile, "pilot_level")),
-                            std::string(PilotProfile::ship(*g.hangar, *profile).name).c_str(),
-                            static_cast<long long>(CrewScreen::whole(*profile, "honor"))),
-                  {130, rect.y + 46}, 11, badge_color(rank));
+        CommandUi::fit(canvas, links.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Palette::CYAN, false);
+        canvas.draw_line(at + Vec2{0, 4}, at + Vec2{width, 4}, Palette::CYAN.with_alpha(0.6));
+        links.kit.txt(canvas,
+                      formatted("LV %lld / %s / %lld HONOR",
+                                static_cast<long long>(CrewScreen::whole(*profile, "pilot_level")),
+                                std::string(PilotProfile::ship(links.hangar, *profile).name).c_str(),
+                                static_cast<long long>(CrewScreen::whole(*profile, "honor"))),
+                      {130, rect.y + 46}, 11, badge_color(rank));
     } else {
-        CommandUi::fit(canvas, g.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Main::WHITE, false);
-        g.kit.txt(canvas, "Profile not published yet", {130, rect.y + 46}, 11, Main::MUTED);
+        CommandUi::fit(canvas, links.kit, name, at, CrewScreen::NAME_LINK_WIDTH, 15, Palette::WHITE, false);
+        links.kit.txt(canvas, "Profile not published yet", {130, rect.y + 46}, 11, Palette::MUTED);
     }
     const std::string role =
         application ? "APPLICANT" : text_case::upper(Json::get_string(row, "role", "member"));
-    g.kit.txt(canvas, role, {ROLE_X, rect.y + 34}, 13, Main::WHITE);
+    links.kit.txt(canvas, role, {ROLE_X, rect.y + 34}, 13, Palette::WHITE);
 }
 
-void roster_table(Main& g, Canvas& canvas, const PublicCrews& crews, const char* heading, const char* empty) {
-    g.kit.txt(canvas, heading, {60, 240}, 12, Main::MUTED);
-    g.kit.txt(canvas, "ROLE", {ROLE_X, 240}, 12, Main::MUTED);
+void roster_table(const CrewScreen::Links& links, Canvas& canvas, const PublicCrews& crews,
+                  const char* heading, const char* empty) {
+    links.kit.txt(canvas, heading, {60, 240}, 12, Palette::MUTED);
+    links.kit.txt(canvas, "ROLE", {ROLE_X, 240}, 12, Palette::MUTED);
     const Value::Array rows = roster_page(crews);
-    if (rows.empty()) g.kit.txt(canvas, empty, {60, 290}, 15, Main::MUTED);
+    if (rows.empty()) links.kit.txt(canvas, empty, {60, 290}, 15, Palette::MUTED);
     const bool applications = crews.tab == CrewScreen::MY_CREW_TAB && crews.applicants;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        member_row(g, canvas, rows[i], CrewScreen::member_rect(static_cast<int>(i)), applications);
+        member_row(links, canvas, rows[i], CrewScreen::member_rect(static_cast<int>(i)), applications);
 }
 
 // The crew's figures: its pilots, 30-day impact, honour and level of the published pilots.
-void fleet_overview(Main& g, Canvas& canvas, const PublicCrews& crews, const Value& crew,
-                    const Value::Array& members) {
-    g.kit.txt(canvas, "FLEET OVERVIEW", {OVERVIEW.x, OVERVIEW.y + 4}, 12, Main::MUTED);
+void fleet_overview(const CrewScreen::Links& links, Canvas& canvas, const PublicCrews& crews,
+                    const Value& crew, const Value::Array& members) {
+    links.kit.txt(canvas, "FLEET OVERVIEW", {OVERVIEW.x, OVERVIEW.y + 4}, 12, Palette::MUTED);
     const auto cards = CrewScreen::overview_cards(crew, members);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const Rect2 card{OVERVIEW.x + 225.0 * static_cast<double>(i % 2), OVERVIEW.y + 14 + 78.0 * (i / 2),
                          215, 70};
         UiTheme::draw_panel(canvas, card, UiTheme::SURFACE, UiTheme::EDGE);
-        g.kit.txt(canvas, cards[i].first, {card.x + 14, card.y + 24}, 11, Main::MUTED);
-        g.kit.txt(canvas, cards[i].second, {card.x + 14, card.y + 54}, 22, Main::WHITE);
+        links.kit.txt(canvas, cards[i].first, {card.x + 14, card.y + 24}, 11, Palette::MUTED);
+        links.kit.txt(canvas, cards[i].second, {card.x + 14, card.y + 54}, 22, Palette::WHITE);
     }
     const auto command = std::count_if(members.begin(), members.end(), [](const Value& row) {
         const std::string role = Json::get_string(row, "role");
@@ -297,74 +303,78 @@ void fleet_overview(Main& g, Canvas& canvas, const PublicCrews& crews, const Val
     });
     const double x = OVERVIEW.x;
     const bool open = Json::get_string(crew, "recruitment") == "open";
-    g.kit.txt(canvas, "RECRUITMENT", {x, OVERVIEW.y + 196}, 11, Main::MUTED);
-    g.kit.txt(canvas, open ? "OPEN TO PILOTS" : "LEADER APPROVAL", {x + 120, OVERVIEW.y + 196}, 13,
-              open ? Main::CYAN : Main::WHITE);
-    g.kit.txt(canvas, formatted("LEADERS + OFFICERS / %lld", static_cast<long long>(command)),
-              {x, OVERVIEW.y + 224}, 13, Main::WHITE);
+    links.kit.txt(canvas, "RECRUITMENT", {x, OVERVIEW.y + 196}, 11, Palette::MUTED);
+    links.kit.txt(canvas, open ? "OPEN TO PILOTS" : "LEADER APPROVAL", {x + 120, OVERVIEW.y + 196}, 13,
+                  open ? Palette::CYAN : Palette::WHITE);
+    links.kit.txt(canvas, formatted("LEADERS + OFFICERS / %lld", static_cast<long long>(command)),
+                  {x, OVERVIEW.y + 224}, 13, Palette::WHITE);
     const bool own =
         crews.signed_in() && Json::get_string(crew, "id") == Json::get_string(crews.crew(), "id");
     if (crew.get("tax_rate") && own)
-        g.kit.txt(canvas,
-                  formatted("8-HOUR BALANCE TAX / %lld%%",
-                            static_cast<long long>(CrewScreen::whole(crew, "tax_rate"))),
-                  {x, OVERVIEW.y + 252}, 13, Main::WHITE);
-    g.kit.txt(canvas, "Select a pilot name", {x, OVERVIEW.y + 300}, 13, Main::MUTED);
-    g.kit.txt(canvas, "to view their ship + profile.", {x, OVERVIEW.y + 320}, 13, Main::MUTED);
+        links.kit.txt(canvas,
+                      formatted("8-HOUR BALANCE TAX / %lld%%",
+                                static_cast<long long>(CrewScreen::whole(crew, "tax_rate"))),
+                      {x, OVERVIEW.y + 252}, 13, Palette::WHITE);
+    links.kit.txt(canvas, "Select a pilot name", {x, OVERVIEW.y + 300}, 13, Palette::MUTED);
+    links.kit.txt(canvas, "to view their ship + profile.", {x, OVERVIEW.y + 320}, 13, Palette::MUTED);
 }
 
-void crew_heading(Main& g, Canvas& canvas, const Value& crew, const std::string& suffix) {
-    CommandUi::fit(canvas, g.kit, crew_title(crew, suffix), {60, 186}, 780, 20, Main::CYAN, false);
-    CommandUi::fit(canvas, g.kit, Json::get_string(crew, "description"), {60, 210}, 780, 13, Main::MUTED,
-                   false);
+void crew_heading(const CrewScreen::Links& links, Canvas& canvas, const Value& crew,
+                  const std::string& suffix) {
+    CommandUi::fit(canvas, links.kit, crew_title(crew, suffix), {60, 186}, 780, 20, Palette::CYAN, false);
+    CommandUi::fit(canvas, links.kit, Json::get_string(crew, "description"), {60, 210}, 780, 13,
+                   Palette::MUTED, false);
 }
 
-void my_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
+void my_crew(const CrewScreen::Links& links, Canvas& canvas, const PublicCrews& crews) {
     const Value crew = crews.crew();
     if (crew.size() == 0) {
-        g.kit.centered(canvas, "You have not joined a crew yet. Open Directory to find your fleet.", 400, 16,
-                       Main::MUTED);
+        links.kit.centered(canvas, "You have not joined a crew yet. Open Directory to find your fleet.", 400,
+                           16, Palette::MUTED);
         return;
     }
-    crew_heading(g, canvas, crew, text_case::upper(crews.own_role()));
-    roster_table(g, canvas, crews, crews.applicants ? "APPLICATIONS" : "CREW PILOTS / SELECT A NAME",
+    crew_heading(links, canvas, crew, text_case::upper(crews.own_role()));
+    roster_table(links, canvas, crews, crews.applicants ? "APPLICATIONS" : "CREW PILOTS / SELECT A NAME",
                  crews.applicants ? "No pending applications." : "No members found.");
-    fleet_overview(g, canvas, crews, crew, CrewScreen::rows(crews.data, "members"));
-    g.kit.txt(canvas,
-              formatted("%zu %s / PAGE %d", crews.roster().size(),
-                        crews.applicants ? "APPLICATIONS" : "MEMBERS", crews.member_page + 1),
-              {60, 630}, 13, Main::WHITE);
+    fleet_overview(links, canvas, crews, crew, CrewScreen::rows(crews.data, "members"));
+    links.kit.txt(canvas,
+                  formatted("%zu %s / PAGE %d", crews.roster().size(),
+                            crews.applicants ? "APPLICATIONS" : "MEMBERS", crews.member_page + 1),
+                  {60, 630}, 13, Palette::WHITE);
 }
 
-void viewed_crew(Main& g, Canvas& canvas, const PublicCrews& crews) {
+void viewed_crew(const CrewScreen::Links& links, Canvas& canvas, const PublicCrews& crews) {
     if (!crews.signed_in()) {
-        g.kit.centered(canvas, "Sign in to view crew profiles. Directory and crew rankings remain public.",
-                       400, 16, Main::MUTED);
+        links.kit.centered(canvas,
+                           "Sign in to view crew profiles. Directory and crew rankings remain public.", 400,
+                           16, Palette::MUTED);
         return;
     }
     const Value* shown = board(crews);
     if (!shown) {
-        g.kit.centered(canvas, "Open Directory and choose VIEW CREW to inspect a crew.", 400, 16,
-                       Main::MUTED);
+        links.kit.centered(canvas, "Open Directory and choose VIEW CREW to inspect a crew.", 400, 16,
+                           Palette::MUTED);
         return;
     }
-    crew_heading(g, canvas, *shown, "CREW OVERVIEW");
-    roster_table(g, canvas, crews, "CREW PILOTS / SELECT A NAME", "No members found.");
-    fleet_overview(g, canvas, crews, *shown, CrewScreen::rows(*shown, "members"));
-    g.kit.txt(canvas, formatted("%zu PILOTS / PAGE %d", crews.roster().size(), crews.member_page + 1),
-              {60, 630}, 13, Main::WHITE);
+    crew_heading(links, canvas, *shown, "CREW OVERVIEW");
+    roster_table(links, canvas, crews, "CREW PILOTS / SELECT A NAME", "No members found.");
+    fleet_overview(links, canvas, crews, *shown, CrewScreen::rows(*shown, "members"));
+    links.kit.txt(canvas, formatted("%zu PILOTS / PAGE %d", crews.roster().size(), crews.member_page + 1),
+                  {60, 630}, 13, Palette::WHITE);
 }
 
-void buttons(Main& g, Canvas& canvas, const PublicCrews& crews) {
-    for (const Control& control : CrewScreen::controls(g)) {
+void buttons(const CrewScreen::Links& links, Canvas& canvas, const PublicCrews& crews,
+             const std::vector<Control>& controls) {
+    for (const Control& control : controls) {
         if (control.op == "profile") continue;
         if (control.op != "tab") {
-            g.kit.button(canvas, control.rect, control.label, Main::CYAN);
+            links.kit.button(canvas, control.rect, control.label, Palette::CYAN);
             continue;
         }
         const bool current = Json::get_int(control.extra, "tab") == crews.tab;
-        g.kit.button(canvas, control.rect, control.label, current ? Main::CYAN : Main::CYAN.darkened(0.3f));
-        if (current) UiTheme::selected_mark(canvas, control.rect, Main::CYAN);
+        links.kit.button(canvas, control.rect, control.label,
+                         current ? Palette::CYAN : Palette::CYAN.darkened(0.3f));
+        if (current) UiTheme::selected_mark(canvas, control.rect, Palette::CYAN);
     }
 }
 }  // namespace
@@ -403,16 +413,16 @@ std::vector<std::pair<std::string, std::string>> CrewScreen::overview_cards(cons
             {"AVG PILOT LEVEL", formatted("%.1f", average)}};
 }
 
-void CrewScreen::open(Main& g) {
-    g.state = Screen::crew;
-    g.reset_focus();
-    if (g.public_crews) g.public_crews->open();
+void CrewScreen::open() {
+    links.screen = Screen::crew;
+    links.reset_focus();
+    if (links.crews) links.crews->open();
 }
 
-std::vector<CrewScreen::Control> CrewScreen::controls(const Main& g) {
+std::vector<CrewScreen::Control> CrewScreen::controls() const {
     std::vector<CrewScreen::Control> list;
-    if (!g.public_crews) return list;
-    const PublicCrews& crews = *g.public_crews;
+    if (!links.crews) return list;
+    const PublicCrews& crews = *links.crews;
     for (std::size_t i = 0; i < TAB_CYCLE.size(); ++i)
         list.push_back(
             {TAB_RECTS[i], TAB_LABELS[i], "tab", Value(Value::Dictionary{{"tab", Value(TAB_CYCLE[i])}})});
@@ -434,45 +444,45 @@ std::vector<CrewScreen::Control> CrewScreen::controls(const Main& g) {
     return list;
 }
 
-std::vector<Rect2> CrewScreen::targets(const Main& g) {
+std::vector<Rect2> CrewScreen::targets() const {
     std::vector<Rect2> rects;
-    for (const CrewScreen::Control& control : controls(g)) rects.push_back(control.rect);
+    for (const CrewScreen::Control& control : controls()) rects.push_back(control.rect);
     return rects;
 }
 
-void CrewScreen::activate(Main& g, int index) {
-    const std::vector<CrewScreen::Control> list = controls(g);
+void CrewScreen::activate(int index) {
+    const std::vector<CrewScreen::Control> list = controls();
     if (index < 0 || index >= static_cast<int>(list.size())) return;
-    run(g, list[static_cast<std::size_t>(index)]);
-    if (g.prefs) g.prefs->focus.nav_index = 0;
+    run(links, list[static_cast<std::size_t>(index)]);
+    if (links.options) links.options->focus.nav_index = 0;
 }
 
-int CrewScreen::turn_tab(Main& g, int direction) {
-    if (!g.public_crews) return 0;
-    const auto found = std::find(TAB_CYCLE.begin(), TAB_CYCLE.end(), g.public_crews->tab);
+int CrewScreen::turn_tab(int direction) {
+    if (!links.crews) return 0;
+    const auto found = std::find(TAB_CYCLE.begin(), TAB_CYCLE.end(), links.crews->tab);
     const int position = found == TAB_CYCLE.end() ? 0 : static_cast<int>(found - TAB_CYCLE.begin());
     const int count = static_cast<int>(TAB_CYCLE.size());
     const int next = ((position + direction) % count + count) % count;
-    activate(g, next);
+    activate(next);
     return next;
 }
 
-void CrewScreen::draw(Main& g, Canvas& canvas) {
-    if (!g.public_crews) return;
-    const PublicCrews& crews = *g.public_crews;
-    title(g, canvas);
+void CrewScreen::draw(Canvas& canvas) const {
+    if (!links.crews) return;
+    const PublicCrews& crews = *links.crews;
+    title(links, canvas);
     const bool member_tab = crews.tab == MY_CREW_TAB || crews.tab == BANK_TAB;
     if (member_tab && !crews.signed_in())
-        sign_in_panel(g, canvas);
+        sign_in_panel(links, canvas);
     else if (crews.tab == DIRECTORY_TAB)
-        directory(g, canvas, crews);
+        directory(links, canvas, crews);
     else if (crews.tab == MY_CREW_TAB)
-        my_crew(g, canvas, crews);
+        my_crew(links, canvas, crews);
     else if (crews.tab == BOARD_TAB)
-        viewed_crew(g, canvas, crews);
+        viewed_crew(links, canvas, crews);
     else if (crews.tab == BANK_TAB)
-        CrewBankTab::draw(g.kit, *g.public_crews, canvas);
-    buttons(g, canvas, crews);
-    CommandUi::fit(canvas, g.kit, status_line(crews), STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w, 13,
-                   Main::MUTED);
+        CrewBankTab::draw(links.kit, crews, canvas);
+    buttons(links, canvas, crews, controls());
+    CommandUi::fit(canvas, links.kit, status_line(crews), STATUS_LINE.position() + Vec2{0, 11}, STATUS_LINE.w,
+                   13, Palette::MUTED);
 }

@@ -7,15 +7,21 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/screen.hpp"
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class DrawKit;
+class Hangar;
+class Leaderboard;
+class Node;
+class Preferences;
 class PublicCrews;
 
 class CrewScreen {
@@ -39,16 +45,30 @@ public:
         Value extra = Value(Value::Dictionary{});
     };
 
+    // What the screen works with. The nodes come later than the screen (null until then);
+    // the crew forms open as children of `forms_parent`.
+    struct Links {
+        const DrawKit& kit;
+        const Hangar& hangar;
+        Screen& screen;
+        Node& forms_parent;
+        PublicCrews* const& crews;
+        Leaderboard* const& board;
+        Preferences* const& options;
+        std::function<void()> reset_focus;
+    };
+    explicit CrewScreen(Links links) : links(std::move(links)) {}
+
     // Home's crew entry and the screen table: the crew state, the focus from the top, and
     // the client's own opening.
-    static void open(Main& g);
-    static std::vector<Control> controls(const Main& g);
-    static std::vector<Rect2> targets(const Main& g);
+    void open();
+    std::vector<Control> controls() const;
+    std::vector<Rect2> targets() const;
     // Runs the control at that index of a fresh list; the focus then returns to the top.
-    static void activate(Main& g, int index);
+    void activate(int index);
     // The bumpers: the next or previous of the three tab buttons runs; its index, for the focus.
-    static int turn_tab(Main& g, int direction);
-    static void draw(Main& g, Canvas& canvas);
+    int turn_tab(int direction);
+    void draw(Canvas& canvas) const;
     // The status at the very bottom, marked while a request is in flight.
     static std::string status_line(const PublicCrews& crews);
     // The fleet overview's four cards, label and value, for a crew record and its member rows.
@@ -65,4 +85,7 @@ public:
         return {60.0 + 590.0 * (i % 2), 196.0 + 140.0 * (i / 2), 570, 130};
     }
     static constexpr Rect2 member_rect(int i) { return {60, 250.0 + 60.0 * i, 690, 56}; }
+
+private:
+    Links links;
 };

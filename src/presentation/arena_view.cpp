@@ -26,6 +26,7 @@
 #include "presentation/pet_art.hpp"
 #include "presentation/pilot_plates.hpp"
 #include "presentation/round_colors.hpp"
+#include "presentation/ship_drawing.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
@@ -218,8 +219,8 @@ void draw_pulse(const Main& g, Canvas& canvas) {
 }
 
 void draw_player(Main& g, Canvas& canvas) {
-    g.draw_agent(canvas, g.ship.player, g.ship.facing, 1, ship_color(g));
-    g.draw_cosmetic_attachment(canvas, g.ship.player);
+    g.ship_drawing->draw_agent(canvas, g.ship.player, g.ship.facing, 1, ship_color(g));
+    g.ship_drawing->draw_attachment(canvas, g.ship.player);
     const PilotPlates plates(g.run);
     plates.draw_health(canvas, g.ship.player, g.ship.hull, g.ship.max_hull, Main::CYAN,
                        g.gates->bonus_health());
@@ -280,7 +281,7 @@ void Main::draw_sector_marker(Canvas& canvas) {
 
 void Main::draw_entities(Canvas& canvas) {
     HazardArt::draw_hazards(canvas, world);
-    draw_cosmetic_trail(canvas);
+    ship_drawing->draw_trail(canvas);
     DeployableArt::draw(canvas, kit, world, *cosmetics);
     for (const Pickup& pickup : world.pickups) draw_pickup(*this, canvas, pickup);
     for (const Enemy& enemy : world.enemies) draw_enemy(*this, canvas, enemy);

@@ -4,7 +4,11 @@
 // and pulse rings, and both pilots' name plates.
 
 class Canvas;
-class Main;
+class Duel;
+class GalaxyGates;
+class ShipDrawing;
+struct Run;
+struct Ship;
 
 class CoopFriendView {
 public:
@@ -12,6 +16,14 @@ public:
     static constexpr double PULSE_RING = 145.0;
     static constexpr double PULSE_SECONDS = 0.4;
 
+    // What the partner is drawn from; the duel node is null outside duels and co-op.
+    struct Scene {
+        const Duel* duel;
+        const Run& run;
+        const Ship& ship;
+        const GalaxyGates& gates;
+        const ShipDrawing& figures;
+    };
     // Inside the screen-shake transform, after the entities; nothing unless co-op is active.
-    static void draw_friend(Main& g, Canvas& canvas);
+    static void draw_friend(const Scene& scene, Canvas& canvas);
 };

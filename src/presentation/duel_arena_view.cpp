@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "presentation/connection_stats_view.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/model_body_art.hpp"
 #include "presentation/pilot_plates.hpp"
@@ -91,13 +91,12 @@ void draw_map_details(Canvas& canvas, const Duel& duel) {
     }
 }
 
-void draw_field(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_field(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     const Rect2 arena = DuelMatch::ARENA;
     UiTheme::draw_panel(canvas, arena.grown(8), opaque_rgb(0x102130), opaque_rgb(0x2b485b));
-    if (g.space_backdrop)
-        g.space_backdrop->draw(
-            canvas, arena,
-            ((duel.round_number - 1 + duel.current_map) % SECTOR_COUNT + SECTOR_COUNT) % SECTOR_COUNT);
+    screens.linked().backdrop.draw(
+        canvas, arena,
+        ((duel.round_number - 1 + duel.current_map) % SECTOR_COUNT + SECTOR_COUNT) % SECTOR_COUNT);
     draw_map_details(canvas, duel);
     for (double x = 90; x <= 1170; x += 40)
         for (double y = 160; y <= 600; y += 40) canvas.draw_circle({x, y}, 1, opaque_rgb(0x263747));
@@ -130,7 +129,7 @@ void draw_shots(const Duel& duel, Canvas& canvas) {
                          Duel::slot_color(effect.owner), 2);
 }
 
-void draw_fighters(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_fighters(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     for (int slot = 0; slot < 2 && duel.players.size() == 2; ++slot) {
         const DuelPlayer& player = duel.players[static_cast<std::size_t>(slot)];
         const Vec2 at = duel.display_positions[static_cast<std::size_t>(slot)];
@@ -145,12 +144,12 @@ void draw_fighters(Main& g, const Duel& duel, Canvas& canvas) {
         if (player.pulse > 0.0)
             canvas.draw_ring(at, 25 + (DuelMatch::PULSE_SECONDS - player.pulse) * 190, 36, color, 3);
         const double maximum = player.max_hp > 0.0 ? player.max_hp : 100.0;
-        const PilotPlates plates(g.run);
+        const PilotPlates plates(screens.linked().run);
         plates.draw_health(canvas, at, player.hp, maximum, own);
         const bool mine = duel.mode == DuelMode::local ? slot == 0 : slot == duel.local_slot;
-        const int rank = mine && g.pilot ? static_cast<int>(g.pilot->last_rank) : 0;
-        plates.draw_identity(canvas, at, DuelScreens::pilot_name(g, slot), rank, color,
-                             mine && g.gates ? g.gates->completion_mask() : 0);
+        const int rank = mine ? static_cast<int>(screens.linked().career.last_rank) : 0;
+        plates.draw_identity(canvas, at, screens.pilot_name(slot), rank, color,
+                             mine ? screens.linked().gates.completion_mask() : 0);
     }
 }
 
@@ -163,15 +162,14 @@ void cooldown_row(Canvas& canvas, const Duel& duel, double x, double y, std::str
     DuelScreens::text(canvas, duel, left <= 0.0 ? "READY" : printed("%.1fs", left), {x + 275, y}, 13, color);
 }
 
-void draw_panels(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_panels(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     for (int slot = 0; slot < 2 && duel.players.size() == 2; ++slot) {
         const DuelPlayer& player = duel.players[static_cast<std::size_t>(slot)];
         const ClassStats& stats = duel.class_of(slot);
         const Color color = Duel::slot_color(slot);
         const double x = slot == 0 ? 70 : 880;
-        DuelScreens::text(canvas, duel,
-                          DuelScreens::pilot_name(g, slot) + (slot == 0 ? " / CYAN" : " / ORANGE"), {x, 39},
-                          16, color);
+        DuelScreens::text(canvas, duel, screens.pilot_name(slot) + (slot == 0 ? " / CYAN" : " / ORANGE"),
+                          {x, 39}, 16, color);
         canvas.draw_rect({x, 53, 330, 13}, UiTheme::RAISED);
         const double maximum = player.max_hp > 0.0 ? player.max_hp : 100.0;
         canvas.draw_rect({x, 53, 330 * std::clamp(player.hp / maximum, 0.0, 1.0), 13}, color);
@@ -195,7 +193,7 @@ void draw_panels(Main& g, const Duel& duel, Canvas& canvas) {
         MUTED);
 }
 
-void draw_footer(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_footer(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     if (duel.mode == DuelMode::local) {
         DuelScreens::text(canvas, duel, "P1  WASD + mouse / LMB / SPACE / Q", {70, 672}, 14, CYAN);
         DuelScreens::text(canvas, duel, "P2 arrows / IJKL / O fire / U dash / P ability", {700, 672}, 14,
@@ -208,18 +206,19 @@ void draw_footer(Main& g, const Duel& duel, Canvas& canvas) {
     }
     DuelScreens::center(canvas, duel, "ESC / SETTINGS   \xC2\xB7   LEAVING EARLY LOSES 35% OF MATCH SHARDS",
                         700, 12, MUTED);
-    const bool aiming = duel.screen == DuelScreen::fight && !duel.overlay && !duel.chat_open() && g.prefs &&
-                        !g.prefs->active();
+    const bool aiming = duel.screen == DuelScreen::fight && !duel.overlay && !duel.chat_open() &&
+                        screens.linked().options && !screens.linked().options->active();
     if (!aiming || duel.players.size() != 2) return;
     for (int slot = 0; slot < 2; ++slot) {
         if (duel.mode != DuelMode::local && slot != duel.local_slot) continue;
         const DuelPlayer& player = duel.players[static_cast<std::size_t>(slot)];
-        g.prefs->draw_crosshair(
-            canvas, g.prefs->crosshair_position(player.pos, player.aim, slot, duel.mode == DuelMode::local));
+        screens.linked().options->draw_crosshair(
+            canvas, screens.linked().options->crosshair_position(player.pos, player.aim, slot,
+                                                                 duel.mode == DuelMode::local));
     }
 }
 
-void draw_round_overlay(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_round_overlay(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     if (duel.screen == DuelScreen::countdown) {
         DuelScreens::center(canvas, duel,
                             std::to_string(std::max(1, static_cast<int>(std::ceil(duel.phase_timer)))), 380,
@@ -237,7 +236,7 @@ void draw_round_overlay(Main& g, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, winner, 300, 40, duel.round_winner == 0 ? CYAN : ORANGE);
     DuelScreens::center(canvas, duel, printed("%d  :  %d", duel.score[0], duel.score[1]), 365, 34);
     if (over) {
-        DuelScreens::draw_control(g, canvas, Id::rematch);
+        screens.draw_control(canvas, Id::rematch);
         DuelScreens::center(canvas, duel,
                             printed("Ready:  CYAN %s  /  ORANGE %s", duel.rematch_flags[0] ? "YES" : "--",
                                     duel.rematch_flags[1] ? "YES" : "--"),
@@ -255,26 +254,27 @@ void draw_round_overlay(Main& g, const Duel& duel, Canvas& canvas) {
     }
 }
 
-void draw_match_menu(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_match_menu(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     if (!duel.overlay) return;
     const bool local = duel.mode == DuelMode::local;
-    canvas.draw_rect({0, 0, Main::W, Main::H}, Color(0.02f, 0.04f, 0.065f, 0.94f));
+    canvas.draw_rect({0, 0, DrawKit::WIDTH, DrawKit::HEIGHT}, Color(0.02f, 0.04f, 0.065f, 0.94f));
     DuelScreens::center(canvas, duel, local ? "DUEL PAUSED" : "DUEL MENU", 290, 34);
     DuelScreens::center(
         canvas, duel, local ? "Both players are paused." : "Online match continues while this menu is open.",
         320, 16, MUTED);
-    DuelScreens::draw_control(g, canvas, Id::resume);
-    DuelScreens::draw_control(g, canvas, Id::leave);
+    screens.draw_control(canvas, Id::resume);
+    screens.draw_control(canvas, Id::leave);
 }
 }  // namespace
 
-void DuelScreens::draw_arena(Main& g, const Duel& duel, Canvas& canvas) {
-    draw_field(g, duel, canvas);
+void DuelScreens::draw_arena(const Duel& duel, Canvas& canvas) const {
+    const DuelScreens& screens = *this;
+    draw_field(screens, duel, canvas);
     draw_shots(duel, canvas);
-    draw_fighters(g, duel, canvas);
-    draw_panels(g, duel, canvas);
-    draw_footer(g, duel, canvas);
+    draw_fighters(screens, duel, canvas);
+    draw_panels(screens, duel, canvas);
+    draw_footer(screens, duel, canvas);
     ConnectionStatsView::draw(duel, canvas, {505, 14}, 12);
-    draw_round_overlay(g, duel, canvas);
-    draw_match_menu(g, duel, canvas);
+    draw_round_overlay(screens, duel, canvas);
+    draw_match_menu(screens, duel, canvas);
 }

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/os.hpp"
 #include "presentation/connection_stats_view.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/ui_theme.hpp"
 #include "sectors/arena_maps.hpp"
@@ -25,31 +25,32 @@ using Control = DuelScreens::Control;
 constexpr Color CYAN = Duel::CYAN;
 constexpr Color ORANGE = Duel::ORANGE;
 constexpr Color MUTED = Palette::MUTED;
-constexpr Rect2 WHOLE{0, 0, Main::W, Main::H};
+constexpr Rect2 WHOLE{0, 0, DrawKit::WIDTH, DrawKit::HEIGHT};
 
 std::string map_name(int map) {
     return std::string(ArenaMaps::NAMES[static_cast<std::size_t>(std::clamp(map, 0, 3))]);
 }
 
-std::string binding_of(const Main& g, std::string_view action) {
-    if (!g.prefs) return "?";
-    const auto found = g.prefs->keys.find(std::string(action));
-    return found == g.prefs->keys.end() ? "?" : Preferences::binding_label(found->second);
+std::string binding_of(const DuelScreens& screens, std::string_view action) {
+    const Preferences* options = screens.linked().options;
+    if (!options) return "?";
+    const auto found = options->keys.find(std::string(action));
+    return found == options->keys.end() ? "?" : Preferences::binding_label(found->second);
 }
 
-void draw_menu(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_menu(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     const bool coop = duel.mode_family() != 0;
     DuelScreens::center(canvas, duel,
                         coop ? "Shared hull, XP and rig / host chooses upgrades / both earn shards"
                              : "One arena. Two runners. First to three.",
                         195, 18, MUTED);
-    DuelScreens::draw_control(g, canvas, Id::same_pc, coop ? "SAME-PC CO-OP" : "SAME-PC DUEL");
-    DuelScreens::draw_control(g, canvas, Id::host_friend);
-    DuelScreens::draw_control(g, canvas, Id::join_friend);
+    screens.draw_control(canvas, Id::same_pc, coop ? "SAME-PC CO-OP" : "SAME-PC DUEL");
+    screens.draw_control(canvas, Id::host_friend);
+    screens.draw_control(canvas, Id::join_friend);
     DuelScreens::text(canvas, duel, "CYAN  /  WASD + mouse", {145, 350}, 18, CYAN);
     char controls[160];
     std::snprintf(controls, sizeof controls, "LMB fire / %s dash / %s rockets / Q ability",
-                  binding_of(g, "dash").c_str(), binding_of(g, "rocket").c_str());
+                  binding_of(screens, "dash").c_str(), binding_of(screens, "rocket").c_str());
     DuelScreens::text(canvas, duel, controls, {145, 376}, 15, MUTED);
     DuelScreens::text(canvas, duel, "ORANGE  /  Arrow keys + IJKL aim", {700, 350}, 18, ORANGE);
     DuelScreens::text(canvas, duel, "O fire  /  U dash  /  P ability", {700, 376}, 15, MUTED);
@@ -66,19 +67,19 @@ void draw_menu(Main& g, const Duel& duel, Canvas& canvas) {
     constexpr Id MODES[] = {Id::mode_duel, Id::mode_normal, Id::mode_nightmare};
     for (int i = 0; i < 3; ++i) {
         const Rect2 rect = DuelScreens::Control::of(DuelScreens::CONTROLS, MODES[i]).rect;
-        DuelScreens::draw_control(g, canvas, MODES[i]);
+        screens.draw_control(canvas, MODES[i]);
         if (duel.mode_family() == i) UiTheme::selected_mark(canvas, rect, UiTheme::ACCENT);
     }
     const std::string detail =
         coop ? std::string("RUN [V]: ") + (duel.coop_mode.ends_with("classic") ? "SIX SECTORS" : "ENDLESS")
              : "MAP [V]: " + map_name(duel.selected_map);
-    DuelScreens::draw_control(g, canvas, Id::mode_detail, detail);
+    screens.draw_control(canvas, Id::mode_detail, detail);
     DuelScreens::center(canvas, duel, "Choose Duel, Normal Co-op or Nightmare Co-op / G cycles modes", 593,
                         14, MUTED);
-    DuelScreens::draw_control(g, canvas, Id::menu_back);
+    screens.draw_control(canvas, Id::menu_back);
 }
 
-void draw_maps(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_maps(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, "CHOOSE YOUR FIRST ARENA", 195, 28);
     for (int i = 0; i < ArenaMaps::COUNT; ++i) {
         const Rect2 card = DuelScreens::map_card(i);
@@ -95,18 +96,17 @@ void draw_maps(Main& g, const Duel& duel, Canvas& canvas) {
             canvas.draw_rect({at, {wall.w * 0.42, wall.h * 0.12}}, color.lightened(0.3f));
         }
     }
-    (void)g;
     DuelScreens::center(canvas, duel, "A nonrepeating four-map cycle changes the arena after every round.",
                         600, 15, MUTED);
 }
 
-void draw_host(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_host(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, "HOST A FRIEND DUEL", 200, 28);
     DuelScreens::text(canvas, duel, "UDP port", {840, 236}, 16, MUTED);
     DuelScreens::center(canvas, duel, "Your PC runs the match. Start hosting, then copy an invite.", 290, 16,
                         MUTED);
-    DuelScreens::draw_control(g, canvas, Id::start_hosting);
-    DuelScreens::draw_control(g, canvas, Id::host_via_relay);
+    screens.draw_control(canvas, Id::start_hosting);
+    screens.draw_control(canvas, Id::host_via_relay);
     DuelScreens::center(canvas, duel, "Direct: LAN, reachable internet address, or configured private VPN.",
                         480, 15, MUTED);
     DuelScreens::center(canvas, duel, "Relay: both players connect outward to an existing relay service.",
@@ -115,13 +115,13 @@ void draw_host(Main& g, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, "ESC back", 575, 14, MUTED);
 }
 
-void draw_relay(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_relay(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, duel.mode_family() != 0 ? "HOST A CO-OP RUN" : "HOST A FRIEND DUEL",
                         200, 28);
     DuelScreens::center(canvas, duel, "FIRST MAP [V]: " + map_name(duel.selected_map), 245, 17, CYAN);
     DuelScreens::center(canvas, duel, "A PRIVATE ROOM FOR YOU AND A FRIEND", 330, 20);
-    DuelScreens::draw_control(g, canvas, Id::create_room);
-    DuelScreens::draw_control(g, canvas, Id::direct_options, Os::is_web() ? "BACK" : "");
+    screens.draw_control(canvas, Id::create_room);
+    screens.draw_control(canvas, Id::direct_options, Os::is_web() ? "BACK" : "");
     DuelScreens::center(canvas, duel,
                         "Both players connect outward. Your home router needs no incoming game port.", 525,
                         15, MUTED);
@@ -131,33 +131,33 @@ void draw_relay(Main& g, const Duel& duel, Canvas& canvas) {
                         MUTED);
 }
 
-void draw_join(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_join(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, "JOIN YOUR FRIEND", 200, 28);
     DuelScreens::text(canvas, duel, "UDP port", {840, 236}, 16, MUTED);
     DuelScreens::text(canvas, duel, "SEVEN-DIGIT SESSION CODE / COMPATIBLE INVITE", {250, 285}, 16, MUTED);
-    DuelScreens::draw_control(g, canvas, Id::join);
-    DuelScreens::draw_control(g, canvas, Id::paste_invite);
-    DuelScreens::draw_control(g, canvas, Id::join_back);
+    screens.draw_control(canvas, Id::join);
+    screens.draw_control(canvas, Id::paste_invite);
+    screens.draw_control(canvas, Id::join_back);
     DuelScreens::center(
         canvas, duel, "Type or paste your friend's seven digits, then JOIN. Old VK1 / VK2 invites also work.",
         470, 15, MUTED);
 }
 
-void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_lobby_screen(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     const bool host = duel.mode == DuelMode::host;
     DuelScreens::center(canvas, duel, host ? "YOU ARE CYAN / HOST" : "YOU ARE ORANGE / GUEST", 190, 22,
                         host ? CYAN : ORANGE);
     char line[256];
-    std::snprintf(line, sizeof line, "%s [CYAN] %s   vs   %s [ORANGE] %s",
-                  DuelScreens::pilot_name(g, 0).c_str(), duel.ready_flags[0] ? "READY" : "WAITING",
-                  DuelScreens::pilot_name(g, 1).c_str(), duel.ready_flags[1] ? "READY" : "WAITING");
+    std::snprintf(line, sizeof line, "%s [CYAN] %s   vs   %s [ORANGE] %s", screens.pilot_name(0).c_str(),
+                  duel.ready_flags[0] ? "READY" : "WAITING", screens.pilot_name(1).c_str(),
+                  duel.ready_flags[1] ? "READY" : "WAITING");
     DuelScreens::center(canvas, duel, line, 225, 18);
     DuelScreens::center(
         canvas, duel,
         "MAP: " + map_name(duel.selected_map) + (host ? " / host changes with V" : " / changes every round"),
         255, 16, MUTED);
     if (host) {
-        DuelScreens::draw_control(g, canvas, Id::copy_invite, duel.relay_code.empty() ? "" : "COPY CODE");
+        screens.draw_control(canvas, Id::copy_invite, duel.relay_code.empty() ? "" : "COPY CODE");
         if (duel.relay) {
             const std::string room = duel.relay_code.empty() ? "PRIVATE RELAY ROOM / " + duel.relay_room_id()
                                                              : "ROOM CODE / " + duel.relay_code;
@@ -169,7 +169,7 @@ void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
         } else {
             DuelScreens::text(canvas, duel, "INVITE ADDRESS  /  UDP " + std::to_string(duel.test_port),
                               {250, 300}, 16, MUTED);
-            DuelScreens::draw_control(g, canvas, Id::public_address);
+            screens.draw_control(canvas, Id::public_address);
             DuelScreens::text(canvas, duel,
                               "HTTPS lookup via " + Duel::ip_echo_name() + "; does not open router ports.",
                               {630, 412}, 13, MUTED);
@@ -189,11 +189,11 @@ void draw_lobby_screen(Main& g, const Duel& duel, Canvas& canvas) {
         DuelScreens::text(canvas, duel, title, {190.0 + 320 * i, 482}, 20, chosen ? CYAN : MUTED);
         DuelScreens::text(canvas, duel, DETAILS[i], {190.0 + 320 * i, 518}, 14, MUTED);
     }
-    DuelScreens::draw_control(g, canvas, Id::ready);
+    screens.draw_control(canvas, Id::ready);
     ConnectionStatsView::draw(duel, canvas, {70, 686}, 11, duel.mode_family() != 0);
 }
 
-void draw_guide(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_guide(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, "PLAY WITH A FRIEND", 200, 28);
     DuelScreens::text(canvas, duel, "SAME PC", {160, 250}, 18, CYAN);
     DuelScreens::text(canvas, duel, "Choose SAME-PC DUEL. No network setup needed.", {160, 276}, 15, MUTED);
@@ -209,22 +209,23 @@ void draw_guide(Main& g, const Duel& duel, Canvas& canvas) {
                       {160, 460}, 15, MUTED);
     DuelScreens::text(canvas, duel, "PING: round trip to the other player / JITTER: recent ping variation",
                       {160, 510}, 15, MUTED);
-    DuelScreens::draw_control(g, canvas, Id::guide_back);
+    screens.draw_control(canvas, Id::guide_back);
 }
 
-void draw_disconnected(Main& g, const Duel& duel, Canvas& canvas) {
+void draw_disconnected(const DuelScreens& screens, const Duel& duel, Canvas& canvas) {
     DuelScreens::center(canvas, duel, "CONNECTION ENDED", 300, 30);
-    if (DuelScreens::Control::of(DuelScreens::CONTROLS, Id::retry).present(g))
-        DuelScreens::draw_control(g, canvas, Id::retry);
-    DuelScreens::draw_control(g, canvas, Id::duel_menu);
+    if (DuelScreens::Control::of(DuelScreens::CONTROLS, Id::retry).present(screens))
+        screens.draw_control(canvas, Id::retry);
+    screens.draw_control(canvas, Id::duel_menu);
     DuelScreens::center(canvas, duel,
                         "A relay invite expires when either player leaves. Ask for a fresh invite if needed.",
                         510, 15, MUTED);
 }
 }  // namespace
 
-void DuelScreens::draw_lobby(Main& g, const Duel& duel, Canvas& canvas) {
-    if (g.space_backdrop && g.star_map) g.space_backdrop->draw(canvas, WHOLE, g.star_map->selected);
+void DuelScreens::draw_lobby(const Duel& duel, Canvas& canvas) const {
+    const DuelScreens& screens = *this;
+    screens.linked().backdrop.draw(canvas, WHOLE, screens.linked().star_map.selected);
     canvas.draw_rect(WHOLE, UiTheme::BACKDROP.with_alpha(0.8f));
     UiTheme::draw_panel(canvas, {60, 32, 1160, 105}, opaque_rgb(0x0b202d), opaque_rgb(0x325c6c));
     UiTheme::draw_panel(canvas, {60, 149, 1160, 512}, Color(0.025f, 0.065f, 0.09f, 0.93f),
@@ -234,28 +235,28 @@ void DuelScreens::draw_lobby(Main& g, const Duel& duel, Canvas& canvas) {
     center(canvas, duel, "A Tamsary Project  /  By Ostravin", 120, 14, MUTED);
     switch (duel.screen) {
         case DuelScreen::menu:
-            draw_menu(g, duel, canvas);
+            draw_menu(screens, duel, canvas);
             break;
         case DuelScreen::maps:
-            draw_maps(g, duel, canvas);
+            draw_maps(screens, duel, canvas);
             break;
         case DuelScreen::host:
-            draw_host(g, duel, canvas);
+            draw_host(screens, duel, canvas);
             break;
         case DuelScreen::relay:
-            draw_relay(g, duel, canvas);
+            draw_relay(screens, duel, canvas);
             break;
         case DuelScreen::join:
-            draw_join(g, duel, canvas);
+            draw_join(screens, duel, canvas);
             break;
         case DuelScreen::lobby:
-            draw_lobby_screen(g, duel, canvas);
+            draw_lobby_screen(screens, duel, canvas);
             break;
         case DuelScreen::guide:
-            draw_guide(g, duel, canvas);
+            draw_guide(screens, duel, canvas);
             break;
         case DuelScreen::disconnected:
-            draw_disconnected(g, duel, canvas);
+            draw_disconnected(screens, duel, canvas);
             break;
         case DuelScreen::connecting:
             center(canvas, duel, "CONNECTING...", 360, 30);
@@ -266,7 +267,8 @@ void DuelScreens::draw_lobby(Main& g, const Duel& duel, Canvas& canvas) {
     }
     if (!duel.status.empty())
         center(canvas, duel, duel.status, 640, 16, duel.screen == DuelScreen::disconnected ? ORANGE : CYAN);
-    if (Control::of(DuelScreens::CONTROLS, Id::join_help).present(g)) draw_control(g, canvas, Id::join_help);
+    if (Control::of(DuelScreens::CONTROLS, Id::join_help).present(screens))
+        draw_control(canvas, Id::join_help);
     center(canvas, duel, "ESC / BACK   \xC2\xB7   START / SETTINGS", 700, 13, MUTED);
     const bool coop_line = coop && (duel.screen == DuelScreen::relay || duel.screen == DuelScreen::host ||
                                     duel.screen == DuelScreen::lobby);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "multiplayer/duel_fields.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/os.hpp"
 #include "platform/ui/line_edit.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
 
@@ -17,82 +17,96 @@ using Row = DuelScreens::Control;
 constexpr Color CYAN = Duel::CYAN;
 constexpr Color ORANGE = Duel::ORANGE;
 constexpr Color MUTED = Palette::MUTED;
-constexpr Rect2 WHOLE{0, 0, Main::W, Main::H};
+constexpr Rect2 WHOLE{0, 0, DrawKit::WIDTH, DrawKit::HEIGHT};
 
-Duel& node(Main& g) { return *g.duel; }
-bool on(const Main& g, DuelScreen screen) { return g.duel && !g.duel->overlay && g.duel->screen == screen; }
-bool menu_link_screen(const Main& g) {
-    return on(g, DuelScreen::menu) || on(g, DuelScreen::host) || on(g, DuelScreen::join) ||
-           on(g, DuelScreen::relay) || on(g, DuelScreen::disconnected);
+const Duel* duel_of(const DuelScreens& screens) { return screens.linked().duel; }
+Duel& node(const DuelScreens& screens) { return *screens.linked().duel; }
+bool on(const DuelScreens& screens, DuelScreen screen) {
+    return duel_of(screens) && !duel_of(screens)->overlay && duel_of(screens)->screen == screen;
+}
+bool menu_link_screen(const DuelScreens& screens) {
+    return on(screens, DuelScreen::menu) || on(screens, DuelScreen::host) || on(screens, DuelScreen::join) ||
+           on(screens, DuelScreen::relay) || on(screens, DuelScreen::disconnected);
 }
 
 // == Conditions ==
-bool overlay_open(const Main& g) { return g.duel && g.duel->overlay && g.duel->in_match(); }
-bool on_menu(const Main& g) { return on(g, DuelScreen::menu); }
-bool on_maps(const Main& g) { return on(g, DuelScreen::maps); }
-bool on_host(const Main& g) { return on(g, DuelScreen::host); }
-bool on_relay(const Main& g) { return on(g, DuelScreen::relay); }
-bool on_join(const Main& g) { return on(g, DuelScreen::join); }
-bool on_lobby(const Main& g) { return on(g, DuelScreen::lobby); }
-bool hosting_lobby(const Main& g) { return on_lobby(g) && g.duel->mode == DuelMode::host; }
-bool direct_lobby(const Main& g) { return hosting_lobby(g) && !g.duel->relay; }
-bool port_shown(const Main& g) { return (on_host(g) || on_join(g)) && !Os::is_web(); }
-bool on_match_over(const Main& g) { return on(g, DuelScreen::match_over); }
-bool can_retry(const Main& g) {
-    return on(g, DuelScreen::disconnected) && g.duel->last_connection.is_dictionary() &&
-           g.duel->last_connection.size() > 0;
+bool overlay_open(const DuelScreens& screens) {
+    return duel_of(screens) && duel_of(screens)->overlay && duel_of(screens)->in_match();
 }
-bool on_disconnected(const Main& g) { return on(g, DuelScreen::disconnected); }
-bool on_guide(const Main& g) { return on(g, DuelScreen::guide); }
-bool mode_keys(const Main& g) {
-    return (on_menu(g) || on_relay(g) || on_host(g)) && g.duel->mode != DuelMode::client;
+bool on_menu(const DuelScreens& screens) { return on(screens, DuelScreen::menu); }
+bool on_maps(const DuelScreens& screens) { return on(screens, DuelScreen::maps); }
+bool on_host(const DuelScreens& screens) { return on(screens, DuelScreen::host); }
+bool on_relay(const DuelScreens& screens) { return on(screens, DuelScreen::relay); }
+bool on_join(const DuelScreens& screens) { return on(screens, DuelScreen::join); }
+bool on_lobby(const DuelScreens& screens) { return on(screens, DuelScreen::lobby); }
+bool hosting_lobby(const DuelScreens& screens) {
+    return on_lobby(screens) && duel_of(screens)->mode == DuelMode::host;
 }
-bool detail_keys(const Main& g) { return (mode_keys(g) || on_lobby(g)) && g.duel->mode != DuelMode::client; }
+bool direct_lobby(const DuelScreens& screens) { return hosting_lobby(screens) && !duel_of(screens)->relay; }
+bool port_shown(const DuelScreens& screens) {
+    return (on_host(screens) || on_join(screens)) && !Os::is_web();
+}
+bool on_match_over(const DuelScreens& screens) { return on(screens, DuelScreen::match_over); }
+bool can_retry(const DuelScreens& screens) {
+    return on(screens, DuelScreen::disconnected) && duel_of(screens)->last_connection.is_dictionary() &&
+           duel_of(screens)->last_connection.size() > 0;
+}
+bool on_disconnected(const DuelScreens& screens) { return on(screens, DuelScreen::disconnected); }
+bool on_guide(const DuelScreens& screens) { return on(screens, DuelScreen::guide); }
+bool mode_keys(const DuelScreens& screens) {
+    return (on_menu(screens) || on_relay(screens) || on_host(screens)) &&
+           duel_of(screens)->mode != DuelMode::client;
+}
+bool detail_keys(const DuelScreens& screens) {
+    return (mode_keys(screens) || on_lobby(screens)) && duel_of(screens)->mode != DuelMode::client;
+}
 
 // == Actions ==
-void resume(Main& g) { node(g).overlay = false; }
-void leave(Main& g) { node(g).leave_duel(); }
+void resume(DuelScreens& screens) { node(screens).overlay = false; }
+void leave(DuelScreens& screens) { node(screens).leave_duel(); }
 template <int Family>
-void family(Main& g) {
-    node(g).select_mode_family(Family);
+void family(DuelScreens& screens) {
+    node(screens).select_mode_family(Family);
 }
-void same_pc(Main& g) { node(g).start_local(); }
-void host_friend(Main& g) { node(g).show(DuelScreen::relay); }
-void join_friend(Main& g) { node(g).show(DuelScreen::join); }
-void detail(Main& g) { node(g).activate_mode_detail(); }
+void same_pc(DuelScreens& screens) { node(screens).start_local(); }
+void host_friend(DuelScreens& screens) { node(screens).show(DuelScreen::relay); }
+void join_friend(DuelScreens& screens) { node(screens).show(DuelScreen::join); }
+void detail(DuelScreens& screens) { node(screens).activate_mode_detail(); }
 template <int Map>
-void pick_map(Main& g) {
-    Duel& duel = node(g);
+void pick_map(DuelScreens& screens) {
+    Duel& duel = node(screens);
     duel.select_map(Map);
     duel.screen = duel.previous_map_screen;
 }
-void start_hosting(Main& g) { node(g).start_host(node(g).typed_port()); }
-void to_relay(Main& g) { node(g).show(DuelScreen::relay); }
-void create_room(Main& g) { node(g).start_relay_host(Duel::DEFAULT_RELAY()); }
-void direct_options(Main& g) { node(g).show(Os::is_web() ? DuelScreen::menu : DuelScreen::host); }
-void join(Main& g) { node(g).start_join(node(g).fields->join().text()); }
-void paste(Main& g) { node(g).paste_invite(); }
-void join_back(Main& g) { node(g).screen = DuelScreen::menu; }
-// A pad or a click puts the keyboard in the field.
-void type_join(Main& g) { node(g).fields->join().grab_focus(); }
-void type_port(Main& g) { node(g).fields->port().grab_focus(); }
-void type_invite_address(Main& g) { node(g).fields->invite_address().grab_focus(); }
-void copy_invite(Main& g) { node(g).copy_invite(); }
-void public_address(Main& g) { node(g).request_public_ip(); }
-void ready(Main& g) { node(g).set_ready(); }
-template <int Ability>
-void choose_ability(Main& g) {
-    node(g).select_ability(Ability);
+void start_hosting(DuelScreens& screens) { node(screens).start_host(node(screens).typed_port()); }
+void to_relay(DuelScreens& screens) { node(screens).show(DuelScreen::relay); }
+void create_room(DuelScreens& screens) { node(screens).start_relay_host(Duel::DEFAULT_RELAY()); }
+void direct_options(DuelScreens& screens) {
+    node(screens).show(Os::is_web() ? DuelScreen::menu : DuelScreen::host);
 }
-void rematch(Main& g) { node(g).request_rematch(); }
-void retry(Main& g) { node(g).retry_connection(); }
-void duel_menu(Main& g) { node(g).show(DuelScreen::menu); }
-void guide_back(Main& g) { node(g).screen = node(g).previous_screen; }
-void guide(Main& g) { node(g).open_connection_guide(); }
-void cycle(Main& g) { node(g).cycle_coop_mode(); }
+void join(DuelScreens& screens) { node(screens).start_join(node(screens).fields->join().text()); }
+void paste(DuelScreens& screens) { node(screens).paste_invite(); }
+void join_back(DuelScreens& screens) { node(screens).screen = DuelScreen::menu; }
+// A pad or a click puts the keyboard in the field.
+void type_join(DuelScreens& screens) { node(screens).fields->join().grab_focus(); }
+void type_port(DuelScreens& screens) { node(screens).fields->port().grab_focus(); }
+void type_invite_address(DuelScreens& screens) { node(screens).fields->invite_address().grab_focus(); }
+void copy_invite(DuelScreens& screens) { node(screens).copy_invite(); }
+void public_address(DuelScreens& screens) { node(screens).request_public_ip(); }
+void ready(DuelScreens& screens) { node(screens).set_ready(); }
+template <int Ability>
+void choose_ability(DuelScreens& screens) {
+    node(screens).select_ability(Ability);
+}
+void rematch(DuelScreens& screens) { node(screens).request_rematch(); }
+void retry(DuelScreens& screens) { node(screens).retry_connection(); }
+void duel_menu(DuelScreens& screens) { node(screens).show(DuelScreen::menu); }
+void guide_back(DuelScreens& screens) { node(screens).screen = node(screens).previous_screen; }
+void guide(DuelScreens& screens) { node(screens).open_connection_guide(); }
+void cycle(DuelScreens& screens) { node(screens).cycle_coop_mode(); }
 template <int Slot>
-void step_ability(Main& g) {
-    int& loadout = node(g).loadouts[Slot];
+void step_ability(DuelScreens& screens) {
+    int& loadout = node(screens).loadouts[Slot];
     loadout = (loadout + 1) % 3;
 }
 
@@ -360,11 +374,11 @@ void DuelScreens::text(Canvas& canvas, const Duel& duel, std::string_view line, 
 
 void DuelScreens::center(Canvas& canvas, const Duel& duel, std::string_view line, double y, int size,
                          Color color) {
-    text(canvas, duel, line, {(Main::W - canvas.measure_text(line, size).x) / 2, y}, size, color);
+    text(canvas, duel, line, {(DrawKit::WIDTH - canvas.measure_text(line, size).x) / 2, y}, size, color);
 }
 
-void DuelScreens::button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, Color color) {
-    const bool hover = rect.contains(g.mouse_position);
+void DuelScreens::button(Canvas& canvas, const Rect2& rect, std::string_view label, Color color) const {
+    const bool hover = rect.contains(links.pointer);
     UiTheme::button_plate(canvas, rect, color, hover);
     const double width = std::max(1.0, canvas.measure_text(label, 18).x);
     const int size = std::clamp(static_cast<int>(18 * (rect.w - 32) / width), 10, 18);
@@ -372,38 +386,38 @@ void DuelScreens::button(Main& g, Canvas& canvas, const Rect2& rect, std::string
     canvas.draw_text({x, rect.y + rect.h / 2 + 0.35 * size}, label, size, UiTheme::label_color(color, hover));
 }
 
-void DuelScreens::draw_control(Main& g, Canvas& canvas, Id id, std::string_view label) {
+void DuelScreens::draw_control(Canvas& canvas, Id id, std::string_view label) const {
     const Row& control = Row::of(CONTROLS, id);
     const Color color = id == Id::leave ? ORANGE : CYAN;
-    button(g, canvas, control.rect, label.empty() ? control.label : label, color);
+    button(canvas, control.rect, label.empty() ? control.label : label, color);
 }
 
-void DuelScreens::draw(Main& g, const Duel& duel, Canvas& canvas) {
+void DuelScreens::draw(const Duel& duel, Canvas& canvas) const {
     if (duel.coop.active) return;
     canvas.draw_rect(WHOLE, opaque_rgb(0x09121f));
     if (duel.in_match())
-        draw_arena(g, duel, canvas);
+        draw_arena(duel, canvas);
     else
-        draw_lobby(g, duel, canvas);
+        draw_lobby(duel, canvas);
 }
 
-std::string DuelScreens::pilot_name(const Main& g, int slot) {
-    if (g.duel) return g.duel->pilot_name(slot);
-    if (slot == 0 && g.cosmetics) return g.cosmetics->username;
+std::string DuelScreens::pilot_name(int slot) const {
+    if (links.duel) return links.duel->pilot_name(slot);
+    if (slot == 0) return links.profile.username;
     return slot == 0 ? "Cyan" : "Orange";
 }
 
 // == The screen ==
 
-void DuelView::open(Main& g) { g.begin_duel(); }
+void DuelView::open(Main&) { screens.linked().begin_duel(); }
 
-void DuelView::draw(Main& g, Canvas& canvas) {
-    if (g.duel) DuelScreens::draw(g, *g.duel, canvas);
+void DuelView::draw(Main&, Canvas& canvas) {
+    if (duel()) screens.draw(*duel(), canvas);
 }
 
 void DuelView::key(Main& g, KeyPress& press) {
-    if (!g.duel) return;
-    Duel& duel = *g.duel;
+    if (!this->duel()) return;
+    Duel& duel = *this->duel();
     if (duel.chat_open()) return;  // the options node's back chain closes it
     if (press.key == K('t') && duel.chat_available() && !duel.overlay) {
         duel.toggle_chat();
@@ -417,32 +431,32 @@ void DuelView::key(Main& g, KeyPress& press) {
     }
     if (press.shared) return;
     const Row* control =
-        Row::press(DuelScreens::CONTROLS, g, press.key, [](std::string_view) { return false; });
+        Row::press(DuelScreens::CONTROLS, screens, press.key, [](std::string_view) { return false; });
     if (control) press.event.handled = true;
 }
 
-void DuelView::pointer(Main& g, const InputEvent& event) {
+void DuelView::pointer(Main&, const InputEvent& event) {
     const MouseButtonEvent* press = left_press(event);
-    if (press && g.duel) Row::click(DuelScreens::CONTROLS, g, press->position);
+    if (press && duel()) Row::click(DuelScreens::CONTROLS, screens, press->position);
 }
 
-std::vector<Rect2> DuelView::focus_targets(const Main& g) const {
-    if (!g.duel) return {};
-    return Row::targets(DuelScreens::CONTROLS, g);
+std::vector<Rect2> DuelView::focus_targets(const Main&) const {
+    if (!duel()) return {};
+    return Row::targets(DuelScreens::CONTROLS, screens);
 }
 
-void DuelView::activate(Main& g, int index) {
-    if (!g.duel) return;
-    const std::vector<const Row*> order = Row::focus_order(DuelScreens::CONTROLS, g);
+void DuelView::activate(Main&, int index) {
+    if (!duel()) return;
+    const std::vector<const Row*> order = Row::focus_order(DuelScreens::CONTROLS, screens);
     if (index >= 0 && static_cast<std::size_t>(index) < order.size())
-        order[static_cast<std::size_t>(index)]->action(g);
+        order[static_cast<std::size_t>(index)]->action(screens);
 }
 
 // Escape and the pad's back: the in-match menu on the match screens, one step back on the
 // menus, and out of the duel where no step is left.
-bool DuelView::back(Main& g) {
-    if (!g.duel) return false;
-    Duel& duel = *g.duel;
+bool DuelView::back(Main&) {
+    if (!this->duel()) return false;
+    Duel& duel = *this->duel();
     if (duel.in_match()) {
         duel.overlay = !duel.overlay;
         return true;

@@ -5,16 +5,24 @@
 // `DuelView` for its state "duel", so the duel is reached like every other screen.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.hpp"
 #include "presentation/screen_control.hpp"
 #include "presentation/screen_view.hpp"
 
+class Cosmetics;
 class Duel;
-class Main;
+class GalaxyGates;
+class PilotCareer;
+class Preferences;
+class SpaceBackdrop;
+class StarMap;
+struct Run;
 
 class DuelScreens {
 public:
@@ -58,31 +66,53 @@ public:
         step_cyan_ability,
         step_orange_ability,
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, DuelScreens>;
     static const std::array<Control, 38> CONTROLS;
+
+    // What the screens work with. The duel node is null outside duels and co-op, the options
+    // node until it is made.
+    struct Links {
+        Duel* const& duel;
+        const Vec2& pointer;
+        Preferences* const& options;
+        const Cosmetics& profile;
+        SpaceBackdrop& backdrop;
+        const StarMap& star_map;
+        const Run& run;
+        const PilotCareer& career;
+        const GalaxyGates& gates;
+        std::function<void()> begin_duel;
+    };
+    explicit DuelScreens(Links links) : links(std::move(links)) {}
+    // For the functions of the control table.
+    const Links& linked() const { return links; }
     static constexpr Rect2 map_card(int index) {
         return {100.0 + 550.0 * (index % 2), 220.0 + 180.0 * (index / 2), 530, 160};
     }
 
     // The whole canvas for the node's current screen.
-    static void draw(Main& g, const Duel& duel, Canvas& canvas);
-    static void draw_lobby(Main& g, const Duel& duel, Canvas& canvas);
-    static void draw_arena(Main& g, const Duel& duel, Canvas& canvas);
+    void draw(const Duel& duel, Canvas& canvas) const;
+    void draw_lobby(const Duel& duel, Canvas& canvas) const;
+    void draw_arena(const Duel& duel, Canvas& canvas) const;
 
     // The node's text drawing (no number formatting).
     static void text(Canvas& canvas, const Duel& duel, std::string_view line, Vec2 at, int size = 18,
                      Color color = WHITE_TEXT);
     static void center(Canvas& canvas, const Duel& duel, std::string_view line, double y, int size = 24,
                        Color color = WHITE_TEXT);
-    static void button(Main& g, Canvas& canvas, const Rect2& rect, std::string_view label, Color color);
-    static void draw_control(Main& g, Canvas& canvas, Id id, std::string_view label = {});
+    void button(Canvas& canvas, const Rect2& rect, std::string_view label, Color color) const;
+    void draw_control(Canvas& canvas, Id id, std::string_view label = {}) const;
     // The name a slot's plates show: the local pilot's for slot 0, else the slot's colour.
-    static std::string pilot_name(const Main& g, int slot);
+    std::string pilot_name(int slot) const;
     static constexpr Color WHITE_TEXT = opaque_rgb(0xe7f4f5);
+
+private:
+    Links links;
 };
 
 class DuelView : public ScreenView {
 public:
+    explicit DuelView(DuelScreens::Links links) : screens(std::move(links)) {}
     void open(Main& g) override;
     void draw(Main& g, Canvas& canvas) override;
     void key(Main& g, KeyPress& press) override;
@@ -90,4 +120,9 @@ public:
     std::vector<Rect2> focus_targets(const Main& g) const override;
     void activate(Main& g, int index) override;
     bool back(Main& g) override;
+
+private:
+    Duel* duel() const { return screens.linked().duel; }
+
+    DuelScreens screens;
 };

@@ -5,16 +5,22 @@
 // all walk that table.
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/screen.hpp"
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 #include "presentation/screen_control.hpp"
 
-class Main;
+class Cosmetics;
+class DrawKit;
 class GalaxyGates;
 class GatePortal;
+class Preferences;
+class SpaceBackdrop;
 
 class GateScreen {
 public:
@@ -30,7 +36,7 @@ public:
         jump,
         back
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, GateScreen>;
     static constexpr int TABS = 4;
     static constexpr int SPIN_BUTTONS = 4;
     static constexpr int FIRST_SPIN = 4;
@@ -49,14 +55,30 @@ public:
     // Per target: the target one step up, down, left and right.
     static const std::array<std::array<int, 4>, 10> NEIGHBORS;
 
+    // What the screen works with; the options node comes later than the screen (null until then).
+    struct Links {
+        const DrawKit& kit;
+        GalaxyGates& gates;
+        SpaceBackdrop& backdrop;
+        const Cosmetics& profile;
+        Screen& screen;
+        const Vec2& pointer;
+        const double& clock;
+        Preferences* const& options;
+        std::function<void(int)> reset_focus;
+    };
+    explicit GateScreen(Links links) : links(std::move(links)) {}
+    // For the functions of the control table.
+    const Links& linked() const { return links; }
+
     // Leaves a gate run being played and shows the gates, the focus on the gate tabs; nothing
     // when the run could not be saved.
-    static void open(Main& g);
-    static std::vector<Rect2> targets(const Main& g);
+    void open();
+    std::vector<Rect2> targets() const;
     // An index outside the targets does nothing.
-    static void activate(Main& g, int index);
+    void activate(int index);
     static int navigation_neighbor(const GalaxyGates& gates, int focused, Vec2 direction);
-    static bool click(Main& g, Vec2 p);
+    bool click(Vec2 p);
 
     // What the jump button says for the selected gate, and whether it is muted.
     static std::string jump_label(const GalaxyGates& gates);
@@ -66,15 +88,17 @@ public:
     static std::string shortened(const std::string& text);
 
     // The portal preview's pictures come from `portal`.
-    static void draw(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas);
+    void draw(GatePortal& portal, Canvas& canvas) const;
 
 private:
-    static void draw_selection(Main& g, const GalaxyGates& gates, Canvas& canvas);
-    static void draw_seals(Main& g, const GalaxyGates& gates, Canvas& canvas, double y);
-    static void draw_gate(Main& g, const GalaxyGates& gates, GatePortal& portal, Canvas& canvas);
-    static void draw_generator(Main& g, const GalaxyGates& gates, Canvas& canvas);
-    static void draw_spin_buttons(Main& g, const GalaxyGates& gates, Canvas& canvas);
-    static void draw_rewards(Main& g, const GalaxyGates& gates, Canvas& canvas);
-    static void draw_recent(Main& g, const GalaxyGates& gates, Canvas& canvas);
-    static void draw_bottom(Main& g, const GalaxyGates& gates, Canvas& canvas);
+    void draw_selection(const GalaxyGates& gates, Canvas& canvas) const;
+    void draw_seals(const GalaxyGates& gates, Canvas& canvas, double y) const;
+    void draw_gate(const GalaxyGates& gates, GatePortal& portal, Canvas& canvas) const;
+    void draw_generator(const GalaxyGates& gates, Canvas& canvas) const;
+    void draw_spin_buttons(const GalaxyGates& gates, Canvas& canvas) const;
+    void draw_rewards(const GalaxyGates& gates, Canvas& canvas) const;
+    void draw_recent(const GalaxyGates& gates, Canvas& canvas) const;
+    void draw_bottom(const GalaxyGates& gates, Canvas& canvas) const;
+
+    Links links;
 };

@@ -10,9 +10,12 @@
 
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
+#include "progression/catalogue_details.hpp"
 
-class Main;
+class Cosmetics;
+class DrawKit;
 class Hangar;
+class ShipDrawing;
 struct HangarEntry;
 
 class HangarEquipmentPage {
@@ -26,6 +29,13 @@ public:
     static constexpr double ICON_SIZE = 0.8;   // of the hangar's icons, on a card
     static constexpr double TEXT_WIDTH = 356;  // the configuration panel's text column
 
+    // What the page draws from: the player's holdings and the ship figure of the preview.
+    struct Pieces {
+        const DrawKit& kit;
+        CatalogueDetails::Choices held;
+        const ShipDrawing& figures;
+    };
+
     // Card i of a sheet: two columns of up to four rows.
     static Rect2 card(int index);
     // The card's buy or equip button.
@@ -36,16 +46,16 @@ public:
 
     // The page for the hangar's current sheet; `inspected` is the card whose details show
     // (-1: none).
-    static void draw(Main& g, Canvas& canvas, int inspected);
+    static void draw(const Pieces& pieces, Canvas& canvas, int inspected);
 
     // "EQUIPPED", "EQUIP / OWNED", "LOCKED / LV %d" or "BUY / %d".
-    static std::string action_label(const Main& g, const HangarEntry& entry);
+    static std::string action_label(const Hangar& hangar, const Cosmetics& profile, const HangarEntry& entry);
 
 private:
-    static void configuration(Main& g, Canvas& canvas, int inspected,
+    static void configuration(const Pieces& pieces, Canvas& canvas, int inspected,
                               const std::vector<const HangarEntry*>& entries);
-    static void preview(Main& g, Canvas& canvas);
-    static void inspection(Main& g, Canvas& canvas, const HangarEntry& entry);
-    static void loadout_rows(Main& g, Canvas& canvas);
-    static void equipment_card(Main& g, Canvas& canvas, int index, const HangarEntry& entry);
+    static void preview(const Pieces& pieces, Canvas& canvas);
+    static void inspection(const Pieces& pieces, Canvas& canvas, const HangarEntry& entry);
+    static void loadout_rows(const Pieces& pieces, Canvas& canvas);
+    static void equipment_card(const Pieces& pieces, Canvas& canvas, int index, const HangarEntry& entry);
 };

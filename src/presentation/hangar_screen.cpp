@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main.hpp"
+#include "core/screen_links.hpp"
 #include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
@@ -486,7 +487,8 @@ void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
             ship_cards(g, canvas);
             break;
         case EQUIPMENT:
-            HangarEquipmentPage::draw(g, canvas, equipment_inspection_index(g, focused));
+            HangarEquipmentPage::draw(ScreenLinks::hangar_equipment(g), canvas,
+                                      equipment_inspection_index(g, focused));
             break;
         case MISSIONS:
             g.kit.txt(canvas, "Repeatable contracts / Claim All covers every category", {65, 130}, 15,

@@ -79,7 +79,7 @@ public:
         previous,
         next
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, Main>;
     static const std::array<Control, 41> CONTROLS;
 
     // == Layout and catalogue ==

@@ -14,17 +14,17 @@
 #include "core/main.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
-#include "online/crew_screen.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/model_body_art.hpp"
 #include "presentation/number_format.hpp"
+#include "presentation/screen_table.hpp"
+#include "presentation/ship_drawing.hpp"
 #include "presentation/star_chart.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -93,7 +93,7 @@ std::int64_t honor(const Main& g) {
 
 bool checkpoint_held(const Main& g) { return g.resume_data.is_dictionary() && g.resume_data.size() > 0; }
 
-void open_star_map(Main& g) { StarChart::open(g); }
+void open_star_map(Main& g) { g.screens->star_chart().open(); }
 void open_hangar(Main& g) { HangarScreen::open(g); }
 void open_duel(Main& g) { g.begin_duel(); }
 void open_missions(Main& g) { HangarScreen::open_missions(g); }
@@ -171,7 +171,11 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .keys = {LOGICAL_TAB},
      .focus = 2,
      .action = &open_duel},
-    {.id = Id::crew, .rect = {486, 14, 150, 34}, .label = "CREW", .focus = 21, .action = &CrewScreen::open},
+    {.id = Id::crew,
+     .rect = {486, 14, 150, 34},
+     .label = "CREW",
+     .focus = 21,
+     .action = [](Main& g) { g.screens->crew_screen().open(); }},
     {.id = Id::missions,
      .rect = {640, 14, 150, 34},
      .label = "MISSIONS [O]",
@@ -251,7 +255,7 @@ constexpr HomeHub::Controls HomeHub::CONTROLS = {{
      .label = "GALAXY GATES [J]",
      .keys = {'j'},
      .focus = 17,
-     .action = [](Main& g) { GateScreen::open(g); }},
+     .action = [](Main& g) { g.screens->gate_screen().open(); }},
     // N starts a new Endless run also with no checkpoint held, when the button is not there.
     {.id = Id::new_endless,
      .rect = {322, 638, 270, 28},
@@ -441,7 +445,7 @@ void HomeHub::star_chart(Main& g, Canvas& canvas) {
         canvas.draw_line({x, chart.y}, {x, chart.y + chart.h}, CHART_GRID);
         canvas.draw_line({chart.x, y}, {chart.x + chart.w, y}, CHART_GRID);
     }
-    StarChart::draw_chart(g, canvas, chart.grown(-5), true);
+    g.screens->star_chart().draw_chart(canvas, chart.grown(-5), true);
     const std::size_t saved = g.run_save->banked.size();
     g.kit.txt(canvas, std::to_string(saved) + " SAVED / OPEN CHART [K]", {38, 613}, 11,
               saved > 0 ? Main::CYAN : Main::MUTED);
@@ -470,8 +474,8 @@ void HomeHub::ship_display(Main& g, Canvas& canvas) {
     canvas.draw_arc(SHIP_CENTER, 109, fast, fast + 0.75, 28, colour.with_alpha(0.7f), 5);
     canvas.draw_line(SHIP_CENTER - Vec2{145, 0}, SHIP_CENTER + Vec2{145, 0}, HAIRLINE);
     canvas.draw_line(SHIP_CENTER - Vec2{0, 115}, SHIP_CENTER + Vec2{0, 115}, HAIRLINE);
-    g.draw_agent(canvas, SHIP_CENTER, g.home_facing, SHIP_SCALE, colour);
-    g.draw_cosmetic_attachment(canvas, SHIP_CENTER, SHIP_SCALE, g.home_facing);
+    g.ship_drawing->draw_agent(canvas, SHIP_CENTER, g.home_facing, SHIP_SCALE, colour);
+    g.ship_drawing->draw_attachment(canvas, SHIP_CENTER, SHIP_SCALE, g.home_facing);
 }
 
 void HomeHub::ship_plates(Main& g, Canvas& canvas) {
@@ -529,7 +533,7 @@ void HomeHub::play_card(Main& g, Canvas& canvas) {
 // == Right column, footer and notice ==
 
 void HomeHub::right_column(Main& g, Canvas& canvas) {
-    if (g.leaderboard) LeaderboardScreen::draw_home(g, canvas);
+    if (g.leaderboard) LeaderboardScreen::draw_home(g.kit, *g.pilot, canvas);
     if (g.public_crews)
         CommandUi::fit(canvas, g.kit, g.public_crews->home_label(), {946, 202}, 308, 11, Main::MUTED);
     const Control& choice = control(Id::class_choice);

@@ -61,7 +61,7 @@ public:
         options,  // where the settings button stands; the settings cog reacts to it
         count
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, Main>;
     using Controls = std::array<Control, static_cast<std::size_t>(Id::count)>;
     static const Controls CONTROLS;
     static const Control& control(Id id) { return Control::of(CONTROLS, id); }

@@ -17,6 +17,7 @@
 #include "presentation/connection_stats_view.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/star_chart.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "presentation/ui_font.hpp"
@@ -271,7 +272,7 @@ std::string Hud::rocket_line(const Main& g) {
 void Hud::bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time) {
     for (const Rect2& rect : {SUPPLY_PANEL, PILOT_PANEL, COOLDOWN_PANEL})
         g.kit.panel(canvas, rect, FOOTER_FILL, EDGE);
-    AmmoStrip::draw(g, canvas);
+    g.ammo_strip->draw(canvas);
     CommandUi::fit(canvas, g.kit, rocket_line(g), {81, 688}, 316, 10, Main::ORANGE);
     const auto honor = g.pilot->stats.find("honor");
     CommandUi::fit(
@@ -303,7 +304,7 @@ void Hud::minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live) {
     }
     const Rect2 inner = rect.grown(-5);
     if (!live) {
-        StarChart::draw_chart(g, canvas, inner, true);
+        g.screens->star_chart().draw_chart(canvas, inner, true);
         return;
     }
     TacticalFeedback::radar_portals(canvas, inner, g.run, *g.gates, g.room_cleared(), g.map_index());

@@ -39,7 +39,7 @@ public:
     // is the keys' precedence: X, then the interact key, then N, so an interact key rebound
     // onto X or N acts as it always did.
     enum class Id { upgrades, extract, interact, next_sector, count };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, Main>;
     using Controls = std::array<Control, static_cast<std::size_t>(Id::count)>;
     static const Controls CONTROLS;
     static const Control& control(Id id) { return Control::of(CONTROLS, id); }

@@ -19,9 +19,9 @@ public:
     enum class UpgradeId { card_0, card_1, card_2, later, reroll, extract, count };
     enum class PauseId { resume, leave, count };
     enum class ResultId { again, home, count };
-    using UpgradeControl = ScreenControl<UpgradeId>;
-    using PauseControl = ScreenControl<PauseId>;
-    using ResultControl = ScreenControl<ResultId>;
+    using UpgradeControl = ScreenControl<UpgradeId, Main>;
+    using PauseControl = ScreenControl<PauseId, Main>;
+    using ResultControl = ScreenControl<ResultId, Main>;
 
     using UpgradeTable = std::array<UpgradeControl, static_cast<std::size_t>(UpgradeId::count)>;
     using PauseTable = std::array<PauseControl, static_cast<std::size_t>(PauseId::count)>;

@@ -8,6 +8,7 @@
 #include "presentation/jump_gate_art.hpp"
 #include "presentation/machinery_art.hpp"
 #include "presentation/shard_flow_art.hpp"
+#include "presentation/ship_drawing.hpp"
 #include "presentation/tactical_feedback.hpp"
 
 namespace {
@@ -32,7 +33,7 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     MachineryArt::draw(canvas, g.kit, g.run, g.world);
     JumpGateArt::draw(canvas, g.run, *g.gates, g.room_cleared(), g.clock_time);
     g.draw_entities(canvas);
-    CoopFriendView::draw_friend(g, canvas);
+    CoopFriendView::draw_friend({g.duel, g.run, g.ship, *g.gates, *g.ship_drawing}, canvas);
     TacticalFeedback::brackets(canvas, TacticalFeedback::target(g.state, g.option_value("auto_aim", 0.0)));
     ShardFlowArt::draw(canvas, g.kit, g.world, g.ship.player);
     // The frame masks whatever of the layers above reached past the arena's border.

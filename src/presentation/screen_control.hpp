@@ -2,7 +2,8 @@
 // One row of a screen's control table. Each screen lists its controls once, in the order of
 // its `Id` enum; its drawing takes rectangles and labels from the list, and its clicks,
 // shortcut keys and pad focus targets walk the same list, so a control does the same thing
-// whichever way it is used.
+// whichever way it is used. `Context` is what the functions of a row read and act on: the
+// screen itself, holding the pieces of the game it was handed.
 
 #include <algorithm>
 #include <array>
@@ -13,13 +14,11 @@
 
 #include "platform/geometry.hpp"
 
-class Main;
-
-template <class Id>
+template <class Id, class Context>
 struct ScreenControl {
-    using Condition = bool (*)(const Main&);
-    using Action = void (*)(Main&);
-    using Place = Rect2 (*)(const Main&);
+    using Condition = bool (*)(const Context&);
+    using Action = void (*)(Context&);
+    using Place = Rect2 (*)(const Context&);
     using Table = std::span<const ScreenControl>;
     static constexpr int NO_FOCUS = -1;
 
@@ -36,8 +35,8 @@ struct ScreenControl {
     // The key press is marked handled, so that no node sees it after the handler.
     bool marks_handled = false;
 
-    Rect2 area(const Main& g) const { return place ? place(g) : rect; }
-    bool present(const Main& g) const { return !shown || shown(g); }
+    Rect2 area(const Context& context) const { return place ? place(context) : rect; }
+    bool present(const Context& context) const { return !shown || shown(context); }
 
     static constexpr const ScreenControl& of(Table table, Id id) {
         return table[static_cast<std::size_t>(id)];
@@ -51,10 +50,10 @@ struct ScreenControl {
     }
 
     // The first present control under p acts; true when one did.
-    static bool click(Table table, Main& g, Vec2 p) {
+    static bool click(Table table, Context& context, Vec2 p) {
         for (const ScreenControl& control : table) {
-            if (!control.action || !control.present(g) || !control.area(g).contains(p)) continue;
-            control.action(g);
+            if (!control.action || !control.present(context) || !control.area(context).contains(p)) continue;
+            control.action(context);
             return true;
         }
         return false;
@@ -63,31 +62,32 @@ struct ScreenControl {
     // The first control whose shortcut this is acts; `bound(action)` tells whether the press
     // is the key bound to that input action. The control that acted, or null.
     template <class Bound>
-    static const ScreenControl* press(Table table, Main& g, int key, const Bound& bound) {
+    static const ScreenControl* press(Table table, Context& context, int key, const Bound& bound) {
         for (const ScreenControl& control : table) {
-            if (!control.action || (control.keys_live && !control.keys_live(g))) continue;
+            if (!control.action || (control.keys_live && !control.keys_live(context))) continue;
             const bool listed =
                 key != 0 && std::find(control.keys.begin(), control.keys.end(), key) != control.keys.end();
             if (!listed && (control.binding.empty() || !bound(control.binding))) continue;
-            control.action(g);
+            control.action(context);
             return &control;
         }
         return nullptr;
     }
 
     // The present controls that take the pad focus, in focus order.
-    static std::vector<const ScreenControl*> focus_order(Table table, const Main& g) {
+    static std::vector<const ScreenControl*> focus_order(Table table, const Context& context) {
         std::vector<const ScreenControl*> order;
         for (const ScreenControl& control : table)
-            if (control.focus != NO_FOCUS && control.present(g)) order.push_back(&control);
+            if (control.focus != NO_FOCUS && control.present(context)) order.push_back(&control);
         std::stable_sort(order.begin(), order.end(),
                          [](const ScreenControl* a, const ScreenControl* b) { return a->focus < b->focus; });
         return order;
     }
 
-    static std::vector<Rect2> targets(Table table, const Main& g) {
+    static std::vector<Rect2> targets(Table table, const Context& context) {
         std::vector<Rect2> rects;
-        for (const ScreenControl* control : focus_order(table, g)) rects.push_back(control->area(g));
+        for (const ScreenControl* control : focus_order(table, context))
+            rects.push_back(control->area(context));
         return rects;
     }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/main.hpp"
+#include "core/screen_links.hpp"
 #include "input/preferences.hpp"
 #include "input/run_actions.hpp"
 #include "input/screen_focus.hpp"
@@ -252,28 +253,33 @@ protected:
 
 class StarChartView : public FullScreenView {
 public:
-    void open(Main& g) override { StarChart::open(g); }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return StarChart::targets(g); }
-    void activate(Main& g, int index) override { StarChart::activate(g, index); }
-    std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
-        return StarChart::navigation_neighbor(g, current, direction);
+    explicit StarChartView(StarChart& chart) : chart(chart) {}
+    void open(Main&) override { chart.open(); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return chart.targets(); }
+    void activate(Main&, int index) override { chart.activate(index); }
+    std::optional<int> focus_neighbor(const Main&, int current, Vec2 direction) const override {
+        return chart.navigation_neighbor(current, direction);
     }
     // The other layer of the chart, with the focus on its button.
     bool turn_tab(Main& g, int direction) override {
-        StarChart::set_layer(g, wrapped(g.star_map->layer, direction, 2));
+        chart.set_layer(wrapped(g.star_map->layer, direction, 2));
         return true;
     }
 
 protected:
-    void draw_page(Main& g, Canvas& canvas) override { StarChart::draw(g, canvas); }
-    void click(Main& g, Vec2 p) override { StarChart::click(g, p); }
+    void draw_page(Main&, Canvas& canvas) override { chart.draw(canvas); }
+    void click(Main&, Vec2 p) override { chart.click(p); }
+
+private:
+    StarChart& chart;
 };
 
 class GateScreenView : public FullScreenView {
 public:
-    void open(Main& g) override { GateScreen::open(g); }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return GateScreen::targets(g); }
-    void activate(Main& g, int index) override { GateScreen::activate(g, index); }
+    explicit GateScreenView(GateScreen& page) : page(page) {}
+    void open(Main&) override { page.open(); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return page.targets(); }
+    void activate(Main&, int index) override { page.activate(index); }
     std::optional<int> focus_neighbor(const Main& g, int current, Vec2 direction) const override {
         return GateScreen::navigation_neighbor(*g.gates, current, direction);
     }
@@ -287,11 +293,12 @@ public:
 protected:
     void draw_page(Main& g, Canvas& canvas) override {
         if (!portal) portal = std::make_unique<GatePortal>(g.services().display);
-        GateScreen::draw(g, *g.gates, *portal, canvas);
+        page.draw(*portal, canvas);
     }
-    void click(Main& g, Vec2 p) override { GateScreen::click(g, p); }
+    void click(Main&, Vec2 p) override { page.click(p); }
 
 private:
+    GateScreen& page;
     std::unique_ptr<GatePortal> portal;  // the preview's pictures, made on the first draw
 };
 
@@ -332,6 +339,7 @@ protected:
 // player's own profile, the only page this build serves.
 class LeaderboardView : public FullScreenView {
 public:
+    explicit LeaderboardView(LeaderboardScreen& page) : page(page) {}
     void open(Main& g) override {
         if (g.leaderboard) g.leaderboard->open_profile();
     }
@@ -341,9 +349,9 @@ public:
         return true;
     }
     std::vector<Rect2> focus_targets(const Main& g) const override {
-        return g.leaderboard ? LeaderboardScreen::targets(g) : std::vector<Rect2>{};
+        return g.leaderboard ? page.targets() : std::vector<Rect2>{};
     }
-    void activate(Main& g, int index) override { LeaderboardScreen::activate(g, index); }
+    void activate(Main&, int index) override { page.activate(index); }
     // The skill branches on the skills page, else the tab buttons in their bumper order; the
     // focus goes to the button of the new branch or tab.
     bool turn_tab(Main& g, int direction) override {
@@ -357,11 +365,10 @@ public:
             chosen = SkillsScreen::branch_rect(board.skill_branch);
         } else {
             const auto& cycle = LeaderboardScreen::TAB_CYCLE;
-            const int next =
-                wrapped(LeaderboardScreen::tab_position(g), direction, static_cast<int>(cycle.size()));
+            const int next = wrapped(page.tab_position(), direction, static_cast<int>(cycle.size()));
             const LeaderboardScreen::Control& button =
                 LeaderboardScreen::control(cycle[static_cast<std::size_t>(next)]);
-            button.action(g);
+            button.action(page);
             chosen = button.rect;
         }
         focus_turned(g, position_of(focus_targets(g), chosen));
@@ -369,32 +376,39 @@ public:
     }
 
 protected:
-    void draw_page(Main& g, Canvas& canvas) override { LeaderboardScreen::draw(g, canvas); }
+    void draw_page(Main&, Canvas& canvas) override { page.draw(canvas); }
     void click(Main& g, Vec2 p) override {
         if (g.leaderboard) g.leaderboard->click(p);
     }
+
+private:
+    LeaderboardScreen& page;
 };
 
 // The public crews: the directory, the own crew, a viewed crew and the crew bank.
 class CrewView : public FullScreenView {
 public:
-    void open(Main& g) override { CrewScreen::open(g); }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return CrewScreen::targets(g); }
-    void activate(Main& g, int index) override { CrewScreen::activate(g, index); }
+    explicit CrewView(CrewScreen& page) : page(page) {}
+    void open(Main&) override { page.open(); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return page.targets(); }
+    void activate(Main&, int index) override { page.activate(index); }
     // The focus goes to the tab button the bumper ran.
     bool turn_tab(Main& g, int direction) override {
-        focus_turned(g, CrewScreen::turn_tab(g, direction));
+        focus_turned(g, page.turn_tab(direction));
         return true;
     }
 
 protected:
-    void draw_page(Main& g, Canvas& canvas) override { CrewScreen::draw(g, canvas); }
-    void click(Main& g, Vec2 p) override {
-        const std::vector<Rect2> targets = CrewScreen::targets(g);
+    void draw_page(Main&, Canvas& canvas) override { page.draw(canvas); }
+    void click(Main&, Vec2 p) override {
+        const std::vector<Rect2> targets = page.targets();
         const auto hit =
             std::find_if(targets.begin(), targets.end(), [p](const Rect2& r) { return r.contains(p); });
-        if (hit != targets.end()) CrewScreen::activate(g, static_cast<int>(hit - targets.begin()));
+        if (hit != targets.end()) page.activate(static_cast<int>(hit - targets.begin()));
     }
+
+private:
+    CrewScreen& page;
 };
 
 // == The capture galleries ==
@@ -425,7 +439,12 @@ bool ScreenView::matches_action(const Main& g, std::string_view action, const In
     return g.prefs && g.prefs->input_actions().event_matches(action, event);
 }
 
-ScreenTable::ScreenTable() {
+ScreenTable::ScreenTable(Main& g)
+    : chart(std::make_unique<StarChart>(ScreenLinks::star_chart(g))),
+      gates_page(std::make_unique<GateScreen>(ScreenLinks::gate_screen(g))),
+      crews_page(std::make_unique<CrewScreen>(ScreenLinks::crew_screen(g))),
+      leaderboard_page(
+          std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
     put<HomeView>(views, Screen::menu);
     put<PlayingView>(views, Screen::playing);
     put<UpgradeView>(views, Screen::upgrade);
@@ -434,11 +453,11 @@ ScreenTable::ScreenTable() {
         put<ResultView>(views, result, result);
     put<ShopScreenView>(views, Screen::shop);
     put<HangarView>(views, Screen::hangar);
-    put<StarChartView>(views, Screen::star_map);
-    put<GateScreenView>(views, Screen::gates);
-    put<CrewView>(views, Screen::crew);
-    put<LeaderboardView>(views, Screen::leaderboard);
-    put<DuelView>(views, Screen::duel);
+    put<StarChartView>(views, Screen::star_map, *chart);
+    put<GateScreenView>(views, Screen::gates, *gates_page);
+    put<CrewView>(views, Screen::crew, *crews_page);
+    put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);
+    put<DuelView>(views, Screen::duel, ScreenLinks::duel_screens(g));
     put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
                      &RunScreens::draw_upgrade_gallery);
     put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,

@@ -5,14 +5,32 @@
 #include <memory>
 
 #include "core/screen.hpp"
+#include "online/crew_screen.hpp"
+#include "online/leaderboard_screen.hpp"
+#include "presentation/gate_screen.hpp"
 #include "presentation/screen_view.hpp"
+#include "presentation/star_chart.hpp"
+
+class Main;
 
 class ScreenTable {
 public:
-    ScreenTable();
+    explicit ScreenTable(Main& g);
     // The screen of that state.
     ScreenView* of(Screen screen) const { return views[static_cast<std::size_t>(screen)].get(); }
+    // The pilot profile pages, whose focus the leaderboard node also hands out.
+    LeaderboardScreen& leaderboard() const { return *leaderboard_page; }
+    // The star chart, which the home hub and the HUD also draw small and the hub opens.
+    StarChart& star_chart() const { return *chart; }
+    // The gate screen, which the hub and the gates' own runs also open.
+    GateScreen& gate_screen() const { return *gates_page; }
+    // The public crews, which the hub also opens.
+    CrewScreen& crew_screen() const { return *crews_page; }
 
 private:
+    std::unique_ptr<StarChart> chart;
+    std::unique_ptr<GateScreen> gates_page;
+    std::unique_ptr<CrewScreen> crews_page;
+    std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
 };

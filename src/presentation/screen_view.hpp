@@ -66,18 +66,18 @@ public:
 template <class Id>
 class ControlTableView : public ScreenView {
 public:
-    using Table = typename ScreenControl<Id>::Table;
+    using Table = typename ScreenControl<Id, Main>::Table;
     explicit ControlTableView(Table table) : table(table) {}
 
     // The control whose shortcut this is acts.
     void key(Main& g, KeyPress& press) override {
         const auto bound = [&](std::string_view action) { return matches_action(g, action, press.event); };
-        const ScreenControl<Id>* control = ScreenControl<Id>::press(table, g, press.key, bound);
+        const ScreenControl<Id, Main>* control = ScreenControl<Id, Main>::press(table, g, press.key, bound);
         if (control && control->marks_handled) press.event.handled = true;
     }
     void pointer(Main& g, const InputEvent& event) override {
         if (const MouseButtonEvent* press = left_press(event))
-            ScreenControl<Id>::click(table, g, press->position);
+            ScreenControl<Id, Main>::click(table, g, press->position);
     }
 
 protected:

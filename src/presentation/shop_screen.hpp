@@ -63,7 +63,7 @@ public:
         select_down,
         acquire_selected,
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, Main>;
     static constexpr int CONTROL_COUNT = static_cast<int>(Id::acquire_selected) + 1;
     using Controls = std::array<Control, CONTROL_COUNT>;
     static const Controls CONTROLS;

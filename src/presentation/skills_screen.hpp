@@ -5,14 +5,21 @@
 // record in the pilot career. It draws from them on every frame and keeps nothing.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 #include "presentation/screen_control.hpp"
+#include "progression/pilot_skills.hpp"
 
-class Main;
+class DrawKit;
+class Leaderboard;
+class Preferences;
 struct SkillNode;
 
 class SkillsScreen {
@@ -33,8 +40,20 @@ public:
         reset,
         profile
     };
-    using Control = ScreenControl<Id>;
+    using Control = ScreenControl<Id, SkillsScreen>;
     static const std::array<Control, 13> CONTROLS;
+
+    // What the screen works with. The leaderboard node holds the branch shown and the armed
+    // reset, the options node the notice; both come later than the screen (null until then).
+    struct Links {
+        const DrawKit& kit;
+        PilotSkills::Account account;
+        Leaderboard* const& board;
+        Preferences* const& options;
+        std::function<void(const std::string&)> show_notice;
+        std::function<void()> reset_focus;
+    };
+    explicit SkillsScreen(Links links) : links(std::move(links)) {}
 
     static constexpr std::string_view INVEST_REFUSED =
         "Needs an unallocated point, an unfinished skill and its prerequisite ranks.";
@@ -51,14 +70,33 @@ public:
     // The line under the title: the skills' own save failure, else the reason a control just
     // refused while that notice shows. The leaderboard's other status texts belong to its
     // other pages and would read as a warning here.
-    static std::string_view status_line(const Main& g);
+    std::string_view status_line() const;
+    // The controls' rectangles in focus order.
+    std::vector<Rect2> targets() const;
     // Performs control `index` (0..12); an index outside does nothing.
-    static void activate(Main& g, int index);
-    static void draw(Main& g, Canvas& canvas);
+    void activate(int index);
+    void draw(Canvas& canvas) const;
+
+    // What the controls do. A refused change says why in a notice.
+    void invest(int slot);
+    void select_branch(int branch);
+    void buy_logs();
+    void research();
+    // The first press only arms the reset; the second resets.
+    void reset();
+    void show_profile();
 
 private:
-    static void header(Main& g, Canvas& canvas);
-    static void branches(Main& g, Canvas& canvas);
-    static void skill_card(Main& g, Canvas& canvas, int slot);
-    static void buttons(Main& g, Canvas& canvas);
+    Leaderboard& board() const { return *links.board; }
+    int branch() const;
+    const Value& ranks() const;
+    std::int64_t points() const;
+    void refused(std::string_view notice) const { links.show_notice(std::string(notice)); }
+
+    void header(Canvas& canvas) const;
+    void branches(Canvas& canvas) const;
+    void skill_card(Canvas& canvas, int slot) const;
+    void buttons(Canvas& canvas) const;
+
+    Links links;
 };

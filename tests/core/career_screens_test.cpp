@@ -1,6 +1,7 @@
 // The skills screen's and the mission page's controls act on the right skill, branch and
 // mission, and say why when they refuse.
 
+#include "core/screen_links.hpp"
 #include "fixtures/unsavable_career.hpp"
 #include "game_fixture.hpp"
 #include "input/preferences.hpp"
@@ -17,7 +18,9 @@ namespace {
 using CareerScreens = GameFixture;
 using SkillId = SkillsScreen::Id;
 
-void press(Main& g, SkillId id) { SkillsScreen::activate(g, static_cast<int>(id)); }
+// The skills screen as the game object wires it; it keeps nothing of its own between presses.
+SkillsScreen skills_of(Main& g) { return SkillsScreen(ScreenLinks::skills(g)); }
+void press(Main& g, SkillId id) { skills_of(g).activate(static_cast<int>(id)); }
 }  // namespace
 
 TEST_F(CareerScreens, TheResetAsksOnceBeforeItResetsAndAnyOtherControlDisarmsIt) {
@@ -49,13 +52,13 @@ TEST_F(CareerScreens, InvestActsOnTheBranchShownAndRefusalsSayWhy) {
     EXPECT_EQ(PilotSkills::rank(*g.pilot->skills.get("ranks"), "payload_tuning"), 1);
     // Each reason shows on the skills screen itself, under its title.
     press(g, SkillId::invest_1);
-    EXPECT_EQ(SkillsScreen::status_line(g), SkillsScreen::INVEST_REFUSED);
+    EXPECT_EQ(skills_of(g).status_line(), SkillsScreen::INVEST_REFUSED);
     press(g, SkillId::buy_logs);
-    EXPECT_EQ(SkillsScreen::status_line(g), SkillsScreen::BUY_REFUSED);
+    EXPECT_EQ(skills_of(g).status_line(), SkillsScreen::BUY_REFUSED);
     press(g, SkillId::research);
-    EXPECT_EQ(SkillsScreen::status_line(g), SkillsScreen::RESEARCH_REFUSED);
+    EXPECT_EQ(skills_of(g).status_line(), SkillsScreen::RESEARCH_REFUSED);
     g.prefs->advance_notice(10);
-    EXPECT_EQ(SkillsScreen::status_line(g), "") << "the reason fades with the notice";
+    EXPECT_EQ(skills_of(g).status_line(), "") << "the reason fades with the notice";
     press(g, SkillId::profile);
     EXPECT_EQ(g.leaderboard->tab, Leaderboard::PROFILE_TAB);
 }
@@ -65,12 +68,12 @@ TEST_F(CareerScreens, TheSkillsScreenWarnsOnlyOfItsOwnFailedSave) {
     g.leaderboard->open_profile();
     ASSERT_FALSE(g.leaderboard->status.empty()) << "the own profile's footer text";
     g.leaderboard->tab = Leaderboard::SKILLS_TAB;
-    EXPECT_EQ(SkillsScreen::status_line(g), "") << "the profile's footer is no warning here";
+    EXPECT_EQ(skills_of(g).status_line(), "") << "the profile's footer is no warning here";
 
     const UnsavableCareer unsavable(g);
     g.cosmetics->wallet = 200;
     press(g, SkillId::buy_logs);
-    EXPECT_EQ(SkillsScreen::status_line(g), PilotSkills::SAVE_FAILED);
+    EXPECT_EQ(skills_of(g).status_line(), PilotSkills::SAVE_FAILED);
 }
 
 TEST_F(CareerScreens, AFilteredMissionCardClaimsItsOwnMission) {

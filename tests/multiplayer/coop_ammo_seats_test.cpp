@@ -77,7 +77,7 @@ TEST_F(CoopAmmoSeats, EachSeatsInputChangesOnlyItsOwnAmmunition) {
     for (const auto& c : cases) {
         set_loadout_ammo("lcb10");
         duel.coop.guest.ammo = "lcb10";
-        EXPECT_TRUE(AmmoStrip::input(g, c.event)) << c.label;
+        EXPECT_TRUE(g.ammo_strip->input(c.event)) << c.label;
         EXPECT_EQ(loadout_ammo(), c.seat_one) << c.label;
         EXPECT_EQ(duel.coop.guest.ammo, c.seat_two) << c.label;
         EXPECT_EQ(g.supplies->combat_ammo(), loadout_ammo()) << "the host is the local slot: " << c.label;
@@ -91,7 +91,7 @@ TEST_F(CoopAmmoSeats, TheSecondSeatCyclesPastEmptyKindsAndKeepsItsChoiceThroughS
     duel.coop.guest.ammo = "lcb10";
     std::vector<std::string> seen;
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(AmmoStrip::input(g, press(KEY_PERIOD)));
+        ASSERT_TRUE(g.ammo_strip->input(press(KEY_PERIOD)));
         seen.push_back(g.supplies->combat_ammo(1));
         duel.coop.step(TICK, DuelMatch::neutral_command(), DuelMatch::neutral_command());
         EXPECT_EQ(duel.coop.guest.ammo, seen.back()) << "a command without a choice keeps the seat's own";
@@ -111,9 +111,9 @@ TEST_F(CoopAmmoSeats, SoloAndOnlineHostsHaveNoSecondSeatKey) {
     Main& g = game();
     g.state = Screen::playing;
     set_loadout_ammo("lcb10");
-    EXPECT_FALSE(AmmoStrip::input(g, press(KEY_PERIOD)));
+    EXPECT_FALSE(g.ammo_strip->input(press(KEY_PERIOD)));
     EXPECT_EQ(g.supplies->combat_ammo(1), "lcb10") << "solo play has no guest ship";
-    EXPECT_TRUE(AmmoStrip::input(g, InputEvent{PadButtonEvent{0, PAD_CYCLE_BUTTON, true}}));
+    EXPECT_TRUE(g.ammo_strip->input(InputEvent{PadButtonEvent{0, PAD_CYCLE_BUTTON, true}}));
     EXPECT_EQ(loadout_ammo(), "mcb50");
     g.supplies->cycle_ammo(1);
     EXPECT_EQ(loadout_ammo(), "ucb100") << "without co-op every slot is the run loadout";
@@ -122,9 +122,9 @@ TEST_F(CoopAmmoSeats, SoloAndOnlineHostsHaveNoSecondSeatKey) {
     duel.mode = DuelMode::host;
     duel.coop.guest.ammo = "lcb10";
     set_loadout_ammo("lcb10");
-    EXPECT_FALSE(AmmoStrip::input(g, press(KEY_PERIOD))) << "the online guest chooses at its own computer";
+    EXPECT_FALSE(g.ammo_strip->input(press(KEY_PERIOD))) << "the online guest chooses at its own computer";
     EXPECT_EQ(duel.coop.guest.ammo, "lcb10");
-    EXPECT_TRUE(AmmoStrip::input(g, press(KEY_R)));
+    EXPECT_TRUE(g.ammo_strip->input(press(KEY_R)));
     EXPECT_EQ(loadout_ammo(), "mcb50");
     EXPECT_EQ(duel.coop.guest.ammo, "lcb10");
     g.end_duel();

@@ -9,6 +9,7 @@
 #include "online/crews_fixture.hpp"
 #include "platform/ui/line_edit.hpp"
 #include "platform/ui/option_list.hpp"
+#include "presentation/screen_table.hpp"
 
 using namespace crews_test;
 
@@ -211,7 +212,7 @@ TEST_F(CrewFormsTest, APayoutIsPaidOnceAcrossRetriesOfTheSameRequest) {
     const std::string request_id = Json::get_string(crews->pending_transfer, "request_id");
     answer(200, leader_reply());
     const auto retry_shown = [&] {
-        for (const CrewScreen::Control& control : CrewScreen::controls(game()))
+        for (const CrewScreen::Control& control : game().screens->crew_screen().controls())
             if (control.op == "retry_transfer") return true;
         return false;
     };
@@ -222,12 +223,12 @@ TEST_F(CrewFormsTest, APayoutIsPaidOnceAcrossRetriesOfTheSameRequest) {
 
     std::vector<std::string> payouts;
     for (const long status : {0L, 200L}) {
-        const auto& controls = CrewScreen::controls(game());
+        const auto& controls = game().screens->crew_screen().controls();
         const auto retry = std::find_if(controls.begin(), controls.end(), [](const CrewScreen::Control& c) {
             return c.op == "retry_transfer";
         });
         ASSERT_NE(retry, controls.end());
-        CrewScreen::activate(game(), static_cast<int>(retry - controls.begin()));
+        game().screens->crew_screen().activate(static_cast<int>(retry - controls.begin()));
         payouts.push_back(Json::get_string(last(), "request_id"));
         if (status == 0)
             answer(0, "", HttpResult::TIMED_OUT);

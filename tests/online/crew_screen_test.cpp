@@ -10,6 +10,7 @@
 #include "online/crew_bank_tab.hpp"
 #include "online/crews_fixture.hpp"
 #include "online/leaderboard.hpp"
+#include "presentation/screen_table.hpp"
 
 using namespace crews_test;
 
@@ -56,7 +57,8 @@ protected:
     }
     std::vector<std::string> labels() {
         std::vector<std::string> out;
-        for (const CrewScreen::Control& control : CrewScreen::controls(game())) out.push_back(control.label);
+        for (const CrewScreen::Control& control : game().screens->crew_screen().controls())
+            out.push_back(control.label);
         return out;
     }
     int count(const std::string& label) {
@@ -71,7 +73,7 @@ protected:
     void press(const std::string& label) {
         const int index = index_of(label);
         ASSERT_GE(index, 0) << label;
-        CrewScreen::activate(game(), index);
+        game().screens->crew_screen().activate(index);
     }
     // The guest's own refresh, sent at once on the crew screen, answered.
     void sign_out() {
@@ -84,7 +86,7 @@ protected:
         sign_in();
         crews->send("refresh");
         answer(200, body);
-        CrewScreen::open(game());
+        game().screens->crew_screen().open();
         answer(200, body);
         ASSERT_TRUE(crews->data.size() > 0) << crews->status << " " << body;
     }
@@ -92,7 +94,7 @@ protected:
 
 TEST_F(CrewScreenTest, AGuestBrowsesButIsOfferedNoMemberActions) {
     crews->step(0.0);
-    CrewScreen::open(game());
+    game().screens->crew_screen().open();
     answer(200, directory_reply());
     EXPECT_EQ(labels(), (std::vector<std::string>{"DIRECTORY", "MY CREW", "CREW BANK", "BACK / ESC",
                                                   "SIGN IN / SETTINGS", "REFRESH", "SEARCH CREWS",
@@ -209,7 +211,7 @@ TEST_F(CrewScreenTest, AnIndexPastTheEndDoesNothingAndKeepsTheFocus) {
     shown(crew_reply("member", 0));
     game().prefs->focus.nav_index = 3;
     const int tab = crews->tab;
-    CrewScreen::activate(game(), static_cast<int>(labels().size()));
+    game().screens->crew_screen().activate(static_cast<int>(labels().size()));
     EXPECT_EQ(game().prefs->focus.nav_index, 3);
     EXPECT_EQ(crews->tab, tab);
     press("REFRESH");
@@ -223,7 +225,7 @@ TEST_F(CrewScreenTest, TheBumpersCycleTheThreeTabsBothWays) {
     for (const auto& [tab, direction] : expected) {
         if (!crews->busy) crews->send("refresh");
         answer(200, crew_reply("member", 0));
-        const int focus = CrewScreen::turn_tab(game(), direction);
+        const int focus = game().screens->crew_screen().turn_tab(direction);
         EXPECT_EQ(crews->tab, tab);
         EXPECT_EQ(labels()[static_cast<std::size_t>(focus)], tab == 0   ? "DIRECTORY"
                                                              : tab == 1 ? "MY CREW"
@@ -254,7 +256,7 @@ TEST_F(CrewScreenTest, BankTimesAreShownInUtc) {
 // alone, starting from the first tab.
 void expect_every_control_reached(Main& g) {
     Preferences& prefs = *g.prefs;
-    const std::vector<Rect2> targets = CrewScreen::targets(g);
+    const std::vector<Rect2> targets = g.screens->crew_screen().targets();
     const std::size_t total = targets.size();
     for (std::size_t i = 0; i < total; ++i) {
         EXPECT_TRUE((Rect2{0, 0, Main::W, Main::H}).encloses(targets[i])) << i;

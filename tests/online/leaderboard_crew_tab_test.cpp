@@ -10,6 +10,7 @@
 #include "online/leaderboard_screen.hpp"
 #include "online/public_crews.hpp"
 #include "platform/json.hpp"
+#include "presentation/screen_table.hpp"
 
 namespace {
 using Id = LeaderboardScreen::Id;
@@ -18,11 +19,11 @@ class LeaderboardCrewTab : public GameFixture {
 protected:
     // Activates the control by its place among the shown targets.
     bool press(Id id) {
-        const std::vector<Rect2> targets = LeaderboardScreen::targets(game());
+        const std::vector<Rect2> targets = game().screens->leaderboard().targets();
         const Rect2 rect = LeaderboardScreen::control(id).rect;
         const auto found = std::find_if(targets.begin(), targets.end(), [&](const Rect2& r) { return r == rect; });
         if (found == targets.end()) return false;
-        LeaderboardScreen::activate(game(), static_cast<int>(found - targets.begin()));
+        game().screens->leaderboard().activate(static_cast<int>(found - targets.begin()));
         return true;
     }
     PublicCrews& crews() { return *game().public_crews; }

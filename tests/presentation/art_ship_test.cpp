@@ -12,6 +12,7 @@
 #include "presentation/model_body_art.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/ship_cosmetics.hpp"
+#include "presentation/ship_drawing.hpp"
 #include "progression/cosmetic_catalog.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -227,7 +228,8 @@ TEST(ShipCosmetics, OldTrailPointsFadeOut) {
 class ShipFigure : public GameFixture {
 protected:
     std::uint64_t figure(Vec2 d = {1, 0}, double engine_power = -1) {
-        return picture_hash([&](Canvas& c) { game().draw_agent(c, CENTRE, d, 3, TEAL, "", engine_power); });
+        return picture_hash(
+            [&](Canvas& c) { game().ship_drawing->draw_agent(c, CENTRE, d, 3, TEAL, "", engine_power); });
     }
 };
 
@@ -275,7 +277,7 @@ TEST_F(ShipFigure, WeaponAccentFollowsTheRunWeapon) {
 TEST_F(ShipFigure, AttachmentUsesTheEquippedHaloAndFacing) {
     Main& g = game();
     const auto attachment = [&](Vec2 direction) {
-        return picture_hash([&](Canvas& c) { g.draw_cosmetic_attachment(c, CENTRE, 3, direction); });
+        return picture_hash([&](Canvas& c) { g.ship_drawing->draw_attachment(c, CENTRE, 3, direction); });
     };
     g.cosmetics->equipped["halo"] = "none";
     EXPECT_EQ(attachment({}), picture_hash([](Canvas&) {}));
@@ -302,7 +304,7 @@ protected:
         Main& g = game();
         g.ship.visual_move = velocity;
         g.ship.player += velocity * dt;
-        g.update_cosmetic_trail(dt);
+        g.ship_drawing->update_trail(dt);
     }
 };
 
@@ -357,7 +359,7 @@ TEST_F(ShipTrail, NoneEmptiesTheTrailOnTheNextTick) {
 TEST_F(ShipTrail, DrawnTrailSkipsPointsAheadOfTheShip) {
     Main& g = game();
     for (int i = 0; i < 8; ++i) tick({240, 0}, 0.031);
-    const auto drawn = [&] { return picture_hash([&](Canvas& c) { g.draw_cosmetic_trail(c); }); };
+    const auto drawn = [&] { return picture_hash([&](Canvas& c) { g.ship_drawing->draw_trail(c); }); };
     const std::uint64_t before = drawn();
     EXPECT_NE(before, picture_hash([](Canvas&) {}));
     g.ship.facing = {-1, 0};  // every point now lies ahead; the list is not updated yet

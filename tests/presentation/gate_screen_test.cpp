@@ -8,6 +8,7 @@
 #include "presentation/gate_portal.hpp"
 #include "presentation/gate_seals.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "sectors/galaxy_gates.hpp"
 
 namespace {
@@ -21,7 +22,7 @@ protected:
 
 TEST_F(GateScreenTest, TargetsAreTheTenControlsInFocusOrder) {
     EXPECT_TRUE(GateScreen::Control::in_id_order(GateScreen::CONTROLS));
-    const std::vector<Rect2> targets = GateScreen::targets(game());
+    const std::vector<Rect2> targets = game().screens->gate_screen().targets();
     ASSERT_EQ(targets.size(), 10u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(targets[i], (Rect2{60, 160.0 + 66 * i, 212, 52})) << i;
     EXPECT_EQ(targets[4], (Rect2{895, 254, 150, 48}));
@@ -52,18 +53,18 @@ TEST_F(GateScreenTest, FocusMovesByTheNeighbourTable) {
 
 TEST_F(GateScreenTest, ActivationSelectsSpinsAndLeaves) {
     game().state = Screen::gates;
-    GateScreen::activate(game(), 2);
+    game().screens->gate_screen().activate(2);
     EXPECT_EQ(gates().selected, 2);
     EXPECT_EQ(game().state, Screen::gates);
 
     gates().free_spins = 1;
-    GateScreen::activate(game(), 4);
+    game().screens->gate_screen().activate(4);
     EXPECT_EQ(gates().recent.size(), 1u);
     EXPECT_EQ(gates().message, gates().recent.front());
 
-    GateScreen::activate(game(), 10);
+    game().screens->gate_screen().activate(10);
     EXPECT_EQ(game().state, Screen::gates);
-    GateScreen::activate(game(), 9);
+    game().screens->gate_screen().activate(9);
     EXPECT_EQ(game().state, Screen::menu);
 }
 
@@ -78,7 +79,7 @@ TEST_F(GateScreenTest, ABatchThatSelectsAnotherGateMovesAFocusOnTheTabs) {
         gates().selected = 0;
         gates().free_spins = 100;
         g.prefs->focus.nav_index = 0;
-        GateScreen::activate(g, SPIN_100);
+        g.screens->gate_screen().activate(SPIN_100);
         EXPECT_EQ(g.prefs->focus.nav_index, gates().selected);
         moved = gates().selected != 0;
     }
@@ -87,7 +88,7 @@ TEST_F(GateScreenTest, ABatchThatSelectsAnotherGateMovesAFocusOnTheTabs) {
     gates().selected = 0;
     gates().free_spins = 100;
     g.prefs->focus.nav_index = SPIN_100;
-    GateScreen::activate(g, SPIN_100);
+    g.screens->gate_screen().activate(SPIN_100);
     EXPECT_EQ(g.prefs->focus.nav_index, SPIN_100);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/main.hpp"
+#include "core/screen_links.hpp"
 #include "headless_canvas.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
@@ -66,22 +67,24 @@ TEST_F(EquipmentPage, CardsAndButtonsLieInsideTheCanvasWithoutOverlap) {
 
 TEST_F(EquipmentPage, ActionLabelsFollowOwnershipLevelAndPrice) {
     Main& g = game();
-    EXPECT_EQ(Page::action_label(g, entry("laser_stock")), "EQUIPPED");
-    EXPECT_EQ(Page::action_label(g, entry("cpu_none")), "EQUIPPED");
+    EXPECT_EQ(Page::action_label(*g.hangar, *g.cosmetics, entry("laser_stock")), "EQUIPPED");
+    EXPECT_EQ(Page::action_label(*g.hangar, *g.cosmetics, entry("cpu_none")), "EQUIPPED");
     g.hangar->equipped["laser"] = "laser_focus";
     g.hangar->owned.push_back("laser_focus");
-    EXPECT_EQ(Page::action_label(g, entry("laser_stock")), "EQUIP / OWNED") << "free, never bought";
-    EXPECT_EQ(Page::action_label(g, entry("laser_burst")), "LOCKED / LV 10");
+    EXPECT_EQ(Page::action_label(*g.hangar, *g.cosmetics, entry("laser_stock")), "EQUIP / OWNED")
+        << "free, never bought";
+    EXPECT_EQ(Page::action_label(*g.hangar, *g.cosmetics, entry("laser_burst")), "LOCKED / LV 10");
     g.cosmetics->highest_level = 20;
-    EXPECT_EQ(Page::action_label(g, entry("laser_burst")), "BUY / 550");
-    EXPECT_EQ(Page::action_label(g, entry("drone_iris_quad")), "BUY / 2200");
+    EXPECT_EQ(Page::action_label(*g.hangar, *g.cosmetics, entry("laser_burst")), "BUY / 550");
+    EXPECT_EQ(Page::action_label(*g.hangar, *g.cosmetics, entry("drone_iris_quad")), "BUY / 2200");
     g.hangar->owned.push_back("drone_iris");
-    EXPECT_EQ(Page::action_label(g, entry("drone_iris_quad")), "BUY / 1100") << "the pair upgrade price";
+    EXPECT_EQ(Page::action_label(*g.hangar, *g.cosmetics, entry("drone_iris_quad")), "BUY / 1100")
+        << "the pair upgrade price";
 }
 
 TEST_F(EquipmentPage, TheLastSheetDrawsFourPlates) {
     game().hangar->sheet = 2;
-    Page::draw(game(), canvas(), 0);
+    Page::draw(ScreenLinks::hangar_equipment(game()), canvas(), 0);
     finish();
     const auto plate_drawn = [&](int i) {
         const Rect2 card = Page::card(i);
@@ -92,7 +95,7 @@ TEST_F(EquipmentPage, TheLastSheetDrawsFourPlates) {
 }
 // The disc behind a card's glyph: 20 units across at full size, 16 at the cards' 0.8.
 TEST_F(EquipmentPage, CardIconsAreDrawnAtFourFifthsSize) {
-    Page::draw(game(), canvas(), 0);
+    Page::draw(ScreenLinks::hangar_equipment(game()), canvas(), 0);
     finish();
     const Vec2 icon = Page::card(1).position() + Vec2{29, 31};  // Focus laser: a plain plate
     const auto at = [&](double dx, double dy) {

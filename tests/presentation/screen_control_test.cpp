@@ -19,7 +19,7 @@ namespace {
 using ScreenControlWalk = GameFixture;
 
 enum class Probe { hidden, plain, moving, inert, count };
-using Control = ScreenControl<Probe>;
+using Control = ScreenControl<Probe, Main>;
 
 // The actions and conditions are plain functions, so the probes report through these two.
 int acted = -1;          // the row whose action ran last; -1 none
@@ -112,10 +112,10 @@ TEST_F(ScreenControlWalk, FocusFollowsTheFocusPlacesOfThePresentControls) {
 
 // A key listed twice would only ever reach the first of its rows.
 template <class Id, std::size_t N>
-std::vector<std::string> repeated_keys(const std::array<ScreenControl<Id>, N>& table) {
+std::vector<std::string> repeated_keys(const std::array<ScreenControl<Id, Main>, N>& table) {
     std::set<int> seen;
     std::vector<std::string> repeated;
-    for (const ScreenControl<Id>& control : table)
+    for (const ScreenControl<Id, Main>& control : table)
         for (const int key : control.keys)
             if (key != 0 && !seen.insert(key).second) repeated.push_back(std::to_string(key));
     return repeated;

@@ -85,12 +85,12 @@ TEST_F(CombatSupplies, CyclingSkipsEmptyKindsAndPassesThroughTheFreeOne) {
 TEST_F(CombatSupplies, AClickOnTheStripChoosesItsCell) {
     stock_all(5);
     InputEvent on_third = click_at(Supplies::ammo_rect(2).position() + Vec2{30, 10});
-    EXPECT_TRUE(AmmoStrip::input(g, on_third));
+    EXPECT_TRUE(g.ammo_strip->input(on_third));
     EXPECT_EQ(ammo(), "mcb50");
     InputEvent beside = click_at(Supplies::ammo_rect(4).position() + Vec2{61, 10});
-    EXPECT_FALSE(AmmoStrip::input(g, beside));
+    EXPECT_FALSE(g.ammo_strip->input(beside));
     g.state = Screen::paused;
-    EXPECT_FALSE(AmmoStrip::input(g, on_third));
+    EXPECT_FALSE(g.ammo_strip->input(on_third));
 }
 
 TEST_F(CombatSupplies, HotkeysAndThePadButtonChooseInPlay) {
@@ -99,16 +99,16 @@ TEST_F(CombatSupplies, HotkeysAndThePadButtonChooseInPlay) {
     g.prefs = &prefs;
     supplies().stock["mcb50"] = 5;
     const auto press = [](int key) { return InputEvent{KeyEvent{key, 0, true}}; };
-    EXPECT_TRUE(AmmoStrip::input(g, press(KEY_3)));
+    EXPECT_TRUE(g.ammo_strip->input(press(KEY_3)));
     EXPECT_EQ(ammo(), "mcb50");
-    EXPECT_TRUE(AmmoStrip::input(g, press(KEY_2))) << "a refused choice still uses its key";
+    EXPECT_TRUE(g.ammo_strip->input(press(KEY_2))) << "a refused choice still uses its key";
     EXPECT_EQ(ammo(), "mcb50");
-    EXPECT_TRUE(AmmoStrip::input(g, press(KEY_R)));
+    EXPECT_TRUE(g.ammo_strip->input(press(KEY_R)));
     EXPECT_EQ(ammo(), "lcb10");
     InputEvent repeat{KeyEvent{KEY_3, 0, true, true}};
-    EXPECT_FALSE(AmmoStrip::input(g, repeat));
-    EXPECT_FALSE(AmmoStrip::input(g, press(KEY_E)));
-    EXPECT_TRUE(AmmoStrip::input(g, InputEvent{PadButtonEvent{0, 8, true}}));
+    EXPECT_FALSE(g.ammo_strip->input(repeat));
+    EXPECT_FALSE(g.ammo_strip->input(press(KEY_E)));
+    EXPECT_TRUE(g.ammo_strip->input(InputEvent{PadButtonEvent{0, 8, true}}));
     EXPECT_EQ(ammo(), "mcb50") << "the pad's cycle button moves to the next stocked kind";
     g.prefs = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "input/preferences.hpp"
 #include "platform/value_codec.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -99,10 +100,11 @@ TEST_F(GateRunTest, OpeningFocusesTheSelectedGatesTab) {
     for (const int gate : {0, 2, 3}) {
         g.reset_focus(7);
         g.gates->selected = gate;
-        GateScreen::open(g);
+        g.screens->gate_screen().open();
         EXPECT_EQ(g.state, Screen::gates);
         EXPECT_EQ(g.prefs->focus.nav_index, gate);
-        EXPECT_EQ(GateScreen::targets(g)[static_cast<std::size_t>(gate)], GateScreen::tab_rect(gate));
+        EXPECT_EQ(g.screens->gate_screen().targets()[static_cast<std::size_t>(gate)],
+                  GateScreen::tab_rect(gate));
     }
 }
 

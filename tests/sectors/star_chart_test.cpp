@@ -31,6 +31,8 @@ protected:
         return g.run.run_achievement_id;
     }
 
+    StarChart& chart() { return game().screens->star_chart(); }
+
     int card_index(int map) {
         const auto cards = game().star_map->maps();
         for (std::size_t i = 0; i < cards.size(); ++i)
@@ -41,7 +43,7 @@ protected:
     // The target index of a fixed control, after the cards.
     int control_index(StarChart::Id id) {
         Main& g = game();
-        const auto order = StarChart::Control::focus_order(StarChart::CONTROLS, g);
+        const auto order = StarChart::Control::focus_order(StarChart::CONTROLS, chart());
         for (std::size_t i = 0; i < order.size(); ++i)
             if (order[i]->id == id) return static_cast<int>(g.star_map->maps().size() + i);
         return -1;
@@ -74,30 +76,30 @@ TEST_F(StarChartTest, TheUnfinishedRunIsListedFirstAsActive) {
 
 TEST_F(StarChartTest, BothLayersOfferEveryMapOnceAndCardsKeepTheScreen) {
     Main& g = game();
-    StarChart::open(g);
+    chart().open();
     std::multiset<int> picked;
     for (const StarChart::Id layer : {StarChart::Id::lower_layer, StarChart::Id::upper_layer}) {
-        ASSERT_TRUE(StarChart::activate(g, control_index(layer)));
-        const std::vector<Rect2> targets = StarChart::targets(g);
+        ASSERT_TRUE(chart().activate(control_index(layer)));
+        const std::vector<Rect2> targets = chart().targets();
         const auto cards = g.star_map->maps();
         for (std::size_t i = 0; i < cards.size(); ++i) {
             EXPECT_TRUE((Rect2{0, 0, 1280, 720}).encloses(targets[i])) << cards[i];
-            ASSERT_TRUE(StarChart::activate(g, static_cast<int>(i)));
+            ASSERT_TRUE(chart().activate(static_cast<int>(i)));
             picked.insert(g.star_map->selected);
             EXPECT_EQ(g.state, Screen::star_map);
         }
     }
     EXPECT_EQ(picked.size(), 32u);
     EXPECT_EQ(std::set<int>(picked.begin(), picked.end()).size(), 32u);
-    EXPECT_FALSE(StarChart::activate(g, 999)) << "an index outside the list does nothing";
+    EXPECT_FALSE(chart().activate(999)) << "an index outside the list does nothing";
 }
 
 TEST_F(StarChartTest, PlayStartsEndlessOnTheSelectedMapAndStaysThere) {
     Main& g = game();
-    StarChart::open(g);
+    chart().open();
     g.star_map->set_layer(1);
-    ASSERT_TRUE(StarChart::activate(g, card_index(31)));
-    ASSERT_TRUE(StarChart::activate(g, control_index(StarChart::Id::play)));
+    ASSERT_TRUE(chart().activate(card_index(31)));
+    ASSERT_TRUE(chart().activate(control_index(StarChart::Id::play)));
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.run_mode, RunMode::endless);
     EXPECT_EQ(g.run.run_loadout.get("map_origin")->as_int(), 31);
@@ -111,16 +113,16 @@ TEST_F(StarChartTest, ResumeButtonContinuesThatRunOnceAndPagesWrap) {
     const std::string first = bank_on(2, 521);
     for (std::int64_t seed : {522, 523, 524}) bank_on(2, seed);
     g.star_map->selected = 2;
-    StarChart::open(g);
+    chart().open();
     ASSERT_EQ(g.star_map->entries(2).size(), 4u);
-    EXPECT_EQ(StarChart::shown_rows(g), 3);
+    EXPECT_EQ(chart().shown_rows(), 3);
     ASSERT_NE(control_index(StarChart::Id::next), -1) << "four entries bring the page buttons";
-    StarChart::activate(g, control_index(StarChart::Id::next));
+    chart().activate(control_index(StarChart::Id::next));
     EXPECT_EQ(g.star_map->sheet, 1);
-    EXPECT_EQ(StarChart::shown_rows(g), 1);
-    StarChart::activate(g, control_index(StarChart::Id::next));
+    EXPECT_EQ(chart().shown_rows(), 1);
+    chart().activate(control_index(StarChart::Id::next));
     EXPECT_EQ(g.star_map->sheet, 0) << "the pages wrap";
-    StarChart::activate(g, control_index(StarChart::Id::previous));
+    chart().activate(control_index(StarChart::Id::previous));
     EXPECT_EQ(g.star_map->sheet, 1);
 
     // The held run is the last banked one, listed under its own key; the first row of page 0
@@ -128,7 +130,7 @@ TEST_F(StarChartTest, ResumeButtonContinuesThatRunOnceAndPagesWrap) {
     g.star_map->sheet = 0;
     const Value entries = g.star_map->entries(2);
     EXPECT_EQ((*entries.as_array())[0].get("key")->as_string(), first);
-    StarChart::resume_row(g, 0);
+    chart().resume_row(0);
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.run_achievement_id, first);
     EXPECT_FALSE(g.run_save->banked.get(first)) << "the resumed run leaves the library";
@@ -139,11 +141,11 @@ TEST_F(StarChartTest, AResumeTheStoreCannotWriteShowsTheNoticeAndChangesNothing)
     bank_on(2, 531);
     bank_on(2, 532);
     g.star_map->selected = 2;
-    StarChart::open(g);
+    chart().open();
     const Value library = g.run_save->banked;
     const Value held = g.resume_data;
     refuse_checkpoint_writes();
-    StarChart::resume_row(g, 0);
+    chart().resume_row(0);
     EXPECT_EQ(g.state, Screen::star_map);
     EXPECT_EQ(g.prefs->notice(), StarChart::RESUME_FAILED);
     EXPECT_EQ(g.run_save->banked, library);
@@ -154,7 +156,7 @@ TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
     Main& g = game();
     bank_on(0, 541);
     g.star_map->selected = 0;
-    StarChart::open(g);
+    chart().open();
     const int cards = static_cast<int>(g.star_map->maps().size());
     const int back = cards, play = cards + 1, lower = cards + 2, upper = cards + 3, saved = cards + 4;
     const Vec2 left{-1, 0}, right{1, 0}, up{0, -1}, down{0, 1};
@@ -178,8 +180,7 @@ TEST_F(StarChartTest, PadFocusWalksCardsButtonsAndSavedRuns) {
         {"the last saved run down goes to PLAY", saved, down, play},
         {"a saved run left goes to the chosen card", saved, left, card_index(0)},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(StarChart::navigation_neighbor(g, c.from, c.direction), c.to) << c.label;
+    for (const auto& c : cases) EXPECT_EQ(chart().navigation_neighbor(c.from, c.direction), c.to) << c.label;
 }
 
 // The pad itself follows the chart's own rules: the d-pad moves by them, a bumper shows the
@@ -194,7 +195,7 @@ TEST_F(StarChartTest, ThePadMovesByTheChartsRulesAndLandsOnSavedRuns) {
     ScreenFocus& focus = g.prefs->focus;
     for (const Vec2 direction : {Vec2{0, -1}, Vec2{0, 1}, Vec2{1, 0}}) {
         focus.nav_index = card_index(0);
-        const int expected = StarChart::navigation_neighbor(g, card_index(0), direction);
+        const int expected = chart().navigation_neighbor(card_index(0), direction);
         focus.navigate(*g.prefs, direction);
         EXPECT_EQ(focus.nav_index, expected) << direction.x << "," << direction.y;
     }
@@ -206,10 +207,10 @@ TEST_F(StarChartTest, ThePadMovesByTheChartsRulesAndLandsOnSavedRuns) {
     EXPECT_EQ(focus.nav_index, control_index(StarChart::Id::lower_layer));
 
     g.prefs->input_kinds[g.prefs->local_input_slot()] = "pad";
-    ASSERT_TRUE(StarChart::activate(g, card_index(0)));
+    ASSERT_TRUE(chart().activate(card_index(0)));
     EXPECT_EQ(focus.nav_index, control_index(StarChart::Id::resume_0)) << "the map with the banked run";
     focus.nav_index = card_index(0);
-    ASSERT_TRUE(StarChart::activate(g, card_index(2)));
+    ASSERT_TRUE(chart().activate(card_index(2)));
     EXPECT_EQ(focus.nav_index, card_index(0)) << "a map without saved runs leaves the focus alone";
 }
 
@@ -219,7 +220,7 @@ TEST_F(StarChartTest, OpeningFocusesTheChosenMapsCard) {
     for (const int chosen : {0, 5, 31}) {
         g.reset_focus(3);
         g.star_map->selected = chosen;
-        StarChart::open(g);
+        chart().open();
         EXPECT_EQ(g.prefs->focus.nav_index, card_index(chosen)) << "map " << chosen;
     }
 }
@@ -242,11 +243,11 @@ TEST_F(StarChartTest, FlyThroughTheGateBankFindAndResume) {
     const std::string key = g.run.run_achievement_id;
     g.state = Screen::menu;
     g.star_map->selected = 0;
-    StarChart::open(g);
-    ASSERT_TRUE(StarChart::click(g, StarMap::rect(1).center()));
+    chart().open();
+    ASSERT_TRUE(chart().click(StarMap::rect(1).center()));
     EXPECT_EQ(g.star_map->selected, 1);
-    ASSERT_EQ(StarChart::shown_rows(g), 1);
-    ASSERT_TRUE(StarChart::click(g, StarChart::resume_rect(0).center()));
+    ASSERT_EQ(chart().shown_rows(), 1);
+    ASSERT_TRUE(chart().click(StarChart::resume_rect(0).center()));
     EXPECT_EQ(g.state, Screen::playing);
     EXPECT_EQ(g.run.run_achievement_id, key);
     EXPECT_EQ(g.run.room, 2);
@@ -268,7 +269,7 @@ TEST_F(StarChartTest, ASavedRunsTimePastAnyRunIsBoundedOnItsRow) {
         run.set("elapsed", Value(seconds));
         entry.set("run", run);
         g.run_save->banked.set(key, entry);
-        return art_canvas::render([&](Canvas& canvas) { StarChart::draw(g, canvas); });
+        return art_canvas::render([&](Canvas& canvas) { chart().draw(canvas); });
     };
     EXPECT_EQ(chart_with_time(1e300).pixels, chart_with_time(1e12).pixels);
     EXPECT_NE(chart_with_time(1e12).pixels, chart_with_time(65.0).pixels) << "the time shows on the row";

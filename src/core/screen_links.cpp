@@ -1,0 +1,118 @@
+#include "core/screen_links.hpp"
+
+#include "core/component_links.hpp"
+#include "core/main.hpp"
+
+ShipDrawing::Links ScreenLinks::ship_drawing(Main& g) {
+    return {
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .clock = g.clock_time,
+        .kit = g.kit,
+        .duel_fighters = [&g] { return g.duel && !g.coop_active(); },
+    };
+}
+
+AmmoStrip::Links ScreenLinks::ammo_strip(Main& g) {
+    return {
+        .supplies = *g.supplies,
+        .kit = g.kit,
+        .screen = g.state,
+        .options = g.prefs,
+        .duel = g.duel,
+        .coop_active = [&g] { return g.coop_active(); },
+    };
+}
+
+HangarEquipmentPage::Pieces ScreenLinks::hangar_equipment(const Main& g) {
+    return {g.kit, {*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, *g.ship_drawing};
+}
+
+LeaderboardScreen::Links ScreenLinks::leaderboard(Main& g) {
+    return {
+        .kit = g.kit,
+        .career = *g.pilot,
+        .board = g.leaderboard,
+        .crews = g.public_crews,
+        .updater = g.updater,
+        .clock = g.clock_time,
+        .own_profile = [&g] { return ComponentLinks::pilot_profile(g); },
+        .reset_focus = [&g] { g.reset_focus(); },
+    };
+}
+
+SkillsScreen::Links ScreenLinks::skills(Main& g) {
+    return {
+        .kit = g.kit,
+        .account = ComponentLinks::skill_account(g),
+        .board = g.leaderboard,
+        .options = g.prefs,
+        .show_notice = [&g](const std::string& text) { g.show_notice(text); },
+        .reset_focus = [&g] { g.reset_focus(); },
+    };
+}
+
+StarChart::Links ScreenLinks::star_chart(Main& g) {
+    return {
+        .kit = g.kit,
+        .star_map = *g.star_map,
+        .backdrop = *g.space_backdrop,
+        .screen = g.state,
+        .difficulty = g.selected_difficulty,
+        .store = g.run_save,
+        .clock = g.clock_time,
+        .options = g.prefs,
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+        .show_notice = [&g](const std::string& text) { g.show_notice(text); },
+        .start_endless = [&g] { g.start_run(-1, RunMode::endless); },
+        .enter_vault = [&g] { g.enter_vault(); },
+        .resume_banked_run =
+            [&g](RunSave& store, const std::string& key) { return g.resume_banked_run(store, key); },
+    };
+}
+
+GateScreen::Links ScreenLinks::gate_screen(Main& g) {
+    return {
+        .kit = g.kit,
+        .gates = *g.gates,
+        .backdrop = *g.space_backdrop,
+        .profile = *g.cosmetics,
+        .screen = g.state,
+        .pointer = g.mouse_position,
+        .clock = g.clock_time,
+        .options = g.prefs,
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+    };
+}
+
+CrewScreen::Links ScreenLinks::crew_screen(Main& g) {
+    return {
+        .kit = g.kit,
+        .hangar = *g.hangar,
+        .screen = g.state,
+        .forms_parent = g,
+        .crews = g.public_crews,
+        .board = g.leaderboard,
+        .options = g.prefs,
+        .reset_focus = [&g] { g.reset_focus(); },
+    };
+}
+
+DuelScreens::Links ScreenLinks::duel_screens(Main& g) {
+    return {
+        .duel = g.duel,
+        .pointer = g.mouse_position,
+        .options = g.prefs,
+        .profile = *g.cosmetics,
+        .backdrop = *g.space_backdrop,
+        .star_map = *g.star_map,
+        .run = g.run,
+        .career = *g.pilot,
+        .gates = *g.gates,
+        .begin_duel = [&g] { g.begin_duel(); },
+    };
+}
