@@ -4,6 +4,7 @@
 
 #include "core/autosave.hpp"
 #include "core/input_links.hpp"
+#include "core/multiplayer_links.hpp"
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
 #include "enemies/crew.hpp"
@@ -259,7 +260,7 @@ void Main::toggle_audio() {
 void Main::begin_duel() {
     if (duel) return;
     state = Screen::duel;
-    Duel& node = add<Duel>();
+    Duel& node = add<Duel>(MultiplayerLinks::duel(*this));
     duel = &node;
     node.connect_leave_requested([this] { end_duel(); });
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "core/main.hpp"
 #include "input/preferences.hpp"
@@ -121,6 +122,11 @@ Duel::Duel() : Node("Duel") {
     fields = &add<DuelFields>();
     fields->on_join_submitted = [this](const std::string& text) { start_join(text); };
     chat = &add<DuelChat>(this);
+}
+
+Duel::Duel(Links game) : Duel() {
+    links = std::make_unique<const Links>(std::move(game));
+    coop.links = &links->coop;
 }
 
 std::string Duel::DEFAULT_RELAY() {
