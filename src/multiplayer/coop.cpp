@@ -185,7 +185,8 @@ void Coop::stop(Main& game) {
 
 // == The guest's ship ==
 
-void Coop::advance_guest(const Main& game, GuestBody& body, const DuelCommand& command, double dt) {
+void Coop::advance_guest(const Ship& host, const World& world, GuestBody& body, const DuelCommand& command,
+                         double dt) {
     count_down(body.fire, dt);
     count_down(body.dash, dt);
     count_down(body.dash_left, dt);
@@ -193,14 +194,14 @@ void Coop::advance_guest(const Main& game, GuestBody& body, const DuelCommand& c
     if (body.pulse) count_down(*body.pulse, dt);
     body.aim = command.aim;
     if (command.dash && body.dash <= 0.0) {
-        body.dash = game.ship.dash_cooldown;
+        body.dash = host.dash_cooldown;
         body.dash_left = DASH_SECONDS;
         body.dash_dir = command.move.length_squared() > 0.0 ? command.move.normalized() : body.aim;
     }
     const Vec2 motion =
-        body.dash_left > 0.0 ? body.dash_dir * DASH_SPEED : command.move * game.ship.move_speed;
+        body.dash_left > 0.0 ? body.dash_dir * DASH_SPEED : command.move * host.move_speed;
     const Vec2 start = body.pos;
-    body.pos = ArenaBodies::move_player(game.world, body.pos, motion * dt);
+    body.pos = ArenaBodies::move_player(world, body.pos, motion * dt);
     body.velocity = (body.pos - start) / std::max(dt, 0.001);
 }
 
@@ -276,7 +277,7 @@ void Coop::guest_hazards_and_pickups() {
 
 void Coop::step(double dt, const DuelCommand& host, const DuelCommand& partner) {
     if (!active || g->state != Screen::playing) return;
-    advance_guest(*g, guest, partner, dt);
+    advance_guest(g->ship, g->world, guest, partner, dt);
     guest.rocket = std::max(0.0, guest.rocket.value_or(0.0) - dt);
     guest_actions(partner);
     host_actions(host);

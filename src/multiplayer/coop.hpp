@@ -134,8 +134,10 @@ public:
     void start(Duel& duel, const std::string& coop_mode);
     // Ends the run and gives the game object its solo store and resume record back.
     void stop(Main& game);
-    // One step of a guest body by a command: cooldowns, aim, dash and motion.
-    static void advance_guest(const Main& game, GuestBody& body, const DuelCommand& command, double dt);
+    // One step of a guest body by a command: cooldowns, aim, dash and motion, at the host
+    // ship's speeds and against the room's walls.
+    static void advance_guest(const Ship& host, const World& world, GuestBody& body,
+                              const DuelCommand& command, double dt);
     // One authoritative tick of the shared run with both ships' commands.
     void step(double dt, const DuelCommand& host, const DuelCommand& partner);
 
