@@ -278,7 +278,7 @@ bool Main::coop_active() const { return duel && duel->coop.active; }
 void Main::end_duel() {
     if (!duel) return;
     duel->close_network();
-    if (duel->coop.active) duel->coop.stop(*this);
+    if (duel->coop.active) duel->coop.stop();
     duel->queue_free();
     duel = nullptr;
     state = Screen::menu;

@@ -26,7 +26,6 @@ class Cosmetics;
 class Duel;
 class GalaxyGates;
 class Hangar;
-class Main;
 class PilotCareer;
 class Rng;
 class RunSave;
@@ -95,7 +94,6 @@ public:
     ~Coop();
 
     Duel* d = nullptr;
-    Main* g = nullptr;
     // The duel node's; null on a duel node made without a game.
     const Links* links = nullptr;
     // True while a co-op run is under way: the duel node then draws nothing itself and the
@@ -133,7 +131,7 @@ public:
     // difficulty is resumed, else a new run begins.
     void start(Duel& duel, const std::string& coop_mode);
     // Ends the run and gives the game object its solo store and resume record back.
-    void stop(Main& game);
+    void stop();
     // One step of a guest body by a command: cooldowns, aim, dash and motion, at the host
     // ship's speeds and against the room's walls.
     static void advance_guest(const Ship& host, const World& world, GuestBody& body,

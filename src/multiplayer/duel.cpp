@@ -169,7 +169,6 @@ Duel::~Duel() = default;
 void Duel::enter_tree() {
     g = dynamic_cast<Main*>(parent());
     coop.d = this;
-    coop.g = g;
     link = std::make_unique<OfflineDuelLink>();
     const std::optional<Bytes> session = Crypto::random_bytes(8);
     career_session = session ? Crypto::hex(*session) : std::string(16, '0');
@@ -393,7 +392,7 @@ void Duel::connection_error(const std::string& reason) {
     if (g && g->cosmetics && online_mid_match()) g->cosmetics->disconnect_penalty();
     if (g && coop.active) {
         g->apply_run_exit();
-        coop.stop(*g);
+        coop.stop();
     }
     close_network();
     screen = DuelScreen::disconnected;
@@ -422,7 +421,7 @@ void Duel::leave_duel() {
         else
             g->cosmetics->finish_duel();
     }
-    if (g) coop.stop(*g);
+    if (g) coop.stop();
     close_network();
     for (const auto& listener : leave_listeners) listener();
 }

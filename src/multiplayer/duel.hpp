@@ -294,7 +294,6 @@ public:
     void send_snapshot(bool reliable = false);
     // The fixed tick while co-op is active: both seats' commands step the shared run.
     void coop_tick(double dt);
-    Main* game() const { return g; }
 
 protected:
     void enter_tree() override;
