@@ -34,7 +34,6 @@ class DuelChat;
 class DuelFields;
 class GalaxyGates;
 class HttpClient;
-class Main;
 class PilotCareer;
 class Preferences;
 class PublicCrews;
@@ -76,14 +75,14 @@ public:
         Cosmetics& profile;   // the looks and name; the duel shards and their penalty
         PilotCareer& career;  // the rank badge; online rewards
         GalaxyGates& gates;   // the gate ring mask
-        Supplies& supplies;   // the second seat's ammunition
-        WebTouch& web_touch;  // touch controls of the second seat
+        Supplies& supplies;   // the ammunition a co-op guest has chosen
+        WebTouch& web_touch;  // page touch, for the seat played from this screen
         const Screen& screen;
         bool& muted;                  // captures play silent
         Preferences* const& options;  // the seats' bindings; an open options page pauses
         PublicCrews* const& crews;    // the crew tag
         Display* display;             // captures read the frame from it
-        Coop::Links coop;
+        Coop::Links coop;             // what the co-op session plays on
         std::function<bool()> native_touch_layout;
         std::function<void(std::string_view)> sound;
         // Closes a relay connection in the background, outliving the node.
@@ -355,7 +354,6 @@ private:
     bool paused_here() const;
     bool online_mid_match() const;
 
-    Main* g = nullptr;
     std::unique_ptr<const Links> links;  // null without a game
     std::vector<std::function<void()>> leave_listeners;
     std::array<bool, 4> aim_keys{};  // I, J, K, L held: the second seat's aim
