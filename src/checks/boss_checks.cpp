@@ -177,7 +177,7 @@ void check_coop_guest(Main& g, Checklist& list) {
     boss_of(g).shield = 0;
     g.damage_enemy(boss_of(g), HUGE_HIT);
     const Enemy host = boss_of(g);
-    list.check(coop_staging::hand_to_guest(g, duel) && g.coop_guest() && same_boss(g, host),
+    list.check(coop_staging::hand_to_guest(duel) && g.coop_guest() && same_boss(g, host),
                "a co-op guest receives the boss in its second phase with its three bars");
     coop_staging::leave(g);
 }

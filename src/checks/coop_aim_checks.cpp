@@ -39,7 +39,7 @@ Duel& guest_session(Main& g) {
 // node's slot mirrors.
 DuelCommand guest_round(Main& g, Duel& duel) {
     const DuelCommand command = duel.collect_input(1);
-    Coop::advance_guest(g, duel.coop.guest, command, TICK);
+    Coop::advance_guest(g.ship, g.world, duel.coop.guest, command, TICK);
     duel.players[1].pos = duel.coop.guest.pos;
     duel.players[1].aim = duel.coop.guest.aim;
     return command;

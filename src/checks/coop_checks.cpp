@@ -131,7 +131,7 @@ void check_local_starts(Main& g, Checklist& list) {
         const bool started = g.coop_active() && g.state == Screen::playing &&
                              g.run.run_mode == start.run_mode && g.run.run_difficulty == start.difficulty &&
                              g.run.room == 1;
-        duel.coop.stop(g);
+        duel.coop.stop();
         list.check(started && !g.coop_active() && g.state == Screen::duel,
                    std::string("A local ") + start.mode +
                        " co-op run starts with its length and difficulty and stops");
@@ -321,7 +321,7 @@ void CoopChecks::restart_cycle(Main& g, Checklist& list) {
         duel.coop.step(1.0 / 60.0, DuelCommand{.fire = true}, DuelCommand{.fire = true});
         duel.new_match();
         clean = clean && duel.coop.run_id == 2 && g.run.room == 1;
-        duel.coop.stop(g);
+        duel.coop.stop();
         clean = clean && g.world.enemies.empty() && g.world.bullets.empty() && g.world.particles.empty() &&
                 g.run_save == g.run_save_store.get();
         close_node(g);

@@ -49,7 +49,7 @@ void check_beside_solo_checkpoint(Main& g, Checklist& list) {
     Duel& duel = coop_staging::local_run(g);
     list.check(g.coop_active() && g.run_save != solo && solo->memory_data == solo_checkpoint,
                "A co-op start parks the solo checkpoint store untouched");
-    duel.coop.stop(g);
+    duel.coop.stop();
     list.check(g.run_save == solo && g.resume_data == solo_resume, "Stopping co-op puts the solo store back");
 }
 
@@ -87,7 +87,7 @@ void check_upgrade_snapshot(Main& g, Checklist& list) {
                    RunCheckpoint::valid(*record->get("world")),
                "A snapshot on the upgrade screen fits and carries a valid checkpoint");
     if (!record) return;
-    duel.coop.stop(g);
+    duel.coop.stop();
     duel.mode = DuelMode::client;
     duel.local_slot = 1;
     duel.coop.reset_tracking();
@@ -103,7 +103,7 @@ void check_upgrade_snapshot(Main& g, Checklist& list) {
     list.check(duel.reward_totals[0] == 0 && duel.reward_totals[1] == 0 && duel.coop.run_id == 0 &&
                    duel.coop.last_tick == -1 && duel.coop.earned_received == 0,
                "Closing the link resets the duel reward totals and the co-op tracking");
-    duel.coop.stop(g);
+    duel.coop.stop();
 }
 
 void check_classic_bank_and_leaving(Main& g, Checklist& list) {

@@ -33,11 +33,11 @@ inline Duel& quiet_run(Main& g) {
 
 // The host's snapshot of the run as it stands, then followed by the same node as an online
 // guest that has no run of its own yet: true when the guest accepted it.
-inline bool hand_to_guest(Main& g, Duel& duel) {
+inline bool hand_to_guest(Duel& duel) {
     const std::optional<Bytes> packet = duel.coop.packet();
     const std::optional<Value> record = packet ? CoopSnapshot::decode(*packet) : std::nullopt;
     if (!record) return false;
-    duel.coop.stop(g);
+    duel.coop.stop();
     duel.mode = DuelMode::client;
     duel.local_slot = 1;
     duel.coop.reset_tracking();

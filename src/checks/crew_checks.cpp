@@ -188,7 +188,7 @@ void check_coop_guest(Main& g, Checklist& list) {
         first_unit(g).set("pos", Value(Vec2{520, 410}));
     }
     const Value::Array host = loadout_units(g);
-    const bool received = coop_staging::hand_to_guest(g, duel);
+    const bool received = coop_staging::hand_to_guest(duel);
     list.check(flying && received && g.coop_guest() && loadout_units(g) == host &&
                    g.crew->units().size() == host.size(),
                "a co-op guest receives the host's wing with its hull and places");

@@ -108,7 +108,7 @@ void check_coop_row(Main& g, Preferences& prefs, Checklist& list) {
                "the co-op host's pad opens the row on NEXT SECTOR and continues the shared run");
     clear_room(g);
     list.check(row_shown(g), "the co-op host's HUD shows the row in the next cleared room");
-    const bool received = coop_staging::hand_to_guest(g, duel);
+    const bool received = coop_staging::hand_to_guest(duel);
     press(prefs, PAD_DPAD_DOWN);
     press(prefs, PAD_Y);
     list.check(received && g.coop_guest() && g.room_cleared() && !prefs.run_actions.active(prefs) &&

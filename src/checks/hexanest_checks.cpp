@@ -179,7 +179,7 @@ void check_coop_guest(Main& g, Checklist& list) {
     g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
     mothership_of(g).extra.set("engaged", true);
     const int sent = DedevizEncounter::deploy(g.world, g.step_context(), mothership_of(g));
-    list.check(sent == DedevizEncounter::DEPLOY_BATCH && coop_staging::hand_to_guest(g, duel) &&
+    list.check(sent == DedevizEncounter::DEPLOY_BATCH && coop_staging::hand_to_guest(duel) &&
                    g.coop_guest() && mothership_then_batch(g, sent),
                "a co-op guest receives the mothership first and its batch of five behind it");
     coop_staging::leave(g);

@@ -175,8 +175,8 @@ SnapshotFigures coop_snapshots(Main& g, Duel& duel, RecordingDuelLink& link, Che
     return figures;
 }
 
-void guest_probes(Main& g, Duel& duel, Checklist& list) {
-    duel.coop.stop(g);
+void guest_probes(Duel& duel, Checklist& list) {
+    duel.coop.stop();
     duel.close_network();
     RecordingDuelLink& link = record_calls(duel, DuelMode::client);
     duel.latency_tick();
@@ -200,7 +200,7 @@ Value NetworkQualityCheck::run(Main& g) {
     RecordingDuelLink& host_link = record_calls(duel, DuelMode::host);
     host_probes(duel, host_link, list);
     const SnapshotFigures figures = coop_snapshots(g, duel, host_link, list);
-    guest_probes(g, duel, list);
+    guest_probes(duel, list);
     g.end_duel();
     list.check(!g.duel && g.state == Screen::menu, "The duel ends through the game object");
     Value report = list.report();

@@ -4,6 +4,7 @@
 
 #include "core/autosave.hpp"
 #include "core/input_links.hpp"
+#include "core/multiplayer_links.hpp"
 #include "core/screen_links.hpp"
 #include "core/self_checks.hpp"
 #include "core/startup.hpp"
@@ -262,7 +263,7 @@ void Main::toggle_audio() {
 void Main::begin_duel() {
     if (duel) return;
     state = Screen::duel;
-    Duel& node = add<Duel>();
+    Duel& node = add<Duel>(MultiplayerLinks::duel(*this));
     duel = &node;
     node.connect_leave_requested([this] { end_duel(); });
 }
@@ -280,7 +281,7 @@ bool Main::coop_active() const { return duel && duel->coop.active; }
 void Main::end_duel() {
     if (!duel) return;
     duel->close_network();
-    if (duel->coop.active) duel->coop.stop(*this);
+    if (duel->coop.active) duel->coop.stop();
     duel->queue_free();
     duel = nullptr;
     state = Screen::menu;

@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 
-#include "core/main.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/crypto.hpp"
@@ -15,7 +14,10 @@
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "world/arena_bodies.hpp"
+#include "world/records.hpp"
 #include "world/run_save.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr std::size_t SESSION_KEY_BYTES = 8;
@@ -26,14 +28,14 @@ const std::set<std::string_view> SHARED_PHASES = {"playing", "upgrade", "dead", 
 
 void count_down(double& timer, double dt) { timer = std::max(0.0, timer - dt); }
 
-std::string loadout_ammo(const Main& g) {
-    const Value* ammo = g.run.run_loadout.get("ammo");
+std::string loadout_ammo(const Run& run) {
+    const Value* ammo = run.run_loadout.get("ammo");
     return ammo && ammo->is_string() ? ammo->as_string() : FREE_AMMO;
 }
 
-void set_loadout_ammo(Main& g, const std::string& ammo) {
-    if (!g.run.run_loadout.is_dictionary()) g.run.run_loadout = Value(Value::Dictionary{});
-    g.run.run_loadout.set("ammo", Value(ammo));
+void set_loadout_ammo(Run& run, const std::string& ammo) {
+    if (!run.run_loadout.is_dictionary()) run.run_loadout = Value(Value::Dictionary{});
+    run.run_loadout.set("ammo", Value(ammo));
 }
 
 std::string text_or(const Value& record, std::string_view key, std::string_view fallback) {
@@ -42,10 +44,10 @@ std::string text_or(const Value& record, std::string_view key, std::string_view 
 }
 
 // Marks what an action of the guest added to the world as the guest's.
-void own_new_rounds(Main& g, std::size_t before, const std::optional<std::string>& tint = std::nullopt) {
-    for (std::size_t i = before; i < g.world.bullets.size(); ++i) {
-        g.world.bullets[i].coop_owner = 1;
-        if (tint) g.world.bullets[i].tint = *tint;
+void own_new_rounds(World& world, std::size_t before, const std::optional<std::string>& tint = std::nullopt) {
+    for (std::size_t i = before; i < world.bullets.size(); ++i) {
+        world.bullets[i].coop_owner = 1;
+        if (tint) world.bullets[i].tint = *tint;
     }
 }
 
@@ -84,29 +86,28 @@ std::string Coop::difficulty_of(std::string_view coop_mode) {
 // == Starting and stopping ==
 
 void Coop::park_solo_store() {
-    original_save = g->run_save;
-    original_resume = g->resume_data;
+    original_save = links->store_in_use;
+    original_resume = links->resume_data;
     coop_store_in_use = std::make_unique<RunSave>();
     coop_store_in_use->memory_only = true;
-    g->run_save = coop_store_in_use.get();
+    links->store_in_use = coop_store_in_use.get();
 }
 
 bool Coop::resume_saved(std::optional<RunMode> mode, const std::string& difficulty) {
-    const Value& saved = g->coop_resume_data;
+    const Value& saved = links->coop_resume_data;
     if (d->mode == DuelMode::client || saved.size() == 0) return false;
     if (!mode || text_or(saved, "run_mode", "") != run_mode_name(*mode) ||
         text_or(saved, "run_difficulty", "normal") != difficulty)
         return false;
     // A copy: the restore may write a checkpoint, which replaces the held record.
     const Value record = saved;
-    if (!g->restore_checkpoint(record)) return false;
-    g->state = Screen::playing;
+    if (!links->restore_run(record)) return false;
+    links->screen = Screen::playing;
     return true;
 }
 
 void Coop::start(Duel& duel, const std::string& coop_mode) {
     d = &duel;
-    g = duel.game();
     if (!active) park_solo_store();
     active = true;
     earned_received = 0;
@@ -114,7 +115,7 @@ void Coop::start(Duel& duel, const std::string& coop_mode) {
     sector = 1;
     ++run_id;
     test_time = 0.0;
-    test_wallet_baseline = g->cosmetics->wallet;
+    test_wallet_baseline = links->profile.wallet;
     duel.inputs = {DuelMatch::neutral_command(), DuelMatch::neutral_command()};
     duel.mirror.input_history.clear();
     duel.gate.remote_input_age = 0.0;
@@ -126,26 +127,26 @@ void Coop::start(Duel& duel, const std::string& coop_mode) {
     const std::optional<RunMode> mode = run_mode_of(coop_mode);
     const std::string difficulty = difficulty_of(coop_mode);
     const bool resumed = resume_saved(mode, difficulty);
-    if (!resumed) g->start_run(-1, mode, difficulty);
-    reward_baseline = resumed ? g->run.run_shards : 0;
-    sector = g->run.room;
+    if (!resumed) links->start_run(mode, difficulty);
+    reward_baseline = resumed ? links->run.run_shards : 0;
+    sector = links->run.room;
     raw_pilot_progress = Value(Value::Dictionary{});
-    mission_baseline = g->hangar->counters;
+    mission_baseline = links->hangar.counters;
     const std::optional<Bytes> key = Crypto::random_bytes(SESSION_KEY_BYTES);
     mission_session = key ? Crypto::hex(*key) : std::string();
     start_in_test_sector();
     guest = GuestBody{};
-    guest.ammo = loadout_ammo(*g);
+    guest.ammo = loadout_ammo(links->run);
     duel.players = {duel.make_player(0), duel.make_player(1)};
-    duel.players[0].pos = g->ship.player;
+    duel.players[0].pos = links->ship.player;
     duel.players[1].pos = guest.pos;
     duel.screen = DuelScreen::fight;
     duel.overlay = false;
     if (resumed)
-        g->show_banner("CO-OP BANK RESUMED / CONTINUE WHEN READY", 999.0);
+        links->show_banner("CO-OP BANK RESUMED / CONTINUE WHEN READY", 999.0);
     else
-        g->show_banner("CO-OP / SHARED HULL + RIG", 3.0);
-    host_target = g->ship.player;
+        links->show_banner("CO-OP / SHARED HULL + RIG", 3.0);
+    host_target = links->ship.player;
     host_velocity = Vec2{};
 }
 
@@ -154,21 +155,21 @@ void Coop::start_in_test_sector() {
     if (d->test_role.empty()) return;
     const std::optional<std::string> value = Os::argument_value("--duel-test-sector");
     if (!value) return;
-    g->run.room = std::clamp(std::atoi(value->c_str()), 1, MAX_TEST_SECTOR);
-    g->make_room();
-    sector = g->run.room;
+    links->run.room = std::clamp(std::atoi(value->c_str()), 1, MAX_TEST_SECTOR);
+    links->make_room();
+    sector = links->run.room;
 }
 
-void Coop::stop(Main& game) {
+void Coop::stop() {
     if (!active) return;
-    game.run_save = original_save ? original_save : game.run_save_store.get();
-    game.resume_data = original_resume;
-    game.state = Screen::duel;
+    links->store_in_use = original_save ? original_save : links->solo_store();
+    links->resume_data = original_resume;
+    links->screen = Screen::duel;
     original_save = nullptr;
     original_resume = Value();
     coop_store_in_use.reset();
     active = false;
-    World& world = game.world;
+    World& world = links->world;
     world.enemies.clear();
     world.bullets.clear();
     world.particles.clear();
@@ -185,7 +186,8 @@ void Coop::stop(Main& game) {
 
 // == The guest's ship ==
 
-void Coop::advance_guest(const Main& game, GuestBody& body, const DuelCommand& command, double dt) {
+void Coop::advance_guest(const Ship& host, const World& world, GuestBody& body, const DuelCommand& command,
+                         double dt) {
     count_down(body.fire, dt);
     count_down(body.dash, dt);
     count_down(body.dash_left, dt);
@@ -193,14 +195,13 @@ void Coop::advance_guest(const Main& game, GuestBody& body, const DuelCommand& c
     if (body.pulse) count_down(*body.pulse, dt);
     body.aim = command.aim;
     if (command.dash && body.dash <= 0.0) {
-        body.dash = game.ship.dash_cooldown;
+        body.dash = host.dash_cooldown;
         body.dash_left = DASH_SECONDS;
         body.dash_dir = command.move.length_squared() > 0.0 ? command.move.normalized() : body.aim;
     }
-    const Vec2 motion =
-        body.dash_left > 0.0 ? body.dash_dir * DASH_SPEED : command.move * game.ship.move_speed;
+    const Vec2 motion = body.dash_left > 0.0 ? body.dash_dir * DASH_SPEED : command.move * host.move_speed;
     const Vec2 start = body.pos;
-    body.pos = ArenaBodies::move_player(game.world, body.pos, motion * dt);
+    body.pos = ArenaBodies::move_player(world, body.pos, motion * dt);
     body.velocity = (body.pos - start) / std::max(dt, 0.001);
 }
 
@@ -208,93 +209,95 @@ void Coop::advance_guest(const Main& game, GuestBody& body, const DuelCommand& c
 
 void Coop::guest_fire(const DuelCommand& partner) {
     if (!partner.fire || guest.fire > 0.0) return;
-    const std::size_t before = g->world.bullets.size();
-    g->ship.fire_timer = 0.0;
-    g->shoot_player();
-    guest.fire = g->ship.fire_interval;
-    own_new_rounds(*g, before);
+    const std::size_t before = links->world.bullets.size();
+    links->ship.fire_timer = 0.0;
+    links->shoot_player();
+    guest.fire = links->ship.fire_interval;
+    own_new_rounds(links->world, before);
 }
 
 void Coop::guest_rocket(const DuelCommand& partner) {
-    const Value* cpu = g->run.run_loadout.get("cpu");
+    const Value* cpu = links->run.run_loadout.get("cpu");
     const bool chip = cpu && cpu->is_string() && cpu->as_string() == "cpu_rocket";
     if (!(partner.rocket || chip) || guest.rocket.value_or(0.0) > 0.0) return;
-    const std::size_t before = g->world.bullets.size();
-    g->ship.rocket_timer = 0.0;
-    const bool launched = partner.rocket ? g->hangar->launch(guest.aim, false) : g->hangar->auto_launch();
-    guest.rocket = launched ? g->ship.rocket_timer : 0.0;
-    own_new_rounds(*g, before, d->bullet_color_for(1).to_hex());
+    const std::size_t before = links->world.bullets.size();
+    links->ship.rocket_timer = 0.0;
+    const bool launched =
+        partner.rocket ? links->hangar.launch(guest.aim, false) : links->hangar.auto_launch();
+    guest.rocket = launched ? links->ship.rocket_timer : 0.0;
+    own_new_rounds(links->world, before, d->bullet_color_for(1).to_hex());
 }
 
 void Coop::guest_ability(const DuelCommand& partner) {
     if (!partner.ability || guest.ability > 0.0) return;
-    g->ship.pulse_timer = 0.0;
-    g->activate_pulse();
-    guest.ability = g->ship.pulse_timer;
-    std::vector<Deployable>& placed = g->world.deployables;
+    links->ship.pulse_timer = 0.0;
+    links->activate_pulse();
+    guest.ability = links->ship.pulse_timer;
+    std::vector<Deployable>& placed = links->world.deployables;
     if (!placed.empty() && placed.back().pos == guest.pos) {
         placed.back().tint = d->bullet_color_for(1).to_hex();
         placed.back().coop_owner = 1;
     }
-    if (g->run.run_ability == "pulse") guest.pulse = PULSE_SECONDS;
+    if (links->run.run_ability == "pulse") guest.pulse = PULSE_SECONDS;
 }
 
 // The guest's shot, rocket and ability run through the game object's single-ship routines
 // with the guest's position, aim and ammunition lent to the ship.
 void Coop::guest_actions(const DuelCommand& partner) {
-    const std::string host_ammo = loadout_ammo(*g);
+    const std::string host_ammo = loadout_ammo(links->run);
     if (partner.ammo >= 0 && partner.ammo < static_cast<int>(Supplies::COMBAT_AMMO.size()))
-        guest.ammo = g->supplies->resolve_ammo(partner.ammo);
-    set_loadout_ammo(*g, guest.ammo);
-    const HostShip host = HostShip::keep(g->ship);
-    g->ship.player = guest.pos;
-    g->ship.facing = guest.aim;
+        guest.ammo = links->supplies.resolve_ammo(partner.ammo);
+    set_loadout_ammo(links->run, guest.ammo);
+    const HostShip host = HostShip::keep(links->ship);
+    links->ship.player = guest.pos;
+    links->ship.facing = guest.aim;
     guest_fire(partner);
     guest_rocket(partner);
     guest_ability(partner);
-    guest.ammo = loadout_ammo(*g);
-    set_loadout_ammo(*g, host_ammo);
-    host.put_back(g->ship);
+    guest.ammo = loadout_ammo(links->run);
+    set_loadout_ammo(links->run, host_ammo);
+    host.put_back(links->ship);
 }
 
 void Coop::host_actions(const DuelCommand& host) {
-    if (host.ability) g->activate_pulse();
-    if (host.rocket) g->hangar->launch();
+    if (host.ability) links->activate_pulse();
+    if (host.rocket) links->hangar.launch();
 }
 
 // Hazards and pickups meet the guest once more, with zero seconds so nothing ages twice.
 void Coop::guest_hazards_and_pickups() {
-    const Vec2 host = g->ship.player;
-    g->ship.player = guest.pos;
-    for (const double hit : EnemyRoster::update_hazards(g->world.hazards, guest.pos, 0.0)) {
-        g->take_damage(hit);
-        if (g->state != Screen::playing) break;
+    const Vec2 host = links->ship.player;
+    links->ship.player = guest.pos;
+    for (const double hit : EnemyRoster::update_hazards(links->world.hazards, guest.pos, 0.0)) {
+        links->take_damage(hit);
+        if (links->screen != Screen::playing) break;
     }
-    if (g->state == Screen::playing) g->update_pickups(0.0);
-    g->ship.player = host;
+    if (links->screen == Screen::playing) links->update_pickups(0.0);
+    links->ship.player = host;
 }
 
 void Coop::step(double dt, const DuelCommand& host, const DuelCommand& partner) {
-    if (!active || g->state != Screen::playing) return;
-    advance_guest(*g, guest, partner, dt);
+    if (!active || links->screen != Screen::playing) return;
+    advance_guest(links->ship, links->world, guest, partner, dt);
     guest.rocket = std::max(0.0, guest.rocket.value_or(0.0) - dt);
     guest_actions(partner);
     host_actions(host);
-    g->step_world(dt, host.move, g->ship.player + host.aim * AIM_REACH, host.fire, host.dash);
-    if (g->state == Screen::playing) guest_hazards_and_pickups();
-    if (g->run.room != sector) {
+    links->step_world(dt, host.move, links->ship.player + host.aim * AIM_REACH, host.fire, host.dash);
+    if (links->screen == Screen::playing) guest_hazards_and_pickups();
+    if (links->run.room != sector) {
         guest.pos = GuestBody::START;
-        sector = g->run.room;
+        sector = links->run.room;
     }
     mirror_ships();
-    const bool over = g->state == Screen::dead || g->state == Screen::won || g->state == Screen::extracted;
+    const bool over =
+        links->screen == Screen::dead || links->screen == Screen::won || links->screen == Screen::extracted;
     d->screen = over ? DuelScreen::match_over : DuelScreen::fight;
 }
 
 // == Snapshots (host) ==
 
 void Coop::assign_network_ids() {
-    for (Enemy& enemy : g->world.enemies)
+    for (Enemy& enemy : links->world.enemies)
         if (!enemy.extra.get("net_id")) enemy.extra.set("net_id", Value(++network_ids));
 }
 
@@ -305,24 +308,25 @@ Value Coop::snapshot_record() {
     record.run_id = run_id;
     record.tick = d->ticks;
     record.ack = d->gate.remote_sequence;
-    record.world = g->checkpoint();
+    record.world = links->snapshot_run();
     // A dead run's checkpoint still passes the checkpoint check.
-    record.world.set("hull", Value(std::max(g->ship.hull, 1.0)));
-    record.actual_hull = std::max(g->ship.hull, 0.0);
-    const std::string_view phase = screen_name(g->state);
+    record.world.set("hull", Value(std::max(links->ship.hull, 1.0)));
+    record.actual_hull = std::max(links->ship.hull, 0.0);
+    const std::string_view phase = screen_name(links->screen);
     record.phase = SHARED_PHASES.contains(phase) ? std::string(phase) : "playing";
     record.guest = guest;
-    const std::vector<Bullet>& rounds = g->world.bullets;
+    const std::vector<Bullet>& rounds = links->world.bullets;
     const std::size_t first =
         rounds.size() > CoopSnapshot::BULLET_LIMIT ? rounds.size() - CoopSnapshot::BULLET_LIMIT : 0;
     record.bullets.assign(rounds.begin() + static_cast<std::ptrdiff_t>(first), rounds.end());
-    record.earned = std::max<std::int64_t>(0, g->run.run_shards - reward_baseline);
-    record.secured = std::min(record.earned, std::max<std::int64_t>(0, g->run.run_secured - reward_baseline));
-    record.banner = g->banner;
-    record.banner_time = g->banner_time;
-    record.over_health = g->gates->bonus_health();
+    record.earned = std::max<std::int64_t>(0, links->run.run_shards - reward_baseline);
+    record.secured =
+        std::min(record.earned, std::max<std::int64_t>(0, links->run.run_secured - reward_baseline));
+    record.banner = links->banner;
+    record.banner_time = links->banner_time;
+    record.over_health = links->gates.bonus_health();
     Value stock = Value(Value::Dictionary{});
-    for (const auto& [id, count] : g->supplies->stock) stock.set(id, Value(count));
+    for (const auto& [id, count] : links->supplies.stock) stock.set(id, Value(count));
     record.ammo_stock = stock;
     record.pilot_progress = pilot_progress();
     record.mission_progress = mission_progress();
@@ -341,8 +345,8 @@ std::optional<Bytes> Coop::packet() {
 // The duel players only mirror the two ships: slot 0 the host's, slot 1 the guest's.
 void Coop::mirror_ships() {
     if (d->players.size() != 2) return;
-    d->players[0].pos = g->ship.player;
-    d->players[0].aim = g->ship.facing;
+    d->players[0].pos = links->ship.player;
+    d->players[0].aim = links->ship.facing;
     d->players[1].pos = guest.pos;
     d->players[1].aim = guest.aim;
 }
@@ -351,8 +355,8 @@ void Coop::mirror_ships() {
 
 Value Coop::mission_progress() const {
     Value progress = Value(Value::Dictionary{});
-    if (!g) return progress;
-    for (const auto& [counter, value] : g->hangar->counters) {
+    if (!links) return progress;
+    for (const auto& [counter, value] : links->hangar.counters) {
         const auto start = mission_baseline.find(counter);
         const std::int64_t grown = value - (start != mission_baseline.end() ? start->second : 0);
         if (grown > 0) progress.set(counter, Value(grown));

@@ -6,11 +6,14 @@
 // does touches them. The host (or one computer with both seats) simulates; an online guest
 // simulates nothing: it applies the host's snapshots and predicts only its own ship.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/screen.hpp"
 #include "multiplayer/coop_snapshot.hpp"
 #include "platform/bytes.hpp"
 #include "platform/value.hpp"
@@ -19,10 +22,19 @@
 #include "world/guest_body.hpp"
 #include "world/run.hpp"
 
+class Cosmetics;
 class Duel;
-class Main;
+class GalaxyGates;
+class Hangar;
+class PilotCareer;
+class Rng;
 class RunSave;
+class Supplies;
+struct Color;
 struct Enemy;
+struct Ship;
+struct World;
+enum class EnemyKind : int;
 
 class Coop {
 public:
@@ -32,11 +44,58 @@ public:
     static constexpr double AIM_REACH = 300.0;  // the host's aim point ahead of its ship
     static constexpr std::string_view NIGHTMARE_PREFIX = "nightmare_";
 
+    // The game's shared run the session plays on, and the operations of the game it drives.
+    struct Links {
+        Run& run;
+        Ship& ship;  // the host's ship; the guest's actions borrow it for a moment
+        World& world;
+        Rng& rng;
+        Screen& screen;
+        Cosmetics& profile;  // the wallet and the shards at risk
+        Hangar& hangar;      // the mission counters; rockets
+        Supplies& supplies;  // ammunition and boosters
+        GalaxyGates& gates;  // the over-health the guest is told
+        PilotCareer& career;
+        std::string& banner;
+        double& banner_time;
+        // The game's run store in use and its unfinished run, parked while a co-op run is under
+        // way; the solo store goes back in when none was parked.
+        RunSave*& store_in_use;
+        Value& resume_data;
+        const Value& coop_resume_data;
+        std::function<RunSave*()> solo_store;
+        std::function<void(std::optional<RunMode>, const std::string&)> start_run;
+        std::function<Value()> snapshot_run;
+        std::function<bool(const Value&)> restore_run;
+        std::function<void()> make_room;
+        std::function<void(double dt, Vec2 move, Vec2 aim_point, bool fire, bool dash)> step_world;
+        std::function<void()> shoot_player;
+        std::function<void()> activate_pulse;
+        std::function<void(double)> take_damage;
+        std::function<void(double)> update_pickups;
+        std::function<void(double)> update_particles;
+        std::function<void(Vec2, Color, int, double)> emit_particles;
+        std::function<void(Vec2, int)> spawn_shard_flow;
+        std::function<void(bool banked)> record_model_progress;
+        std::function<void(std::string text, double seconds)> show_banner;
+        std::function<void(std::string_view)> sound;
+        std::function<void(int code)> finish_verification;
+        // What the network check scripts on the host's run.
+        std::function<Enemy&(EnemyKind, Vec2)> spawn_enemy;
+        std::function<void(int)> defeat_enemy;
+        std::function<void()> open_saved_upgrades;
+        std::function<bool()> reroll_upgrades;
+        std::function<void(int)> choose_upgrade;
+        std::function<void()> settle_level;
+        std::function<bool()> extract_run;
+    };
+
     Coop();
     ~Coop();
 
     Duel* d = nullptr;
-    Main* g = nullptr;
+    // The duel node's; null on a duel node made without a game.
+    const Links* links = nullptr;
     // True while a co-op run is under way: the duel node then draws nothing itself and the
     // game object's fixed step idles.
     bool active = false;
@@ -72,9 +131,11 @@ public:
     // difficulty is resumed, else a new run begins.
     void start(Duel& duel, const std::string& coop_mode);
     // Ends the run and gives the game object its solo store and resume record back.
-    void stop(Main& game);
-    // One step of a guest body by a command: cooldowns, aim, dash and motion.
-    static void advance_guest(const Main& game, GuestBody& body, const DuelCommand& command, double dt);
+    void stop();
+    // One step of a guest body by a command: cooldowns, aim, dash and motion, at the host
+    // ship's speeds and against the room's walls.
+    static void advance_guest(const Ship& host, const World& world, GuestBody& body,
+                              const DuelCommand& command, double dt);
     // One authoritative tick of the shared run with both ships' commands.
     void step(double dt, const DuelCommand& host, const DuelCommand& partner);
 

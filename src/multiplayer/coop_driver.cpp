@@ -5,7 +5,6 @@
 #include <chrono>
 #include <iostream>
 
-#include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "multiplayer/duel_chat.hpp"
 #include "platform/file_store.hpp"
@@ -13,6 +12,8 @@
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
+#include "world/records.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double KILLS_AT = 0.8;
@@ -58,28 +59,28 @@ void Coop::test_driver(double dt) {
     };
     if (d->mode == DuelMode::host) {
         if (once("coop_kills", KILLS_AT)) {
-            g->world.enemies.clear();
-            g->world.walls.clear();
-            g->run.wave_wait = HELD_WAVE;
+            links->world.enemies.clear();
+            links->world.walls.clear();
+            links->run.wave_wait = HELD_WAVE;
             for (int i = 0; i < SCRIPTED_KILLS; ++i) {
-                g->spawn_enemy(EnemyKind::chaser, KILL_SPOT);
-                g->defeat_enemy(static_cast<int>(g->world.enemies.size()) - 1);
+                links->spawn_enemy(EnemyKind::chaser, KILL_SPOT);
+                links->defeat_enemy(static_cast<int>(links->world.enemies.size()) - 1);
             }
         }
         if (once("coop_upgrade", UPGRADE_AT)) {
-            g->open_upgrades(false);
-            g->reroll_upgrades();
-            g->choose_upgrade(0);
+            links->open_saved_upgrades();
+            links->reroll_upgrades();
+            links->choose_upgrade(0);
         }
         if (once("coop_clear", CLEAR_AT)) {
-            g->world.enemies.clear();
-            g->world.wave_spawn_queue.clear();
-            g->run.wave = g->run.waves_total;
-            g->settle_level();
+            links->world.enemies.clear();
+            links->world.wave_spawn_queue.clear();
+            links->run.wave = links->run.waves_total;
+            links->settle_level();
         }
-        if (g->state == Screen::playing && once("coop_extract", EXTRACT_AT)) g->extract_run();
+        if (links->screen == Screen::playing && once("coop_extract", EXTRACT_AT)) links->extract_run();
         if (test_time > HOST_REPORT_AT) report_test();
-    } else if (g->state == Screen::extracted) {
+    } else if (links->screen == Screen::extracted) {
         report_test();
     }
     if (test_time > LAST_REPORT_AT) report_test();
@@ -98,17 +99,16 @@ void Coop::report_test() {
     }
     std::cout << "COOP_NETWORK_REPORT=" << Json::write(report, error).value_or("{}") << std::endl;
     const bool passed = report.get("passed")->as_bool();
-    if (d->tree()) {
-        Main* game = g;
-        d->tree()->call_deferred([game, passed] { game->finish_verification(passed ? 0 : 1); });
-    }
+    if (d->tree())
+        d->tree()->call_deferred([finish = links->finish_verification, passed] { finish(passed ? 0 : 1); });
 }
 
 Value Coop::test_report() {
     const bool host = d->mode == DuelMode::host || d->test_role == "host-test";
-    const Cosmetics& profile = *g->cosmetics;
-    bool passed = g->run.kills >= SCRIPTED_KILLS && g->run.player_level >= 2 && !g->run.upgrades.empty() &&
-                  g->state == Screen::extracted && profile.run_at_risk == 0;
+    const Cosmetics& profile = links->profile;
+    bool passed = links->run.kills >= SCRIPTED_KILLS && links->run.player_level >= 2 &&
+                  !links->run.upgrades.empty() && links->screen == Screen::extracted &&
+                  profile.run_at_risk == 0;
     if (host)
         passed = passed && d->test_flags.get("remote_input_seen") && guest.pos != GuestBody::START;
     else
@@ -124,12 +124,12 @@ Value Coop::test_report() {
         {"role", Value(d->test_role)},
         {"mode", Value(d->coop_mode)},
         {"packets", Value(packets)},
-        {"kills", Value(g->run.kills)},
-        {"level", Value(g->run.player_level)},
-        {"modules", Value(static_cast<std::int64_t>(g->run.upgrades.size()))},
-        {"phase", Value(std::string(screen_name(g->state)))},
+        {"kills", Value(links->run.kills)},
+        {"level", Value(links->run.player_level)},
+        {"modules", Value(static_cast<std::int64_t>(links->run.upgrades.size()))},
+        {"phase", Value(std::string(screen_name(links->screen)))},
         {"wallet", Value(profile.wallet)},
-        {"shards", Value(g->run.run_shards)},
+        {"shards", Value(links->run.run_shards)},
         {"flags", d->test_flags},
         {"packet_bytes", Value(static_cast<std::int64_t>(sized ? sized->size() : 0))},
         {"latency", latency ? *latency : d->latency_stats.snapshot(now)},
@@ -137,15 +137,15 @@ Value Coop::test_report() {
         {"models", pair_of(d->model_ids)},
         {"crew_tags", pair_of(d->crew_tags)},
         {"bullet_styles", pair_of(d->bullet_styles)},
-        {"class", Value(g->run.run_class)},
-        {"sector", Value(g->run.room)},
-        {"moving_pieces", Value(static_cast<std::int64_t>(g->world.arena_movers.size()))},
+        {"class", Value(links->run.run_class)},
+        {"sector", Value(links->run.room)},
+        {"moving_pieces", Value(static_cast<std::int64_t>(links->world.arena_movers.size()))},
         {"achievements", Value(Value::Dictionary{{"kills", Value(counters.kills)},
                                                  {"sectors", Value(counters.sectors)},
                                                  {"bosses", Value(counters.bosses)},
                                                  {"banks", Value(counters.banks)}})},
-        {"missions", record_of(g->hangar->counters)},
-        {"pilot_stats", record_of(g->pilot->stats)},
+        {"missions", record_of(links->hangar.counters)},
+        {"pilot_stats", record_of(links->career.stats)},
         {"pending_inputs", Value(static_cast<std::int64_t>(d->mirror.input_history.size()))},
         {"profile_updates", Value(profile_updates)},
         {"max_snapshot_bytes", Value(host ? max_snapshot_bytes : 0)},

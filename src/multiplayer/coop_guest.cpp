@@ -7,16 +7,19 @@
 #include <cmath>
 #include <map>
 
-#include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/field_table.hpp"
+#include "platform/rng.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "world/arena_bodies.hpp"
 #include "world/machinery.hpp"
+#include "world/records.hpp"
 #include "world/run_checkpoint.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr double TICKS_PER_SECOND = 60.0;
@@ -72,7 +75,7 @@ CoopGuestTracking Coop::tracking() const {
     known.last_tick = last_tick;
     known.earned_received = earned_received;
     known.input_sequence = d ? d->mirror.input_sequence : 0;
-    if (g && g->supplies) known.own_stock = g->supplies->stock;
+    if (links) known.own_stock = links->supplies.stock;
     return known;
 }
 
@@ -92,10 +95,9 @@ bool Coop::receive(const Value& data) {
     const std::int64_t snapshot_run = data.get("run_id")->as_int();
     const Value& world = *data.get("world");
     const bool same_run = active && snapshot_run == run_id &&
-                          world.get("room")->as_int() == static_cast<std::int64_t>(g->run.room);
-    const GuestView before{g->run.kills,    g->run.room,    g->run.level_paid,
-                           g->state,        g->ship.player, guest.pos + draw_offset,
-                           g->world.enemies};
+                          world.get("room")->as_int() == static_cast<std::int64_t>(links->run.room);
+    const GuestView before{links->run.kills,   links->run.room,         links->run.level_paid, links->screen,
+                           links->ship.player, guest.pos + draw_offset, links->world.enemies};
     const double interval =
         std::clamp(static_cast<double>(data.get("tick")->as_int() - last_tick) / TICKS_PER_SECOND,
                    MIN_INTERVAL, MAX_INTERVAL);
@@ -108,21 +110,21 @@ bool Coop::receive(const Value& data) {
     replay_inputs(data, same_run);
     const Vec2 offset = before.guest - guest.pos;
     draw_offset = same_run && offset.length() <= OFFSET_WITHIN ? offset : Vec2{};
-    if (g->run.kills != before.kills || g->run.room != before.room ||
-        g->run.level_paid != before.level_paid || g->state != before.state)
-        g->record_model_progress(g->state == Screen::extracted || g->state == Screen::won);
-    g->banner = data.get("banner")->as_string();
-    g->banner_time = data.get("banner_time")->as_float();
+    if (links->run.kills != before.kills || links->run.room != before.room ||
+        links->run.level_paid != before.level_paid || links->screen != before.state)
+        links->record_model_progress(links->screen == Screen::extracted || links->screen == Screen::won);
+    links->banner = data.get("banner")->as_string();
+    links->banner_time = data.get("banner_time")->as_float();
     credit_team_progress(data);
     last_tick = data.get("tick")->as_int();
     ++packets;
-    if (same_run && g->run.kills > before.kills) g->sound("enemy_down");
+    if (same_run && links->run.kills > before.kills) links->sound("enemy_down");
     pay_shards(data);
-    g->cosmetics->record_level(g->run.player_level);
-    if (g->run.level_paid) g->cosmetics->record_clear(g->run.room);
+    links->profile.record_level(links->run.player_level);
+    if (links->run.level_paid) links->profile.record_clear(links->run.room);
     d->mirror.snapshot_age = 0.0;
     ++d->mirror.snapshots_received;
-    d->screen = finished(g->state) ? DuelScreen::match_over : DuelScreen::fight;
+    d->screen = finished(links->screen) ? DuelScreen::match_over : DuelScreen::fight;
     mirror_ships();
     return true;
 }
@@ -152,40 +154,40 @@ void Coop::take_shared_extras(const Value& data) {
 }
 
 void Coop::take_ships_and_rounds(const Value& data) {
-    g->ship.hull = data.get("actual_hull")->as_float();
-    g->state = *screen_named(data.get("phase")->as_string());
+    links->ship.hull = data.get("actual_hull")->as_float();
+    links->screen = *screen_named(data.get("phase")->as_string());
     table_for<GuestBody>().read(*data.get("guest"), guest);
-    g->world.bullets.clear();
+    links->world.bullets.clear();
     for (const Value& entry : *data.get("bullets")->as_array()) {
         Bullet round;
         table_for<Bullet>().read(entry, round);
-        g->world.bullets.push_back(std::move(round));
+        links->world.bullets.push_back(std::move(round));
     }
 }
 
 // The world's rows go into the run, the ship and the room; the random state and the host's
 // own launcher and drone cooldowns stay this side's (the guest never fires them).
 void Coop::apply_world(const Value& world) {
-    const std::string random_state = g->rng.state_text();
-    const double rocket_timer = g->ship.rocket_timer, drone_timer = g->ship.drone_timer;
-    RunCheckpoint::apply({g->run, g->ship, g->world, g->rng}, world);
-    g->rng.set_state_text(random_state);
-    g->ship.rocket_timer = rocket_timer;
-    g->ship.drone_timer = drone_timer;
+    const std::string random_state = links->rng.state_text();
+    const double rocket_timer = links->ship.rocket_timer, drone_timer = links->ship.drone_timer;
+    RunCheckpoint::apply({links->run, links->ship, links->world, links->rng}, world);
+    links->rng.set_state_text(random_state);
+    links->ship.rocket_timer = rocket_timer;
+    links->ship.drone_timer = drone_timer;
 }
 
 // `drawn` is where the host ship was drawn before the world came in.
 void Coop::ease_host(Vec2 drawn, bool same_run, double interval) {
-    const Vec2 target = g->ship.player;
+    const Vec2 target = links->ship.player;
     host_velocity = same_run ? capped((target - host_target) / interval) : Vec2{};
     host_target = target;
-    if (same_run && drawn.distance_to(target) <= KEEP_DRAWN_WITHIN) g->ship.player = drawn;
+    if (same_run && drawn.distance_to(target) <= KEEP_DRAWN_WITHIN) links->ship.player = drawn;
 }
 
 void Coop::ease_enemies(const std::vector<Enemy>& before, bool same_run, double interval) {
     const std::map<std::int64_t, Enemy> previous =
         same_run ? enemies_by_net_id(before) : std::map<std::int64_t, Enemy>{};
-    for (Enemy& enemy : g->world.enemies) {
+    for (Enemy& enemy : links->world.enemies) {
         const Value* id = enemy.extra.get("net_id");
         const auto found = id && id->is_int() ? previous.find(id->as_int()) : previous.end();
         const Vec2 target = enemy.pos;
@@ -203,7 +205,7 @@ void Coop::ease_enemies(const std::vector<Enemy>& before, bool same_run, double 
 void Coop::replay_inputs(const Value& data, bool same_run) {
     std::vector<SentCommand>& history = d->mirror.input_history;
     const Value* ack = data.get("ack");
-    if (!same_run || g->state != Screen::playing || !ack) {
+    if (!same_run || links->screen != Screen::playing || !ack) {
         history.clear();
         return;
     }
@@ -216,16 +218,16 @@ void Coop::credit_team_progress(const Value& data) {
     const Value* session = data.get("mission_session");
     if (const Value* missions = data.get("mission_progress")) {
         mission_session = session->as_string();
-        MissionBoard::credit_team_missions(*g->hangar, *missions, mission_session);
+        MissionBoard::credit_team_missions(links->hangar, *missions, mission_session);
     }
     if (const Value* career = data.get("pilot_progress"))
-        g->pilot->credit_team(*career, session ? session->as_string() : "");
+        links->career.credit_team(*career, session ? session->as_string() : "");
 }
 
 // The guest's wallet follows the host's session totals: each shard paid once, what the host
 // has not secured kept at risk, and nothing at risk once the run has died.
 void Coop::pay_shards(const Value& data) {
-    Cosmetics& profile = *g->cosmetics;
+    Cosmetics& profile = links->profile;
     const std::int64_t earned = data.get("earned")->as_int();
     const std::int64_t secured = data.get("secured")->as_int();
     const std::int64_t reward = earned - earned_received;
@@ -233,10 +235,10 @@ void Coop::pay_shards(const Value& data) {
     profile.run_at_risk = std::max<std::int64_t>(0, earned - secured - reward);
     const std::int64_t credited = reward > 0 ? profile.award_run(reward) : 0;
     earned_received = earned;
-    profile.run_at_risk = g->state == Screen::dead ? 0 : std::max<std::int64_t>(0, earned - secured);
+    profile.run_at_risk = links->screen == Screen::dead ? 0 : std::max<std::int64_t>(0, earned - secured);
     if (credited > 0) {
         ++profile_updates;
-        g->spawn_shard_flow(g->ship.player, static_cast<int>(credited));
+        links->spawn_shard_flow(links->ship.player, static_cast<int>(credited));
     } else if (profile.run_at_risk != at_risk_before) {
         profile.save();
         ++profile_updates;
@@ -246,53 +248,53 @@ void Coop::pay_shards(const Value& data) {
 // == Prediction and animation ==
 
 void Coop::predict(const DuelCommand& command, double dt, bool replay) {
-    if (!active || g->state != Screen::playing) return;
+    if (!active || links->screen != Screen::playing) return;
     if (!replay && command.rocket && guest.rocket.value_or(0.0) <= 0.0)
-        g->hangar->no_target_feedback(guest.pos);
+        links->hangar.no_target_feedback(guest.pos);
     if (command.ammo >= 0 && command.ammo < static_cast<int>(Supplies::COMBAT_AMMO.size()))
-        guest.ammo = g->supplies->resolve_ammo(command.ammo);
+        guest.ammo = links->supplies.resolve_ammo(command.ammo);
     const bool dash_ready = guest.dash <= dt;
-    advance_guest(*g, guest, command, dt);
-    if (!replay && command.dash && dash_ready) g->sound("dash");
+    advance_guest(links->ship, links->world, guest, command, dt);
+    if (!replay && command.dash && dash_ready) links->sound("dash");
     if (command.fire && guest.fire <= 0.0) {
-        guest.fire = g->ship.fire_interval;
+        guest.fire = links->ship.fire_interval;
         if (!replay) {
-            g->emit_particles(guest.pos + guest.aim * MUZZLE_REACH,
-                              Color::hex(Supplies::ammo_color(guest.ammo)), 3, MUZZLE_SPEED);
-            g->sound("shot");
+            links->emit_particles(guest.pos + guest.aim * MUZZLE_REACH,
+                                  Color::hex(Supplies::ammo_color(guest.ammo)), 3, MUZZLE_SPEED);
+            links->sound("shot");
         }
     }
     if (command.ability && guest.ability <= 0.0) {
-        guest.ability = g->ship.pulse_cooldown;
-        if (g->run.run_ability == "pulse") guest.pulse = PULSE_SECONDS;
-        if (!replay) g->sound("upgrade");
+        guest.ability = links->ship.pulse_cooldown;
+        if (links->run.run_ability == "pulse") guest.pulse = PULSE_SECONDS;
+        if (!replay) links->sound("upgrade");
     }
     mirror_ships();
 }
 
 void Coop::animate(double dt) {
-    if (!active || g->state != Screen::playing) return;
-    g->supplies->tick_boosters(dt);
-    Machinery::move_cover(g->world, g->run, dt);
+    if (!active || links->screen != Screen::playing) return;
+    links->supplies.tick_boosters(dt);
+    Machinery::move_cover(links->world, links->run, dt);
     draw_offset = draw_offset * std::exp(-OFFSET_EASING * dt);
-    if (g->run.stalker_wave_timer >= 0.0)
-        g->run.stalker_wave_timer = std::max(0.0, g->run.stalker_wave_timer - dt);
+    if (links->run.stalker_wave_timer >= 0.0)
+        links->run.stalker_wave_timer = std::max(0.0, links->run.stalker_wave_timer - dt);
     const double age = std::min(d->mirror.snapshot_age, MAX_EXTRAPOLATION);
     const double weight = 1.0 - std::exp(-TARGET_EASING * dt);
-    g->ship.player += (host_target + host_velocity * age - g->ship.player) * weight;
-    for (Enemy& enemy : g->world.enemies) {
+    links->ship.player += (host_target + host_velocity * age - links->ship.player) * weight;
+    for (Enemy& enemy : links->world.enemies) {
         const Value* target = enemy.extra.get("net_target");
         if (!target) continue;
         const Value* velocity = enemy.extra.get("net_velocity");
         const Vec2 aim = target->as_vec2() + (velocity ? velocity->as_vec2() : Vec2{}) * age;
         enemy.pos += (aim - enemy.pos) * weight;
     }
-    g->ship.player = ArenaBodies::move_player(g->world, g->ship.player, Vec2{});
+    links->ship.player = ArenaBodies::move_player(links->world, links->ship.player, Vec2{});
     if (d->mirror.snapshot_age < BULLETS_MOVE_FOR)
-        for (Bullet& round : g->world.bullets) {
+        for (Bullet& round : links->world.bullets) {
             round.old = round.pos;
             round.pos += round.vel * dt;
         }
-    g->update_particles(dt);
-    g->ship.pulse_ring = std::max(0.0, g->ship.pulse_ring - dt);
+    links->update_particles(dt);
+    links->ship.pulse_ring = std::max(0.0, links->ship.pulse_ring - dt);
 }

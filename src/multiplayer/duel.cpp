@@ -7,8 +7,8 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <utility>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
 #include "multiplayer/duel_calls.hpp"
@@ -123,6 +123,11 @@ Duel::Duel() : Node("Duel") {
     chat = &add<DuelChat>(this);
 }
 
+Duel::Duel(Links game) : Duel() {
+    links = std::make_unique<const Links>(std::move(game));
+    coop.links = &links->coop;
+}
+
 std::string Duel::DEFAULT_RELAY() {
     std::string site = BuildInfo::SITE();
     if (site.starts_with("https://")) site.erase(0, 8);
@@ -161,9 +166,7 @@ Value Duel::parse_invite(std::string_view text, std::optional<std::string_view> 
 Duel::~Duel() = default;
 
 void Duel::enter_tree() {
-    g = dynamic_cast<Main*>(parent());
     coop.d = this;
-    coop.g = g;
     link = std::make_unique<OfflineDuelLink>();
     const std::optional<Bytes> session = Crypto::random_bytes(8);
     career_session = session ? Crypto::hex(*session) : std::string(16, '0');
@@ -198,7 +201,7 @@ void Duel::answer_verification_switches() {
 }
 
 void Duel::arrange_capture() {
-    if (g) g->muted = true;
+    if (links) links->muted = true;
     start_local();
     const std::string_view name = capture_switch;
     if (name == "--capture-duel-menu") show(DuelScreen::menu);
@@ -233,9 +236,8 @@ void Duel::arrange_capture() {
 }
 
 void Duel::finish_verification_later(int code) {
-    if (!g || !tree()) return;
-    Main* game = g;
-    tree()->call_deferred([game, code] { game->finish_verification(code); });
+    if (!links || !tree()) return;
+    tree()->call_deferred([finish = links->finish_verification, code] { finish(code); });
 }
 
 bool Duel::chat_open() const { return chat && chat->is_open(); }
@@ -254,8 +256,8 @@ Color Duel::bullet_color_for(int slot) const { return Color::hex(tint_for(slot))
 
 void Duel::start_local() {
     close_network();
-    if (g && g->cosmetics) {
-        const Cosmetics& profile = *g->cosmetics;
+    if (links) {
+        const Cosmetics& profile = links->profile;
         for (std::size_t slot = 0; slot < 2; ++slot) {
             model_ids[slot] = profile.model_id;
             bullet_styles[slot] =
@@ -353,8 +355,8 @@ void Duel::close_network() {
     if (relay) {
         if (!relay->is_closed()) relay->send_binary(leave_message());
         // The game object drains the close handshake, so leaving never waits on the network.
-        if (g)
-            g->retire_relay(relay);
+        if (links)
+            links->retire_relay(relay);
         else
             relay->close(1000, "Leaving session");
         relay.reset();
@@ -384,10 +386,10 @@ bool Duel::online_mid_match() const {
 
 void Duel::connection_error(const std::string& reason) {
     record_disconnect(reason);
-    if (g && g->cosmetics && online_mid_match()) g->cosmetics->disconnect_penalty();
-    if (g && coop.active) {
-        g->apply_run_exit();
-        coop.stop(*g);
+    if (links && online_mid_match()) links->profile.disconnect_penalty();
+    if (links && coop.active) {
+        links->apply_run_exit();
+        coop.stop();
     }
     close_network();
     screen = DuelScreen::disconnected;
@@ -398,10 +400,10 @@ void Duel::connection_error(const std::string& reason) {
 // The staying side settles its match shards first, so the other's leaving costs it nothing.
 void Duel::link_ended(const std::string& reason) {
     const bool partner_left = reason == DuelCalls::GUEST_LEFT || reason == DuelCalls::HOST_LEFT;
-    if (partner_left && g && g->cosmetics) {
+    if (partner_left && links) {
         // An orderly leaving of the partner secures the shards of the player left behind.
-        if (coop.active) g->cosmetics->secure_run();
-        g->cosmetics->finish_duel();
+        if (coop.active) links->profile.secure_run();
+        links->profile.finish_duel();
     }
     // The co-op check reports what the run showed before leaving ends it.
     if (reason == DuelCalls::GUEST_LEFT && coop.active && !test_role.empty()) coop.report_test();
@@ -410,13 +412,13 @@ void Duel::link_ended(const std::string& reason) {
 }
 
 void Duel::leave_duel() {
-    if (g && g->cosmetics) {
+    if (links) {
         if (online_mid_match())
-            g->cosmetics->disconnect_penalty();
+            links->profile.disconnect_penalty();
         else
-            g->cosmetics->finish_duel();
+            links->profile.finish_duel();
     }
-    if (g) coop.stop(*g);
+    coop.stop();
     close_network();
     for (const auto& listener : leave_listeners) listener();
 }
@@ -429,7 +431,7 @@ void Duel::connect_leave_requested(std::function<void()> listener) {
 
 // The second seat on one computer: its rebindable actions, and I, J, K, L to aim.
 InputCommand Duel::second_seat_keys(Vec2 previous_aim) const {
-    const Preferences& prefs = *g->prefs;
+    const Preferences& prefs = *links->options;
     const ActionMap& actions = prefs.input_actions();
     InputCommand command;
     command.move = actions.vector("vesk_p2_left", "vesk_p2_right", "vesk_p2_up", "vesk_p2_down");
@@ -447,20 +449,20 @@ InputCommand Duel::second_seat_keys(Vec2 previous_aim) const {
 // A pad first, then page touch (never for the second seat on one computer), then the keys.
 DuelCommand Duel::collect_input(int slot) {
     DuelCommand out;
-    if (!g || !g->prefs || players.size() != 2) return out;
+    if (!links || !links->options || players.size() != 2) return out;
     out.aim = players[static_cast<std::size_t>(slot)].aim;
     if (paused_here()) return out;
-    Preferences& prefs = *g->prefs;
+    Preferences& prefs = *links->options;
     const DuelPlayer& fighter = players[static_cast<std::size_t>(slot)];
     const bool second_here = mode == DuelMode::local && slot == 1;
     const int pad = prefs.pad_for(slot, mode == DuelMode::local);
-    WebTouch* touch = g->web_touch.get();
-    const bool touch_seat = !second_here && touch && touch->enabled();
+    WebTouch& touch = links->web_touch;
+    const bool touch_seat = !second_here && touch.enabled();
     InputCommand command;
-    if (prefs.wants_pad(pad, slot) && (second_here || !touch || !touch->active_input()))
+    if (prefs.wants_pad(pad, slot) && (second_here || !touch.active_input()))
         command = prefs.pad_command(pad, fighter.aim, slot);
-    else if (touch_seat && (touch->active_input() || prefs.input_kind(slot) == "touch"))
-        command = touch->command(prefs.manual_direction(fighter.aim, slot));
+    else if (touch_seat && (touch.active_input() || prefs.input_kind(slot) == "touch"))
+        command = touch.command(prefs.manual_direction(fighter.aim, slot));
     else if (second_here)
         command = second_seat_keys(fighter.aim);
     else
@@ -486,12 +488,14 @@ DuelCommand Duel::capture_command(int slot) const {
     return command;
 }
 
-bool Duel::paused_here() const { return overlay || chat_open() || (g && g->prefs && g->prefs->active()); }
+bool Duel::paused_here() const {
+    return overlay || chat_open() || (links && links->options && links->options->active());
+}
 
 // Online each side pays its own profile and career; one computer pays nothing.
 DuelPayee Duel::payee() const {
-    if (mode == DuelMode::local || mode == DuelMode::none || !g) return {};
-    return {g->cosmetics.get(), g->pilot.get()};
+    if (mode == DuelMode::local || mode == DuelMode::none || !links) return {};
+    return {&links->profile, &links->career};
 }
 
 void Duel::attach_link(std::unique_ptr<DuelLink> other, DuelMode role) {
@@ -598,10 +602,10 @@ void Duel::coop_guest_tick(double dt) {
     }
     DuelCommand command = neutral_command();
     if (players.size() == 2) command.aim = players[1].aim;
-    if (g->state == Screen::playing)
+    if (links->screen == Screen::playing)
         command = test_role.empty() ? collect_input(local_slot) : coop.test_command(1);
     const auto& kinds = Supplies::COMBAT_AMMO;
-    const auto found = std::find(kinds.begin(), kinds.end(), g->supplies->combat_ammo(1));
+    const auto found = std::find(kinds.begin(), kinds.end(), links->supplies.combat_ammo(1));
     command.ammo = found == kinds.end() ? -1 : static_cast<int>(found - kinds.begin());
     link->send_command(mirror.record_command(command, dt));
     coop.predict(command, dt);
@@ -653,8 +657,8 @@ void Duel::send_coop_snapshot(bool reliable) {
 }
 
 void Duel::play_sounds() {
-    if (g)
-        for (std::string_view name : sounds) g->sound(name);
+    if (links)
+        for (std::string_view name : sounds) links->sound(name);
     sounds.clear();
 }
 
@@ -685,10 +689,10 @@ void Duel::process(double dt) {
 }
 
 void Duel::take_capture() {
-    Display* display = g ? g->services().display : nullptr;
+    Display* display = links ? links->display : nullptr;
     const int result = display ? display->save_png(capture_path) : ENODEV;
     std::cout << "DUEL_CAPTURE=" << result << std::endl;
-    if (g) g->finish_verification(result == 0 ? 0 : 1);
+    if (links) links->finish_verification(result == 0 ? 0 : 1);
 }
 
 void Duel::input(InputEvent& event) {

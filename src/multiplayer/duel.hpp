@@ -28,12 +28,19 @@
 #include "world/duel_match.hpp"
 #include "world/duel_wire.hpp"
 
+class Cosmetics;
+class Display;
 class DuelChat;
 class DuelFields;
+class GalaxyGates;
 class HttpClient;
-class Main;
+class PilotCareer;
+class Preferences;
+class PublicCrews;
 class RelayServer;
+class Supplies;
 class WebSocketConnection;
+class WebTouch;
 struct HttpResult;
 struct RelayTarget;
 
@@ -62,7 +69,30 @@ public:
     static constexpr double CAPTURE_AFTER = 0.7;
     static constexpr double FIGHT_CAPTURE_AFTER = 4.0;
 
+    // What the game object hands the node that it makes: the parts of the game it reads and
+    // acts on. A node made without them (the link checks) plays on its own.
+    struct Links {
+        Cosmetics& profile;   // the looks and name; the duel shards and their penalty
+        PilotCareer& career;  // the rank badge; online rewards
+        GalaxyGates& gates;   // the gate ring mask
+        Supplies& supplies;   // the ammunition a co-op guest has chosen
+        WebTouch& web_touch;  // page touch, for the seat played from this screen
+        const Screen& screen;
+        bool& muted;                  // captures play silent
+        Preferences* const& options;  // the seats' bindings; an open options page pauses
+        PublicCrews* const& crews;    // the crew tag
+        Display* display;             // captures read the frame from it
+        Coop::Links coop;             // what the co-op session plays on
+        std::function<bool()> native_touch_layout;
+        std::function<void(std::string_view)> sound;
+        // Closes a relay connection in the background, outliving the node.
+        std::function<void(std::shared_ptr<WebSocketConnection>)> retire_relay;
+        std::function<int()> apply_run_exit;
+        std::function<void(int code)> finish_verification;
+    };
+
     Duel();
+    explicit Duel(Links game);
     ~Duel() override;
 
     // The relay of the service host: its secure WebSocket path "/relay".
@@ -263,7 +293,6 @@ public:
     void send_snapshot(bool reliable = false);
     // The fixed tick while co-op is active: both seats' commands step the shared run.
     void coop_tick(double dt);
-    Main* game() const { return g; }
 
 protected:
     void enter_tree() override;
@@ -325,7 +354,7 @@ private:
     bool paused_here() const;
     bool online_mid_match() const;
 
-    Main* g = nullptr;
+    std::unique_ptr<const Links> links;  // null without a game
     std::vector<std::function<void()>> leave_listeners;
     std::array<bool, 4> aim_keys{};  // I, J, K, L held: the second seat's aim
 };

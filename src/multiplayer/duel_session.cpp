@@ -5,7 +5,6 @@
 #include <chrono>
 #include <optional>
 
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/direct_duel_link.hpp"
 #include "multiplayer/duel.hpp"
@@ -187,8 +186,8 @@ void Duel::on_connected() {
 // The build's tag, then "COOP" and this player's model, bullet style and class.
 std::string Duel::version_text() const {
     std::string model = "runner", style = "rig_rounds", class_id = "standard";
-    if (g && g->cosmetics) {
-        const Cosmetics& profile = *g->cosmetics;
+    if (links) {
+        const Cosmetics& profile = links->profile;
         model = profile.model_id;
         if (const auto equipped = profile.equipped.find("bullet"); equipped != profile.equipped.end())
             style = equipped->second;
@@ -297,20 +296,20 @@ void Duel::accept_version(const std::string& version) {
 
 // == Identity ==
 
-std::string Duel::local_username() const { return g && g->cosmetics ? g->cosmetics->username : "Runner"; }
+std::string Duel::local_username() const { return links ? links->profile.username : "Runner"; }
 
-std::string Duel::local_tag() const { return g && g->public_crews ? g->public_crews->local_tag() : ""; }
+std::string Duel::local_tag() const { return links && links->crews ? links->crews->local_tag() : ""; }
 
-bool Duel::options_open() const { return g && g->prefs && g->prefs->active(); }
+bool Duel::options_open() const { return links && links->options && links->options->active(); }
 
-bool Duel::native_touch_layout() const { return g && g->native_touch_layout(); }
+bool Duel::native_touch_layout() const { return links && links->native_touch_layout(); }
 
 void Duel::take_own_identity() {
     const std::size_t own = static_cast<std::size_t>(local_slot);
     chat->names[own] = local_username();
     pilot_ranks[own] =
-        g && g->pilot ? std::clamp<std::int64_t>(g->pilot->last_rank, 0, NetProtocol::MAX_RANK) : 0;
-    gate_masks[own] = g && g->gates ? g->gates->completion_mask() & NetProtocol::MAX_GATE_MASK : 0;
+        links ? std::clamp<std::int64_t>(links->career.last_rank, 0, NetProtocol::MAX_RANK) : 0;
+    gate_masks[own] = links ? links->gates.completion_mask() & NetProtocol::MAX_GATE_MASK : 0;
     crew_tags[own] = local_tag();
 }
 

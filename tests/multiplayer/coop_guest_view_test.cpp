@@ -37,7 +37,7 @@ protected:
         g.supplies->stock[MCB25] = mcb25_stock;
         const std::optional<Bytes> packet = duel.coop.packet();
         const std::optional<Value> record = packet ? CoopSnapshot::decode(*packet) : std::nullopt;
-        duel.coop.stop(g);
+        duel.coop.stop();
         duel.mode = DuelMode::client;
         duel.local_slot = 1;
         duel.coop.reset_tracking();

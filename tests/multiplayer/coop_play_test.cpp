@@ -117,7 +117,7 @@ TEST_F(CoopPlay, TheSoloCheckpointIsParkedAndPutBackUntouched) {
     EXPECT_EQ(g.run.room, 1);
     EXPECT_GT(g.coop_resume_data.size(), 0u) << "the co-op run's first checkpoint";
     EXPECT_EQ(solo->memory_data, solo_written);
-    duel.coop.stop(g);
+    duel.coop.stop();
     EXPECT_EQ(g.run_save, solo);
     EXPECT_EQ(g.resume_data, solo_resume);
     EXPECT_EQ(solo->memory_data, solo_written);
@@ -316,7 +316,7 @@ TEST_F(CoopPlay, TeamProgressHoldsTheUnboostedRewardsAndTheMissionGrowth) {
 TEST_F(CoopPlay, ASoloRewardFeedsNoTeamProgress) {
     Main& g = game();
     Duel& duel = local_coop();
-    duel.coop.stop(g);
+    duel.coop.stop();
     ASSERT_TRUE(g.pilot->event(Value(Value::Dictionary{{"xp", Value(50)}}), "solo-test/1"));
     EXPECT_EQ(duel.coop.pilot_progress().size(), 0u);
 }

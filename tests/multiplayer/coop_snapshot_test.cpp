@@ -387,7 +387,7 @@ TEST_F(CoopSnapshotTest, TheGuestsTrackingResetsWhenTheLinkClosesAndWhenANewHost
     EXPECT_GE(duel.coop.last_tick, 0);
     EXPECT_EQ(duel.coop.run_id, 1);
 
-    duel.coop.stop(game());
+    duel.coop.stop();
     link.calls.push_back({"receive_initial", {Value(BuildInfo::PROTOCOL())}});
     duel.tick(TICK);
     EXPECT_EQ(duel.coop.run_id, 0);
