@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine and builds everything into build/ with every core.
+# Sets up the machine and builds into build/ with every core: everything, or the targets given
+# (tools/build.sh --target vesk).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -8,4 +9,4 @@ tools/setup.sh
 generator=()
 [ -f build/CMakeCache.txt ] || generator=(-G Ninja)
 cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" "$@"
