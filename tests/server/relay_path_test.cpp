@@ -116,9 +116,27 @@ TEST(RelayPath, TheConnectionPastThePeerLimitIsRefusedBeforeTheHandshake) {
     ASSERT_TRUE(start_host(host, folder));
     NetLoop loop;
     std::vector<std::unique_ptr<RelayPeer>> held;
-    for (std::size_t i = 0; i < RelayServer::MAX_PEERS; ++i) {
+    // The relay takes a peer on its own lane after the handshake; a peer it answers is one it
+    // holds, so the extra connection below meets a relay that knows it is full. The peers pair
+    // off by code, as the relay holds no more rooms than half its peers.
+    const auto open_peer = [&] {
         held.push_back(std::make_unique<RelayPeer>(loop, host.port()));
-        ASSERT_TRUE(held.back()->open()) << "peer " << i + 1;
+        return held.back()->open();
+    };
+    for (std::size_t pair = 0; pair < RelayServer::MAX_PEERS / 2; ++pair) {
+        ASSERT_TRUE(open_peer()) << "host of pair " << pair + 1;
+        RelayPeer& first = *held.back();
+        ASSERT_TRUE(first.send(
+            Value::Dictionary{{"op", Value("create_code")}, {"protocol", Value(NetProtocol::VERSION)}}));
+        const auto coded = first.receive();
+        ASSERT_EQ(text(coded, "op"), "coded") << "pair " << pair + 1;
+        ASSERT_TRUE(open_peer()) << "guest of pair " << pair + 1;
+        RelayPeer& second = *held.back();
+        ASSERT_TRUE(second.send(Value::Dictionary{{"op", Value("join_code")},
+                                                  {"protocol", Value(NetProtocol::VERSION)},
+                                                  {"code", Value(text(coded, "code"))}}));
+        ASSERT_EQ(text(first.receive(), "op"), "paired");
+        ASSERT_EQ(text(second.receive(), "op"), "paired");
     }
     RawConnection extra("127.0.0.1", host.port());
     ASSERT_TRUE(extra.open());
