@@ -39,8 +39,9 @@ struct ListChange {
 
 class RasterizedList {
 public:
-    // Areas past this count are drawn as the one area around them all.
-    static constexpr std::size_t MAX_AREAS = 8;
+    // Areas past this count are drawn as the one area around them all. Each area walks the whole
+    // list again: in a busy arena three areas took twice a whole frame's time, two did not.
+    static constexpr std::size_t MAX_AREAS = 2;
     // Changes closer than this (pixels) share an area, which saves walking the list again.
     static constexpr int MERGE_GAP = 24;
 
