@@ -6,7 +6,8 @@
 // panel, each in three window sizes.
 //
 // Counters: frame time p50 and p99 (wall clock) and the processor time of the whole process per
-// frame, band threads included, and that as cores busy while a frame is made.
+// frame, band threads included, and that as cores busy while a frame is made. The "AtCap" runs
+// hold each frame to the game's default 60 frames a second, and count the cores over the wait.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 #include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "platform/display.hpp"
+#include "platform/frame_clock.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/hangar_screen.hpp"
@@ -117,11 +119,15 @@ double percentile(std::vector<double> values, double fraction) {
     return values[at];
 }
 
-void BM_WindowFrame(benchmark::State& state, Shown shown) {
+// Frames of `shown` one after another, each held to `cap` frames a second as the program's
+// loop holds them (no cap at 0). The frame times leave the wait out; the processor time and
+// the cores count it in, so with a cap they are what the game costs as it plays.
+void run_frames(benchmark::State& state, Shown shown, int cap) {
     WindowedGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!game.ok) return state.SkipWithError("no offscreen window");
     stage(game.main(), shown);
     game.frame();
+    FrameClock clock(false);
     std::vector<double> frame_ms;
     double cpu_total = 0, wall_total = 0;
     int frames = 0;
@@ -131,19 +137,26 @@ void BM_WindowFrame(benchmark::State& state, Shown shown) {
             stage(game.main(), shown);
             state.ResumeTiming();
         }
+        clock.next();
         const double cpu_start = process_cpu_seconds(), wall_start = wall_seconds();
         game.frame();
-        const double wall = wall_seconds() - wall_start;
+        frame_ms.push_back((wall_seconds() - wall_start) * 1e3);
+        clock.pace(cap);
         cpu_total += process_cpu_seconds() - cpu_start;
-        wall_total += wall;
-        frame_ms.push_back(wall * 1e3);
+        wall_total += wall_seconds() - wall_start;
     }
     const double count = static_cast<double>(frame_ms.size());
     state.counters["p50_ms"] = percentile(frame_ms, 0.50);
     state.counters["p99_ms"] = percentile(frame_ms, 0.99);
     state.counters["cpu_ms"] = count > 0 ? cpu_total * 1e3 / count : 0;
     state.counters["cores"] = wall_total > 0 ? cpu_total / wall_total : 0;
+    if (cap > 0) state.counters["fps"] = wall_total > 0 ? count / wall_total : 0;
 }
+
+void BM_WindowFrame(benchmark::State& state, Shown shown) { run_frames(state, shown, 0); }
+
+// As the game plays: at its default cap of 60 frames a second.
+void BM_WindowFrameAtCap(benchmark::State& state, Shown shown) { run_frames(state, shown, 60); }
 
 void window_sizes(benchmark::internal::Benchmark* b) {
     b->Args({1280, 720})->Args({1000, 560})->Args({1920, 1080});
@@ -154,4 +167,6 @@ BENCHMARK_CAPTURE(BM_WindowFrame, home, Shown::home)->Apply(window_sizes);
 BENCHMARK_CAPTURE(BM_WindowFrame, full_arena, Shown::arena)->Apply(window_sizes);
 BENCHMARK_CAPTURE(BM_WindowFrame, hangar, Shown::hangar)->Apply(window_sizes);
 BENCHMARK_CAPTURE(BM_WindowFrame, settings, Shown::settings)->Apply(window_sizes);
+BENCHMARK_CAPTURE(BM_WindowFrameAtCap, home, Shown::home)->Apply(window_sizes);
+BENCHMARK_CAPTURE(BM_WindowFrameAtCap, full_arena, Shown::arena)->Apply(window_sizes);
 }  // namespace

@@ -3,10 +3,7 @@
 // game quits. Headless, every frame is exactly one fixed tick long, so self-checks and
 // captures run the same way every time.
 
-#include <algorithm>
-#include <chrono>
 #include <iostream>
-#include <thread>
 
 #include "checks/self_check_registry.hpp"
 #include "checks/stand_alone_check.hpp"
@@ -19,13 +16,11 @@
 #include "network/relay_server.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
+#include "platform/frame_clock.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 
 namespace {
-// A frame that took longer than this (a debugger, a slow disk) counts as this long.
-constexpr double LONGEST_FRAME = 0.25;
-
 DisplaySettings display_settings() {
     DisplaySettings settings;
     settings.title = "Vesk Korvex";
@@ -39,30 +34,6 @@ void deliver_polled_events(Display& display, SceneTree& tree) {
     for (InputEvent& event : polled.inputs) tree.deliver_input(event);
     for (Notice notice : polled.notices) tree.notify(notice);
 }
-
-// Headless frames are fixed; on a desktop the measured time, with the renderer pacing us.
-class FrameClock {
-public:
-    explicit FrameClock(bool fixed) : fixed_step(fixed), last(std::chrono::steady_clock::now()) {}
-    double next() {
-        if (fixed_step) return SceneTree::PHYSICS_DT;
-        const auto now = std::chrono::steady_clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        return std::clamp(dt, 0.0, LONGEST_FRAME);
-    }
-    // Waits out the rest of the frame at the options' frame-rate cap.
-    void pace(int frames_per_second) {
-        if (fixed_step || frames_per_second <= 0) return;
-        const auto spent = std::chrono::steady_clock::now() - last;
-        const auto budget = std::chrono::duration<double>(1.0 / frames_per_second);
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
-
-private:
-    bool fixed_step;
-    std::chrono::steady_clock::time_point last;
-};
 
 // The relay alone needs neither a display nor the game's files: its node is the whole scene,
 // and it paces itself by waiting on its network.
