@@ -3,7 +3,7 @@
 # in the game's widget theme, into build/captures/, and prints the two pictures' paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+tools/configure_tree.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j 8 --target vesk_tests
 cd build
 # The captures write into captures/ below the folder they run in.

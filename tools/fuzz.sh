@@ -33,7 +33,7 @@ done
 
 if [ "$build" -eq 1 ]; then
   # Without the precompiled headers, so a file that leans on them for an include it lacks fails here.
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang-14 CXX=clang++-14 tools/configure_tree.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVESK_BENCH=OFF -DVESK_FUZZ=ON \
     -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
   cmake --build build-fuzz -j "$(nproc)" --target vesk_fuzz

@@ -15,10 +15,10 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # Line tables are all a report needs; full debug info would take several gigabytes of disk.
 lean=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVESK_BENCH=OFF)
 
-cmake -S . -B build-asan "${lean[@]}" -DVESK_SANITIZE=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+tools/configure_tree.sh build-asan "${lean[@]}" -DVESK_SANITIZE=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^desktop_play'
 
-cmake -S . -B build-tsan "${lean[@]}" -DVESK_TSAN=ON
+tools/configure_tree.sh build-tsan "${lean[@]}" -DVESK_TSAN=ON
 cmake --build build-tsan -j "$jobs" --target vesk_thread_tests
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(SoftwareRasterizer|RowBandPool|NetLane)\.'
