@@ -26,6 +26,7 @@
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/hangar.hpp"
 
 namespace {
@@ -101,7 +102,7 @@ void stage(Main& g, Shown shown) {
             scenes::full_arena(g);
             break;
         case Shown::hangar:
-            HangarScreen::open(g);
+            g.screens->hangar_screen().open();
             break;
         case Shown::settings:
             g.state = Screen::menu;
