@@ -28,6 +28,7 @@
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/hangar.hpp"
 
 namespace {
@@ -103,7 +104,7 @@ void stage(Main& g, Shown shown) {
             scenes::full_arena(g);
             break;
         case Shown::hangar:
-            HangarScreen::open(g);
+            g.screens->hangar_screen().open();
             break;
         case Shown::settings:
             g.state = Screen::menu;

@@ -17,6 +17,7 @@
 #include "platform/json_file.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/mission_page.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
@@ -202,17 +203,17 @@ void home_claim_all(Main& g, Checklist& list) {
         g.hangar->counters[name] = count;
     g.state = Screen::menu;
     const Rect2 all = HomeHub::rect(HomeHub::Id::claim_all);
-    const std::vector<Rect2> before = g.home_targets();
+    const std::vector<Rect2> before = g.screens->home_hub().targets();
     list.check(std::find(before.begin(), before.end(), all) != before.end(),
                "the home feed offers CLAIM ALL");
-    HomeHub::Control::click(HomeHub::CONTROLS, g, all.center());
+    HomeHub::Control::click(HomeHub::CONTROLS, g.screens->home_hub(), all.center());
     list.check(g.cosmetics->wallet == 1230 && g.hangar->claim_summary().count == 0,
                "home CLAIM ALL pays the seven ready batches, 1,230 shards");
     Hangar reloaded;
     reloaded.setup(ComponentLinks::hangar(g));
     list.check(reloaded.claimed.at("hunter") == 3 && reloaded.claimed.at("route") == 0,
                "the claims are in the hangar file");
-    const std::vector<Rect2> after = g.home_targets();
+    const std::vector<Rect2> after = g.screens->home_hub().targets();
     list.check(std::find(after.begin(), after.end(), all) == after.end(),
                "with nothing ready CLAIM ALL leaves the focus list");
 }

@@ -16,6 +16,7 @@
 #include "core/main.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/classes.hpp"
 #include "progression/cosmetics.hpp"
@@ -123,7 +124,7 @@ void check_home_class_action_by_pad(Main& g, Checklist& list) {
     list.check(confirmed && on_classes_page(g),
                "the pad's confirm on the home class button opens the Classes tab");
     list.check(ShopPlayer::listed(g).size() == Classes::SPECS.size() &&
-                   ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == 2,
+                   ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) == 2,
                "the Classes tab lists the 11 classes on two sheets");
 }
 

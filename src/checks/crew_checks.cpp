@@ -14,6 +14,7 @@
 #include "platform/ui/line_edit.hpp"
 #include "presentation/fleet_name_dialog.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/wing_tab.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -135,28 +136,28 @@ void check_cards(Checklist& list) {
 // The hangar's wing pilots page: its six targets lead the focus order and each does its job.
 void check_wing_tab(Main& g, Checklist& list) {
     Crew& crew = *g.crew;
-    HangarScreen::open(g);
+    g.screens->hangar_screen().open();
     g.hangar->page = HangarScreen::WING;
-    const std::vector<Rect2> targets = HangarScreen::targets(g);
+    const std::vector<Rect2> targets = g.screens->hangar_screen().targets();
     const std::array<Rect2, 6> wing = Crew::wing_targets();
     list.check(targets.size() > wing.size() && std::equal(wing.begin(), wing.end(), targets.begin()),
                "the wing tab's six targets lead the hangar's focus order");
     const bool policy = crew.all_pve;
     const std::string_view label = WingTab::policy_label(crew);
-    HangarScreen::activate(g, Crew::POLICY_TARGET);
+    g.screens->hangar_screen().activate(Crew::POLICY_TARGET);
     list.check(crew.all_pve != policy && WingTab::policy_label(crew) != label,
                "the policy button flips the deployment policy and its label");
-    HangarScreen::activate(g, Crew::POLICY_TARGET);
+    g.screens->hangar_screen().activate(Crew::POLICY_TARGET);
     const std::size_t flying = crew.deployed.size();
-    HangarScreen::activate(g, 0);
+    g.screens->hangar_screen().activate(0);
     list.check(crew.deployed.size() + 1 == flying &&
                    WingTab::action_label(crew, static_cast<int>(g.pilot->level()), 0) == "DEPLOY / OWNED",
                "a flying pilot's card withdraws it and then offers to deploy it");
-    HangarScreen::activate(g, 0);
+    g.screens->hangar_screen().activate(0);
     list.check(crew.deployed.size() == flying &&
                    WingTab::action_label(crew, static_cast<int>(g.pilot->level()), 0) == "REMOVE FROM WING",
                "an owned pilot's card deploys it again");
-    HangarScreen::activate(g, Crew::NAME_TARGET);
+    g.screens->hangar_screen().activate(Crew::NAME_TARGET);
     FleetNameDialog* dialog = g.fleet_name_dialog;
     list.check(dialog && dialog->is_open() && dialog->field().text() == crew.crew_name,
                "the fleet name button opens the dialog holding the current name");

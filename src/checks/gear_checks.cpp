@@ -17,6 +17,7 @@
 #include "checks/shop_player.hpp"
 #include "core/main.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_art.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/combat_item_defs.hpp"
@@ -278,7 +279,7 @@ void check_bullets_tab_opens(Main& g, Checklist& list) {
     ShopPlayer::click_tab(g, "bullets");
     list.check(g.state == Screen::shop && g.shop.shop_page == "bullets" &&
                    ShopPlayer::listed(g).size() == Cosmetics::SHOTS.size() &&
-                   ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == 3,
+                   ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) == 3,
                "the home shop button and the BULLETS tab list the 15 bullet colours on 3 sheets");
     list.check(ShopPlayer::action_label(g, "rig_rounds") == "CURRENTLY EQUIPPED" &&
                    ShopPlayer::action_label(g, "mint_rounds") == "BUY + EQUIP / 100 SHARDS" &&

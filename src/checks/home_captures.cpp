@@ -14,6 +14,7 @@
 #include "platform/key_codes.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -169,7 +170,7 @@ void HomeCaptures::heavy_home(Main& g) {
 }
 
 void HomeCaptures::hangar(Main& g, int page) {
-    HangarScreen::open(g);
+    g.screens->hangar_screen().open();
     g.hangar->page = std::clamp(page, 0, HANGAR_PAGE_LIMIT);
 }
 
@@ -179,16 +180,17 @@ void HomeCaptures::mission_filter(Main& g, const std::string& id) {
 }
 
 void HomeCaptures::mission_sheet(Main& g, int sheet) {
-    g.hangar->sheet = std::clamp(sheet, 0, HangarScreen::page_count(g) - 1);
+    g.hangar->sheet = std::clamp(sheet, 0, g.screens->hangar_screen().page_count() - 1);
 }
 
 void HomeCaptures::shop(Main& g, int sheet) {
-    g.open_shop();
-    g.shop.shop_sheet = std::clamp(sheet, 0, ShopListing::sheet_count(g.shop, ShopScreen::held(g)) - 1);
+    g.screens->shop_screen().open("style");
+    g.shop.shop_sheet =
+        std::clamp(sheet, 0, ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) - 1);
 }
 
 void HomeCaptures::loadout(Main& g, std::string_view filter) {
-    ShopScreen::open(g, "gear");
+    g.screens->shop_screen().open("gear");
     if (std::find(GEAR_FILTERS.begin(), GEAR_FILTERS.end(), filter) != GEAR_FILTERS.end())
         g.shop.shop_gear_filter = std::string(filter);
 }
@@ -196,7 +198,7 @@ void HomeCaptures::loadout(Main& g, std::string_view filter) {
 Value HomeCaptures::cockpit_focus(Main& g) {
     Checklist list;
     g.state = Screen::menu;
-    const std::vector<Rect2> targets = g.home_targets();
+    const std::vector<Rect2> targets = g.screens->home_hub().targets();
     list.check(!targets.empty() && targets.front() == HomeHub::rect(Home::play_card),
                "Home focus starts on the Play card");
     list.check(controls_distinct(targets), "Home controls are distinct and never overlap");

@@ -15,6 +15,7 @@
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "world/run_save.hpp"
 
 namespace {
@@ -136,7 +137,7 @@ void check_held_run(Main& g, Checklist& list) {
     g.state = Screen::menu;
     g.select_difficulty("nightmare");
     list.check(shows(g, "nightmare", "RESUME / SECTOR 3", "Nightmare / Endless") &&
-                   HomeHub::control(Home::new_endless).present(g),
+                   HomeHub::control(Home::new_endless).present(g.screens->home_hub()),
                "a held Nightmare run with Nightmare selected reads Resume sector 3 and offers NEW ENDLESS");
     g.select_difficulty("normal");
     list.check(shows_fresh(g, "normal"), "the same run with Normal selected reads Play Normal");

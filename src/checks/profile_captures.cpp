@@ -3,6 +3,7 @@
 #include "checks/progression_checks.hpp"
 #include "core/main.hpp"
 #include "online/leaderboard.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -60,9 +61,9 @@ void ProfileCaptures::new_attachments(Main& g) {
         g.world.cosmetic_trail.push_back({SHIP_AT - Vec2{TRAIL_SPACING * i, 0}, 0.05 * i});
 }
 
-void ProfileCaptures::classes_tab(Main& g) { g.open_classes(); }
+void ProfileCaptures::classes_tab(Main& g) { g.screens->shop_screen().open("classes"); }
 
-void ProfileCaptures::bullets_tab(Main& g) { ShopScreen::open(g, "bullets"); }
+void ProfileCaptures::bullets_tab(Main& g) { g.screens->shop_screen().open("bullets"); }
 
 // The own page of a pilot some way into a career: counted kills, clears and claims, a
 // shaped ship in a palette with a halo and a trail, and shards in the wallet.

@@ -4,13 +4,14 @@
 
 #include "checks/capture_arrangements.hpp"
 #include "core/main.hpp"
-#include "presentation/hangar_screen.hpp"
-#include "world/run_save.hpp"
 #include "platform/os.hpp"
+#include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
 #include "sectors/star_map.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 constexpr std::int64_t QA_KILLS = 95;
@@ -47,7 +48,7 @@ void QaArrangements::missions_page(Main& g) {
     g.hangar->claimed = MissionBoard::default_claimed();
     g.hangar->counters["kills"] = QA_KILLS;
     g.hangar->counters["gates"] = 1;
-    HangarScreen::open_missions(g);
+    g.screens->hangar_screen().open_missions();
 }
 
 // Only the in-memory copies go: these switches keep progress in memory.

@@ -330,7 +330,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-loadout", "--capture-loadout",
                             [](Main& g) { HomeCaptures::loadout(g, ""); });
     checks.register_adjuster("--gear-filter", [](Main& g, const std::string& value) {
-        ShopScreen::set_shop_gear_filter(g, value);
+        g.screens->shop_screen().set_shop_gear_filter(value);
     });
     checks.register_capture("--capture-inventory", "--capture-inventory", ShopChecks::inventory);
     // "--capture-gates": the gate screen as a new pilot sees it.

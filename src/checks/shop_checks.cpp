@@ -12,6 +12,7 @@
 #include "platform/input_event.hpp"
 #include "platform/scene.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/catalogue_details.hpp"
 #include "progression/cosmetics.hpp"
@@ -39,18 +40,20 @@ void restore(Cosmetics& profile, const Kept& kept) {
     profile.wallet = kept.wallet;
 }
 
+ShopScreen& shop_screen(const Main& g) { return g.screens->shop_screen(); }
+
 int card_count(const Main& g) {
-    return static_cast<int>(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).size());
+    return static_cast<int>(ShopListing::shop_catalog(g.shop, shop_screen(g).held()).size());
 }
 
 int position_of(const Main& g, const Rect2& rect) {
-    const std::vector<Rect2> targets = ShopScreen::targets(g);
+    const std::vector<Rect2> targets = shop_screen(g).targets();
     const auto found = std::find(targets.begin(), targets.end(), rect);
     return found == targets.end() ? -1 : static_cast<int>(found - targets.begin());
 }
 
 Rect2 focused_rect(const Main& g) {
-    const std::vector<Rect2> targets = ShopScreen::targets(g);
+    const std::vector<Rect2> targets = shop_screen(g).targets();
     return targets.empty() ? Rect2{}
                            : targets[static_cast<std::size_t>(g.prefs->focus.focused(targets.size()))];
 }
@@ -62,10 +65,10 @@ bool all_of_kind(const std::vector<CatalogueEntry>& items, std::string_view kind
 
 // Every sheet of the page holds at least one card, and the sheets turn back round to 0.
 bool pages_round(Main& g, int sheets) {
-    bool filled = ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == sheets;
+    bool filled = ShopListing::sheet_count(g.shop, shop_screen(g).held()) == sheets;
     for (int i = 0; i < sheets; ++i) {
         filled = filled && card_count(g) > 0;
-        ShopScreen::shop_turn(g, 1);
+        shop_screen(g).shop_turn(1);
     }
     return filled && g.shop.shop_sheet == 0;
 }
@@ -73,12 +76,12 @@ bool pages_round(Main& g, int sheets) {
 // Every card of every sheet lies below the filter row, ends above the footer and holds its button.
 bool cards_fit(Main& g) {
     bool fit = true;
-    for (int sheet = 0; sheet < ShopListing::sheet_count(g.shop, ShopScreen::held(g)); ++sheet) {
+    for (int sheet = 0; sheet < ShopListing::sheet_count(g.shop, shop_screen(g).held()); ++sheet) {
         g.shop.shop_sheet = sheet;
         for (int i = 0; i < card_count(g); ++i) {
-            const Rect2 card = ShopScreen::shop_rect(g, i);
+            const Rect2 card = shop_screen(g).shop_rect(i);
             fit = fit && card.y >= FILTER_ROW_BOTTOM && card.y + card.h < CARDS_END &&
-                  card.encloses(ShopScreen::shop_action_rect(g, i));
+                  card.encloses(shop_screen(g).shop_action_rect(i));
         }
     }
     g.shop.shop_sheet = 0;
@@ -86,42 +89,42 @@ bool cards_fit(Main& g) {
 }
 
 void check_all_gear(Main& g, Checklist& list) {
-    ShopScreen::switch_shop(g, "gear");
-    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == Cosmetics::GEAR.size() &&
+    shop_screen(g).switch_shop("gear");
+    list.check(ShopListing::shop_all_items(g.shop, shop_screen(g).held()).size() == Cosmetics::GEAR.size() &&
                    card_count(g) == 6,
                "the gear page lists all 13 items, 6 on the first sheet");
-    ShopScreen::shop_turn(g, 1);
-    list.check(card_count(g) == 6 && ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == 3,
+    shop_screen(g).shop_turn(1);
+    list.check(card_count(g) == 6 && ShopListing::sheet_count(g.shop, shop_screen(g).held()) == 3,
                "the second gear sheet shows 6 cards and the counter reads 3 sheets");
 }
 
 void check_weapon_filter_by_focus(Main& g, Checklist& list) {
     g.shop.shop_index = 2;
     const int weapons = position_of(g, ShopScreen::shop_gear_filter_rect(1));
-    ShopScreen::activate(g, weapons);
+    shop_screen(g).activate(weapons);
     list.check(focused_rect(g) == ShopScreen::shop_gear_filter_rect(1),
                "the pad focus stays on the chosen filter button");
     list.check(g.shop.shop_gear_filter == "weapon" && g.shop.shop_sheet == 0 && g.shop.shop_index == 0,
                "the weapon filter chosen by focus shows sheet 0 with the first card selected");
-    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == 7 &&
-                   all_of_kind(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)), "weapon"),
+    list.check(ShopListing::shop_all_items(g.shop, shop_screen(g).held()).size() == 7 &&
+                   all_of_kind(ShopListing::shop_all_items(g.shop, shop_screen(g).held()), "weapon"),
                "the weapon filter lists only the 7 weapons");
     list.check(pages_round(g, 2), "7 weapons on two sheets, turning twice returns to sheet 0");
 }
 
 void check_ability_filter(Main& g, Checklist& list) {
-    ShopScreen::set_shop_gear_filter(g, "ability");
-    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == 6 && pages_round(g, 1),
+    shop_screen(g).set_shop_gear_filter("ability");
+    list.check(ShopListing::shop_all_items(g.shop, shop_screen(g).held()).size() == 6 && pages_round(g, 1),
                "the ability filter lists 6 abilities on one sheet");
     list.check(cards_fit(g), "filtered gear cards lie below the filters, above y 618, around their buttons");
-    ShopScreen::shop_acquire(g, 0);
+    shop_screen(g).shop_acquire(0);
     list.check(
         g.cosmetics->notice() == "Pulse Capacitor is already equipped. Choose another ability to replace it.",
         "card 0 under the ability filter is the first ability, already equipped");
-    ShopScreen::set_shop_gear_filter(g, "palette");
+    shop_screen(g).set_shop_gear_filter("palette");
     list.check(g.shop.shop_gear_filter == "ability", "a key that is no gear filter changes nothing");
-    ShopScreen::set_shop_style_filter(g, "halo");
-    list.check(g.shop.shop_style_filter == "all" && ShopScreen::shop_style_filter_targets(g).empty(),
+    shop_screen(g).set_shop_style_filter("halo");
+    list.check(g.shop.shop_style_filter == "all" && shop_screen(g).shop_style_filter_targets().empty(),
                "a style filter set off the style page changes nothing and has no targets there");
 }
 
@@ -134,13 +137,13 @@ void check_focus_moves(Main& g, Checklist& list) {
     focus.navigate(*g.prefs, {0, 1});
     bool on_card = false;
     for (int i = 0; i < card_count(g); ++i)
-        on_card = on_card || focused_rect(g) == ShopScreen::shop_action_rect(g, i);
+        on_card = on_card || focused_rect(g) == shop_screen(g).shop_action_rect(i);
     list.check(row && along && on_card, "the pad focus moves along the filter row and down to the cards");
 }
 
 void check_all_again(Main& g, Checklist& list) {
-    ShopScreen::set_shop_gear_filter(g, "all");
-    const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g.shop, ShopScreen::held(g));
+    shop_screen(g).set_shop_gear_filter("all");
+    const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g.shop, shop_screen(g).held());
     bool in_order = items.size() == Cosmetics::GEAR.size();
     for (std::size_t i = 0; in_order && i < items.size(); ++i)
         in_order = items[i].id() == Cosmetics::GEAR[i].id;
@@ -152,10 +155,10 @@ void check_level_lock(Main& g, Checklist& list) {
     profile.award(5000);
     profile.highest_level = 1;
     const Kept before = kept_of(profile);
-    ShopScreen::switch_shop(g, "gear");
-    ShopScreen::shop_acquire(g, 1);  // the carbine, unlocked at level 5
+    shop_screen(g).switch_shop("gear");
+    shop_screen(g).shop_acquire(1);  // the carbine, unlocked at level 5
     const CatalogueEntry carbine(*Cosmetics::item("carbine"));
-    const CardState state = ShopListing::card_state(ShopScreen::held(g), carbine);
+    const CardState state = ShopListing::card_state(shop_screen(g).held(), carbine);
     list.check(profile.notice().starts_with("Reach equipment unlock level 5") && kept_of(profile) == before,
                "a level 5 weapon is refused at unlock level 1 and nothing changes");
     list.check(ShopListing::shop_action_label(carbine, state.active, state.owned, state.locked) ==
@@ -164,14 +167,14 @@ void check_level_lock(Main& g, Checklist& list) {
 }
 
 void check_style_filters(Main& g, Checklist& list) {
-    ShopScreen::switch_shop(g, "style");
+    shop_screen(g).switch_shop("style");
     bool fit = true;
     for (const ShopFilter& filter : ShopListing::SHOP_STYLE_FILTERS) {
-        ShopScreen::set_shop_style_filter(g, filter.key);
+        shop_screen(g).set_shop_style_filter(filter.key);
         fit = fit && cards_fit(g);
     }
     list.check(fit, "style cards fit below the filters on every sheet of every filter");
-    ShopScreen::set_shop_style_filter(g, "all");
+    shop_screen(g).set_shop_style_filter("all");
 }
 
 // == The twenty newest cosmetics ==
@@ -184,7 +187,7 @@ std::vector<const CatalogEntry*> newest_cosmetics() {
 }
 
 bool listed_in_inventory(const Main& g, std::string_view id) {
-    const std::vector<CatalogueEntry> items = InventoryList::inventory_items(ShopScreen::held(g));
+    const std::vector<CatalogueEntry> items = InventoryList::inventory_items(shop_screen(g).held());
     return std::any_of(items.begin(), items.end(),
                        [&](const CatalogueEntry& item) { return item.id() == id; });
 }
@@ -210,10 +213,10 @@ void check_new_cosmetics(Main& g, Checklist& list) {
 }
 
 void check_style_and_bullet_pages(Main& g, Checklist& list) {
-    ShopScreen::switch_shop(g, "style");
-    ShopScreen::set_shop_style_filter(g, "all");
+    shop_screen(g).switch_shop("style");
+    shop_screen(g).set_shop_style_filter("all");
     list.check(pages_round(g, 6), "the style page turns through 6 sheets back to the first");
-    ShopScreen::switch_shop(g, "bullets");
+    shop_screen(g).switch_shop("bullets");
     list.check(pages_round(g, 3), "the bullets page turns through 3 sheets back to the first");
 }
 
@@ -287,24 +290,25 @@ void check_booster_and_class(Main& g, Checklist& list) {
 int sheets_for(int items) { return std::max(1, (items + 5) / 6); }
 
 void check_style_filter_lists(Main& g, Checklist& list) {
-    ShopScreen::switch_shop(g, "style");
+    shop_screen(g).switch_shop("style");
     const ShopFilterSet& set = ShopScreen::FILTER_SETS[2];
     std::size_t kinds = 0;
     bool own_kind = true, counted = true, paged = true;
     for (const ShopFilter& filter : ShopListing::SHOP_STYLE_FILTERS) {
-        ShopScreen::set_shop_style_filter(g, filter.key);
-        const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g.shop, ShopScreen::held(g));
+        shop_screen(g).set_shop_style_filter(filter.key);
+        const std::vector<CatalogueEntry> items = ShopListing::shop_all_items(g.shop, shop_screen(g).held());
         counted = counted && static_cast<int>(items.size()) ==
-                                 ShopListing::filter_count(ShopScreen::held(g), set, filter.key);
+                                 ShopListing::filter_count(shop_screen(g).held(), set, filter.key);
         paged = paged && pages_round(g, sheets_for(static_cast<int>(items.size())));
         if (filter.key == "all") continue;
         own_kind = own_kind && !items.empty() && all_of_kind(items, filter.key);
         kinds += items.size();
     }
-    ShopScreen::set_shop_style_filter(g, "all");
-    list.check(ShopListing::shop_all_items(g.shop, ShopScreen::held(g)).size() == Cosmetics::CATALOG.size() &&
-                   kinds == Cosmetics::CATALOG.size(),
-               "\"all\" lists the 32 styles, and palettes, auras and trails share them out");
+    shop_screen(g).set_shop_style_filter("all");
+    list.check(
+        ShopListing::shop_all_items(g.shop, shop_screen(g).held()).size() == Cosmetics::CATALOG.size() &&
+            kinds == Cosmetics::CATALOG.size(),
+        "\"all\" lists the 32 styles, and palettes, auras and trails share them out");
     list.check(own_kind, "each style filter lists only its own kind");
     list.check(counted, "each filter button's count is the length of its list");
     list.check(paged, "every filtered list turns through its sheets of six back to the first");
@@ -315,33 +319,33 @@ void check_style_filter_focus(Main& g, Checklist& list) {
     for (int i = 0; i < static_cast<int>(ShopListing::SHOP_STYLE_FILTERS.size()); ++i) {
         g.shop.shop_sheet = 1;
         g.shop.shop_index = 2;
-        ShopScreen::activate(g, position_of(g, ShopScreen::shop_style_filter_rect(i)));
+        shop_screen(g).activate(position_of(g, ShopScreen::shop_style_filter_rect(i)));
         followed = followed && g.shop.shop_style_filter == ShopListing::SHOP_STYLE_FILTERS[i].key &&
                    focused_rect(g) == ShopScreen::shop_style_filter_rect(i) && g.shop.shop_sheet == 0 &&
                    g.shop.shop_index == 0;
     }
     list.check(followed, "a filter chosen by focus shows its first sheet and keeps the focus on its button");
-    ShopScreen::set_shop_style_filter(g, "all");
+    shop_screen(g).set_shop_style_filter("all");
     g.prefs->focus.navigate(*g.prefs, {1, 0});
     list.check(focused_rect(g) == ShopScreen::shop_style_filter_rect(1),
                "the pad focus steps along the style filter row");
 }
 
 void check_style_filter_kept(Main& g, Checklist& list) {
-    ShopScreen::set_shop_style_filter(g, "halo");
-    ShopScreen::switch_shop(g, "gear");
-    ShopScreen::set_shop_style_filter(g, "trail");
-    list.check(g.shop.shop_style_filter == "halo" && ShopScreen::shop_style_filter_targets(g).empty(),
+    shop_screen(g).set_shop_style_filter("halo");
+    shop_screen(g).switch_shop("gear");
+    shop_screen(g).set_shop_style_filter("trail");
+    list.check(g.shop.shop_style_filter == "halo" && shop_screen(g).shop_style_filter_targets().empty(),
                "off the style page its filter cannot be set and shows no buttons");
-    ShopScreen::switch_shop(g, "style");
+    shop_screen(g).switch_shop("style");
     const bool kept_over_pages = g.shop.shop_style_filter == "halo";
     g.state = Screen::menu;
-    g.open_shop();
+    shop_screen(g).open("style");
     list.check(kept_over_pages && g.shop.shop_style_filter == "halo",
                "the style filter holds over a page change and over leaving the screen");
-    ShopScreen::set_shop_style_filter(g, "bullet");
+    shop_screen(g).set_shop_style_filter("bullet");
     list.check(g.shop.shop_style_filter == "halo", "a key that is no style filter changes nothing");
-    ShopScreen::set_shop_style_filter(g, "all");
+    shop_screen(g).set_shop_style_filter("all");
 }
 
 // == Shop clarity ==
@@ -352,62 +356,62 @@ void check_booster_card(Main& g, Checklist& list) {
     profile.highest_level = 5;
     profile.award(1000 - profile.wallet);
     supplies.boosters[std::string(BOOSTER)] = 600;  // the inventory lists boosters with time left
-    g.open_inventory();
-    ShopScreen::set_inventory_filter(g, "booster");
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
+    shop_screen(g).open("inventory");
+    shop_screen(g).set_inventory_filter("booster");
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, shop_screen(g).held());
     const auto it = std::find_if(cards.begin(), cards.end(),
                                  [](const CatalogueEntry& card) { return card.id() == BOOSTER; });
     if (!list.check(it != cards.end(), "the inventory's booster filter shows the damage booster")) return;
     const int index = static_cast<int>(it - cards.begin());
     const auto labels = [&] {
-        const CardState state = ShopListing::card_state(ShopScreen::held(g), *it);
+        const CardState state = ShopListing::card_state(shop_screen(g).held(), *it);
         return ShopListing::shop_action_label(*it, state.active, state.owned, state.locked) + " | " +
                ShopListing::shop_status_label(*g.supplies, *it, state.active, state.owned);
     };
     list.check(labels() == "ADD 10 MIN / 180 SHARDS | ACTIVE / 10:00 LEFT",
                "a booster card offers ten more minutes for 180 shards and shows the time left");
-    ShopScreen::shop_acquire(g, index);
+    shop_screen(g).shop_acquire(index);
     list.check(profile.wallet == 820 && supplies.boosters[std::string(BOOSTER)] == 1200 &&
                    labels() == "ADD 10 MIN / 180 SHARDS | ACTIVE / 20:00 LEFT",
                "buying it charges 180 shards once and adds ten minutes");
     profile.wallet = 179;
     const std::string notice_before = profile.notice();
-    ShopScreen::shop_acquire(g, index);
+    shop_screen(g).shop_acquire(index);
     list.check(profile.wallet == 179 && supplies.boosters[std::string(BOOSTER)] == 1200 &&
                    !profile.notice().empty() && profile.notice() != notice_before,
                "with 179 shards it is refused with a notice and nothing changes");
 }
 
 void check_focus_selects_cards(Main& g, Checklist& list) {
-    ShopScreen::switch_shop(g, "gear");
+    shop_screen(g).switch_shop("gear");
     bool aligned = true;
     for (int i = 0; i < card_count(g); ++i) {
-        ShopScreen::follow_focus(g, position_of(g, ShopScreen::shop_action_rect(g, i)));
+        shop_screen(g).follow_focus(position_of(g, shop_screen(g).shop_action_rect(i)));
         aligned = aligned && g.shop.shop_index == i;
     }
     list.check(aligned, "the focus resting on a card's button selects that card");
-    g.prefs->focus.nav_index = position_of(g, ShopScreen::shop_action_rect(g, 0));
+    g.prefs->focus.nav_index = position_of(g, shop_screen(g).shop_action_rect(0));
     g.prefs->focus.navigate(*g.prefs, {1, 0});
-    list.check(focused_rect(g) == ShopScreen::shop_action_rect(g, 1) && g.shop.shop_index == 1,
+    list.check(focused_rect(g) == shop_screen(g).shop_action_rect(1) && g.shop.shop_index == 1,
                "the pad moving right along the cards carries the selection with it");
     const int selected = g.shop.shop_index;
-    ShopScreen::follow_focus(g, position_of(g, ShopScreen::shop_tab_rect(0)));
+    shop_screen(g).follow_focus(position_of(g, ShopScreen::shop_tab_rect(0)));
     list.check(g.shop.shop_index == selected, "the focus on a tab keeps the selected card");
 }
 
 // The hangar's equipment page as the player's own input reaches it through the scene.
 void check_hangar_inspection(Main& g, Checklist& list) {
     const std::vector<Value> before = saved_records(g);
-    HangarScreen::open(g);
+    g.screens->hangar_screen().open();
     g.hangar->page = HangarScreen::EQUIPMENT;
     InputEvent hover{MouseMotionEvent{.position = HangarScreen::card(HangarScreen::EQUIPMENT, 5).center()}};
     g.tree()->deliver_input(hover);
-    list.check(HangarScreen::equipment_inspection_index(g, 0) == 5,
+    list.check(g.screens->hangar_screen().equipment_inspection_index(0) == 5,
                "the pointer over the sixth equipment card inspects it while the focus is on the first");
     InputEvent key{KeyEvent{.pressed = true}};
     g.tree()->deliver_input(key);
-    list.check(HangarScreen::equipment_inspection_index(g, 0) == 0 &&
-                   HangarScreen::equipment_inspection_index(g, 2) == 2,
+    list.check(g.screens->hangar_screen().equipment_inspection_index(0) == 0 &&
+                   g.screens->hangar_screen().equipment_inspection_index(2) == 2,
                "a key gives the inspection back to the focused card");
     list.check(saved_records(g) == before, "inspecting buys, equips and saves nothing");
     g.state = Screen::menu;
@@ -418,7 +422,7 @@ Value ShopChecks::style_filters(Main& g) {
     Checklist list;
     ProgressionChecks::fresh_profile(g, false);
     const std::vector<Value> before = saved_records(g);
-    g.open_shop();
+    shop_screen(g).open("style");
     check_style_filter_lists(g, list);
     check_style_filter_focus(g, list);
     check_style_filter_kept(g, list);
@@ -443,7 +447,7 @@ Value ShopChecks::gear_filter(Main& g) {
     Checklist list;
     ProgressionChecks::fresh_profile(g, false);
     const Kept kept = kept_of(*g.cosmetics);
-    g.open_shop();
+    shop_screen(g).open("style");
     check_all_gear(g, list);
     check_weapon_filter_by_focus(g, list);
     check_ability_filter(g, list);
@@ -472,26 +476,26 @@ Value ShopChecks::shop_expansion(Main& g) {
 }
 
 void ShopChecks::bank_shop_pages(Main& g, Checklist& list) {
-    g.open_shop();
-    list.check(
-        card_count(g) == ShopListing::PAGE_SIZE && ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == 6,
-        "the style page shows six cards a sheet over 6 sheets");
-    ShopScreen::activate(g, position_of(g, ShopScreen::shop_pager_rect(1)));
+    shop_screen(g).open("style");
+    list.check(card_count(g) == ShopListing::PAGE_SIZE &&
+                   ShopListing::sheet_count(g.shop, shop_screen(g).held()) == 6,
+               "the style page shows six cards a sheet over 6 sheets");
+    shop_screen(g).activate(position_of(g, ShopScreen::shop_pager_rect(1)));
     list.check(g.shop.shop_sheet == 1, "the pad's next-sheet target turns the page");
-    ShopScreen::activate(g, position_of(g, ShopScreen::shop_pager_rect(-1)));
+    shop_screen(g).activate(position_of(g, ShopScreen::shop_pager_rect(-1)));
     list.check(g.shop.shop_sheet == 0, "the pad's previous-sheet target turns it back");
-    g.open_inventory();
-    const int items =
-        static_cast<int>(InventoryList::inventory_items(ShopScreen::held(g), g.shop.inventory_filter).size());
-    list.check(items > 0 && ShopListing::sheet_count(g.shop, ShopScreen::held(g)) == (items + 5) / 6 &&
+    shop_screen(g).open("inventory");
+    const int items = static_cast<int>(
+        InventoryList::inventory_items(shop_screen(g).held(), g.shop.inventory_filter).size());
+    list.check(items > 0 && ShopListing::sheet_count(g.shop, shop_screen(g).held()) == (items + 5) / 6 &&
                    pages_round(g, (items + 5) / 6),
                "the inventory pages turn through every owned item");
-    ShopScreen::switch_shop(g, "gear");
-    ShopScreen::shop_turn(g, 1);
-    const std::vector<CatalogueEntry> second = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
+    shop_screen(g).switch_shop("gear");
+    shop_screen(g).shop_turn(1);
+    const std::vector<CatalogueEntry> second = ShopListing::shop_catalog(g.shop, shop_screen(g).held());
     list.check(second.size() == 6 && second.front().id() == Cosmetics::GEAR[6].id,
                "the second gear page starts with the seventh gear item");
     g.state = Screen::menu;
 }
 
-void ShopChecks::inventory(Main& g) { g.open_inventory(); }
+void ShopChecks::inventory(Main& g) { shop_screen(g).open("inventory"); }

@@ -4,11 +4,13 @@
 
 #include "checks/player_input.hpp"
 #include "core/main.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 
 namespace {
 int card_on_sheet(const Main& g, std::string_view id) {
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
+    const std::vector<CatalogueEntry> cards =
+        ShopListing::shop_catalog(g.shop, g.screens->shop_screen().held());
     const auto found =
         std::find_if(cards.begin(), cards.end(), [&](const CatalogueEntry& card) { return card.id() == id; });
     return found == cards.end() ? -1 : static_cast<int>(found - cards.begin());
@@ -19,8 +21,8 @@ std::string card_text(const Main& g, std::string_view id, Label label) {
     const int index = card_on_sheet(g, id);
     if (index < 0) return "";
     const CatalogueEntry card =
-        ShopListing::shop_catalog(g.shop, ShopScreen::held(g))[static_cast<std::size_t>(index)];
-    return label(card, ShopListing::card_state(ShopScreen::held(g), card));
+        ShopListing::shop_catalog(g.shop, g.screens->shop_screen().held())[static_cast<std::size_t>(index)];
+    return label(card, ShopListing::card_state(g.screens->shop_screen().held(), card));
 }
 }  // namespace
 
@@ -39,7 +41,7 @@ void ShopPlayer::click_inventory_filter(Main& g, std::string_view key) {
 }
 
 int ShopPlayer::turn_to(Main& g, std::string_view id) {
-    for (int turns = ShopListing::sheet_count(g.shop, ShopScreen::held(g)); turns > 0; --turns) {
+    for (int turns = ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()); turns > 0; --turns) {
         const int index = card_on_sheet(g, id);
         if (index >= 0) return index;
         PlayerInput::click(g, ShopScreen::shop_pager_rect(1).center());
@@ -50,13 +52,13 @@ int ShopPlayer::turn_to(Main& g, std::string_view id) {
 bool ShopPlayer::click_action(Main& g, std::string_view id) {
     const int index = turn_to(g, id);
     if (index < 0) return false;
-    PlayerInput::click(g, ShopScreen::shop_action_rect(g, index).center());
+    PlayerInput::click(g, g.screens->shop_screen().shop_action_rect(index).center());
     return true;
 }
 
 bool ShopPlayer::pad_action(Main& g, std::string_view id) {
     const int index = turn_to(g, id);
-    return index >= 0 && PlayerInput::confirm_on(g, ShopScreen::shop_action_rect(g, index));
+    return index >= 0 && PlayerInput::confirm_on(g, g.screens->shop_screen().shop_action_rect(index));
 }
 
 std::string ShopPlayer::action_label(const Main& g, std::string_view id) {
@@ -73,7 +75,7 @@ std::string ShopPlayer::status_label(const Main& g, std::string_view id) {
 
 std::vector<std::string> ShopPlayer::listed(const Main& g) {
     std::vector<std::string> ids;
-    for (const CatalogueEntry& item : ShopListing::shop_all_items(g.shop, ShopScreen::held(g)))
+    for (const CatalogueEntry& item : ShopListing::shop_all_items(g.shop, g.screens->shop_screen().held()))
         ids.emplace_back(item.id());
     return ids;
 }

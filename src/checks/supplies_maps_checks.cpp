@@ -7,6 +7,7 @@
 #include "checks/store_staging.hpp"
 #include "core/main.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
@@ -94,23 +95,24 @@ bool apart_inside_canvas(const std::vector<Rect2>& targets) {
 
 // The hangar's supplies page under each filter, and the pets page whatever the filter.
 void check_hangar_pages(Main& g, Checklist& list) {
-    HangarScreen::open(g);
+    g.screens->hangar_screen().open();
     g.hangar->page = HangarScreen::SUPPLIES;
-    list.check(HangarScreen::page_count(g) == 2 && HangarScreen::sheet_size(g) == 8,
+    list.check(g.screens->hangar_screen().page_count() == 2 && g.screens->hangar_screen().sheet_size() == 8,
                "the supplies page shows 8 of its supplies on the first of 2 sheets");
     bool no_pets = true;
-    for (int i = 0; i < HangarScreen::sheet_size(g); ++i)
-        no_pets = no_pets && HangarScreen::supply_on_card(g, i)->category != "pet";
+    for (int i = 0; i < g.screens->hangar_screen().sheet_size(); ++i)
+        no_pets = no_pets && g.screens->hangar_screen().supply_on_card(i)->category != "pet";
     list.check(no_pets, "the supplies page shows no pet");
     bool laid_out = true, pets_whole = true;
     for (const auto& [filter, label] : Supplies::FILTERS) {
         g.supplies->filter = std::string(filter);
         g.hangar->page = HangarScreen::SUPPLIES;
         g.hangar->sheet = 0;
-        laid_out = laid_out && apart_inside_canvas(HangarScreen::targets(g));
+        laid_out = laid_out && apart_inside_canvas(g.screens->hangar_screen().targets());
         g.hangar->page = HangarScreen::PETS;
-        pets_whole = pets_whole && HangarScreen::page_count(g) == 1 && HangarScreen::sheet_size(g) == 3 &&
-                     apart_inside_canvas(HangarScreen::targets(g));
+        pets_whole = pets_whole && g.screens->hangar_screen().page_count() == 1 &&
+                     g.screens->hangar_screen().sheet_size() == 3 &&
+                     apart_inside_canvas(g.screens->hangar_screen().targets());
     }
     list.check(laid_out, "every supplies filter keeps its controls inside the canvas and apart");
     list.check(pets_whole, "the pets page shows the 3 pets on one sheet, apart, whatever the filter");

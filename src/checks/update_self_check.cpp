@@ -15,6 +15,7 @@
 #include "platform/ui/accept_dialog.hpp"
 #include "platform/ui/confirmation_dialog.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +53,8 @@ Value with(Value record, const char* key, Value value) {
 }
 
 bool offers_update(const Main& g) {
-    const std::vector<Rect2> targets = g.home_targets();
-    return g.home_update_available() &&
+    const std::vector<Rect2> targets = g.screens->home_hub().targets();
+    return g.screens->home_hub().update_available() &&
            std::find(targets.begin(), targets.end(), HomeHub::rect(Home::update)) != targets.end();
 }
 
@@ -140,7 +141,8 @@ void check_newer_build(Checklist& list, Main& g, RecordingUpdateChecker& checker
     list.check(!checker.update_dialog().visible(), "the same newer build is announced once");
     list.check(offers_update(g), "the home screen offers the update, reachable by focus");
     const Rect2 button = HomeHub::rect(Home::update);
-    HomeHub::Control::click(HomeHub::CONTROLS, g, button.position() + button.size() * 0.5);
+    HomeHub::Control::click(HomeHub::CONTROLS, g.screens->home_hub(),
+                            button.position() + button.size() * 0.5);
     list.check(checker.opens == 1 && g.state == Screen::menu,
                "the update button opens the download once and stays home");
     list.check(!button.intersects(HomeHub::rect(Home::normal)) &&
@@ -176,7 +178,7 @@ void check_gates(Checklist& list, Main& g, RecordingUpdateChecker& checker) {
                "this build as newest and minimum opens online play and hides the update");
     checker.status = "checking";
     checker.latest = BuildInfo::CODE + 1;
-    list.check(!g.home_update_available(), "no update is offered while a check runs");
+    list.check(!g.screens->home_hub().update_available(), "no update is offered while a check runs");
 }
 }  // namespace
 

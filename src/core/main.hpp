@@ -22,7 +22,7 @@
 //   room_flow.cpp       rooms, waves, spawning, banners, the level clear (rules: RoomsAndWaves)
 //   upgrade_choice.cpp  the upgrade screen's offers, rerolls and effects
 //   local_saving.cpp    checkpoints, restoring one, the stores' operations on the run, run exit
-//   pointer_handling.cpp unhandled_input, shop entry
+//   pointer_handling.cpp unhandled_input
 //   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
 //                       src/presentation:
 //                       home_hub, hud, arena_view, run_screens
@@ -369,22 +369,9 @@ public:
     // ==== end checkpoints ====
 
     // ==== home hub and pointer handling (helper region: home) ====
-    // Selects that body model through the profile; a locked model is refused with a notice.
-    void select_home_model(int index);
-    bool home_update_available() const;
-    // The home controls (HomeHub::CONTROLS) in pad focus order: 23 fixed positions, then the
-    // feed's claim buttons, settings, the Play header, the star chart, new Endless and update
-    // while shown.
-    std::vector<Rect2> home_targets() const;
-
     // Pointer and key handling (pointer_handling.cpp): what the options node, the touch
     // controls and the layout editor leave of each input event.
     void unhandled_input(InputEvent& event) override;
-    void open_classes();
-
-    // Entering the shop on a page; the screen itself is ShopScreen.
-    void open_shop();
-    void open_inventory();
     // ==== end home ====
 
     // ==== screen dispatch, arena view, HUD and run screens (helper region: screens) ====

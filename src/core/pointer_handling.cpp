@@ -16,7 +16,6 @@
 #include "presentation/ammo_strip.hpp"
 #include "presentation/run_screens.hpp"
 #include "presentation/screen_view.hpp"
-#include "presentation/shop_screen.hpp"
 
 namespace {
 constexpr double MUSIC_VOLUME_STEP = 0.05;
@@ -74,11 +73,3 @@ void Main::unhandled_input(InputEvent& event) {
     }
     view->pointer(*this, event);
 }
-
-// == Entering the shop ==
-
-void Main::open_shop() { ShopScreen::open(*this, "style"); }
-
-void Main::open_inventory() { ShopScreen::open(*this, "inventory"); }
-
-void Main::open_classes() { ShopScreen::open(*this, "classes"); }

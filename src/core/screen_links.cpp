@@ -1,7 +1,9 @@
 #include "core/screen_links.hpp"
 
+#include "core/autosave.hpp"
 #include "core/component_links.hpp"
 #include "core/main.hpp"
+#include "presentation/fleet_name_dialog.hpp"
 
 ShipDrawing::Links ScreenLinks::ship_drawing(Main& g) {
     return {
@@ -115,4 +117,83 @@ DuelScreens::Links ScreenLinks::duel_screens(Main& g) {
         .gates = *g.gates,
         .begin_duel = [&g] { g.begin_duel(); },
     };
+}
+
+// ==== home-side screens ====
+
+ShopScreen::Links ScreenLinks::shop_screen(Main& g) {
+    return {
+        .shop = g.shop,
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .crew = *g.crew,
+        .options = g.prefs,
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+    };
+}
+
+// The fleet name dialog is a child of the game object, made on the first rename.
+HangarScreen::Links ScreenLinks::hangar_screen(Main& g) {
+    return {
+        .kit = g.kit,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .crew = *g.crew,
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .screen = g.state,
+        .clock = g.clock_time,
+        .equipment = hangar_equipment(g),
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+        .edit_fleet_name =
+            [&g] {
+                if (!g.fleet_name_dialog) {
+                    g.fleet_name_dialog = &g.add<FleetNameDialog>();
+                    g.fleet_name_dialog->on_saved = [&crew = *g.crew](const std::string& text) {
+                        crew.rename(text);
+                    };
+                }
+                g.fleet_name_dialog->open(g.crew->crew_name);
+            },
+    };
+}
+
+HomeHub::Links ScreenLinks::home_hub(Main& g, HomeHub::Screens screens) {
+    return {
+        .kit = g.kit,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .career = *g.pilot,
+        .backdrop = *g.space_backdrop,
+        .star_map = *g.star_map,
+        .figures = *g.ship_drawing,
+        .autosave = *g.autosave,
+        .store = g.run_save,
+        .checkpoint = g.resume_data,
+        .difficulty = g.selected_difficulty,
+        .pointer = g.mouse_position,
+        .facing = g.home_facing,
+        .clock = g.clock_time,
+        .options = g.prefs,
+        .board = g.leaderboard,
+        .crews = g.public_crews,
+        .music = g.music,
+        .updater = g.updater,
+        .screens = screens,
+        .play_selected = [&g] { g.play_selected(); },
+        .start_run = [&g](RunMode mode) { g.start_run(-1, mode); },
+        .select_difficulty = [&g](const std::string& value) { g.select_difficulty(value); },
+        .begin_duel = [&g] { g.begin_duel(); },
+        .begin_coop = [&g] { g.begin_coop(); },
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+        .resume_selected = [&g] { return g.home_resume_selected(); },
+        .run_title = [&g] { return g.home_run_title(); },
+        .run_detail = [&g] { return g.home_run_detail(); },
+    };
+}
+
+void HomeHub::save_status(Main& g, Canvas& canvas, Vec2 point, double width) {
+    save_status(canvas, g.kit, *g.autosave, point, width);
 }

@@ -8,7 +8,10 @@
 #include "presentation/duel_screens.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_equipment_page.hpp"
+#include "presentation/hangar_screen.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/ship_drawing.hpp"
+#include "presentation/shop_screen.hpp"
 #include "presentation/skills_screen.hpp"
 #include "presentation/star_chart.hpp"
 
@@ -25,4 +28,9 @@ public:
     static GateScreen::Links gate_screen(Main& g);
     static CrewScreen::Links crew_screen(Main& g);
     static DuelScreens::Links duel_screens(Main& g);
+    // ==== home-side screens ====
+    static ShopScreen::Links shop_screen(Main& g);
+    static HangarScreen::Links hangar_screen(Main& g);
+    // The hub's screens are the screen table's, which makes the hub after them.
+    static HomeHub::Links home_hub(Main& g, HomeHub::Screens screens);
 };

@@ -4,17 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "core/main.hpp"
-#include "core/screen_links.hpp"
 #include "enemies/crew.hpp"
 #include "platform/text_case.hpp"
 #include "presentation/command_ui.hpp"
-#include "presentation/fleet_name_dialog.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/hangar_icons.hpp"
 #include "presentation/hangar_supply_page.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/mission_page.hpp"
+#include "presentation/palette.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/text_wrap.hpp"
 #include "presentation/ui_font.hpp"
@@ -48,19 +47,21 @@ constexpr std::array<std::string_view, 6> PAGE_HINTS = {
     "Wing pilots / recruit, equip and manage your companions",
 };
 
-int page_of(const Main& g) { return g.hangar->page; }
-bool on_page(const Main& g, int page) { return page_of(g) == page; }
+int page_of(const HangarScreen& screen) { return screen.linked().hangar.page; }
+bool on_page(const HangarScreen& screen, int page) { return page_of(screen) == page; }
 
-int first_on_sheet(const Main& g) { return std::max(0, g.hangar->sheet) * Screen_::CARDS_PER_SHEET; }
+int first_on_sheet(const HangarScreen& screen) {
+    return std::max(0, screen.linked().hangar.sheet) * Screen_::CARDS_PER_SHEET;
+}
 
 template <class T>
-const T* on_card(const std::vector<const T*>& all, const Main& g, int index) {
-    const std::size_t at = static_cast<std::size_t>(first_on_sheet(g) + index);
+const T* on_card(const std::vector<const T*>& all, const HangarScreen& screen, int index) {
+    const std::size_t at = static_cast<std::size_t>(first_on_sheet(screen) + index);
     return index >= 0 && index < Screen_::CARDS_PER_SHEET && at < all.size() ? all[at] : nullptr;
 }
 
-std::vector<const SupplyEntry*> page_supplies(const Main& g) {
-    return g.supplies->filtered(on_page(g, Screen_::PETS));
+std::vector<const SupplyEntry*> page_supplies(const HangarScreen& screen) {
+    return screen.linked().supplies.filtered(on_page(screen, Screen_::PETS));
 }
 
 bool stocked(std::string_view id) {
@@ -68,111 +69,108 @@ bool stocked(std::string_view id) {
 }
 
 // A stocked kind with a price and some stock left offers a restock that keeps the selection.
-bool offers_pack(const Main& g, const SupplyEntry* entry) {
-    return entry && stocked(entry->id) && entry->price > 0 && g.supplies->ammo_stock(entry->id) > 0;
+bool offers_pack(const HangarScreen& screen, const SupplyEntry* entry) {
+    return entry && stocked(entry->id) && entry->price > 0 &&
+           screen.linked().supplies.ammo_stock(entry->id) > 0;
 }
 
-Color profile_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
-
-void edit_fleet_name(Main& g) {
-    if (!g.fleet_name_dialog) {
-        g.fleet_name_dialog = &g.add<FleetNameDialog>();
-        g.fleet_name_dialog->on_saved = [&crew = *g.crew](const std::string& text) { crew.rename(text); };
-    }
-    g.fleet_name_dialog->open(g.crew->crew_name);
+Color profile_color(const HangarScreen& screen) {
+    return Color::parse_hex(screen.linked().profile.color()).value_or(Palette::CYAN);
 }
 
 // == Controls ==
 
 template <int I>
-void wing_action(Main& g) {
-    HangarScreen::act_on_wing(g, I);
+void wing_action(HangarScreen& screen) {
+    screen.act_on_wing(I);
 }
 
 template <int I>
-Rect2 wing_place(const Main&) {
+Rect2 wing_place(const HangarScreen&) {
     return Crew::wing_targets()[I];
 }
 
 template <int I>
-bool card_shown(const Main& g) {
-    return I < Screen_::sheet_size(g);
+bool card_shown(const HangarScreen& screen) {
+    return I < screen.sheet_size();
 }
 
 template <int I>
-Rect2 card_place(const Main& g) {
-    return Screen_::action_rect(page_of(g), I);
+Rect2 card_place(const HangarScreen& screen) {
+    return Screen_::action_rect(page_of(screen), I);
 }
 
 template <int I>
-void card_action(Main& g) {
-    if (on_page(g, Screen_::MISSIONS)) {
-        if (const MissionDefinition* mission = MissionPage::mission_on_card(*g.hangar, I))
-            g.hangar->claim(static_cast<int>(mission - MissionBoard::MISSIONS.data()));
-    } else if (on_page(g, Screen_::SUPPLIES) || on_page(g, Screen_::PETS)) {
-        if (const SupplyEntry* entry = Screen_::supply_on_card(g, I)) g.supplies->activate(entry->id);
-    } else if (const HangarEntry* entry = on_page(g, Screen_::SHIPS) ? Screen_::ship_on_card(g, I)
-                                                                     : Screen_::equipment_on_card(g, I)) {
-        g.hangar->acquire(entry->id);
+void card_action(HangarScreen& screen) {
+    if (on_page(screen, Screen_::MISSIONS)) {
+        if (const MissionDefinition* mission = MissionPage::mission_on_card(screen.linked().hangar, I))
+            screen.linked().hangar.claim(static_cast<int>(mission - MissionBoard::MISSIONS.data()));
+    } else if (on_page(screen, Screen_::SUPPLIES) || on_page(screen, Screen_::PETS)) {
+        if (const SupplyEntry* entry = screen.supply_on_card(I)) screen.linked().supplies.activate(entry->id);
+    } else if (const HangarEntry* entry =
+                   on_page(screen, Screen_::SHIPS) ? screen.ship_on_card(I) : screen.equipment_on_card(I)) {
+        screen.linked().hangar.acquire(entry->id);
     }
 }
 
-bool tabs_shown(const Main& g) { return !on_page(g, Screen_::MISSIONS); }
+bool tabs_shown(const HangarScreen& screen) { return !on_page(screen, Screen_::MISSIONS); }
 
 template <int I>
-void tab_action(Main& g) {
-    g.hangar->page = Screen_::TAB_PAGES[I];
-    g.hangar->sheet = 0;
+void tab_action(HangarScreen& screen) {
+    screen.linked().hangar.page = Screen_::TAB_PAGES[I];
+    screen.linked().hangar.sheet = 0;
 }
 
-bool claim_all_shown(const Main& g) {
-    return on_page(g, Screen_::MISSIONS) && g.hangar->claim_summary().count > 0;
+bool claim_all_shown(const HangarScreen& screen) {
+    return on_page(screen, Screen_::MISSIONS) && screen.linked().hangar.claim_summary().count > 0;
 }
-void claim_all_action(Main& g) { g.hangar->claim_all(); }
+void claim_all_action(HangarScreen& screen) { screen.linked().hangar.claim_all(); }
 
-bool mission_page(const Main& g) { return on_page(g, Screen_::MISSIONS); }
+bool mission_page(const HangarScreen& screen) { return on_page(screen, Screen_::MISSIONS); }
 
 template <int I>
-void mission_filter_action(Main& g) {
-    g.hangar->mission_filter = std::string(MissionBoard::FILTERS[I].first);
-    g.hangar->sheet = 0;
+void mission_filter_action(HangarScreen& screen) {
+    screen.linked().hangar.mission_filter = std::string(MissionBoard::FILTERS[I].first);
+    screen.linked().hangar.sheet = 0;
 }
 
-bool supplies_page(const Main& g) { return on_page(g, Screen_::SUPPLIES); }
+bool supplies_page(const HangarScreen& screen) { return on_page(screen, Screen_::SUPPLIES); }
 
 template <int I>
-void supply_filter_action(Main& g) {
-    g.supplies->filter = std::string(Supplies::FILTERS[I].first);
-    g.hangar->sheet = 0;
-}
-
-template <int I>
-bool pack_shown(const Main& g) {
-    return on_page(g, Screen_::SUPPLIES) && offers_pack(g, Screen_::supply_on_card(g, I));
+void supply_filter_action(HangarScreen& screen) {
+    screen.linked().supplies.filter = std::string(Supplies::FILTERS[I].first);
+    screen.linked().hangar.sheet = 0;
 }
 
 template <int I>
-Rect2 pack_place(const Main& g) {
-    return Screen_::pack_rect(page_of(g), I);
+bool pack_shown(const HangarScreen& screen) {
+    return on_page(screen, Screen_::SUPPLIES) && offers_pack(screen, screen.supply_on_card(I));
 }
 
 template <int I>
-void pack_action(Main& g) {
-    if (const SupplyEntry* entry = Screen_::supply_on_card(g, I)) g.supplies->activate(entry->id, true);
+Rect2 pack_place(const HangarScreen& screen) {
+    return Screen_::pack_rect(page_of(screen), I);
 }
 
-void back_action(Main& g) { g.state = Screen::menu; }
-
-bool turns_shown(const Main& g) {
-    return page_of(g) >= Screen_::EQUIPMENT && page_of(g) <= Screen_::PETS && Screen_::page_count(g) > 1;
+template <int I>
+void pack_action(HangarScreen& screen) {
+    if (const SupplyEntry* entry = screen.supply_on_card(I))
+        screen.linked().supplies.activate(entry->id, true);
 }
 
-void turn(Main& g, int step) {
-    const int count = Screen_::page_count(g);
-    g.hangar->sheet = ((g.hangar->sheet + step) % count + count) % count;
+void back_action(HangarScreen& screen) { screen.linked().screen = Screen::menu; }
+
+bool turns_shown(const HangarScreen& screen) {
+    return page_of(screen) >= Screen_::EQUIPMENT && page_of(screen) <= Screen_::PETS &&
+           screen.page_count() > 1;
 }
-void previous_action(Main& g) { turn(g, -1); }
-void next_action(Main& g) { turn(g, 1); }
+
+void turn(HangarScreen& screen, int step) {
+    const int count = screen.page_count();
+    screen.linked().hangar.sheet = ((screen.linked().hangar.sheet + step) % count + count) % count;
+}
+void previous_action(HangarScreen& screen) { turn(screen, -1); }
+void next_action(HangarScreen& screen) { turn(screen, 1); }
 
 constexpr int focus_of(Id id) { return static_cast<int>(id); }
 
@@ -181,7 +179,7 @@ Control wing_control() {
     const Id id = static_cast<Id>(focus_of(Id::wing_0) + I);
     return {.id = id,
             .focus = focus_of(id),
-            .shown = [](const Main& g) { return on_page(g, Screen_::WING); },
+            .shown = [](const HangarScreen& screen) { return on_page(screen, Screen_::WING); },
             .action = wing_action<I>,
             .place = wing_place<I>};
 }
@@ -323,119 +321,120 @@ Rect2 HangarScreen::pack_rect(int page, int index) {
     return {plate.x + 164, plate.y + 94, 99, 30};
 }
 
-std::vector<int> HangarScreen::tab_pages(const Main& g) {
-    if (!tabs_shown(g)) return {};
+std::vector<int> HangarScreen::tab_pages() const {
+    if (!tabs_shown(*this)) return {};
     return {TAB_PAGES.begin(), TAB_PAGES.end()};
 }
 
-int HangarScreen::catalog_size(const Main& g) {
-    switch (page_of(g)) {
+int HangarScreen::catalog_size() const {
+    switch (page_of(*this)) {
         case SHIPS:
             return static_cast<int>(Hangar::SHIPS.size());
         case EQUIPMENT:
             return static_cast<int>(Hangar::EQUIPMENT.size());
         case MISSIONS:
-            return static_cast<int>(MissionBoard::filtered(g.hangar->mission_filter).size());
+            return static_cast<int>(MissionBoard::filtered(links.hangar.mission_filter).size());
         case SUPPLIES:
         case PETS:
-            return static_cast<int>(page_supplies(g).size());
+            return static_cast<int>(page_supplies(*this).size());
         default:
             return 0;
     }
 }
 
 // Ships fill one sheet, and the wing page has none of its own.
-int HangarScreen::page_count(const Main& g) {
-    if (page_of(g) == SHIPS || page_of(g) == WING) return 1;
-    return std::max(1, (catalog_size(g) + CARDS_PER_SHEET - 1) / CARDS_PER_SHEET);
+int HangarScreen::page_count() const {
+    if (page_of(*this) == SHIPS || page_of(*this) == WING) return 1;
+    return std::max(1, (catalog_size() + CARDS_PER_SHEET - 1) / CARDS_PER_SHEET);
 }
 
-int HangarScreen::sheet_size(const Main& g) {
-    return std::clamp(catalog_size(g) - first_on_sheet(g), 0, CARDS_PER_SHEET);
+int HangarScreen::sheet_size() const {
+    return std::clamp(catalog_size() - first_on_sheet(*this), 0, CARDS_PER_SHEET);
 }
 
-const HangarEntry* HangarScreen::ship_on_card(const Main& g, int index) {
+const HangarEntry* HangarScreen::ship_on_card(int index) const {
     std::vector<const HangarEntry*> ships;
     for (const HangarEntry& ship : Hangar::SHIPS) ships.push_back(&ship);
-    return on_card(ships, g, index);
+    return on_card(ships, *this, index);
 }
 
-const HangarEntry* HangarScreen::equipment_on_card(const Main& g, int index) {
-    const std::vector<const HangarEntry*> sheet = HangarEquipmentPage::catalog(g.hangar->sheet);
+const HangarEntry* HangarScreen::equipment_on_card(int index) const {
+    const std::vector<const HangarEntry*> sheet = HangarEquipmentPage::catalog(links.hangar.sheet);
     return index >= 0 && index < static_cast<int>(sheet.size()) ? sheet[static_cast<std::size_t>(index)]
                                                                 : nullptr;
 }
 
-const SupplyEntry* HangarScreen::supply_on_card(const Main& g, int index) {
-    return on_card(page_supplies(g), g, index);
+const SupplyEntry* HangarScreen::supply_on_card(int index) const {
+    return on_card(page_supplies(*this), *this, index);
 }
 
 // == Focus and activation ==
 
-std::vector<Rect2> HangarScreen::targets(const Main& g) { return Control::targets(CONTROLS, g); }
+std::vector<Rect2> HangarScreen::targets() const { return Control::targets(CONTROLS, *this); }
 
-std::optional<int> HangarScreen::activate(Main& g, int index) {
-    const std::vector<const Control*> order = Control::focus_order(CONTROLS, g);
+std::optional<int> HangarScreen::activate(int index) {
+    const std::vector<const Control*> order = Control::focus_order(CONTROLS, *this);
     if (index < 0 || index >= static_cast<int>(order.size())) return std::nullopt;
     const Control& fired = *order[static_cast<std::size_t>(index)];
-    fired.action(g);
-    return focus_after(g, fired.id, index);
+    fired.action(*this);
+    return focus_after(fired.id, index);
 }
 
-std::optional<int> HangarScreen::focus_after(const Main& g, Id fired, int index) {
+std::optional<int> HangarScreen::focus_after(Id fired, int index) const {
     const int id = static_cast<int>(fired);
     const auto between = [id](Id first, Id last) { return id >= focus_of(first) && id <= focus_of(last); };
     // CLAIM ALL may have left the list, so the focus stays within what is left.
-    if (fired == Id::claim_all) return std::min(index, static_cast<int>(targets(g).size()) - 1);
+    if (fired == Id::claim_all) return std::min(index, static_cast<int>(targets().size()) - 1);
     if (between(Id::tab_0, Id::tab_4) || between(Id::mission_filter_0, Id::supply_filter_3) ||
         fired == Id::previous || fired == Id::next)
         return 0;
     return std::nullopt;
 }
 
-void HangarScreen::click(Main& g, Vec2 p) {
-    const std::vector<Rect2> rects = targets(g);
+void HangarScreen::click(Vec2 p) {
+    const std::vector<Rect2> rects = targets();
     const auto hit =
         std::find_if(rects.begin(), rects.end(), [p](const Rect2& rect) { return rect.contains(p); });
     if (hit == rects.end()) return;
-    const std::optional<int> focus = activate(g, static_cast<int>(hit - rects.begin()));
-    if (focus) g.reset_focus(*focus);
+    const std::optional<int> focus = activate(static_cast<int>(hit - rects.begin()));
+    if (focus) links.reset_focus(*focus);
 }
 
-std::optional<int> HangarScreen::bump(Main& g, int direction) {
+std::optional<int> HangarScreen::bump(int direction) {
     const int step = direction < 0 ? -1 : 1;
     Rect2 focused;
-    if (on_page(g, MISSIONS)) {
+    if (on_page(*this, MISSIONS)) {
         const int count = static_cast<int>(MissionBoard::FILTERS.size());
         int current = 0;
         for (int i = 0; i < count; ++i)
-            if (MissionBoard::FILTERS[static_cast<std::size_t>(i)].first == g.hangar->mission_filter)
+            if (MissionBoard::FILTERS[static_cast<std::size_t>(i)].first == links.hangar.mission_filter)
                 current = i;
         const int next = ((current + step) % count + count) % count;
-        g.hangar->mission_filter = std::string(MissionBoard::FILTERS[static_cast<std::size_t>(next)].first);
+        links.hangar.mission_filter =
+            std::string(MissionBoard::FILTERS[static_cast<std::size_t>(next)].first);
         focused = MissionPage::filter_rect(next);
     } else {
         const int count = static_cast<int>(TAB_PAGES.size());
-        const auto at = std::find(TAB_PAGES.begin(), TAB_PAGES.end(), page_of(g));
+        const auto at = std::find(TAB_PAGES.begin(), TAB_PAGES.end(), page_of(*this));
         const int current = at != TAB_PAGES.end() ? static_cast<int>(at - TAB_PAGES.begin()) : 0;
         const int next = ((current + step) % count + count) % count;
-        g.hangar->page = TAB_PAGES[static_cast<std::size_t>(next)];
+        links.hangar.page = TAB_PAGES[static_cast<std::size_t>(next)];
         focused = tab_rect(next);
     }
-    g.hangar->sheet = 0;
-    const std::vector<Rect2> rects = targets(g);
+    links.hangar.sheet = 0;
+    const std::vector<Rect2> rects = targets();
     const auto found = std::find(rects.begin(), rects.end(), focused);
     return found != rects.end() ? std::optional<int>(static_cast<int>(found - rects.begin())) : std::nullopt;
 }
 
-int HangarScreen::equipment_inspection_index(const Main& g, int focused) {
-    const int cards = static_cast<int>(HangarEquipmentPage::catalog(g.hangar->sheet).size());
+int HangarScreen::equipment_inspection_index(int focused) const {
+    const int cards = static_cast<int>(HangarEquipmentPage::catalog(links.hangar.sheet).size());
     if (cards == 0) return -1;
     // A pointer parked between the cards leaves the choice to the focus.
-    if (g.hangar->inspection_pointer)
+    if (links.hangar.inspection_pointer)
         for (int i = 0; i < cards; ++i)
-            if (HangarEquipmentPage::card(i).contains(g.hangar->inspection_pointer_position)) return i;
-    const std::vector<const Control*> order = Control::focus_order(CONTROLS, g);
+            if (HangarEquipmentPage::card(i).contains(links.hangar.inspection_pointer_position)) return i;
+    const std::vector<const Control*> order = Control::focus_order(CONTROLS, *this);
     if (order.empty()) return 0;
     const int at = ((focused % static_cast<int>(order.size())) + static_cast<int>(order.size())) %
                    static_cast<int>(order.size());
@@ -443,154 +442,153 @@ int HangarScreen::equipment_inspection_index(const Main& g, int focused) {
     return card >= 0 && card < cards ? card : 0;
 }
 
-void HangarScreen::act_on_wing(Main& g, int index) {
+void HangarScreen::act_on_wing(int index) {
     if (index >= 0 && index < std::ssize(Crew::PILOTS))
-        g.crew->recruit(Crew::PILOTS[static_cast<std::size_t>(index)].id);
-    if (index == Crew::NAME_TARGET) edit_fleet_name(g);
-    if (index == Crew::POLICY_TARGET) g.crew->flip_policy();
+        links.crew.recruit(Crew::PILOTS[static_cast<std::size_t>(index)].id);
+    if (index == Crew::NAME_TARGET) links.edit_fleet_name();
+    if (index == Crew::POLICY_TARGET) links.crew.flip_policy();
 }
 
 // Event positions are already canvas units, so the stored point needs no conversion.
 // Opening switches to the screen with the focus on its first target, not where the home hub
 // left it.
-void HangarScreen::open(Main& g) {
-    g.hangar->reset_pages();
-    g.state = Screen::hangar;
-    g.reset_focus();
+void HangarScreen::open() {
+    links.hangar.reset_pages();
+    links.screen = Screen::hangar;
+    links.reset_focus(0);
 }
 
-void HangarScreen::open_missions(Main& g) {
-    open(g);
-    g.hangar->page = Hangar::MISSIONS_PAGE;
+void HangarScreen::open_missions() {
+    open();
+    links.hangar.page = Hangar::MISSIONS_PAGE;
 }
 
-void HangarScreen::track_inspection(Main& g, const InputEvent& event) {
-    if (g.state != Screen::hangar || !on_page(g, EQUIPMENT)) return;
+void HangarScreen::track_inspection(const InputEvent& event) {
+    if (links.screen != Screen::hangar || !on_page(*this, EQUIPMENT)) return;
     std::optional<Vec2> pointer;
     if (const auto* motion = event.as<MouseMotionEvent>()) pointer = motion->position;
     if (const auto* button = event.as<MouseButtonEvent>()) pointer = button->position;
     if (const auto* touch = event.as<TouchEvent>()) pointer = touch->position;
     if (const auto* drag = event.as<TouchDragEvent>()) pointer = drag->position;
-    g.hangar->inspection_pointer = pointer.has_value();
-    if (pointer) g.hangar->inspection_pointer_position = *pointer;
+    links.hangar.inspection_pointer = pointer.has_value();
+    if (pointer) links.hangar.inspection_pointer_position = *pointer;
 }
 
 // == Drawing ==
 
-void HangarScreen::draw(Main& g, Canvas& canvas, int focused) {
-    frame(g, canvas);
-    tabs(g, canvas);
-    g.kit.txt(canvas, "Page " + std::to_string(g.hangar->sheet + 1) + " of " + std::to_string(page_count(g)),
-          {1090, 154}, 13, Main::MUTED);
-    switch (page_of(g)) {
+void HangarScreen::draw(Canvas& canvas, int focused) const {
+    frame(canvas);
+    tabs(canvas);
+    links.kit.txt(canvas,
+                  "Page " + std::to_string(links.hangar.sheet + 1) + " of " + std::to_string(page_count()),
+                  {1090, 154}, 13, Palette::MUTED);
+    switch (page_of(*this)) {
         case SHIPS:
-            ship_cards(g, canvas);
+            ship_cards(canvas);
             break;
         case EQUIPMENT:
-            HangarEquipmentPage::draw(ScreenLinks::hangar_equipment(g), canvas,
-                                      equipment_inspection_index(g, focused));
+            HangarEquipmentPage::draw(links.equipment, canvas, equipment_inspection_index(focused));
             break;
         case MISSIONS:
-            g.kit.txt(canvas, "Repeatable contracts / Claim All covers every category", {65, 130}, 15,
-                  Main::MUTED);
-            claim_all_button(g, canvas);
-            MissionPage::draw(canvas, g.kit, *g.hangar, g.clock_time);
+            links.kit.txt(canvas, "Repeatable contracts / Claim All covers every category", {65, 130}, 15,
+                          Palette::MUTED);
+            claim_all_button(canvas);
+            MissionPage::draw(canvas, links.kit, links.hangar, links.clock);
             break;
         case SUPPLIES:
         case PETS: {
             std::vector<const SupplyEntry*> sheet;
-            for (int i = 0; i < sheet_size(g); ++i) sheet.push_back(supply_on_card(g, i));
-            HangarSupplyPage::draw(canvas, g.kit, *g.supplies, g.cosmetics->highest_level, g.hangar->page,
-                                   sheet);
+            for (int i = 0; i < sheet_size(); ++i) sheet.push_back(supply_on_card(i));
+            HangarSupplyPage::draw(canvas, links.kit, links.supplies, links.profile.highest_level,
+                                   links.hangar.page, sheet);
             break;
         }
         default:
-            WingTab::draw(canvas, g.kit, *g.crew, static_cast<int>(g.pilot->level()));
+            WingTab::draw(canvas, links.kit, links.crew, static_cast<int>(links.career.level()));
     }
-    footer(g, canvas);
-    status_line(g, canvas);
+    footer(canvas);
+    status_line(canvas);
 }
 
-void HangarScreen::frame(Main& g, Canvas& canvas) {
-    g.kit.panel(canvas, FRAME, UiTheme::SURFACE, CommandUi::EDGE);
+void HangarScreen::frame(Canvas& canvas) const {
+    links.kit.panel(canvas, FRAME, UiTheme::SURFACE, CommandUi::EDGE);
     UiTheme::header_cap()->draw(canvas, {FRAME.x + 1, FRAME.y + 1, FRAME.w - 2, 52});
-    g.kit.txt(canvas, on_page(g, MISSIONS) ? MISSIONS_TITLE : TITLE, {65, 68}, 26, Main::CYAN);
-    const std::string purse = std::to_string(g.cosmetics->wallet) + " SHARDS / EQUIPMENT LEVEL " +
-                              std::to_string(g.cosmetics->highest_level);
+    links.kit.txt(canvas, on_page(*this, MISSIONS) ? MISSIONS_TITLE : TITLE, {65, 68}, 26, Palette::CYAN);
+    const std::string purse = std::to_string(links.profile.wallet) + " SHARDS / EQUIPMENT LEVEL " +
+                              std::to_string(links.profile.highest_level);
     const int size = 16;
     const double width = UiFont::width(canvas, purse, size);
-    g.kit.txt(canvas, purse, {FRAME.x + FRAME.w - 24 - width, 66}, size, profile_color(g));
+    links.kit.txt(canvas, purse, {FRAME.x + FRAME.w - 24 - width, 66}, size, profile_color(*this));
 }
 
-void HangarScreen::tabs(Main& g, Canvas& canvas) {
-    const std::vector<int> shown = tab_pages(g);
+void HangarScreen::tabs(Canvas& canvas) const {
+    const std::vector<int> shown = tab_pages();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Rect2 rect = tab_rect(static_cast<int>(i));
-        const bool current = shown[i] == page_of(g);
-        g.kit.button(canvas, rect, TAB_LABELS[i], current ? UiTheme::ACCENT : Main::MUTED);
+        const bool current = shown[i] == page_of(*this);
+        links.kit.button(canvas, rect, TAB_LABELS[i], current ? UiTheme::ACCENT : Palette::MUTED);
         if (current) UiTheme::selected_mark(canvas, rect, UiTheme::ACCENT);
     }
 }
 
-void HangarScreen::claim_all_button(Main& g, Canvas& canvas) {
-    const ClaimSummary summary = g.hangar->claim_summary();
+void HangarScreen::claim_all_button(Canvas& canvas) const {
+    const ClaimSummary summary = links.hangar.claim_summary();
     const bool ready = summary.count > 0;
     HomeHub::claim_button(
-        canvas, g.kit, g.clock_time, CLAIM_ALL,
+        canvas, links.kit, links.clock, CLAIM_ALL,
         ready ? "CLAIM ALL / +" + std::to_string(summary.reward) + " SHARDS" : "NO REWARDS READY", ready);
 }
 
-void HangarScreen::ship_cards(Main& g, Canvas& canvas) {
-    for (int i = 0; i < sheet_size(g); ++i)
-        if (const HangarEntry* ship = ship_on_card(g, i)) ship_card(g, canvas, i, *ship);
+void HangarScreen::ship_cards(Canvas& canvas) const {
+    for (int i = 0; i < sheet_size(); ++i)
+        if (const HangarEntry* ship = ship_on_card(i)) ship_card(canvas, i, *ship);
 }
 
-void HangarScreen::ship_card(Main& g, Canvas& canvas, int index, const HangarEntry& ship) {
+void HangarScreen::ship_card(Canvas& canvas, int index, const HangarEntry& ship) const {
     const Rect2 plate = card(SHIPS, index);
     const Vec2 corner = plate.position();
-    const bool selected = g.hangar->ship == ship.id;
+    const bool selected = links.hangar.ship == ship.id;
     UiTheme::card_plate(canvas, plate, selected, CommandUi::EDGE);
     if (selected) UiTheme::selected_mark(canvas, plate, UiTheme::ACCENT);
-    CommandUi::fit(canvas, g.kit, ship.name, corner + Vec2{15, 30}, 190, 19,
-                   selected ? UiTheme::ACCENT : Main::WHITE);
+    CommandUi::fit(canvas, links.kit, ship.name, corner + Vec2{15, 30}, 190, 19,
+                   selected ? UiTheme::ACCENT : Palette::WHITE);
     HangarIcons::draw_icon(canvas, corner + Vec2{238, 44}, ship, SHIP_ICON_SIZE);
-    g.kit.txt(canvas,
-          "HULL " + std::to_string(std::lround(ship.hp)) + " / SHIELD " +
-              std::to_string(std::lround(ship.shield)),
-          corner + Vec2{15, 58}, 13, UiTheme::SECONDARY);
-    g.kit.txt(canvas,
-          "SPEED " + std::to_string(std::lround(ship.speed * 100)) + "% / DAMAGE " +
-              std::to_string(std::lround(ship.damage * 100)) + "%",
-          corner + Vec2{15, 78}, 13, UiTheme::SECONDARY);
+    links.kit.txt(canvas,
+                  "HULL " + std::to_string(std::lround(ship.hp)) + " / SHIELD " +
+                      std::to_string(std::lround(ship.shield)),
+                  corner + Vec2{15, 58}, 13, UiTheme::SECONDARY);
+    links.kit.txt(canvas,
+                  "SPEED " + std::to_string(std::lround(ship.speed * 100)) + "% / DAMAGE " +
+                      std::to_string(std::lround(ship.damage * 100)) + "%",
+                  corner + Vec2{15, 78}, 13, UiTheme::SECONDARY);
     const std::vector<std::string> lines = TextWrap::wrapped(
-        canvas, CatalogueDetails::comparison({*g.cosmetics, *g.hangar, *g.supplies, *g.crew}, ship),
-        COMPARISON_WIDTH, 12, 2);
+        canvas, CatalogueDetails::comparison(links.equipment.held, ship), COMPARISON_WIDTH, 12, 2);
     for (std::size_t j = 0; j < lines.size(); ++j)
-        g.kit.txt(canvas, lines[j], corner + Vec2{15, 102.0 + 16 * j}, 12, Main::MUTED);
-    const bool owned = g.hangar->owns(ship.id) || ship.price == 0;
+        links.kit.txt(canvas, lines[j], corner + Vec2{15, 102.0 + 16 * j}, 12, Palette::MUTED);
+    const bool owned = links.hangar.owns(ship.id) || ship.price == 0;
     const std::string label =
         selected ? "EQUIPPED"
         : owned  ? "EQUIP / OWNED"
                  : "LEVEL " + std::to_string(ship.level) + " / " + std::to_string(ship.price) + " SHARDS";
-    const bool reached = g.cosmetics->highest_level >= ship.level;
-    g.kit.button(canvas, action_rect(SHIPS, index), label, reached ? UiTheme::ACCENT : Main::MUTED);
+    const bool reached = links.profile.highest_level >= ship.level;
+    links.kit.button(canvas, action_rect(SHIPS, index), label, reached ? UiTheme::ACCENT : Palette::MUTED);
 }
 
-void HangarScreen::footer(Main& g, Canvas& canvas) {
+void HangarScreen::footer(Canvas& canvas) const {
     for (const Id id : {Id::back, Id::previous, Id::next}) {
         const Control& control = Control::of(CONTROLS, id);
-        if (control.present(g)) g.kit.button(canvas, control.rect, control.label);
+        if (control.present(*this)) links.kit.button(canvas, control.rect, control.label);
     }
 }
 
-void HangarScreen::status_line(Main& g, Canvas& canvas) {
-    const Hangar& hangar = *g.hangar;
+void HangarScreen::status_line(Canvas& canvas) const {
+    const Hangar& hangar = links.hangar;
     if (hangar.notice_time > 0) {
         const float opacity = static_cast<float>(std::min(1.0, hangar.notice_time));
-        CommandUi::fit(canvas, g.kit, hangar.notice, STATUS_AT, STATUS_WIDTH, 14,
+        CommandUi::fit(canvas, links.kit, hangar.notice, STATUS_AT, STATUS_WIDTH, 14,
                        UiTheme::ACCENT.with_alpha(opacity));
         return;
     }
-    const std::size_t page = static_cast<std::size_t>(std::clamp(page_of(g), 0, WING));
-    CommandUi::fit(canvas, g.kit, PAGE_HINTS[page], STATUS_AT, STATUS_WIDTH, 13, Main::MUTED);
+    const std::size_t page = static_cast<std::size_t>(std::clamp(page_of(*this), 0, WING));
+    CommandUi::fit(canvas, links.kit, PAGE_HINTS[page], STATUS_AT, STATUS_WIDTH, 13, Palette::MUTED);
 }

@@ -5,16 +5,25 @@
 // thing whichever way it is used. The page and sheet live in the hangar; this keeps nothing.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/screen.hpp"
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 #include "platform/input_event.hpp"
+#include "presentation/hangar_equipment_page.hpp"
 #include "presentation/screen_control.hpp"
 
-class Main;
+class Cosmetics;
+class Crew;
+class DrawKit;
+class Hangar;
+class PilotCareer;
+class Supplies;
 struct HangarEntry;
 struct SupplyEntry;
 
@@ -79,8 +88,27 @@ public:
         previous,
         next
     };
-    using Control = ScreenControl<Id, Main>;
+    using Control = ScreenControl<Id, HangarScreen>;
     static const std::array<Control, 41> CONTROLS;
+
+    // What the screen works with. The fleet name dialog is the game's, made on first use.
+    struct Links {
+        const DrawKit& kit;
+        Hangar& hangar;
+        Supplies& supplies;
+        Crew& crew;
+        const Cosmetics& profile;
+        const PilotCareer& career;
+        Screen& screen;
+        const double& clock;
+        // The equipment page's drawing pieces; their choices are also the ship cards'.
+        HangarEquipmentPage::Pieces equipment;
+        std::function<void(int)> reset_focus;
+        std::function<void()> edit_fleet_name;
+    };
+    explicit HangarScreen(Links links) : links(std::move(links)) {}
+    // For the functions of the control table.
+    const Links& linked() const { return links; }
 
     // == Layout and catalogue ==
     static Rect2 tab_rect(int index);
@@ -89,50 +117,51 @@ public:
     static Rect2 supply_filter_rect(int index);
     static Rect2 pack_rect(int page, int index);
     // The pages the tab strip shows: none on the mission page.
-    static std::vector<int> tab_pages(const Main& g);
+    std::vector<int> tab_pages() const;
     // Entries of the whole page (all sheets), and how many sheets of 8 they fill (at least 1).
-    static int catalog_size(const Main& g);
-    static int page_count(const Main& g);
+    int catalog_size() const;
+    int page_count() const;
     // The cards of the current sheet.
-    static int sheet_size(const Main& g);
-    static const HangarEntry* ship_on_card(const Main& g, int index);
-    static const HangarEntry* equipment_on_card(const Main& g, int index);
-    static const SupplyEntry* supply_on_card(const Main& g, int index);
+    int sheet_size() const;
+    const HangarEntry* ship_on_card(int index) const;
+    const HangarEntry* equipment_on_card(int index) const;
+    const SupplyEntry* supply_on_card(int index) const;
 
     // == Focus and activation ==
-    static std::vector<Rect2> targets(const Main& g);
+    std::vector<Rect2> targets() const;
     // Fires the target at `index` (outside the list: nothing). The focus index the screen
     // moves to, when it moves it.
-    static std::optional<int> activate(Main& g, int index);
+    std::optional<int> activate(int index);
     // The first target under the pointer fires, and the focus moves as `activate` says, as it
     // does for a pad press.
-    static void click(Main& g, Vec2 p);
+    void click(Vec2 p);
     // A tab bumper: the next or previous page (on the mission page, filter), wrapping. The
     // focus index of the new page's tab or filter.
-    static std::optional<int> bump(Main& g, int direction);
+    std::optional<int> bump(int direction);
     // The equipment card whose details show, given the focused target; -1 on an empty sheet.
-    static int equipment_inspection_index(const Main& g, int focused);
+    int equipment_inspection_index(int focused) const;
     // Pointer and touch input on the equipment page hand inspection to the pointer; keys and
     // pads take it back.
-    static void track_inspection(Main& g, const InputEvent& event);
+    void track_inspection(const InputEvent& event);
     // The wing tab's actions: 0 to 3 the cards' pilots, `Crew::NAME_TARGET` the fleet name
-    // dialog (made on first use as a child of the game object), `Crew::POLICY_TARGET` the
-    // deployment policy.
-    static void act_on_wing(Main& g, int index);
+    // dialog, `Crew::POLICY_TARGET` the deployment policy.
+    void act_on_wing(int index);
     // Opens the hangar on its first page, or on the missions.
-    static void open(Main& g);
-    static void open_missions(Main& g);
+    void open();
+    void open_missions();
 
     // == Drawing ==
-    static void draw(Main& g, Canvas& canvas, int focused);
+    void draw(Canvas& canvas, int focused) const;
 
 private:
-    static void frame(Main& g, Canvas& canvas);
-    static void tabs(Main& g, Canvas& canvas);
-    static void claim_all_button(Main& g, Canvas& canvas);
-    static void ship_cards(Main& g, Canvas& canvas);
-    static void ship_card(Main& g, Canvas& canvas, int index, const HangarEntry& ship);
-    static void footer(Main& g, Canvas& canvas);
-    static void status_line(Main& g, Canvas& canvas);
-    static std::optional<int> focus_after(const Main& g, Id fired, int index);
+    void frame(Canvas& canvas) const;
+    void tabs(Canvas& canvas) const;
+    void claim_all_button(Canvas& canvas) const;
+    void ship_cards(Canvas& canvas) const;
+    void ship_card(Canvas& canvas, int index, const HangarEntry& ship) const;
+    void footer(Canvas& canvas) const;
+    void status_line(Canvas& canvas) const;
+    std::optional<int> focus_after(Id fired, int index) const;
+
+    Links links;
 };

@@ -61,28 +61,29 @@ void focus_turned(Main& g, int index) {
 // A home shortcut or click is remembered as its control, so that coming back focuses it.
 class HomeView : public ScreenView {
 public:
+    explicit HomeView(HomeHub& hub) : hub(hub) {}
     void open(Main& g) override { g.state = Screen::menu; }
-    void draw(Main& g, Canvas& canvas) override {
+    void draw(Main&, Canvas& canvas) override {
         canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-        HomeHub::home(g, canvas);
+        hub.draw(canvas);
     }
     void key(Main& g, KeyPress& press) override {
         if (press.shared) return;
         const auto bound = [&](std::string_view action) { return matches_action(g, action, press.event); };
-        const HomeHub::Control* control = HomeHub::Control::press(HomeHub::CONTROLS, g, press.key, bound);
+        const HomeHub::Control* control = HomeHub::Control::press(HomeHub::CONTROLS, hub, press.key, bound);
         if (!control) return;
         if (control->marks_handled) press.event.handled = true;
-        if (g.prefs) g.prefs->focus.remember_home_pointer(g.home_targets(), control->area(g).center());
+        if (g.prefs) g.prefs->focus.remember_home_pointer(hub.targets(), control->area(hub).center());
     }
     void pointer(Main& g, const InputEvent& event) override {
         const MouseButtonEvent* press = left_press(event);
         if (!press) return;
-        if (g.prefs) g.prefs->focus.remember_home_pointer(g.home_targets(), press->position);
-        HomeHub::Control::click(HomeHub::CONTROLS, g, press->position);
+        if (g.prefs) g.prefs->focus.remember_home_pointer(hub.targets(), press->position);
+        HomeHub::Control::click(HomeHub::CONTROLS, hub, press->position);
     }
     std::vector<Rect2> focus_targets(const Main& g) const override {
         if (g.coop_guest() || g.duel) return {};
-        return g.prefs->focus.home_list(g.home_targets());
+        return g.prefs->focus.home_list(hub.targets());
     }
     // The home table's row whose rectangle this is acts; the settings entry, which the cog
     // answers for the pointer, opens the panel.
@@ -92,7 +93,8 @@ public:
         prefs.focus.remember_home_target(target);
         if (target == HomeHub::rect(HomeHub::Id::options)) return prefs.toggle();
         for (const HomeHub::Control& control : HomeHub::CONTROLS)
-            if (control.action && control.present(g) && control.area(g) == target) return control.action(g);
+            if (control.action && control.present(hub) && control.area(hub) == target)
+                return control.action(hub);
     }
     // Focus jumps among the home sections; nothing is activated.
     bool turn_tab(Main& g, int direction) override {
@@ -109,6 +111,9 @@ public:
         focus_turned(g, position_of(targets, HomeHub::rect(HOME_SECTIONS[static_cast<std::size_t>(next)])));
         return true;
     }
+
+private:
+    HomeHub& hub;
 };
 
 // == The run and its overlays ==
@@ -194,31 +199,35 @@ private:
 
 class ShopScreenView : public ScreenView {
 public:
-    void open(Main& g) override { g.open_shop(); }
+    explicit ShopScreenView(ShopScreen& page) : page(page) {}
+    void open(Main&) override { page.open("style"); }
     void draw(Main& g, Canvas& canvas) override {
         canvas.draw_rect(WHOLE_CANVAS, Main::INK);
         CommandUi::backdrop(canvas, *g.space_backdrop, *g.star_map);
-        ShopView::draw_shop(g, canvas);
+        ShopView::draw_shop(page, g.kit, canvas);
     }
-    void key(Main& g, KeyPress& press) override {
-        if (!press.shared) ShopScreen::key(g, press.key);
+    void key(Main&, KeyPress& press) override {
+        if (!press.shared) page.key(press.key);
     }
-    void pointer(Main& g, const InputEvent& event) override {
-        if (const MouseButtonEvent* press = left_press(event)) ShopScreen::click(g, press->position);
+    void pointer(Main&, const InputEvent& event) override {
+        if (const MouseButtonEvent* press = left_press(event)) page.click(press->position);
     }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return ShopScreen::targets(g); }
-    void activate(Main& g, int index) override { ShopScreen::activate(g, index); }
-    void focus_moved(Main& g, int index) override { ShopScreen::follow_focus(g, index); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return page.targets(); }
+    void activate(Main&, int index) override { page.activate(index); }
+    void focus_moved(Main&, int index) override { page.follow_focus(index); }
     bool turn_tab(Main& g, int direction) override {
         const auto& pages = ShopListing::PAGES;
-        int page = 0;
+        int shown = 0;
         for (std::size_t i = 0; i < pages.size(); ++i)
-            if (pages[i].key == g.shop.shop_page) page = static_cast<int>(i);
-        const int next = wrapped(page, direction, static_cast<int>(pages.size()));
-        ShopScreen::switch_shop(g, pages[static_cast<std::size_t>(next)].key);
+            if (pages[i].key == page.linked().shop.shop_page) shown = static_cast<int>(i);
+        const int next = wrapped(shown, direction, static_cast<int>(pages.size()));
+        page.switch_shop(pages[static_cast<std::size_t>(next)].key);
         focus_turned(g, position_of(focus_targets(g), ShopScreen::shop_tab_rect(next)));
         return true;
     }
+
+private:
+    ShopScreen& page;
 };
 
 // == The full screens over the menu backdrop ==
@@ -306,33 +315,35 @@ private:
 // pads take it back, so the hangar watches every event it is given.
 class HangarView : public FullScreenView {
 public:
-    void open(Main& g) override { HangarScreen::open(g); }
+    explicit HangarView(HangarScreen& page) : page(page) {}
+    void open(Main&) override { page.open(); }
     void key(Main& g, KeyPress& press) override {
         if (press.key == LOGICAL_ESCAPE) return FullScreenView::key(g, press);
-        HangarScreen::track_inspection(g, press.event);
+        page.track_inspection(press.event);
     }
     void pointer(Main& g, const InputEvent& event) override {
-        HangarScreen::track_inspection(g, event);
+        page.track_inspection(event);
         FullScreenView::pointer(g, event);
     }
-    std::vector<Rect2> focus_targets(const Main& g) const override { return HangarScreen::targets(g); }
+    std::vector<Rect2> focus_targets(const Main&) const override { return page.targets(); }
     void activate(Main& g, int index) override {
-        if (const std::optional<int> next = HangarScreen::activate(g, index))
-            g.prefs->focus.nav_index = *next;
+        if (const std::optional<int> next = page.activate(index)) g.prefs->focus.nav_index = *next;
     }
     // The next or previous page; the focus goes where the page puts it.
     bool turn_tab(Main& g, int direction) override {
-        if (const std::optional<int> next = HangarScreen::bump(g, direction))
-            g.prefs->focus.nav_index = *next;
+        if (const std::optional<int> next = page.bump(direction)) g.prefs->focus.nav_index = *next;
         g.prefs->focus.nav_anchor_valid = false;
         return true;
     }
 
 protected:
     void draw_page(Main& g, Canvas& canvas) override {
-        HangarScreen::draw(g, canvas, g.prefs->focus.focused(HangarScreen::targets(g).size()));
+        page.draw(canvas, g.prefs->focus.focused(page.targets().size()));
     }
-    void click(Main& g, Vec2 p) override { HangarScreen::click(g, p); }
+    void click(Main&, Vec2 p) override { page.click(p); }
+
+private:
+    HangarScreen& page;
 };
 
 // The pilot profile and its skills page; back steps through the pages first. It opens on the
@@ -444,15 +455,17 @@ ScreenTable::ScreenTable(Main& g)
       gates_page(std::make_unique<GateScreen>(ScreenLinks::gate_screen(g))),
       crews_page(std::make_unique<CrewScreen>(ScreenLinks::crew_screen(g))),
       leaderboard_page(
-          std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
-    put<HomeView>(views, Screen::menu);
+          std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))),
+      // ==== home-side screens ====
+      shop_page(std::make_unique<ShopScreen>(ScreenLinks::shop_screen(g))),
+      hangar_page(std::make_unique<HangarScreen>(ScreenLinks::hangar_screen(g))),
+      home_page(std::make_unique<HomeHub>(
+          ScreenLinks::home_hub(g, {*chart, *hangar_page, *shop_page, *crews_page, *gates_page}))) {
     put<PlayingView>(views, Screen::playing);
     put<UpgradeView>(views, Screen::upgrade);
     put<PauseView>(views, Screen::paused);
     for (const Screen result : {Screen::dead, Screen::won, Screen::extracted})
         put<ResultView>(views, result, result);
-    put<ShopScreenView>(views, Screen::shop);
-    put<HangarView>(views, Screen::hangar);
     put<StarChartView>(views, Screen::star_map, *chart);
     put<GateScreenView>(views, Screen::gates, *gates_page);
     put<CrewView>(views, Screen::crew, *crews_page);
@@ -462,4 +475,8 @@ ScreenTable::ScreenTable(Main& g)
                      &RunScreens::draw_upgrade_gallery);
     put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,
                      &RunScreens::draw_background_gallery);
+    // ==== home-side screens ====
+    put<ShopScreenView>(views, Screen::shop, *shop_page);
+    put<HangarView>(views, Screen::hangar, *hangar_page);
+    put<HomeView>(views, Screen::menu, *home_page);
 }

@@ -8,7 +8,10 @@
 #include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/screen_view.hpp"
+#include "presentation/shop_screen.hpp"
 #include "presentation/star_chart.hpp"
 
 class Main;
@@ -26,6 +29,13 @@ public:
     GateScreen& gate_screen() const { return *gates_page; }
     // The public crews, which the hub also opens.
     CrewScreen& crew_screen() const { return *crews_page; }
+    // ==== home-side screens ====
+    // The shop and inventory, which the hub opens on its pages.
+    ShopScreen& shop_screen() const { return *shop_page; }
+    // The hangar, which the hub also opens on its missions.
+    HangarScreen& hangar_screen() const { return *hangar_page; }
+    // The home hub, whose controls the checks also drive.
+    HomeHub& home_hub() const { return *home_page; }
 
 private:
     std::unique_ptr<StarChart> chart;
@@ -33,4 +43,8 @@ private:
     std::unique_ptr<CrewScreen> crews_page;
     std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
+    // ==== home-side screens ====
+    std::unique_ptr<ShopScreen> shop_page;
+    std::unique_ptr<HangarScreen> hangar_page;
+    std::unique_ptr<HomeHub> home_page;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/main.hpp"
+#include "enemies/crew.hpp"
 #include "input/preferences.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -24,17 +24,17 @@ constexpr int INVENTORY_FILTER_FOCUS =
     GEAR_FILTER_FOCUS + static_cast<int>(ShopListing::SHOP_GEAR_FILTERS.size());
 constexpr int INVENTORY_SET = 0, GEAR_SET = 1, STYLE_SET = 2;
 
-bool on_inventory(const Main& g) { return g.shop.shop_page == "inventory"; }
-bool off_inventory(const Main& g) { return !on_inventory(g); }
-int card_count(const Main& g) {
-    return static_cast<int>(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).size());
+bool on_inventory(const ShopScreen& screen) { return screen.linked().shop.shop_page == "inventory"; }
+bool off_inventory(const ShopScreen& screen) { return !on_inventory(screen); }
+int card_count(const ShopScreen& screen) {
+    return static_cast<int>(ShopListing::shop_catalog(screen.linked().shop, screen.held()).size());
 }
 
-void go_home(Main& g) { g.state = Screen::menu; }
-void toggle_settings(Main& g) {
-    if (g.prefs) g.prefs->toggle();
+void go_home(ShopScreen& screen) { screen.linked().screen = Screen::menu; }
+void toggle_settings(ShopScreen& screen) {
+    if (Preferences* options = screen.linked().options) options->toggle();
 }
-void reset_look(Main& g) { g.cosmetics->reset_look(); }
+void reset_look(ShopScreen& screen) { screen.linked().profile.reset_look(); }
 
 template <int I>
 constexpr Control tab(Id id) {
@@ -42,7 +42,7 @@ constexpr Control tab(Id id) {
             .rect = ShopScreen::shop_tab_rect(I),
             .label = ShopListing::PAGES[I].tab,
             .focus = TAB_FOCUS + I,
-            .action = [](Main& g) { ShopScreen::switch_shop(g, ShopListing::PAGES[I].key); }};
+            .action = [](ShopScreen& screen) { screen.switch_shop(ShopListing::PAGES[I].key); }};
 }
 
 template <int SET, int I>
@@ -50,11 +50,14 @@ constexpr Control filter(Id id, Rect2 rect, int focus_base) {
     return {.id = id,
             .rect = rect,
             .focus = focus_base + I,
-            .shown = [](const Main& g) { return g.shop.shop_page == ShopScreen::FILTER_SETS[SET].page; },
+            .shown =
+                [](const ShopScreen& screen) {
+                    return screen.linked().shop.shop_page == ShopScreen::FILTER_SETS[SET].page;
+                },
             .action =
-                [](Main& g) {
+                [](ShopScreen& screen) {
                     const ShopFilterSet& set = ShopScreen::FILTER_SETS[SET];
-                    ShopScreen::set_filter(g, set, set.filters[I].key);
+                    screen.set_filter(set, set.filters[I].key);
                 }};
 }
 
@@ -77,30 +80,30 @@ template <int I>
 constexpr Control card(Id id) {
     return {.id = id,
             .focus = I,
-            .shown = [](const Main& g) { return I < card_count(g); },
+            .shown = [](const ShopScreen& screen) { return I < card_count(screen); },
             .action =
-                [](Main& g) {
-                    if (off_inventory(g)) g.shop.shop_index = I;
-                    ShopScreen::shop_acquire(g, I);
+                [](ShopScreen& screen) {
+                    if (off_inventory(screen)) screen.linked().shop.shop_index = I;
+                    screen.shop_acquire(I);
                 },
-            .place = [](const Main& g) { return ShopScreen::shop_action_rect(g, I); }};
+            .place = [](const ShopScreen& screen) { return screen.shop_action_rect(I); }};
 }
 
 template <int STEP>
 constexpr Control selection_key(Id id, int key) {
-    return {.id = id, .keys = {key}, .action = [](Main& g) { ShopScreen::move_selection(g, STEP); }};
+    return {.id = id, .keys = {key}, .action = [](ShopScreen& screen) { screen.move_selection(STEP); }};
 }
 
-void next_page(Main& g) {
+void next_page(ShopScreen& screen) {
     const auto& pages = ShopListing::PAGES;
     std::size_t next = 0;
     for (std::size_t i = 0; i < pages.size(); ++i)
-        if (pages[i].key == g.shop.shop_page) next = (i + 1) % pages.size();
-    ShopScreen::switch_shop(g, pages[next].key);
+        if (pages[i].key == screen.linked().shop.shop_page) next = (i + 1) % pages.size();
+    screen.switch_shop(pages[next].key);
 }
 
-const Control* focused_control(const Main& g, int index) {
-    const std::vector<const Control*> order = Control::focus_order(ShopScreen::CONTROLS, g);
+const Control* focused_control(const ShopScreen& screen, int index) {
+    const std::vector<const Control*> order = Control::focus_order(ShopScreen::CONTROLS, screen);
     if (order.empty()) return nullptr;
     const int size = static_cast<int>(order.size());
     return order[static_cast<std::size_t>(((index % size) + size) % size)];
@@ -113,8 +116,8 @@ const std::array<ShopFilterSet, 3> ShopScreen::FILTER_SETS = {{
     {"style", ShopListing::SHOP_STYLE_FILTERS, &ShopState::shop_style_filter, &shop_style_filter_rect},
 }};
 
-CatalogueDetails::Choices ShopScreen::held(const Main& g) {
-    return {*g.cosmetics, *g.hangar, *g.supplies, *g.crew};
+CatalogueDetails::Choices ShopScreen::held() const {
+    return {links.profile, links.hangar, links.supplies, links.crew};
 }
 
 // In click order: tabs, filters, pager, cards, footer; the key-only rows last.
@@ -148,13 +151,13 @@ constexpr ShopScreen::Controls ShopScreen::CONTROLS = {{
      .label = "<",
      .keys = {PAGE_UP},
      .focus = PAGER_FOCUS,
-     .action = [](Main& g) { shop_turn(g, -1); }},
+     .action = [](ShopScreen& screen) { screen.shop_turn(-1); }},
     {.id = Id::pager_forward,
      .rect = shop_pager_rect(1),
      .label = ">",
      .keys = {PAGE_DOWN},
      .focus = PAGER_FOCUS + 1,
-     .action = [](Main& g) { shop_turn(g, 1); }},
+     .action = [](ShopScreen& screen) { screen.shop_turn(1); }},
     card<0>(Id::card_0),
     card<1>(Id::card_1),
     card<2>(Id::card_2),
@@ -172,13 +175,13 @@ constexpr ShopScreen::Controls ShopScreen::CONTROLS = {{
      .label = "PREVIOUS",
      .focus = HOME_FOCUS + 1,
      .shown = &on_inventory,
-     .action = [](Main& g) { inventory_turn(g, -1); }},
+     .action = [](ShopScreen& screen) { screen.inventory_turn(-1); }},
     {.id = Id::next,
      .rect = NEXT_RECT,
      .label = "NEXT",
      .focus = HOME_FOCUS + 2,
      .shown = &on_inventory,
-     .action = [](Main& g) { inventory_turn(g, 1); }},
+     .action = [](ShopScreen& screen) { screen.inventory_turn(1); }},
     // R restores the look on every page, also where the button is not shown.
     {.id = Id::reset_look,
      .rect = RESET_RECT,
@@ -190,7 +193,8 @@ constexpr ShopScreen::Controls ShopScreen::CONTROLS = {{
     {.id = Id::shortcut,
      .rect = SHORTCUT_RECT,
      .focus = HOME_FOCUS + 4,
-     .action = [](Main& g) { on_inventory(g) ? g.open_shop() : shop_shortcut(g); }},
+     .action =
+         [](ShopScreen& screen) { on_inventory(screen) ? screen.open("style") : screen.shop_shortcut(); }},
     {.id = Id::settings,
      .rect = SETTINGS_RECT,
      .label = "SETTINGS",
@@ -203,14 +207,14 @@ constexpr ShopScreen::Controls ShopScreen::CONTROLS = {{
     selection_key<ROW>(Id::select_down, DOWN),
     {.id = Id::acquire_selected,
      .keys = {LOGICAL_ENTER},
-     .action = [](Main& g) { shop_acquire(g, g.shop.shop_index); }},
+     .action = [](ShopScreen& screen) { screen.shop_acquire(screen.linked().shop.shop_index); }},
 }};
 static_assert(ShopScreen::Control::in_id_order(ShopScreen::CONTROLS));
 
 // == Rectangles ==
 
-Rect2 ShopScreen::shop_rect(const Main& g, int index) {
-    const std::string& page = g.shop.shop_page;
+Rect2 ShopScreen::shop_rect(int index) const {
+    const std::string& page = links.shop.shop_page;
     double top = 170, step = 208, height = 194;
     if (page == "inventory") {
         top = 242, step = 184, height = 176;
@@ -220,87 +224,83 @@ Rect2 ShopScreen::shop_rect(const Main& g, int index) {
     return {75.0 + 380 * (index % ROW), top + step * (index / ROW), 350, height};
 }
 
-Rect2 ShopScreen::shop_action_rect(const Main& g, int index) {
-    const Vec2 corner = shop_rect(g, index).position();
-    if (on_inventory(g)) return {corner.x + 18, corner.y + 148, 314, 24};
+Rect2 ShopScreen::shop_action_rect(int index) const {
+    const Vec2 corner = shop_rect(index).position();
+    if (on_inventory(*this)) return {corner.x + 18, corner.y + 148, 314, 24};
     return {corner.x + 18, corner.y + 154, 314, 30};
 }
 
 // == Operations ==
 
-void ShopScreen::open(Main& g, std::string_view page) {
-    g.state = Screen::shop;
-    switch_shop(g, page);
+void ShopScreen::open(std::string_view page) {
+    links.screen = Screen::shop;
+    switch_shop(page);
 }
 
-void ShopScreen::switch_shop(Main& g, std::string_view page) {
+void ShopScreen::switch_shop(std::string_view page) {
     if (!ShopListing::page(page)) return;
-    g.shop.shop_page = std::string(page);
-    g.shop.shop_sheet = 0;
-    g.shop.shop_index = 0;
-    g.reset_focus();
+    links.shop.shop_page = std::string(page);
+    links.shop.shop_sheet = 0;
+    links.shop.shop_index = 0;
+    links.reset_focus(0);
 }
 
-void ShopScreen::shop_shortcut(Main& g) {
-    const std::string& page = g.shop.shop_page;
+void ShopScreen::shop_shortcut() {
+    const std::string& page = links.shop.shop_page;
     if (page == "gear")
-        switch_shop(g, "classes");
+        switch_shop("classes");
     else if (page == "style" || page == "classes")
-        switch_shop(g, "gear");
+        switch_shop("gear");
     else
-        switch_shop(g, "style");
+        switch_shop("style");
 }
 
-void ShopScreen::shop_turn(Main& g, int direction) {
-    const int sheets = ShopListing::sheet_count(g.shop, ShopScreen::held(g));
-    g.shop.shop_sheet = ((g.shop.shop_sheet + direction) % sheets + sheets) % sheets;
-    g.shop.shop_index = 0;
-    g.reset_focus();
+void ShopScreen::shop_turn(int direction) {
+    ShopState& shop = links.shop;
+    const int sheets = ShopListing::sheet_count(shop, held());
+    shop.shop_sheet = ((shop.shop_sheet + direction) % sheets + sheets) % sheets;
+    shop.shop_index = 0;
+    links.reset_focus(0);
 }
 
-void ShopScreen::set_shop_style_filter(Main& g, std::string_view key) {
-    set_filter(g, FILTER_SETS[STYLE_SET], key);
-}
-void ShopScreen::set_shop_gear_filter(Main& g, std::string_view key) {
-    set_filter(g, FILTER_SETS[GEAR_SET], key);
-}
-void ShopScreen::set_inventory_filter(Main& g, std::string_view key) {
-    set_filter(g, FILTER_SETS[INVENTORY_SET], key);
-}
+void ShopScreen::set_shop_style_filter(std::string_view key) { set_filter(FILTER_SETS[STYLE_SET], key); }
+void ShopScreen::set_shop_gear_filter(std::string_view key) { set_filter(FILTER_SETS[GEAR_SET], key); }
+void ShopScreen::set_inventory_filter(std::string_view key) { set_filter(FILTER_SETS[INVENTORY_SET], key); }
 
-void ShopScreen::set_filter(Main& g, const ShopFilterSet& set, std::string_view key) {
-    if (g.shop.shop_page != set.page) return;
+void ShopScreen::set_filter(const ShopFilterSet& set, std::string_view key) {
+    ShopState& shop = links.shop;
+    if (shop.shop_page != set.page) return;
     const auto found = std::find_if(set.filters.begin(), set.filters.end(),
                                     [&](const ShopFilter& filter) { return filter.key == key; });
     if (found == set.filters.end()) return;
-    g.shop.*set.current = std::string(key);
-    g.shop.shop_sheet = 0;
-    g.shop.shop_index = 0;
+    shop.*set.current = std::string(key);
+    shop.shop_sheet = 0;
+    shop.shop_index = 0;
     // The list of targets is the one after the change: the card count may have changed.
     const Rect2 button = set.rect(static_cast<int>(found - set.filters.begin()));
-    const std::vector<Rect2> list = targets(g);
-    g.reset_focus(static_cast<int>(std::find(list.begin(), list.end(), button) - list.begin()));
+    const std::vector<Rect2> list = targets();
+    links.reset_focus(static_cast<int>(std::find(list.begin(), list.end(), button) - list.begin()));
 }
 
-std::vector<Rect2> ShopScreen::filter_targets(const Main& g, const ShopFilterSet& set) {
+std::vector<Rect2> ShopScreen::filter_targets(const ShopFilterSet& set) const {
     std::vector<Rect2> rects;
-    if (g.shop.shop_page != set.page) return rects;
+    if (links.shop.shop_page != set.page) return rects;
     for (int i = 0; i < static_cast<int>(set.filters.size()); ++i) rects.push_back(set.rect(i));
     return rects;
 }
 
-void ShopScreen::shop_acquire(Main& g, int index) {
-    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(g.shop, ShopScreen::held(g));
+void ShopScreen::shop_acquire(int index) {
+    const std::vector<CatalogueEntry> cards = ShopListing::shop_catalog(links.shop, held());
     if (index < 0 || index >= static_cast<int>(cards.size())) return;
     const CatalogueEntry& entry = cards[static_cast<std::size_t>(index)];
-    Cosmetics& profile = *g.cosmetics;
+    Cosmetics& profile = links.profile;
     if (entry.supply_item()) {
-        g.supplies->activate(entry.id());
-        return profile.notice(g.hangar->notice);
+        links.supplies.activate(entry.id());
+        return profile.notice(links.hangar.notice);
     }
     if (entry.hangar_item()) {
-        g.hangar->acquire(entry.id());
-        return profile.notice(g.hangar->notice);
+        links.hangar.acquire(entry.id());
+        return profile.notice(links.hangar.notice);
     }
     const std::string kind(entry.kind());
     const bool locked_class = kind == "class" && !profile.class_unlocked(entry.id());
@@ -311,55 +311,55 @@ void ShopScreen::shop_acquire(Main& g, int index) {
     profile.acquire(entry.id());
 }
 
-void ShopScreen::move_selection(Main& g, int step) {
-    const int count = std::max(1, card_count(g));
-    g.shop.shop_index = ((g.shop.shop_index + step) % count + count) % count;
+void ShopScreen::move_selection(int step) {
+    const int count = std::max(1, card_count(*this));
+    links.shop.shop_index = ((links.shop.shop_index + step) % count + count) % count;
 }
 
 // == Input ==
 
-std::vector<Rect2> ShopScreen::targets(const Main& g) { return Control::targets(CONTROLS, g); }
+std::vector<Rect2> ShopScreen::targets() const { return Control::targets(CONTROLS, *this); }
 
-void ShopScreen::activate(Main& g, int index) {
-    if (const Control* control = focused_control(g, index)) control->action(g);
+void ShopScreen::activate(int index) {
+    if (const Control* control = focused_control(*this, index)) control->action(*this);
 }
 
-void ShopScreen::follow_focus(Main& g, int index) {
-    const Control* control = focused_control(g, index);
+void ShopScreen::follow_focus(int index) {
+    const Control* control = focused_control(*this, index);
     const int first = static_cast<int>(Id::card_0), last = static_cast<int>(Id::card_5);
     const int id = control ? static_cast<int>(control->id) : -1;
-    if (id >= first && id <= last) g.shop.shop_index = id - first;
+    if (id >= first && id <= last) links.shop.shop_index = id - first;
 }
 
-void ShopScreen::key(Main& g, int key) {
-    Control::press(CONTROLS, g, key, [](std::string_view) { return false; });
+void ShopScreen::key(int key) {
+    Control::press(CONTROLS, *this, key, [](std::string_view) { return false; });
 }
 
-void ShopScreen::click(Main& g, Vec2 p) {
+void ShopScreen::click(Vec2 p) {
     const Control::Table head(CONTROLS.data(), FIRST_CARD);
-    if (Control::click(head, g, p) || click_card(g, p)) return;
-    click_footer(g, p);
+    if (Control::click(head, *this, p) || click_card(p)) return;
+    click_footer(p);
 }
 
 // A click inside a card selects it; inside its action button it also acts on it.
-bool ShopScreen::click_card(Main& g, Vec2 p) {
-    const int count = card_count(g);
+bool ShopScreen::click_card(Vec2 p) {
+    const int count = card_count(*this);
     for (int i = 0; i < count; ++i) {
-        if (!shop_rect(g, i).contains(p)) continue;
-        g.shop.shop_index = i;
-        if (shop_action_rect(g, i).contains(p)) shop_acquire(g, i);
+        if (!shop_rect(i).contains(p)) continue;
+        links.shop.shop_index = i;
+        if (shop_action_rect(i).contains(p)) shop_acquire(i);
         return true;
     }
     return false;
 }
 
 // The band under PREVIOUS and NEXT (or RESET LOOK) counts as a whole, gap included.
-void ShopScreen::click_footer(Main& g, Vec2 p) {
-    if (HOME_RECT.contains(p)) return go_home(g);
+void ShopScreen::click_footer(Vec2 p) {
+    if (HOME_RECT.contains(p)) return go_home(*this);
     if (RESET_RECT.contains(p)) {
-        if (off_inventory(g)) return reset_look(g);
-        return inventory_turn(g, p.x < FOOTER_SPLIT_X ? -1 : 1);
+        if (off_inventory(*this)) return reset_look(*this);
+        return inventory_turn(p.x < FOOTER_SPLIT_X ? -1 : 1);
     }
-    if (SETTINGS_RECT.contains(p)) return toggle_settings(g);
-    if (SHORTCUT_RECT.contains(p)) Control::of(CONTROLS, Id::shortcut).action(g);
+    if (SETTINGS_RECT.contains(p)) return toggle_settings(*this);
+    if (SHORTCUT_RECT.contains(p)) Control::of(CONTROLS, Id::shortcut).action(*this);
 }

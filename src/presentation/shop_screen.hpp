@@ -5,15 +5,23 @@
 // filtering, acting on a card). Buying and equipping are the owning store's.
 
 #include <array>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/screen.hpp"
 #include "platform/geometry.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/screen_control.hpp"
 #include "presentation/shop_listing.hpp"
+#include "presentation/shop_state.hpp"
 
-class Main;
+class Cosmetics;
+class Crew;
+class Hangar;
+class Preferences;
+class Supplies;
 
 class ShopScreen {
 public:
@@ -63,7 +71,7 @@ public:
         select_down,
         acquire_selected,
     };
-    using Control = ScreenControl<Id, Main>;
+    using Control = ScreenControl<Id, ShopScreen>;
     static constexpr int CONTROL_COUNT = static_cast<int>(Id::acquire_selected) + 1;
     using Controls = std::array<Control, CONTROL_COUNT>;
     static const Controls CONTROLS;
@@ -89,8 +97,23 @@ public:
 
     static const std::array<ShopFilterSet, 3> FILTER_SETS;  // inventory, gear, style
 
+    // What the screen works with; the options node comes later than the screen (null until then).
+    struct Links {
+        ShopState& shop;
+        Screen& screen;
+        Cosmetics& profile;
+        Hangar& hangar;
+        Supplies& supplies;
+        const Crew& crew;
+        Preferences* const& options;
+        std::function<void(int)> reset_focus;
+    };
+    explicit ShopScreen(Links links) : links(std::move(links)) {}
+    // For the functions of the control table and the drawing.
+    const Links& linked() const { return links; }
+
     // The player's stores, that the shop lists and marks its cards against.
-    static CatalogueDetails::Choices held(const Main& g);
+    CatalogueDetails::Choices held() const;
 
     // == Rectangles ==
     static constexpr Rect2 shop_tab_rect(int index) { return {75.0 + 150 * index, 116, 140, 36}; }
@@ -104,46 +127,42 @@ public:
         return {75.0 + 190 * (index % 6), 164.0 + 34 * (index / 6), 178, 28};
     }
     // Card i of the sheet and its action button; the grid depends on the page.
-    static Rect2 shop_rect(const Main& g, int index);
-    static Rect2 shop_action_rect(const Main& g, int index);
+    Rect2 shop_rect(int index) const;
+    Rect2 shop_action_rect(int index) const;
 
     // == Operations ==
-    static void open(Main& g, std::string_view page);
+    void open(std::string_view page);
     // An unknown page changes nothing.
-    static void switch_shop(Main& g, std::string_view page);
-    static void shop_shortcut(Main& g);
-    static void shop_turn(Main& g, int direction);
-    static void inventory_turn(Main& g, int direction) { shop_turn(g, direction); }
-    static void set_shop_style_filter(Main& g, std::string_view key);
-    static void set_shop_gear_filter(Main& g, std::string_view key);
-    static void set_inventory_filter(Main& g, std::string_view key);
+    void switch_shop(std::string_view page);
+    void shop_shortcut();
+    void shop_turn(int direction);
+    void inventory_turn(int direction) { shop_turn(direction); }
+    void set_shop_style_filter(std::string_view key);
+    void set_shop_gear_filter(std::string_view key);
+    void set_inventory_filter(std::string_view key);
     // The setter of any of the three filters: only on its page and for one of its keys.
-    static void set_filter(Main& g, const ShopFilterSet& set, std::string_view key);
-    static void shop_acquire(Main& g, int index);
+    void set_filter(const ShopFilterSet& set, std::string_view key);
+    void shop_acquire(int index);
     // Arrow keys: the selected card moves by `step`, wrapping over the sheet's cards.
-    static void move_selection(Main& g, int step);
+    void move_selection(int step);
     // The filter buttons of that set while its page is shown, else none.
-    static std::vector<Rect2> filter_targets(const Main& g, const ShopFilterSet& set);
-    static std::vector<Rect2> shop_style_filter_targets(const Main& g) {
-        return filter_targets(g, FILTER_SETS[2]);
-    }
-    static std::vector<Rect2> shop_gear_filter_targets(const Main& g) {
-        return filter_targets(g, FILTER_SETS[1]);
-    }
-    static std::vector<Rect2> inventory_filter_targets(const Main& g) {
-        return filter_targets(g, FILTER_SETS[0]);
-    }
+    std::vector<Rect2> filter_targets(const ShopFilterSet& set) const;
+    std::vector<Rect2> shop_style_filter_targets() const { return filter_targets(FILTER_SETS[2]); }
+    std::vector<Rect2> shop_gear_filter_targets() const { return filter_targets(FILTER_SETS[1]); }
+    std::vector<Rect2> inventory_filter_targets() const { return filter_targets(FILTER_SETS[0]); }
 
     // == Input ==
     // The pad focus list in focus order, and what activating position `index` does.
-    static std::vector<Rect2> targets(const Main& g);
-    static void activate(Main& g, int index);
+    std::vector<Rect2> targets() const;
+    void activate(int index);
     // The focus came to rest on position `index`: a card's action button selects its card.
-    static void follow_focus(Main& g, int index);
-    static void key(Main& g, int key);
-    static void click(Main& g, Vec2 p);
+    void follow_focus(int index);
+    void key(int key);
+    void click(Vec2 p);
 
 private:
-    static bool click_card(Main& g, Vec2 p);
-    static void click_footer(Main& g, Vec2 p);
+    bool click_card(Vec2 p);
+    void click_footer(Vec2 p);
+
+    Links links;
 };

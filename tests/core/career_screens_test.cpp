@@ -7,6 +7,7 @@
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/skills_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -78,17 +79,18 @@ TEST_F(CareerScreens, TheSkillsScreenWarnsOnlyOfItsOwnFailedSave) {
 
 TEST_F(CareerScreens, AFilteredMissionCardClaimsItsOwnMission) {
     Main& g = game();
-    HangarScreen::open_missions(g);
+    HangarScreen& screen = g.screens->hangar_screen();
+    screen.open_missions();
     g.hangar->mission_filter = "gates";
     g.hangar->counters["alpha_gates"] = 1;
     using Hangar = HangarScreen;
     const Hangar::Control& second = Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::card_1);
-    ASSERT_TRUE(second.present(g));
-    second.action(g);
+    ASSERT_TRUE(second.present(screen));
+    second.action(screen);
     EXPECT_EQ(g.hangar->claimed.at("alpha_runner"), 1);
     EXPECT_EQ(g.hangar->claimed.at("route"), 0);
-    EXPECT_FALSE(Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::card_4).present(g))
+    EXPECT_FALSE(Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::card_4).present(screen))
         << "the gates filter has four cards";
-    Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::mission_filter_2).action(g);
+    Hangar::Control::of(Hangar::CONTROLS, Hangar::Id::mission_filter_2).action(screen);
     EXPECT_EQ(g.hangar->mission_filter, "aliens");
 }

@@ -8,6 +8,7 @@
 #include "platform/key_codes.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -265,7 +266,7 @@ TEST_F(PointerRouting, NumberKeysChooseAnOfferedUpgrade) {
 TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     Main& g = game();
     at_home();
-    g.open_shop();
+    g.screens->shop_screen().open("style");
     ASSERT_EQ(g.state, Screen::shop);
     const std::vector<std::string> tab_order = {"bullets", "gear", "classes", "inventory", "style"};
     for (const std::string& page : tab_order) {
@@ -278,12 +279,12 @@ TEST_F(PointerRouting, ShopTabsShortcutAndBottomRow) {
     EXPECT_EQ(g.shop.shop_page, "classes") << "gear -> classes";
     click(ShopScreen::SHORTCUT_RECT.center());
     EXPECT_EQ(g.shop.shop_page, "gear") << "classes -> gear";
-    ShopScreen::switch_shop(g, "inventory");
+    g.screens->shop_screen().switch_shop("inventory");
     click(ShopScreen::SHORTCUT_RECT.center());
     EXPECT_EQ(g.shop.shop_page, "style") << "the inventory's SHOP button";
     click(ShopScreen::HOME_RECT.center());
     EXPECT_EQ(g.state, Screen::menu);
-    g.open_inventory();
+    g.screens->shop_screen().open("inventory");
     key(ESCAPE);
     EXPECT_EQ(g.state, Screen::menu) << "Escape leaves the shop";
 }

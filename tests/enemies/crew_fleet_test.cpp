@@ -12,6 +12,7 @@
 #include "enemies/crew.hpp"
 #include "platform/os.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
@@ -113,13 +114,13 @@ TEST_F(CrewFleet, FailedSavesChangeNothingAndRefund) {
 TEST_F(CrewFleet, WingTabActionsRecruitAndFlipThePolicy) {
     reach_level(5);
     ASSERT_TRUE(crew().rename("Test Crew"));
-    HangarScreen::act_on_wing(game(), 0);
+    game().screens->hangar_screen().act_on_wing(0);
     EXPECT_EQ(crew().owned, std::vector<std::string>{"vex"});
-    HangarScreen::act_on_wing(game(), 0);
+    game().screens->hangar_screen().act_on_wing(0);
     EXPECT_TRUE(crew().deployed.empty()) << "the owned pilot's card withdraws it";
-    HangarScreen::act_on_wing(game(), 5);
+    game().screens->hangar_screen().act_on_wing(5);
     EXPECT_TRUE(crew().all_pve);
-    HangarScreen::act_on_wing(game(), 5);
+    game().screens->hangar_screen().act_on_wing(5);
     EXPECT_FALSE(crew().all_pve);
 }
 

@@ -123,7 +123,8 @@ TEST_F(GateScreenTest, LongResultsAreCut) {
 TEST_F(GateScreenTest, JAtHomeOpensTheGateScreen) {
     game().state = Screen::menu;
     const auto never_bound = [](std::string_view) { return false; };
-    ASSERT_NE(HomeHub::Control::press(HomeHub::CONTROLS, game(), 'j', never_bound), nullptr);
+    ASSERT_NE(HomeHub::Control::press(HomeHub::CONTROLS, game().screens->home_hub(), 'j', never_bound),
+              nullptr);
     EXPECT_EQ(game().state, Screen::gates);
 }
 

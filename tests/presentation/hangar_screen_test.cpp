@@ -11,6 +11,7 @@
 #include "input/preferences.hpp"
 #include "presentation/fleet_name_dialog.hpp"
 #include "presentation/mission_page.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
@@ -24,7 +25,8 @@ constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
 class HangarScreenTest : public ScreensFixture {
 protected:
     Hangar& hangar() { return *game().hangar; }
-    std::vector<Rect2> targets() { return HangarScreen::targets(game()); }
+    HangarScreen& screen() { return game().screens->hangar_screen(); }
+    std::vector<Rect2> targets() { return screen().targets(); }
     int index_of(const Rect2& rect) {
         const std::vector<Rect2> list = targets();
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -43,52 +45,52 @@ void expect_apart_inside(const std::vector<Rect2>& list, const std::string& labe
 }  // namespace
 
 TEST_F(HangarScreenTest, TheMissionPageIsReachedOnlyThroughItsOwnDoorAndHasNoTabs) {
-    HangarScreen::open_missions(game());
+    screen().open_missions();
     EXPECT_EQ(game().state, Screen::hangar);
     EXPECT_EQ(hangar().page, Screen_::MISSIONS);
-    EXPECT_TRUE(Screen_::tab_pages(game()).empty());
+    EXPECT_TRUE(screen().tab_pages().empty());
     EXPECT_EQ(index_of(Screen_::tab_rect(0)), -1);
-    HangarScreen::open(game());
-    EXPECT_EQ(Screen_::tab_pages(game()), (std::vector<int>{0, 1, 3, 4, 5}));
+    screen().open();
+    EXPECT_EQ(screen().tab_pages(), (std::vector<int>{0, 1, 3, 4, 5}));
 }
 
 TEST_F(HangarScreenTest, MissionFiltersShowTheirSheets) {
-    HangarScreen::open_missions(game());
+    screen().open_missions();
     hangar().mission_filter = "all";
-    ASSERT_EQ(Screen_::page_count(game()), 3);
+    ASSERT_EQ(screen().page_count(), 3);
     hangar().sheet = 2;
-    EXPECT_EQ(Screen_::sheet_size(game()), 8);
+    EXPECT_EQ(screen().sheet_size(), 8);
     EXPECT_EQ(MissionPage::mission_on_card(*game().hangar, 7)->id, "team_sweep");
     for (const auto& [filter, label] : MissionBoard::FILTERS) {
         hangar().mission_filter = std::string(filter);
         hangar().sheet = 0;
-        EXPECT_GE(Screen_::sheet_size(game()), 1) << filter;
-        EXPECT_LE(Screen_::sheet_size(game()), 8) << filter;
+        EXPECT_GE(screen().sheet_size(), 1) << filter;
+        EXPECT_LE(screen().sheet_size(), 8) << filter;
         expect_apart_inside(targets(), std::string("missions ") + std::string(filter));
     }
     hangar().mission_filter = "gates";
-    EXPECT_EQ(Screen_::page_count(game()), 1);
-    EXPECT_EQ(Screen_::sheet_size(game()), 4);
+    EXPECT_EQ(screen().page_count(), 1);
+    EXPECT_EQ(screen().sheet_size(), 4);
 }
 
 TEST_F(HangarScreenTest, AFilteredCardButtonClaimsItsOwnMissionThroughActivation) {
-    HangarScreen::open_missions(game());
+    screen().open_missions();
     hangar().mission_filter = "gates";
     hangar().counters["alpha_gates"] = 1;
     ASSERT_EQ(index_of(Screen_::action_rect(Screen_::MISSIONS, 1)), 1);
-    HangarScreen::activate(game(), 1);
+    screen().activate(1);
     EXPECT_EQ(hangar().claimed.at("alpha_runner"), 1);
     EXPECT_EQ(hangar().claimed.at("route"), 0);
 }
 
 TEST_F(HangarScreenTest, ClaimAllIsATargetOnlyWhileABatchIsReadyAndKeepsTheFocusInTheList) {
-    HangarScreen::open_missions(game());
+    screen().open_missions();
     EXPECT_EQ(index_of(Screen_::CLAIM_ALL), -1);
     hangar().counters["kills"] = 1000000;
     const int claim_all = index_of(Screen_::CLAIM_ALL);
     ASSERT_GE(claim_all, 0);
     const std::int64_t wallet = game().cosmetics->wallet;
-    const std::optional<int> focus = HangarScreen::activate(game(), claim_all);
+    const std::optional<int> focus = screen().activate(claim_all);
     EXPECT_GT(game().cosmetics->wallet, wallet);
     EXPECT_EQ(hangar().claim_summary().count, 0);
     EXPECT_EQ(index_of(Screen_::CLAIM_ALL), -1);
@@ -97,17 +99,17 @@ TEST_F(HangarScreenTest, ClaimAllIsATargetOnlyWhileABatchIsReadyAndKeepsTheFocus
 }
 
 TEST_F(HangarScreenTest, SuppliesAndPetsPagesKeepTheirSheetsAndLayoutUnderEveryFilter) {
-    HangarScreen::open(game());
+    screen().open();
     hangar().page = Screen_::SUPPLIES;
-    EXPECT_EQ(Screen_::page_count(game()), 2);
-    EXPECT_EQ(Screen_::sheet_size(game()), 8);
+    EXPECT_EQ(screen().page_count(), 2);
+    EXPECT_EQ(screen().sheet_size(), 8);
     for (const auto& [filter, label] : Supplies::FILTERS) {
         game().supplies->filter = std::string(filter);
         hangar().page = Screen_::SUPPLIES;
         expect_apart_inside(targets(), std::string("supplies ") + std::string(filter));
         hangar().page = Screen_::PETS;
-        EXPECT_EQ(Screen_::page_count(game()), 1) << filter;
-        EXPECT_EQ(Screen_::sheet_size(game()), 3) << filter;
+        EXPECT_EQ(screen().page_count(), 1) << filter;
+        EXPECT_EQ(screen().sheet_size(), 3) << filter;
         expect_apart_inside(targets(), std::string("pets ") + std::string(filter));
     }
 }
@@ -116,55 +118,55 @@ TEST_F(HangarScreenTest, BuyPackRestocksWithoutChangingTheSelection) {
     game().cosmetics->award(5000);
     game().cosmetics->record_level(30);
     game().supplies->stock["mcb25"] = 5;
-    HangarScreen::open(game());
+    screen().open();
     hangar().page = Screen_::SUPPLIES;
     const int pack = index_of(Screen_::pack_rect(Screen_::SUPPLIES, 1));
     ASSERT_GE(pack, 0) << "mcb25 is the second card and has stock";
-    HangarScreen::activate(game(), pack);
+    screen().activate(pack);
     EXPECT_EQ(game().supplies->stock["mcb25"], 205);
     EXPECT_EQ(game().supplies->selected["ammo"], "lcb10");
 }
 
 TEST_F(HangarScreenTest, SheetTurnsWrapAndTabsResetTheSheetAndFocus) {
-    HangarScreen::open(game());
+    screen().open();
     hangar().page = Screen_::EQUIPMENT;
-    ASSERT_EQ(Screen_::page_count(game()), 3);
-    EXPECT_EQ(HangarScreen::activate(game(), index_of(Screen_::PREVIOUS)).value_or(-1), 0);
+    ASSERT_EQ(screen().page_count(), 3);
+    EXPECT_EQ(screen().activate(index_of(Screen_::PREVIOUS)).value_or(-1), 0);
     EXPECT_EQ(hangar().sheet, 2) << "back from the first sheet wraps to the last";
-    HangarScreen::activate(game(), index_of(Screen_::NEXT));
+    screen().activate(index_of(Screen_::NEXT));
     EXPECT_EQ(hangar().sheet, 0) << "on from the last sheet wraps to the first";
     hangar().sheet = 1;
-    EXPECT_EQ(HangarScreen::activate(game(), index_of(Screen_::tab_rect(4))).value_or(-1), 0);
+    EXPECT_EQ(screen().activate(index_of(Screen_::tab_rect(4))).value_or(-1), 0);
     EXPECT_EQ(hangar().page, Screen_::WING);
     EXPECT_EQ(hangar().sheet, 0);
     EXPECT_EQ(index_of(Screen_::NEXT), -1) << "the wing page has no sheets to turn";
-    HangarScreen::activate(game(), index_of(Screen_::BACK));
+    screen().activate(index_of(Screen_::BACK));
     EXPECT_EQ(game().state, Screen::menu);
-    EXPECT_FALSE(HangarScreen::activate(game(), 999).has_value());
+    EXPECT_FALSE(screen().activate(999).has_value());
 }
 
 TEST_F(HangarScreenTest, TabBumpersWrapThroughPagesAndMissionFilters) {
-    HangarScreen::open(game());
-    const std::optional<int> focus = Screen_::bump(game(), -1);
+    screen().open();
+    const std::optional<int> focus = screen().bump(-1);
     EXPECT_EQ(hangar().page, Screen_::WING);
     ASSERT_TRUE(focus.has_value());
     EXPECT_EQ(targets()[static_cast<std::size_t>(*focus)], Screen_::tab_rect(4));
-    HangarScreen::open_missions(game());
+    screen().open_missions();
     hangar().mission_filter = MissionBoard::FILTERS.back().first;
-    Screen_::bump(game(), 1);
+    screen().bump(1);
     EXPECT_EQ(hangar().mission_filter, MissionBoard::FILTERS.front().first);
 }
 
 TEST_F(HangarScreenTest, ThePointerTakesInspectionFromTheFocusAndAKeyGivesItBack) {
-    HangarScreen::open(game());
+    screen().open();
     hangar().page = Screen_::EQUIPMENT;
     const std::int64_t wallet = game().cosmetics->wallet;
     InputEvent hover{MouseMotionEvent{.position = Screen_::card(Screen_::EQUIPMENT, 5).center()}};
-    Screen_::track_inspection(game(), hover);
-    EXPECT_EQ(Screen_::equipment_inspection_index(game(), 0), 5) << "gen_engine under the pointer";
+    screen().track_inspection(hover);
+    EXPECT_EQ(screen().equipment_inspection_index(0), 5) << "gen_engine under the pointer";
     InputEvent key{KeyEvent{.pressed = true}};
-    Screen_::track_inspection(game(), key);
-    EXPECT_EQ(Screen_::equipment_inspection_index(game(), 2), 2) << "the focused card's button";
+    screen().track_inspection(key);
+    EXPECT_EQ(screen().equipment_inspection_index(2), 2) << "the focused card's button";
     EXPECT_EQ(game().cosmetics->wallet, wallet);
     EXPECT_EQ(hangar().equipped.at("generator"), "gen_stock") << "inspecting never equips";
 }
@@ -174,24 +176,24 @@ TEST_F(HangarScreenTest, OpeningAndClickingATabPutTheFocusOnTheFirstTarget) {
     ASSERT_NE(game().prefs, nullptr);
     int& focus = game().prefs->focus.nav_index;
     focus = 4;
-    HangarScreen::open(game());
+    screen().open();
     EXPECT_EQ(focus, 0) << "open";
     focus = 4;
     PlayerInput::click(game(), Screen_::tab_rect(1).center());
     ASSERT_EQ(hangar().page, Screen_::EQUIPMENT);
     EXPECT_EQ(focus, 0) << "a clicked tab";
-    EXPECT_EQ(Screen_::equipment_inspection_index(game(), focus), 0)
+    EXPECT_EQ(screen().equipment_inspection_index(focus), 0)
         << "with the pointer on the tab the first card is inspected";
 }
 
 TEST_F(HangarScreenTest, TheWingPageLeadsWithTheWingTargetsAndItsNameButtonOpensTheDialog) {
-    HangarScreen::open(game());
+    screen().open();
     hangar().page = Screen_::WING;
     const std::vector<Rect2> list = targets();
     const std::array<Rect2, 6> wing = Crew::wing_targets();
     ASSERT_GT(list.size(), wing.size());
     for (std::size_t i = 0; i < wing.size(); ++i) EXPECT_EQ(list[i], wing[i]) << i;
-    HangarScreen::activate(game(), Crew::NAME_TARGET);
+    screen().activate(Crew::NAME_TARGET);
     ASSERT_NE(game().fleet_name_dialog, nullptr);
     EXPECT_TRUE(game().fleet_name_dialog->is_open());
 }
@@ -199,7 +201,7 @@ TEST_F(HangarScreenTest, TheWingPageLeadsWithTheWingTargetsAndItsNameButtonOpens
 // Every page drawn once, saved for a look under build/captures.
 TEST_F(HangarScreenTest, EveryPageDrawsOverTheBackdrop) {
     for (const int page : {0, 1, 2, 3, 4, 5}) {
-        HangarScreen::open(game());
+        screen().open();
         hangar().page = page;
         const art_canvas::Picture shown = frame();
         EXPECT_EQ(save_last_frame("hangar_page_" + std::to_string(page)), 0) << page;

@@ -9,6 +9,7 @@
 
 #include "core/game_fixture.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/hangar.hpp"
 
@@ -50,19 +51,19 @@ TEST_F(HomeCapture, ShopSheetIsClampedToThePagesSheets) {
         EXPECT_EQ(g.state, Screen::shop);
         EXPECT_EQ(g.shop.shop_page, "style");
         EXPECT_EQ(g.shop.shop_sheet, shown) << given;
-        EXPECT_FALSE(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).empty()) << given;
+        EXPECT_FALSE(ShopListing::shop_catalog(g.shop, g.screens->shop_screen().held()).empty()) << given;
     }
 }
 
 TEST_F(HomeCapture, ShopSheetFollowsTheStyleFilter) {
     Main& g = game();
     HomeCaptures::shop(g, 0);
-    ShopScreen::set_shop_style_filter(g, "halo");
-    const int last = ShopListing::sheet_count(g.shop, ShopScreen::held(g)) - 1;
+    g.screens->shop_screen().set_shop_style_filter("halo");
+    const int last = ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) - 1;
     ASSERT_LT(last, 5) << "fewer halos than styles";
     HomeCaptures::shop(g, 5);
     EXPECT_EQ(g.shop.shop_sheet, last);
-    EXPECT_FALSE(ShopListing::shop_catalog(g.shop, ShopScreen::held(g)).empty());
+    EXPECT_FALSE(ShopListing::shop_catalog(g.shop, g.screens->shop_screen().held()).empty());
 }
 
 TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
@@ -72,7 +73,8 @@ TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
     EXPECT_EQ(g.hangar->ship, "radavu");
     for (const HomeHub::Id claim :
          {HomeHub::Id::claim_0, HomeHub::Id::claim_1, HomeHub::Id::claim_2, HomeHub::Id::claim_all})
-        EXPECT_TRUE(HomeHub::control(claim).present(g)) << "three claim buttons and CLAIM ALL";
+        EXPECT_TRUE(HomeHub::control(claim).present(g.screens->home_hub()))
+            << "three claim buttons and CLAIM ALL";
 }
 
 TEST_F(HomeCapture, CockpitFocusPassesForEverySectionThatOpens) {

@@ -11,6 +11,7 @@
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/hangar.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
     void draw_hub() {
         display.end_frame();
         Canvas& canvas = display.begin_frame(BLACK);
-        HomeHub::home(game(), canvas);
+        game().screens->home_hub().draw(canvas);
         finish();
     }
     Color at(Vec2 p) const { return pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
@@ -74,7 +75,7 @@ TEST_F(HomeDraw, TheProfileNoticeShowsOverTheFlightDeck) {
     const Vec2 probe{900, 188};
     draw_hub();
     const Color quiet = at(probe);
-    game().select_home_model(2);  // locked: refused with a notice
+    game().screens->home_hub().select_model(2);  // locked: refused with a notice
     draw_hub();
     EXPECT_FALSE(looks_like(at(probe), quiet));
 }

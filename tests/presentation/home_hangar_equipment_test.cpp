@@ -13,6 +13,7 @@
 #include "platform/scene.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 
@@ -25,7 +26,7 @@ protected:
         HeadlessCanvas::SetUp();
         Os::set_arguments(static_cast<int>(argv.size()), argv.data());
         tree.set_root(std::make_unique<Main>(GameServices{}));
-        HangarScreen::open(game());
+        game().screens->hangar_screen().open();
         game().hangar->page = 1;
         game().mouse_position = {-100, -100};
     }

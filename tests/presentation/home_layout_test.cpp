@@ -10,6 +10,7 @@
 #include "core/main.hpp"
 #include "input/settings_cog.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 
@@ -21,7 +22,7 @@ using Home = HomeHub::Id;
 std::vector<Rect2> feed_targets(const Main& g) {
     std::vector<Rect2> targets;
     for (const Home claim : {Home::claim_0, Home::claim_1, Home::claim_2, Home::claim_all})
-        if (HomeHub::control(claim).present(g)) targets.push_back(HomeHub::rect(claim));
+        if (HomeHub::control(claim).present(g.screens->home_hub())) targets.push_back(HomeHub::rect(claim));
     return targets;
 }
 
@@ -61,7 +62,7 @@ TEST_F(HomeLayout, ModelTilesFormThreeColumnsAndTwoRows) {
 }
 
 TEST_F(HomeLayout, FocusListOfAFreshHubStartsOnPlay) {
-    const std::vector<Rect2> targets = game().home_targets();
+    const std::vector<Rect2> targets = game().screens->home_hub().targets();
     ASSERT_EQ(targets.size(), 26u) << "23 fixed controls, settings, Play header and chart";
     EXPECT_EQ(targets[0], HomeHub::rect(Home::play_card));
     EXPECT_EQ(targets[7], HomeHub::rect(Home::name));
@@ -75,7 +76,7 @@ TEST_F(HomeLayout, FocusListGrowsWithClaimsAndACheckpoint) {
     Main& g = game();
     complete_every_mission(g);
     g.resume_data = Value(Value::Dictionary{{"room", Value(std::int64_t{3})}});
-    const std::vector<Rect2> targets = g.home_targets();
+    const std::vector<Rect2> targets = g.screens->home_hub().targets();
     ASSERT_EQ(targets.size(), 31u);
     for (int row = 0; row < HomeHub::FEED_ROWS; ++row)
         EXPECT_EQ(targets[23 + row], HomeHub::feed_claim_rect(row));
@@ -88,7 +89,7 @@ TEST_F(HomeLayout, FeedShowsTheMissionsClosestToAClaimFirst) {
     Main& g = game();
     g.hangar->counters["rocket_kills"] = 6;  // Rocketeer half way: 6 of 12
     g.hangar->counters["banks"] = 3;         // Bring it home complete: 3 of 3
-    const std::vector<int> feed = HomeHub::feed_missions(g);
+    const std::vector<int> feed = g.screens->home_hub().feed_missions();
     ASSERT_EQ(feed.size(), Hangar::MISSIONS.size());
     EXPECT_EQ(Hangar::MISSIONS[static_cast<std::size_t>(feed[0])].id, "safe_extraction");
     EXPECT_EQ(Hangar::MISSIONS[static_cast<std::size_t>(feed[1])].id, "rocketeer");
@@ -100,10 +101,10 @@ TEST_F(HomeLayout, FeedShowsTheMissionsClosestToAClaimFirst) {
 TEST_F(HomeLayout, ClaimingTheFirstFeedRowPaysExactlyItsReward) {
     Main& g = game();
     complete_every_mission(g);
-    const int first = HomeHub::feed_missions(g).front();
+    const int first = g.screens->home_hub().feed_missions().front();
     const std::int64_t wallet = g.cosmetics->wallet;
     const std::int64_t ready = g.hangar->claim_summary().count;
-    HomeHub::control(Home::claim_0).action(g);
+    HomeHub::control(Home::claim_0).action(g.screens->home_hub());
     EXPECT_EQ(g.cosmetics->wallet, wallet + Hangar::MISSIONS[static_cast<std::size_t>(first)].reward);
     EXPECT_EQ(g.hangar->claim_summary().count, ready - 1);
 }
@@ -120,7 +121,7 @@ TEST_F(HomeLayout, SelectingModelsChangesNeitherWalletNorShip) {
     const std::int64_t wallet = g.cosmetics->wallet;
     const double speed = g.ship.move_speed;
     for (int i = 0; i < HomeHub::MODEL_COUNT; ++i) {
-        g.select_home_model(i);
+        g.screens->home_hub().select_model(i);
         EXPECT_EQ(g.cosmetics->wallet, wallet) << "model " << i;
         EXPECT_DOUBLE_EQ(g.ship.move_speed, speed) << "model " << i;
     }
@@ -130,11 +131,11 @@ TEST_F(HomeLayout, SelectingModelsChangesNeitherWalletNorShip) {
 
 TEST_F(HomeLayout, ALockedModelIsRefusedWithItsRequirement) {
     Main& g = game();
-    g.select_home_model(2);  // orb
+    g.screens->home_hub().select_model(2);  // orb
     EXPECT_EQ(g.cosmetics->model_id, "runner");
     EXPECT_NE(g.cosmetics->notice().find("Defeat 100 enemies"), std::string::npos) << g.cosmetics->notice();
-    g.select_home_model(6);
-    g.select_home_model(-1);
+    g.screens->home_hub().select_model(6);
+    g.screens->home_hub().select_model(-1);
     EXPECT_EQ(g.cosmetics->model_id, "runner") << "no model outside the picker";
 }
 }  // namespace
