@@ -7,7 +7,9 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/store_staging.hpp"
+#include "core/component_links.hpp"
 #include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/pilot_rivals.hpp"
@@ -86,7 +88,7 @@ void check_policy(Main& g, Checklist& list) {
 }
 
 void check_combat(Main& g, Checklist& list) {
-    store_staging::quiet_run(g, SEED);
+    store_staging::quiet_run(store_play(g), SEED);
     g.ship.player = {400, 380};
     const Vec2 start_pos = first_unit(g).get("pos")->as_vec2();
     g.crew->tick(0.1);
@@ -112,7 +114,7 @@ void check_combat(Main& g, Checklist& list) {
 }
 
 void check_checkpoint(Main& g, Checklist& list) {
-    store_staging::quiet_run(g, SEED);
+    store_staging::quiet_run(store_play(g), SEED);
     first_unit(g).set("hp", 12.5);
     const Value snapshot = g.checkpoint();
     list.check(RunSave::valid(snapshot), "a checkpoint with wing state passes its check");
@@ -171,7 +173,7 @@ void check_wing_tab(Main& g, Checklist& list) {
 }
 
 void check_ace(Main& g, Checklist& list) {
-    store_staging::quiet_run(g, SEED);
+    store_staging::quiet_run(store_play(g), SEED);
     const Enemy& ace = g.crew->spawn_hostile({900, 380}, 2);
     const Value* name = ace.extra.get("pilot_name");
     list.check(name && name->as_string() == "RENEGADE ACE", "an enemy ace pilot spawns");
@@ -212,7 +214,7 @@ Value CrewChecks::crew(Main& g) {
     check_wing_tab(g, list);
     // The fleet keeps its own memory-only flag from start-up; the read-back writes a real file.
     g.crew->memory_only = false;
-    list.check(store_staging::reads_back_from_own_folder(g, *g.crew, "crew.json"),
+    list.check(store_staging::reads_back_from_own_folder(*g.cosmetics, *g.crew, "crew.json", ComponentLinks::crew(g)),
                "the fleet file saved in a fresh folder reads back the same");
     g.crew->memory_only = true;
     check_coop_guest(g, list);

@@ -3,11 +3,28 @@
 // and equipped, a run firing rockets and drones, a mission claimed, an event repeated, the
 // run checkpointed and restored, and the hangar saved and read back in a folder of its own.
 
-#include "platform/value.hpp"
+#include <functional>
 
-class Main;
+#include "checks/gate_checks.hpp"
+#include "checks/store_staging.hpp"
+#include "platform/value.hpp"
+#include "progression/hangar.hpp"
+
+class Checklist;
 
 class ExpansionChecks {
 public:
-    static Value expansion(Main& g);
+    // The run the equipment flies in, the wallet and the hangar, the gate generator's parts,
+    // and the gate and duel lines, which play on the whole game.
+    struct Links {
+        store_staging::Play play;
+        Cosmetics& profile;
+        Hangar& hangar;
+        Hangar::Links hangar_links;  // what the game sets its hangar up with
+        GateChecks::Links gates;
+        std::function<void(Checklist&)> gate_runs;
+        std::function<void(Checklist&)> duel_rocket;
+    };
+
+    static Value expansion(const Links& links);
 };

@@ -33,6 +33,7 @@
 #include "checks/expansion_checks.hpp"
 #include "checks/focus_checks.hpp"
 #include "checks/gate_checks.hpp"
+#include "checks/gate_run_checks.hpp"
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
@@ -60,6 +61,8 @@
 #include "checks/ui_upgrade_checks.hpp"
 #include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
+#include "core/autosave.hpp"
+#include "core/component_links.hpp"
 #include "core/input_links.hpp"
 #include "core/main.hpp"
 #include "core/online_links.hpp"
@@ -67,6 +70,7 @@
 #include "input/preferences.hpp"
 #include "platform/os.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -148,6 +152,103 @@ OptionsUnderCheck options_under_check(Main& g) {
         .display = g.services().display,
     };
 }
+
+store_staging::Play store_play(Main& g) {
+    return {
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .context = [&g]() -> StepContext& { return g.step_context(); },
+        .start_endless =
+            [&g](std::int64_t seed, const std::string& difficulty) {
+                g.start_run(seed, RunMode::endless, difficulty);
+            },
+        .checkpoint = [&g] { return g.checkpoint(); },
+        .restore_checkpoint = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
+    };
+}
+
+namespace {
+GateChecks::Links gate_check_links(Main& g) { return {*g.gates, *g.cosmetics, *g.supplies, g.rng}; }
+
+HangarUnderCheck hangar_under_check(Main& g) {
+    return {
+        .open = [&g] { HangarScreen::open(g); },
+        .targets = [&g] { return HangarScreen::targets(g); },
+        .activate = [&g](int index) { HangarScreen::activate(g, index); },
+        .page_count = [&g] { return HangarScreen::page_count(g); },
+        .sheet_size = [&g] { return HangarScreen::sheet_size(g); },
+        .supply_on_card = [&g](int index) { return HangarScreen::supply_on_card(g, index); },
+    };
+}
+
+SuppliesMapsChecks::Links supplies_maps_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .supplies = *g.supplies,
+        .supplies_links = ComponentLinks::supplies(g),
+        .hangar = *g.hangar,
+        .hangar_screen = hangar_under_check(g),
+        .screen = g.state,
+    };
+}
+
+ExpansionChecks::Links expansion_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .hangar_links = ComponentLinks::hangar(g),
+        .gates = gate_check_links(g),
+        .gate_runs = [&g](Checklist& list) { GateRunChecks::assembly_lives_and_seals(g, list); },
+        .duel_rocket = [&g](Checklist& list) { DuelChecks::rocket(g, list); },
+    };
+}
+
+CombatSuppliesChecks::Links combat_supplies_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .screen = g.state,
+        .run_notice = [&g] { return g.reroll_notice(); },
+        .gates = gate_check_links(g),
+        .gate_prizes = [&g](Checklist& list) { GateRunChecks::completion_prizes(g, list); },
+        .coop_ammunition = [&g](Checklist& list) { CoopChecks::guest_ammunition(g, list); },
+    };
+}
+
+MobileSaveChecks::Links mobile_save_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .options = g.prefs,
+        .solo_store = *g.run_save_store,
+        .coop_store = *g.coop_run_save,
+        .hangar = *g.hangar,
+        .career = *g.pilot,
+        .supplies = *g.supplies,
+        .crew = *g.crew,
+        .gates = *g.gates,
+        .autosave = *g.autosave,
+        .set_up_progress =
+            [&g] {
+                g.hangar->setup(ComponentLinks::hangar(g));
+                g.pilot->setup(ComponentLinks::career(g));
+                g.supplies->setup(ComponentLinks::supplies(g));
+                g.crew->setup(ComponentLinks::crew(g));
+                g.gates->setup(ComponentLinks::gates(g));
+            },
+        .save_local_progress = [&g] { return g.save_local_progress(); },
+        .pause_app =
+            [&g] {
+                if (g.tree()) g.tree()->notify(Notice::AppPaused);
+            },
+    };
+}
+}  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("smoke", SmokeScenario::run);
@@ -231,16 +332,22 @@ void register_built_in_checks(SelfChecks& checks) {
         MusicChecks::tracklist_audio(music_check_links(g), std::move(finish));
     });
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
-    checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
-    checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
-    checks.register_scenario("expansion", ExpansionChecks::expansion);
+    checks.register_scenario("combat_supplies", [](Main& g) {
+        return CombatSuppliesChecks::combat_supplies(combat_supplies_links(g));
+    });
+    checks.register_scenario(
+        "supplies_maps", [](Main& g) { return SuppliesMapsChecks::supplies_maps(supplies_maps_links(g)); });
+    checks.register_scenario("expansion",
+                             [](Main& g) { return ExpansionChecks::expansion(expansion_links(g)); });
     checks.register_scenario("missions", CareerChecks::missions);
     checks.register_scenario("pilots", CareerChecks::pilots);
     checks.register_scenario("xp_modes", CareerChecks::xp_modes);
     checks.register_scenario("crew", CrewChecks::crew);
     checks.register_scenario("native_touch", TouchChecks::native_touch);
     checks.register_scenario("mobile_layout", TouchChecks::mobile_layout);
-    checks.register_scenario("mobile_local_save", MobileSaveChecks::mobile_local_save);
+    checks.register_scenario("mobile_local_save", [](Main& g) {
+        return MobileSaveChecks::mobile_local_save(mobile_save_links(g));
+    });
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);

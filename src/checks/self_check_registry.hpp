@@ -4,6 +4,7 @@
 // library itself knows no check.
 
 #include "checks/options_under_check.hpp"
+#include "checks/store_staging.hpp"
 
 class Main;
 class SelfChecks;
@@ -13,3 +14,7 @@ void register_built_in_checks(SelfChecks& checks);
 // The game's options node, and a second one made the way start-up makes it (the settings and
 // crosshair checks, and their tests).
 OptionsUnderCheck options_under_check(Main& g);
+
+// The game's run, its step context and its run operations, as the store checks and their
+// tests play it.
+store_staging::Play store_play(Main& g);
