@@ -6,6 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/fight_staging.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
@@ -169,7 +170,7 @@ bool same_boss(const Main& g, const Enemy& host) {
 // A local co-op host breaks the first bar of the room-6 boss; an online guest that has no run
 // yet then takes the host's snapshot and must show the same boss in its second phase.
 void check_coop_guest(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
+    Duel& duel = coop_staging::local_run(coop_links(g));
     g.run.run_loadout.set("map_origin", Value(0));
     g.run.run_loadout.set("repeat_map", Value(true));
     g.run.room = 6;
@@ -179,7 +180,7 @@ void check_coop_guest(Main& g, Checklist& list) {
     const Enemy host = boss_of(g);
     list.check(coop_staging::hand_to_guest(duel) && g.coop_guest() && same_boss(g, host),
                "a co-op guest receives the boss in its second phase with its three bars");
-    coop_staging::leave(g);
+    coop_staging::leave(coop_links(g));
 }
 
 std::size_t unique_signatures() {

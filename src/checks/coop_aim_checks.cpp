@@ -8,6 +8,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/recording_duel_link.hpp"
 #include "core/main.hpp"
 #include "input/preferences.hpp"
@@ -25,7 +26,7 @@ constexpr Vec2 GUEST_AT{700, 420};
 // A local co-op run in an open arena whose node then plays the guest's part, both seats on
 // keyboard and mouse.
 Duel& guest_session(Main& g) {
-    Duel& duel = coop_staging::quiet_run(g);
+    Duel& duel = coop_staging::quiet_run(coop_links(g));
     g.world.walls.clear();
     g.ship.player = HOST_AT;
     g.ship.facing = RIGHT;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 
@@ -29,7 +30,7 @@ void host_with_guest(Duel& duel) {
 }  // namespace
 
 void CoopCaptures::coop_run(Main& g) {
-    Duel& duel = coop_staging::quiet_run(g);
+    Duel& duel = coop_staging::quiet_run(coop_links(g));
     g.ship.player = {470, 430};
     duel.coop.guest.pos = {640, 520};
     g.spawn_enemy(EnemyKind::chaser, {1010, 300});
@@ -42,7 +43,7 @@ void CoopCaptures::coop_run(Main& g) {
 }
 
 void CoopCaptures::network_quality(Main& g) {
-    host_with_guest(coop_staging::local_run(g));
+    host_with_guest(coop_staging::local_run(coop_links(g)));
     g.verification.testing = true;
 }
 

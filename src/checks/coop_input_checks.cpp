@@ -4,6 +4,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "multiplayer/coop_snapshot.hpp"
 #include "multiplayer/duel.hpp"
@@ -17,7 +18,7 @@ constexpr int STEADY_SNAPSHOTS = 20;
 
 // A local Normal Endless run in an open arena; the node's own tick held off.
 Duel& local_run(Main& g) {
-    Duel& duel = coop_staging::quiet_run(g);
+    Duel& duel = coop_staging::quiet_run(coop_links(g));
     g.world.walls.clear();
     g.world.hazards.clear();
     g.world.pickups.clear();

@@ -6,6 +6,7 @@
 #include "checks/checklist.hpp"
 #include "checks/coop_checks.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "multiplayer/coop_snapshot.hpp"
 #include "multiplayer/duel.hpp"
@@ -46,7 +47,7 @@ void check_beside_solo_checkpoint(Main& g, Checklist& list) {
     RunSave* solo = g.run_save;
     const Value solo_checkpoint = solo->memory_data;
     const Value solo_resume = g.resume_data;
-    Duel& duel = coop_staging::local_run(g);
+    Duel& duel = coop_staging::local_run(coop_links(g));
     list.check(g.coop_active() && g.run_save != solo && solo->memory_data == solo_checkpoint,
                "A co-op start parks the solo checkpoint store untouched");
     duel.coop.stop();
@@ -54,7 +55,7 @@ void check_beside_solo_checkpoint(Main& g, Checklist& list) {
 }
 
 void check_both_ships_step(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
+    Duel& duel = coop_staging::local_run(coop_links(g));
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     g.world.walls.clear();
@@ -76,7 +77,7 @@ void check_both_ships_step(Main& g, Checklist& list) {
 
 // A snapshot taken on the upgrade screen, then received by the same node as a guest.
 void check_upgrade_snapshot(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
+    Duel& duel = coop_staging::local_run(coop_links(g));
     g.spawn_enemy(EnemyKind::chaser, {900, 300});
     g.defeat_enemy(static_cast<int>(g.world.enemies.size()) - 1);
     g.run.pending_upgrades = std::max(g.run.pending_upgrades, 1);
@@ -107,7 +108,7 @@ void check_upgrade_snapshot(Main& g, Checklist& list) {
 }
 
 void check_classic_bank_and_leaving(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
+    Duel& duel = coop_staging::local_run(coop_links(g));
     duel.coop_mode = "classic";
     duel.new_match();
     list.check(g.coop_active() && g.run.run_mode == RunMode::classic,

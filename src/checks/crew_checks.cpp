@@ -183,7 +183,7 @@ void check_ace(Main& g, Checklist& list) {
 void check_coop_guest(Main& g, Checklist& list) {
     const bool policy = g.crew->all_pve;
     g.crew->all_pve = true;
-    Duel& duel = coop_staging::quiet_run(g);
+    Duel& duel = coop_staging::quiet_run(coop_links(g));
     const bool flying = !loadout_units(g).empty();
     if (flying) {
         first_unit(g).set("hp", 12.5);
@@ -197,7 +197,7 @@ void check_coop_guest(Main& g, Checklist& list) {
     g.spawn_enemy(EnemyKind::chaser, Vec2{600, 410});
     for (int frame = 0; frame < 30; ++frame) duel.coop.animate(STEP);
     list.check(loadout_units(g) == host, "the guest's frames leave the wing as the host sent it");
-    coop_staging::leave(g);
+    coop_staging::leave(coop_links(g));
     g.crew->all_pve = policy;
 }
 }  // namespace

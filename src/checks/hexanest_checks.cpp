@@ -6,6 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/fight_staging.hpp"
 #include "checks/gate_run_checks.hpp"
 #include "enemies/dedeviz_encounter.hpp"
@@ -171,7 +172,7 @@ bool mothership_then_batch(const Main& g, int sent) {
 // A local co-op host on the mothership's sector draws one batch; an online guest that has no
 // run yet then takes the host's snapshot: the mothership first, its five escorts behind it.
 void check_coop_guest(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
+    Duel& duel = coop_staging::local_run(coop_links(g));
     g.run.run_loadout.set("map_origin", Value(hexanest_map()));
     g.run.run_loadout.set("repeat_map", Value(true));
     g.run.room = 1;
@@ -182,7 +183,7 @@ void check_coop_guest(Main& g, Checklist& list) {
     list.check(sent == DedevizEncounter::DEPLOY_BATCH && coop_staging::hand_to_guest(duel) &&
                    g.coop_guest() && mothership_then_batch(g, sent),
                "a co-op guest receives the mothership first and its batch of five behind it");
-    coop_staging::leave(g);
+    coop_staging::leave(coop_links(g));
 }
 
 double base_hull(Main& g, const std::string& difficulty) {

@@ -7,6 +7,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/recording_duel_link.hpp"
 #include "core/main.hpp"
 #include "multiplayer/duel.hpp"
@@ -195,7 +196,7 @@ Value NetworkQualityCheck::run(Main& g) {
     Checklist list;
     meter_sequence(list);
     call_rules(list);
-    Duel& duel = coop_staging::quiet_run(g);
+    Duel& duel = coop_staging::quiet_run(coop_links(g));
     g.ship.invulnerable = 999.0;
     RecordingDuelLink& host_link = record_calls(duel, DuelMode::host);
     host_probes(duel, host_link, list);

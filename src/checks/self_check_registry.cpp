@@ -168,6 +168,17 @@ store_staging::Play store_play(Main& g) {
     };
 }
 
+coop_staging::Links coop_links(Main& g) {
+    return {
+        .world = g.world,
+        .run = g.run,
+        .duel = g.duel,
+        .screen = g.state,
+        .begin_coop = [&g] { g.begin_coop(); },
+        .end_duel = [&g] { g.end_duel(); },
+    };
+}
+
 namespace {
 GateChecks::Links gate_check_links(Main& g) { return {*g.gates, *g.cosmetics, *g.supplies, g.rng}; }
 

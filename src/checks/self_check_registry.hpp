@@ -3,6 +3,7 @@
 // game object's switch runner. The program passes it in through `GameServices`, so the game
 // library itself knows no check.
 
+#include "checks/coop_staging.hpp"
 #include "checks/options_under_check.hpp"
 #include "checks/store_staging.hpp"
 
@@ -18,3 +19,7 @@ OptionsUnderCheck options_under_check(Main& g);
 // The game's run, its step context and its run operations, as the store checks and their
 // tests play it.
 store_staging::Play store_play(Main& g);
+
+// The game's records, duel node and screen, and its start of co-op and end of a duel, as the
+// co-op checks stage a run.
+coop_staging::Links coop_links(Main& g);
