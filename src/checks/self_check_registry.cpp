@@ -259,6 +259,17 @@ MobileSaveChecks::Links mobile_save_links(Main& g) {
             },
     };
 }
+
+CoopCaptures::Links coop_capture_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .pointer = g.mouse_position,
+        .verification = g.verification,
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .begin_duel = [&g] { g.begin_duel(); },
+    };
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -399,10 +410,12 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-rank-formula", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::formula_capture(leaderboard_capture(g)); });
     checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
-    checks.register_capture("--capture-coop", "--capture-coop", CoopCaptures::coop_run);
-    checks.register_capture("--capture-network-quality", "--capture-menu", CoopCaptures::network_quality);
+    checks.register_capture("--capture-coop", "--capture-coop",
+                            [](Main& g) { CoopCaptures::coop_run(coop_capture_links(g)); });
+    checks.register_capture("--capture-network-quality", "--capture-menu",
+                            [](Main& g) { CoopCaptures::network_quality(coop_capture_links(g)); });
     checks.register_capture("--capture-network-quality-duel", "--capture-menu",
-                            CoopCaptures::network_quality_duel);
+                            [](Main& g) { CoopCaptures::network_quality_duel(coop_capture_links(g)); });
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
