@@ -270,6 +270,14 @@ CoopCaptures::Links coop_capture_links(Main& g) {
         .begin_duel = [&g] { g.begin_duel(); },
     };
 }
+
+NetworkQualityCheck::Links network_quality_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+    };
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -338,7 +346,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
     checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
-    checks.register_scenario("network_quality", NetworkQualityCheck::run);
+    checks.register_scenario("network_quality",
+                             [](Main& g) { return NetworkQualityCheck::run(network_quality_links(g)); });
     checks.register_scenario("coop_inputs", CoopInputChecks::run);
     checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
