@@ -278,6 +278,10 @@ NetworkQualityCheck::Links network_quality_links(Main& g) {
         .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
     };
 }
+
+CoopAimChecks::Links coop_aim_links(Main& g) {
+    return {.coop = coop_links(g), .ship = g.ship, .options = g.prefs, .pointer = g.mouse_position};
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -345,7 +349,8 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
-    checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
+    checks.register_scenario("coop_mouse_aim",
+                             [](Main& g) { return CoopAimChecks::mouse_aim(coop_aim_links(g)); });
     checks.register_scenario("network_quality",
                              [](Main& g) { return NetworkQualityCheck::run(network_quality_links(g)); });
     checks.register_scenario("coop_inputs", CoopInputChecks::run);
