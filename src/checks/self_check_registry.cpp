@@ -282,6 +282,17 @@ NetworkQualityCheck::Links network_quality_links(Main& g) {
 CoopAimChecks::Links coop_aim_links(Main& g) {
     return {.coop = coop_links(g), .ship = g.ship, .options = g.prefs, .pointer = g.mouse_position};
 }
+
+CoopInputChecks::Links coop_input_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .hangar = *g.hangar,
+        .profile = *g.cosmetics,
+        .context = [&g]() -> StepContext& { return g.step_context(); },
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+    };
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -353,7 +364,7 @@ void register_built_in_checks(SelfChecks& checks) {
                              [](Main& g) { return CoopAimChecks::mouse_aim(coop_aim_links(g)); });
     checks.register_scenario("network_quality",
                              [](Main& g) { return NetworkQualityCheck::run(network_quality_links(g)); });
-    checks.register_scenario("coop_inputs", CoopInputChecks::run);
+    checks.register_scenario("coop_inputs", [](Main& g) { return CoopInputChecks::run(coop_input_links(g)); });
     checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("cloud_http", [](Main& g, std::function<void(Value)> finish) {
