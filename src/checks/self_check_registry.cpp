@@ -293,6 +293,27 @@ CoopInputChecks::Links coop_input_links(Main& g) {
         .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
     };
 }
+
+CoopPenaltyChecks::Links coop_penalty_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .profile = *g.cosmetics,
+        .store_in_use = g.run_save,
+        .resume_data = g.resume_data,
+        .coop_resume_data = g.coop_resume_data,
+        .context = [&g]() -> StepContext& { return g.step_context(); },
+        .start_endless = [&g] { g.start_run(-1, RunMode::endless, "normal"); },
+        .make_room = [&g] { g.make_room(); },
+        .save_checkpoint = [&g] { g.save_checkpoint(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .open_upgrades = [&g] { g.open_upgrades(false); },
+        .extract_run = [&g] { return g.extract_run(); },
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+        .guest_collision = [&g](Checklist& list) { CoopChecks::guest_collision(g, list); },
+    };
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -365,7 +386,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("network_quality",
                              [](Main& g) { return NetworkQualityCheck::run(network_quality_links(g)); });
     checks.register_scenario("coop_inputs", [](Main& g) { return CoopInputChecks::run(coop_input_links(g)); });
-    checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
+    checks.register_scenario("coop_penalty", [](Main& g) { return CoopPenaltyChecks::run(coop_penalty_links(g)); });
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("cloud_http", [](Main& g, std::function<void(Value)> finish) {
         CloudHttpChecks::cloud_http({.game = g,
