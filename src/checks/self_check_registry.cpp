@@ -314,6 +314,23 @@ CoopPenaltyChecks::Links coop_penalty_links(Main& g) {
         .guest_collision = [&g](Checklist& list) { CoopChecks::guest_collision(g, list); },
     };
 }
+
+CrewChecks::Links crew_check_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .coop = coop_links(g),
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .crew = *g.crew,
+        .crew_links = ComponentLinks::crew(g),
+        .hangar = *g.hangar,
+        .hangar_screen = hangar_under_check(g),
+        .fleet_name_dialog = g.fleet_name_dialog,
+        .make_room = [&g] { g.make_room(); },
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+    };
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -410,7 +427,7 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("missions", CareerChecks::missions);
     checks.register_scenario("pilots", CareerChecks::pilots);
     checks.register_scenario("xp_modes", CareerChecks::xp_modes);
-    checks.register_scenario("crew", CrewChecks::crew);
+    checks.register_scenario("crew", [](Main& g) { return CrewChecks::crew(crew_check_links(g)); });
     checks.register_scenario("native_touch", TouchChecks::native_touch);
     checks.register_scenario("mobile_layout", TouchChecks::mobile_layout);
     checks.register_scenario("mobile_local_save", [](Main& g) {
