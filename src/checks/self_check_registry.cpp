@@ -331,6 +331,22 @@ CrewChecks::Links crew_check_links(Main& g) {
         .coop_guest = [&g] { return g.coop_guest(); },
     };
 }
+
+ParallelGateChecks::Links parallel_gate_links(Main& g) {
+    return {
+        .gates = *g.gates,
+        .profile = *g.cosmetics,
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .screen = g.state,
+        .progress = OnlineLinks::bundle(g),
+        .context = [&g]() -> StepContext& { return g.step_context(); },
+        .make_room = [&g] { g.make_room(); },
+        .spawn_wave = [&g] { g.spawn_wave(); },
+        .retry_run = [&g] { g.retry_run(); },
+    };
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -360,7 +376,7 @@ void register_built_in_checks(SelfChecks& checks) {
             .screen = g.state,
             .cloud = OnlineLinks::cloud(g),
             .progress = OnlineLinks::bundle(g),
-            .gate_runs = [&g](Checklist& list) { ParallelGateChecks::parallel_runs(g, list); },
+            .gate_runs = [&g](Checklist& list) { ParallelGateChecks::parallel_runs(parallel_gate_links(g), list); },
         });
     });
     checks.register_scenario("autosave", CheckpointChecks::autosave);
