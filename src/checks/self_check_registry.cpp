@@ -47,6 +47,7 @@
 #include "checks/pad_feed.hpp"
 #include "checks/parallel_gate_checks.hpp"
 #include "checks/profile_captures.hpp"
+#include "checks/progression_checks.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/relay_smoke.hpp"
 #include "checks/rocket_equipment_checks.hpp"
@@ -153,12 +154,24 @@ OptionsUnderCheck options_under_check(Main& g) {
     };
 }
 
+namespace {
+// The game's own spawning of an enemy, configured for the room.
+std::function<Enemy&(EnemyKind, Vec2)> enemy_spawner(Main& g) {
+    return [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); };
+}
+
+// The context of the world's step, brought up to date by the game at each use.
+std::function<StepContext&()> step_context_of(Main& g) {
+    return [&g]() -> StepContext& { return g.step_context(); };
+}
+}  // namespace
+
 store_staging::Play store_play(Main& g) {
     return {
         .world = g.world,
         .ship = g.ship,
         .run = g.run,
-        .context = [&g]() -> StepContext& { return g.step_context(); },
+        .context = step_context_of(g),
         .start_endless =
             [&g](std::int64_t seed, const std::string& difficulty) {
                 g.start_run(seed, RunMode::endless, difficulty);
@@ -266,7 +279,7 @@ CoopCaptures::Links coop_capture_links(Main& g) {
         .ship = g.ship,
         .pointer = g.mouse_position,
         .verification = g.verification,
-        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .spawn_enemy = enemy_spawner(g),
         .begin_duel = [&g] { g.begin_duel(); },
     };
 }
@@ -275,7 +288,7 @@ NetworkQualityCheck::Links network_quality_links(Main& g) {
     return {
         .coop = coop_links(g),
         .ship = g.ship,
-        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .spawn_enemy = enemy_spawner(g),
     };
 }
 
@@ -289,8 +302,8 @@ CoopInputChecks::Links coop_input_links(Main& g) {
         .ship = g.ship,
         .hangar = *g.hangar,
         .profile = *g.cosmetics,
-        .context = [&g]() -> StepContext& { return g.step_context(); },
-        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .context = step_context_of(g),
+        .spawn_enemy = enemy_spawner(g),
     };
 }
 
@@ -302,12 +315,12 @@ CoopPenaltyChecks::Links coop_penalty_links(Main& g) {
         .store_in_use = g.run_save,
         .resume_data = g.resume_data,
         .coop_resume_data = g.coop_resume_data,
-        .context = [&g]() -> StepContext& { return g.step_context(); },
+        .context = step_context_of(g),
         .start_endless = [&g] { g.start_run(-1, RunMode::endless, "normal"); },
         .make_room = [&g] { g.make_room(); },
         .save_checkpoint = [&g] { g.save_checkpoint(); },
         .coop_active = [&g] { return g.coop_active(); },
-        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .spawn_enemy = enemy_spawner(g),
         .open_upgrades = [&g] { g.open_upgrades(false); },
         .extract_run = [&g] { return g.extract_run(); },
         .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
@@ -327,7 +340,7 @@ CrewChecks::Links crew_check_links(Main& g) {
         .hangar_screen = hangar_under_check(g),
         .fleet_name_dialog = g.fleet_name_dialog,
         .make_room = [&g] { g.make_room(); },
-        .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); },
+        .spawn_enemy = enemy_spawner(g),
         .coop_guest = [&g] { return g.coop_guest(); },
     };
 }
@@ -341,11 +354,37 @@ ParallelGateChecks::Links parallel_gate_links(Main& g) {
         .run = g.run,
         .screen = g.state,
         .progress = OnlineLinks::bundle(g),
-        .context = [&g]() -> StepContext& { return g.step_context(); },
+        .context = step_context_of(g),
         .make_room = [&g] { g.make_room(); },
         .spawn_wave = [&g] { g.spawn_wave(); },
         .retry_run = [&g] { g.retry_run(); },
     };
+}
+
+ProfileCaptures::Links profile_capture_links(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .career = *g.pilot,
+        .board = g.leaderboard,
+        .verification = g.verification,
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .context = step_context_of(g),
+        .open_room =
+            [&g](const std::string& pilot_class) {
+                ProgressionChecks::open_room(g, pilot_class, "sidearm", "pulse");
+            },
+        .spawn_enemy = enemy_spawner(g),
+        .open_classes = [&g] { g.open_classes(); },
+        .open_shop = [&g](std::string_view page) { ShopScreen::open(g, page); },
+    };
+}
+
+// A profile capture staged on the links of the game.
+CaptureArrangement profile_capture(void (*arrange)(const ProfileCaptures::Links&)) {
+    return [arrange](Main& g) { arrange(profile_capture_links(g)); };
 }
 }  // namespace
 
@@ -376,7 +415,8 @@ void register_built_in_checks(SelfChecks& checks) {
             .screen = g.state,
             .cloud = OnlineLinks::cloud(g),
             .progress = OnlineLinks::bundle(g),
-            .gate_runs = [&g](Checklist& list) { ParallelGateChecks::parallel_runs(parallel_gate_links(g), list); },
+            .gate_runs =
+                [&g](Checklist& list) { ParallelGateChecks::parallel_runs(parallel_gate_links(g), list); },
         });
     });
     checks.register_scenario("autosave", CheckpointChecks::autosave);
@@ -418,8 +458,10 @@ void register_built_in_checks(SelfChecks& checks) {
                              [](Main& g) { return CoopAimChecks::mouse_aim(coop_aim_links(g)); });
     checks.register_scenario("network_quality",
                              [](Main& g) { return NetworkQualityCheck::run(network_quality_links(g)); });
-    checks.register_scenario("coop_inputs", [](Main& g) { return CoopInputChecks::run(coop_input_links(g)); });
-    checks.register_scenario("coop_penalty", [](Main& g) { return CoopPenaltyChecks::run(coop_penalty_links(g)); });
+    checks.register_scenario("coop_inputs",
+                             [](Main& g) { return CoopInputChecks::run(coop_input_links(g)); });
+    checks.register_scenario("coop_penalty",
+                             [](Main& g) { return CoopPenaltyChecks::run(coop_penalty_links(g)); });
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("cloud_http", [](Main& g, std::function<void(Value)> finish) {
         CloudHttpChecks::cloud_http({.game = g,
@@ -477,18 +519,25 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-star-map", "--capture-menu", arrange_capture_star_map);
     checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
-    checks.register_capture("--capture-bloodrunner", "--capture-menu", ProfileCaptures::bloodrunner);
-    checks.register_capture("--capture-new-style", "--capture-menu", ProfileCaptures::new_style);
-    checks.register_capture("--capture-new-attachments", "--capture-menu", ProfileCaptures::new_attachments);
-    checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
-    checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
-    checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
+    checks.register_capture("--capture-bloodrunner", "--capture-menu",
+                            profile_capture(ProfileCaptures::bloodrunner));
+    checks.register_capture("--capture-new-style", "--capture-menu",
+                            profile_capture(ProfileCaptures::new_style));
+    checks.register_capture("--capture-new-attachments", "--capture-menu",
+                            profile_capture(ProfileCaptures::new_attachments));
+    checks.register_capture("--capture-classes", "--capture-menu",
+                            profile_capture(ProfileCaptures::classes_tab));
+    checks.register_capture("--capture-bullet-shop", "--capture-menu",
+                            profile_capture(ProfileCaptures::bullets_tab));
+    checks.register_capture("--capture-profile", "--capture-menu",
+                            profile_capture(ProfileCaptures::own_profile));
     checks.register_capture("--capture-leaderboard", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::ranking_capture(leaderboard_capture(g)); });
     checks.register_capture("--capture-crew", "--capture-menu", CrewScreenChecks::capture);
     checks.register_capture("--capture-rank-formula", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::formula_capture(leaderboard_capture(g)); });
-    checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
+    checks.register_capture("--capture-public-profile", "--capture-menu",
+                            profile_capture(ProfileCaptures::public_profile));
     checks.register_capture("--capture-coop", "--capture-coop",
                             [](Main& g) { CoopCaptures::coop_run(coop_capture_links(g)); });
     checks.register_capture("--capture-network-quality", "--capture-menu",
