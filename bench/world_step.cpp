@@ -8,6 +8,7 @@
 
 #include "../tests/enemies/roster_arena.hpp"
 #include "../tests/fixtures/full_arena.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/self_check_registry.hpp"
 #include "headless_game.hpp"
 

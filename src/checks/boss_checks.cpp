@@ -8,6 +8,7 @@
 #include "checks/coop_staging.hpp"
 #include "checks/self_check_registry.hpp"
 #include "checks/fight_staging.hpp"
+#include "core/main.hpp"
 #include "enemies/boss_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "presentation/boss_art.hpp"
@@ -35,13 +36,13 @@ bool hazards_readable(const Main& g) {
 
 void check_boss(Main& g, Checklist& list, int variant) {
     const std::string name(EnemyRoster::BOSSES[static_cast<std::size_t>(variant)].name);
-    build_room(g, (variant + 1) * 6);
+    build_room(fight_links(g), (variant + 1) * 6);
     const Enemy& fresh = boss_of(g);
     list.check(g.world.enemies.size() == 1 && key_of(fresh, "boss_bars") == 3 &&
                    key_of(fresh, "boss_phase") == 0 && fresh.hp == fresh.max_hp && fresh.max_hp >= 12000,
                name + " starts with three full bars");
     for (int p = 0; p < BossEncounter::PHASES; ++p) {
-        build_room(g, (variant + 1) * 6);
+        build_room(fight_links(g), (variant + 1) * 6);
         Enemy& boss = boss_of(g);
         boss.extra.set("boss_phase", p);
         boss.timer = 0.0;
@@ -59,7 +60,7 @@ void check_boss(Main& g, Checklist& list, int variant) {
 }
 
 void check_breaks(Main& g, Checklist& list) {
-    build_room(g, 6);
+    build_room(fight_links(g), 6);
     boss_of(g).shield = 0;
     g.add_bullet({300, 300}, {1, 0}, false, 10);
     BossEncounter::disk(g.world, {400, 400}, 30);
@@ -80,7 +81,7 @@ void check_breaks(Main& g, Checklist& list) {
     const bool restored = g.restore_checkpoint(during);
     list.check(restored && key_of(boss_of(g), "boss_phase") == 1 && transition(boss_of(g)) > 0,
                "a checkpoint taken during a break restores the break");
-    enemy_ticks(g, 1.0);
+    enemy_ticks(fight_links(g), 1.0);
     g.damage_enemy(boss_of(g), HUGE_HIT);
     list.check(
         std::abs(boss_of(g).hp - boss_of(g).max_hp / 3) < 1e-6 && key_of(boss_of(g), "boss_phase") == 2,
@@ -88,15 +89,15 @@ void check_breaks(Main& g, Checklist& list) {
 }
 
 void check_saved_bosses(Main& g, Checklist& list) {
-    build_room(g, 6);
+    build_room(fight_links(g), 6);
     boss_of(g).extra.set("boss_phase", 9);
-    list.check(!checkpoint_valid(g), "a saved boss in phase 9 is refused");
-    build_room(g, 6);
+    list.check(!checkpoint_valid(fight_links(g)), "a saved boss in phase 9 is refused");
+    build_room(fight_links(g), 6);
     boss_of(g).extra.set("boss_fragment", 1);
     boss_of(g).extra.set("boss_bars", 1);
-    list.check(!checkpoint_valid(g), "a core of a boss other than the Empress is refused");
+    list.check(!checkpoint_valid(fight_links(g)), "a core of a boss other than the Empress is refused");
 
-    build_room(g, 6);
+    build_room(fight_links(g), 6);
     Enemy& old = boss_of(g);
     old.shield = 0;
     for (const char* key : {"boss_bars", "boss_phase", "boss_transition", "boss_fragment"})
@@ -121,7 +122,7 @@ int core_index(const Main& g, int fragment) {
 
 // Gives the number of cores the split left.
 std::int64_t check_split(Main& g, Checklist& list) {
-    build_room(g, EMPRESS_ROOM);
+    build_room(fight_links(g), EMPRESS_ROOM);
     const double parent = boss_of(g).max_hp;
     const int xp = g.run.xp, level = g.run.player_level, bosses = g.run.run_bosses;
     g.defeat_enemy(0);
@@ -134,7 +135,7 @@ std::int64_t check_split(Main& g, Checklist& list) {
     list.check(
         !g.room_cleared() && g.run.xp == xp && g.run.player_level == level && g.run.run_bosses == bosses,
         "the split clears nothing and rewards nothing");
-    list.check(checkpoint_valid(g), "both cores pass the checkpoint validator");
+    list.check(checkpoint_valid(fight_links(g)), "both cores pass the checkpoint validator");
     g.defeat_enemy(core_index(g, 2));
     list.check(g.world.enemies.size() == 1 && g.run.run_bosses == bosses,
                "the BETA core leaves without reward");
@@ -142,7 +143,7 @@ std::int64_t check_split(Main& g, Checklist& list) {
     list.check(g.world.enemies.empty() && g.run.run_bosses == bosses + 1,
                "the ALPHA core is the one boss kill");
 
-    build_room(g, EMPRESS_ROOM);
+    build_room(fight_links(g), EMPRESS_ROOM);
     for (int i = 0; i < 20; ++i) g.spawn_enemy(EnemyKind::chaser, {300.0 + 20 * i, 200});
     g.defeat_enemy(0);
     list.check(g.world.enemies.size() == 20, "the Empress does not split with 21 enemies present");
@@ -150,9 +151,9 @@ std::int64_t check_split(Main& g, Checklist& list) {
 }
 
 void check_nightmare(Main& g, Checklist& list) {
-    build_room(g, 6);
+    build_room(fight_links(g), 6);
     const double normal = boss_of(g).max_hp;
-    build_room(g, 6, 0, "nightmare");
+    build_room(fight_links(g), 6, 0, "nightmare");
     list.check(boss_of(g).max_hp > normal && std::abs(boss_of(g).max_hp / 3 - 6000) < 1e-6,
                "the Nightmare boss of room 6 has three bars of 6,000");
 }

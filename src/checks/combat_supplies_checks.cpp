@@ -123,7 +123,7 @@ Value CombatSuppliesChecks::combat_supplies(const Links& game) {
     check_ammunition(game, list);
     check_refusals(game, list);
     GateChecks::spin_prizes(game.gates, list);
-    game.gate_prizes(list);
+    GateRunChecks::completion_prizes(game.gate_runs, list);
     game.coop_ammunition(list);
     return list.report();
 }

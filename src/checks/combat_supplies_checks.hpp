@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checks/gate_checks.hpp"
+#include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "core/screen.hpp"
 #include "platform/value.hpp"
@@ -17,8 +18,8 @@ class Hangar;
 class CombatSuppliesChecks {
 public:
     // The run the supplies fight in, the wallet and stores, the screen a choice is refused
-    // on, the gate generator's parts, and the gate and co-op lines, which play on the whole
-    // game.
+    // on, the gate generator's parts, the gate runs, and the co-op line, which plays on the
+    // whole game.
     struct Links {
         store_staging::Play play;
         Cosmetics& profile;
@@ -27,7 +28,7 @@ public:
         Screen& screen;
         std::function<std::string()> run_notice;  // the notice line a refused choice writes
         GateChecks::Links gates;
-        std::function<void(Checklist&)> gate_prizes;
+        GateRunChecks::Links gate_runs;
         std::function<void(Checklist&)> coop_ammunition;
     };
 

@@ -97,7 +97,7 @@ Value ExpansionChecks::expansion(const Links& game) {
     GateChecks::assembly_and_seals(game.gates, list);
     // Pad rebinding, aim assist, the update gate and the home layout have self-checks of their
     // own.
-    game.gate_runs(list);
+    GateRunChecks::assembly_lives_and_seals(game.gate_runs, list);
     game.duel_rocket(list);
     Value report = list.report();
     report.set("physical_gamepad", Value("simulated"));

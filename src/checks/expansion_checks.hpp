@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "checks/gate_checks.hpp"
+#include "checks/gate_run_checks.hpp"
 #include "checks/store_staging.hpp"
 #include "platform/value.hpp"
 #include "progression/hangar.hpp"
@@ -15,14 +16,14 @@ class Checklist;
 class ExpansionChecks {
 public:
     // The run the equipment flies in, the wallet and the hangar, the gate generator's parts,
-    // and the gate and duel lines, which play on the whole game.
+    // the gate runs, and the duel line, which plays on the whole game.
     struct Links {
         store_staging::Play play;
         Cosmetics& profile;
         Hangar& hangar;
         Hangar::Links hangar_links;  // what the game sets its hangar up with
         GateChecks::Links gates;
-        std::function<void(Checklist&)> gate_runs;
+        GateRunChecks::Links gate_runs;
         std::function<void(Checklist&)> duel_rocket;
     };
 

@@ -25,12 +25,14 @@
 #include "checks/coop_checks.hpp"
 #include "checks/coop_input_checks.hpp"
 #include "checks/coop_penalty_checks.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crew_screen_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/duel_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
+#include "checks/fight_staging.hpp"
 #include "checks/focus_checks.hpp"
 #include "checks/gate_checks.hpp"
 #include "checks/gate_run_checks.hpp"
@@ -57,6 +59,7 @@
 #include "checks/shop_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
+#include "checks/store_staging.hpp"
 #include "checks/supplies_maps_checks.hpp"
 #include "checks/touch_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
@@ -68,6 +71,7 @@
 #include "core/main.hpp"
 #include "core/online_links.hpp"
 #include "core/self_checks.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
 #include "platform/os.hpp"
 #include "presentation/gate_screen.hpp"
@@ -164,6 +168,13 @@ std::function<Enemy&(EnemyKind, Vec2)> enemy_spawner(Main& g) {
 std::function<StepContext&()> step_context_of(Main& g) {
     return [&g]() -> StepContext& { return g.step_context(); };
 }
+
+// The game's own start of a new Endless run.
+std::function<void(std::int64_t, const std::string&)> endless_starter(Main& g) {
+    return [&g](std::int64_t seed, const std::string& difficulty) {
+        g.start_run(seed, RunMode::endless, difficulty);
+    };
+}
 }  // namespace
 
 store_staging::Play store_play(Main& g) {
@@ -172,10 +183,7 @@ store_staging::Play store_play(Main& g) {
         .ship = g.ship,
         .run = g.run,
         .context = step_context_of(g),
-        .start_endless =
-            [&g](std::int64_t seed, const std::string& difficulty) {
-                g.start_run(seed, RunMode::endless, difficulty);
-            },
+        .start_endless = endless_starter(g),
         .checkpoint = [&g] { return g.checkpoint(); },
         .restore_checkpoint = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
     };
@@ -192,8 +200,40 @@ coop_staging::Links coop_links(Main& g) {
     };
 }
 
+fight_staging::Links fight_links(Main& g) {
+    return {
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .navigation = *g.unit_navigation,
+        .screen = g.state,
+        .context = step_context_of(g),
+        .start_endless = endless_starter(g),
+        .make_room = [&g] { g.make_room(); },
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position, int archetype) -> Enemy& {
+            return g.spawn_enemy(kind, position, archetype);
+        },
+        .checkpoint = [&g] { return g.checkpoint(); },
+    };
+}
+
 namespace {
 GateChecks::Links gate_check_links(Main& g) { return {*g.gates, *g.cosmetics, *g.supplies, g.rng}; }
+
+GateRunChecks::Links gate_run_links(Main& g) {
+    return {
+        .fight = fight_links(g),
+        .gates = *g.gates,
+        .profile = *g.cosmetics,
+        .supplies = *g.supplies,
+        .store_in_use = g.run_save,
+        .resume_data = g.resume_data,
+        .spawn_wave = [&g] { g.spawn_wave(); },
+        .announce_level_clear = [&g] { g.announce_level_clear(); },
+        .retry_run = [&g] { g.retry_run(); },
+        .inside_wall = [&g](Vec2 point, double radius) { return g.inside_wall(point, radius); },
+    };
+}
 
 HangarUnderCheck hangar_under_check(Main& g) {
     return {
@@ -225,7 +265,7 @@ ExpansionChecks::Links expansion_links(Main& g) {
         .hangar = *g.hangar,
         .hangar_links = ComponentLinks::hangar(g),
         .gates = gate_check_links(g),
-        .gate_runs = [&g](Checklist& list) { GateRunChecks::assembly_lives_and_seals(g, list); },
+        .gate_runs = gate_run_links(g),
         .duel_rocket = [&g](Checklist& list) { DuelChecks::rocket(g, list); },
     };
 }
@@ -239,7 +279,7 @@ CombatSuppliesChecks::Links combat_supplies_links(Main& g) {
         .screen = g.state,
         .run_notice = [&g] { return g.reroll_notice(); },
         .gates = gate_check_links(g),
-        .gate_prizes = [&g](Checklist& list) { GateRunChecks::completion_prizes(g, list); },
+        .gate_runs = gate_run_links(g),
         .coop_ammunition = [&g](Checklist& list) { CoopChecks::guest_ammunition(g, list); },
     };
 }
@@ -386,6 +426,22 @@ ProfileCaptures::Links profile_capture_links(Main& g) {
 CaptureArrangement profile_capture(void (*arrange)(const ProfileCaptures::Links&)) {
     return [arrange](Main& g) { arrange(profile_capture_links(g)); };
 }
+
+RosterChecks::Links roster_check_links(Main& g) {
+    return {.fight = fight_links(g), .roster = *g.roster, .spawn_wave = [&g] { g.spawn_wave(); }};
+}
+
+HexanestChecks::Links hexanest_check_links(Main& g) {
+    return {
+        .fight = fight_links(g),
+        .coop = coop_links(g),
+        .roster = *g.roster,
+        .restore_checkpoint = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .gate_runs = gate_run_links(g),
+    };
+}
 }  // namespace
 
 void register_built_in_checks(SelfChecks& checks) {
@@ -398,9 +454,10 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("auto_aim", EnemyChecks::auto_aim);
     checks.register_scenario("world_navigation", EnemyChecks::world_navigation);
     checks.register_scenario("map_objects", EnemyChecks::map_objects);
-    checks.register_scenario("roster", RosterChecks::roster);
+    checks.register_scenario("roster", [](Main& g) { return RosterChecks::roster(roster_check_links(g)); });
     checks.register_scenario("boss_encounter", BossChecks::boss_encounter);
-    checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
+    checks.register_scenario("dedeviz",
+                             [](Main& g) { return HexanestChecks::dedeviz(hexanest_check_links(g)); });
     checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
     checks.register_scenario("player_accounts", [](Main& g) {

@@ -3,12 +3,20 @@
 // game object's switch runner. The program passes it in through `GameServices`, so the game
 // library itself knows no check.
 
-#include "checks/coop_staging.hpp"
 #include "checks/options_under_check.hpp"
-#include "checks/store_staging.hpp"
 
 class Main;
 class SelfChecks;
+
+namespace coop_staging {
+struct Links;
+}
+namespace fight_staging {
+struct Links;
+}
+namespace store_staging {
+struct Play;
+}
 
 void register_built_in_checks(SelfChecks& checks);
 
@@ -23,3 +31,7 @@ store_staging::Play store_play(Main& g);
 // The game's records, duel node and screen, and its start of co-op and end of a duel, as the
 // co-op checks stage a run.
 coop_staging::Links coop_links(Main& g);
+
+// The game's run, routes, screen and step context and its run operations, as the fight checks
+// stage a room.
+fight_staging::Links fight_links(Main& g);

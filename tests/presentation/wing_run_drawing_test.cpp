@@ -2,6 +2,7 @@
 // colour with their name plates and hull bars. The frame is saved for a look.
 
 #include "checks/self_check_registry.hpp"
+#include "checks/store_staging.hpp"
 #include "enemies/crew.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_rules.hpp"
