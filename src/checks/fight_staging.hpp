@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/screen.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "platform/value.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/enemy_tick.hpp"
 #include "world/records.hpp"
 #include "world/run.hpp"
@@ -38,6 +40,7 @@ struct Links {
     // An enemy configured for the room; archetype -1 takes the kind's own.
     std::function<Enemy&(EnemyKind kind, Vec2 position, int archetype)> spawn_enemy;
     std::function<Value()> checkpoint;
+    std::function<bool(const Value& snapshot)> restore_checkpoint;
 };
 
 // A run whose every room is on `map`; `room` is built.
@@ -65,6 +68,18 @@ inline void open_arena(const Links& game) {
     game.run.wave_wait = 999.0;
     game.ship.invulnerable = 0.0;
     game.screen = Screen::playing;
+}
+
+// The world, ship, run and step context an enemy's rules work with.
+inline EnemyTurn enemy_turn(const Links& game) { return {game.world, game.ship, game.run, game.context()}; }
+
+inline void hit(const Links& game, Enemy& enemy, double amount) {
+    DamageRewards::damage_enemy(game.ship, game.run, game.context(), enemy, amount);
+}
+
+// The enemy at `index` defeated, with what its defeat gives.
+inline void defeat(const Links& game, int index) {
+    DamageRewards::defeat_enemy(game.world, game.ship, game.run, game.context(), index);
 }
 
 inline void enemy_ticks(const Links& game, double seconds, double dt = TICK) {

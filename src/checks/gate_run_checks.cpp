@@ -153,7 +153,7 @@ bool escort_holds(const GateRunChecks::Links& game, int room) {
     Enemy& escorted =
         game.fight.world.enemies[static_cast<std::size_t>(game.fight.world.enemy_index(guarded->id))];
     const double hull = escorted.hp, shield = escorted.shield;
-    DamageRewards::damage_enemy(game.fight.ship, game.fight.run, game.fight.context(), escorted, HEAVY_HIT);
+    fight_staging::hit(game.fight, escorted, HEAVY_HIT);
     if (escorted.hp != hull || escorted.shield != shield) return false;
     std::erase_if(game.fight.world.enemies, [](const Enemy& enemy) {
         const Value* mark = enemy.extra.get("delta_guarded");
@@ -215,7 +215,7 @@ void check_seals_and_rewards(const GateRunChecks::Links& game, Checklist& list) 
 
 bool death_keeps_survivors(const GateRunChecks::Links& game) {
     build_gate_room(game, 1);
-    DamageRewards::defeat_enemy(game.fight.world, game.fight.ship, game.fight.run, game.fight.context(), 0);
+    fight_staging::defeat(game.fight, 0);
     const std::size_t survivors = game.fight.world.enemies.size();
     take_heavy_hit(game.fight);
     const GalaxyGates& gates = game.gates;

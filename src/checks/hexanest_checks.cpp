@@ -8,7 +8,6 @@
 #include "enemies/dedeviz_encounter.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "sectors/space_backdrop.hpp"
-#include "world/damage_rewards.hpp"
 
 namespace {
 using namespace fight_staging;
@@ -27,10 +26,6 @@ Enemy& mothership_of(const HexanestChecks::Links& game) {
         if (enemy.archetype == EnemyRoster::HEXANEST) return enemy;
     return game.fight.world.enemies.front();
 }
-void defeat(const fight_staging::Links& fight, int index) {
-    DamageRewards::defeat_enemy(fight.world, fight.ship, fight.run, fight.context(), index);
-}
-
 int escorts(const HexanestChecks::Links& game) {
     return DedevizEncounter::live_escorts(game.fight.world, mothership_of(game));
 }
@@ -71,8 +66,7 @@ void check_rhythm(const HexanestChecks::Links& game, Checklist& list, const std:
     list.check(engaged && !engaged->as_bool() && game.fight.world.enemies.size() == 1 &&
                    game.fight.world.bullets.empty(),
                "left alone for 10 s the mothership stays passive" + label);
-    DamageRewards::damage_enemy(game.fight.ship, game.fight.run, game.fight.context(), mothership_of(game),
-                                10);
+    hit(game.fight, mothership_of(game), 10);
     enemy_ticks(game.fight, STEP, STEP);
     list.check(mothership_of(game).extra.get("engaged")->as_bool() && escorts(game) == 0,
                "a hit of 10 engages it with no escort yet" + label);
@@ -96,15 +90,14 @@ void check_restored_timers(const HexanestChecks::Links& game, Checklist& list) {
     mothership.extra.set("engaged", true);
     mothership.summons = 6;
     mothership.timer = 0.0;
-    game.roster.movement(EnemyTurn{game.fight.world, game.fight.ship, game.fight.run, game.fight.context()},
-                         mothership, STEP, {-1, 0}, 700);
+    game.roster.movement(enemy_turn(game.fight), mothership, STEP, {-1, 0}, 700);
     list.check(escorts(game) == 5, "an old escort count of 6 never blocks a batch");
 
     stage(game);
     mothership_of(game).extra.set("engaged", true);
     mothership_of(game).timer = 4.5;
     const Value saved = game.fight.checkpoint();
-    const bool restored = game.restore_checkpoint(saved);
+    const bool restored = game.fight.restore_checkpoint(saved);
     game.fight.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
     enemy_ticks(game.fight, INTERVAL - 0.1, STEP);
     const int early = escorts(game);
@@ -124,10 +117,10 @@ bool restores_to(const HexanestChecks::Links& game, const std::string& difficult
         mothership.extra.erase("dedeviz_hp_revision");
     else
         mothership.extra.set("dedeviz_hp_revision", revision);
-    if (!game.restore_checkpoint(game.fight.checkpoint())) return false;
+    if (!game.fight.restore_checkpoint(game.fight.checkpoint())) return false;
     const Enemy& once = mothership_of(game);
     const bool right = std::abs(once.max_hp - want_max) < 1e-6 && std::abs(once.hp - want_max * share) < 1e-6;
-    if (!game.restore_checkpoint(game.fight.checkpoint())) return false;
+    if (!game.fight.restore_checkpoint(game.fight.checkpoint())) return false;
     return right && std::abs(mothership_of(game).hp - want_max * share) < 1e-6;
 }
 

@@ -16,13 +16,12 @@ class EnemyRoster;
 class HexanestChecks {
 public:
     // The fight staged on the mothership's sector and the co-op run a guest takes it from,
-    // the roster whose brain deploys, the game's own restore of a checkpoint, room clear and
-    // guest role, and the gate runs the scenario plays too.
+    // the roster whose brain deploys, the game's own room clear and guest role, and the gate
+    // runs the scenario plays too.
     struct Links {
         fight_staging::Links fight;
         coop_staging::Links coop;
         EnemyRoster& roster;
-        std::function<bool(const Value& snapshot)> restore_checkpoint;
         std::function<bool()> room_cleared;
         std::function<bool()> coop_guest;
         GateRunChecks::Links gate_runs;

@@ -7,7 +7,6 @@
 #include "checks/checklist.hpp"
 #include "checks/fight_staging.hpp"
 #include "enemies/enemy_roster.hpp"
-#include "world/damage_rewards.hpp"
 
 namespace {
 using namespace fight_staging;
@@ -24,13 +23,8 @@ constexpr int CYCLES_TO_ATTACK = 50;
 // The brain alone, with the target straight to the enemy's left; the way it wants to move.
 Vec2 think(const RosterChecks::Links& game, Enemy& enemy) {
     const fight_staging::Links& fight = game.fight;
-    return game.roster.movement(EnemyTurn{fight.world, fight.ship, fight.run, fight.context()}, enemy, TICK,
-                                LEFT, enemy.pos.distance_to(fight.ship.player));
-}
-
-void defeat(const fight_staging::Links& fight, RecordId id) {
-    DamageRewards::defeat_enemy(fight.world, fight.ship, fight.run, fight.context(),
-                                fight.world.enemy_index(id));
+    return game.roster.movement(enemy_turn(fight), enemy, TICK, LEFT,
+                                enemy.pos.distance_to(fight.ship.player));
 }
 
 void check_archetype(const RosterChecks::Links& game, Checklist& list, int archetype) {
@@ -64,7 +58,7 @@ void check_archetype(const RosterChecks::Links& game, Checklist& list, int arche
                name + " attacks within the round and hazard budgets");
     list.check(checkpoint_valid(game.fight), name + " and its hazards pass the checkpoint validator");
     const int xp = game.fight.run.xp, level = game.fight.run.player_level;
-    defeat(game.fight, id);
+    defeat(game.fight, game.fight.world.enemy_index(id));
     list.check(game.fight.run.xp != xp || game.fight.run.player_level != level,
                name + " gives experience when defeated");
 }
@@ -93,7 +87,7 @@ void check_boss_rooms(const fight_staging::Links& fight, Checklist& list) {
             boss.hp = boss.max_hp * share;
             boss.extra.set("boss_phase", share < 1.0 ? 1 : 0);
             boss.timer = 0.0;
-            EnemyTick::update_enemies(fight.world, fight.ship, fight.run, fight.context(), TICK);
+            enemy_ticks(fight, TICK);
             list.check(fight.world.enemies.front().cast > 0.0,
                        EnemyRoster::display_name(boss) + " telegraphs at " +
                            std::to_string(static_cast<int>(share * 100)) + " % hull");
@@ -127,7 +121,7 @@ void check_slime(const fight_staging::Links& fight, Checklist& list) {
         open_arena(fight);
         const RecordId slime = fight.spawn_enemy(EnemyKind::chaser, SPOT, EnemyRoster::SLIME).id;
         for (int i = 0; i < others; ++i) fight.spawn_enemy(EnemyKind::chaser, {300.0 + 30 * i, 200}, -1);
-        defeat(fight, slime);
+        defeat(fight, fight.world.enemy_index(slime));
         const bool scouts = std::all_of(fight.world.enemies.begin(), fight.world.enemies.end(),
                                         [](const Enemy& e) { return e.archetype == EnemyRoster::SCOUT; });
         if (others == 0)

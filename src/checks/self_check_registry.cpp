@@ -214,6 +214,7 @@ fight_staging::Links fight_links(Main& g) {
             return g.spawn_enemy(kind, position, archetype);
         },
         .checkpoint = [&g] { return g.checkpoint(); },
+        .restore_checkpoint = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
     };
 }
 
@@ -436,10 +437,18 @@ HexanestChecks::Links hexanest_check_links(Main& g) {
         .fight = fight_links(g),
         .coop = coop_links(g),
         .roster = *g.roster,
-        .restore_checkpoint = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
         .room_cleared = [&g] { return g.room_cleared(); },
         .coop_guest = [&g] { return g.coop_guest(); },
         .gate_runs = gate_run_links(g),
+    };
+}
+
+BossChecks::Links boss_check_links(Main& g) {
+    return {
+        .fight = fight_links(g),
+        .coop = coop_links(g),
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
     };
 }
 }  // namespace
@@ -455,7 +464,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("world_navigation", EnemyChecks::world_navigation);
     checks.register_scenario("map_objects", EnemyChecks::map_objects);
     checks.register_scenario("roster", [](Main& g) { return RosterChecks::roster(roster_check_links(g)); });
-    checks.register_scenario("boss_encounter", BossChecks::boss_encounter);
+    checks.register_scenario("boss_encounter",
+                             [](Main& g) { return BossChecks::boss_encounter(boss_check_links(g)); });
     checks.register_scenario("dedeviz",
                              [](Main& g) { return HexanestChecks::dedeviz(hexanest_check_links(g)); });
     checks.register_scenario("bank_chart", BankChartChecks::run);
