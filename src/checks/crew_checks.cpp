@@ -6,11 +6,6 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "checks/coop_staging.hpp"
-#include "checks/self_check_registry.hpp"
-#include "checks/store_staging.hpp"
-#include "core/component_links.hpp"
-#include "core/main.hpp"
 #include "enemies/crew.hpp"
 #include "enemies/pilot_rivals.hpp"
 #include "platform/ui/line_edit.hpp"
