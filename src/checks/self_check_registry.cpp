@@ -200,6 +200,7 @@ coop_staging::Links coop_links(Main& g) {
     };
 }
 
+namespace {
 fight_staging::Links fight_links(Main& g) {
     return {
         .world = g.world,
@@ -218,7 +219,6 @@ fight_staging::Links fight_links(Main& g) {
     };
 }
 
-namespace {
 GateChecks::Links gate_check_links(Main& g) { return {*g.gates, *g.cosmetics, *g.supplies, g.rng}; }
 
 GateRunChecks::Links gate_run_links(Main& g) {

@@ -11,9 +11,6 @@ class SelfChecks;
 namespace coop_staging {
 struct Links;
 }
-namespace fight_staging {
-struct Links;
-}
 namespace store_staging {
 struct Play;
 }
@@ -31,7 +28,3 @@ store_staging::Play store_play(Main& g);
 // The game's records, duel node and screen, and its start of co-op and end of a duel, as the
 // co-op checks stage a run.
 coop_staging::Links coop_links(Main& g);
-
-// The game's run, routes, screen and step context and its run operations, as the fight checks
-// stage a room.
-fight_staging::Links fight_links(Main& g);
