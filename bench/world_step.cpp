@@ -9,6 +9,7 @@
 #include "../tests/enemies/roster_arena.hpp"
 #include "../tests/fixtures/full_arena.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "headless_game.hpp"
 
 // Times one step of the scene `stage` builds.
@@ -52,7 +53,7 @@ BENCHMARK(BM_WorldStepWithRocketsDronesAndPet)->UseManualTime()->Unit(benchmark:
 static void BM_CoopWorldStepWithGuest(benchmark::State& state) {
     HeadlessGame game("bench_world_step");
     Main& g = game.main();
-    Coop& coop = coop_staging::local_run(g).coop;
+    Coop& coop = coop_staging::local_run(coop_links(g)).coop;
     scenes::full_arena(g);
     coop.guest.pos = {260, 470};
     const World full_world = g.world;

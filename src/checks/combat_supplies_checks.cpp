@@ -4,14 +4,11 @@
 #include <string>
 
 #include "checks/checklist.hpp"
-#include "checks/coop_checks.hpp"
-#include "checks/gate_checks.hpp"
-#include "checks/gate_run_checks.hpp"
-#include "checks/store_staging.hpp"
-#include "core/main.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
+#include "world/damage_rewards.hpp"
+#include "world/player_fire.hpp"
 #include "world/records.hpp"
 #include "world/upgrades.hpp"
 
@@ -21,105 +18,112 @@ constexpr std::int64_t SEED = 60417;
 bool near(double a, double b) { return std::abs(a - b) <= 1e-6; }
 
 // A new run in an empty arena, the ship untouchable and nothing critical.
-void empty_run(Main& g) {
-    store_staging::quiet_run(g, SEED);
-    Upgrades::set_rig(g.run, Rig::crit, 0.0);
+void empty_run(const store_staging::Play& play) {
+    store_staging::quiet_run(play, SEED);
+    Upgrades::set_rig(play.run, Rig::crit, 0.0);
 }
 
-Enemy& add_enemy(Main& g, Vec2 offset, double hull) {
+Enemy& add_enemy(const store_staging::Play& play, Vec2 offset, double hull) {
     Enemy enemy;
-    enemy.id = g.world.new_record_id();
-    enemy.pos = g.ship.player + offset;
+    enemy.id = play.world.new_record_id();
+    enemy.pos = play.ship.player + offset;
     enemy.hp = enemy.max_hp = hull;
-    g.world.enemies.push_back(enemy);
-    return g.world.enemies.back();
+    play.world.enemies.push_back(enemy);
+    return play.world.enemies.back();
 }
 
-void check_iris_wing(Main& g, Checklist& list) {
-    list.check(g.hangar->acquire("drone_iris_quad"), "the Iris wing is bought and equipped");
-    empty_run(g);
-    list.check(near(g.ship.max_shield, 20), "the Iris wing adds 20 shield");
-    add_enemy(g, {140, 0}, 1000);
-    g.ship.drone_timer = 0;
-    g.hangar->tick(0.1, false);
+void shoot(const store_staging::Play& play) {
+    PlayerFire::shoot(play.world, play.ship, play.run, play.context());
+}
+
+void check_iris_wing(const CombatSuppliesChecks::Links& game, Checklist& list) {
+    const store_staging::Play& play = game.play;
+    list.check(game.hangar.acquire("drone_iris_quad"), "the Iris wing is bought and equipped");
+    empty_run(play);
+    list.check(near(play.ship.max_shield, 20), "the Iris wing adds 20 shield");
+    add_enemy(play, {140, 0}, 1000);
+    play.ship.drone_timer = 0;
+    game.hangar.tick(0.1, false);
     std::size_t shots = 0;
-    for (const Bullet& bullet : g.world.bullets) shots += bullet.drone ? 1 : 0;
+    for (const Bullet& bullet : play.world.bullets) shots += bullet.drone ? 1 : 0;
     list.check(shots == 4, "four drones fire at an enemy 140 units away");
 }
 
-void check_boosters(Main& g, Checklist& list) {
+void check_boosters(const CombatSuppliesChecks::Links& game, Checklist& list) {
+    const store_staging::Play& play = game.play;
     for (const char* id : {"dmg_b01", "shd_b01", "hp_b01", "shield_b01"})
-        list.check(g.supplies->activate(id), std::string(id) + " is bought");
-    list.check(
-        near(g.supplies->booster_factor("dmg_b01"), 1.1) && near(g.supplies->booster_factor("shd_b01"), 1.25),
-        "the damage and recharge boosters run at their factors");
-    empty_run(g);
-    list.check(near(g.ship.max_hull, 125) && near(g.ship.max_shield, 25),
+        list.check(game.supplies.activate(id), std::string(id) + " is bought");
+    list.check(near(game.supplies.booster_factor("dmg_b01"), 1.1) &&
+                   near(game.supplies.booster_factor("shd_b01"), 1.25),
+               "the damage and recharge boosters run at their factors");
+    empty_run(play);
+    list.check(near(play.ship.max_hull, 125) && near(play.ship.max_shield, 25),
                "hull and shield boosters raise a new run's maxima by a quarter");
-    Enemy& enemy = add_enemy(g, {300, 0}, 100);
-    g.damage_enemy(enemy, 20);
-    list.check(near(g.world.enemies.back().hp, 78),
+    Enemy& enemy = add_enemy(play, {300, 0}, 100);
+    DamageRewards::damage_enemy(play.ship, play.run, play.context(), enemy, 20);
+    list.check(near(play.world.enemies.back().hp, 78),
                "a 20 point hit with the damage booster leaves 78 of 100");
-    g.supplies->tick_boosters(1200);
-    g.supplies->sync_defense_boosters();
-    list.check(near(g.ship.max_hull, 100) && near(g.ship.max_shield, 20) &&
-                   near(g.supplies->booster_factor("dmg_b01"), 1.0),
+    game.supplies.tick_boosters(1200);
+    game.supplies.sync_defense_boosters();
+    list.check(near(play.ship.max_hull, 100) && near(play.ship.max_shield, 20) &&
+                   near(game.supplies.booster_factor("dmg_b01"), 1.0),
                "1200 seconds of play later every booster has run out and its bonus is gone");
 }
 
-void check_ammunition(Main& g, Checklist& list) {
-    for (std::string_view id : Supplies::STOCK_IDS) g.supplies->stock[std::string(id)] = 100;
-    empty_run(g);
-    add_enemy(g, {600, 0}, 1e9);
-    g.world.bullets.clear();
-    g.shoot_player();
-    const double base = g.world.bullets.empty() ? 0 : g.world.bullets.front().damage;
+void check_ammunition(const CombatSuppliesChecks::Links& game, Checklist& list) {
+    const store_staging::Play& play = game.play;
+    for (std::string_view id : Supplies::STOCK_IDS) game.supplies.stock[std::string(id)] = 100;
+    empty_run(play);
+    add_enemy(play, {600, 0}, 1e9);
+    play.world.bullets.clear();
+    shoot(play);
+    const double base = play.world.bullets.empty() ? 0 : play.world.bullets.front().damage;
     for (int index = 0; index < static_cast<int>(Supplies::COMBAT_AMMO.size()); ++index) {
         const std::string id(Supplies::COMBAT_AMMO[static_cast<std::size_t>(index)]);
-        list.check(g.supplies->select_combat_ammo(index) && g.supplies->combat_ammo() == id,
+        list.check(game.supplies.select_combat_ammo(index) && game.supplies.combat_ammo() == id,
                    "hotkey " + std::to_string(index + 1) + " selects " + id);
-        const std::int64_t before = g.supplies->ammo_stock(id);
-        g.world.bullets.clear();
-        g.shoot_player();
-        if (!list.check(!g.world.bullets.empty(), "a shot with " + id + " fires")) continue;
-        const Bullet& shot = g.world.bullets.front();
+        const std::int64_t before = game.supplies.ammo_stock(id);
+        play.world.bullets.clear();
+        shoot(play);
+        if (!list.check(!play.world.bullets.empty(), "a shot with " + id + " fires")) continue;
+        const Bullet& shot = play.world.bullets.front();
         list.check(near(shot.damage, base * Supplies::ammo_factor(id)) &&
                        shot.tint == Supplies::ammo_color(id) && shot.shield_leech == (id == "sab50"),
                    "a shot with " + id + " has its factor, colour and leech mark");
-        list.check(id == "lcb10" || g.supplies->ammo_stock(id) == before - 1,
+        list.check(id == "lcb10" || game.supplies.ammo_stock(id) == before - 1,
                    "a shot with " + id + " costs one unit");
     }
 }
 
-void check_refusals(Main& g, Checklist& list) {
-    g.supplies->stock["mcb25"] = 0;
-    g.supplies->select_combat_ammo(0);
-    list.check(!g.supplies->select_combat_ammo(1) && g.supplies->combat_ammo() == "lcb10" &&
-                   g.reroll_notice() == "No MCB25 ammo / earn or buy a pack",
+void check_refusals(const CombatSuppliesChecks::Links& game, Checklist& list) {
+    game.supplies.stock["mcb25"] = 0;
+    game.supplies.select_combat_ammo(0);
+    list.check(!game.supplies.select_combat_ammo(1) && game.supplies.combat_ammo() == "lcb10" &&
+                   game.run_notice() == "No MCB25 ammo / earn or buy a pack",
                "an empty kind is refused in play and the choice stays");
-    g.state = Screen::upgrade;
-    list.check(!g.supplies->select_combat_ammo(0), "no choice on the upgrade screen");
-    g.state = Screen::playing;
-    g.supplies->stock["ucb100"] = 0;
-    list.check(!g.supplies->activate("ucb100"), "gate ammunition cannot be bought");
-    g.supplies->stock["ucb100"] = 9'007'199'254'740'992;
-    list.check(g.supplies->award("ucb100", 10'000) &&
-                   g.supplies->stock.at("ucb100") == 9'007'199'254'750'992 &&
-                   Supplies::valid(g.supplies->profile_data()),
+    game.screen = Screen::upgrade;
+    list.check(!game.supplies.select_combat_ammo(0), "no choice on the upgrade screen");
+    game.screen = Screen::playing;
+    game.supplies.stock["ucb100"] = 0;
+    list.check(!game.supplies.activate("ucb100"), "gate ammunition cannot be bought");
+    game.supplies.stock["ucb100"] = 9'007'199'254'740'992;
+    list.check(game.supplies.award("ucb100", 10'000) &&
+                   game.supplies.stock.at("ucb100") == 9'007'199'254'750'992 &&
+                   Supplies::valid(game.supplies.profile_data()),
                "a stock past 2^53 grows exactly and stays valid");
 }
 }  // namespace
 
-Value CombatSuppliesChecks::combat_supplies(Main& g) {
+Value CombatSuppliesChecks::combat_supplies(const Links& game) {
     Checklist list;
-    g.cosmetics->award(100000);
-    g.cosmetics->record_level(30);
-    check_iris_wing(g, list);
-    check_boosters(g, list);
-    check_ammunition(g, list);
-    check_refusals(g, list);
-    GateChecks::spin_prizes({*g.gates, *g.cosmetics, *g.supplies, g.rng}, list);
-    GateRunChecks::completion_prizes(g, list);
-    CoopChecks::guest_ammunition(g, list);
+    game.profile.award(100000);
+    game.profile.record_level(30);
+    check_iris_wing(game, list);
+    check_boosters(game, list);
+    check_ammunition(game, list);
+    check_refusals(game, list);
+    GateChecks::spin_prizes(game.gates, list);
+    GateRunChecks::completion_prizes(game.gate_runs, list);
+    game.coop_ammunition(list);
     return list.report();
 }

@@ -7,9 +7,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
-#include "checks/coop_staging.hpp"
 #include "checks/recording_duel_link.hpp"
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "multiplayer/duel_calls.hpp"
@@ -24,32 +22,32 @@ constexpr Vec2 GUEST_AT{700, 420};
 
 // A local co-op run in an open arena whose node then plays the guest's part, both seats on
 // keyboard and mouse.
-Duel& guest_session(Main& g) {
-    Duel& duel = coop_staging::quiet_run(g);
-    g.world.walls.clear();
-    g.ship.player = HOST_AT;
-    g.ship.facing = RIGHT;
+Duel& guest_session(const CoopAimChecks::Links& game) {
+    Duel& duel = coop_staging::quiet_run(game.coop);
+    game.coop.world.walls.clear();
+    game.ship.player = HOST_AT;
+    game.ship.facing = RIGHT;
     duel.coop.guest.pos = GUEST_AT;
     duel.attach_link(std::make_unique<RecordingDuelLink>(duel), DuelMode::client);
-    g.prefs->input_kinds[0] = g.prefs->input_kinds[1] = "keyboard";
+    game.options->input_kinds[0] = game.options->input_kinds[1] = "keyboard";
     return duel;
 }
 
 // The guest's seat turns its ship one tick: its command, predicted on its own ship, which the
 // node's slot mirrors.
-DuelCommand guest_round(Main& g, Duel& duel) {
+DuelCommand guest_round(const CoopAimChecks::Links& game, Duel& duel) {
     const DuelCommand command = duel.collect_input(1);
-    Coop::advance_guest(g.ship, g.world, duel.coop.guest, command, TICK);
+    Coop::advance_guest(game.ship, game.coop.world, duel.coop.guest, command, TICK);
     duel.players[1].pos = duel.coop.guest.pos;
     duel.players[1].aim = duel.coop.guest.aim;
     return command;
 }
 
-void aim_guest_from(Main& g, Duel& duel, Vec2 aim) {
+void aim_guest_from(const CoopAimChecks::Links& game, Duel& duel, Vec2 aim) {
     duel.coop.guest.aim = aim;
     duel.players[1].pos = duel.coop.guest.pos;
     duel.players[1].aim = aim;
-    g.prefs->manual_directions.erase(1);
+    game.options->manual_directions.erase(1);
 }
 
 // The left mouse button, as the platform hands it to the options node.
@@ -58,12 +56,12 @@ void hold_fire(Preferences& prefs, bool pressed) {
     prefs.handle_input(event);
 }
 
-bool host_aim_kept(const Main& g) {
-    return g.ship.facing == RIGHT && g.prefs->manual_direction(g.ship.facing, 0) == RIGHT;
+bool host_aim_kept(const CoopAimChecks::Links& game) {
+    return game.ship.facing == RIGHT && game.options->manual_direction(game.ship.facing, 0) == RIGHT;
 }
 
-void check_headings(Main& g, Duel& duel, Checklist& list) {
-    Preferences& prefs = *g.prefs;
+void check_headings(const CoopAimChecks::Links& game, Duel& duel, Checklist& list) {
+    Preferences& prefs = *game.options;
     for (const double sensitivity : {0.25, 1.0, 2.0})
         for (const bool auto_aim : {false, true}) {
             prefs.set_value("sensitivity", sensitivity);
@@ -71,13 +69,13 @@ void check_headings(Main& g, Duel& duel, Checklist& list) {
             bool reached = true, host_kept = true;
             for (int i = 0; i < CoopAimChecks::HEADINGS; ++i) {
                 const Vec2 heading = Vec2::from_angle(2.0 * std::numbers::pi * i / CoopAimChecks::HEADINGS);
-                aim_guest_from(g, duel, RIGHT);
+                aim_guest_from(game, duel, RIGHT);
                 if (auto_aim) prefs.manual_directions[0] = RIGHT;
-                g.mouse_position = duel.coop.guest.pos + heading * CoopAimChecks::POINTER_DISTANCE;
-                for (int round = 0; round < CoopAimChecks::ROUNDS; ++round) guest_round(g, duel);
+                game.pointer = duel.coop.guest.pos + heading * CoopAimChecks::POINTER_DISTANCE;
+                for (int round = 0; round < CoopAimChecks::ROUNDS; ++round) guest_round(game, duel);
                 reached = reached && std::abs(AimTracker::signed_angle(heading, duel.coop.guest.aim)) <=
                                          CoopAimChecks::WITHIN_RADIANS;
-                host_kept = host_kept && host_aim_kept(g);
+                host_kept = host_kept && host_aim_kept(game);
             }
             list.check(reached && host_kept,
                        "The guest's pointer aim at sensitivity " + std::to_string(sensitivity).substr(0, 4) +
@@ -88,20 +86,20 @@ void check_headings(Main& g, Duel& duel, Checklist& list) {
 
 // Auto aim on, the pointer left of the guest: the aim follows through prediction and the
 // host's acceptance, and the host's own mouse command starts from slot 0's manual aim.
-void check_left_aim(Main& g, Duel& duel, Checklist& list) {
-    Preferences& prefs = *g.prefs;
+void check_left_aim(const CoopAimChecks::Links& game, Duel& duel, Checklist& list) {
+    Preferences& prefs = *game.options;
     prefs.set_value("sensitivity", 1.0);
     prefs.set_value("auto_aim", 1.0);
-    aim_guest_from(g, duel, RIGHT);
+    aim_guest_from(game, duel, RIGHT);
     prefs.manual_directions[0] = RIGHT;
-    g.mouse_position = duel.coop.guest.pos + Vec2{-CoopAimChecks::POINTER_DISTANCE, 0};
+    game.pointer = duel.coop.guest.pos + Vec2{-CoopAimChecks::POINTER_DISTANCE, 0};
     DuelCommand command;
-    for (int round = 0; round < CoopAimChecks::ROUNDS; ++round) command = guest_round(g, duel);
+    for (int round = 0; round < CoopAimChecks::ROUNDS; ++round) command = guest_round(game, duel);
     const bool left = command.aim.x < -0.999;
-    list.check(left && host_aim_kept(g), "The guest's command aims left without taking the host's facing");
+    list.check(left && host_aim_kept(game), "The guest's command aims left without taking the host's facing");
 
     hold_fire(prefs, true);
-    const DuelCommand fired = guest_round(g, duel);
+    const DuelCommand fired = guest_round(game, duel);
     hold_fire(prefs, false);
     list.check(fired.fire && fired.aim.x < -0.999 && duel.coop.guest.aim == fired.aim,
                "The prediction of the guest's fire command keeps its aim");
@@ -115,35 +113,35 @@ void check_left_aim(Main& g, Duel& duel, Checklist& list) {
     list.check(taken.fire && taken.aim.distance_to(fired.aim) < 1e-9,
                "The host takes the guest's aim and fire through its command call");
 
-    g.mouse_position = g.ship.player + Vec2{0, CoopAimChecks::POINTER_DISTANCE};
+    game.pointer = game.ship.player + Vec2{0, CoopAimChecks::POINTER_DISTANCE};
     // Turning toward the pointer below from slot 0's rightward aim stays in the lower right;
     // from the guest's leftward aim it would pass the vertical.
     const double turned =
-        AimTracker::signed_angle(RIGHT, prefs.keyboard_command(g.ship.player, g.ship.facing, 0).aim);
+        AimTracker::signed_angle(RIGHT, prefs.keyboard_command(game.ship.player, game.ship.facing, 0).aim);
     list.check(turned > 0.0 && turned < std::numbers::pi / 2,
                "The host's mouse command still starts from slot 0's manual aim");
 }
 }  // namespace
 
-Value CoopAimChecks::mouse_aim(Main& g) {
+Value CoopAimChecks::mouse_aim(const Links& game) {
     Checklist list;
-    if (!g.prefs) {
+    if (!game.options) {
         list.check(false, "The options node is there to read the seats");
         return list.report();
     }
-    Preferences& prefs = *g.prefs;
+    Preferences& prefs = *game.options;
     const double sensitivity = prefs.value("sensitivity");
     const double auto_aim = prefs.value("auto_aim");
-    const Vec2 pointer = g.mouse_position;
+    const Vec2 pointer = game.pointer;
     const std::map<int, std::string> kinds = prefs.input_kinds;
-    Duel& duel = guest_session(g);
-    check_headings(g, duel, list);
-    check_left_aim(g, duel, list);
-    g.end_duel();
+    Duel& duel = guest_session(game);
+    check_headings(game, duel, list);
+    check_left_aim(game, duel, list);
+    game.coop.end_duel();
     prefs.set_value("sensitivity", sensitivity);
     prefs.set_value("auto_aim", auto_aim);
     prefs.forget_auto_aim();
     prefs.input_kinds = kinds;
-    g.mouse_position = pointer;
+    game.pointer = pointer;
     return list.report();
 }

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "checks/coop_staging.hpp"
-#include "core/main.hpp"
+#include "core/verification.hpp"
 #include "multiplayer/duel.hpp"
 
 namespace {
@@ -28,30 +27,30 @@ void host_with_guest(Duel& duel) {
 }
 }  // namespace
 
-void CoopCaptures::coop_run(Main& g) {
-    Duel& duel = coop_staging::quiet_run(g);
-    g.ship.player = {470, 430};
+void CoopCaptures::coop_run(const Links& game) {
+    Duel& duel = coop_staging::quiet_run(game.coop);
+    game.ship.player = {470, 430};
     duel.coop.guest.pos = {640, 520};
-    g.spawn_enemy(EnemyKind::chaser, {1010, 300});
-    g.spawn_enemy(EnemyKind::chaser, {1060, 560});
+    game.spawn_enemy(EnemyKind::chaser, {1010, 300});
+    game.spawn_enemy(EnemyKind::chaser, {1060, 560});
     const DuelCommand host{.aim = Vec2{1, -0.3}.normalized(), .fire = true};
     const DuelCommand guest{.aim = Vec2{1, 0.15}.normalized(), .fire = true};
     for (int i = 0; i < 20; ++i) duel.coop.step(TICK, host, guest);
-    g.mouse_position = g.ship.player + host.aim * 220.0;
-    g.verification.testing = true;
+    game.pointer = game.ship.player + host.aim * 220.0;
+    game.verification.testing = true;
 }
 
-void CoopCaptures::network_quality(Main& g) {
-    host_with_guest(coop_staging::local_run(g));
-    g.verification.testing = true;
+void CoopCaptures::network_quality(const Links& game) {
+    host_with_guest(coop_staging::local_run(game.coop));
+    game.verification.testing = true;
 }
 
-void CoopCaptures::network_quality_duel(Main& g) {
-    if (g.duel) g.end_duel();
-    g.begin_duel();
-    Duel& duel = *g.duel;
+void CoopCaptures::network_quality_duel(const Links& game) {
+    if (game.coop.duel) game.coop.end_duel();
+    game.begin_duel();
+    Duel& duel = *game.coop.duel;
     duel.start_local();
     duel.show(DuelScreen::fight);
     host_with_guest(duel);
-    g.verification.testing = true;
+    game.verification.testing = true;
 }

@@ -4,13 +4,11 @@
 #include <limits>
 
 #include "checks/checklist.hpp"
-#include "checks/coop_checks.hpp"
-#include "checks/coop_staging.hpp"
-#include "core/main.hpp"
 #include "multiplayer/coop_snapshot.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/key_codes.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/run_checkpoint.hpp"
 #include "world/run_save.hpp"
 
@@ -18,8 +16,7 @@ namespace {
 constexpr double TICK = 1.0 / 60.0;
 
 // 35 % of what is at risk, once; secured shards are never charged.
-void check_profile_penalties(Main& g, Checklist& list) {
-    Cosmetics& profile = *g.cosmetics;
+void check_profile_penalties(Cosmetics& profile, Checklist& list) {
     const Cosmetics::ProfileFields kept = profile;
     profile.wallet = 1000;
     profile.run_at_risk = 200;
@@ -37,30 +34,31 @@ void check_profile_penalties(Main& g, Checklist& list) {
     static_cast<Cosmetics::ProfileFields&>(profile) = kept;
 }
 
-void check_beside_solo_checkpoint(Main& g, Checklist& list) {
-    if (g.duel) g.end_duel();
-    g.start_run(-1, RunMode::endless, "normal");
-    g.run.room = 2;
-    g.make_room();
-    g.save_checkpoint();
-    RunSave* solo = g.run_save;
+void check_beside_solo_checkpoint(const CoopPenaltyChecks::Links& game, Checklist& list) {
+    if (game.coop.duel) game.coop.end_duel();
+    game.start_endless();
+    game.coop.run.room = 2;
+    game.make_room();
+    game.save_checkpoint();
+    RunSave* solo = game.store_in_use;
     const Value solo_checkpoint = solo->memory_data;
-    const Value solo_resume = g.resume_data;
-    Duel& duel = coop_staging::local_run(g);
-    list.check(g.coop_active() && g.run_save != solo && solo->memory_data == solo_checkpoint,
+    const Value solo_resume = game.resume_data;
+    Duel& duel = coop_staging::local_run(game.coop);
+    list.check(game.coop_active() && game.store_in_use != solo && solo->memory_data == solo_checkpoint,
                "A co-op start parks the solo checkpoint store untouched");
     duel.coop.stop();
-    list.check(g.run_save == solo && g.resume_data == solo_resume, "Stopping co-op puts the solo store back");
+    list.check(game.store_in_use == solo && game.resume_data == solo_resume,
+               "Stopping co-op puts the solo store back");
 }
 
-void check_both_ships_step(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
-    g.world.walls.clear();
-    g.world.bullets.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.player = {400, 300};
+void check_both_ships_step(const CoopPenaltyChecks::Links& game, Checklist& list) {
+    Duel& duel = coop_staging::local_run(game.coop);
+    game.coop.world.enemies.clear();
+    game.coop.world.wave_spawn_queue.clear();
+    game.coop.world.walls.clear();
+    game.coop.world.bullets.clear();
+    game.coop.run.wave_wait = 999.0;
+    game.ship.player = {400, 300};
     duel.coop.guest.pos = {400, 500};
     DuelCommand host, guest;
     host.move = {1, 0};
@@ -69,29 +67,31 @@ void check_both_ships_step(Main& g, Checklist& list) {
     host.fire = guest.fire = true;
     duel.coop.step(TICK, host, guest);
     bool host_round = false, guest_round = false;
-    for (const Bullet& round : g.world.bullets) (round.coop_owner == 1 ? guest_round : host_round) = true;
-    list.check(g.ship.player.x > 400 && duel.coop.guest.pos.y > 500 && host_round && guest_round,
+    for (const Bullet& round : game.coop.world.bullets)
+        (round.coop_owner == 1 ? guest_round : host_round) = true;
+    list.check(game.ship.player.x > 400 && duel.coop.guest.pos.y > 500 && host_round && guest_round,
                "One step moves both ships and fires a round for each");
 }
 
 // A snapshot taken on the upgrade screen, then received by the same node as a guest.
-void check_upgrade_snapshot(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
-    g.spawn_enemy(EnemyKind::chaser, {900, 300});
-    g.defeat_enemy(static_cast<int>(g.world.enemies.size()) - 1);
-    g.run.pending_upgrades = std::max(g.run.pending_upgrades, 1);
-    g.open_upgrades(false);
+void check_upgrade_snapshot(const CoopPenaltyChecks::Links& game, Checklist& list) {
+    Duel& duel = coop_staging::local_run(game.coop);
+    game.spawn_enemy(EnemyKind::chaser, {900, 300});
+    DamageRewards::defeat_enemy(game.coop.world, game.ship, game.coop.run, game.context(),
+                                static_cast<int>(game.coop.world.enemies.size()) - 1);
+    game.coop.run.pending_upgrades = std::max(game.coop.run.pending_upgrades, 1);
+    game.open_upgrades();
     const std::optional<Bytes> packet = duel.coop.packet();
     const std::optional<Value> record = packet ? CoopSnapshot::decode(*packet) : std::nullopt;
-    list.check(g.state == Screen::upgrade && packet && packet->size() < CoopSnapshot::MAX_PACKET && record &&
-                   RunCheckpoint::valid(*record->get("world")),
+    list.check(game.coop.screen == Screen::upgrade && packet && packet->size() < CoopSnapshot::MAX_PACKET &&
+                   record && RunCheckpoint::valid(*record->get("world")),
                "A snapshot on the upgrade screen fits and carries a valid checkpoint");
     if (!record) return;
     duel.coop.stop();
     duel.mode = DuelMode::client;
     duel.local_slot = 1;
     duel.coop.reset_tracking();
-    list.check(duel.coop.receive(*record) && g.state == Screen::upgrade,
+    list.check(duel.coop.receive(*record) && game.coop.screen == Screen::upgrade,
                "The guest takes the upgrade screen from the snapshot");
     list.check(!duel.coop.receive(*record), "The same snapshot again is refused");
     Value infinite = *record;
@@ -106,34 +106,33 @@ void check_upgrade_snapshot(Main& g, Checklist& list) {
     duel.coop.stop();
 }
 
-void check_classic_bank_and_leaving(Main& g, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
+void check_classic_bank_and_leaving(const CoopPenaltyChecks::Links& game, Checklist& list) {
+    Duel& duel = coop_staging::local_run(game.coop);
     duel.coop_mode = "classic";
     duel.new_match();
-    list.check(g.coop_active() && g.run.run_mode == RunMode::classic,
+    list.check(game.coop_active() && game.coop.run.run_mode == RunMode::classic,
                "new_match starts a Six Sectors co-op run");
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave = g.run.waves_total;
-    list.check(g.extract_run() && g.state == Screen::extracted && g.coop_resume_data.size() > 0 &&
-                   duel.screen == DuelScreen::match_over,
+    game.coop.world.enemies.clear();
+    game.coop.world.wave_spawn_queue.clear();
+    game.coop.run.wave = game.coop.run.waves_total;
+    list.check(game.extract_run() && game.coop.screen == Screen::extracted &&
+                   game.coop_resume_data.size() > 0 && duel.screen == DuelScreen::match_over,
                "A co-op bank of a cleared room ends on the banked results");
     InputEvent escape{KeyEvent{.physical = KEY_ESCAPE, .logical = LOGICAL_ESCAPE, .pressed = true}};
-    g.unhandled_input(escape);
-    list.check(!g.coop_active() && g.state == Screen::menu && !g.duel,
+    game.unhandled_input(escape);
+    list.check(!game.coop_active() && game.coop.screen == Screen::menu && !game.coop.duel,
                "Escape on the banked results leaves co-op and frees the duel node");
 }
 }  // namespace
 
-Value CoopPenaltyChecks::run(Main& g) {
+Value CoopPenaltyChecks::run(const Links& game) {
     Checklist list;
-    check_profile_penalties(g, list);
-    check_beside_solo_checkpoint(g, list);
-    check_both_ships_step(g, list);
-    CoopChecks::guest_collision(g, list);
-    check_upgrade_snapshot(g, list);
-    check_classic_bank_and_leaving(g, list);
-    if (g.duel) g.end_duel();
-    g.state = Screen::menu;
+    check_profile_penalties(game.profile, list);
+    check_beside_solo_checkpoint(game, list);
+    check_both_ships_step(game, list);
+    game.guest_collision(list);
+    check_upgrade_snapshot(game, list);
+    check_classic_bank_and_leaving(game, list);
+    coop_staging::leave(game.coop);
     return list.report();
 }

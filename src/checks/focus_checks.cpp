@@ -6,6 +6,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/player_input.hpp"
 #include "core/main.hpp"
 #include "input/focus_targets.hpp"
@@ -96,7 +97,7 @@ bool row_shown(const Main& g) {
 // The co-op host's pad drives the same row with the same actions; an online guest that takes
 // the host's snapshot of a cleared room sees neither the row nor any focus target.
 void check_coop_row(Main& g, Preferences& prefs, Checklist& list) {
-    Duel& duel = coop_staging::local_run(g);
+    Duel& duel = coop_staging::local_run(coop_links(g));
     clear_room(g);
     const int room = g.run.room;
     press(prefs, PAD_DPAD_DOWN);
@@ -118,7 +119,7 @@ void check_coop_row(Main& g, Preferences& prefs, Checklist& list) {
     press(prefs, PAD_A);
     list.check(g.run.room == guest_room && g.state == Screen::playing,
                "the guest's confirm continues nothing");
-    coop_staging::leave(g);
+    coop_staging::leave(coop_links(g));
 }
 }  // namespace
 

@@ -6,11 +6,7 @@
 #include <string_view>
 
 #include "checks/checklist.hpp"
-#include "checks/store_staging.hpp"
 #include "core/autosave.hpp"
-#include "core/component_links.hpp"
-#include "core/main.hpp"
-#include "world/run_save.hpp"
 #include "enemies/crew.hpp"
 #include "input/native_touch.hpp"
 #include "input/preferences.hpp"
@@ -21,6 +17,7 @@
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run_save.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,14 +40,14 @@ constexpr std::string_view COOP_CHECKPOINT_FILE = "coop-run.save";
 // on the way out, so the check never writes where the player's own files are.
 class DataFolder {
 public:
-    explicit DataFolder(Main& game)
-        : g(game),
+    explicit DataFolder(const MobileSaveChecks::Links& links)
+        : game(links),
           folder(fs::temp_directory_path() / ("vesk-mobile-save-" + std::to_string(Os::process_id()))),
-          kept_profile(game.cosmetics->path),
-          kept_options(game.prefs->path),
-          kept_solo(game.run_save_store->path),
-          kept_coop(game.coop_run_save->path),
-          kept_memory_only(game.cosmetics->memory_only) {
+          kept_profile(links.profile.path),
+          kept_options(links.options->path),
+          kept_solo(links.solo_store.path),
+          kept_coop(links.coop_store.path),
+          kept_memory_only(links.profile.memory_only) {
         std::error_code code;
         fs::remove_all(folder, code);
         made = fs::create_directories(folder, code);
@@ -73,8 +70,8 @@ public:
     bool holds_every_store() const {
         bool held = true;
         for (const std::string* path :
-             {&g.cosmetics->path, &g.prefs->path, &g.run_save_store->path, &g.coop_run_save->path,
-              &g.hangar->path, &g.pilot->path, &g.supplies->path, &g.crew->path, &g.gates->path})
+             {&game.profile.path, &game.options->path, &game.solo_store.path, &game.coop_store.path,
+              &game.hangar.path, &game.career.path, &game.supplies.path, &game.crew.path, &game.gates.path})
             held = held && fs::path(*path).parent_path() == folder;
         return held;
     }
@@ -84,20 +81,16 @@ private:
     // The progress stores find their files beside the profile when they are set up.
     void point_stores(const std::string& profile, const std::string& options, const std::string& solo,
                       const std::string& coop, bool memory_only) {
-        g.cosmetics->path = profile;
-        g.cosmetics->memory_only = memory_only;
-        g.prefs->path = options;
-        g.run_save_store->path = solo;
-        g.coop_run_save->path = coop;
-        g.run_save_store->memory_only = g.coop_run_save->memory_only = memory_only;
-        g.hangar->setup(ComponentLinks::hangar(g));
-        g.pilot->setup(ComponentLinks::career(g));
-        g.supplies->setup(ComponentLinks::supplies(g));
-        g.crew->setup(ComponentLinks::crew(g));
-        g.gates->setup(ComponentLinks::gates(g));
+        game.profile.path = profile;
+        game.profile.memory_only = memory_only;
+        game.options->path = options;
+        game.solo_store.path = solo;
+        game.coop_store.path = coop;
+        game.solo_store.memory_only = game.coop_store.memory_only = memory_only;
+        game.set_up_progress();
     }
 
-    Main& g;
+    const MobileSaveChecks::Links& game;
     fs::path folder;
     bool made = false;
     std::string kept_profile, kept_options, kept_solo, kept_coop;
@@ -135,16 +128,16 @@ struct Reloaded {
 };
 
 // Name, shards, a setting and the touch layout, and a run in its third room, saved offline.
-bool first_save(Main& g) {
-    g.cosmetics->run_at_risk = g.cosmetics->duel_at_risk = 0;
-    g.cosmetics->wallet = 0;
-    const bool named = g.cosmetics->set_username(FIRST_NAME);
-    const bool paid = g.cosmetics->award(FIRST_SHARDS) == FIRST_SHARDS;
-    g.prefs->set_value("music", MUSIC_LEVEL);
-    g.prefs->mobile_layout = custom_layout();
-    store_staging::quiet_run(g, SEED);
-    g.run.room = FIRST_ROOM;
-    return named && paid && g.save_local_progress();
+bool first_save(const MobileSaveChecks::Links& game) {
+    game.profile.run_at_risk = game.profile.duel_at_risk = 0;
+    game.profile.wallet = 0;
+    const bool named = game.profile.set_username(FIRST_NAME);
+    const bool paid = game.profile.award(FIRST_SHARDS) == FIRST_SHARDS;
+    game.options->set_value("music", MUSIC_LEVEL);
+    game.options->mobile_layout = custom_layout();
+    store_staging::quiet_run(game.play, SEED);
+    game.play.run.room = FIRST_ROOM;
+    return named && paid && game.save_local_progress();
 }
 
 void check_reload(const DataFolder& folder, Checklist& list) {
@@ -162,14 +155,14 @@ void check_reload(const DataFolder& folder, Checklist& list) {
 
 // A phone sends the game to the background: it saves at once, and that second save keeps
 // the first as the backup, which stands in for a damaged file.
-void check_backups(Main& g, const DataFolder& folder, Checklist& list) {
+void check_backups(const MobileSaveChecks::Links& game, const DataFolder& folder, Checklist& list) {
     // Changed in memory only, so the save on pausing is the profile's one write since the first.
-    g.cosmetics->username = SECOND_NAME;
-    g.cosmetics->wallet += MORE_SHARDS;
-    g.run.room = FIRST_ROOM + 1;
-    const int writes = g.autosave->writes;
-    if (g.tree()) g.tree()->notify(Notice::AppPaused);
-    list.check(g.autosave->writes == writes + 1 && !g.autosave->failed, "pausing the app saves at once");
+    game.profile.username = SECOND_NAME;
+    game.profile.wallet += MORE_SHARDS;
+    game.play.run.room = FIRST_ROOM + 1;
+    const int writes = game.autosave.writes;
+    game.pause_app();
+    list.check(game.autosave.writes == writes + 1 && !game.autosave.failed, "pausing the app saves at once");
     for (std::string_view name : {PROFILE_FILE, OPTIONS_FILE, CHECKPOINT_FILE})
         list.check(fs::exists(folder.file(std::string(name) + ".bak")),
                    std::string(name) + " keeps a backup of the save before");
@@ -189,17 +182,17 @@ void check_backups(Main& g, const DataFolder& folder, Checklist& list) {
 }
 }  // namespace
 
-Value MobileSaveChecks::mobile_local_save(Main& g) {
+Value MobileSaveChecks::mobile_local_save(const Links& game) {
     Checklist list;
-    if (!g.prefs) {
+    if (!game.options) {
         list.check(false, "the options exist");
         return list.report();
     }
-    const DataFolder folder(g);
+    const DataFolder folder(game);
     if (!list.check(folder.ready(), "a data folder of the check's own")) return list.report();
     if (!list.check(folder.holds_every_store(), "every store saves into that folder")) return list.report();
-    list.check(first_save(g), "name, shards, settings and checkpoint save offline");
+    list.check(first_save(game), "name, shards, settings and checkpoint save offline");
     check_reload(folder, list);
-    check_backups(g, folder, list);
+    check_backups(game, folder, list);
     return list.report();
 }

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "checks/checklist.hpp"
-#include "checks/coop_staging.hpp"
 #include "checks/recording_duel_link.hpp"
-#include "core/main.hpp"
 #include "multiplayer/duel.hpp"
 #include "multiplayer/latency_stats.hpp"
 #include "network/net_protocol.hpp"
@@ -137,19 +135,20 @@ struct SnapshotFigures {
     double average_us = 0.0;
 };
 
-void crowd_the_arena(Main& g) {
+void crowd_the_arena(const NetworkQualityCheck::Links& game) {
     for (int i = 0; i < NetworkQualityCheck::HEAVY_ENEMIES; ++i)
-        g.spawn_enemy(EnemyKind::chaser, {300.0 + 35.0 * i, 200.0 + 15.0 * (i % 8)});
+        game.spawn_enemy(EnemyKind::chaser, {300.0 + 35.0 * i, 200.0 + 15.0 * (i % 8)});
     for (int i = 0; i < NetworkQualityCheck::HEAVY_BULLETS; ++i) {
         Bullet round;
         round.pos = {200.0 + 6.0 * i, 400.0 + (i % 10) * 9.0};
         round.vel = {520.0, 0.0};
         round.friendly = i % 2 == 0;
-        g.world.bullets.push_back(round);
+        game.coop.world.bullets.push_back(round);
     }
 }
 
-SnapshotFigures coop_snapshots(Main& g, Duel& duel, RecordingDuelLink& link, Checklist& list) {
+SnapshotFigures coop_snapshots(const NetworkQualityCheck::Links& game, Duel& duel, RecordingDuelLink& link,
+                               Checklist& list) {
     SnapshotFigures figures;
     link.sent.clear();
     for (int i = 0; i < COOP_TICKS; ++i) duel.coop_tick(TICK);
@@ -162,7 +161,7 @@ SnapshotFigures coop_snapshots(Main& g, Duel& duel, RecordingDuelLink& link, Che
     }
     list.check(ticks_in_order, "Sixty co-op ticks send thirty snapshots, on ticks 2 to 60");
     figures.per_second = static_cast<std::int64_t>(count_of(link, "receive_snapshot"));
-    crowd_the_arena(g);
+    crowd_the_arena(game);
     const std::optional<Bytes> heavy = duel.coop.packet();
     figures.heavy_bytes = heavy ? static_cast<std::int64_t>(heavy->size()) : 0;
     list.check(heavy && heavy->size() <= NetProtocol::MAX_BYTES &&
@@ -191,18 +190,18 @@ void guest_probes(Duel& duel, Checklist& list) {
 }
 }  // namespace
 
-Value NetworkQualityCheck::run(Main& g) {
+Value NetworkQualityCheck::run(const Links& game) {
     Checklist list;
     meter_sequence(list);
     call_rules(list);
-    Duel& duel = coop_staging::quiet_run(g);
-    g.ship.invulnerable = 999.0;
+    Duel& duel = coop_staging::quiet_run(game.coop);
+    game.ship.invulnerable = 999.0;
     RecordingDuelLink& host_link = record_calls(duel, DuelMode::host);
     host_probes(duel, host_link, list);
-    const SnapshotFigures figures = coop_snapshots(g, duel, host_link, list);
+    const SnapshotFigures figures = coop_snapshots(game, duel, host_link, list);
     guest_probes(duel, list);
-    g.end_duel();
-    list.check(!g.duel && g.state == Screen::menu, "The duel ends through the game object");
+    game.coop.end_duel();
+    list.check(!game.coop.duel && game.coop.screen == Screen::menu, "The duel ends through the game object");
     Value report = list.report();
     report.set("co_op_snapshots_per_second", Value(figures.per_second));
     report.set("heavy_snapshot_bytes", Value(figures.heavy_bytes));

@@ -4,8 +4,12 @@
 // recorded instead of sent: its probes and echoes, the co-op snapshot's rate, size and build
 // time, a guest's first probe and the meter's reset.
 
-class Main;
-class Value;
+#include <functional>
+
+#include "checks/coop_staging.hpp"
+#include "platform/value.hpp"
+#include "world/records.hpp"
+#include "world/ship.hpp"
 
 class NetworkQualityCheck {
 public:
@@ -14,7 +18,15 @@ public:
     static constexpr int HEAVY_BULLETS = 150;
     static constexpr int TIMED_BUILDS = 20;
 
+    // The co-op run the node is driven in, the host's ship and the game's own spawning of an
+    // enemy, to crowd the arena.
+    struct Links {
+        coop_staging::Links coop;
+        Ship& ship;
+        std::function<Enemy&(EnemyKind kind, Vec2 position)> spawn_enemy;
+    };
+
     // {checks, passed, failures, co_op_snapshots_per_second, heavy_snapshot_bytes,
     // heavy_snapshot_average_us}.
-    static Value run(Main& g);
+    static Value run(const Links& links);
 };

@@ -11,13 +11,12 @@
 #include <filesystem>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
-#include "core/online_links.hpp"
 #include "online/cloud_bundle.hpp"
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/run_checkpoint.hpp"
 
 namespace fs = std::filesystem;
@@ -46,28 +45,33 @@ struct Noted {
     std::size_t enemies = 0;
 };
 
+// A hit the ship cannot survive, with nothing to keep it off.
+void take_heavy_hit(const ParallelGateChecks::Links& game) {
+    game.ship.invulnerable = 0.0;
+    DamageRewards::take_damage(game.world, game.ship, game.run, game.context(), HEAVY_HIT);
+}
+
 // The gate's room built with its wave, one life lost and the room retried.
-Noted lose_a_life_in(Main& g, int room) {
-    g.run.room = room;
-    g.make_room();
-    g.spawn_wave();
-    g.ship.invulnerable = 0.0;
-    g.take_damage(HEAVY_HIT);
-    g.retry_run();
-    return {g.run.run_achievement_id, g.world.enemies.size()};
+Noted lose_a_life_in(const ParallelGateChecks::Links& game, int room) {
+    game.run.room = room;
+    game.make_room();
+    game.spawn_wave();
+    take_heavy_hit(game);
+    game.retry_run();
+    return {game.run.run_achievement_id, game.world.enemies.size()};
 }
 
 // Single spins until the gate has a ready portal (a finished one or a spare); true when it has one.
-bool spin_until_ready(Main& g, std::string_view id) {
-    GalaxyGates& gates = *g.gates;
+bool spin_until_ready(const ParallelGateChecks::Links& game, std::string_view id) {
+    GalaxyGates& gates = game.gates;
     for (int spin = 0; spin < SPIN_LIMIT && gates.ready_count(gate_of(id)) == 0; ++spin)
         if (!gates.forge(id, 1)) return false;
     return gates.ready_count(gate_of(id)) > 0;
 }
 
-bool ready_at_full(const Main& g, std::string_view id) {
+bool ready_at_full(const ParallelGateChecks::Links& game, std::string_view id) {
     const int gate = gate_of(id);
-    return g.gates->progress[gate].parts == GalaxyGates::DEFINITIONS[gate].parts;
+    return game.gates.progress[gate].parts == GalaxyGates::DEFINITIONS[gate].parts;
 }
 
 void finish_every_portal(GalaxyGates& gates) {
@@ -80,9 +84,9 @@ void finish_every_portal(GalaxyGates& gates) {
     }
 }
 
-bool enter(Main& g, std::string_view id) {
-    g.state = Screen::gates;
-    return g.gates->enter(id);
+bool enter(const ParallelGateChecks::Links& game, std::string_view id) {
+    game.screen = Screen::gates;
+    return game.gates.enter(id);
 }
 
 // == Keeping ==
@@ -99,10 +103,11 @@ bool older_record_holds_alpha(const GalaxyGates& gates) {
     return runs.size() == 1 && runs[0].first == "alpha";
 }
 
-void check_gates_file(Main& g, const std::array<GateProgress, 4>& noted, Checklist& list) {
-    GalaxyGates& gates = *g.gates;
+void check_gates_file(const ParallelGateChecks::Links& game, const std::array<GateProgress, 4>& noted,
+                      Checklist& list) {
+    GalaxyGates& gates = game.gates;
     const auto suffix = Crypto::random_bytes(6);
-    const fs::path folder = fs::path(g.cosmetics->path).parent_path() / "verification" /
+    const fs::path folder = fs::path(game.profile.path).parent_path() / "verification" /
                             ("gate-switch-" + (suffix ? Crypto::hex(*suffix) : std::string("000000000000")));
     std::error_code made;
     fs::create_directories(folder, made);
@@ -131,52 +136,53 @@ void check_gates_file(Main& g, const std::array<GateProgress, 4>& noted, Checkli
 
 // == Ending ==
 
-bool five_deaths_end(Main& g) {
+bool five_deaths_end(const ParallelGateChecks::Links& game) {
     for (int death = 0; death < GalaxyGates::START_LIVES; ++death) {
-        if (death > 0) g.retry_run();
-        g.ship.invulnerable = 0.0;
-        g.take_damage(HEAVY_HIT);
+        if (death > 0) game.retry_run();
+        take_heavy_hit(game);
     }
-    g.retry_run();
-    return !parked_run(*g.gates, "alpha") && !g.gates->active();
+    game.retry_run();
+    return !parked_run(game.gates, "alpha") && !game.gates.active();
 }
 }  // namespace
 
-void ParallelGateChecks::parallel_runs(Main& g, Checklist& list) {
-    GalaxyGates& gates = *g.gates;
-    g.cosmetics->award(SHARDS);
+void ParallelGateChecks::parallel_runs(const Links& game, Checklist& list) {
+    GalaxyGates& gates = game.gates;
+    game.profile.award(SHARDS);
     finish_every_portal(gates);
-    list.check(enter(g, "alpha"), "alpha is entered");
-    const Noted alpha = lose_a_life_in(g, 2);
-    list.check(spin_until_ready(g, "alpha") && ready_at_full(g, "alpha"), "alpha's spare portal is forged");
+    list.check(enter(game, "alpha"), "alpha is entered");
+    const Noted alpha = lose_a_life_in(game, 2);
+    list.check(spin_until_ready(game, "alpha") && ready_at_full(game, "alpha"),
+               "alpha's spare portal is forged");
     list.check(gates.forge("alpha", 1) && gates.active(),
                "another spin succeeds while alpha's run is active");
 
-    list.check(enter(g, "beta") && holds_runs(gates, {"alpha", "beta"}),
+    list.check(enter(game, "beta") && holds_runs(gates, {"alpha", "beta"}),
                "beta is entered beside alpha's run");
     const GateRun* parked_alpha = parked_run(gates, "alpha");
     list.check(parked_alpha && parked_alpha->lives == 4 && Json::get_int(parked_alpha->snapshot, "room") == 2,
                "alpha's run is parked in room 2 with 4 lives");
-    const Noted beta = lose_a_life_in(g, 3);
+    const Noted beta = lose_a_life_in(game, 3);
     // Beta and gamma may already hold a spare from alpha's spins: a ready portal is what counts.
-    list.check(spin_until_ready(g, "beta"), "beta's spare portal is forged");
+    list.check(spin_until_ready(game, "beta"), "beta's spare portal is forged");
 
-    list.check(enter(g, "gamma") && holds_runs(gates, {"alpha", "beta", "gamma"}), "three gate runs exist");
-    list.check(spin_until_ready(g, "gamma"), "gamma's spare portal is forged");
+    list.check(enter(game, "gamma") && holds_runs(gates, {"alpha", "beta", "gamma"}),
+               "three gate runs exist");
+    list.check(spin_until_ready(game, "gamma"), "gamma's spare portal is forged");
     const std::array<GateProgress, 4> noted = gates.progress;
 
-    list.check(enter(g, "alpha") && g.run.room == 2 && gates.lives() == 4 &&
-                   g.run.run_achievement_id == alpha.key && g.world.enemies.size() == alpha.enemies &&
+    list.check(enter(game, "alpha") && game.run.room == 2 && gates.lives() == 4 &&
+                   game.run.run_achievement_id == alpha.key && game.world.enemies.size() == alpha.enemies &&
                    gates.progress[0] == noted[0],
                "alpha resumes in room 2 with 4 lives, its run and its enemies");
     gates.leave();
-    g.state = Screen::menu;
-    list.check(CloudBundle::valid_bundle(CloudBundle::collect(OnlineLinks::bundle(g))),
+    game.screen = Screen::menu;
+    list.check(CloudBundle::valid_bundle(CloudBundle::collect(game.progress)),
                "the cloud bundle holds three parked runs and three spare portals");
     list.check(older_record_holds_alpha(gates), "an older single-run record is read with alpha parked");
-    check_gates_file(g, noted, list);
+    check_gates_file(game, noted, list);
 
-    list.check(enter(g, "alpha"), "alpha is entered to complete");
+    list.check(enter(game, "alpha"), "alpha is entered to complete");
     gates.complete();
     list.check(!parked_run(gates, "alpha") && holds_runs(gates, {"beta", "gamma"}) &&
                    gates.progress[0].parts == noted[0].parts && gates.progress[0].stock == noted[0].stock &&
@@ -184,15 +190,15 @@ void ParallelGateChecks::parallel_runs(Main& g, Checklist& list) {
                "completing alpha ends its run alone and leaves its portals");
     gates.leave();
     const int ready = gates.ready_count(0);
-    list.check(enter(g, "alpha") && gates.lives() == GalaxyGates::START_LIVES && g.run.room == 1 &&
+    list.check(enter(game, "alpha") && gates.lives() == GalaxyGates::START_LIVES && game.run.room == 1 &&
                    gates.ready_count(0) == ready - 1,
                "a new alpha run starts with 5 lives in room 1 on a spare portal");
-    list.check(five_deaths_end(g) && holds_runs(gates, {"beta", "gamma"}),
+    list.check(five_deaths_end(game) && holds_runs(gates, {"beta", "gamma"}),
                "five deaths end alpha's run alone");
     gates.leave();
-    list.check(enter(g, "beta") && g.run.room == 3 && gates.lives() == 4 &&
-                   g.run.run_achievement_id == beta.key && gates.progress[1] == noted[1],
+    list.check(enter(game, "beta") && game.run.room == 3 && gates.lives() == 4 &&
+                   game.run.run_achievement_id == beta.key && gates.progress[1] == noted[1],
                "beta resumes in room 3 with 4 lives and its progress");
     gates.leave();
-    g.state = Screen::menu;
+    game.screen = Screen::menu;
 }

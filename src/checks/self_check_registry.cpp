@@ -25,14 +25,17 @@
 #include "checks/coop_checks.hpp"
 #include "checks/coop_input_checks.hpp"
 #include "checks/coop_penalty_checks.hpp"
+#include "checks/coop_staging.hpp"
 #include "checks/crew_checks.hpp"
 #include "checks/crew_screen_checks.hpp"
 #include "checks/crosshair_checks.hpp"
 #include "checks/duel_checks.hpp"
 #include "checks/enemy_checks.hpp"
 #include "checks/expansion_checks.hpp"
+#include "checks/fight_staging.hpp"
 #include "checks/focus_checks.hpp"
 #include "checks/gate_checks.hpp"
+#include "checks/gate_run_checks.hpp"
 #include "checks/gear_checks.hpp"
 #include "checks/hexanest_checks.hpp"
 #include "checks/home_captures.hpp"
@@ -46,6 +49,7 @@
 #include "checks/pad_feed.hpp"
 #include "checks/parallel_gate_checks.hpp"
 #include "checks/profile_captures.hpp"
+#include "checks/progression_checks.hpp"
 #include "checks/qa_arrangements.hpp"
 #include "checks/relay_smoke.hpp"
 #include "checks/rocket_equipment_checks.hpp"
@@ -55,18 +59,23 @@
 #include "checks/shop_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
+#include "checks/store_staging.hpp"
 #include "checks/supplies_maps_checks.hpp"
 #include "checks/touch_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
 #include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
+#include "core/autosave.hpp"
+#include "core/component_links.hpp"
 #include "core/input_links.hpp"
 #include "core/main.hpp"
 #include "core/online_links.hpp"
 #include "core/self_checks.hpp"
+#include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
 #include "platform/os.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -149,6 +158,290 @@ OptionsUnderCheck options_under_check(Main& g) {
     };
 }
 
+namespace {
+// The game's own spawning of an enemy, configured for the room.
+std::function<Enemy&(EnemyKind, Vec2)> enemy_spawner(Main& g) {
+    return [&g](EnemyKind kind, Vec2 position) -> Enemy& { return g.spawn_enemy(kind, position); };
+}
+
+// The context of the world's step, brought up to date by the game at each use.
+std::function<StepContext&()> step_context_of(Main& g) {
+    return [&g]() -> StepContext& { return g.step_context(); };
+}
+
+// The game's own start of a new Endless run.
+std::function<void(std::int64_t, const std::string&)> endless_starter(Main& g) {
+    return [&g](std::int64_t seed, const std::string& difficulty) {
+        g.start_run(seed, RunMode::endless, difficulty);
+    };
+}
+}  // namespace
+
+store_staging::Play store_play(Main& g) {
+    return {
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .context = step_context_of(g),
+        .start_endless = endless_starter(g),
+        .checkpoint = [&g] { return g.checkpoint(); },
+        .restore_checkpoint = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
+    };
+}
+
+coop_staging::Links coop_links(Main& g) {
+    return {
+        .world = g.world,
+        .run = g.run,
+        .duel = g.duel,
+        .screen = g.state,
+        .begin_coop = [&g] { g.begin_coop(); },
+        .end_duel = [&g] { g.end_duel(); },
+    };
+}
+
+namespace {
+fight_staging::Links fight_links(Main& g) {
+    return {
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .navigation = *g.unit_navigation,
+        .screen = g.state,
+        .context = step_context_of(g),
+        .start_endless = endless_starter(g),
+        .make_room = [&g] { g.make_room(); },
+        .spawn_enemy = [&g](EnemyKind kind, Vec2 position, int archetype) -> Enemy& {
+            return g.spawn_enemy(kind, position, archetype);
+        },
+        .checkpoint = [&g] { return g.checkpoint(); },
+        .restore_checkpoint = [&g](const Value& snapshot) { return g.restore_checkpoint(snapshot); },
+    };
+}
+
+GateChecks::Links gate_check_links(Main& g) { return {*g.gates, *g.cosmetics, *g.supplies, g.rng}; }
+
+GateRunChecks::Links gate_run_links(Main& g) {
+    return {
+        .fight = fight_links(g),
+        .gates = *g.gates,
+        .profile = *g.cosmetics,
+        .supplies = *g.supplies,
+        .store_in_use = g.run_save,
+        .resume_data = g.resume_data,
+        .spawn_wave = [&g] { g.spawn_wave(); },
+        .announce_level_clear = [&g] { g.announce_level_clear(); },
+        .retry_run = [&g] { g.retry_run(); },
+        .inside_wall = [&g](Vec2 point, double radius) { return g.inside_wall(point, radius); },
+    };
+}
+
+SuppliesMapsChecks::Links supplies_maps_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .supplies = *g.supplies,
+        .supplies_links = ComponentLinks::supplies(g),
+        .hangar = *g.hangar,
+        .hangar_screen = g.screens->hangar_screen(),
+        .screen = g.state,
+    };
+}
+
+ExpansionChecks::Links expansion_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .hangar_links = ComponentLinks::hangar(g),
+        .gates = gate_check_links(g),
+        .gate_runs = gate_run_links(g),
+        .duel_rocket = [&g](Checklist& list) { DuelChecks::rocket(g, list); },
+    };
+}
+
+CombatSuppliesChecks::Links combat_supplies_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .screen = g.state,
+        .run_notice = [&g] { return g.reroll_notice(); },
+        .gates = gate_check_links(g),
+        .gate_runs = gate_run_links(g),
+        .coop_ammunition = [&g](Checklist& list) { CoopChecks::guest_ammunition(g, list); },
+    };
+}
+
+MobileSaveChecks::Links mobile_save_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .profile = *g.cosmetics,
+        .options = g.prefs,
+        .solo_store = *g.run_save_store,
+        .coop_store = *g.coop_run_save,
+        .hangar = *g.hangar,
+        .career = *g.pilot,
+        .supplies = *g.supplies,
+        .crew = *g.crew,
+        .gates = *g.gates,
+        .autosave = *g.autosave,
+        .set_up_progress =
+            [&g] {
+                g.hangar->setup(ComponentLinks::hangar(g));
+                g.pilot->setup(ComponentLinks::career(g));
+                g.supplies->setup(ComponentLinks::supplies(g));
+                g.crew->setup(ComponentLinks::crew(g));
+                g.gates->setup(ComponentLinks::gates(g));
+            },
+        .save_local_progress = [&g] { return g.save_local_progress(); },
+        .pause_app =
+            [&g] {
+                if (g.tree()) g.tree()->notify(Notice::AppPaused);
+            },
+    };
+}
+
+CoopCaptures::Links coop_capture_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .pointer = g.mouse_position,
+        .verification = g.verification,
+        .spawn_enemy = enemy_spawner(g),
+        .begin_duel = [&g] { g.begin_duel(); },
+    };
+}
+
+NetworkQualityCheck::Links network_quality_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .spawn_enemy = enemy_spawner(g),
+    };
+}
+
+CoopAimChecks::Links coop_aim_links(Main& g) {
+    return {.coop = coop_links(g), .ship = g.ship, .options = g.prefs, .pointer = g.mouse_position};
+}
+
+CoopInputChecks::Links coop_input_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .hangar = *g.hangar,
+        .profile = *g.cosmetics,
+        .context = step_context_of(g),
+        .spawn_enemy = enemy_spawner(g),
+    };
+}
+
+CoopPenaltyChecks::Links coop_penalty_links(Main& g) {
+    return {
+        .coop = coop_links(g),
+        .ship = g.ship,
+        .profile = *g.cosmetics,
+        .store_in_use = g.run_save,
+        .resume_data = g.resume_data,
+        .coop_resume_data = g.coop_resume_data,
+        .context = step_context_of(g),
+        .start_endless = [&g] { g.start_run(-1, RunMode::endless, "normal"); },
+        .make_room = [&g] { g.make_room(); },
+        .save_checkpoint = [&g] { g.save_checkpoint(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .spawn_enemy = enemy_spawner(g),
+        .open_upgrades = [&g] { g.open_upgrades(false); },
+        .extract_run = [&g] { return g.extract_run(); },
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+        .guest_collision = [&g](Checklist& list) { CoopChecks::guest_collision(g, list); },
+    };
+}
+
+CrewChecks::Links crew_check_links(Main& g) {
+    return {
+        .play = store_play(g),
+        .coop = coop_links(g),
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .crew = *g.crew,
+        .crew_links = ComponentLinks::crew(g),
+        .hangar = *g.hangar,
+        .hangar_screen = g.screens->hangar_screen(),
+        .fleet_name_dialog = g.fleet_name_dialog,
+        .make_room = [&g] { g.make_room(); },
+        .spawn_enemy = enemy_spawner(g),
+        .coop_guest = [&g] { return g.coop_guest(); },
+    };
+}
+
+ParallelGateChecks::Links parallel_gate_links(Main& g) {
+    return {
+        .gates = *g.gates,
+        .profile = *g.cosmetics,
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .screen = g.state,
+        .progress = OnlineLinks::bundle(g),
+        .context = step_context_of(g),
+        .make_room = [&g] { g.make_room(); },
+        .spawn_wave = [&g] { g.spawn_wave(); },
+        .retry_run = [&g] { g.retry_run(); },
+    };
+}
+
+ProfileCaptures::Links profile_capture_links(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .career = *g.pilot,
+        .board = g.leaderboard,
+        .verification = g.verification,
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .context = step_context_of(g),
+        .open_room =
+            [&g](const std::string& pilot_class) {
+                ProgressionChecks::open_room(g, pilot_class, "sidearm", "pulse");
+            },
+        .spawn_enemy = enemy_spawner(g),
+        .open_classes = [&g] { g.screens->shop_screen().open("classes"); },
+        .open_shop = [&g](std::string_view page) { g.screens->shop_screen().open(page); },
+    };
+}
+
+// A profile capture staged on the links of the game.
+CaptureArrangement profile_capture(void (*arrange)(const ProfileCaptures::Links&)) {
+    return [arrange](Main& g) { arrange(profile_capture_links(g)); };
+}
+
+RosterChecks::Links roster_check_links(Main& g) {
+    return {.fight = fight_links(g), .roster = *g.roster, .spawn_wave = [&g] { g.spawn_wave(); }};
+}
+
+HexanestChecks::Links hexanest_check_links(Main& g) {
+    return {
+        .fight = fight_links(g),
+        .coop = coop_links(g),
+        .roster = *g.roster,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .gate_runs = gate_run_links(g),
+    };
+}
+
+BossChecks::Links boss_check_links(Main& g) {
+    return {
+        .fight = fight_links(g),
+        .coop = coop_links(g),
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+    };
+}
+}  // namespace
+
 void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("smoke", SmokeScenario::run);
     checks.register_scenario("stalker_waves", SmokeRunChecks::stalker_waves);
@@ -159,9 +452,11 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("auto_aim", EnemyChecks::auto_aim);
     checks.register_scenario("world_navigation", EnemyChecks::world_navigation);
     checks.register_scenario("map_objects", EnemyChecks::map_objects);
-    checks.register_scenario("roster", RosterChecks::roster);
-    checks.register_scenario("boss_encounter", BossChecks::boss_encounter);
-    checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
+    checks.register_scenario("roster", [](Main& g) { return RosterChecks::roster(roster_check_links(g)); });
+    checks.register_scenario("boss_encounter",
+                             [](Main& g) { return BossChecks::boss_encounter(boss_check_links(g)); });
+    checks.register_scenario("dedeviz",
+                             [](Main& g) { return HexanestChecks::dedeviz(hexanest_check_links(g)); });
     checks.register_scenario("bank_chart", BankChartChecks::run);
     checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
     checks.register_scenario("player_accounts", [](Main& g) {
@@ -176,7 +471,8 @@ void register_built_in_checks(SelfChecks& checks) {
             .screen = g.state,
             .cloud = OnlineLinks::cloud(g),
             .progress = OnlineLinks::bundle(g),
-            .gate_runs = [&g](Checklist& list) { ParallelGateChecks::parallel_runs(g, list); },
+            .gate_runs =
+                [&g](Checklist& list) { ParallelGateChecks::parallel_runs(parallel_gate_links(g), list); },
         });
     });
     checks.register_scenario("autosave", CheckpointChecks::autosave);
@@ -214,10 +510,14 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
-    checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
-    checks.register_scenario("network_quality", NetworkQualityCheck::run);
-    checks.register_scenario("coop_inputs", CoopInputChecks::run);
-    checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
+    checks.register_scenario("coop_mouse_aim",
+                             [](Main& g) { return CoopAimChecks::mouse_aim(coop_aim_links(g)); });
+    checks.register_scenario("network_quality",
+                             [](Main& g) { return NetworkQualityCheck::run(network_quality_links(g)); });
+    checks.register_scenario("coop_inputs",
+                             [](Main& g) { return CoopInputChecks::run(coop_input_links(g)); });
+    checks.register_scenario("coop_penalty",
+                             [](Main& g) { return CoopPenaltyChecks::run(coop_penalty_links(g)); });
     checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
     checks.register_waiting_scenario("cloud_http", [](Main& g, std::function<void(Value)> finish) {
         CloudHttpChecks::cloud_http({.game = g,
@@ -231,16 +531,22 @@ void register_built_in_checks(SelfChecks& checks) {
         MusicChecks::tracklist_audio(music_check_links(g), std::move(finish));
     });
     checks.register_scenario("rocket_equipment", RocketEquipmentChecks::rocket_equipment);
-    checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
-    checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
-    checks.register_scenario("expansion", ExpansionChecks::expansion);
+    checks.register_scenario("combat_supplies", [](Main& g) {
+        return CombatSuppliesChecks::combat_supplies(combat_supplies_links(g));
+    });
+    checks.register_scenario(
+        "supplies_maps", [](Main& g) { return SuppliesMapsChecks::supplies_maps(supplies_maps_links(g)); });
+    checks.register_scenario("expansion",
+                             [](Main& g) { return ExpansionChecks::expansion(expansion_links(g)); });
     checks.register_scenario("missions", CareerChecks::missions);
     checks.register_scenario("pilots", CareerChecks::pilots);
     checks.register_scenario("xp_modes", CareerChecks::xp_modes);
-    checks.register_scenario("crew", CrewChecks::crew);
+    checks.register_scenario("crew", [](Main& g) { return CrewChecks::crew(crew_check_links(g)); });
     checks.register_scenario("native_touch", TouchChecks::native_touch);
     checks.register_scenario("mobile_layout", TouchChecks::mobile_layout);
-    checks.register_scenario("mobile_local_save", MobileSaveChecks::mobile_local_save);
+    checks.register_scenario("mobile_local_save", [](Main& g) {
+        return MobileSaveChecks::mobile_local_save(mobile_save_links(g));
+    });
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
     checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);
@@ -269,22 +575,31 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-star-map", "--capture-menu", arrange_capture_star_map);
     checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
-    checks.register_capture("--capture-bloodrunner", "--capture-menu", ProfileCaptures::bloodrunner);
-    checks.register_capture("--capture-new-style", "--capture-menu", ProfileCaptures::new_style);
-    checks.register_capture("--capture-new-attachments", "--capture-menu", ProfileCaptures::new_attachments);
-    checks.register_capture("--capture-classes", "--capture-menu", ProfileCaptures::classes_tab);
-    checks.register_capture("--capture-bullet-shop", "--capture-menu", ProfileCaptures::bullets_tab);
-    checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
+    checks.register_capture("--capture-bloodrunner", "--capture-menu",
+                            profile_capture(ProfileCaptures::bloodrunner));
+    checks.register_capture("--capture-new-style", "--capture-menu",
+                            profile_capture(ProfileCaptures::new_style));
+    checks.register_capture("--capture-new-attachments", "--capture-menu",
+                            profile_capture(ProfileCaptures::new_attachments));
+    checks.register_capture("--capture-classes", "--capture-menu",
+                            profile_capture(ProfileCaptures::classes_tab));
+    checks.register_capture("--capture-bullet-shop", "--capture-menu",
+                            profile_capture(ProfileCaptures::bullets_tab));
+    checks.register_capture("--capture-profile", "--capture-menu",
+                            profile_capture(ProfileCaptures::own_profile));
     checks.register_capture("--capture-leaderboard", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::ranking_capture(leaderboard_capture(g)); });
     checks.register_capture("--capture-crew", "--capture-menu", CrewScreenChecks::capture);
     checks.register_capture("--capture-rank-formula", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::formula_capture(leaderboard_capture(g)); });
-    checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
-    checks.register_capture("--capture-coop", "--capture-coop", CoopCaptures::coop_run);
-    checks.register_capture("--capture-network-quality", "--capture-menu", CoopCaptures::network_quality);
+    checks.register_capture("--capture-public-profile", "--capture-menu",
+                            profile_capture(ProfileCaptures::public_profile));
+    checks.register_capture("--capture-coop", "--capture-coop",
+                            [](Main& g) { CoopCaptures::coop_run(coop_capture_links(g)); });
+    checks.register_capture("--capture-network-quality", "--capture-menu",
+                            [](Main& g) { CoopCaptures::network_quality(coop_capture_links(g)); });
     checks.register_capture("--capture-network-quality-duel", "--capture-menu",
-                            CoopCaptures::network_quality_duel);
+                            [](Main& g) { CoopCaptures::network_quality_duel(coop_capture_links(g)); });
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);

@@ -4,56 +4,66 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-#include "core/component_links.hpp"
-#include "core/main.hpp"
 #include "platform/os.hpp"
+#include "platform/value.hpp"
 #include "progression/cosmetics.hpp"
+#include "world/run.hpp"
 #include "world/run_checkpoint.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
+
+struct StepContext;
 
 namespace store_staging {
-// A new Endless run in an empty arena, no wave coming and the ship untouchable.
-inline void quiet_run(Main& g, std::int64_t seed) {
-    g.start_run(seed, RunMode::endless, "normal");
-    g.world.enemies.clear();
-    g.world.bullets.clear();
-    g.world.walls.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
-}
+// The run the checks play: its records, the context of the world's step and the game's own
+// run operations.
+struct Play {
+    World& world;
+    Ship& ship;
+    Run& run;
+    std::function<StepContext&()> context;  // the game brings it up to date at each use
+    std::function<void(std::int64_t seed, const std::string& difficulty)> start_endless;
+    std::function<Value()> checkpoint;
+    std::function<bool(const Value&)> restore_checkpoint;
+};
 
-// Sets a fresh store up as the game sets its own up.
-template <class Store>
-void set_up(Store& store, Main& g) {
-    store.setup(g);
+// A new Endless run in an empty arena, no wave coming and the ship untouchable.
+inline void quiet_run(const Play& play, std::int64_t seed) {
+    play.start_endless(seed, "normal");
+    play.world.enemies.clear();
+    play.world.bullets.clear();
+    play.world.walls.clear();
+    play.world.wave_spawn_queue.clear();
+    play.run.wave_wait = 999.0;
+    play.ship.invulnerable = RunCheckpoint::LONGEST_WAIT;
 }
-inline void set_up(Hangar& hangar, Main& g) { hangar.setup(ComponentLinks::hangar(g)); }
-inline void set_up(Supplies& supplies, Main& g) { supplies.setup(ComponentLinks::supplies(g)); }
-inline void set_up(Crew& crew, Main& g) { crew.setup(ComponentLinks::crew(g)); }
 
 // Saves `store` as `file_name` beside a profile in a fresh folder and reads it back with a
-// new store of its kind; the game's own paths are put back afterwards.
+// new store of its kind, set up with the game's links for it; the paths are put back
+// afterwards.
 template <class Store>
-bool reads_back_from_own_folder(Main& g, Store& store, const char* file_name) {
+bool reads_back_from_own_folder(Cosmetics& profile, Store& store, const char* file_name,
+                                const typename Store::Links& links) {
     namespace fs = std::filesystem;
     const fs::path folder =
         fs::temp_directory_path() / ("vesk-store-check-" + std::to_string(Os::process_id()));
     std::error_code code;
     fs::remove_all(folder, code);
-    const std::string kept_profile = g.cosmetics->path, kept_store = store.path;
-    const bool kept_memory_only = g.cosmetics->memory_only;
-    g.cosmetics->path = (folder / "vesk-profile.json").string();
-    g.cosmetics->memory_only = false;
-    store.path = g.cosmetics->file_beside(file_name);
+    const std::string kept_profile = profile.path, kept_store = store.path;
+    const bool kept_memory_only = profile.memory_only;
+    profile.path = (folder / "vesk-profile.json").string();
+    profile.memory_only = false;
+    store.path = profile.file_beside(file_name);
     const bool saved = store.save();
     Store reloaded;
-    set_up(reloaded, g);
+    reloaded.setup(links);
     const bool same = saved && reloaded.profile_data() == store.profile_data();
     store.path = kept_store;
-    g.cosmetics->path = kept_profile;
-    g.cosmetics->memory_only = kept_memory_only;
+    profile.path = kept_profile;
+    profile.memory_only = kept_memory_only;
     fs::remove_all(folder, code);
     return same;
 }

@@ -4,15 +4,14 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "checks/store_staging.hpp"
-#include "core/main.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/hangar_screen.hpp"
-#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/space_backdrop.hpp"
 #include "sectors/star_map.hpp"
+#include "world/player_fire.hpp"
 #include "world/records.hpp"
 #include "world/run_save.hpp"
 
@@ -20,56 +19,60 @@ namespace {
 
 constexpr std::int64_t SEED = 38214;
 
-std::string loadout_text(const Main& g, const char* key) {
-    const Value* stored = g.run.run_loadout.get(key);
+std::string loadout_text(const Run& run, const char* key) {
+    const Value* stored = run.run_loadout.get(key);
     return stored && stored->is_string() ? stored->as_string() : std::string();
 }
 
 // A short run in an empty arena with the store's current choices.
-void short_run(Main& g) {
-    store_staging::quiet_run(g, SEED);
-    g.ship.rocket_timer = 0;
+void short_run(const store_staging::Play& play) {
+    store_staging::quiet_run(play, SEED);
+    play.ship.rocket_timer = 0;
 }
 
-void check_every_kind_in_a_run(Main& g, Checklist& list) {
+void check_every_kind_in_a_run(const SuppliesMapsChecks::Links& game, Checklist& list) {
+    const store_staging::Play& play = game.play;
     for (const SupplyEntry& entry : Supplies::CATALOG) {
         const std::string id(entry.id);
         if (entry.category == "booster") {
-            list.check(g.supplies->activate(id) && g.supplies->boosters.at(id) == entry.amount,
+            list.check(game.supplies.activate(id) && game.supplies.boosters.at(id) == entry.amount,
                        id + " is bought for 10 minutes");
             continue;
         }
         if (id == "ucb100") {
-            list.check(!g.supplies->activate(id), "gate ammunition is not for sale");
-            g.supplies->award(id, 100);
+            list.check(!game.supplies.activate(id), "gate ammunition is not for sale");
+            game.supplies.award(id, 100);
         }
-        if (!list.check(g.supplies->activate(id), id + " is chosen for the next run")) continue;
-        short_run(g);
-        list.check(loadout_text(g, entry.category.data()) == id, "the run carries " + id);
-        const std::int64_t before = g.supplies->ammo_stock(id);
-        if (entry.category == "ammo") g.shoot_player();
-        if (entry.category == "rocket") g.hangar->launch();
+        if (!list.check(game.supplies.activate(id), id + " is chosen for the next run")) continue;
+        short_run(play);
+        list.check(loadout_text(play.run, entry.category.data()) == id, "the run carries " + id);
+        const std::int64_t before = game.supplies.ammo_stock(id);
+        if (entry.category == "ammo") PlayerFire::shoot(play.world, play.ship, play.run, play.context());
+        if (entry.category == "rocket") game.hangar.launch();
         if (entry.amount > 0 || id == "ucb100")
-            list.check(g.supplies->ammo_stock(id) == before - 1,
+            list.check(game.supplies.ammo_stock(id) == before - 1,
                        "a pull or launch with " + id + " costs one unit");
     }
 }
 
-void check_checkpoint(Main& g, Checklist& list) {
-    g.supplies->activate("mcb50");
-    g.supplies->activate("pld8");
-    g.supplies->activate("pet_mender");
-    short_run(g);
-    const Value snapshot = g.checkpoint();
+void check_checkpoint(const SuppliesMapsChecks::Links& game, Checklist& list) {
+    const store_staging::Play& play = game.play;
+    game.supplies.activate("mcb50");
+    game.supplies.activate("pld8");
+    game.supplies.activate("pet_mender");
+    short_run(play);
+    const Value snapshot = play.checkpoint();
     list.check(RunSave::valid(snapshot), "a run with chosen supplies passes the checkpoint check");
-    g.run.run_loadout.set("ammo", Value("lcb10"));
-    list.check(g.restore_checkpoint(snapshot) && loadout_text(g, "ammo") == "mcb50" &&
-                   loadout_text(g, "rocket") == "pld8" && loadout_text(g, "pet") == "pet_mender",
+    play.run.run_loadout.set("ammo", Value("lcb10"));
+    list.check(play.restore_checkpoint(snapshot) && loadout_text(play.run, "ammo") == "mcb50" &&
+                   loadout_text(play.run, "rocket") == "pld8" &&
+                   loadout_text(play.run, "pet") == "pet_mender",
                "the checkpoint restores the ammunition, rocket and pet");
 }
 
-void check_round_trip(Main& g, Checklist& list) {
-    list.check(store_staging::reads_back_from_own_folder(g, *g.supplies, "supplies.json"),
+void check_round_trip(const SuppliesMapsChecks::Links& game, Checklist& list) {
+    list.check(store_staging::reads_back_from_own_folder(game.profile, game.supplies, "supplies.json",
+                                                         game.supplies_links),
                "the store saved in a fresh folder reads back the same");
 }
 
@@ -84,7 +87,7 @@ void check_maps(Checklist& list) {
     list.check(layered, "every sector lies on one of the two layers");
 }
 bool apart_inside_canvas(const std::vector<Rect2>& targets) {
-    const Rect2 canvas{0, 0, Main::W, Main::H};
+    const Rect2 canvas{0, 0, DrawKit::WIDTH, DrawKit::HEIGHT};
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (!canvas.encloses(targets[i])) return false;
         for (std::size_t j = i + 1; j < targets.size(); ++j)
@@ -94,43 +97,43 @@ bool apart_inside_canvas(const std::vector<Rect2>& targets) {
 }
 
 // The hangar's supplies page under each filter, and the pets page whatever the filter.
-void check_hangar_pages(Main& g, Checklist& list) {
-    g.screens->hangar_screen().open();
-    g.hangar->page = HangarScreen::SUPPLIES;
-    list.check(g.screens->hangar_screen().page_count() == 2 && g.screens->hangar_screen().sheet_size() == 8,
+void check_hangar_pages(const SuppliesMapsChecks::Links& game, Checklist& list) {
+    HangarScreen& screen = game.hangar_screen;
+    screen.open();
+    game.hangar.page = HangarScreen::SUPPLIES;
+    list.check(screen.page_count() == 2 && screen.sheet_size() == 8,
                "the supplies page shows 8 of its supplies on the first of 2 sheets");
     bool no_pets = true;
-    for (int i = 0; i < g.screens->hangar_screen().sheet_size(); ++i)
-        no_pets = no_pets && g.screens->hangar_screen().supply_on_card(i)->category != "pet";
+    for (int i = 0; i < screen.sheet_size(); ++i)
+        no_pets = no_pets && screen.supply_on_card(i)->category != "pet";
     list.check(no_pets, "the supplies page shows no pet");
     bool laid_out = true, pets_whole = true;
     for (const auto& [filter, label] : Supplies::FILTERS) {
-        g.supplies->filter = std::string(filter);
-        g.hangar->page = HangarScreen::SUPPLIES;
-        g.hangar->sheet = 0;
-        laid_out = laid_out && apart_inside_canvas(g.screens->hangar_screen().targets());
-        g.hangar->page = HangarScreen::PETS;
-        pets_whole = pets_whole && g.screens->hangar_screen().page_count() == 1 &&
-                     g.screens->hangar_screen().sheet_size() == 3 &&
-                     apart_inside_canvas(g.screens->hangar_screen().targets());
+        game.supplies.filter = std::string(filter);
+        game.hangar.page = HangarScreen::SUPPLIES;
+        game.hangar.sheet = 0;
+        laid_out = laid_out && apart_inside_canvas(screen.targets());
+        game.hangar.page = HangarScreen::PETS;
+        pets_whole = pets_whole && screen.page_count() == 1 && screen.sheet_size() == 3 &&
+                     apart_inside_canvas(screen.targets());
     }
     list.check(laid_out, "every supplies filter keeps its controls inside the canvas and apart");
     list.check(pets_whole, "the pets page shows the 3 pets on one sheet, apart, whatever the filter");
-    g.supplies->filter = "all";
-    g.state = Screen::menu;
+    game.supplies.filter = "all";
+    game.screen = Screen::menu;
 }
 }  // namespace
 
-Value SuppliesMapsChecks::supplies_maps(Main& g) {
+Value SuppliesMapsChecks::supplies_maps(const Links& game) {
     Checklist list;
-    g.cosmetics->award(100000);
-    g.cosmetics->record_level(30);
+    game.profile.award(100000);
+    game.profile.record_level(30);
     list.check(Supplies::CATALOG.size() == 17, "the catalogue holds 17 supplies");
-    check_every_kind_in_a_run(g, list);
-    check_checkpoint(g, list);
-    check_round_trip(g, list);
+    check_every_kind_in_a_run(game, list);
+    check_checkpoint(game, list);
+    check_round_trip(game, list);
     check_maps(list);
-    check_hangar_pages(g, list);
+    check_hangar_pages(game, list);
     Value report = list.report();
     report.set("maps", Value(static_cast<std::int64_t>(SpaceBackdrop::COUNT)));
     std::int64_t pets = 0;

@@ -1,6 +1,7 @@
 // A fleet of two deployed pilots flies in a run: both are drawn beside the ship in the wing
 // colour with their name plates and hull bars. The frame is saved for a look.
 
+#include "checks/self_check_registry.hpp"
 #include "checks/store_staging.hpp"
 #include "enemies/crew.hpp"
 #include "progression/pilot_career.hpp"
@@ -30,7 +31,7 @@ TEST_F(WingRunDrawing, TwoDeployedPilotsAreDrawnWhereTheirRecordsStand) {
     crew.owned = {"vex", "bastion"};
     crew.deployed = {"vex", "bastion"};
     crew.all_pve = true;
-    store_staging::quiet_run(g, SEED);
+    store_staging::quiet_run(store_play(g), SEED);
     const Value::Array units = crew.units();
     ASSERT_EQ(units.size(), 2u);
     const art_canvas::Picture shown = frame();
