@@ -10,6 +10,7 @@
 #include "checks/checklist.hpp"
 #include "checks/coop_checks.hpp"
 #include "checks/duel_checks.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
 #include "checks/shop_player.hpp"
@@ -292,7 +293,7 @@ Value ClassChecks::classes(Main& g) {
     check_home_class_action_by_pad(g, list);
     check_classes_tab_by_pad(g, list);
     check_unlocked_classes_in_inventory(g, list);
-    DuelChecks::class_pairs(g, list);
+    DuelChecks::class_pairs(duel_check_links(g), list);
     CoopChecks::class_link(g, list);
     Value report = list.report();
     report.set("classes", Value(static_cast<std::int64_t>(Classes::SPECS.size())));

@@ -12,6 +12,7 @@
 #include "checks/checklist.hpp"
 #include "checks/coop_checks.hpp"
 #include "checks/duel_checks.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
 #include "checks/shop_player.hpp"
@@ -370,7 +371,7 @@ Value GearChecks::bullet_class(Main& g) {
     check_bullets_bought(g, list);
     check_bullets_in_inventory(g, list);
     check_reset_look_button(g, list);
-    DuelChecks::tints_and_bloodrunner(g, list);
+    DuelChecks::tints_and_bloodrunner(duel_check_links(g), list);
     CoopChecks::bloodrunner(g, list);
     Value report = list.report();
     report.set("bullet_styles", Value(static_cast<std::int64_t>(Cosmetics::SHOTS.size())));

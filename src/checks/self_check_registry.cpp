@@ -149,6 +149,48 @@ OptionsUnderCheck options_under_check(Main& g) {
     };
 }
 
+// ---- Links of the checks that drive screens, input and online parts ----
+DuelChecks::Links duel_check_links(Main& g) {
+    return {
+        .game = g,
+        .duel = g.duel,
+        .screen = g.state,
+        .options = g.prefs,
+        .begin_duel = [&g] { g.begin_duel(); },
+        .begin_coop = [&g] { g.begin_coop(); },
+        .end_duel = [&g] { g.end_duel(); },
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+    };
+}
+
+namespace {
+MemoryCleanupChecks::Links memory_cleanup_links(Main& g) {
+    return {
+        .duel = duel_check_links(g),
+        .options = g.prefs,
+        .retire_relay = [&g](std::shared_ptr<WebSocketConnection> socket) { g.retire_relay(std::move(socket)); },
+        .poll_closing_relays = [&g] { g.poll_closing_relays(); },
+        .closing_relays = [&g] { return g.closing_relay_sockets.size(); },
+        .closing_relay_limit = Main::CLOSING_RELAY_LIMIT,
+        .coop_restarts = [&g](Checklist& list) { CoopChecks::restart_cycle(g, list); },
+    };
+}
+
+ArenaOptionsChecks::Links arena_options_links(Main& g) {
+    return {
+        .duel = duel_check_links(g),
+        .options = options_under_check(g),
+        .music = *g.music,
+        .audio = g.services().audio,
+        .logo = *g.home_logo,
+        .screen = g.state,
+        .frame_step = [&g](double delta) { g.frame_step(delta); },
+    };
+}
+}  // namespace
+
+void DuelChecks::rocket(Main& g, Checklist& list) { rocket(duel_check_links(g), list); }
+
 void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("smoke", SmokeScenario::run);
     checks.register_scenario("stalker_waves", SmokeRunChecks::stalker_waves);
@@ -193,7 +235,8 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
     checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
-    checks.register_scenario("arenas_options", ArenaOptionsChecks::arenas_options);
+    checks.register_scenario("arenas_options",
+                             [](Main& g) { return ArenaOptionsChecks::arenas_options(arena_options_links(g)); });
     checks.register_waiting_scenario("settings_scroll", [](Main& g, std::function<void(Value)> finish) {
         SettingsChecks::settings_scroll(options_under_check(g), std::move(finish));
     });
@@ -206,19 +249,22 @@ void register_built_in_checks(SelfChecks& checks) {
         "rank_refresh", [](Main& g) { return LeaderboardChecks::rank_refresh(leaderboard_check_links(g)); });
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
-    checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
+    checks.register_scenario("memory_cleanup",
+                             [](Main& g) { return MemoryCleanupChecks::memory_cleanup(memory_cleanup_links(g)); });
     checks.register_scenario("key_binding", InputChecks::key_binding);
     checks.register_scenario("input_switch", InputChecks::input_switch);
     checks.register_waiting_scenario("audio", [](Main& g, std::function<void(Value)> finish) {
         MusicChecks::audio(music_check_links(g), std::move(finish));
     });
-    checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
+    checks.register_scenario("duel_smoke", [](Main& g) { return DuelChecks::duel_unit(duel_check_links(g)); });
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
     checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
     checks.register_scenario("network_quality", NetworkQualityCheck::run);
     checks.register_scenario("coop_inputs", CoopInputChecks::run);
     checks.register_scenario("coop_penalty", CoopPenaltyChecks::run);
-    checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
+    checks.register_waiting_scenario("duel_home", [](Main& g, std::function<void(Value)> finish) {
+        DuelChecks::duel_home(duel_check_links(g), std::move(finish));
+    });
     checks.register_waiting_scenario("cloud_http", [](Main& g, std::function<void(Value)> finish) {
         CloudHttpChecks::cloud_http({.game = g,
                                      .cloud = *g.cloud,

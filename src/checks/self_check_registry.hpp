@@ -3,6 +3,7 @@
 // game object's switch runner. The program passes it in through `GameServices`, so the game
 // library itself knows no check.
 
+#include "checks/duel_checks.hpp"
 #include "checks/options_under_check.hpp"
 
 class Main;
@@ -13,3 +14,7 @@ void register_built_in_checks(SelfChecks& checks);
 // The game's options node, and a second one made the way start-up makes it (the settings and
 // crosshair checks, and their tests).
 OptionsUnderCheck options_under_check(Main& g);
+
+// The game's duel node and its operations, for the duel lines of the checks that play on the
+// whole game.
+DuelChecks::Links duel_check_links(Main& g);
