@@ -67,6 +67,8 @@
 #include "input/preferences.hpp"
 #include "platform/os.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/hangar_screen.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -187,6 +189,37 @@ ArenaOptionsChecks::Links arena_options_links(Main& g) {
         .frame_step = [&g](double delta) { g.frame_step(delta); },
     };
 }
+
+UpdateSelfCheck::Links update_check_links(Main& g) {
+    return {
+        .game = g,
+        .updater = g.updater,
+        .checker_links = OnlineLinks::updater(g),
+        .options = g.prefs,
+        .board = g.leaderboard,
+        .screen = g.state,
+        .home_update_available = [&g] { return g.home_update_available(); },
+        .home_targets = [&g] { return g.home_targets(); },
+        .click_home = [&g](Vec2 at) { HomeHub::Control::click(HomeHub::CONTROLS, g, at); },
+        .start_endless_run = [&g] { g.start_run(-1, RunMode::endless); },
+    };
+}
+
+QaArrangements::Links qa_arrangement_links(Main& g) {
+    return {
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .star_map = *g.star_map,
+        .solo_store = g.run_save_store,
+        .resume_data = g.resume_data,
+        .difficulty = g.selected_difficulty,
+        .bank_run = [&g](std::int64_t seed, int map) { arrange_banked_run(g, seed, map); },
+        .sector_recap = [&g](bool upgrades_open) { arrange_capture_sector_recap(g, upgrades_open); },
+        .cleared_end = [&g](std::int64_t seed) { arrange_cleared_end(g, seed); },
+        .open_missions = [&g] { HangarScreen::open_missions(g); },
+    };
+}
 }  // namespace
 
 void DuelChecks::rocket(Main& g, Checklist& list) { rocket(duel_check_links(g), list); }
@@ -241,7 +274,7 @@ void register_built_in_checks(SelfChecks& checks) {
         SettingsChecks::settings_scroll(options_under_check(g), std::move(finish));
     });
     checks.register_scenario("relay_smoke", RelaySmoke::run);
-    checks.register_scenario("online_update", UpdateSelfCheck::run);
+    checks.register_scenario("online_update", [](Main& g) { return UpdateSelfCheck::run(update_check_links(g)); });
     checks.register_scenario("leaderboard_validation", [](Main& g) {
         return LeaderboardChecks::leaderboard_validation(leaderboard_check_links(g));
     });
@@ -333,8 +366,9 @@ void register_built_in_checks(SelfChecks& checks) {
                             CoopCaptures::network_quality_duel);
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
-    checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
-    checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
+    checks.register_staging(StagingPoint::AfterBasicCaptures,
+                            [](Main& g) { QaArrangements::bank_chart(qa_arrangement_links(g)); });
+    checks.register_staging(StagingPoint::Last, [](Main& g) { QaArrangements::run_late(qa_arrangement_links(g)); });
     checks.register_staging(StagingPoint::Last, [](Main& g) { VirtualPadPilot::stage(g, g.state); });
     checks.register_staging(StagingPoint::Last, PadFeed::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
