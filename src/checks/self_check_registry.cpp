@@ -3,6 +3,7 @@
 #include "checks/self_check_registry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -55,6 +56,7 @@
 #include "checks/shop_checks.hpp"
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
+#include "checks/stand_alone_check.hpp"
 #include "checks/supplies_maps_checks.hpp"
 #include "checks/touch_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
@@ -65,12 +67,17 @@
 #include "core/online_links.hpp"
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
+#include "online/account_client.hpp"
+#include "online/leaderboard.hpp"
+#include "online/public_crews.hpp"
+#include "online/update_checker.hpp"
 #include "platform/os.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
+#include "progression/cosmetics.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -220,9 +227,42 @@ QaArrangements::Links qa_arrangement_links(Main& g) {
         .open_missions = [&g] { HangarScreen::open_missions(g); },
     };
 }
+
+// Nothing but the check moves the game: no world step, no options node reading the pads, no
+// request to the service host.
+bool hold_still(Main& g) {
+    if (!g.cosmetics || !g.cosmetics->memory_only) return false;
+    g.verification.testing = true;
+    if (g.prefs) g.prefs->set_process(false);
+    for (Node* client : std::array<Node*, 4>{g.leaderboard, g.account, g.public_crews, g.updater})
+        if (client) client->set_process(false);
+    return true;
+}
+
+// The game made as a stand-alone check makes it, with `check` to run on it.
+std::function<StandAloneScene()> stand_alone_scene(Value (*check)(Main&)) {
+    return [check] {
+        auto game = std::make_unique<Main>(GameServices{});
+        Main& g = *game;
+        return StandAloneScene{
+            .game = std::move(game),
+            .hold_still = [&g] { return hold_still(g); },
+            .scenario = [&g, check] { return check(g); },
+        };
+    };
+}
 }  // namespace
 
 void DuelChecks::rocket(Main& g, Checklist& list) { rocket(duel_check_links(g), list); }
+
+std::span<const StandAloneCheck> stand_alone_checks() {
+    static const std::array<StandAloneCheck, 2> checks{{
+        {"--style-filter-test", "STYLE_FILTER_REPORT=", stand_alone_scene(ShopChecks::style_filters), 15,
+         "STYLE_FILTER_TIMEOUT"},
+        {"--shop-clarity-test", "SHOP_CLARITY_REPORT=", stand_alone_scene(ShopChecks::shop_clarity), 0, ""},
+    }};
+    return checks;
+}
 
 void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("smoke", SmokeScenario::run);

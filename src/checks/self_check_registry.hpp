@@ -3,8 +3,11 @@
 // game object's switch runner. The program passes it in through `GameServices`, so the game
 // library itself knows no check.
 
+#include <span>
+
 #include "checks/duel_checks.hpp"
 #include "checks/options_under_check.hpp"
+#include "checks/stand_alone_check.hpp"
 
 class Main;
 class SelfChecks;
@@ -18,3 +21,6 @@ OptionsUnderCheck options_under_check(Main& g);
 // The game's duel node and its operations, for the duel lines of the checks that play on the
 // whole game.
 DuelChecks::Links duel_check_links(Main& g);
+
+// The checks that make a game of their own in place of the game's start (the program asks).
+std::span<const StandAloneCheck> stand_alone_checks();
