@@ -120,7 +120,7 @@ bool on_classes_page(const Main& g) { return g.state == Screen::shop && g.shop.s
 
 void check_home_class_action_by_pad(Main& g, Checklist& list) {
     g.state = Screen::menu;
-    const bool confirmed = PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::class_choice));
+    const bool confirmed = PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(HomeHub::Id::class_choice));
     list.check(confirmed && on_classes_page(g),
                "the pad's confirm on the home class button opens the Classes tab");
     list.check(ShopPlayer::listed(g).size() == Classes::SPECS.size() &&
@@ -134,14 +134,14 @@ void check_classes_tab_by_pad(Main& g, Checklist& list) {
     const bool standard_active = ShopPlayer::action_label(g, "standard") == "CURRENTLY EQUIPPED" &&
                                  ShopPlayer::status_label(g, "standard") == "EQUIPPED / ACTIVE";
     g.reset_focus();  // the first card's action button
-    PlayerInput::press_pad(g, PAD_DPAD_RIGHT);
+    PlayerInput::press_pad(player_input_links(g), PAD_DPAD_RIGHT);
     const bool moved = g.shop.shop_index == 1;
-    PlayerInput::press_pad(g, PAD_A);
+    PlayerInput::press_pad(player_input_links(g), PAD_A);
     list.check(standard_active && moved && g.cosmetics->selected_class() == "bloodrunner" &&
                    ShopPlayer::action_label(g, "bloodrunner") == "CURRENTLY EQUIPPED" &&
                    ShopPlayer::action_label(g, "standard") == "EQUIP ITEM",
                "the pad moves to the Bloodrunner card, selects it and equips it");
-    PlayerInput::press_pad(g, PAD_A);
+    PlayerInput::press_pad(player_input_links(g), PAD_A);
     list.check(
         g.cosmetics->notice() == "Bloodrunner is already equipped. Choose another class to replace it.",
         "confirming the equipped class again says it is already equipped");
@@ -163,14 +163,14 @@ void check_unlocked_classes_in_inventory(Main& g, Checklist& list) {
                    ShopPlayer::status_label(g, "ghostrunner") == "EQUIPPED / ACTIVE",
                "a click on the Ghostrunner card in the inventory equips it");
     ShopPlayer::click_inventory_filter(g, "all");
-    PlayerInput::press_escape(g);
+    PlayerInput::press_escape(player_input_links(g));
 }
 
 // On a fresh profile the Artificer card is locked: a click and the pad are both refused with
 // its goal, and nothing is charged or owned.
 void check_locked_class_card(Main& g, Checklist& list) {
     g.state = Screen::menu;
-    PlayerInput::click(g, HomeHub::rect(HomeHub::Id::class_choice).center());
+    PlayerInput::click(player_input_links(g), HomeHub::rect(HomeHub::Id::class_choice).center());
     const bool locked_texts = on_classes_page(g) &&
                               ShopPlayer::action_label(g, "artificer") == "COMPLETE ACHIEVEMENT" &&
                               ShopPlayer::status_label(g, "artificer") == "ACHIEVEMENT LOCKED";
@@ -207,7 +207,7 @@ void check_earned_class_card(Main& g, Checklist& list) {
                    g.cosmetics->wallet == 0,
                "two bosses unlock the Artificer card and the pad equips it for 0 shards");
     list.check(inventory_lists(g, "artificer"), "the earned Artificer is listed in the inventory");
-    PlayerInput::press_escape(g);
+    PlayerInput::press_escape(player_input_links(g));
 }
 
 // == Unlock goals ==

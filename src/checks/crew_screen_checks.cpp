@@ -7,6 +7,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/player_input.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "online/account_client.hpp"
 #include "online/crew_forms.hpp"
@@ -78,7 +79,7 @@ Value directory_row(const char* tag, const char* name, int members, const char* 
 // The pad focus put on the first target with this label, then confirm.
 bool confirm_label(Main& g, const std::string& label) {
     for (const CrewScreen::Control& control : g.screens->crew_screen().controls())
-        if (control.label == label) return PlayerInput::confirm_on(g, control.rect);
+        if (control.label == label) return PlayerInput::confirm_on(player_input_links(g), control.rect);
     return false;
 }
 
@@ -90,7 +91,7 @@ bool form_open(const Main& g, const char* kind) {
 // The form opens by confirm and the pad's back closes it, leaving the crew screen.
 void form_by_pad(Main& g, Checklist& list, const std::string& label, const char* kind) {
     const bool opened = confirm_label(g, label) && form_open(g, kind);
-    PlayerInput::press_pad(g, PAD_B);
+    PlayerInput::press_pad(player_input_links(g), PAD_B);
     list.check(opened && !form_open(g, kind) && g.state == Screen::crew,
                "The pad opens the crew " + std::string(kind) + " form from " + label + " and back closes it");
 }
@@ -101,7 +102,7 @@ int focus_index(const Main& g) { return g.prefs->focus.nav_index; }
 void guest_walk(Main& g, Checklist& list) {
     g.state = Screen::menu;
     const bool opened =
-        PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::crew)) && g.state == Screen::crew;
+        PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(HomeHub::Id::crew)) && g.state == Screen::crew;
     list.check(opened && tab_of(g) == CrewScreen::DIRECTORY_TAB && focus_index(g) == 0,
                "The pad opens the crew screen on the directory with the focus on its first tab");
     if (!opened) return;
@@ -112,29 +113,29 @@ void guest_walk(Main& g, Checklist& list) {
                                                                                {PAD_RIGHT_SHOULDER, 4, 2},
                                                                                {PAD_RIGHT_SHOULDER, 0, 0},
                                                                                {PAD_LEFT_SHOULDER, 4, 2}}}) {
-        PlayerInput::press_pad(g, button);
+        PlayerInput::press_pad(player_input_links(g), button);
         cycled = cycled && tab_of(g) == tab && focus_index(g) == index;
     }
     list.check(cycled,
                "The crew screen's bumpers cycle DIRECTORY, MY CREW and CREW BANK both ways, focusing each");
-    PlayerInput::press_pad(g, PAD_RIGHT_SHOULDER);
+    PlayerInput::press_pad(player_input_links(g), PAD_RIGHT_SHOULDER);
     form_by_pad(g, list, "SEARCH CREWS", "search");
-    PlayerInput::press_pad(g, PAD_B);
+    PlayerInput::press_pad(player_input_links(g), PAD_B);
     list.check(g.state == Screen::menu, "The pad's back from the crew screen returns to the home hub");
 }
 
 void leader_walk(Main& g, Checklist& list) {
     CrewScreenChecks::sign_in_as_leader(g);
     g.state = Screen::menu;
-    PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::crew));
+    PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(HomeHub::Id::crew));
     list.check(g.state == Screen::crew && tab_of(g) == CrewScreen::MY_CREW_TAB,
                "A crew leader's crew screen opens on MY CREW");
     form_by_pad(g, list, "MANAGE MEMBER", "manage");
     form_by_pad(g, list, "LEAVE CREW", "leave");
-    PlayerInput::press_pad(g, PAD_RIGHT_SHOULDER);
+    PlayerInput::press_pad(player_input_links(g), PAD_RIGHT_SHOULDER);
     form_by_pad(g, list, "MAKE A PAYOUT", "payout");
     form_by_pad(g, list, "SET 8-HOUR TAX", "tax");
-    PlayerInput::press_pad(g, PAD_B);
+    PlayerInput::press_pad(player_input_links(g), PAD_B);
     g.account->token.clear();
     g.public_crews->step(0.0);
 }

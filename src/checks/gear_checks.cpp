@@ -275,7 +275,7 @@ std::string equipped_bullet(Cosmetics& profile) { return profile.equipped["bulle
 
 void check_bullets_tab_opens(Main& g, Checklist& list) {
     g.state = Screen::menu;
-    PlayerInput::click(g, HomeHub::rect(HomeHub::Id::shop).center());
+    PlayerInput::click(player_input_links(g), HomeHub::rect(HomeHub::Id::shop).center());
     ShopPlayer::click_tab(g, "bullets");
     list.check(g.state == Screen::shop && g.shop.shop_page == "bullets" &&
                    ShopPlayer::listed(g).size() == Cosmetics::SHOTS.size() &&
@@ -330,13 +330,13 @@ void check_bullets_in_inventory(Main& g, Checklist& list) {
 
 void check_reset_look_button(Main& g, Checklist& list) {
     ShopPlayer::click_tab(g, "bullets");
-    PlayerInput::click(g, ShopScreen::RESET_RECT.center());
+    PlayerInput::click(player_input_links(g), ShopScreen::RESET_RECT.center());
     Cosmetics& profile = *g.cosmetics;
     list.check(equipped_bullet(profile) == "rig_rounds" && profile.owns("ember_rounds") &&
                    profile.wallet == SHORT_WALLET &&
                    ShopPlayer::action_label(g, "rig_rounds") == "CURRENTLY EQUIPPED",
                "RESET LOOK on the Bullets tab brings back the rig colour and keeps the purchases");
-    PlayerInput::press_escape(g);
+    PlayerInput::press_escape(player_input_links(g));
 }
 }  // namespace
 

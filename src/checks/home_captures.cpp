@@ -7,6 +7,7 @@
 #include "checks/checklist.hpp"
 #include "checks/crew_screen_checks.hpp"
 #include "checks/player_input.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
@@ -71,18 +72,18 @@ bool section_open(const Main& g, const Section& section) {
 // Escape, then the pad's focus and confirm and its back button.
 void check_section(Main& g, Checklist& list, const Section& section) {
     g.state = Screen::menu;
-    click(g, HomeHub::rect(section.control).center());
+    click(player_input_links(g), HomeHub::rect(section.control).center());
     const bool opened = section_open(g, section);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
     if (!opened) return;
-    press_escape(g);
+    press_escape(player_input_links(g));
     list.check(g.state == Screen::menu,
                std::string("Back from ") + section.name + " returns to the home hub");
     const bool confirmed =
-        PlayerInput::confirm_on(g, HomeHub::rect(section.control)) && section_open(g, section);
+        PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(section.control)) && section_open(g, section);
     list.check(confirmed, std::string("The pad's confirm on ") + section.name + " opens its section");
     if (!confirmed) return;
-    PlayerInput::press_pad(g, PAD_B);
+    PlayerInput::press_pad(player_input_links(g), PAD_B);
     list.check(g.state == Screen::menu,
                std::string("The pad's back from ") + section.name + " returns to the home hub");
 }
@@ -91,20 +92,20 @@ void check_section(Main& g, Checklist& list, const Section& section) {
 // the profile and home.
 void check_profile_by_pad(Main& g, Checklist& list) {
     g.state = Screen::menu;
-    if (!PlayerInput::confirm_on(g, HomeHub::rect(Home::profile)) || !g.leaderboard) {
+    if (!PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(Home::profile)) || !g.leaderboard) {
         list.check(false, "The pad opens the pilot profile");
         return;
     }
     const bool skills =
-        PlayerInput::confirm_on(g, LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect) &&
+        PlayerInput::confirm_on(player_input_links(g), LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect) &&
         g.leaderboard->tab == Leaderboard::SKILLS_TAB;
     const int branch = g.leaderboard->skill_branch;
-    PlayerInput::press_pad(g, PAD_RIGHT_SHOULDER);
+    PlayerInput::press_pad(player_input_links(g), PAD_RIGHT_SHOULDER);
     list.check(skills && g.leaderboard->skill_branch == (branch + 1) % 3,
                "On the pilot profile the pad opens the skills and its bumper turns the branch");
-    PlayerInput::press_pad(g, PAD_B);
+    PlayerInput::press_pad(player_input_links(g), PAD_B);
     const bool on_profile = g.state == Screen::leaderboard && g.leaderboard->tab == Leaderboard::PROFILE_TAB;
-    PlayerInput::press_pad(g, PAD_B);
+    PlayerInput::press_pad(player_input_links(g), PAD_B);
     list.check(on_profile && g.state == Screen::menu,
                "The pad's back steps from the skills to the profile and home");
 }
@@ -121,7 +122,7 @@ struct TabStep {
 void check_ranking_tabs_by_pad(Main& g, Checklist& list) {
     using Id = LeaderboardScreen::Id;
     g.state = Screen::menu;
-    if (!PlayerInput::confirm_on(g, HomeHub::rect(Home::profile)) || !g.leaderboard) {
+    if (!PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(Home::profile)) || !g.leaderboard) {
         list.check(false, "The pad opens the pilot profile on its ranking tabs");
         return;
     }
@@ -134,17 +135,17 @@ void check_ranking_tabs_by_pad(Main& g, Checklist& list) {
     };
     bool cycled = true;
     for (const TabStep& step : steps) {
-        PlayerInput::press_pad(g, step.button);
+        PlayerInput::press_pad(player_input_links(g), step.button);
         cycled = cycled && g.leaderboard->tab == step.tab &&
                  PlayerInput::focused_target(*g.prefs) == LeaderboardScreen::control(step.focused).rect;
     }
     list.check(cycled, "The ranking tabs' bumpers step through every tab both ways, focusing its button");
-    const bool confirmed = PlayerInput::confirm_on(g, LeaderboardScreen::control(Id::crew_rank).rect) &&
+    const bool confirmed = PlayerInput::confirm_on(player_input_links(g), LeaderboardScreen::control(Id::crew_rank).rect) &&
                            g.leaderboard->tab == Leaderboard::CREW_RANKING_TAB &&
-                           PlayerInput::confirm_on(g, LeaderboardScreen::control(Id::global).rect) &&
+                           PlayerInput::confirm_on(player_input_links(g), LeaderboardScreen::control(Id::global).rect) &&
                            g.leaderboard->tab == Leaderboard::RANKING_TAB;
     list.check(confirmed, "The pad's confirm on CREW RANKING and PILOT RANKING shows each tab");
-    PlayerInput::press_pad(g, PAD_B);
+    PlayerInput::press_pad(player_input_links(g), PAD_B);
     list.check(g.state == Screen::menu, "The pad's back from a ranking tab returns to the home hub");
 }
 }  // namespace

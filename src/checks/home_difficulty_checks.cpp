@@ -6,6 +6,7 @@
 #include "checks/checklist.hpp"
 #include "checks/coop_checks.hpp"
 #include "checks/player_input.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
@@ -52,10 +53,10 @@ bool shows_fresh(Main& g, const std::string& difficulty) {
 }
 
 void check_clicks_and_keys(Main& g, Checklist& list) {
-    PlayerInput::click(g, HomeHub::rect(Home::nightmare).center());
+    PlayerInput::click(player_input_links(g), HomeHub::rect(Home::nightmare).center());
     list.check(shows_fresh(g, "nightmare"),
                "a click on NIGHTMARE selects it, saves 1 and labels Play Nightmare");
-    PlayerInput::click(g, HomeHub::rect(Home::normal).center());
+    PlayerInput::click(player_input_links(g), HomeHub::rect(Home::normal).center());
     list.check(shows_fresh(g, "normal"), "a click on NORMAL selects it, saves 0 and labels Play Normal");
     press_key(g, KEY_H, 'h');
     const bool first = shows_fresh(g, "nightmare");
@@ -141,7 +142,7 @@ void check_held_run(Main& g, Checklist& list) {
     g.select_difficulty("normal");
     list.check(shows_fresh(g, "normal"), "the same run with Normal selected reads Play Normal");
     g.select_difficulty("nightmare");
-    PlayerInput::click(g, HomeHub::rect(Home::play_card).center());
+    PlayerInput::click(player_input_links(g), HomeHub::rect(Home::play_card).center());
     list.check(g.state == Screen::playing && g.run.run_achievement_id == key && g.run.room == HELD_ROOM,
                "Play with Nightmare selected resumes that very run");
     g.save_checkpoint();

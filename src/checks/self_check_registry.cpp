@@ -172,6 +172,14 @@ DuelChecks::Links duel_check_links(Main& g) {
     };
 }
 
+PlayerInput::Links player_input_links(Main& g) {
+    return {
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+        .options = g.prefs,
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+    };
+}
+
 namespace {
 MemoryCleanupChecks::Links memory_cleanup_links(Main& g) {
     return {

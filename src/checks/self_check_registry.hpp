@@ -7,6 +7,7 @@
 
 #include "checks/duel_checks.hpp"
 #include "checks/options_under_check.hpp"
+#include "checks/player_input.hpp"
 #include "checks/stand_alone_check.hpp"
 
 class Main;
@@ -24,3 +25,7 @@ DuelChecks::Links duel_check_links(Main& g);
 
 // The checks that make a game of their own in place of the game's start (the program asks).
 std::span<const StandAloneCheck> stand_alone_checks();
+
+// The game's input and pad focus, for the checks and tests that act as a player on the whole
+// game.
+PlayerInput::Links player_input_links(Main& g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checks/player_input.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "presentation/shop_screen.hpp"
 
@@ -28,21 +29,21 @@ void ShopPlayer::click_tab(Main& g, std::string_view page) {
     const auto& pages = ShopListing::PAGES;
     for (std::size_t i = 0; i < pages.size(); ++i)
         if (pages[i].key == page)
-            PlayerInput::click(g, ShopScreen::shop_tab_rect(static_cast<int>(i)).center());
+            PlayerInput::click(player_input_links(g), ShopScreen::shop_tab_rect(static_cast<int>(i)).center());
 }
 
 void ShopPlayer::click_inventory_filter(Main& g, std::string_view key) {
     const auto& filters = InventoryList::INVENTORY_FILTERS;
     for (std::size_t i = 0; i < filters.size(); ++i)
         if (filters[i].key == key)
-            PlayerInput::click(g, ShopScreen::inventory_filter_rect(static_cast<int>(i)).center());
+            PlayerInput::click(player_input_links(g), ShopScreen::inventory_filter_rect(static_cast<int>(i)).center());
 }
 
 int ShopPlayer::turn_to(Main& g, std::string_view id) {
     for (int turns = ShopListing::sheet_count(g.shop, ShopScreen::held(g)); turns > 0; --turns) {
         const int index = card_on_sheet(g, id);
         if (index >= 0) return index;
-        PlayerInput::click(g, ShopScreen::shop_pager_rect(1).center());
+        PlayerInput::click(player_input_links(g), ShopScreen::shop_pager_rect(1).center());
     }
     return card_on_sheet(g, id);
 }
@@ -50,13 +51,13 @@ int ShopPlayer::turn_to(Main& g, std::string_view id) {
 bool ShopPlayer::click_action(Main& g, std::string_view id) {
     const int index = turn_to(g, id);
     if (index < 0) return false;
-    PlayerInput::click(g, ShopScreen::shop_action_rect(g, index).center());
+    PlayerInput::click(player_input_links(g), ShopScreen::shop_action_rect(g, index).center());
     return true;
 }
 
 bool ShopPlayer::pad_action(Main& g, std::string_view id) {
     const int index = turn_to(g, id);
-    return index >= 0 && PlayerInput::confirm_on(g, ShopScreen::shop_action_rect(g, index));
+    return index >= 0 && PlayerInput::confirm_on(player_input_links(g), ShopScreen::shop_action_rect(g, index));
 }
 
 std::string ShopPlayer::action_label(const Main& g, std::string_view id) {
