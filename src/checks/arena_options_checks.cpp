@@ -113,7 +113,8 @@ bool holds_defaults(const Preferences& options) {
 // reset writes the defaults back.
 void check_round_trip(const ArenaOptionsChecks::Links& game, Checklist& list) {
     const OptionsUnderCheck& options = game.options;
-    const std::string path = (std::filesystem::path(options.options.path).parent_path() / OPTIONS_FILE).string();
+    const std::string path =
+        (std::filesystem::path(options.options.path).parent_path() / OPTIONS_FILE).string();
     list.check(saved_custom_settings(path), "custom settings save");
     const int track = game.music.current_track;  // a reset picks the default track for the game
     std::unique_ptr<Preferences> made = options.make_second();
@@ -122,8 +123,7 @@ void check_round_trip(const ArenaOptionsChecks::Links& game, Checklist& list) {
     auto& second = static_cast<Preferences&>(options.game.add_child(std::move(made)));
     list.check(reads_custom_settings(second),
                "a second options object reads the custom levels and crosshair");
-    list.check(buses_at_levels(game.audio, second),
-               "the Master, Music and Effects buses take those levels");
+    list.check(buses_at_levels(game.audio, second), "the Master, Music and Effects buses take those levels");
     second.reset_defaults();
     Preferences reread;
     reread.path = path;

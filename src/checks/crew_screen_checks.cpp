@@ -100,9 +100,10 @@ int tab_of(const Main& g) { return g.public_crews->tab; }
 int focus_index(const Main& g) { return g.prefs->focus.nav_index; }
 
 void guest_walk(Main& g, Checklist& list) {
+    const PlayerInput::Links player = player_input_links(g);
     g.state = Screen::menu;
     const bool opened =
-        PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(HomeHub::Id::crew)) && g.state == Screen::crew;
+        PlayerInput::confirm_on(player, HomeHub::rect(HomeHub::Id::crew)) && g.state == Screen::crew;
     list.check(opened && tab_of(g) == CrewScreen::DIRECTORY_TAB && focus_index(g) == 0,
                "The pad opens the crew screen on the directory with the focus on its first tab");
     if (!opened) return;
@@ -113,29 +114,30 @@ void guest_walk(Main& g, Checklist& list) {
                                                                                {PAD_RIGHT_SHOULDER, 4, 2},
                                                                                {PAD_RIGHT_SHOULDER, 0, 0},
                                                                                {PAD_LEFT_SHOULDER, 4, 2}}}) {
-        PlayerInput::press_pad(player_input_links(g), button);
+        PlayerInput::press_pad(player, button);
         cycled = cycled && tab_of(g) == tab && focus_index(g) == index;
     }
     list.check(cycled,
                "The crew screen's bumpers cycle DIRECTORY, MY CREW and CREW BANK both ways, focusing each");
-    PlayerInput::press_pad(player_input_links(g), PAD_RIGHT_SHOULDER);
+    PlayerInput::press_pad(player, PAD_RIGHT_SHOULDER);
     form_by_pad(g, list, "SEARCH CREWS", "search");
-    PlayerInput::press_pad(player_input_links(g), PAD_B);
+    PlayerInput::press_pad(player, PAD_B);
     list.check(g.state == Screen::menu, "The pad's back from the crew screen returns to the home hub");
 }
 
 void leader_walk(Main& g, Checklist& list) {
+    const PlayerInput::Links player = player_input_links(g);
     CrewScreenChecks::sign_in_as_leader(g);
     g.state = Screen::menu;
-    PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(HomeHub::Id::crew));
+    PlayerInput::confirm_on(player, HomeHub::rect(HomeHub::Id::crew));
     list.check(g.state == Screen::crew && tab_of(g) == CrewScreen::MY_CREW_TAB,
                "A crew leader's crew screen opens on MY CREW");
     form_by_pad(g, list, "MANAGE MEMBER", "manage");
     form_by_pad(g, list, "LEAVE CREW", "leave");
-    PlayerInput::press_pad(player_input_links(g), PAD_RIGHT_SHOULDER);
+    PlayerInput::press_pad(player, PAD_RIGHT_SHOULDER);
     form_by_pad(g, list, "MAKE A PAYOUT", "payout");
     form_by_pad(g, list, "SET 8-HOUR TAX", "tax");
-    PlayerInput::press_pad(player_input_links(g), PAD_B);
+    PlayerInput::press_pad(player, PAD_B);
     g.account->token.clear();
     g.public_crews->step(0.0);
 }

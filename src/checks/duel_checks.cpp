@@ -209,8 +209,9 @@ void home_family(const std::shared_ptr<HomeRun>& run, bool coop, std::function<v
             FocusTargets::activate_focused(*later.options);
         }
         after_frames(later, [run, family, next] {
-            run->list.check(run->links.screen == Screen::menu && !run->links.duel && !run->links.game.find_child("Duel"),
-                            "Controller Back returns to Home" + family);
+            run->list.check(
+                run->links.screen == Screen::menu && !run->links.duel && !run->links.game.find_child("Duel"),
+                "Controller Back returns to Home" + family);
             next();
         });
     });

@@ -71,19 +71,20 @@ bool section_open(const Main& g, const Section& section) {
 // Each section is opened twice, as a mouse player and as a pad player would: a click and
 // Escape, then the pad's focus and confirm and its back button.
 void check_section(Main& g, Checklist& list, const Section& section) {
+    const PlayerInput::Links player = player_input_links(g);
     g.state = Screen::menu;
-    click(player_input_links(g), HomeHub::rect(section.control).center());
+    click(player, HomeHub::rect(section.control).center());
     const bool opened = section_open(g, section);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
     if (!opened) return;
-    press_escape(player_input_links(g));
+    press_escape(player);
     list.check(g.state == Screen::menu,
                std::string("Back from ") + section.name + " returns to the home hub");
     const bool confirmed =
-        PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(section.control)) && section_open(g, section);
+        PlayerInput::confirm_on(player, HomeHub::rect(section.control)) && section_open(g, section);
     list.check(confirmed, std::string("The pad's confirm on ") + section.name + " opens its section");
     if (!confirmed) return;
-    PlayerInput::press_pad(player_input_links(g), PAD_B);
+    PlayerInput::press_pad(player, PAD_B);
     list.check(g.state == Screen::menu,
                std::string("The pad's back from ") + section.name + " returns to the home hub");
 }
@@ -91,21 +92,22 @@ void check_section(Main& g, Checklist& list, const Section& section) {
 // The own profile by pad alone: confirm on PILOT SKILLS, a bumper to the next branch, back to
 // the profile and home.
 void check_profile_by_pad(Main& g, Checklist& list) {
+    const PlayerInput::Links player = player_input_links(g);
     g.state = Screen::menu;
-    if (!PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(Home::profile)) || !g.leaderboard) {
+    if (!PlayerInput::confirm_on(player, HomeHub::rect(Home::profile)) || !g.leaderboard) {
         list.check(false, "The pad opens the pilot profile");
         return;
     }
     const bool skills =
-        PlayerInput::confirm_on(player_input_links(g), LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect) &&
+        PlayerInput::confirm_on(player, LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect) &&
         g.leaderboard->tab == Leaderboard::SKILLS_TAB;
     const int branch = g.leaderboard->skill_branch;
-    PlayerInput::press_pad(player_input_links(g), PAD_RIGHT_SHOULDER);
+    PlayerInput::press_pad(player, PAD_RIGHT_SHOULDER);
     list.check(skills && g.leaderboard->skill_branch == (branch + 1) % 3,
                "On the pilot profile the pad opens the skills and its bumper turns the branch");
-    PlayerInput::press_pad(player_input_links(g), PAD_B);
+    PlayerInput::press_pad(player, PAD_B);
     const bool on_profile = g.state == Screen::leaderboard && g.leaderboard->tab == Leaderboard::PROFILE_TAB;
-    PlayerInput::press_pad(player_input_links(g), PAD_B);
+    PlayerInput::press_pad(player, PAD_B);
     list.check(on_profile && g.state == Screen::menu,
                "The pad's back steps from the skills to the profile and home");
 }
@@ -120,9 +122,10 @@ struct TabStep {
 // CREW RANKING, RANKS + FORMULA and back to the profile, the left one goes back, each focusing
 // the button of the tab it shows; confirm on a tab button shows that tab and back leaves home.
 void check_ranking_tabs_by_pad(Main& g, Checklist& list) {
+    const PlayerInput::Links player = player_input_links(g);
     using Id = LeaderboardScreen::Id;
     g.state = Screen::menu;
-    if (!PlayerInput::confirm_on(player_input_links(g), HomeHub::rect(Home::profile)) || !g.leaderboard) {
+    if (!PlayerInput::confirm_on(player, HomeHub::rect(Home::profile)) || !g.leaderboard) {
         list.check(false, "The pad opens the pilot profile on its ranking tabs");
         return;
     }
@@ -135,17 +138,17 @@ void check_ranking_tabs_by_pad(Main& g, Checklist& list) {
     };
     bool cycled = true;
     for (const TabStep& step : steps) {
-        PlayerInput::press_pad(player_input_links(g), step.button);
+        PlayerInput::press_pad(player, step.button);
         cycled = cycled && g.leaderboard->tab == step.tab &&
                  PlayerInput::focused_target(*g.prefs) == LeaderboardScreen::control(step.focused).rect;
     }
     list.check(cycled, "The ranking tabs' bumpers step through every tab both ways, focusing its button");
-    const bool confirmed = PlayerInput::confirm_on(player_input_links(g), LeaderboardScreen::control(Id::crew_rank).rect) &&
+    const bool confirmed = PlayerInput::confirm_on(player, LeaderboardScreen::control(Id::crew_rank).rect) &&
                            g.leaderboard->tab == Leaderboard::CREW_RANKING_TAB &&
-                           PlayerInput::confirm_on(player_input_links(g), LeaderboardScreen::control(Id::global).rect) &&
+                           PlayerInput::confirm_on(player, LeaderboardScreen::control(Id::global).rect) &&
                            g.leaderboard->tab == Leaderboard::RANKING_TAB;
     list.check(confirmed, "The pad's confirm on CREW RANKING and PILOT RANKING shows each tab");
-    PlayerInput::press_pad(player_input_links(g), PAD_B);
+    PlayerInput::press_pad(player, PAD_B);
     list.check(g.state == Screen::menu, "The pad's back from a ranking tab returns to the home hub");
 }
 }  // namespace

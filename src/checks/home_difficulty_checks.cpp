@@ -53,10 +53,11 @@ bool shows_fresh(Main& g, const std::string& difficulty) {
 }
 
 void check_clicks_and_keys(Main& g, Checklist& list) {
-    PlayerInput::click(player_input_links(g), HomeHub::rect(Home::nightmare).center());
+    const PlayerInput::Links player = player_input_links(g);
+    PlayerInput::click(player, HomeHub::rect(Home::nightmare).center());
     list.check(shows_fresh(g, "nightmare"),
                "a click on NIGHTMARE selects it, saves 1 and labels Play Nightmare");
-    PlayerInput::click(player_input_links(g), HomeHub::rect(Home::normal).center());
+    PlayerInput::click(player, HomeHub::rect(Home::normal).center());
     list.check(shows_fresh(g, "normal"), "a click on NORMAL selects it, saves 0 and labels Play Normal");
     press_key(g, KEY_H, 'h');
     const bool first = shows_fresh(g, "nightmare");

@@ -180,12 +180,22 @@ PlayerInput::Links player_input_links(Main& g) {
     };
 }
 
+ShopPlayer::Links shop_player_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .shop = g.shop,
+        .held = ShopScreen::held(g),
+        .action_rect = [&g](int index) { return ShopScreen::shop_action_rect(g, index); },
+    };
+}
+
 namespace {
 MemoryCleanupChecks::Links memory_cleanup_links(Main& g) {
     return {
         .duel = duel_check_links(g),
         .options = g.prefs,
-        .retire_relay = [&g](std::shared_ptr<WebSocketConnection> socket) { g.retire_relay(std::move(socket)); },
+        .retire_relay =
+            [&g](std::shared_ptr<WebSocketConnection> socket) { g.retire_relay(std::move(socket)); },
         .poll_closing_relays = [&g] { g.poll_closing_relays(); },
         .closing_relays = [&g] { return g.closing_relay_sockets.size(); },
         .closing_relay_limit = Main::CLOSING_RELAY_LIMIT,
@@ -316,13 +326,14 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
     checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
-    checks.register_scenario("arenas_options",
-                             [](Main& g) { return ArenaOptionsChecks::arenas_options(arena_options_links(g)); });
+    checks.register_scenario(
+        "arenas_options", [](Main& g) { return ArenaOptionsChecks::arenas_options(arena_options_links(g)); });
     checks.register_waiting_scenario("settings_scroll", [](Main& g, std::function<void(Value)> finish) {
         SettingsChecks::settings_scroll(options_under_check(g), std::move(finish));
     });
     checks.register_scenario("relay_smoke", RelaySmoke::run);
-    checks.register_scenario("online_update", [](Main& g) { return UpdateSelfCheck::run(update_check_links(g)); });
+    checks.register_scenario("online_update",
+                             [](Main& g) { return UpdateSelfCheck::run(update_check_links(g)); });
     checks.register_scenario("leaderboard_validation", [](Main& g) {
         return LeaderboardChecks::leaderboard_validation(leaderboard_check_links(g));
     });
@@ -330,14 +341,16 @@ void register_built_in_checks(SelfChecks& checks) {
         "rank_refresh", [](Main& g) { return LeaderboardChecks::rank_refresh(leaderboard_check_links(g)); });
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
-    checks.register_scenario("memory_cleanup",
-                             [](Main& g) { return MemoryCleanupChecks::memory_cleanup(memory_cleanup_links(g)); });
+    checks.register_scenario("memory_cleanup", [](Main& g) {
+        return MemoryCleanupChecks::memory_cleanup(memory_cleanup_links(g));
+    });
     checks.register_scenario("key_binding", InputChecks::key_binding);
     checks.register_scenario("input_switch", InputChecks::input_switch);
     checks.register_waiting_scenario("audio", [](Main& g, std::function<void(Value)> finish) {
         MusicChecks::audio(music_check_links(g), std::move(finish));
     });
-    checks.register_scenario("duel_smoke", [](Main& g) { return DuelChecks::duel_unit(duel_check_links(g)); });
+    checks.register_scenario("duel_smoke",
+                             [](Main& g) { return DuelChecks::duel_unit(duel_check_links(g)); });
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
     checks.register_scenario("coop_mouse_aim", CoopAimChecks::mouse_aim);
     checks.register_scenario("network_quality", NetworkQualityCheck::run);
@@ -416,7 +429,8 @@ void register_built_in_checks(SelfChecks& checks) {
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
     checks.register_staging(StagingPoint::AfterBasicCaptures,
                             [](Main& g) { QaArrangements::bank_chart(qa_arrangement_links(g)); });
-    checks.register_staging(StagingPoint::Last, [](Main& g) { QaArrangements::run_late(qa_arrangement_links(g)); });
+    checks.register_staging(StagingPoint::Last,
+                            [](Main& g) { QaArrangements::run_late(qa_arrangement_links(g)); });
     checks.register_staging(StagingPoint::Last, [](Main& g) { VirtualPadPilot::stage(g, g.state); });
     checks.register_staging(StagingPoint::Last, PadFeed::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {

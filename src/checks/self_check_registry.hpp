@@ -8,6 +8,7 @@
 #include "checks/duel_checks.hpp"
 #include "checks/options_under_check.hpp"
 #include "checks/player_input.hpp"
+#include "checks/shop_player.hpp"
 #include "checks/stand_alone_check.hpp"
 
 class Main;
@@ -29,3 +30,6 @@ std::span<const StandAloneCheck> stand_alone_checks();
 // The game's input and pad focus, for the checks and tests that act as a player on the whole
 // game.
 PlayerInput::Links player_input_links(Main& g);
+
+// The game's shop screen as a player meets it.
+ShopPlayer::Links shop_player_links(Main& g);

@@ -115,7 +115,8 @@ void check_targets(Checklist& list) {
     list.check(UpdateChecker::DOWNLOAD_PAGE() == site + "/update/", "the download page is the update folder");
 }
 
-void check_newer_build(Checklist& list, const UpdateSelfCheck::Links& links, RecordingUpdateChecker& checker) {
+void check_newer_build(Checklist& list, const UpdateSelfCheck::Links& links,
+                       RecordingUpdateChecker& checker) {
     links.screen = Screen::menu;
     list.check(!offers_update(links), "the current build offers no update on the home screen");
     checker.enabled = true;
@@ -184,7 +185,8 @@ Value UpdateSelfCheck::run(const Links& links) {
     auto& checker = links.game.add<RecordingUpdateChecker>();
     checker.setup(links.checker_links);
     links.updater = &checker;
-    const fs::path folder = links.options ? fs::path(links.options->path).parent_path() : fs::temp_directory_path();
+    const fs::path folder =
+        links.options ? fs::path(links.options->path).parent_path() : fs::temp_directory_path();
     check_manifest_rules(list);
     check_verification(list, checker, folder / FIXTURE_NAME);
     check_targets(list);
