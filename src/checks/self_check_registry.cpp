@@ -99,7 +99,7 @@ void capture_selected_map(Main& g) {
 // "--capture-hangar <page> <path>": the page is clamped to 0..4.
 void capture_hangar_page(Main& g) {
     const long page = whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0"));
-    HomeCaptures::hangar(g, static_cast<int>(page));
+    HomeCaptures::hangar(home_hangar_scene(g), static_cast<int>(page));
 }
 
 // "--capture-crosshair-color": a colour text as the options file holds it; anything else
@@ -186,6 +186,43 @@ ShopPlayer::Links shop_player_links(Main& g) {
         .shop = g.shop,
         .held = ShopScreen::held(g),
         .action_rect = [&g](int index) { return ShopScreen::shop_action_rect(g, index); },
+    };
+}
+
+HomeCaptures::HangarScene home_hangar_scene(Main& g) {
+    return {
+        .hangar = *g.hangar,
+        .open = [&g] { HangarScreen::open(g); },
+        .page_count = [&g] { return HangarScreen::page_count(g); },
+    };
+}
+
+HomeCaptures::ShopScene home_shop_scene(Main& g) {
+    return {
+        .shop = g.shop,
+        .held = ShopScreen::held(g),
+        .open = [&g](std::string_view page) { ShopScreen::open(g, page); },
+    };
+}
+
+CrewScreenChecks::Links crew_screen_check_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .screen = g.state,
+        .account = g.account,
+        .crews = g.public_crews,
+        .crew_screen = g.screens->crew_screen(),
+    };
+}
+
+HomeCaptures::Links cockpit_focus_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .screen = g.state,
+        .shop = g.shop,
+        .board = g.leaderboard,
+        .home_targets = [&g] { return g.home_targets(); },
+        .crew = crew_screen_check_links(g),
     };
 }
 
@@ -407,7 +444,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-sector-recap", "--capture-menu", capture_sector_recap);
     checks.register_capture("--capture-map", "--capture-menu", capture_selected_map);
     checks.register_capture("--capture-star-map", "--capture-menu", arrange_capture_star_map);
-    checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
+    checks.register_capture("--capture-heavy-home", "--capture-menu",
+                            [](Main& g) { HomeCaptures::heavy_home(*g.hangar, g.state); });
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
     checks.register_capture("--capture-bloodrunner", "--capture-menu", ProfileCaptures::bloodrunner);
     checks.register_capture("--capture-new-style", "--capture-menu", ProfileCaptures::new_style);
@@ -417,7 +455,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-profile", "--capture-menu", ProfileCaptures::own_profile);
     checks.register_capture("--capture-leaderboard", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::ranking_capture(leaderboard_capture(g)); });
-    checks.register_capture("--capture-crew", "--capture-menu", CrewScreenChecks::capture);
+    checks.register_capture("--capture-crew", "--capture-menu",
+                            [](Main& g) { CrewScreenChecks::capture(crew_screen_check_links(g)); });
     checks.register_capture("--capture-rank-formula", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::formula_capture(leaderboard_capture(g)); });
     checks.register_capture("--capture-public-profile", "--capture-menu", ProfileCaptures::public_profile);
@@ -434,12 +473,16 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_staging(StagingPoint::Last, [](Main& g) { VirtualPadPilot::stage(g, g.state); });
     checks.register_staging(StagingPoint::Last, PadFeed::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
-        HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
+        HomeCaptures::model_hover(g.verification,
+                                  static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });
-    checks.register_adjuster("--capture-model", HomeCaptures::model);
-    checks.register_adjuster("--capture-mission-filter", HomeCaptures::mission_filter);
+    checks.register_adjuster("--capture-model",
+                             [](Main& g, const std::string& id) { HomeCaptures::model(*g.cosmetics, id); });
+    checks.register_adjuster("--capture-mission-filter", [](Main& g, const std::string& id) {
+        HomeCaptures::mission_filter(*g.hangar, id);
+    });
     checks.register_adjuster("--capture-mission-page", [](Main& g, const std::string& value) {
-        HomeCaptures::mission_sheet(g, static_cast<int>(whole_number_or_zero(value)));
+        HomeCaptures::mission_sheet(home_hangar_scene(g), static_cast<int>(whole_number_or_zero(value)));
     });
     checks.register_adjuster("--capture-crosshair-shape", [](Main& g, const std::string& value) {
         if (g.prefs)
@@ -456,7 +499,8 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_capture("--capture-name", "--capture-menu",
                             [](Main& g) { SettingsCaptures::name(g.prefs, g.verification); });
-    checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
+    checks.register_scenario("cockpit_focus",
+                             [](Main& g) { return HomeCaptures::cockpit_focus(cockpit_focus_links(g)); });
     checks.register_capture("--capture-native-touch", "--capture-menu", TouchChecks::capture_native_touch);
     checks.register_capture("--capture-mobile-clear", "--capture-menu", TouchChecks::capture_mobile_clear);
     checks.register_capture("--capture-mobile-editor", "--capture-menu", TouchChecks::capture_mobile_editor);
@@ -464,13 +508,14 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
     checks.register_scenario("gear_filter", ShopChecks::gear_filter);
     checks.register_scenario("shop_expansion", ShopChecks::shop_expansion);
-    checks.register_capture("--capture-shop", "--capture-shop", [](Main& g) { HomeCaptures::shop(g, 0); });
+    checks.register_capture("--capture-shop", "--capture-shop",
+                            [](Main& g) { HomeCaptures::shop(home_shop_scene(g), 0); });
     checks.register_adjuster("--shop-sheet", [](Main& g, const std::string& value) {
         const long sheet = std::clamp(whole_number_or_zero(value), 0L, long{std::numeric_limits<int>::max()});
-        HomeCaptures::shop(g, static_cast<int>(sheet));
+        HomeCaptures::shop(home_shop_scene(g), static_cast<int>(sheet));
     });
     checks.register_capture("--capture-loadout", "--capture-loadout",
-                            [](Main& g) { HomeCaptures::loadout(g, ""); });
+                            [](Main& g) { HomeCaptures::loadout(home_shop_scene(g), ""); });
     checks.register_adjuster("--gear-filter", [](Main& g, const std::string& value) {
         ShopScreen::set_shop_gear_filter(g, value);
     });

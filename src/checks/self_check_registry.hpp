@@ -6,6 +6,7 @@
 #include <span>
 
 #include "checks/duel_checks.hpp"
+#include "checks/home_captures.hpp"
 #include "checks/options_under_check.hpp"
 #include "checks/player_input.hpp"
 #include "checks/shop_player.hpp"
@@ -33,3 +34,9 @@ PlayerInput::Links player_input_links(Main& g);
 
 // The game's shop screen as a player meets it.
 ShopPlayer::Links shop_player_links(Main& g);
+
+// The hangar and shop screens the home arrangements stage, and what the cockpit focus check
+// walks.
+HomeCaptures::HangarScene home_hangar_scene(Main& g);
+HomeCaptures::ShopScene home_shop_scene(Main& g);
+HomeCaptures::Links cockpit_focus_links(Main& g);
