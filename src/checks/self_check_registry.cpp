@@ -227,6 +227,24 @@ HomeCaptures::Links cockpit_focus_links(Main& g) {
 }
 
 namespace {
+CloudChecks::Links cloud_check_links(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .hangar = *g.hangar,
+        .gates = *g.gates,
+        .crew = *g.crew,
+        .supplies = *g.supplies,
+        .bundle = OnlineLinks::bundle(g),
+        .stores = {g.run_save_store, g.run_save, g.resume_data, g.state, *g.prefs},
+        .world = g.world,
+        .run = g.run,
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
+        .extract_run = [&g] { return g.extract_run(); },
+    };
+}
+
 MemoryCleanupChecks::Links memory_cleanup_links(Main& g) {
     return {
         .duel = duel_check_links(g),
@@ -333,7 +351,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("boss_encounter", BossChecks::boss_encounter);
     checks.register_scenario("dedeviz", HexanestChecks::dedeviz);
     checks.register_scenario("bank_chart", BankChartChecks::run);
-    checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
+    checks.register_scenario("progress_cloud",
+                             [](Main& g) { return CloudChecks::progress_cloud(cloud_check_links(g)); });
     checks.register_scenario("player_accounts", [](Main& g) {
         return AccountChecks::player_accounts({.account = g.account,
                                                .cloud = g.cloud,
@@ -493,7 +512,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
     checks.register_capture("--capture-options", "--capture-menu",
                             [](Main& g) { SettingsCaptures::options(g.prefs, g.verification); });
-    checks.register_capture("--capture-cloud-settings", "--capture-menu", CloudChecks::capture_settings);
+    checks.register_capture("--capture-cloud-settings", "--capture-menu",
+                            [](Main& g) { CloudChecks::capture_settings(g, g.prefs, g.verification); });
     checks.register_adjuster("--capture-options-tab", [](Main& g, const std::string& value) {
         SettingsCaptures::options_tab(g.prefs, value);
     });
