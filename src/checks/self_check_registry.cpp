@@ -245,6 +245,28 @@ CloudChecks::Links cloud_check_links(Main& g) {
     };
 }
 
+HomeDifficultyChecks::Links home_difficulty_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .duel = duel_check_links(g),
+        .screen = g.state,
+        .difficulty = g.selected_difficulty,
+        .touch = *g.web_touch,
+        .run = g.run,
+        .store = g.run_save,
+        .resume_data = g.resume_data,
+        .select_difficulty = [&g](const std::string& value) { g.select_difficulty(value); },
+        .run_title = [&g] { return g.home_run_title(); },
+        .run_detail = [&g] { return g.home_run_detail(); },
+        .new_endless_offered = [&g] { return HomeHub::control(HomeHub::Id::new_endless).present(g); },
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
+        .make_room = [&g] { g.make_room(); },
+        .save_checkpoint = [&g] { return g.save_checkpoint(); },
+        .coop_difficulty = [&g](Checklist& list) { CoopChecks::chosen_difficulty(g, list); },
+    };
+}
+
 MemoryCleanupChecks::Links memory_cleanup_links(Main& g) {
     return {
         .duel = duel_check_links(g),
@@ -381,7 +403,9 @@ void register_built_in_checks(SelfChecks& checks) {
         return SettingsChecks::fullscreen_settings(options_under_check(g));
     });
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
-    checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
+    checks.register_scenario("nightmare_selection", [](Main& g) {
+        return HomeDifficultyChecks::nightmare_selection(home_difficulty_links(g));
+    });
     checks.register_scenario(
         "arenas_options", [](Main& g) { return ArenaOptionsChecks::arenas_options(arena_options_links(g)); });
     checks.register_waiting_scenario("settings_scroll", [](Main& g, std::function<void(Value)> finish) {
