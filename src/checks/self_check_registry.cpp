@@ -267,6 +267,30 @@ HomeDifficultyChecks::Links home_difficulty_links(Main& g) {
     };
 }
 
+SmokeScenario::Links smoke_links(Main& g) {
+    return {
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .verification = g.verification,
+        .muted = g.muted,
+        .difficulty = g.selected_difficulty,
+        .star_map = *g.star_map,
+        .autosave = *g.autosave,
+        .options = g.prefs,
+        .music = g.music,
+        .board = g.leaderboard,
+        .updater = g.updater,
+        .cloud = g.cloud,
+        .account = g.account,
+        .crews = g.public_crews,
+        .duel = g.duel,
+        .sound_effects = *g.sound_effects,
+        .audio = g.services().audio,
+        .world = g.world,
+        .run_checks = [&g](Checklist& list) { SmokeRunChecks::append_run_checks(g, list); },
+    };
+}
+
 MemoryCleanupChecks::Links memory_cleanup_links(Main& g) {
     return {
         .duel = duel_check_links(g),
@@ -360,7 +384,7 @@ std::span<const StandAloneCheck> stand_alone_checks() {
 }
 
 void register_built_in_checks(SelfChecks& checks) {
-    checks.register_scenario("smoke", SmokeScenario::run);
+    checks.register_scenario("smoke", [](Main& g) { return SmokeScenario::run(smoke_links(g)); });
     checks.register_scenario("stalker_waves", SmokeRunChecks::stalker_waves);
     checks.register_scenario("nightmare", SmokeRunChecks::nightmare);
     checks.register_scenario("progression", SmokeRunChecks::progression);
