@@ -7,7 +7,6 @@
 #include "checks/checklist.hpp"
 #include "checks/coop_staging.hpp"
 #include "checks/player_input.hpp"
-#include "checks/self_check_registry.hpp"
 #include "core/main.hpp"
 #include "input/focus_targets.hpp"
 #include "input/gamepad_map.hpp"
