@@ -10,8 +10,6 @@
 
 #include "checks/checklist.hpp"
 #include "checks/duel_checks.hpp"
-#include "core/input_links.hpp"
-#include "core/main.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
@@ -113,27 +111,28 @@ bool holds_defaults(const Preferences& options) {
 
 // A second options object reads the file the first one wrote, sets the buses from it, and its
 // reset writes the defaults back.
-void check_round_trip(Main& g, Checklist& list) {
-    const std::string path = (std::filesystem::path(g.prefs->path).parent_path() / OPTIONS_FILE).string();
+void check_round_trip(const ArenaOptionsChecks::Links& game, Checklist& list) {
+    const OptionsUnderCheck& options = game.options;
+    const std::string path =
+        (std::filesystem::path(options.options.path).parent_path() / OPTIONS_FILE).string();
     list.check(saved_custom_settings(path), "custom settings save");
-    const int track = g.music->current_track;  // a reset picks the default track for the game
-    auto made = std::make_unique<Preferences>(g, InputLinks::options(g));
+    const int track = game.music.current_track;  // a reset picks the default track for the game
+    std::unique_ptr<Preferences> made = options.make_second();
     made->path = path;
     made->window_mode_probe = [](bool) {};  // a check never changes the player's window
-    auto& second = static_cast<Preferences&>(g.add_child(std::move(made)));
+    auto& second = static_cast<Preferences&>(options.game.add_child(std::move(made)));
     list.check(reads_custom_settings(second),
                "a second options object reads the custom levels and crosshair");
-    list.check(buses_at_levels(g.services().audio, second),
-               "the Master, Music and Effects buses take those levels");
+    list.check(buses_at_levels(game.audio, second), "the Master, Music and Effects buses take those levels");
     second.reset_defaults();
     Preferences reread;
     reread.path = path;
     list.check(holds_defaults(second) && reread.load() && holds_defaults(reread),
                "reset brings the second object back to the defaults and saves them");
     second.window_mode_probe = nullptr;
-    g.remove_child(second);
-    g.music->select_track(track);
-    g.prefs->apply_audio();
+    options.game.remove_child(second);
+    game.music.select_track(track);
+    options.options.apply_audio();
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
 }
@@ -154,23 +153,23 @@ void check_panel(Preferences& prefs, PadChecklist& pad) {
     pad.check(!panel.shown() && !prefs.active(), "back closes the panel");
 }
 
-void check_home_logo(Main& g, Checklist& list) {
-    const HomeLogo& logo = *g.home_logo;
+void check_home_logo(const ArenaOptionsChecks::Links& game, Checklist& list) {
+    const HomeLogo& logo = game.logo;
     const Rect2 box(HomeLogo::CENTER - HomeLogo::BOX * 0.5, HomeLogo::BOX);
     const Texture& picture = logo.picture();
     const Rect2 placed = HomeLogo::placement(picture.width, picture.height);
     list.check(picture.valid() && box.encloses(placed) &&
                    (std::abs(placed.w - box.w) < 1e-9 || std::abs(placed.h - box.h) < 1e-9),
                "the home logo has its picture, fitted to its box");
-    const Screen was = g.state;
-    g.state = Screen::menu;
-    g.frame_step(0);
+    const Screen was = game.screen;
+    game.screen = Screen::menu;
+    game.frame_step(0);
     const bool shown_home = logo.visible();
-    g.state = Screen::shop;
-    g.frame_step(0);
+    game.screen = Screen::shop;
+    game.frame_step(0);
     const bool hidden_elsewhere = !logo.visible();
-    g.state = was;
-    g.frame_step(0);
+    game.screen = was;
+    game.frame_step(0);
     list.check(shown_home && hidden_elsewhere, "the home logo shows on the home hub only");
 }
 
@@ -202,21 +201,21 @@ Value connected_pads(const Preferences& prefs) {
 }
 }  // namespace
 
-Value ArenaOptionsChecks::arenas_options(Main& g) {
+Value ArenaOptionsChecks::arenas_options(const Links& links) {
     Checklist list;
-    const Value rotation = DuelChecks::arena(g, list);
-    Preferences& prefs = *g.prefs;
+    const Value rotation = DuelChecks::arena(links.duel, list);
+    Preferences& prefs = links.options.options;
     const Value players_map = prefs.pad_config;
     prefs.pad_config = GamepadMap::defaults();
     PadChecklist pad{list};
     check_dead_zone(prefs, pad);
-    check_round_trip(g, list);
-    DuelChecks::menu_focus(g, list);
+    check_round_trip(links, list);
+    DuelChecks::menu_focus(links.duel, list);
     check_panel(prefs, pad);
     prefs.pad_config = players_map;
-    check_home_logo(g, list);
-    const MusicMeasure measure = measure_music(*g.music);
-    check_music(measure, *g.music, list);
+    check_home_logo(links, list);
+    const MusicMeasure measure = measure_music(links.music);
+    check_music(measure, links.music, list);
     Value report = list.report();
     report.set("rotation", rotation);
     report.set("controller_checks", Value(static_cast<std::int64_t>(pad.made)));

@@ -5,11 +5,30 @@
 // opened and closed from the pad, the home logo and the current music loop, with the duel
 // arenas (spawns, cover, rotation, map features) and the duel menu's controller focus.
 
+#include <functional>
+
+#include "checks/duel_checks.hpp"
+#include "checks/options_under_check.hpp"
+#include "core/screen.hpp"
 #include "platform/value.hpp"
 
-class Main;
+class AudioServer;
+class HomeLogo;
+class Music;
 
 class ArenaOptionsChecks {
 public:
-    static Value arenas_options(Main& g);
+    // The game's options (and a second node made like them), its music, sound device, home
+    // logo and duel node; a frame of the game shows or hides the logo for the screen.
+    struct Links {
+        DuelChecks::Links duel;
+        OptionsUnderCheck options;
+        Music& music;
+        AudioServer* audio = nullptr;  // null without a sound device
+        const HomeLogo& logo;
+        Screen& screen;
+        std::function<void(double)> frame_step;
+    };
+
+    static Value arenas_options(const Links& links);
 };

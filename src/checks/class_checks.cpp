@@ -12,6 +12,7 @@
 #include "checks/duel_checks.hpp"
 #include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/shop_player.hpp"
 #include "core/main.hpp"
 #include "platform/key_codes.hpp"
@@ -119,11 +120,12 @@ void check_checkpoints_keep_the_class(Main& g, Checklist& list) {
 bool on_classes_page(const Main& g) { return g.state == Screen::shop && g.shop.shop_page == "classes"; }
 
 void check_home_class_action_by_pad(Main& g, Checklist& list) {
+    const ShopPlayer::Links shop = shop_player_links(g);
     g.state = Screen::menu;
-    const bool confirmed = PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::class_choice));
+    const bool confirmed = PlayerInput::confirm_on(shop.input, HomeHub::rect(HomeHub::Id::class_choice));
     list.check(confirmed && on_classes_page(g),
                "the pad's confirm on the home class button opens the Classes tab");
-    list.check(ShopPlayer::listed(g).size() == Classes::SPECS.size() &&
+    list.check(ShopPlayer::listed(shop).size() == Classes::SPECS.size() &&
                    ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) == 2,
                "the Classes tab lists the 11 classes on two sheets");
 }
@@ -131,56 +133,59 @@ void check_home_class_action_by_pad(Main& g, Checklist& list) {
 // With every goal met: Right moves the focus from the equipped standard card to the next card
 // and selects it, and confirm equips that class for nothing.
 void check_classes_tab_by_pad(Main& g, Checklist& list) {
-    const bool standard_active = ShopPlayer::action_label(g, "standard") == "CURRENTLY EQUIPPED" &&
-                                 ShopPlayer::status_label(g, "standard") == "EQUIPPED / ACTIVE";
+    const ShopPlayer::Links shop = shop_player_links(g);
+    const bool standard_active = ShopPlayer::action_label(shop, "standard") == "CURRENTLY EQUIPPED" &&
+                                 ShopPlayer::status_label(shop, "standard") == "EQUIPPED / ACTIVE";
     g.reset_focus();  // the first card's action button
-    PlayerInput::press_pad(g, PAD_DPAD_RIGHT);
+    PlayerInput::press_pad(shop.input, PAD_DPAD_RIGHT);
     const bool moved = g.shop.shop_index == 1;
-    PlayerInput::press_pad(g, PAD_A);
+    PlayerInput::press_pad(shop.input, PAD_A);
     list.check(standard_active && moved && g.cosmetics->selected_class() == "bloodrunner" &&
-                   ShopPlayer::action_label(g, "bloodrunner") == "CURRENTLY EQUIPPED" &&
-                   ShopPlayer::action_label(g, "standard") == "EQUIP ITEM",
+                   ShopPlayer::action_label(shop, "bloodrunner") == "CURRENTLY EQUIPPED" &&
+                   ShopPlayer::action_label(shop, "standard") == "EQUIP ITEM",
                "the pad moves to the Bloodrunner card, selects it and equips it");
-    PlayerInput::press_pad(g, PAD_A);
+    PlayerInput::press_pad(shop.input, PAD_A);
     list.check(
         g.cosmetics->notice() == "Bloodrunner is already equipped. Choose another class to replace it.",
         "confirming the equipped class again says it is already equipped");
-    const bool aegis = ShopPlayer::pad_action(g, "aegis");
+    const bool aegis = ShopPlayer::pad_action(shop, "aegis");
     list.check(aegis && g.shop.shop_sheet == 1 && g.cosmetics->selected_class() == "aegis" &&
                    g.cosmetics->wallet == 0,
                "the second sheet's Aegis card is equipped by the pad for 0 shards");
 }
 
 void check_unlocked_classes_in_inventory(Main& g, Checklist& list) {
-    ShopPlayer::click_tab(g, "inventory");
-    ShopPlayer::click_inventory_filter(g, "class");
-    const std::vector<std::string> listed = ShopPlayer::listed(g);
+    const ShopPlayer::Links shop = shop_player_links(g);
+    ShopPlayer::click_tab(shop, "inventory");
+    ShopPlayer::click_inventory_filter(shop, "class");
+    const std::vector<std::string> listed = ShopPlayer::listed(shop);
     bool all = g.shop.inventory_filter == "class" && listed.size() == Cosmetics::CLASSES.size();
     for (std::size_t i = 0; all && i < listed.size(); ++i) all = listed[i] == Cosmetics::CLASSES[i].id;
     list.check(all, "the inventory's CLASSES filter lists all 11 unlocked classes in table order");
-    const bool clicked = ShopPlayer::click_action(g, "ghostrunner");
+    const bool clicked = ShopPlayer::click_action(shop, "ghostrunner");
     list.check(clicked && g.cosmetics->selected_class() == "ghostrunner" &&
-                   ShopPlayer::status_label(g, "ghostrunner") == "EQUIPPED / ACTIVE",
+                   ShopPlayer::status_label(shop, "ghostrunner") == "EQUIPPED / ACTIVE",
                "a click on the Ghostrunner card in the inventory equips it");
-    ShopPlayer::click_inventory_filter(g, "all");
-    PlayerInput::press_escape(g);
+    ShopPlayer::click_inventory_filter(shop, "all");
+    PlayerInput::press_escape(shop.input);
 }
 
 // On a fresh profile the Artificer card is locked: a click and the pad are both refused with
 // its goal, and nothing is charged or owned.
 void check_locked_class_card(Main& g, Checklist& list) {
+    const ShopPlayer::Links shop = shop_player_links(g);
     g.state = Screen::menu;
-    PlayerInput::click(g, HomeHub::rect(HomeHub::Id::class_choice).center());
+    PlayerInput::click(shop.input, HomeHub::rect(HomeHub::Id::class_choice).center());
     const bool locked_texts = on_classes_page(g) &&
-                              ShopPlayer::action_label(g, "artificer") == "COMPLETE ACHIEVEMENT" &&
-                              ShopPlayer::status_label(g, "artificer") == "ACHIEVEMENT LOCKED";
+                              ShopPlayer::action_label(shop, "artificer") == "COMPLETE ACHIEVEMENT" &&
+                              ShopPlayer::status_label(shop, "artificer") == "ACHIEVEMENT LOCKED";
     list.check(locked_texts, "the home class button opens the Classes tab with the Artificer card locked");
     const std::vector<std::string> owned = g.cosmetics->owned;
-    const bool clicked = ShopPlayer::click_action(g, "artificer");
+    const bool clicked = ShopPlayer::click_action(shop, "artificer");
     const bool refused_click = clicked && g.cosmetics->selected_class() == "standard" &&
                                g.cosmetics->notice().find("Defeat 2 bosses") != std::string::npos;
     g.cosmetics->notice("");
-    const bool confirmed = ShopPlayer::pad_action(g, "artificer");
+    const bool confirmed = ShopPlayer::pad_action(shop, "artificer");
     const bool refused_pad = confirmed && g.cosmetics->selected_class() == "standard" &&
                              g.cosmetics->notice().find("Defeat 2 bosses") != std::string::npos;
     list.check(refused_click && refused_pad && g.cosmetics->owned == owned && g.cosmetics->wallet == 0,
@@ -188,26 +193,28 @@ void check_locked_class_card(Main& g, Checklist& list) {
 }
 
 bool inventory_lists(Main& g, std::string_view id) {
-    ShopPlayer::click_tab(g, "inventory");
-    const std::vector<std::string> listed = ShopPlayer::listed(g);
-    ShopPlayer::click_tab(g, "classes");
+    const ShopPlayer::Links shop = shop_player_links(g);
+    ShopPlayer::click_tab(shop, "inventory");
+    const std::vector<std::string> listed = ShopPlayer::listed(shop);
+    ShopPlayer::click_tab(shop, "classes");
     return std::find(listed.begin(), listed.end(), id) != listed.end();
 }
 
 // The inventory lists a class only once its goal is met; then the pad equips it for nothing.
 void check_earned_class_card(Main& g, Checklist& list) {
+    const ShopPlayer::Links shop = shop_player_links(g);
     const bool hidden = !inventory_lists(g, "artificer") && inventory_lists(g, "standard");
     list.check(hidden, "the inventory lists standard but not the locked Artificer");
     g.cosmetics->record_run_progress(run_key(5), 0, 0, 2, false);
-    const bool ready = ShopPlayer::action_label(g, "artificer") == "EQUIP ITEM" &&
-                       ShopPlayer::status_label(g, "artificer") == "OWNED / UNEQUIPPED";
-    const bool confirmed = ShopPlayer::pad_action(g, "artificer");
+    const bool ready = ShopPlayer::action_label(shop, "artificer") == "EQUIP ITEM" &&
+                       ShopPlayer::status_label(shop, "artificer") == "OWNED / UNEQUIPPED";
+    const bool confirmed = ShopPlayer::pad_action(shop, "artificer");
     list.check(ready && confirmed && g.cosmetics->selected_class() == "artificer" &&
-                   ShopPlayer::action_label(g, "artificer") == "CURRENTLY EQUIPPED" &&
+                   ShopPlayer::action_label(shop, "artificer") == "CURRENTLY EQUIPPED" &&
                    g.cosmetics->wallet == 0,
                "two bosses unlock the Artificer card and the pad equips it for 0 shards");
     list.check(inventory_lists(g, "artificer"), "the earned Artificer is listed in the inventory");
-    PlayerInput::press_escape(g);
+    PlayerInput::press_escape(shop.input);
 }
 
 // == Unlock goals ==
@@ -293,7 +300,7 @@ Value ClassChecks::classes(Main& g) {
     check_home_class_action_by_pad(g, list);
     check_classes_tab_by_pad(g, list);
     check_unlocked_classes_in_inventory(g, list);
-    DuelChecks::class_pairs(g, list);
+    DuelChecks::class_pairs(duel_check_links(g), list);
     CoopChecks::class_link(g, list);
     Value report = list.report();
     report.set("classes", Value(static_cast<std::int64_t>(Classes::SPECS.size())));

@@ -12,8 +12,7 @@
 
 #include "checks/checklist.hpp"
 #include "checks/scratch_store.hpp"
-#include "core/main.hpp"
-#include "core/online_links.hpp"
+#include "core/verification.hpp"
 #include "enemies/crew.hpp"
 #include "input/cloud_panel.hpp"
 #include "input/preferences.hpp"
@@ -23,11 +22,14 @@
 #include "online/cloud_save.hpp"
 #include "platform/crypto.hpp"
 #include "platform/json.hpp"
+#include "platform/scene.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
+#include "world/run.hpp"
+#include "world/world.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,28 +51,28 @@ void write_text(const fs::path& path, const std::string& text) {
 
 // == Progress ==
 
-bool bank_a_run(Main& g) {
-    g.start_run(7001, RunMode::endless, "normal");
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave = g.run.waves_total;
-    return g.extract_run();
+bool bank_a_run(const CloudChecks::Links& game) {
+    game.start_run(7001, RunMode::endless, "normal");
+    game.world.enemies.clear();
+    game.world.wave_spawn_queue.clear();
+    game.run.wave = game.run.waves_total;
+    return game.extract_run();
 }
 
-void give_recognisable_progress(Main& g, Checklist& list) {
-    g.cosmetics->award(EXTRA_SHARDS);
-    list.check(g.cosmetics->set_username(PILOT_NAME), "the pilot is renamed");
-    g.pilot->stats["xp"] = 10000;
-    g.pilot->stats["honor"] = 555;
-    g.hangar->counters["kills"] = 77;
-    auto& alpha = g.gates->progress[0];
+void give_recognisable_progress(const CloudChecks::Links& game, Checklist& list) {
+    game.profile.award(EXTRA_SHARDS);
+    list.check(game.profile.set_username(PILOT_NAME), "the pilot is renamed");
+    game.career.stats["xp"] = 10000;
+    game.career.stats["honor"] = 555;
+    game.hangar.counters["kills"] = 77;
+    auto& alpha = game.gates.progress[0];
     alpha.parts = 12;
     alpha.pieces.clear();
     for (int piece = 0; piece < 12; ++piece) alpha.pieces.push_back(piece);
-    list.check(g.crew->rename("Cloud Crew"), "the wingmen are named");
-    g.crew->owned = {"vex"};
-    g.crew->deployed = {"vex"};
-    g.supplies->stock["mcb25"] = 25;
+    list.check(game.crew.rename("Cloud Crew"), "the wingmen are named");
+    game.crew.owned = {"vex"};
+    game.crew.deployed = {"vex"};
+    game.supplies.stock["mcb25"] = 25;
 }
 
 // == Envelope ==
@@ -108,14 +110,14 @@ void check_envelope(const Value& bundle, const std::string& code, const std::str
 
 // == Restore ==
 
-fs::path disposable_folder(const Main& g) {
+fs::path disposable_folder(const Cosmetics& profile) {
     const auto suffix = Crypto::random_bytes(6);
-    const fs::path data = fs::path(g.cosmetics->path).parent_path();
+    const fs::path data = fs::path(profile.path).parent_path();
     return data / "verification" / ("cloud-transaction-" + (suffix ? Crypto::hex(*suffix) : "000000000000"));
 }
 
-void check_install(Main& g, const Value& bundle, const std::string& code, const std::string& profile,
-                   Checklist& list) {
+void check_install(const CloudChecks::Links& game, const Value& bundle, const std::string& code,
+                   const std::string& profile, Checklist& list) {
     for (const CloudSave::NamedPath& target : CloudSave::targets(profile))
         write_text(target.path, "old/" + target.name);
     CloudSave device;
@@ -125,16 +127,18 @@ void check_install(Main& g, const Value& bundle, const std::string& code, const 
     Cosmetics reader;
     reader.path = profile;
     reader.load_profile();
-    list.check(reader.username == PILOT_NAME && reader.wallet == g.cosmetics->wallet,
+    list.check(reader.username == PILOT_NAME && reader.wallet == game.profile.wallet,
                "a new profile loads the pilot name and shards");
     RunSave runs;
     runs.path = CloudSave::paths(profile)[6].path;
     runs.load_data();
-    list.check(runs.banked.size() == g.run_save->banked.size() && !runs.banked.as_dictionary()->empty(),
+    list.check(runs.banked.size() == game.stores.store_in_use->banked.size() &&
+                   !runs.banked.as_dictionary()->empty(),
                "a new checkpoint store loads the banked run from the vault file");
     const std::string career = read_text(CloudSave::paths(profile)[2].path);
     const auto parsed = Json::parse(career);
-    list.check(parsed && PilotCareer::valid(*parsed) && career.find(g.pilot->pilot_id) != std::string::npos &&
+    list.check(parsed && PilotCareer::valid(*parsed) &&
+                   career.find(game.career.pilot_id) != std::string::npos &&
                    career.find("10000") != std::string::npos && career.find("555") != std::string::npos,
                "the pilot career file carries the experience, honour and pilot id");
 }
@@ -162,22 +166,22 @@ void check_roll_back(const Value& bundle, const std::string& profile, Checklist&
 }
 }  // namespace
 
-Value CloudChecks::progress_cloud(Main& g) {
+Value CloudChecks::progress_cloud(const Links& game) {
     Checklist list;
-    ScratchStore store({g.run_save_store, g.run_save, g.resume_data, g.state, *g.prefs}, SCRATCH_RUNS);
-    list.check(bank_a_run(g), "a cleared run is banked");
-    give_recognisable_progress(g, list);
-    const Value bundle = CloudBundle::collect(OnlineLinks::bundle(g));
+    ScratchStore store(game.stores, SCRATCH_RUNS);
+    list.check(bank_a_run(game), "a cleared run is banked");
+    give_recognisable_progress(game, list);
+    const Value bundle = CloudBundle::collect(game.bundle);
     list.check(CloudBundle::valid_bundle(bundle), "the live bundle validates");
     const auto code = CloudEnvelope::new_code();
     const auto other = CloudEnvelope::new_code();
     if (list.check(code && other && *code != *other, "two new recovery codes")) {
         check_envelope(bundle, *code, *other, list);
-        const fs::path folder = disposable_folder(g);
+        const fs::path folder = disposable_folder(game.profile);
         std::error_code made;
         fs::create_directories(folder, made);
         const std::string profile = (folder / "vesk-profile.json").string();
-        check_install(g, bundle, *code, profile, list);
+        check_install(game, bundle, *code, profile, list);
         check_roll_back(bundle, profile, list);
         std::error_code removed;
         fs::remove_all(folder, removed);
@@ -190,12 +194,12 @@ Value CloudChecks::progress_cloud(Main& g) {
     return report;
 }
 
-void CloudChecks::capture_settings(Main& g) {
-    g.verification.testing = true;
+void CloudChecks::capture_settings(Node& game, Preferences* const& options, Verification& verification) {
+    verification.testing = true;
     // After start-up, once the panel and the focus manager exist.
-    if (!g.prefs || !g.tree()) return;
-    g.tree()->call_deferred([&g] {
-        Preferences& prefs = *g.prefs;
+    if (!options || !game.tree()) return;
+    game.tree()->call_deferred([&options] {
+        Preferences& prefs = *options;
         if (!prefs.active()) prefs.toggle();
         if (!prefs.menu) return;
         prefs.menu->show_tab(static_cast<int>(prefs.menu->tab_count()) - 1);

@@ -7,13 +7,12 @@
 
 #include "checks/checklist.hpp"
 #include "checks/player_input.hpp"
-#include "core/main.hpp"
+#include "input/preferences.hpp"
 #include "online/account_client.hpp"
 #include "online/crew_forms.hpp"
 #include "online/crew_screen.hpp"
 #include "online/public_crews.hpp"
 #include "presentation/home_hub.hpp"
-#include "presentation/screen_table.hpp"
 
 namespace {
 struct StagedPilot {
@@ -76,67 +75,70 @@ Value directory_row(const char* tag, const char* name, int members, const char* 
 }
 
 // The pad focus put on the first target with this label, then confirm.
-bool confirm_label(Main& g, const std::string& label) {
-    for (const CrewScreen::Control& control : g.screens->crew_screen().controls())
-        if (control.label == label) return PlayerInput::confirm_on(g, control.rect);
+bool confirm_label(const CrewScreenChecks::Links& game, const std::string& label) {
+    for (const CrewScreen::Control& control : game.crew_screen.controls())
+        if (control.label == label) return PlayerInput::confirm_on(game.input, control.rect);
     return false;
 }
 
-bool form_open(const Main& g, const char* kind) {
-    const CrewForm* form = g.public_crews->dialog;
+bool form_open(const CrewScreenChecks::Links& game, const char* kind) {
+    const CrewForm* form = game.crews->dialog;
     return form && form->is_open() && form->form == kind;
 }
 
 // The form opens by confirm and the pad's back closes it, leaving the crew screen.
-void form_by_pad(Main& g, Checklist& list, const std::string& label, const char* kind) {
-    const bool opened = confirm_label(g, label) && form_open(g, kind);
-    PlayerInput::press_pad(g, PAD_B);
-    list.check(opened && !form_open(g, kind) && g.state == Screen::crew,
+void form_by_pad(const CrewScreenChecks::Links& game, Checklist& list, const std::string& label,
+                 const char* kind) {
+    const bool opened = confirm_label(game, label) && form_open(game, kind);
+    PlayerInput::press_pad(game.input, PAD_B);
+    list.check(opened && !form_open(game, kind) && game.screen == Screen::crew,
                "The pad opens the crew " + std::string(kind) + " form from " + label + " and back closes it");
 }
 
-int tab_of(const Main& g) { return g.public_crews->tab; }
-int focus_index(const Main& g) { return g.prefs->focus.nav_index; }
+int tab_of(const CrewScreenChecks::Links& game) { return game.crews->tab; }
+int focus_index(const CrewScreenChecks::Links& game) { return game.input.options->focus.nav_index; }
 
-void guest_walk(Main& g, Checklist& list) {
-    g.state = Screen::menu;
+void guest_walk(const CrewScreenChecks::Links& game, Checklist& list) {
+    const PlayerInput::Links& player = game.input;
+    game.screen = Screen::menu;
     const bool opened =
-        PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::crew)) && g.state == Screen::crew;
-    list.check(opened && tab_of(g) == CrewScreen::DIRECTORY_TAB && focus_index(g) == 0,
+        PlayerInput::confirm_on(player, HomeHub::rect(HomeHub::Id::crew)) && game.screen == Screen::crew;
+    list.check(opened && tab_of(game) == CrewScreen::DIRECTORY_TAB && focus_index(game) == 0,
                "The pad opens the crew screen on the directory with the focus on its first tab");
     if (!opened) return;
-    g.prefs->focus.navigate(*g.prefs, {1, 0});
-    list.check(focus_index(g) == 1, "Right on the crew screen moves the focus to MY CREW");
+    game.input.options->focus.navigate(*game.input.options, {1, 0});
+    list.check(focus_index(game) == 1, "Right on the crew screen moves the focus to MY CREW");
     bool cycled = true;
     for (const auto& [button, tab, index] : std::array<std::array<int, 3>, 4>{{{PAD_RIGHT_SHOULDER, 1, 1},
                                                                                {PAD_RIGHT_SHOULDER, 4, 2},
                                                                                {PAD_RIGHT_SHOULDER, 0, 0},
                                                                                {PAD_LEFT_SHOULDER, 4, 2}}}) {
-        PlayerInput::press_pad(g, button);
-        cycled = cycled && tab_of(g) == tab && focus_index(g) == index;
+        PlayerInput::press_pad(player, button);
+        cycled = cycled && tab_of(game) == tab && focus_index(game) == index;
     }
     list.check(cycled,
                "The crew screen's bumpers cycle DIRECTORY, MY CREW and CREW BANK both ways, focusing each");
-    PlayerInput::press_pad(g, PAD_RIGHT_SHOULDER);
-    form_by_pad(g, list, "SEARCH CREWS", "search");
-    PlayerInput::press_pad(g, PAD_B);
-    list.check(g.state == Screen::menu, "The pad's back from the crew screen returns to the home hub");
+    PlayerInput::press_pad(player, PAD_RIGHT_SHOULDER);
+    form_by_pad(game, list, "SEARCH CREWS", "search");
+    PlayerInput::press_pad(player, PAD_B);
+    list.check(game.screen == Screen::menu, "The pad's back from the crew screen returns to the home hub");
 }
 
-void leader_walk(Main& g, Checklist& list) {
-    CrewScreenChecks::sign_in_as_leader(g);
-    g.state = Screen::menu;
-    PlayerInput::confirm_on(g, HomeHub::rect(HomeHub::Id::crew));
-    list.check(g.state == Screen::crew && tab_of(g) == CrewScreen::MY_CREW_TAB,
+void leader_walk(const CrewScreenChecks::Links& game, Checklist& list) {
+    const PlayerInput::Links& player = game.input;
+    CrewScreenChecks::sign_in_as_leader(game.account, game.crews);
+    game.screen = Screen::menu;
+    PlayerInput::confirm_on(player, HomeHub::rect(HomeHub::Id::crew));
+    list.check(game.screen == Screen::crew && tab_of(game) == CrewScreen::MY_CREW_TAB,
                "A crew leader's crew screen opens on MY CREW");
-    form_by_pad(g, list, "MANAGE MEMBER", "manage");
-    form_by_pad(g, list, "LEAVE CREW", "leave");
-    PlayerInput::press_pad(g, PAD_RIGHT_SHOULDER);
-    form_by_pad(g, list, "MAKE A PAYOUT", "payout");
-    form_by_pad(g, list, "SET 8-HOUR TAX", "tax");
-    PlayerInput::press_pad(g, PAD_B);
-    g.account->token.clear();
-    g.public_crews->step(0.0);
+    form_by_pad(game, list, "MANAGE MEMBER", "manage");
+    form_by_pad(game, list, "LEAVE CREW", "leave");
+    PlayerInput::press_pad(player, PAD_RIGHT_SHOULDER);
+    form_by_pad(game, list, "MAKE A PAYOUT", "payout");
+    form_by_pad(game, list, "SET 8-HOUR TAX", "tax");
+    PlayerInput::press_pad(player, PAD_B);
+    game.account->token.clear();
+    game.crews->step(0.0);
 }
 }  // namespace
 
@@ -181,23 +183,24 @@ Value CrewScreenChecks::leader_reply() {
     };
 }
 
-void CrewScreenChecks::sign_in_as_leader(Main& g) {
-    if (!g.account || !g.public_crews) return;
-    g.account->token = STAGED_TOKEN;
-    PublicCrews& crews = *g.public_crews;
+void CrewScreenChecks::sign_in_as_leader(AccountClient* account, PublicCrews* client) {
+    if (!account || !client) return;
+    account->token = STAGED_TOKEN;
+    PublicCrews& crews = *client;
     crews.step(0.0);
     crews.data = leader_reply();
 }
 
-void CrewScreenChecks::capture(Main& g) {
-    sign_in_as_leader(g);
-    g.screens->crew_screen().open();
-    g.public_crews->status = PublicCrews::CONNECTED_STATUS;
+void CrewScreenChecks::capture(const Links& game) {
+    sign_in_as_leader(game.account, game.crews);
+    game.crew_screen.open();
+    game.crews->status = PublicCrews::CONNECTED_STATUS;
 }
 
-void CrewScreenChecks::pad_walk(Main& g, Checklist& list) {
-    if (!list.check(g.public_crews && g.account && g.prefs, "The crew screen's nodes exist")) return;
-    guest_walk(g, list);
-    leader_walk(g, list);
-    g.state = Screen::menu;
+void CrewScreenChecks::pad_walk(const Links& game, Checklist& list) {
+    if (!list.check(game.crews && game.account && game.input.options, "The crew screen's nodes exist"))
+        return;
+    guest_walk(game, list);
+    leader_walk(game, list);
+    game.screen = Screen::menu;
 }

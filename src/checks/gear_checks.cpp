@@ -14,11 +14,12 @@
 #include "checks/duel_checks.hpp"
 #include "checks/player_input.hpp"
 #include "checks/progression_checks.hpp"
+#include "checks/self_check_registry.hpp"
 #include "checks/shop_player.hpp"
 #include "core/main.hpp"
 #include "presentation/home_hub.hpp"
-#include "presentation/screen_table.hpp"
 #include "presentation/shop_art.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/combat_item_defs.hpp"
 #include "progression/cosmetics.hpp"
@@ -274,69 +275,74 @@ void check_online_checks(Checklist& list) {
 std::string equipped_bullet(Cosmetics& profile) { return profile.equipped["bullet"]; }
 
 void check_bullets_tab_opens(Main& g, Checklist& list) {
+    const ShopPlayer::Links shop = shop_player_links(g);
     g.state = Screen::menu;
-    PlayerInput::click(g, HomeHub::rect(HomeHub::Id::shop).center());
-    ShopPlayer::click_tab(g, "bullets");
+    PlayerInput::click(shop.input, HomeHub::rect(HomeHub::Id::shop).center());
+    ShopPlayer::click_tab(shop, "bullets");
     list.check(g.state == Screen::shop && g.shop.shop_page == "bullets" &&
-                   ShopPlayer::listed(g).size() == Cosmetics::SHOTS.size() &&
+                   ShopPlayer::listed(shop).size() == Cosmetics::SHOTS.size() &&
                    ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) == 3,
                "the home shop button and the BULLETS tab list the 15 bullet colours on 3 sheets");
-    list.check(ShopPlayer::action_label(g, "rig_rounds") == "CURRENTLY EQUIPPED" &&
-                   ShopPlayer::action_label(g, "mint_rounds") == "BUY + EQUIP / 100 SHARDS" &&
-                   ShopPlayer::status_label(g, "mint_rounds") == "NOT OWNED",
+    list.check(ShopPlayer::action_label(shop, "rig_rounds") == "CURRENTLY EQUIPPED" &&
+                   ShopPlayer::action_label(shop, "mint_rounds") == "BUY + EQUIP / 100 SHARDS" &&
+                   ShopPlayer::status_label(shop, "mint_rounds") == "NOT OWNED",
                "the free rig colour shows equipped and Mint Tracers for sale at 100 shards");
 }
 
 void check_bullets_bought(Main& g, Checklist& list) {
+    const ShopPlayer::Links shop = shop_player_links(g);
     Cosmetics& profile = *g.cosmetics;
     profile.award(SHOP_SHARDS);
-    const bool clicked = ShopPlayer::click_action(g, "mint_rounds");
+    const bool clicked = ShopPlayer::click_action(shop, "mint_rounds");
     list.check(clicked && profile.wallet == SHOP_SHARDS - 100 && equipped_bullet(profile) == "mint_rounds" &&
-                   ShopPlayer::action_label(g, "mint_rounds") == "CURRENTLY EQUIPPED" &&
-                   ShopPlayer::action_label(g, "rig_rounds") == "EQUIP ITEM",
+                   ShopPlayer::action_label(shop, "mint_rounds") == "CURRENTLY EQUIPPED" &&
+                   ShopPlayer::action_label(shop, "rig_rounds") == "EQUIP ITEM",
                "a click on Mint Tracers buys it for 100 and equips it");
-    ShopPlayer::click_action(g, "mint_rounds");
+    ShopPlayer::click_action(shop, "mint_rounds");
     list.check(
         profile.wallet == SHOP_SHARDS - 100 &&
             profile.notice() == "Mint Tracers is already equipped. Choose another bullet to replace it.",
         "clicking the equipped colour again charges nothing and says it is equipped");
-    const bool confirmed = ShopPlayer::pad_action(g, "ember_rounds");
+    const bool confirmed = ShopPlayer::pad_action(shop, "ember_rounds");
     list.check(confirmed && g.shop.shop_sheet == 1 && profile.wallet == SHOP_SHARDS - 280 &&
                    equipped_bullet(profile) == "ember_rounds",
                "the pad buys Ember Rounds on the second sheet for 180");
-    ShopPlayer::pad_action(g, "mint_rounds");
+    ShopPlayer::pad_action(shop, "mint_rounds");
     list.check(equipped_bullet(profile) == "mint_rounds" && profile.wallet == SHOP_SHARDS - 280,
                "the pad equips the owned Mint Tracers again for nothing");
     profile.wallet = SHORT_WALLET;
     const std::vector<std::string> owned = profile.owned;
-    ShopPlayer::click_action(g, "rainbow_rounds");
+    ShopPlayer::click_action(shop, "rainbow_rounds");
     list.check(profile.wallet == SHORT_WALLET && profile.owned == owned &&
                    equipped_bullet(profile) == "mint_rounds" &&
                    profile.notice() == "Need 250 more Vesk Shards." &&
-                   ShopPlayer::action_label(g, "rainbow_rounds") == "BUY + EQUIP / 300 SHARDS",
+                   ShopPlayer::action_label(shop, "rainbow_rounds") == "BUY + EQUIP / 300 SHARDS",
                "Rainbow Tracers with 50 shards is refused and nothing changes");
 }
 
 void check_bullets_in_inventory(Main& g, Checklist& list) {
-    ShopPlayer::click_tab(g, "inventory");
-    ShopPlayer::click_inventory_filter(g, "bullet");
-    list.check(ShopPlayer::listed(g) == std::vector<std::string>{"rig_rounds", "mint_rounds", "ember_rounds"},
-               "the inventory's BULLET COLORS filter lists the free rig colour and the two bought");
-    ShopPlayer::click_action(g, "ember_rounds");
+    const ShopPlayer::Links shop = shop_player_links(g);
+    ShopPlayer::click_tab(shop, "inventory");
+    ShopPlayer::click_inventory_filter(shop, "bullet");
+    list.check(
+        ShopPlayer::listed(shop) == std::vector<std::string>{"rig_rounds", "mint_rounds", "ember_rounds"},
+        "the inventory's BULLET COLORS filter lists the free rig colour and the two bought");
+    ShopPlayer::click_action(shop, "ember_rounds");
     list.check(equipped_bullet(*g.cosmetics) == "ember_rounds" && g.cosmetics->wallet == SHORT_WALLET,
                "a click on Ember Rounds in the inventory equips it for nothing");
-    ShopPlayer::click_inventory_filter(g, "all");
+    ShopPlayer::click_inventory_filter(shop, "all");
 }
 
 void check_reset_look_button(Main& g, Checklist& list) {
-    ShopPlayer::click_tab(g, "bullets");
-    PlayerInput::click(g, ShopScreen::RESET_RECT.center());
+    const ShopPlayer::Links shop = shop_player_links(g);
+    ShopPlayer::click_tab(shop, "bullets");
+    PlayerInput::click(shop.input, ShopScreen::RESET_RECT.center());
     Cosmetics& profile = *g.cosmetics;
     list.check(equipped_bullet(profile) == "rig_rounds" && profile.owns("ember_rounds") &&
                    profile.wallet == SHORT_WALLET &&
-                   ShopPlayer::action_label(g, "rig_rounds") == "CURRENTLY EQUIPPED",
+                   ShopPlayer::action_label(shop, "rig_rounds") == "CURRENTLY EQUIPPED",
                "RESET LOOK on the Bullets tab brings back the rig colour and keeps the purchases");
-    PlayerInput::press_escape(g);
+    PlayerInput::press_escape(shop.input);
 }
 }  // namespace
 
@@ -371,7 +377,7 @@ Value GearChecks::bullet_class(Main& g) {
     check_bullets_bought(g, list);
     check_bullets_in_inventory(g, list);
     check_reset_look_button(g, list);
-    DuelChecks::tints_and_bloodrunner(g, list);
+    DuelChecks::tints_and_bloodrunner(duel_check_links(g), list);
     CoopChecks::bloodrunner(g, list);
     Value report = list.report();
     report.set("bullet_styles", Value(static_cast<std::int64_t>(Cosmetics::SHOTS.size())));

@@ -7,15 +7,15 @@
 #include "checks/checklist.hpp"
 #include "checks/crew_screen_checks.hpp"
 #include "checks/player_input.hpp"
-#include "core/main.hpp"
+#include "core/verification.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
-#include "presentation/hangar_screen.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/home_hub.hpp"
-#include "presentation/screen_table.hpp"
-#include "presentation/shop_screen.hpp"
+#include "presentation/shop_listing.hpp"
+#include "presentation/shop_state.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
@@ -23,7 +23,7 @@
 namespace {
 constexpr std::string_view HEAVY_SHIP = "radavu";
 constexpr std::array<std::string_view, 3> GEAR_FILTERS = {"all", "weapon", "ability"};
-constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
+constexpr Rect2 CANVAS{0, 0, DrawKit::WIDTH, DrawKit::HEIGHT};
 
 using Home = HomeHub::Id;
 
@@ -64,49 +64,52 @@ bool controls_inside(const std::vector<Rect2>& targets) {
                        [](const Rect2& rect) { return CANVAS.encloses(rect); });
 }
 
-bool section_open(const Main& g, const Section& section) {
-    return g.state == section.state && (*section.shop_page == '\0' || g.shop.shop_page == section.shop_page);
+bool section_open(const HomeCaptures::Links& game, const Section& section) {
+    return game.screen == section.state &&
+           (*section.shop_page == '\0' || game.shop.shop_page == section.shop_page);
 }
 
 // Each section is opened twice, as a mouse player and as a pad player would: a click and
 // Escape, then the pad's focus and confirm and its back button.
-void check_section(Main& g, Checklist& list, const Section& section) {
-    g.state = Screen::menu;
-    click(g, HomeHub::rect(section.control).center());
-    const bool opened = section_open(g, section);
+void check_section(const HomeCaptures::Links& game, Checklist& list, const Section& section) {
+    const PlayerInput::Links& player = game.input;
+    game.screen = Screen::menu;
+    click(player, HomeHub::rect(section.control).center());
+    const bool opened = section_open(game, section);
     list.check(opened, std::string("Home ") + section.name + " opens its section");
     if (!opened) return;
-    press_escape(g);
-    list.check(g.state == Screen::menu,
+    press_escape(player);
+    list.check(game.screen == Screen::menu,
                std::string("Back from ") + section.name + " returns to the home hub");
     const bool confirmed =
-        PlayerInput::confirm_on(g, HomeHub::rect(section.control)) && section_open(g, section);
+        PlayerInput::confirm_on(player, HomeHub::rect(section.control)) && section_open(game, section);
     list.check(confirmed, std::string("The pad's confirm on ") + section.name + " opens its section");
     if (!confirmed) return;
-    PlayerInput::press_pad(g, PAD_B);
-    list.check(g.state == Screen::menu,
+    PlayerInput::press_pad(player, PAD_B);
+    list.check(game.screen == Screen::menu,
                std::string("The pad's back from ") + section.name + " returns to the home hub");
 }
 
 // The own profile by pad alone: confirm on PILOT SKILLS, a bumper to the next branch, back to
 // the profile and home.
-void check_profile_by_pad(Main& g, Checklist& list) {
-    g.state = Screen::menu;
-    if (!PlayerInput::confirm_on(g, HomeHub::rect(Home::profile)) || !g.leaderboard) {
+void check_profile_by_pad(const HomeCaptures::Links& game, Checklist& list) {
+    const PlayerInput::Links& player = game.input;
+    game.screen = Screen::menu;
+    if (!PlayerInput::confirm_on(player, HomeHub::rect(Home::profile)) || !game.board) {
         list.check(false, "The pad opens the pilot profile");
         return;
     }
     const bool skills =
-        PlayerInput::confirm_on(g, LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect) &&
-        g.leaderboard->tab == Leaderboard::SKILLS_TAB;
-    const int branch = g.leaderboard->skill_branch;
-    PlayerInput::press_pad(g, PAD_RIGHT_SHOULDER);
-    list.check(skills && g.leaderboard->skill_branch == (branch + 1) % 3,
+        PlayerInput::confirm_on(player, LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect) &&
+        game.board->tab == Leaderboard::SKILLS_TAB;
+    const int branch = game.board->skill_branch;
+    PlayerInput::press_pad(player, PAD_RIGHT_SHOULDER);
+    list.check(skills && game.board->skill_branch == (branch + 1) % 3,
                "On the pilot profile the pad opens the skills and its bumper turns the branch");
-    PlayerInput::press_pad(g, PAD_B);
-    const bool on_profile = g.state == Screen::leaderboard && g.leaderboard->tab == Leaderboard::PROFILE_TAB;
-    PlayerInput::press_pad(g, PAD_B);
-    list.check(on_profile && g.state == Screen::menu,
+    PlayerInput::press_pad(player, PAD_B);
+    const bool on_profile = game.screen == Screen::leaderboard && game.board->tab == Leaderboard::PROFILE_TAB;
+    PlayerInput::press_pad(player, PAD_B);
+    list.check(on_profile && game.screen == Screen::menu,
                "The pad's back steps from the skills to the profile and home");
 }
 
@@ -119,10 +122,11 @@ struct TabStep {
 // The ranking tabs by pad alone: from the own profile the right bumper runs PILOT RANKING,
 // CREW RANKING, RANKS + FORMULA and back to the profile, the left one goes back, each focusing
 // the button of the tab it shows; confirm on a tab button shows that tab and back leaves home.
-void check_ranking_tabs_by_pad(Main& g, Checklist& list) {
+void check_ranking_tabs_by_pad(const HomeCaptures::Links& game, Checklist& list) {
+    const PlayerInput::Links& player = game.input;
     using Id = LeaderboardScreen::Id;
-    g.state = Screen::menu;
-    if (!PlayerInput::confirm_on(g, HomeHub::rect(Home::profile)) || !g.leaderboard) {
+    game.screen = Screen::menu;
+    if (!PlayerInput::confirm_on(player, HomeHub::rect(Home::profile)) || !game.board) {
         list.check(false, "The pad opens the pilot profile on its ranking tabs");
         return;
     }
@@ -135,78 +139,78 @@ void check_ranking_tabs_by_pad(Main& g, Checklist& list) {
     };
     bool cycled = true;
     for (const TabStep& step : steps) {
-        PlayerInput::press_pad(g, step.button);
-        cycled = cycled && g.leaderboard->tab == step.tab &&
-                 PlayerInput::focused_target(*g.prefs) == LeaderboardScreen::control(step.focused).rect;
+        PlayerInput::press_pad(player, step.button);
+        cycled =
+            cycled && game.board->tab == step.tab &&
+            PlayerInput::focused_target(*game.input.options) == LeaderboardScreen::control(step.focused).rect;
     }
     list.check(cycled, "The ranking tabs' bumpers step through every tab both ways, focusing its button");
-    const bool confirmed = PlayerInput::confirm_on(g, LeaderboardScreen::control(Id::crew_rank).rect) &&
-                           g.leaderboard->tab == Leaderboard::CREW_RANKING_TAB &&
-                           PlayerInput::confirm_on(g, LeaderboardScreen::control(Id::global).rect) &&
-                           g.leaderboard->tab == Leaderboard::RANKING_TAB;
+    const bool confirmed = PlayerInput::confirm_on(player, LeaderboardScreen::control(Id::crew_rank).rect) &&
+                           game.board->tab == Leaderboard::CREW_RANKING_TAB &&
+                           PlayerInput::confirm_on(player, LeaderboardScreen::control(Id::global).rect) &&
+                           game.board->tab == Leaderboard::RANKING_TAB;
     list.check(confirmed, "The pad's confirm on CREW RANKING and PILOT RANKING shows each tab");
-    PlayerInput::press_pad(g, PAD_B);
-    list.check(g.state == Screen::menu, "The pad's back from a ranking tab returns to the home hub");
+    PlayerInput::press_pad(player, PAD_B);
+    list.check(game.screen == Screen::menu, "The pad's back from a ranking tab returns to the home hub");
 }
 }  // namespace
 
-void HomeCaptures::model_hover(Main& g, int slot) {
-    g.verification.capture_model_hover = std::clamp(slot, 0, HomeHub::MODEL_COUNT - 1);
+void HomeCaptures::model_hover(Verification& verification, int slot) {
+    verification.capture_model_hover = std::clamp(slot, 0, HomeHub::MODEL_COUNT - 1);
 }
 
-void HomeCaptures::model(Main& g, const std::string& id) {
+void HomeCaptures::model(Cosmetics& profile, const std::string& id) {
     for (const auto& entry : Cosmetics::MODELS)
-        if (entry.id == id) g.cosmetics->model_id = id;
+        if (entry.id == id) profile.model_id = id;
 }
 
 // The heaviest hub to draw: a large hull on the display and three claim buttons in the feed.
-void HomeCaptures::heavy_home(Main& g) {
-    g.hangar->ship = std::string(HEAVY_SHIP);
+void HomeCaptures::heavy_home(Hangar& hangar, Screen& screen) {
+    hangar.ship = std::string(HEAVY_SHIP);
     for (const MissionDefinition& mission : Hangar::MISSIONS) {
-        std::int64_t& counter = g.hangar->counters[std::string(mission.counter)];
+        std::int64_t& counter = hangar.counters[std::string(mission.counter)];
         counter = std::max(counter, mission.goal);
     }
-    g.state = Screen::menu;
+    screen = Screen::menu;
 }
 
-void HomeCaptures::hangar(Main& g, int page) {
-    g.screens->hangar_screen().open();
-    g.hangar->page = std::clamp(page, 0, HANGAR_PAGE_LIMIT);
+void HomeCaptures::hangar(const HangarScene& scene, int page) {
+    scene.open();
+    scene.hangar.page = std::clamp(page, 0, HANGAR_PAGE_LIMIT);
 }
 
-void HomeCaptures::mission_filter(Main& g, const std::string& id) {
+void HomeCaptures::mission_filter(Hangar& hangar, const std::string& id) {
     for (const auto& [filter, label] : MissionBoard::FILTERS)
-        if (filter == id) g.hangar->mission_filter = id;
+        if (filter == id) hangar.mission_filter = id;
 }
 
-void HomeCaptures::mission_sheet(Main& g, int sheet) {
-    g.hangar->sheet = std::clamp(sheet, 0, g.screens->hangar_screen().page_count() - 1);
+void HomeCaptures::mission_sheet(const HangarScene& scene, int sheet) {
+    scene.hangar.sheet = std::clamp(sheet, 0, scene.page_count() - 1);
 }
 
-void HomeCaptures::shop(Main& g, int sheet) {
-    g.screens->shop_screen().open("style");
-    g.shop.shop_sheet =
-        std::clamp(sheet, 0, ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) - 1);
+void HomeCaptures::shop(const ShopScene& scene, int sheet) {
+    scene.open("style");
+    scene.shop.shop_sheet = std::clamp(sheet, 0, ShopListing::sheet_count(scene.shop, scene.held) - 1);
 }
 
-void HomeCaptures::loadout(Main& g, std::string_view filter) {
-    g.screens->shop_screen().open("gear");
+void HomeCaptures::loadout(const ShopScene& scene, std::string_view filter) {
+    scene.open("gear");
     if (std::find(GEAR_FILTERS.begin(), GEAR_FILTERS.end(), filter) != GEAR_FILTERS.end())
-        g.shop.shop_gear_filter = std::string(filter);
+        scene.shop.shop_gear_filter = std::string(filter);
 }
 
-Value HomeCaptures::cockpit_focus(Main& g) {
+Value HomeCaptures::cockpit_focus(const Links& game) {
     Checklist list;
-    g.state = Screen::menu;
-    const std::vector<Rect2> targets = g.screens->home_hub().targets();
+    game.screen = Screen::menu;
+    const std::vector<Rect2> targets = game.home_targets();
     list.check(!targets.empty() && targets.front() == HomeHub::rect(Home::play_card),
                "Home focus starts on the Play card");
     list.check(controls_distinct(targets), "Home controls are distinct and never overlap");
     list.check(controls_inside(targets), "Home controls lie inside the canvas");
-    for (const Section& section : SECTIONS) check_section(g, list, section);
-    check_profile_by_pad(g, list);
-    check_ranking_tabs_by_pad(g, list);
-    CrewScreenChecks::pad_walk(g, list);
-    g.state = Screen::menu;
+    for (const Section& section : SECTIONS) check_section(game, list, section);
+    check_profile_by_pad(game, list);
+    check_ranking_tabs_by_pad(game, list);
+    CrewScreenChecks::pad_walk(game.crew, list);
+    game.screen = Screen::menu;
     return list.report();
 }

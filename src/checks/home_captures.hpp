@@ -1,41 +1,74 @@
 #pragma once
 // Arrangements of the home hub, the hangar and the shop for the capture switches, and the
-// cockpit focus self-check. An arrangement stages its screen on the game object; the caller
-// sets the capture path and label. Values out of range are clamped as the switches promise.
+// cockpit focus self-check. An arrangement stages its screen from the pieces it is handed; the
+// caller sets the capture path and label. Values out of range are clamped as the switches
+// promise.
 
-#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "checks/crew_screen_checks.hpp"
+#include "checks/player_input.hpp"
+#include "core/screen.hpp"
 #include "platform/value.hpp"
+#include "progression/catalogue_details.hpp"
 
-class Main;
+class Cosmetics;
+class Hangar;
+class Leaderboard;
+struct ShopState;
+struct Verification;
 
 class HomeCaptures {
 public:
     static constexpr int HANGAR_PAGE_LIMIT = 4;  // pages 0..4 can be captured
 
+    // The hangar records and the hangar screen's opening and sheet count.
+    struct HangarScene {
+        Hangar& hangar;
+        std::function<void()> open;
+        std::function<int()> page_count;  // sheets of the page shown
+    };
+    // The shop screen's state, the records its cards are drawn from, and its opening on a page.
+    struct ShopScene {
+        ShopState& shop;
+        CatalogueDetails::Choices held;
+        std::function<void(std::string_view page)> open;
+    };
+    // What the cockpit focus check walks: the home screen's targets, the player's input, the
+    // leaderboard node (null when not made) and the crew screen.
+    struct Links {
+        PlayerInput::Links input;
+        Screen& screen;
+        const ShopState& shop;
+        Leaderboard* const& board;
+        std::function<std::vector<Rect2>()> home_targets;
+        CrewScreenChecks::Links crew;
+    };
+
     // "--capture-model-hover" (slot): the centre of that model tile stands in for the pointer.
-    static void model_hover(Main& g, int slot);
+    static void model_hover(Verification& verification, int slot);
     // "--capture-model" (model id): the profile shows that body model, locked or not, without
     // saving; an unknown id changes nothing.
-    static void model(Main& g, const std::string& id);
+    static void model(Cosmetics& profile, const std::string& id);
     // "--capture-heavy-home": the hub with the heavy tank on display and every feed row ready.
-    static void heavy_home(Main& g);
+    static void heavy_home(Hangar& hangar, Screen& screen);
     // "--capture-hangar" (page): the hangar on that page.
-    static void hangar(Main& g, int page);
+    static void hangar(const HangarScene& scene, int page);
     // "--capture-mission-filter" (filter id): the mission filter; an unknown id changes nothing.
-    static void mission_filter(Main& g, const std::string& id);
+    static void mission_filter(Hangar& hangar, const std::string& id);
     // "--capture-mission-page" (sheet): the sheet, clamped to the page's sheets.
-    static void mission_sheet(Main& g, int sheet);
+    static void mission_sheet(const HangarScene& scene, int sheet);
     // "--capture-shop", adjusted by "--shop-sheet" (sheet): the shop's style page on that sheet,
     // clamped to the page's sheets.
-    static void shop(Main& g, int sheet);
+    static void shop(const ShopScene& scene, int sheet);
     // "--capture-loadout", adjusted by "--gear-filter" (filter, "" for none): the shop's gear page.
-    static void loadout(Main& g, std::string_view filter);
+    static void loadout(const ShopScene& scene, std::string_view filter);
 
     // "--cockpit-focus-test": the home focus list starts on Play, its controls are distinct,
     // each section opens from its control and Escape brings the hub back, and the pad walks
     // the profile, its skills and ranking tabs and the crew screen.
-    static Value cockpit_focus(Main& g);
+    static Value cockpit_focus(const Links& links);
 };

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "checks/coop_checks.hpp"
-#include "checks/duel_checks.hpp"
-#include "core/main.hpp"
 #include "input/preferences.hpp"
 #include "platform/websocket.hpp"
 #include "presentation/ui_theme.hpp"
@@ -38,18 +35,18 @@ std::size_t check_style_cache(Checklist& list) {
     return entries;
 }
 
-void check_closing_relays(Main& g, Checklist& list) {
+void check_closing_relays(const MemoryCleanupChecks::Links& game, Checklist& list) {
     std::vector<std::shared_ptr<StandInRelay>> relays;
     for (int i = 0; i < MemoryCleanupChecks::RETIRED_RELAYS; ++i) {
         relays.push_back(std::make_shared<StandInRelay>());
-        g.retire_relay(relays.back());
+        game.retire_relay(relays.back());
     }
-    list.check(g.closing_relay_sockets.size() <= Main::CLOSING_RELAY_LIMIT,
+    list.check(game.closing_relays() <= game.closing_relay_limit,
                "the closing relay list never holds more than its limit");
     list.check(relays.front()->closed, "the oldest closing relay is closed when the list is full");
-    g.poll_closing_relays();  // an idle connection is asked to close
-    g.poll_closing_relays();  // and leaves once it has
-    list.check(g.closing_relay_sockets.empty(), "closed relays leave the list");
+    game.poll_closing_relays();  // an idle connection is asked to close
+    game.poll_closing_relays();  // and leaves once it has
+    list.check(game.closing_relays() == 0, "closed relays leave the list");
 }
 
 std::size_t binding_count(const Preferences& prefs) {
@@ -61,22 +58,22 @@ std::size_t binding_count(const Preferences& prefs) {
     return count;
 }
 
-void check_rebinding(Main& g, Checklist& list) {
-    if (!list.check(g.prefs != nullptr, "the options node exists")) return;
-    const std::size_t before = binding_count(*g.prefs);
-    for (int i = 0; i < MemoryCleanupChecks::REBINDINGS; ++i) g.prefs->apply_keys();
-    list.check(binding_count(*g.prefs) == before,
+void check_rebinding(Preferences* options, Checklist& list) {
+    if (!list.check(options != nullptr, "the options node exists")) return;
+    const std::size_t before = binding_count(*options);
+    for (int i = 0; i < MemoryCleanupChecks::REBINDINGS; ++i) options->apply_keys();
+    list.check(binding_count(*options) == before,
                "200 key applications leave the number of input and menu bindings unchanged");
 }
 }  // namespace
 
-Value MemoryCleanupChecks::memory_cleanup(Main& g) {
+Value MemoryCleanupChecks::memory_cleanup(const Links& links) {
     Checklist list;
     const std::size_t entries = check_style_cache(list);
-    check_closing_relays(g, list);
-    check_rebinding(g, list);
-    DuelChecks::round_history(g, list);
-    CoopChecks::restart_cycle(g, list);
+    check_closing_relays(links, list);
+    check_rebinding(links.options, list);
+    DuelChecks::round_history(links.duel, list);
+    links.coop_restarts(list);
     Value report = list.report();
     report.set("style_cache_entries", Value(static_cast<std::int64_t>(entries)));
     return report;

@@ -3,6 +3,7 @@
 #include "checks/self_check_registry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -60,6 +61,7 @@
 #include "checks/smoke_run_checks.hpp"
 #include "checks/smoke_scenario.hpp"
 #include "checks/store_staging.hpp"
+#include "checks/stand_alone_check.hpp"
 #include "checks/supplies_maps_checks.hpp"
 #include "checks/touch_checks.hpp"
 #include "checks/ui_upgrade_checks.hpp"
@@ -73,11 +75,17 @@
 #include "core/self_checks.hpp"
 #include "enemies/enemy_roster.hpp"
 #include "input/preferences.hpp"
+#include "online/account_client.hpp"
+#include "online/leaderboard.hpp"
+#include "online/public_crews.hpp"
+#include "online/update_checker.hpp"
 #include "platform/os.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
+#include "progression/cosmetics.hpp"
 #include "sectors/space_backdrop.hpp"
 
 namespace {
@@ -99,7 +107,7 @@ void capture_selected_map(Main& g) {
 // "--capture-hangar <page> <path>": the page is clamped to 0..4.
 void capture_hangar_page(Main& g) {
     const long page = whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0"));
-    HomeCaptures::hangar(g, static_cast<int>(page));
+    HomeCaptures::hangar(home_hangar_scene(g), static_cast<int>(page));
 }
 
 // "--capture-crosshair-color": a colour text as the options file holds it; anything else
@@ -200,6 +208,74 @@ coop_staging::Links coop_links(Main& g) {
     };
 }
 
+// ---- Links of the checks that drive screens, input and online parts ----
+DuelChecks::Links duel_check_links(Main& g) {
+    return {
+        .game = g,
+        .duel = g.duel,
+        .screen = g.state,
+        .options = g.prefs,
+        .begin_duel = [&g] { g.begin_duel(); },
+        .begin_coop = [&g] { g.begin_coop(); },
+        .end_duel = [&g] { g.end_duel(); },
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+    };
+}
+
+PlayerInput::Links player_input_links(Main& g) {
+    return {
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+        .options = g.prefs,
+        .reset_focus = [&g](int index) { g.reset_focus(index); },
+    };
+}
+
+ShopPlayer::Links shop_player_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .shop = g.shop,
+        .held = g.screens->shop_screen().held(),
+        .action_rect = [&g](int index) { return g.screens->shop_screen().shop_action_rect(index); },
+    };
+}
+
+HomeCaptures::HangarScene home_hangar_scene(Main& g) {
+    return {
+        .hangar = *g.hangar,
+        .open = [&g] { g.screens->hangar_screen().open(); },
+        .page_count = [&g] { return g.screens->hangar_screen().page_count(); },
+    };
+}
+
+HomeCaptures::ShopScene home_shop_scene(Main& g) {
+    return {
+        .shop = g.shop,
+        .held = g.screens->shop_screen().held(),
+        .open = [&g](std::string_view page) { g.screens->shop_screen().open(page); },
+    };
+}
+
+CrewScreenChecks::Links crew_screen_check_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .screen = g.state,
+        .account = g.account,
+        .crews = g.public_crews,
+        .crew_screen = g.screens->crew_screen(),
+    };
+}
+
+HomeCaptures::Links cockpit_focus_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .screen = g.state,
+        .shop = g.shop,
+        .board = g.leaderboard,
+        .home_targets = [&g] { return g.screens->home_hub().targets(); },
+        .crew = crew_screen_check_links(g),
+    };
+}
+
 namespace {
 fight_staging::Links fight_links(Main& g) {
     return {
@@ -256,7 +332,7 @@ ExpansionChecks::Links expansion_links(Main& g) {
         .hangar_links = ComponentLinks::hangar(g),
         .gates = gate_check_links(g),
         .gate_runs = gate_run_links(g),
-        .duel_rocket = [&g](Checklist& list) { DuelChecks::rocket(g, list); },
+        .duel_rocket = [&g](Checklist& list) { DuelChecks::rocket(duel_check_links(g), list); },
     };
 }
 
@@ -440,10 +516,163 @@ BossChecks::Links boss_check_links(Main& g) {
         .coop_guest = [&g] { return g.coop_guest(); },
     };
 }
+
+CloudChecks::Links cloud_check_links(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .hangar = *g.hangar,
+        .gates = *g.gates,
+        .crew = *g.crew,
+        .supplies = *g.supplies,
+        .bundle = OnlineLinks::bundle(g),
+        .stores = {g.run_save_store, g.run_save, g.resume_data, g.state, *g.prefs},
+        .world = g.world,
+        .run = g.run,
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
+        .extract_run = [&g] { return g.extract_run(); },
+    };
+}
+
+HomeDifficultyChecks::Links home_difficulty_links(Main& g) {
+    return {
+        .input = player_input_links(g),
+        .duel = duel_check_links(g),
+        .screen = g.state,
+        .difficulty = g.selected_difficulty,
+        .touch = *g.web_touch,
+        .run = g.run,
+        .store = g.run_save,
+        .resume_data = g.resume_data,
+        .select_difficulty = [&g](const std::string& value) { g.select_difficulty(value); },
+        .run_title = [&g] { return g.home_run_title(); },
+        .run_detail = [&g] { return g.home_run_detail(); },
+        .new_endless_offered = [&g] { return HomeHub::control(HomeHub::Id::new_endless).present(g.screens->home_hub()); },
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
+        .make_room = [&g] { g.make_room(); },
+        .save_checkpoint = [&g] { return g.save_checkpoint(); },
+        .coop_difficulty = [&g](Checklist& list) { CoopChecks::chosen_difficulty(g, list); },
+    };
+}
+
+SmokeScenario::Links smoke_links(Main& g) {
+    return {
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .verification = g.verification,
+        .muted = g.muted,
+        .difficulty = g.selected_difficulty,
+        .star_map = *g.star_map,
+        .autosave = *g.autosave,
+        .options = g.prefs,
+        .music = g.music,
+        .board = g.leaderboard,
+        .updater = g.updater,
+        .cloud = g.cloud,
+        .account = g.account,
+        .crews = g.public_crews,
+        .duel = g.duel,
+        .sound_effects = *g.sound_effects,
+        .audio = g.services().audio,
+        .world = g.world,
+        .run_checks = [&g](Checklist& list) { SmokeRunChecks::append_run_checks(g, list); },
+    };
+}
+
+MemoryCleanupChecks::Links memory_cleanup_links(Main& g) {
+    return {
+        .duel = duel_check_links(g),
+        .options = g.prefs,
+        .retire_relay =
+            [&g](std::shared_ptr<WebSocketConnection> socket) { g.retire_relay(std::move(socket)); },
+        .poll_closing_relays = [&g] { g.poll_closing_relays(); },
+        .closing_relays = [&g] { return g.closing_relay_sockets.size(); },
+        .closing_relay_limit = Main::CLOSING_RELAY_LIMIT,
+        .coop_restarts = [&g](Checklist& list) { CoopChecks::restart_cycle(g, list); },
+    };
+}
+
+ArenaOptionsChecks::Links arena_options_links(Main& g) {
+    return {
+        .duel = duel_check_links(g),
+        .options = options_under_check(g),
+        .music = *g.music,
+        .audio = g.services().audio,
+        .logo = *g.home_logo,
+        .screen = g.state,
+        .frame_step = [&g](double delta) { g.frame_step(delta); },
+    };
+}
+
+UpdateSelfCheck::Links update_check_links(Main& g) {
+    return {
+        .game = g,
+        .updater = g.updater,
+        .checker_links = OnlineLinks::updater(g),
+        .options = g.prefs,
+        .board = g.leaderboard,
+        .screen = g.state,
+        .home_update_available = [&g] { return g.screens->home_hub().update_available(); },
+        .home_targets = [&g] { return g.screens->home_hub().targets(); },
+        .click_home = [&g](Vec2 at) { HomeHub::Control::click(HomeHub::CONTROLS, g.screens->home_hub(), at); },
+        .start_endless_run = [&g] { g.start_run(-1, RunMode::endless); },
+    };
+}
+
+QaArrangements::Links qa_arrangement_links(Main& g) {
+    return {
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .star_map = *g.star_map,
+        .solo_store = g.run_save_store,
+        .resume_data = g.resume_data,
+        .difficulty = g.selected_difficulty,
+        .bank_run = [&g](std::int64_t seed, int map) { arrange_banked_run(g, seed, map); },
+        .sector_recap = [&g](bool upgrades_open) { arrange_capture_sector_recap(g, upgrades_open); },
+        .cleared_end = [&g](std::int64_t seed) { arrange_cleared_end(g, seed); },
+        .open_missions = [&g] { g.screens->hangar_screen().open_missions(); },
+    };
+}
+
+// Nothing but the check moves the game: no world step, no options node reading the pads, no
+// request to the service host.
+bool hold_still(Main& g) {
+    if (!g.cosmetics || !g.cosmetics->memory_only) return false;
+    g.verification.testing = true;
+    if (g.prefs) g.prefs->set_process(false);
+    for (Node* client : std::array<Node*, 4>{g.leaderboard, g.account, g.public_crews, g.updater})
+        if (client) client->set_process(false);
+    return true;
+}
+
+// The game made as a stand-alone check makes it, with `check` to run on it.
+std::function<StandAloneScene()> stand_alone_scene(Value (*check)(Main&)) {
+    return [check] {
+        auto game = std::make_unique<Main>(GameServices{});
+        Main& g = *game;
+        return StandAloneScene{
+            .game = std::move(game),
+            .hold_still = [&g] { return hold_still(g); },
+            .scenario = [&g, check] { return check(g); },
+        };
+    };
+}
 }  // namespace
 
+std::span<const StandAloneCheck> stand_alone_checks() {
+    static const std::array<StandAloneCheck, 2> checks{{
+        {"--style-filter-test", "STYLE_FILTER_REPORT=", stand_alone_scene(ShopChecks::style_filters), 15,
+         "STYLE_FILTER_TIMEOUT"},
+        {"--shop-clarity-test", "SHOP_CLARITY_REPORT=", stand_alone_scene(ShopChecks::shop_clarity), 0, ""},
+    }};
+    return checks;
+}
+
 void register_built_in_checks(SelfChecks& checks) {
-    checks.register_scenario("smoke", SmokeScenario::run);
+    checks.register_scenario("smoke", [](Main& g) { return SmokeScenario::run(smoke_links(g)); });
     checks.register_scenario("stalker_waves", SmokeRunChecks::stalker_waves);
     checks.register_scenario("nightmare", SmokeRunChecks::nightmare);
     checks.register_scenario("progression", SmokeRunChecks::progression);
@@ -458,7 +687,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("dedeviz",
                              [](Main& g) { return HexanestChecks::dedeviz(hexanest_check_links(g)); });
     checks.register_scenario("bank_chart", BankChartChecks::run);
-    checks.register_scenario("progress_cloud", CloudChecks::progress_cloud);
+    checks.register_scenario("progress_cloud",
+                             [](Main& g) { return CloudChecks::progress_cloud(cloud_check_links(g)); });
     checks.register_scenario("player_accounts", [](Main& g) {
         return AccountChecks::player_accounts({.account = g.account,
                                                .cloud = g.cloud,
@@ -488,13 +718,17 @@ void register_built_in_checks(SelfChecks& checks) {
         return SettingsChecks::fullscreen_settings(options_under_check(g));
     });
     checks.register_scenario("controller_clear", FocusChecks::controller_clear);
-    checks.register_scenario("nightmare_selection", HomeDifficultyChecks::nightmare_selection);
-    checks.register_scenario("arenas_options", ArenaOptionsChecks::arenas_options);
+    checks.register_scenario("nightmare_selection", [](Main& g) {
+        return HomeDifficultyChecks::nightmare_selection(home_difficulty_links(g));
+    });
+    checks.register_scenario(
+        "arenas_options", [](Main& g) { return ArenaOptionsChecks::arenas_options(arena_options_links(g)); });
     checks.register_waiting_scenario("settings_scroll", [](Main& g, std::function<void(Value)> finish) {
         SettingsChecks::settings_scroll(options_under_check(g), std::move(finish));
     });
     checks.register_scenario("relay_smoke", RelaySmoke::run);
-    checks.register_scenario("online_update", UpdateSelfCheck::run);
+    checks.register_scenario("online_update",
+                             [](Main& g) { return UpdateSelfCheck::run(update_check_links(g)); });
     checks.register_scenario("leaderboard_validation", [](Main& g) {
         return LeaderboardChecks::leaderboard_validation(leaderboard_check_links(g));
     });
@@ -502,13 +736,16 @@ void register_built_in_checks(SelfChecks& checks) {
         "rank_refresh", [](Main& g) { return LeaderboardChecks::rank_refresh(leaderboard_check_links(g)); });
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
-    checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
+    checks.register_scenario("memory_cleanup", [](Main& g) {
+        return MemoryCleanupChecks::memory_cleanup(memory_cleanup_links(g));
+    });
     checks.register_scenario("key_binding", InputChecks::key_binding);
     checks.register_scenario("input_switch", InputChecks::input_switch);
     checks.register_waiting_scenario("audio", [](Main& g, std::function<void(Value)> finish) {
         MusicChecks::audio(music_check_links(g), std::move(finish));
     });
-    checks.register_scenario("duel_smoke", DuelChecks::duel_unit);
+    checks.register_scenario("duel_smoke",
+                             [](Main& g) { return DuelChecks::duel_unit(duel_check_links(g)); });
     checks.register_scenario("coop_mode_select", CoopChecks::mode_select);
     checks.register_scenario("coop_mouse_aim",
                              [](Main& g) { return CoopAimChecks::mouse_aim(coop_aim_links(g)); });
@@ -518,7 +755,9 @@ void register_built_in_checks(SelfChecks& checks) {
                              [](Main& g) { return CoopInputChecks::run(coop_input_links(g)); });
     checks.register_scenario("coop_penalty",
                              [](Main& g) { return CoopPenaltyChecks::run(coop_penalty_links(g)); });
-    checks.register_waiting_scenario("duel_home", DuelChecks::duel_home);
+    checks.register_waiting_scenario("duel_home", [](Main& g, std::function<void(Value)> finish) {
+        DuelChecks::duel_home(duel_check_links(g), std::move(finish));
+    });
     checks.register_waiting_scenario("cloud_http", [](Main& g, std::function<void(Value)> finish) {
         CloudHttpChecks::cloud_http({.game = g,
                                      .cloud = *g.cloud,
@@ -573,7 +812,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-sector-recap", "--capture-menu", capture_sector_recap);
     checks.register_capture("--capture-map", "--capture-menu", capture_selected_map);
     checks.register_capture("--capture-star-map", "--capture-menu", arrange_capture_star_map);
-    checks.register_capture("--capture-heavy-home", "--capture-menu", HomeCaptures::heavy_home);
+    checks.register_capture("--capture-heavy-home", "--capture-menu",
+                            [](Main& g) { HomeCaptures::heavy_home(*g.hangar, g.state); });
     checks.register_capture("--capture-hangar", "--capture-menu", capture_hangar_page);
     checks.register_capture("--capture-bloodrunner", "--capture-menu",
                             profile_capture(ProfileCaptures::bloodrunner));
@@ -589,7 +829,8 @@ void register_built_in_checks(SelfChecks& checks) {
                             profile_capture(ProfileCaptures::own_profile));
     checks.register_capture("--capture-leaderboard", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::ranking_capture(leaderboard_capture(g)); });
-    checks.register_capture("--capture-crew", "--capture-menu", CrewScreenChecks::capture);
+    checks.register_capture("--capture-crew", "--capture-menu",
+                            [](Main& g) { CrewScreenChecks::capture(crew_screen_check_links(g)); });
     checks.register_capture("--capture-rank-formula", "--capture-menu",
                             [](Main& g) { LeaderboardChecks::formula_capture(leaderboard_capture(g)); });
     checks.register_capture("--capture-public-profile", "--capture-menu",
@@ -602,17 +843,23 @@ void register_built_in_checks(SelfChecks& checks) {
                             [](Main& g) { CoopCaptures::network_quality_duel(coop_capture_links(g)); });
     checks.register_capture("--capture-modules", "--capture-menu",
                             held_still(RocketEquipmentChecks::arrange_capture_modules));
-    checks.register_staging(StagingPoint::AfterBasicCaptures, QaArrangements::bank_chart);
-    checks.register_staging(StagingPoint::Last, QaArrangements::run_late);
+    checks.register_staging(StagingPoint::AfterBasicCaptures,
+                            [](Main& g) { QaArrangements::bank_chart(qa_arrangement_links(g)); });
+    checks.register_staging(StagingPoint::Last,
+                            [](Main& g) { QaArrangements::run_late(qa_arrangement_links(g)); });
     checks.register_staging(StagingPoint::Last, [](Main& g) { VirtualPadPilot::stage(g, g.state); });
     checks.register_staging(StagingPoint::Last, PadFeed::stage);
     checks.register_adjuster("--capture-model-hover", [](Main& g, const std::string& value) {
-        HomeCaptures::model_hover(g, static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
+        HomeCaptures::model_hover(g.verification,
+                                  static_cast<int>(std::clamp(whole_number_or_zero(value), 0L, 5L)));
     });
-    checks.register_adjuster("--capture-model", HomeCaptures::model);
-    checks.register_adjuster("--capture-mission-filter", HomeCaptures::mission_filter);
+    checks.register_adjuster("--capture-model",
+                             [](Main& g, const std::string& id) { HomeCaptures::model(*g.cosmetics, id); });
+    checks.register_adjuster("--capture-mission-filter", [](Main& g, const std::string& id) {
+        HomeCaptures::mission_filter(*g.hangar, id);
+    });
     checks.register_adjuster("--capture-mission-page", [](Main& g, const std::string& value) {
-        HomeCaptures::mission_sheet(g, static_cast<int>(whole_number_or_zero(value)));
+        HomeCaptures::mission_sheet(home_hangar_scene(g), static_cast<int>(whole_number_or_zero(value)));
     });
     checks.register_adjuster("--capture-crosshair-shape", [](Main& g, const std::string& value) {
         if (g.prefs)
@@ -623,13 +870,15 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_adjuster("--capture-crosshair-color", adjust_crosshair_color);
     checks.register_capture("--capture-options", "--capture-menu",
                             [](Main& g) { SettingsCaptures::options(g.prefs, g.verification); });
-    checks.register_capture("--capture-cloud-settings", "--capture-menu", CloudChecks::capture_settings);
+    checks.register_capture("--capture-cloud-settings", "--capture-menu",
+                            [](Main& g) { CloudChecks::capture_settings(g, g.prefs, g.verification); });
     checks.register_adjuster("--capture-options-tab", [](Main& g, const std::string& value) {
         SettingsCaptures::options_tab(g.prefs, value);
     });
     checks.register_capture("--capture-name", "--capture-menu",
                             [](Main& g) { SettingsCaptures::name(g.prefs, g.verification); });
-    checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
+    checks.register_scenario("cockpit_focus",
+                             [](Main& g) { return HomeCaptures::cockpit_focus(cockpit_focus_links(g)); });
     checks.register_capture("--capture-native-touch", "--capture-menu", TouchChecks::capture_native_touch);
     checks.register_capture("--capture-mobile-clear", "--capture-menu", TouchChecks::capture_mobile_clear);
     checks.register_capture("--capture-mobile-editor", "--capture-menu", TouchChecks::capture_mobile_editor);
@@ -637,13 +886,14 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
     checks.register_scenario("gear_filter", ShopChecks::gear_filter);
     checks.register_scenario("shop_expansion", ShopChecks::shop_expansion);
-    checks.register_capture("--capture-shop", "--capture-shop", [](Main& g) { HomeCaptures::shop(g, 0); });
+    checks.register_capture("--capture-shop", "--capture-shop",
+                            [](Main& g) { HomeCaptures::shop(home_shop_scene(g), 0); });
     checks.register_adjuster("--shop-sheet", [](Main& g, const std::string& value) {
         const long sheet = std::clamp(whole_number_or_zero(value), 0L, long{std::numeric_limits<int>::max()});
-        HomeCaptures::shop(g, static_cast<int>(sheet));
+        HomeCaptures::shop(home_shop_scene(g), static_cast<int>(sheet));
     });
     checks.register_capture("--capture-loadout", "--capture-loadout",
-                            [](Main& g) { HomeCaptures::loadout(g, ""); });
+                            [](Main& g) { HomeCaptures::loadout(home_shop_scene(g), ""); });
     checks.register_adjuster("--gear-filter", [](Main& g, const std::string& value) {
         g.screens->shop_screen().set_shop_gear_filter(value);
     });

@@ -3,7 +3,14 @@
 // game object's switch runner. The program passes it in through `GameServices`, so the game
 // library itself knows no check.
 
+#include <span>
+
+#include "checks/duel_checks.hpp"
+#include "checks/home_captures.hpp"
 #include "checks/options_under_check.hpp"
+#include "checks/player_input.hpp"
+#include "checks/shop_player.hpp"
+#include "checks/stand_alone_check.hpp"
 
 class Main;
 class SelfChecks;
@@ -28,3 +35,23 @@ store_staging::Play store_play(Main& g);
 // The game's records, duel node and screen, and its start of co-op and end of a duel, as the
 // co-op checks stage a run.
 coop_staging::Links coop_links(Main& g);
+
+// The game's duel node and its operations, for the duel lines of the checks that play on the
+// whole game.
+DuelChecks::Links duel_check_links(Main& g);
+
+// The checks that make a game of their own in place of the game's start (the program asks).
+std::span<const StandAloneCheck> stand_alone_checks();
+
+// The game's input and pad focus, for the checks and tests that act as a player on the whole
+// game.
+PlayerInput::Links player_input_links(Main& g);
+
+// The game's shop screen as a player meets it.
+ShopPlayer::Links shop_player_links(Main& g);
+
+// The hangar and shop screens the home arrangements stage, and what the cockpit focus check
+// walks.
+HomeCaptures::HangarScene home_hangar_scene(Main& g);
+HomeCaptures::ShopScene home_shop_scene(Main& g);
+HomeCaptures::Links cockpit_focus_links(Main& g);

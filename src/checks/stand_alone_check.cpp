@@ -1,52 +1,23 @@
 #include "checks/stand_alone_check.hpp"
 
-#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "checks/checklist.hpp"
-#include "checks/shop_checks.hpp"
-#include "core/main.hpp"
 #include "core/self_checks.hpp"
-#include "input/preferences.hpp"
-#include "online/account_client.hpp"
-#include "online/leaderboard.hpp"
-#include "online/public_crews.hpp"
-#include "online/update_checker.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
-#include "progression/cosmetics.hpp"
 
 namespace {
-struct NamedCheck {
-    std::string_view switch_name;
-    StandAloneCheck check;
-};
-
-const std::array<NamedCheck, 2> CHECKS{{
-    {"--style-filter-test", {"STYLE_FILTER_REPORT=", ShopChecks::style_filters, 15, "STYLE_FILTER_TIMEOUT"}},
-    {"--shop-clarity-test", {"SHOP_CLARITY_REPORT=", ShopChecks::shop_clarity, 0, ""}},
-}};
-
-// Nothing but the check moves the game: no world step, no options node reading the pads, no
-// request to the service host.
-void hold_still(Main& g) {
-    g.verification.testing = true;
-    if (g.prefs) g.prefs->set_process(false);
-    for (Node* client : std::array<Node*, 4>{g.leaderboard, g.account, g.public_crews, g.updater})
-        if (client) client->set_process(false);
-}
-
-Value run_between_frames(SceneTree& tree, Main& g, const StandAloneCheck& check) {
+Value run_between_frames(SceneTree& tree, const StandAloneScene& scene) {
     tree.step_frame(SceneTree::PHYSICS_DT, nullptr);  // the game's first frame, as after start-up
-    Value report = check.scenario(g);
+    Value report = scene.scenario();
     tree.step_frame(SceneTree::PHYSICS_DT, nullptr);
     return report;
 }
@@ -82,9 +53,9 @@ private:
 };
 }  // namespace
 
-const StandAloneCheck* stand_alone_check_requested() {
-    for (const NamedCheck& named : CHECKS)
-        if (Os::has_argument(std::string(named.switch_name))) return &named.check;
+const StandAloneCheck* stand_alone_check_requested(std::span<const StandAloneCheck> checks) {
+    for (const StandAloneCheck& check : checks)
+        if (Os::has_argument(std::string(check.switch_name))) return &check;
     return nullptr;
 }
 
@@ -93,15 +64,14 @@ int run_stand_alone_check(const StandAloneCheck& check) {
     {
         const Watchdog watch(check.time_limit, check.timeout_line);
         SceneTree tree;
-        tree.set_root(std::make_unique<Main>(GameServices{}));
-        auto* g = dynamic_cast<Main*>(tree.root());
-        if (!g || !g->cosmetics || !g->cosmetics->memory_only) {
+        StandAloneScene scene = check.make_scene();
+        tree.set_root(std::move(scene.game));
+        if (!scene.hold_still()) {
             Checklist list;
             list.check(false, "the game starts with a memory-only profile");
             report = list.report();
         } else {
-            hold_still(*g);
-            report = run_between_frames(tree, *g, check);
+            report = run_between_frames(tree, scene);
         }
         tree.set_root(nullptr);
         tree.step_frame(SceneTree::PHYSICS_DT, nullptr);

@@ -4,8 +4,6 @@
 #include <fstream>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
-#include "core/online_links.hpp"
 #include "input/preferences.hpp"
 #include "online/leaderboard.hpp"
 #include "online/update_checker.hpp"
@@ -15,7 +13,6 @@
 #include "platform/ui/accept_dialog.hpp"
 #include "platform/ui/confirmation_dialog.hpp"
 #include "presentation/home_hub.hpp"
-#include "presentation/screen_table.hpp"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +49,9 @@ Value with(Value record, const char* key, Value value) {
     return record;
 }
 
-bool offers_update(const Main& g) {
-    const std::vector<Rect2> targets = g.screens->home_hub().targets();
-    return g.screens->home_hub().update_available() &&
+bool offers_update(const UpdateSelfCheck::Links& links) {
+    const std::vector<Rect2> targets = links.home_targets();
+    return links.home_update_available() &&
            std::find(targets.begin(), targets.end(), HomeHub::rect(Home::update)) != targets.end();
 }
 
@@ -118,9 +115,10 @@ void check_targets(Checklist& list) {
     list.check(UpdateChecker::DOWNLOAD_PAGE() == site + "/update/", "the download page is the update folder");
 }
 
-void check_newer_build(Checklist& list, Main& g, RecordingUpdateChecker& checker) {
-    g.state = Screen::menu;
-    list.check(!offers_update(g), "the current build offers no update on the home screen");
+void check_newer_build(Checklist& list, const UpdateSelfCheck::Links& links,
+                       RecordingUpdateChecker& checker) {
+    links.screen = Screen::menu;
+    list.check(!offers_update(links), "the current build offers no update on the home screen");
     checker.enabled = true;
     const Value newer = Value::Dictionary{{"code", BuildInfo::CODE + 1},
                                           {"minimum_multiplayer_code", BuildInfo::CODE + 1},
@@ -139,68 +137,68 @@ void check_newer_build(Checklist& list, Main& g, RecordingUpdateChecker& checker
     checker.update_dialog().hide();
     checker.manifest_completed(reply);
     list.check(!checker.update_dialog().visible(), "the same newer build is announced once");
-    list.check(offers_update(g), "the home screen offers the update, reachable by focus");
+    list.check(offers_update(links), "the home screen offers the update, reachable by focus");
     const Rect2 button = HomeHub::rect(Home::update);
-    HomeHub::Control::click(HomeHub::CONTROLS, g.screens->home_hub(),
-                            button.position() + button.size() * 0.5);
-    list.check(checker.opens == 1 && g.state == Screen::menu,
+    links.click_home(button.position() + button.size() * 0.5);
+    list.check(checker.opens == 1 && links.screen == Screen::menu,
                "the update button opens the download once and stays home");
     list.check(!button.intersects(HomeHub::rect(Home::normal)) &&
                    !button.intersects(HomeHub::rect(Home::six_sectors)),
                "the update button overlaps neither difficulty button");
 }
 
-void check_gates(Checklist& list, Main& g, RecordingUpdateChecker& checker) {
-    if (g.leaderboard) {
-        g.leaderboard->enabled = true;
-        g.leaderboard->open();
-        list.check(g.state == Screen::menu && checker.update_dialog().visible(),
+void check_gates(Checklist& list, const UpdateSelfCheck::Links& links, RecordingUpdateChecker& checker) {
+    if (links.board) {
+        links.board->enabled = true;
+        links.board->open();
+        list.check(links.screen == Screen::menu && checker.update_dialog().visible(),
                    "opening the leaderboard on an outdated build stays home and offers the update");
         checker.update_dialog().hide();
     } else {
         list.check(false, "the game has its leaderboard node");
     }
     for (const bool upload : {false, true}) {
-        if (!g.leaderboard) continue;
-        upload ? g.leaderboard->sync() : g.leaderboard->refresh();
-        list.check(!g.leaderboard->busy && checker.update_dialog().visible(),
+        if (!links.board) continue;
+        upload ? links.board->sync() : links.board->refresh();
+        list.check(!links.board->busy && checker.update_dialog().visible(),
                    upload ? "a manual sync on an outdated build sends nothing and offers the update"
                           : "a manual refresh on an outdated build sends nothing and offers the update");
         checker.update_dialog().hide();
     }
-    g.start_run(-1, RunMode::endless);
-    list.check(g.state == Screen::playing, "a solo run still starts on an outdated build");
-    g.state = Screen::menu;
+    links.start_endless_run();
+    list.check(links.screen == Screen::playing, "a solo run still starts on an outdated build");
+    links.screen = Screen::menu;
     checker.apply_manifest(Value::Dictionary{{"code", Value(BuildInfo::CODE)},
                                              {"minimum_multiplayer_code", Value(BuildInfo::CODE)},
                                              {"version", Value(BuildInfo::VERSION)}});
-    list.check(checker.multiplayer_allowed() && !offers_update(g),
+    list.check(checker.multiplayer_allowed() && !offers_update(links),
                "this build as newest and minimum opens online play and hides the update");
     checker.status = "checking";
     checker.latest = BuildInfo::CODE + 1;
-    list.check(!g.screens->home_hub().update_available(), "no update is offered while a check runs");
+    list.check(!links.home_update_available(), "no update is offered while a check runs");
 }
 }  // namespace
 
-Value UpdateSelfCheck::run(Main& g) {
+Value UpdateSelfCheck::run(const Links& links) {
     Checklist list;
-    UpdateChecker* own = g.updater;
-    auto& checker = g.add<RecordingUpdateChecker>();
-    checker.setup(OnlineLinks::updater(g));
-    g.updater = &checker;
-    const fs::path folder = g.prefs ? fs::path(g.prefs->path).parent_path() : fs::temp_directory_path();
+    UpdateChecker* own = links.updater;
+    auto& checker = links.game.add<RecordingUpdateChecker>();
+    checker.setup(links.checker_links);
+    links.updater = &checker;
+    const fs::path folder =
+        links.options ? fs::path(links.options->path).parent_path() : fs::temp_directory_path();
     check_manifest_rules(list);
     check_verification(list, checker, folder / FIXTURE_NAME);
     check_targets(list);
-    check_newer_build(list, g, checker);
-    check_gates(list, g, checker);
+    check_newer_build(list, links, checker);
+    check_gates(list, links, checker);
 
-    if (g.leaderboard) g.leaderboard->enabled = false;
+    if (links.board) links.board->enabled = false;
     checker.enabled = false;
     checker.update_dialog().hide();
     checker.download_dialog().hide();
-    g.updater = own;
-    g.remove_child(checker);  // freed here
+    links.updater = own;
+    links.game.remove_child(checker);  // freed here
     Value report = list.report();
     report.set("protected_features",
                Value(Value::Array{Value("co-op"), Value("duel"), Value("leaderboard")}));

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     // The style self-check stands alone: it needs neither the game nor a display.
     if (Os::has_argument("--ui-visual-contract-test")) return run_style_self_check();
     if (Os::has_argument("--web-touch-test")) return run_web_touch_check();
-    if (const StandAloneCheck* check = stand_alone_check_requested()) return run_stand_alone_check(*check);
+    if (const StandAloneCheck* check = stand_alone_check_requested(stand_alone_checks()))
+        return run_stand_alone_check(*check);
     if (Os::has_argument("--relay-server")) return run_relay_alone();
     Display display;
     std::string status;

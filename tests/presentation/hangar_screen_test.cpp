@@ -7,6 +7,7 @@
 
 #include "../core/game_fixture.hpp"
 #include "checks/player_input.hpp"
+#include "checks/self_check_registry.hpp"
 #include "enemies/crew.hpp"
 #include "input/preferences.hpp"
 #include "presentation/fleet_name_dialog.hpp"
@@ -179,7 +180,7 @@ TEST_F(HangarScreenTest, OpeningAndClickingATabPutTheFocusOnTheFirstTarget) {
     screen().open();
     EXPECT_EQ(focus, 0) << "open";
     focus = 4;
-    PlayerInput::click(game(), Screen_::tab_rect(1).center());
+    PlayerInput::click(player_input_links(game()), Screen_::tab_rect(1).center());
     ASSERT_EQ(hangar().page, Screen_::EQUIPMENT);
     EXPECT_EQ(focus, 0) << "a clicked tab";
     EXPECT_EQ(screen().equipment_inspection_index(focus), 0)

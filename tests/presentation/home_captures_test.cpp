@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "checks/self_check_registry.hpp"
 #include "core/game_fixture.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/screen_table.hpp"
@@ -20,12 +21,12 @@ TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
     Main& g = game();
     const std::pair<int, int> slots[] = {{-2, 0}, {3, 3}, {7, 5}};
     for (const auto& [given, shown] : slots) {
-        HomeCaptures::model_hover(g, given);
+        HomeCaptures::model_hover(g.verification, given);
         EXPECT_EQ(g.verification.capture_model_hover, shown) << given;
     }
     const std::pair<int, int> pages[] = {{-1, 0}, {1, 1}, {7, 4}};
     for (const auto& [given, shown] : pages) {
-        HomeCaptures::hangar(g, given);
+        HomeCaptures::hangar(home_hangar_scene(g), given);
         EXPECT_EQ(g.state, Screen::hangar);
         EXPECT_EQ(g.hangar->page, shown) << given;
     }
@@ -33,11 +34,11 @@ TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
 
 TEST_F(HomeCapture, LoadoutIsTheGearPageWithItsFilter) {
     Main& g = game();
-    HomeCaptures::loadout(g, "ability");
+    HomeCaptures::loadout(home_shop_scene(g), "ability");
     EXPECT_EQ(g.state, Screen::shop);
     EXPECT_EQ(g.shop.shop_page, "gear");
     EXPECT_EQ(g.shop.shop_gear_filter, "ability");
-    HomeCaptures::loadout(g, "palette");
+    HomeCaptures::loadout(home_shop_scene(g), "palette");
     EXPECT_EQ(g.shop.shop_gear_filter, "ability") << "not a gear filter";
 }
 
@@ -47,7 +48,7 @@ TEST_F(HomeCapture, ShopSheetIsClampedToThePagesSheets) {
     Main& g = game();
     const std::pair<int, int> sheets[] = {{-3, 0}, {0, 0}, {2, 2}, {5, 5}, {6, 5}, {999, 5}};
     for (const auto& [given, shown] : sheets) {
-        HomeCaptures::shop(g, given);
+        HomeCaptures::shop(home_shop_scene(g), given);
         EXPECT_EQ(g.state, Screen::shop);
         EXPECT_EQ(g.shop.shop_page, "style");
         EXPECT_EQ(g.shop.shop_sheet, shown) << given;
@@ -57,18 +58,18 @@ TEST_F(HomeCapture, ShopSheetIsClampedToThePagesSheets) {
 
 TEST_F(HomeCapture, ShopSheetFollowsTheStyleFilter) {
     Main& g = game();
-    HomeCaptures::shop(g, 0);
+    HomeCaptures::shop(home_shop_scene(g), 0);
     g.screens->shop_screen().set_shop_style_filter("halo");
     const int last = ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) - 1;
     ASSERT_LT(last, 5) << "fewer halos than styles";
-    HomeCaptures::shop(g, 5);
+    HomeCaptures::shop(home_shop_scene(g), 5);
     EXPECT_EQ(g.shop.shop_sheet, last);
     EXPECT_FALSE(ShopListing::shop_catalog(g.shop, g.screens->shop_screen().held()).empty());
 }
 
 TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
     Main& g = game();
-    HomeCaptures::heavy_home(g);
+    HomeCaptures::heavy_home(*g.hangar, g.state);
     EXPECT_EQ(g.state, Screen::menu);
     EXPECT_EQ(g.hangar->ship, "radavu");
     for (const HomeHub::Id claim :
@@ -79,7 +80,7 @@ TEST_F(HomeCapture, HeavyHomeFillsTheFeedAndShowsTheHeavyTank) {
 
 TEST_F(HomeCapture, CockpitFocusPassesForEverySectionThatOpens) {
     Main& g = game();
-    const Value report = HomeCaptures::cockpit_focus(g);
+    const Value report = HomeCaptures::cockpit_focus(cockpit_focus_links(g));
     ASSERT_TRUE(report.get("checks") && report.get("failures"));
     EXPECT_GE(report.get("checks")->as_int(), 14);
     const Value::Array& failures = *report.get("failures")->as_array();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checks/player_input.hpp"
+#include "checks/self_check_registry.hpp"
 #include "core/component_links.hpp"
 #include "core/game_fixture.hpp"
 #include "online/leaderboard.hpp"
@@ -138,8 +139,9 @@ TEST_F(ProfilePage, TheOwnProfileShowsTheLiveCareerAndTheBadgeRisesWithoutSeals)
 
 TEST_F(ProfilePage, HomeOpensTheOwnProfileAndBackStepsThroughTheTabs) {
     Main& g = game();
+    const PlayerInput::Links player = player_input_links(g);
     g.state = Screen::menu;
-    click(g, HomeHub::rect(HomeHub::Id::profile).center());
+    click(player, HomeHub::rect(HomeHub::Id::profile).center());
     ASSERT_EQ(g.state, Screen::leaderboard);
     EXPECT_EQ(g.leaderboard->tab, Leaderboard::PROFILE_TAB);
     EXPECT_EQ(g.leaderboard->status, Leaderboard::OWN_PROFILE_STATUS);
@@ -150,11 +152,11 @@ TEST_F(ProfilePage, HomeOpensTheOwnProfileAndBackStepsThroughTheTabs) {
         LeaderboardScreen::control(Id::back).rect,    LeaderboardScreen::control(Id::skills).rect};
     EXPECT_EQ(own, expected);
 
-    click(g, LeaderboardScreen::control(Id::skills).rect.center());
+    click(player, LeaderboardScreen::control(Id::skills).rect.center());
     EXPECT_EQ(g.leaderboard->tab, Leaderboard::SKILLS_TAB);
-    press_escape(g);
+    press_escape(player);
     EXPECT_EQ(g.leaderboard->tab, Leaderboard::PROFILE_TAB) << "skills back to the profile";
-    press_escape(g);
+    press_escape(player);
     EXPECT_EQ(g.state, Screen::menu);
 
     g.leaderboard->open_profile(row_with({}), true);
@@ -179,7 +181,7 @@ TEST_F(ProfileDrawing, TheOwnProfileShowsTheSealsAboveTheBadge) {
     };
     Main& g = game();
     g.state = Screen::menu;
-    click(g, HomeHub::rect(HomeHub::Id::profile).center());
+    click(player_input_links(g), HomeHub::rect(HomeHub::Id::profile).center());
     ASSERT_EQ(g.state, Screen::leaderboard);
     EXPECT_EQ(gold_pixels(frame()), 0) << "no completion, no seal";
 
