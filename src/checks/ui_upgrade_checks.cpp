@@ -258,10 +258,10 @@ void check_key_migration(Main& g, Checklist& list) {
 
 void check_labels(Main& g, Checklist& list) {
     g.start_run(SEED, RunMode::endless);
-    const std::string rocket = Hud::rocket_line(g);
-    list.check(rocket.starts_with("ROCKET [" + Hud::key_label(g, "rocket") + "] / READY / AMMO "),
+    const std::string rocket = g.hud->rocket_line();
+    list.check(rocket.starts_with("ROCKET [" + Hud::key_label(g.prefs, "rocket") + "] / READY / AMMO "),
                "the rocket line names the rocket key and is ready at the start");
-    list.check(Hud::key_label(g, "dash") == Preferences::binding_label(KEY_SHIFT),
+    list.check(Hud::key_label(g.prefs, "dash") == Preferences::binding_label(KEY_SHIFT),
                "dash is on Shift by default");
 }
 }  // namespace

@@ -442,4 +442,10 @@ private:
     bool finishing = false;
     std::vector<std::function<void()>> after_shown;
     std::unique_ptr<StepContext> step_rules;
+
+    // ==== the run's screens (helper region: run screens) ====
+public:
+    // The in-run HUD (presentation/hud.hpp).
+    std::unique_ptr<class Hud> hud;
+    // ==== end run screens ====
 };

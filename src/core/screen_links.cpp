@@ -2,6 +2,7 @@
 
 #include "core/component_links.hpp"
 #include "core/main.hpp"
+#include "presentation/home_hub.hpp"
 
 ShipDrawing::Links ScreenLinks::ship_drawing(Main& g) {
     return {
@@ -114,5 +115,40 @@ DuelScreens::Links ScreenLinks::duel_screens(Main& g) {
         .career = *g.pilot,
         .gates = *g.gates,
         .begin_duel = [&g] { g.begin_duel(); },
+    };
+}
+
+Hud::Links ScreenLinks::hud(Main& g) {
+    return {
+        .kit = g.kit,
+        .screen = g.state,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .career = *g.pilot,
+        .gates = *g.gates,
+        .ammo = *g.ammo_strip,
+        .clock = g.clock_time,
+        .banner = g.banner,
+        .banner_time = g.banner_time,
+        .options = g.prefs,
+        .duel = g.duel,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .boss_level = [&g] { return g.boss_level(); },
+        .upgrades_available = [&g] { return g.upgrades_available(); },
+        .touch_layout = [&g] { return g.native_touch_layout(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .room_name = [&g] { return g.room_name(); },
+        .map_index = [&g] { return g.map_index(); },
+        .save_status = [&g](Canvas& canvas, Vec2 at,
+                            double width) { HomeHub::save_status(g, canvas, at, width); },
+        .open_upgrades = [&g] { g.open_upgrades(false); },
+        .extract_run = [&g] { g.extract_run(); },
+        .interact = [&g] { g.interact_run(); },
+        .continue_sector = [&g] { g.continue_sector(); },
     };
 }

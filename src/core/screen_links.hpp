@@ -8,6 +8,7 @@
 #include "presentation/duel_screens.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_equipment_page.hpp"
+#include "presentation/hud.hpp"
 #include "presentation/ship_drawing.hpp"
 #include "presentation/skills_screen.hpp"
 #include "presentation/star_chart.hpp"
@@ -25,4 +26,5 @@ public:
     static GateScreen::Links gate_screen(Main& g);
     static CrewScreen::Links crew_screen(Main& g);
     static DuelScreens::Links duel_screens(Main& g);
+    static Hud::Links hud(Main& g);
 };

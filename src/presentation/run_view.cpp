@@ -45,7 +45,7 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
 void RunView::draw(Main& g, Canvas& canvas) {
     canvas.draw_rect(WHOLE_CANVAS, Main::INK);
     draw_shaken_layers(g, canvas);
-    Hud::draw(g, canvas);
+    g.hud->draw(canvas);
     if (g.hit_flash > 0)
         canvas.draw_rect(WHOLE_CANVAS,
                          HIT_FLASH.with_alpha(static_cast<float>(g.hit_flash * HIT_FLASH_OPACITY)));

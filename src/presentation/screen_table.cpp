@@ -114,9 +114,9 @@ public:
 // == The run and its overlays ==
 
 // In play: the ability key first, then Escape pauses and the HUD's table takes the rest.
-class PlayingView : public ControlTableView<Hud::Id> {
+class PlayingView : public ControlTableView<Hud::Id, Hud> {
 public:
-    PlayingView() : ControlTableView(Hud::CONTROLS) {}
+    explicit PlayingView(Hud& hud) : ControlTableView(Hud::CONTROLS, hud) {}
     void open(Main& g) override { g.state = Screen::playing; }
     void draw(Main& g, Canvas& canvas) override { RunView::draw(g, canvas); }
     void key(Main& g, KeyPress& press) override {
@@ -133,9 +133,9 @@ public:
     void activate(Main& g, int index) override { g.prefs->run_actions.activate(*g.prefs, index); }
 };
 
-class UpgradeView : public ControlTableView<RunScreens::UpgradeId> {
+class UpgradeView : public ControlTableView<RunScreens::UpgradeId, Main> {
 public:
-    UpgradeView() : ControlTableView(RunScreens::UPGRADE) {}
+    explicit UpgradeView(Main& g) : ControlTableView(RunScreens::UPGRADE, g) {}
     void open(Main& g) override { g.state = Screen::upgrade; }
     void draw(Main& g, Canvas& canvas) override {
         RunView::draw(g, canvas);
@@ -156,9 +156,9 @@ public:
 };
 
 // Confirm on the pause screen is Enter for its own keys: it offers no focus targets.
-class PauseView : public ControlTableView<RunScreens::PauseId> {
+class PauseView : public ControlTableView<RunScreens::PauseId, Main> {
 public:
-    PauseView() : ControlTableView(RunScreens::PAUSE) {}
+    explicit PauseView(Main& g) : ControlTableView(RunScreens::PAUSE, g) {}
     void open(Main& g) override { g.state = Screen::paused; }
     void draw(Main& g, Canvas& canvas) override {
         RunView::draw(g, canvas);
@@ -169,9 +169,9 @@ public:
 };
 
 // Lost, won or extracted: the same two buttons, again and home.
-class ResultView : public ControlTableView<RunScreens::ResultId> {
+class ResultView : public ControlTableView<RunScreens::ResultId, Main> {
 public:
-    explicit ResultView(Screen screen) : ControlTableView(RunScreens::RESULTS), screen(screen) {}
+    ResultView(Main& g, Screen screen) : ControlTableView(RunScreens::RESULTS, g), screen(screen) {}
     void open(Main& g) override { g.state = screen; }
     void draw(Main& g, Canvas& canvas) override {
         RunView::draw(g, canvas);
@@ -446,11 +446,11 @@ ScreenTable::ScreenTable(Main& g)
       leaderboard_page(
           std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
     put<HomeView>(views, Screen::menu);
-    put<PlayingView>(views, Screen::playing);
-    put<UpgradeView>(views, Screen::upgrade);
-    put<PauseView>(views, Screen::paused);
+    put<PlayingView>(views, Screen::playing, *g.hud);
+    put<UpgradeView>(views, Screen::upgrade, g);
+    put<PauseView>(views, Screen::paused, g);
     for (const Screen result : {Screen::dead, Screen::won, Screen::extracted})
-        put<ResultView>(views, result, result);
+        put<ResultView>(views, result, g, result);
     put<ShopScreenView>(views, Screen::shop);
     put<HangarView>(views, Screen::hangar);
     put<StarChartView>(views, Screen::star_map, *chart);

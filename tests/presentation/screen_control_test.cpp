@@ -111,11 +111,11 @@ TEST_F(ScreenControlWalk, FocusFollowsTheFocusPlacesOfThePresentControls) {
 }
 
 // A key listed twice would only ever reach the first of its rows.
-template <class Id, std::size_t N>
-std::vector<std::string> repeated_keys(const std::array<ScreenControl<Id, Main>, N>& table) {
+template <class Id, class Context, std::size_t N>
+std::vector<std::string> repeated_keys(const std::array<ScreenControl<Id, Context>, N>& table) {
     std::set<int> seen;
     std::vector<std::string> repeated;
-    for (const ScreenControl<Id, Main>& control : table)
+    for (const ScreenControl<Id, Context>& control : table)
         for (const int key : control.keys)
             if (key != 0 && !seen.insert(key).second) repeated.push_back(std::to_string(key));
     return repeated;
