@@ -391,11 +391,6 @@ public:
     // The controls of the HUD and of the run screens are Hud::CONTROLS and RunScreens' tables.
     // True while the native touch controls are in use (hides keyboard hints and clickable rows).
     bool native_touch_layout() const;
-    // The layers of the arena view (arena_view.cpp), each at the current drawing offset.
-    void draw_arena(Canvas& canvas);
-    void draw_sector_marker(Canvas& canvas);
-    void draw_entities(Canvas& canvas);
-    void draw_arena_frame(Canvas& canvas);
     // The icon of upgrade kind 0..23 centred at p.
     void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
@@ -447,5 +442,7 @@ private:
 public:
     // The in-run HUD (presentation/hud.hpp).
     std::unique_ptr<class Hud> hud;
+    // The arena and its entities under the HUD (presentation/arena_view.hpp).
+    std::unique_ptr<class ArenaView> arena_view;
     // ==== end run screens ====
 };

@@ -9,6 +9,7 @@
 
 #include "core/main.hpp"
 #include "input/music.hpp"
+#include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "online/cloud_save.hpp"
 #include "online/update_checker.hpp"
@@ -49,6 +50,8 @@ void guest_input(Main& g, const InputEvent& event) {
     if (home.rect.contains(press->position)) home.action(g);
 }
 }  // namespace
+
+bool Main::native_touch_layout() const { return native_touch && native_touch->sample.enabled; }
 
 void Main::unhandled_input(InputEvent& event) {
     if (cloud && cloud->active()) return;

@@ -152,3 +152,27 @@ Hud::Links ScreenLinks::hud(Main& g) {
         .continue_sector = [&g] { g.continue_sector(); },
     };
 }
+
+ArenaView::Links ScreenLinks::arena_view(Main& g) {
+    return {
+        .kit = g.kit,
+        .backdrop = *g.space_backdrop,
+        .screen = g.state,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .supplies = *g.supplies,
+        .crew = *g.crew,
+        .gates = *g.gates,
+        .ships = *g.ship_drawing,
+        .clock = g.clock_time,
+        .options = g.prefs,
+        .duel = g.duel,
+        .crews = g.public_crews,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .map_index = [&g] { return g.map_index(); },
+    };
+}

@@ -5,6 +5,7 @@
 #include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/ammo_strip.hpp"
+#include "presentation/arena_view.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_equipment_page.hpp"
@@ -27,4 +28,5 @@ public:
     static CrewScreen::Links crew_screen(Main& g);
     static DuelScreens::Links duel_screens(Main& g);
     static Hud::Links hud(Main& g);
+    static ArenaView::Links arena_view(Main& g);
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/main.hpp"
+#include "presentation/arena_view.hpp"
 #include "presentation/coop_friend_view.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/jump_gate_art.hpp"
@@ -29,15 +30,15 @@ void draw_shaken_layers(Main& g, Canvas& canvas) {
     Transform2D shaken = resting;
     shaken.offset = resting.offset + shake_offset(g);
     canvas.set_transform(shaken);
-    g.draw_arena(canvas);
+    g.arena_view->draw_arena(canvas);
     MachineryArt::draw(canvas, g.kit, g.run, g.world);
     JumpGateArt::draw(canvas, g.run, *g.gates, g.room_cleared(), g.clock_time);
-    g.draw_entities(canvas);
+    g.arena_view->draw_entities(canvas);
     CoopFriendView::draw_friend({g.duel, g.run, g.ship, *g.gates, *g.ship_drawing}, canvas);
     TacticalFeedback::brackets(canvas, TacticalFeedback::target(g.state, g.option_value("auto_aim", 0.0)));
     ShardFlowArt::draw(canvas, g.kit, g.world, g.ship.player);
     // The frame masks whatever of the layers above reached past the arena's border.
-    g.draw_arena_frame(canvas);
+    g.arena_view->draw_arena_frame(canvas);
     canvas.set_transform(resting);
 }
 }  // namespace
