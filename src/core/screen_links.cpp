@@ -176,3 +176,23 @@ ArenaView::Links ScreenLinks::arena_view(Main& g) {
         .map_index = [&g] { return g.map_index(); },
     };
 }
+
+RunView::Links ScreenLinks::run_view(Main& g) {
+    return {
+        .arena = *g.arena_view,
+        .hud = *g.hud,
+        .kit = g.kit,
+        .screen = g.state,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .gates = *g.gates,
+        .ships = *g.ship_drawing,
+        .clock = g.clock_time,
+        .shake = g.shake,
+        .hit_flash = g.hit_flash,
+        .options = g.prefs,
+        .duel = g.duel,
+        .room_cleared = [&g] { return g.room_cleared(); },
+    };
+}

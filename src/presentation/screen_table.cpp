@@ -116,9 +116,9 @@ public:
 // In play: the ability key first, then Escape pauses and the HUD's table takes the rest.
 class PlayingView : public ControlTableView<Hud::Id, Hud> {
 public:
-    explicit PlayingView(Hud& hud) : ControlTableView(Hud::CONTROLS, hud) {}
+    PlayingView(Hud& hud, const RunView& run) : ControlTableView(Hud::CONTROLS, hud), run(run) {}
     void open(Main& g) override { g.state = Screen::playing; }
-    void draw(Main& g, Canvas& canvas) override { RunView::draw(g, canvas); }
+    void draw(Main&, Canvas& canvas) override { run.draw(canvas); }
     void key(Main& g, KeyPress& press) override {
         if (!press.shared && !g.coop_active() && matches_action(g, "vesk_ability", press.event))
             g.activate_pulse();
@@ -131,14 +131,17 @@ public:
         return g.coop_guest() ? std::vector<Rect2>{} : RunActions::run_action_targets(*g.prefs);
     }
     void activate(Main& g, int index) override { g.prefs->run_actions.activate(*g.prefs, index); }
+
+private:
+    const RunView& run;
 };
 
 class UpgradeView : public ControlTableView<RunScreens::UpgradeId, Main> {
 public:
-    explicit UpgradeView(Main& g) : ControlTableView(RunScreens::UPGRADE, g) {}
+    UpgradeView(Main& g, const RunView& run) : ControlTableView(RunScreens::UPGRADE, g), run(run) {}
     void open(Main& g) override { g.state = Screen::upgrade; }
     void draw(Main& g, Canvas& canvas) override {
-        RunView::draw(g, canvas);
+        run.draw(canvas);
         RunScreens::draw_upgrades(g, canvas);
         if (g.coop_active())
             g.kit.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
@@ -153,28 +156,35 @@ public:
         g.store_upgrades();
         return true;
     }
+
+private:
+    const RunView& run;
 };
 
 // Confirm on the pause screen is Enter for its own keys: it offers no focus targets.
 class PauseView : public ControlTableView<RunScreens::PauseId, Main> {
 public:
-    explicit PauseView(Main& g) : ControlTableView(RunScreens::PAUSE, g) {}
+    PauseView(Main& g, const RunView& run) : ControlTableView(RunScreens::PAUSE, g), run(run) {}
     void open(Main& g) override { g.state = Screen::paused; }
     void draw(Main& g, Canvas& canvas) override {
-        RunView::draw(g, canvas);
+        run.draw(canvas);
         RunScreens::draw_pause(g, canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
     void activate(Main&, int) override {}
+
+private:
+    const RunView& run;
 };
 
 // Lost, won or extracted: the same two buttons, again and home.
 class ResultView : public ControlTableView<RunScreens::ResultId, Main> {
 public:
-    ResultView(Main& g, Screen screen) : ControlTableView(RunScreens::RESULTS, g), screen(screen) {}
+    ResultView(Main& g, const RunView& run, Screen screen)
+        : ControlTableView(RunScreens::RESULTS, g), run(run), screen(screen) {}
     void open(Main& g) override { g.state = screen; }
     void draw(Main& g, Canvas& canvas) override {
-        RunView::draw(g, canvas);
+        run.draw(canvas);
         RunScreens::draw_results(g, canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override {
@@ -187,6 +197,7 @@ public:
     }
 
 private:
+    const RunView& run;
     Screen screen;
 };
 
@@ -444,13 +455,14 @@ ScreenTable::ScreenTable(Main& g)
       gates_page(std::make_unique<GateScreen>(ScreenLinks::gate_screen(g))),
       crews_page(std::make_unique<CrewScreen>(ScreenLinks::crew_screen(g))),
       leaderboard_page(
-          std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))) {
+          std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))),
+      run_view(std::make_unique<RunView>(ScreenLinks::run_view(g))) {
     put<HomeView>(views, Screen::menu);
-    put<PlayingView>(views, Screen::playing, *g.hud);
-    put<UpgradeView>(views, Screen::upgrade, g);
-    put<PauseView>(views, Screen::paused, g);
+    put<PlayingView>(views, Screen::playing, *g.hud, *run_view);
+    put<UpgradeView>(views, Screen::upgrade, g, *run_view);
+    put<PauseView>(views, Screen::paused, g, *run_view);
     for (const Screen result : {Screen::dead, Screen::won, Screen::extracted})
-        put<ResultView>(views, result, g, result);
+        put<ResultView>(views, result, g, *run_view, result);
     put<ShopScreenView>(views, Screen::shop);
     put<HangarView>(views, Screen::hangar);
     put<StarChartView>(views, Screen::star_map, *chart);

@@ -8,6 +8,7 @@
 #include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/run_view.hpp"
 #include "presentation/screen_view.hpp"
 #include "presentation/star_chart.hpp"
 
@@ -33,4 +34,6 @@ private:
     std::unique_ptr<CrewScreen> crews_page;
     std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
+    // The arena and the HUD under the run and its overlays.
+    std::unique_ptr<RunView> run_view;
 };
