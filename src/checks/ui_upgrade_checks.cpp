@@ -13,6 +13,7 @@
 #include "platform/ui/line_edit.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/sound_effects.hpp"
 #include "progression/cosmetics.hpp"
 #include "world/upgrades.hpp"
@@ -220,7 +221,7 @@ void check_upgrade_layout(Main& g, Checklist& list) {
     list.check(g.state == Screen::upgrade, "the saved upgrades open on a cleared room");
     std::vector<Rect2> rects;
     for (std::size_t i = 0; i < g.run.offers.size(); ++i)
-        rects.push_back(RunScreens::card(static_cast<int>(i)).area(g));
+        rects.push_back(RunScreens::card(static_cast<int>(i)).area(g.screens->run_screens()));
     for (const RunScreens::UpgradeId id :
          {RunScreens::UpgradeId::later, RunScreens::UpgradeId::reroll, RunScreens::UpgradeId::extract})
         rects.push_back(RunScreens::upgrade(id).rect);

@@ -16,6 +16,7 @@
 #include "platform/key_codes.hpp"
 #include "presentation/ammo_strip.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/screen_view.hpp"
 #include "presentation/shop_screen.hpp"
 
@@ -47,7 +48,7 @@ void guest_input(Main& g, const InputEvent& event) {
     const MouseButtonEvent* press = ScreenView::left_press(event);
     if (!press || !is_result_screen(g.state) || (g.prefs && g.prefs->active())) return;
     const RunScreens::ResultControl& home = RunScreens::result(RunScreens::ResultId::home);
-    if (home.rect.contains(press->position)) home.action(g);
+    if (home.rect.contains(press->position)) home.action(g.screens->run_screens());
 }
 }  // namespace
 

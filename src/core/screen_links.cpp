@@ -196,3 +196,32 @@ RunView::Links ScreenLinks::run_view(Main& g) {
         .room_cleared = [&g] { return g.room_cleared(); },
     };
 }
+
+RunScreens::Links ScreenLinks::run_screens(Main& g) {
+    return {
+        .kit = g.kit,
+        .screen = g.state,
+        .run = g.run,
+        .profile = *g.cosmetics,
+        .gates = *g.gates,
+        .backdrop = *g.space_backdrop,
+        .pointer = g.mouse_position,
+        .duel = g.duel,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .upgrade_pool = [&g] { return g.upgrade_pool(); },
+        .reroll_cost = [&g] { return g.reroll_cost(); },
+        .reroll_notice = [&g] { return g.reroll_notice(); },
+        .reroll_notice_seconds = [&g] { return g.reroll_notice_seconds(); },
+        .choose_upgrade = [&g](int index) { g.choose_upgrade(index); },
+        .store_upgrades = [&g] { g.store_upgrades(); },
+        .reroll_upgrades = [&g] { g.reroll_upgrades(); },
+        .extract_run = [&g] { g.extract_run(); },
+        .retry_run = [&g] { g.retry_run(); },
+        .resume_coop_bank = [&g] { g.resume_coop_bank(); },
+        .save_checkpoint = [&g] { g.save_checkpoint(); },
+        .apply_run_exit = [&g] { g.apply_run_exit(); },
+        .return_home = [&g] { g.return_results_home(); },
+    };
+}

@@ -10,6 +10,7 @@
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/hud.hpp"
+#include "presentation/run_screens.hpp"
 #include "presentation/run_view.hpp"
 #include "presentation/ship_drawing.hpp"
 #include "presentation/skills_screen.hpp"
@@ -31,4 +32,5 @@ public:
     static Hud::Links hud(Main& g);
     static ArenaView::Links arena_view(Main& g);
     static RunView::Links run_view(Main& g);
+    static RunScreens::Links run_screens(Main& g);
 };

@@ -136,21 +136,22 @@ private:
     const RunView& run;
 };
 
-class UpgradeView : public ControlTableView<RunScreens::UpgradeId, Main> {
+class UpgradeView : public ControlTableView<RunScreens::UpgradeId, RunScreens> {
 public:
-    UpgradeView(Main& g, const RunView& run) : ControlTableView(RunScreens::UPGRADE, g), run(run) {}
+    UpgradeView(RunScreens& screens, const RunView& run)
+        : ControlTableView(RunScreens::UPGRADE, screens), run(run) {}
     void open(Main& g) override { g.state = Screen::upgrade; }
     void draw(Main& g, Canvas& canvas) override {
         run.draw(canvas);
-        RunScreens::draw_upgrades(g, canvas);
+        context.draw_upgrades(canvas);
         if (g.coop_active())
             g.kit.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
                        Main::ORANGE);
     }
     std::vector<Rect2> focus_targets(const Main& g) const override {
-        return g.coop_guest() ? std::vector<Rect2>{} : g.upgrade_targets();
+        return g.coop_guest() ? std::vector<Rect2>{} : context.upgrade_targets();
     }
-    void activate(Main& g, int index) override { g.activate_upgrade_target(index); }
+    void activate(Main&, int index) override { context.activate_upgrade(index); }
     // Back keeps the offers for later.
     bool back(Main& g) override {
         g.store_upgrades();
@@ -162,13 +163,14 @@ private:
 };
 
 // Confirm on the pause screen is Enter for its own keys: it offers no focus targets.
-class PauseView : public ControlTableView<RunScreens::PauseId, Main> {
+class PauseView : public ControlTableView<RunScreens::PauseId, RunScreens> {
 public:
-    PauseView(Main& g, const RunView& run) : ControlTableView(RunScreens::PAUSE, g), run(run) {}
+    PauseView(RunScreens& screens, const RunView& run)
+        : ControlTableView(RunScreens::PAUSE, screens), run(run) {}
     void open(Main& g) override { g.state = Screen::paused; }
-    void draw(Main& g, Canvas& canvas) override {
+    void draw(Main&, Canvas& canvas) override {
         run.draw(canvas);
-        RunScreens::draw_pause(g, canvas);
+        context.draw_pause(canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
     void activate(Main&, int) override {}
@@ -178,22 +180,22 @@ private:
 };
 
 // Lost, won or extracted: the same two buttons, again and home.
-class ResultView : public ControlTableView<RunScreens::ResultId, Main> {
+class ResultView : public ControlTableView<RunScreens::ResultId, RunScreens> {
 public:
-    ResultView(Main& g, const RunView& run, Screen screen)
-        : ControlTableView(RunScreens::RESULTS, g), run(run), screen(screen) {}
+    ResultView(RunScreens& screens, const RunView& run, Screen screen)
+        : ControlTableView(RunScreens::RESULTS, screens), run(run), screen(screen) {}
     void open(Main& g) override { g.state = screen; }
-    void draw(Main& g, Canvas& canvas) override {
+    void draw(Main&, Canvas& canvas) override {
         run.draw(canvas);
-        RunScreens::draw_results(g, canvas);
+        context.draw_results(canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override {
         return {RunScreens::result(RunScreens::ResultId::again).rect,
                 RunScreens::result(RunScreens::ResultId::home).rect};
     }
-    void activate(Main& g, int index) override {
+    void activate(Main&, int index) override {
         const auto id = index % 2 == 1 ? RunScreens::ResultId::home : RunScreens::ResultId::again;
-        RunScreens::result(id).action(g);
+        RunScreens::result(id).action(context);
     }
 
 private:
@@ -426,10 +428,11 @@ private:
 
 class GalleryView : public ScreenView {
 public:
-    using Draw = void (*)(Main&, Canvas&);
-    GalleryView(Screen screen, Draw paint) : screen(screen), paint(paint) {}
+    using Draw = void (RunScreens::*)(Canvas&) const;
+    GalleryView(Screen screen, const RunScreens& screens, Draw paint)
+        : screen(screen), screens(screens), paint(paint) {}
     void open(Main& g) override { g.state = screen; }
-    void draw(Main& g, Canvas& canvas) override { paint(g, canvas); }
+    void draw(Main&, Canvas& canvas) override { (screens.*paint)(canvas); }
     void key(Main&, KeyPress&) override {}
     void pointer(Main&, const InputEvent&) override {}
     std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
@@ -437,6 +440,7 @@ public:
 
 private:
     Screen screen;
+    const RunScreens& screens;
     Draw paint;
 };
 
@@ -456,13 +460,14 @@ ScreenTable::ScreenTable(Main& g)
       crews_page(std::make_unique<CrewScreen>(ScreenLinks::crew_screen(g))),
       leaderboard_page(
           std::make_unique<LeaderboardScreen>(ScreenLinks::leaderboard(g), ScreenLinks::skills(g))),
-      run_view(std::make_unique<RunView>(ScreenLinks::run_view(g))) {
+      run_view(std::make_unique<RunView>(ScreenLinks::run_view(g))),
+      run_overlays(std::make_unique<RunScreens>(ScreenLinks::run_screens(g))) {
     put<HomeView>(views, Screen::menu);
     put<PlayingView>(views, Screen::playing, *g.hud, *run_view);
-    put<UpgradeView>(views, Screen::upgrade, g, *run_view);
-    put<PauseView>(views, Screen::paused, g, *run_view);
+    put<UpgradeView>(views, Screen::upgrade, *run_overlays, *run_view);
+    put<PauseView>(views, Screen::paused, *run_overlays, *run_view);
     for (const Screen result : {Screen::dead, Screen::won, Screen::extracted})
-        put<ResultView>(views, result, g, *run_view, result);
+        put<ResultView>(views, result, *run_overlays, *run_view, result);
     put<ShopScreenView>(views, Screen::shop);
     put<HangarView>(views, Screen::hangar);
     put<StarChartView>(views, Screen::star_map, *chart);
@@ -470,8 +475,8 @@ ScreenTable::ScreenTable(Main& g)
     put<CrewView>(views, Screen::crew, *crews_page);
     put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);
     put<DuelView>(views, Screen::duel, ScreenLinks::duel_screens(g));
-    put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
+    put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery, *run_overlays,
                      &RunScreens::draw_upgrade_gallery);
-    put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,
+    put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery, *run_overlays,
                      &RunScreens::draw_background_gallery);
 }

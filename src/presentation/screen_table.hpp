@@ -8,6 +8,7 @@
 #include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/run_screens.hpp"
 #include "presentation/run_view.hpp"
 #include "presentation/screen_view.hpp"
 #include "presentation/star_chart.hpp"
@@ -34,6 +35,11 @@ private:
     std::unique_ptr<CrewScreen> crews_page;
     std::unique_ptr<LeaderboardScreen> leaderboard_page;
     std::array<std::unique_ptr<ScreenView>, SCREEN_NAMES.size()> views;
-    // The arena and the HUD under the run and its overlays.
+    // The arena and the HUD under the run and its overlays, and the overlays themselves.
     std::unique_ptr<RunView> run_view;
+    std::unique_ptr<RunScreens> run_overlays;
+
+public:
+    // The upgrade, pause and result screens, whose buttons the pointer handling also reaches.
+    RunScreens& run_screens() const { return *run_overlays; }
 };
