@@ -30,7 +30,6 @@
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "progression/cosmetics.hpp"
-#include "progression/hangar.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/supplies.hpp"
 #include "sectors/galaxy_gates.hpp"
