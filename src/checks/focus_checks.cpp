@@ -91,7 +91,8 @@ void check_upgrades_and_continue(Main& g, Preferences& prefs, Checklist& list) {
     list.check(prefs.run_actions.run_input_guard, "the confirming press leaves the ship's pad guarded");
 }
 bool row_shown(const Main& g) {
-    return Hud::control(Hud::Id::next_sector).present(g) && Hud::control(Hud::Id::extract).present(g);
+    return Hud::control(Hud::Id::next_sector).present(*g.hud) &&
+           Hud::control(Hud::Id::extract).present(*g.hud);
 }
 
 // The co-op host's pad drives the same row with the same actions; an online guest that takes

@@ -13,6 +13,7 @@
 #include "platform/ui/line_edit.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/sound_effects.hpp"
 #include "progression/cosmetics.hpp"
 #include "world/upgrades.hpp"
@@ -220,7 +221,7 @@ void check_upgrade_layout(Main& g, Checklist& list) {
     list.check(g.state == Screen::upgrade, "the saved upgrades open on a cleared room");
     std::vector<Rect2> rects;
     for (std::size_t i = 0; i < g.run.offers.size(); ++i)
-        rects.push_back(RunScreens::card(static_cast<int>(i)).area(g));
+        rects.push_back(RunScreens::card(static_cast<int>(i)).area(g.screens->run_screens()));
     for (const RunScreens::UpgradeId id :
          {RunScreens::UpgradeId::later, RunScreens::UpgradeId::reroll, RunScreens::UpgradeId::extract})
         rects.push_back(RunScreens::upgrade(id).rect);
@@ -258,10 +259,10 @@ void check_key_migration(Main& g, Checklist& list) {
 
 void check_labels(Main& g, Checklist& list) {
     g.start_run(SEED, RunMode::endless);
-    const std::string rocket = Hud::rocket_line(g);
-    list.check(rocket.starts_with("ROCKET [" + Hud::key_label(g, "rocket") + "] / READY / AMMO "),
+    const std::string rocket = g.hud->rocket_line();
+    list.check(rocket.starts_with("ROCKET [" + Hud::key_label(g.prefs, "rocket") + "] / READY / AMMO "),
                "the rocket line names the rocket key and is ready at the start");
-    list.check(Hud::key_label(g, "dash") == Preferences::binding_label(KEY_SHIFT),
+    list.check(Hud::key_label(g.prefs, "dash") == Preferences::binding_label(KEY_SHIFT),
                "dash is on Shift by default");
 }
 }  // namespace

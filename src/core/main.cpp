@@ -82,6 +82,8 @@ Main::Main(GameServices services) : Node("Main"), platform(services) {
     sound_effects = std::make_unique<SoundEffects>();
     ship_drawing = std::make_unique<ShipDrawing>(ScreenLinks::ship_drawing(*this));
     ammo_strip = std::make_unique<AmmoStrip>(ScreenLinks::ammo_strip(*this));
+    hud = std::make_unique<Hud>(ScreenLinks::hud(*this));
+    arena_view = std::make_unique<ArenaView>(ScreenLinks::arena_view(*this));
     screens = std::make_unique<ScreenTable>(*this);
     checks = std::make_unique<SelfChecks>(*this);
     if (platform.add_checks) platform.add_checks(*checks);

@@ -23,10 +23,7 @@
 //   upgrade_choice.cpp  the upgrade screen's offers, rerolls and effects
 //   local_saving.cpp    checkpoints, restoring one, the stores' operations on the run, run exit
 //   pointer_handling.cpp unhandled_input
-//   screen_dispatch.cpp draw_frame through the screen table; the drawing methods live in
-//                       src/presentation:
-//                       home_hub, hud, arena_view, run_screens
-//                       (one file each)
+//   screen_dispatch.cpp draw_frame through the screen table
 
 #include <cstdint>
 #include <functional>
@@ -322,8 +319,6 @@ public:
     void roll_offers(const std::vector<int>& previous = {});
     int reroll_cost() const;
     bool reroll_upgrades();
-    std::vector<Rect2> upgrade_targets() const;
-    void activate_upgrade_target(int index);
 
     // Settlement (level_settlement.cpp).
     void record_model_progress(bool banked = false);
@@ -375,16 +370,10 @@ public:
     // ==== end home ====
 
     // ==== screen dispatch, arena view, HUD and run screens (helper region: screens) ====
-    // The controls of the HUD and of the run screens are Hud::CONTROLS and RunScreens' tables.
+    // The HUD, the arena view and the run screens are objects of their own (the members at the
+    // end of the class; the screen table's run_screens), with their control tables.
     // True while the native touch controls are in use (hides keyboard hints and clickable rows).
     bool native_touch_layout() const;
-    // The layers of the arena view (arena_view.cpp), each at the current drawing offset.
-    void draw_arena(Canvas& canvas);
-    void draw_sector_marker(Canvas& canvas);
-    void draw_entities(Canvas& canvas);
-    void draw_arena_frame(Canvas& canvas);
-    // The icon of upgrade kind 0..23 centred at p.
-    void draw_module(Canvas& canvas, Vec2 p, int kind) const;
     // ==== end screens ====
 
     // The drawing pass (screen_dispatch.cpp).
@@ -429,4 +418,12 @@ private:
     bool finishing = false;
     std::vector<std::function<void()>> after_shown;
     std::unique_ptr<StepContext> step_rules;
+
+    // ==== the run's screens (helper region: run screens) ====
+public:
+    // The in-run HUD (presentation/hud.hpp).
+    std::unique_ptr<class Hud> hud;
+    // The arena and its entities under the HUD (presentation/arena_view.hpp).
+    std::unique_ptr<class ArenaView> arena_view;
+    // ==== end run screens ====
 };

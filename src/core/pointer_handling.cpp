@@ -9,12 +9,14 @@
 
 #include "core/main.hpp"
 #include "input/music.hpp"
+#include "input/native_touch.hpp"
 #include "input/preferences.hpp"
 #include "online/cloud_save.hpp"
 #include "online/update_checker.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/ammo_strip.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/screen_view.hpp"
 
 namespace {
@@ -45,9 +47,11 @@ void guest_input(Main& g, const InputEvent& event) {
     const MouseButtonEvent* press = ScreenView::left_press(event);
     if (!press || !is_result_screen(g.state) || (g.prefs && g.prefs->active())) return;
     const RunScreens::ResultControl& home = RunScreens::result(RunScreens::ResultId::home);
-    if (home.rect.contains(press->position)) home.action(g);
+    if (home.rect.contains(press->position)) home.action(g.screens->run_screens());
 }
 }  // namespace
+
+bool Main::native_touch_layout() const { return native_touch && native_touch->sample.enabled; }
 
 void Main::unhandled_input(InputEvent& event) {
     if (cloud && cloud->active()) return;

@@ -194,6 +194,110 @@ HomeHub::Links ScreenLinks::home_hub(Main& g, HomeHub::Screens screens) {
     };
 }
 
-void HomeHub::save_status(Main& g, Canvas& canvas, Vec2 point, double width) {
-    save_status(canvas, g.kit, *g.autosave, point, width);
+Hud::Links ScreenLinks::hud(Main& g) {
+    return {
+        .kit = g.kit,
+        .screen = g.state,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .supplies = *g.supplies,
+        .career = *g.pilot,
+        .gates = *g.gates,
+        .ammo = *g.ammo_strip,
+        .clock = g.clock_time,
+        .banner = g.banner,
+        .banner_time = g.banner_time,
+        .options = g.prefs,
+        .duel = g.duel,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .boss_level = [&g] { return g.boss_level(); },
+        .upgrades_available = [&g] { return g.upgrades_available(); },
+        .touch_layout = [&g] { return g.native_touch_layout(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .room_name = [&g] { return g.room_name(); },
+        .map_index = [&g] { return g.map_index(); },
+        .save_status = [&g](Canvas& canvas, Vec2 at,
+                            double width) { HomeHub::save_status(canvas, g.kit, *g.autosave, at, width); },
+        .open_upgrades = [&g] { g.open_upgrades(false); },
+        .extract_run = [&g] { g.extract_run(); },
+        .interact = [&g] { g.interact_run(); },
+        .continue_sector = [&g] { g.continue_sector(); },
+    };
+}
+
+ArenaView::Links ScreenLinks::arena_view(Main& g) {
+    return {
+        .kit = g.kit,
+        .backdrop = *g.space_backdrop,
+        .screen = g.state,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .profile = *g.cosmetics,
+        .career = *g.pilot,
+        .supplies = *g.supplies,
+        .crew = *g.crew,
+        .gates = *g.gates,
+        .ships = *g.ship_drawing,
+        .clock = g.clock_time,
+        .options = g.prefs,
+        .duel = g.duel,
+        .crews = g.public_crews,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .map_index = [&g] { return g.map_index(); },
+    };
+}
+
+RunView::Links ScreenLinks::run_view(Main& g) {
+    return {
+        .arena = *g.arena_view,
+        .hud = *g.hud,
+        .kit = g.kit,
+        .screen = g.state,
+        .run = g.run,
+        .ship = g.ship,
+        .world = g.world,
+        .gates = *g.gates,
+        .ships = *g.ship_drawing,
+        .clock = g.clock_time,
+        .shake = g.shake,
+        .hit_flash = g.hit_flash,
+        .options = g.prefs,
+        .duel = g.duel,
+        .room_cleared = [&g] { return g.room_cleared(); },
+    };
+}
+
+RunScreens::Links ScreenLinks::run_screens(Main& g) {
+    return {
+        .kit = g.kit,
+        .screen = g.state,
+        .run = g.run,
+        .profile = *g.cosmetics,
+        .gates = *g.gates,
+        .backdrop = *g.space_backdrop,
+        .pointer = g.mouse_position,
+        .duel = g.duel,
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .coop_active = [&g] { return g.coop_active(); },
+        .coop_guest = [&g] { return g.coop_guest(); },
+        .upgrade_pool = [&g] { return g.upgrade_pool(); },
+        .reroll_cost = [&g] { return g.reroll_cost(); },
+        .reroll_notice = [&g] { return g.reroll_notice(); },
+        .reroll_notice_seconds = [&g] { return g.reroll_notice_seconds(); },
+        .choose_upgrade = [&g](int index) { g.choose_upgrade(index); },
+        .store_upgrades = [&g] { g.store_upgrades(); },
+        .reroll_upgrades = [&g] { g.reroll_upgrades(); },
+        .extract_run = [&g] { g.extract_run(); },
+        .retry_run = [&g] { g.retry_run(); },
+        .resume_coop_bank = [&g] { g.resume_coop_bank(); },
+        .save_checkpoint = [&g] { g.save_checkpoint(); },
+        .apply_run_exit = [&g] { g.apply_run_exit(); },
+        .return_home = [&g] { g.return_results_home(); },
+    };
 }

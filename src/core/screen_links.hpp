@@ -5,11 +5,15 @@
 #include "online/crew_screen.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "presentation/ammo_strip.hpp"
+#include "presentation/arena_view.hpp"
 #include "presentation/duel_screens.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_equipment_page.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/hud.hpp"
+#include "presentation/run_screens.hpp"
+#include "presentation/run_view.hpp"
 #include "presentation/ship_drawing.hpp"
 #include "presentation/shop_screen.hpp"
 #include "presentation/skills_screen.hpp"
@@ -33,4 +37,8 @@ public:
     static HangarScreen::Links hangar_screen(Main& g);
     // The hub's screens are the screen table's, which makes the hub after them.
     static HomeHub::Links home_hub(Main& g, HomeHub::Screens screens);
+    static Hud::Links hud(Main& g);
+    static ArenaView::Links arena_view(Main& g);
+    static RunView::Links run_view(Main& g);
+    static RunScreens::Links run_screens(Main& g);
 };

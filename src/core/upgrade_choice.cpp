@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "core/main.hpp"
-#include "presentation/run_screens.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/pilot_skills.hpp"
@@ -144,14 +143,4 @@ void Main::choose_upgrade(int index) {
     reset_focus();
     sound("upgrade");
     save_checkpoint();
-}
-
-std::vector<Rect2> Main::upgrade_targets() const {
-    return RunScreens::UpgradeControl::targets(RunScreens::UPGRADE, *this);
-}
-
-void Main::activate_upgrade_target(int index) {
-    const auto order = RunScreens::UpgradeControl::focus_order(RunScreens::UPGRADE, *this);
-    if (index >= 0 && index < static_cast<int>(order.size()))
-        order[static_cast<std::size_t>(index)]->action(*this);
 }

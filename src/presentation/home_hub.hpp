@@ -25,7 +25,6 @@ class GateScreen;
 class Hangar;
 class HangarScreen;
 class Leaderboard;
-class Main;
 class Music;
 class PilotCareer;
 class Preferences;
@@ -155,9 +154,6 @@ public:
     // The autosave line, orange after a failed save.
     static void save_status(Canvas& canvas, const DrawKit& kit, const Autosave& autosave, Vec2 point,
                             double width);
-    // The same line for the HUD, which still reaches the autosave through the game object
-    // (defined with the links, core/screen_links.cpp); it goes once the HUD takes links.
-    static void save_status(Main& g, Canvas& canvas, Vec2 point, double width);
 
     // The controls in pad focus order: 23 fixed positions, then the feed's claim buttons,
     // settings, the Play header, the star chart, new Endless and update while shown.

@@ -7,16 +7,29 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/screen.hpp"
 #include "platform/canvas.hpp"
 #include "platform/geometry.hpp"
 #include "presentation/screen_control.hpp"
 #include "presentation/ui_theme.hpp"
 
-class Main;
+class AmmoStrip;
+class Cosmetics;
+class DrawKit;
+class Duel;
+class GalaxyGates;
+class Hangar;
+class PilotCareer;
+class Preferences;
+class Supplies;
+struct Run;
+struct Ship;
+struct World;
 
 class Hud {
 public:
@@ -39,36 +52,77 @@ public:
     // is the keys' precedence: X, then the interact key, then N, so an interact key rebound
     // onto X or N acts as it always did.
     enum class Id { upgrades, extract, interact, next_sector, count };
-    using Control = ScreenControl<Id, Main>;
+    using Control = ScreenControl<Id, Hud>;
     using Controls = std::array<Control, static_cast<std::size_t>(Id::count)>;
     static const Controls CONTROLS;
     static const Control& control(Id id) { return Control::of(CONTROLS, id); }
 
+    // What the HUD reads and what its controls do. The options and duel nodes come later
+    // (null until then, and the duel node outside duels and co-op).
+    struct Links {
+        const DrawKit& kit;
+        const Screen& screen;
+        const Run& run;
+        const Ship& ship;
+        const World& world;
+        const Cosmetics& profile;
+        const Hangar& hangar;
+        const Supplies& supplies;
+        const PilotCareer& career;
+        const GalaxyGates& gates;
+        const AmmoStrip& ammo;
+        const double& clock;
+        const std::string& banner;
+        const double& banner_time;
+        Preferences* const& options;
+        Duel* const& duel;
+        std::function<bool()> room_cleared;
+        std::function<bool()> boss_level;
+        std::function<bool()> upgrades_available;
+        std::function<bool()> touch_layout;
+        std::function<bool()> coop_active;
+        std::function<bool()> coop_guest;
+        std::function<std::string()> room_name;
+        std::function<int()> map_index;
+        // The autosave line of the footer.
+        std::function<void(Canvas&, Vec2, double)> save_status;
+        std::function<void()> open_upgrades;
+        std::function<void()> extract_run;
+        std::function<void()> interact;
+        std::function<void()> continue_sector;
+    };
+    explicit Hud(Links links) : links(std::move(links)) {}
+    // For the functions of the control table.
+    const Links& linked() const { return links; }
+
     // The whole HUD: the panels, then the parts over the arena.
-    static void draw(Main& g, Canvas& canvas);
+    void draw(Canvas& canvas) const;
     // Everything from the top bar down to the footer's save status; the ability and dash
     // times are the seconds left on each cooldown.
-    static void panels(Main& g, Canvas& canvas, double ability_time, double dash_time);
-    // The gridded minimap: live shows the arena, otherwise the star chart's small view.
-    static void minimap(Main& g, Canvas& canvas, const Rect2& rect, bool live = false);
-    static void saved_upgrades(Main& g, Canvas& canvas);
+    void panels(Canvas& canvas, double ability_time, double dash_time) const;
+    // The gridded minimap of the arena.
+    void minimap(Canvas& canvas, const Rect2& rect) const;
+    void saved_upgrades(Canvas& canvas) const;
     // The red and blue plate that calls for the waiting upgrades.
     static void upgrade_beacon(Canvas& canvas, const Rect2& rect, double time);
     // The beacon's two lights, first and second; they swap every 0.6 s.
     static std::pair<Color, Color> upgrade_lights(double time);
-    // The displayed label of a keyboard action's binding ("interact", "rocket").
-    static std::string key_label(const Main& g, std::string_view action);
+    // The displayed label of a keyboard action's binding ("interact", "rocket"); the default
+    // binding's before the options exist.
+    static std::string key_label(const Preferences* options, std::string_view action);
     // "%d SAVED UPGRADE%s": no final S for exactly one.
     static std::string saved_count_text(int count);
     // The supply panel's rocket line: the rocket key, READY or the cooldown, and the stock.
-    static std::string rocket_line(const Main& g);
+    std::string rocket_line() const;
 
 private:
-    static void top_bar(Main& g, Canvas& canvas);
-    static void ship_lines(Main& g, Canvas& canvas);
-    static void hull_panel(Main& g, Canvas& canvas);
-    static void hull_row(Main& g, Canvas& canvas, int row, double amount, double maximum, double bonus);
-    static void wave_lines(Main& g, Canvas& canvas);
-    static void coop_link(Main& g, Canvas& canvas);
-    static void bottom_panels(Main& g, Canvas& canvas, double ability_time, double dash_time);
+    void top_bar(Canvas& canvas) const;
+    void ship_lines(Canvas& canvas) const;
+    void hull_panel(Canvas& canvas) const;
+    void hull_row(Canvas& canvas, int row, double amount, double maximum, double bonus) const;
+    void wave_lines(Canvas& canvas) const;
+    void coop_link(Canvas& canvas) const;
+    void bottom_panels(Canvas& canvas, double ability_time, double dash_time) const;
+
+    Links links;
 };

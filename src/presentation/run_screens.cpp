@@ -9,85 +9,92 @@
 #include <string>
 #include <vector>
 
-#include "core/main.hpp"
-#include "world/upgrades.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/screen_text.hpp"
 #include "presentation/command_ui.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/number_format.hpp"
-#include "platform/screen_text.hpp"
+#include "presentation/palette.hpp"
 #include "presentation/ui_font.hpp"
 #include "presentation/ui_theme.hpp"
 #include "presentation/upgrade_art.hpp"
 #include "progression/cosmetics.hpp"
 #include "sectors/galaxy_gates.hpp"
 #include "sectors/space_backdrop.hpp"
+#include "world/run.hpp"
+#include "world/upgrades.hpp"
 
 namespace {
-constexpr Rect2 WHOLE_CANVAS{0, 0, Main::W, Main::H};
+constexpr Rect2 WHOLE_CANVAS{0, 0, DrawKit::WIDTH, DrawKit::HEIGHT};
 constexpr Color CARD_EDGE = opaque_rgb(0x365264);
 constexpr Color PAUSE_VEIL{0.02f, 0.04f, 0.07f, 0.9f};
 constexpr Rect2 OUTCOME_PLATE{200, 160, 880, 480};
 constexpr int CARD_NAME_SIZE = 24;
 constexpr double CARD_NAME_WIDTH = 250;
 
-Color palette_color(const Main& g) { return Color::parse_hex(g.cosmetics->color()).value_or(Main::CYAN); }
+Color palette_color(const RunScreens::Links& links) {
+    return Color::parse_hex(links.profile.color()).value_or(Palette::CYAN);
+}
 
-long long wallet(const Main& g) { return static_cast<long long>(g.cosmetics->wallet); }
+long long wallet(const RunScreens::Links& links) { return static_cast<long long>(links.profile.wallet); }
 
 bool valid_kind(int kind) { return kind >= 0 && kind < Upgrades::COUNT; }
 
 // Some useful kind is not on the table, so a reroll can show something new.
-bool more_choices(const Main& g) {
-    for (int kind : g.upgrade_pool())
-        if (std::find(g.run.offers.begin(), g.run.offers.end(), kind) == g.run.offers.end()) return true;
+bool more_choices(const RunScreens::Links& links) {
+    for (int kind : links.upgrade_pool())
+        if (std::find(links.run.offers.begin(), links.run.offers.end(), kind) == links.run.offers.end())
+            return true;
     return false;
 }
 
 // == Control actions ==
 
 template <int INDEX>
-Rect2 offer_place(const Main& g) {
-    return Upgrades::offer_card(INDEX, static_cast<int>(g.run.offers.size()));
+Rect2 offer_place(const RunScreens& screens) {
+    return Upgrades::offer_card(INDEX, static_cast<int>(screens.linked().run.offers.size()));
 }
 
 template <int INDEX>
-bool offered(const Main& g) {
-    return INDEX < static_cast<int>(g.run.offers.size());
+bool offered(const RunScreens& screens) {
+    return INDEX < static_cast<int>(screens.linked().run.offers.size());
 }
 
 template <int INDEX>
-void install(Main& g) {
-    g.choose_upgrade(INDEX);
+void install(RunScreens& screens) {
+    screens.linked().choose_upgrade(INDEX);
 }
 
-bool cleared(const Main& g) { return g.room_cleared(); }
+bool cleared(const RunScreens& screens) { return screens.linked().room_cleared(); }
 
 // R, Enter and the run-again button of the results.
-void run_again(Main& g) {
-    if (!g.coop_active()) {
-        g.retry_run();
+void run_again(RunScreens& screens) {
+    const RunScreens::Links& links = screens.linked();
+    if (!links.coop_active()) {
+        links.retry_run();
         return;
     }
-    if (g.coop_guest()) return;
-    if (g.state == Screen::extracted)
-        g.resume_coop_bank();
+    if (links.coop_guest()) return;
+    if (links.screen == Screen::extracted)
+        links.resume_coop_bank();
     else
-        g.duel->new_match();
+        links.duel->new_match();
 }
 
-void leave_paused_run(Main& g) {
-    g.save_checkpoint();
-    g.apply_run_exit();
-    if (g.coop_active()) {
-        g.duel->leave_duel();
+void leave_paused_run(RunScreens& screens) {
+    const RunScreens::Links& links = screens.linked();
+    links.save_checkpoint();
+    links.apply_run_exit();
+    if (links.coop_active()) {
+        links.duel->leave_duel();
         return;
     }
-    if (g.gates->active())
-        g.gates->leave();
+    if (links.gates.active())
+        links.gates.leave();
     else
-        g.state = Screen::menu;
+        links.screen = Screen::menu;
 }
 
 using UpgradeId = RunScreens::UpgradeId;
@@ -107,46 +114,52 @@ constexpr UpgradeControl offer_card(UpgradeId id) {
             .place = &offer_place<INDEX>};
 }
 
-long bonus_number(const Main& g, std::string_view key) {
-    const Value* value = g.run.last_bonus.get(key);
+long bonus_number(const RunScreens::Links& links, std::string_view key) {
+    const Value* value = links.run.last_bonus.get(key);
     return value ? std::lround(value->as_float()) : 0;
 }
 
 // A text centred on x at a baseline.
-void centered_at(Main& g, Canvas& canvas, std::string_view text, double x, double baseline, int size,
-                 Color color) {
+void centered_at(const RunScreens::Links& links, Canvas& canvas, std::string_view text, double x,
+                 double baseline, int size, Color color) {
     const std::string line = NumberFormat::ui(text);
-    g.kit.txt(canvas, line, {x - UiFont::width(canvas, line, size) / 2, baseline}, size, color, false);
+    links.kit.txt(canvas, line, {x - UiFont::width(canvas, line, size) / 2, baseline}, size, color, false);
 }
 
 // == Upgrade choice ==
 
-void draw_offer_card(Main& g, Canvas& canvas, int index, int kind) {
+// The icon of upgrade kind 0..23 centred at p.
+void draw_module(const RunScreens::Links& links, Canvas& canvas, Vec2 p, int kind) {
+    UpgradeArt::draw(canvas, p, kind, links.kit.glow());
+}
+
+void draw_offer_card(const RunScreens& screens, Canvas& canvas, int index, int kind) {
+    const RunScreens::Links& links = screens.linked();
     const RunScreens::UpgradeControl& control = RunScreens::card(index);
-    const Rect2 r = control.area(g);
+    const Rect2 r = control.area(screens);
     const Vec2 corner = r.position();
-    UiTheme::card_plate(canvas, r, r.contains(g.mouse_position), CARD_EDGE);
-    g.kit.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Upgrades::LEVELS[kind]),
-          corner + Vec2{25, 36}, 13, Main::MUTED);
-    g.draw_module(canvas, corner + Vec2{150, 103}, kind);
+    UiTheme::card_plate(canvas, r, r.contains(links.pointer), CARD_EDGE);
+    links.kit.txt(canvas, ScreenText::format("UNLOCKED AT LEVEL %d", Upgrades::LEVELS[kind]),
+                  corner + Vec2{25, 36}, 13, Palette::MUTED);
+    draw_module(links, canvas, corner + Vec2{150, 103}, kind);
     const std::string& name = Upgrades::NAMES[kind];
     const double measured = std::max(1.0, UiFont::width(canvas, NumberFormat::ui(name), CARD_NAME_SIZE));
     const int size =
         std::min(CARD_NAME_SIZE, static_cast<int>(std::floor(CARD_NAME_SIZE * CARD_NAME_WIDTH / measured)));
-    g.kit.txt(canvas, name, corner + Vec2{25, 181}, size, Main::WHITE);
-    g.kit.txt(canvas, Upgrades::DETAILS[kind], corner + Vec2{25, 213}, 15, Main::MUTED);
-    g.kit.txt(canvas, ScreenText::format("[%d]  ", index + 1) + std::string(control.label),
-          corner + Vec2{25, 253}, 16, Main::CYAN);
+    links.kit.txt(canvas, name, corner + Vec2{25, 181}, size, Palette::WHITE);
+    links.kit.txt(canvas, Upgrades::DETAILS[kind], corner + Vec2{25, 213}, 15, Palette::MUTED);
+    links.kit.txt(canvas, ScreenText::format("[%d]  ", index + 1) + std::string(control.label),
+                  corner + Vec2{25, 253}, 16, Palette::CYAN);
 }
 
-void draw_clear_recap(Main& g, Canvas& canvas) {
-    if (g.run.last_bonus.size() == 0) return;
-    const Value* seconds = g.run.last_bonus.get("seconds");
+void draw_clear_recap(const RunScreens::Links& links, Canvas& canvas) {
+    if (links.run.last_bonus.size() == 0) return;
+    const Value* seconds = links.run.last_bonus.get("seconds");
     const std::string line = ScreenText::format(
-        "CLEAR +%ld / HEALTH %ld%% +%ld / SPEED %.1fs +%ld / TOTAL +%ld SHARDS", bonus_number(g, "clear"),
-        bonus_number(g, "health_percent"), bonus_number(g, "health"), seconds ? seconds->as_float() : 0.0,
-        bonus_number(g, "speed"), bonus_number(g, "paid"));
-    CommandUi::fit(canvas, g.kit, line, {90, 587}, 1100, 16, palette_color(g));
+        "CLEAR +%ld / HEALTH %ld%% +%ld / SPEED %.1fs +%ld / TOTAL +%ld SHARDS", bonus_number(links, "clear"),
+        bonus_number(links, "health_percent"), bonus_number(links, "health"),
+        seconds ? seconds->as_float() : 0.0, bonus_number(links, "speed"), bonus_number(links, "paid"));
+    CommandUi::fit(canvas, links.kit, line, {90, 587}, 1100, 16, palette_color(links));
 }
 
 std::string card_numbers(std::size_t count) {
@@ -155,82 +168,92 @@ std::string card_numbers(std::size_t count) {
     return numbers;
 }
 
-void draw_reroll(Main& g, Canvas& canvas, bool more) {
-    const int cost = g.reroll_cost();
+void draw_reroll(const RunScreens::Links& links, Canvas& canvas, bool more) {
+    const int cost = links.reroll_cost();
     const UpgradeControl& reroll = RunScreens::upgrade(UpgradeId::reroll);
     const std::string label = more ? std::string(reroll.label) + ScreenText::format(" / %d SHARDS [R]", cost)
                                    : "ALL USEFUL UPGRADES SHOWN";
-    g.kit.button(canvas, reroll.rect, label, more && g.cosmetics->wallet >= cost ? Main::CYAN : Main::MUTED);
+    links.kit.button(canvas, reroll.rect, label,
+                     more && links.profile.wallet >= cost ? Palette::CYAN : Palette::MUTED);
 }
 
 // A reroll notice shows fully, then fades over its last second.
-void draw_note_line(Main& g, Canvas& canvas, bool more) {
-    if (!g.reroll_notice().empty()) {
-        const float opacity = static_cast<float>(std::clamp(g.reroll_notice_seconds(), 0.0, 1.0));
-        return g.kit.centered(canvas, g.reroll_notice(), 694, 13, Main::MUTED.with_alpha(opacity));
+void draw_note_line(const RunScreens::Links& links, Canvas& canvas, bool more) {
+    if (!links.reroll_notice().empty()) {
+        const float opacity = static_cast<float>(std::clamp(links.reroll_notice_seconds(), 0.0, 1.0));
+        return links.kit.centered(canvas, links.reroll_notice(), 694, 13, Palette::MUTED.with_alpha(opacity));
     }
     const std::string note = more ? ScreenText::format("Next reroll: %d shards / price resets with a new run",
-                                                       g.reroll_cost() + Upgrades::REROLL_PRICE_STEP)
+                                                       links.reroll_cost() + Upgrades::REROLL_PRICE_STEP)
                                   : "Only upgrades that can improve your rig are shown.";
-    g.kit.centered(canvas, note, 694, 13, Main::MUTED);
+    links.kit.centered(canvas, note, 694, 13, Palette::MUTED);
 }
 
 // == Results ==
 
-Color outcome_color(const Main& g) { return g.state == Screen::dead ? Main::ORANGE : Main::CYAN; }
+Color outcome_color(const RunScreens::Links& links) {
+    return links.screen == Screen::dead ? Palette::ORANGE : Palette::CYAN;
+}
 
 // The again button says what going on means here: the next gate wave, the banked run or a new run.
-void draw_result_buttons(Main& g, Canvas& canvas, std::string_view again) {
-    g.kit.button(canvas, RunScreens::result(RunScreens::ResultId::again).rect, again);
+void draw_result_buttons(const RunScreens::Links& links, Canvas& canvas, std::string_view again) {
+    links.kit.button(canvas, RunScreens::result(RunScreens::ResultId::again).rect, again);
     const RunScreens::ResultControl& home = RunScreens::result(RunScreens::ResultId::home);
-    g.kit.button(canvas, home.rect, home.label);
+    links.kit.button(canvas, home.rect, home.label);
 }
 
-void draw_gate_results(Main& g, Canvas& canvas) {
-    const std::string outcome = g.state == Screen::won         ? "COMPLETE"
-                                : g.state == Screen::extracted ? "CHECKPOINT SAVED"
-                                                               : "LIFE LOST";
-    const std::string gate(g.gates->current().name);
-    g.kit.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
-               Main::CYAN);
-    g.kit.centered(canvas,
-               ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", g.run.room, g.gates->lives()), 295,
-               23, Main::MUTED);
-    g.kit.centered(canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", g.run.run_shards, wallet(g)),
-               350, 20, palette_color(g));
-    const bool go_on = g.gates->lives() > 0 && g.state != Screen::won;
-    draw_result_buttons(g, canvas, go_on ? "CONTINUE GATE" : "BACK TO GATES");
-    g.kit.centered(canvas, "Defeated enemies stay defeated / leaving between waves keeps your progress", 625, 16,
-               Main::MUTED);
+void draw_gate_results(const RunScreens::Links& links, Canvas& canvas) {
+    const std::string outcome = links.screen == Screen::won         ? "COMPLETE"
+                                : links.screen == Screen::extracted ? "CHECKPOINT SAVED"
+                                                                    : "LIFE LOST";
+    const std::string gate(links.gates.current().name);
+    links.kit.centered(canvas, ScreenText::format("%s GATE / %s", gate.c_str(), outcome.c_str()), 230, 42,
+                       Palette::CYAN);
+    links.kit.centered(
+        canvas,
+        ScreenText::format("WAVE %d / 10   ·   %d LIVES REMAINING", links.run.room, links.gates.lives()), 295,
+        23, Palette::MUTED);
+    links.kit.centered(
+        canvas, ScreenText::format("+%d SHARDS THIS GATE / WALLET %lld", links.run.run_shards, wallet(links)),
+        350, 20, palette_color(links));
+    const bool go_on = links.gates.lives() > 0 && links.screen != Screen::won;
+    draw_result_buttons(links, canvas, go_on ? "CONTINUE GATE" : "BACK TO GATES");
+    links.kit.centered(canvas, "Defeated enemies stay defeated / leaving between waves keeps your progress",
+                       625, 16, Palette::MUTED);
 }
 
-void draw_summary_card(Main& g, Canvas& canvas, int index, std::string_view label, const std::string& value) {
+void draw_summary_card(const RunScreens::Links& links, Canvas& canvas, int index, std::string_view label,
+                       const std::string& value) {
     const Rect2 card{320.0 + 225 * index, 308, 190, 66};
     UiTheme::card_plate(canvas, card, false);
     const double middle = card.x + card.w / 2;
-    centered_at(g, canvas, label, middle, card.y + 21, 11, UiTheme::SECONDARY);
-    centered_at(g, canvas, value, middle, card.y + 51, 24, Main::WHITE);
+    centered_at(links, canvas, label, middle, card.y + 21, 11, UiTheme::SECONDARY);
+    centered_at(links, canvas, value, middle, card.y + 51, 24, Palette::WHITE);
 }
 
-void draw_run_results(Main& g, Canvas& canvas) {
-    const bool banked = g.state == Screen::extracted, won = g.state == Screen::won;
+void draw_run_results(const RunScreens::Links& links, Canvas& canvas) {
+    const bool banked = links.screen == Screen::extracted, won = links.screen == Screen::won;
     const char* title = banked ? "RUN BANKED" : won ? "VAULT OPEN" : "SIGNAL LOST";
-    g.kit.centered(canvas, title, 241, 58, banked || won ? UiTheme::ACCENT : Main::ORANGE);
+    links.kit.centered(canvas, title, 241, 58, banked || won ? UiTheme::ACCENT : Palette::ORANGE);
     const char* line = banked ? "Shards secured. Your build is saved / continue now or from Home."
                        : won  ? "The Warden is down. You made it out."
                               : "Your run ended. A new route is one restart away.";
-    g.kit.centered(canvas, line, 287, 20, Main::MUTED);
-    draw_summary_card(g, canvas, 0, "SECTOR", ScreenText::format("%02d", g.run.room));
-    draw_summary_card(g, canvas, 1, "HOSTILES DOWN", ScreenText::format("%02d", g.run.kills));
-    draw_summary_card(g, canvas, 2, "FLIGHT TIME", ScreenText::clock(g.run.elapsed));
-    g.kit.centered(canvas, ScreenText::format("SCORE / %05d", g.run.score), 403, 28, Main::CYAN);
-    g.kit.centered(canvas, ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", g.run.run_shards, wallet(g)),
-               433, 17, palette_color(g));
-    draw_result_buttons(g, canvas, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
-    g.kit.centered(canvas, banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605,
-               16, Main::MUTED);
-    g.kit.centered(canvas, ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(g.run.run_seed)), 654,
-               13, Main::MUTED);
+    links.kit.centered(canvas, line, 287, 20, Palette::MUTED);
+    draw_summary_card(links, canvas, 0, "SECTOR", ScreenText::format("%02d", links.run.room));
+    draw_summary_card(links, canvas, 1, "HOSTILES DOWN", ScreenText::format("%02d", links.run.kills));
+    draw_summary_card(links, canvas, 2, "FLIGHT TIME", ScreenText::clock(links.run.elapsed));
+    links.kit.centered(canvas, ScreenText::format("SCORE / %05d", links.run.score), 403, 28, Palette::CYAN);
+    links.kit.centered(
+        canvas,
+        ScreenText::format("EARNED %d VESK SHARDS / WALLET %lld", links.run.run_shards, wallet(links)), 433,
+        17, palette_color(links));
+    draw_result_buttons(links, canvas, banked ? "CONTINUE RUN  >" : "RUN AGAIN  >");
+    links.kit.centered(canvas,
+                       banked ? "R / ENTER continue   ·   ESC home" : "R / ENTER restart   ·   ESC home", 605,
+                       16, Palette::MUTED);
+    links.kit.centered(canvas,
+                       ScreenText::format("ROUTE SEED / %06lld", static_cast<long long>(links.run.run_seed)),
+                       654, 13, Palette::MUTED);
 }
 }  // namespace
 
@@ -247,13 +270,13 @@ constexpr RunScreens::UpgradeTable RunScreens::UPGRADE = {{
      .label = "LATER / KEEP CHOICES [ESC]",
      .keys = {LOGICAL_ESCAPE},
      .focus = 4,
-     .action = [](Main& g) { g.store_upgrades(); }},
+     .action = [](RunScreens& screens) { screens.linked().store_upgrades(); }},
     {.id = UpgradeId::reroll,
      .rect = {465, 624, 350, 46},
      .label = "REROLL",
      .keys = {'r'},
      .focus = 3,
-     .action = [](Main& g) { g.reroll_upgrades(); }},
+     .action = [](RunScreens& screens) { screens.linked().reroll_upgrades(); }},
     {.id = UpgradeId::extract,
      .rect = {875, 624, 315, 46},
      .label = "BANK + SAVE RUN [X]",
@@ -261,7 +284,7 @@ constexpr RunScreens::UpgradeTable RunScreens::UPGRADE = {{
      .focus = 5,
      .shown = &cleared,
      .keys_live = &cleared,
-     .action = [](Main& g) { g.extract_run(); }},
+     .action = [](RunScreens& screens) { screens.linked().extract_run(); }},
 }};
 static_assert(UpgradeControl::in_id_order(RunScreens::UPGRADE));
 
@@ -270,7 +293,7 @@ constexpr RunScreens::PauseTable RunScreens::PAUSE = {{
      .rect = {490, 377, 300, 60},
      .label = "RESUME",
      .keys = {LOGICAL_ESCAPE},
-     .action = [](Main& g) { g.state = Screen::playing; }},
+     .action = [](RunScreens& screens) { screens.linked().screen = Screen::playing; }},
     // Q has no button: the line under the title names it.
     {.id = PauseId::leave, .keys = {'q'}, .action = &leave_paused_run},
 }};
@@ -282,75 +305,83 @@ constexpr RunScreens::ResultTable RunScreens::RESULTS = {{
      .rect = {490, 528, 300, 48},
      .label = "RETURN HOME",
      .keys = {LOGICAL_ESCAPE},
-     .action = [](Main& g) { g.return_results_home(); }},
+     .action = [](RunScreens& screens) { screens.linked().return_home(); }},
 }};
 static_assert(RunScreens::ResultControl::in_id_order(RunScreens::RESULTS));
 
-void Main::draw_module(Canvas& canvas, Vec2 p, int kind) const {
-    UpgradeArt::draw(canvas, p, kind, kit.glow());
-}
-
-void RunScreens::draw_upgrades(Main& g, Canvas& canvas) {
+void RunScreens::draw_upgrades(Canvas& canvas) const {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
-    g.kit.centered(canvas,
-               ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(g.run.pending_upgrades).c_str(),
-                                  g.run.player_level),
-               163, 17, Main::CYAN);
-    g.kit.centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, Main::WHITE);
-    g.kit.centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252, 18,
-               Main::MUTED);
-    for (std::size_t i = 0; i < g.run.offers.size(); ++i)
-        if (valid_kind(g.run.offers[i])) draw_offer_card(g, canvas, static_cast<int>(i), g.run.offers[i]);
-    draw_clear_recap(g, canvas);
-    g.kit.centered(canvas,
-               ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
-                                  card_numbers(g.run.offers.size()).c_str(), wallet(g)),
-               612, 14, Main::MUTED);
+    links.kit.centered(
+        canvas,
+        ScreenText::format("%s / RUN LEVEL %d", Hud::saved_count_text(links.run.pending_upgrades).c_str(),
+                           links.run.player_level),
+        163, 17, Palette::CYAN);
+    links.kit.centered(canvas, "RECONFIGURE YOUR RIG", 220, 40, Palette::WHITE);
+    links.kit.centered(canvas, "Install one module, or save your choices for later. The run is paused.", 252,
+                       18, Palette::MUTED);
+    for (std::size_t i = 0; i < links.run.offers.size(); ++i)
+        if (valid_kind(links.run.offers[i]))
+            draw_offer_card(*this, canvas, static_cast<int>(i), links.run.offers[i]);
+    draw_clear_recap(links, canvas);
+    links.kit.centered(canvas,
+                       ScreenText::format("Choose a card / %s    ·    Wallet: %lld shards",
+                                          card_numbers(links.run.offers.size()).c_str(), wallet(links)),
+                       612, 14, Palette::MUTED);
     const UpgradeControl& later = RunScreens::upgrade(UpgradeId::later);
-    g.kit.button(canvas, later.rect, later.label);
-    const bool more = more_choices(g);
-    draw_reroll(g, canvas, more);
-    draw_note_line(g, canvas, more);
+    links.kit.button(canvas, later.rect, later.label);
+    const bool more = more_choices(links);
+    draw_reroll(links, canvas, more);
+    draw_note_line(links, canvas, more);
     const UpgradeControl& extract = RunScreens::upgrade(UpgradeId::extract);
-    if (extract.present(g)) g.kit.button(canvas, extract.rect, extract.label);
+    if (extract.present(*this)) links.kit.button(canvas, extract.rect, extract.label);
 }
 
-void RunScreens::draw_pause(Main& g, Canvas& canvas) {
+void RunScreens::draw_pause(Canvas& canvas) const {
     canvas.draw_rect(WHOLE_CANVAS, PAUSE_VEIL);
-    g.kit.centered(canvas, "SYSTEM PAUSED", 282, 42, Main::WHITE);
-    g.kit.centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, Main::MUTED);
+    links.kit.centered(canvas, "SYSTEM PAUSED", 282, 42, Palette::WHITE);
+    links.kit.centered(canvas, "ESC to resume  /  Q to return to title", 329, 18, Palette::MUTED);
     const PauseControl& resume = RunScreens::pause(PauseId::resume);
-    g.kit.button(canvas, resume.rect, resume.label);
+    links.kit.button(canvas, resume.rect, resume.label);
 }
 
-void RunScreens::draw_results(Main& g, Canvas& canvas) {
+void RunScreens::draw_results(Canvas& canvas) const {
     canvas.draw_rect(WHOLE_CANVAS, UiTheme::BACKDROP.with_alpha(0.93f));
-    UiTheme::outcome_plate(canvas, OUTCOME_PLATE, outcome_color(g));
-    if (g.gates->active()) return draw_gate_results(g, canvas);
-    draw_run_results(g, canvas);
+    UiTheme::outcome_plate(canvas, OUTCOME_PLATE, outcome_color(links));
+    if (links.gates.active()) return draw_gate_results(links, canvas);
+    draw_run_results(links, canvas);
 }
 
 // == Galleries of the screen captures ==
 
-void RunScreens::draw_background_gallery(Main& g, Canvas& canvas) {
-    canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-    g.kit.txt(canvas, "32 SPACE SECTORS / ORIGINAL BACKDROPS", {70, 53}, 28, Main::CYAN);
+void RunScreens::draw_background_gallery(Canvas& canvas) const {
+    canvas.draw_rect(WHOLE_CANVAS, Palette::INK);
+    links.kit.txt(canvas, "32 SPACE SECTORS / ORIGINAL BACKDROPS", {70, 53}, 28, Palette::CYAN);
     for (int i = 0; i < SpaceBackdrop::COUNT; ++i) {
         const Rect2 cell{60.0 + 146 * (i % 8), 100.0 + 145 * (i / 8), 136, 130};
-        g.space_backdrop->draw(canvas, cell, i);
-        g.kit.txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)], cell.position() + Vec2{12, 24}, 18,
-              Main::WHITE);
+        links.backdrop.draw(canvas, cell, i);
+        links.kit.txt(canvas, SpaceBackdrop::NAMES[static_cast<std::size_t>(i)],
+                      cell.position() + Vec2{12, 24}, 18, Palette::WHITE);
     }
 }
 
-void RunScreens::draw_upgrade_gallery(Main& g, Canvas& canvas) {
-    canvas.draw_rect(WHOLE_CANVAS, Main::INK);
-    g.kit.txt(canvas, "24 RIG MODULES", {76, 64}, 30, Main::CYAN);
-    g.kit.txt(canvas, "Weapon / defense / movement / ability upgrades", {76, 91}, 16, Main::MUTED);
+void RunScreens::draw_upgrade_gallery(Canvas& canvas) const {
+    canvas.draw_rect(WHOLE_CANVAS, Palette::INK);
+    links.kit.txt(canvas, "24 RIG MODULES", {76, 64}, 30, Palette::CYAN);
+    links.kit.txt(canvas, "Weapon / defense / movement / ability upgrades", {76, 91}, 16, Palette::MUTED);
     for (int kind = 0; kind < Upgrades::COUNT; ++kind) {
         const Vec2 center{130.0 + 204 * (kind % 6), 171.0 + 142 * (kind / 6)};
-        g.draw_module(canvas, center, kind);
-        centered_at(g, canvas, Upgrades::NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65,
-                    13, Main::WHITE);
+        draw_module(links, canvas, center, kind);
+        centered_at(links, canvas, Upgrades::NAMES[static_cast<std::size_t>(kind)], center.x, center.y + 65,
+                    13, Palette::WHITE);
     }
+}
+
+// == The upgrade screen's pad focus ==
+
+std::vector<Rect2> RunScreens::upgrade_targets() const { return UpgradeControl::targets(UPGRADE, *this); }
+
+void RunScreens::activate_upgrade(int index) {
+    const auto order = UpgradeControl::focus_order(UPGRADE, *this);
+    if (index >= 0 && index < static_cast<int>(order.size()))
+        order[static_cast<std::size_t>(index)]->action(*this);
 }

@@ -6,11 +6,22 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "core/screen.hpp"
 #include "platform/canvas.hpp"
+#include "platform/geometry.hpp"
 #include "presentation/screen_control.hpp"
 
-class Main;
+class Cosmetics;
+class DrawKit;
+class Duel;
+class GalaxyGates;
+class SpaceBackdrop;
+struct Run;
 
 class RunScreens {
 public:
@@ -19,9 +30,9 @@ public:
     enum class UpgradeId { card_0, card_1, card_2, later, reroll, extract, count };
     enum class PauseId { resume, leave, count };
     enum class ResultId { again, home, count };
-    using UpgradeControl = ScreenControl<UpgradeId, Main>;
-    using PauseControl = ScreenControl<PauseId, Main>;
-    using ResultControl = ScreenControl<ResultId, Main>;
+    using UpgradeControl = ScreenControl<UpgradeId, RunScreens>;
+    using PauseControl = ScreenControl<PauseId, RunScreens>;
+    using ResultControl = ScreenControl<ResultId, RunScreens>;
 
     using UpgradeTable = std::array<UpgradeControl, static_cast<std::size_t>(UpgradeId::count)>;
     using PauseTable = std::array<PauseControl, static_cast<std::size_t>(PauseId::count)>;
@@ -34,15 +45,58 @@ public:
     static const UpgradeControl& upgrade(UpgradeId id) { return UpgradeControl::of(UPGRADE, id); }
     static const PauseControl& pause(PauseId id) { return PauseControl::of(PAUSE, id); }
     static const ResultControl& result(ResultId id) { return ResultControl::of(RESULTS, id); }
+
+    // What the overlays show and the run operations their controls call. The duel node is
+    // null outside duels and co-op.
+    struct Links {
+        const DrawKit& kit;
+        Screen& screen;
+        const Run& run;
+        const Cosmetics& profile;
+        GalaxyGates& gates;
+        SpaceBackdrop& backdrop;
+        const Vec2& pointer;
+        Duel* const& duel;
+        std::function<bool()> room_cleared;
+        std::function<bool()> coop_active;
+        std::function<bool()> coop_guest;
+        // The useful upgrade kinds, the next reroll's price and the reroll notice with its
+        // seconds left.
+        std::function<std::vector<int>()> upgrade_pool;
+        std::function<int()> reroll_cost;
+        std::function<std::string()> reroll_notice;
+        std::function<double()> reroll_notice_seconds;
+        std::function<void(int)> choose_upgrade;
+        std::function<void()> store_upgrades;
+        std::function<void()> reroll_upgrades;
+        std::function<void()> extract_run;
+        std::function<void()> retry_run;
+        std::function<void()> resume_coop_bank;
+        std::function<void()> save_checkpoint;
+        std::function<void()> apply_run_exit;
+        std::function<void()> return_home;
+    };
+    explicit RunScreens(Links links) : links(std::move(links)) {}
+    // For the functions of the control tables.
+    const Links& linked() const { return links; }
+
     // Over the run view, each the whole canvas.
-    static void draw_upgrades(Main& g, Canvas& canvas);
-    static void draw_pause(Main& g, Canvas& canvas);
-    static void draw_results(Main& g, Canvas& canvas);
-    static void draw_background_gallery(Main& g, Canvas& canvas);
-    static void draw_upgrade_gallery(Main& g, Canvas& canvas);
+    void draw_upgrades(Canvas& canvas) const;
+    void draw_pause(Canvas& canvas) const;
+    void draw_results(Canvas& canvas) const;
+    void draw_background_gallery(Canvas& canvas) const;
+    void draw_upgrade_gallery(Canvas& canvas) const;
+
+    // The upgrade screen's pad focus: its present controls in focus order, and confirm on
+    // one (nothing for an index outside them).
+    std::vector<Rect2> upgrade_targets() const;
+    void activate_upgrade(int index);
 
     // Offer card `index`'s control.
     static const UpgradeControl& card(int index) {
         return upgrade(static_cast<UpgradeId>(static_cast<int>(UpgradeId::card_0) + index));
     }
+
+private:
+    Links links;
 };

@@ -119,11 +119,11 @@ private:
 // == The run and its overlays ==
 
 // In play: the ability key first, then Escape pauses and the HUD's table takes the rest.
-class PlayingView : public ControlTableView<Hud::Id> {
+class PlayingView : public ControlTableView<Hud::Id, Hud> {
 public:
-    PlayingView() : ControlTableView(Hud::CONTROLS) {}
+    PlayingView(Hud& hud, const RunView& run) : ControlTableView(Hud::CONTROLS, hud), run(run) {}
     void open(Main& g) override { g.state = Screen::playing; }
-    void draw(Main& g, Canvas& canvas) override { RunView::draw(g, canvas); }
+    void draw(Main&, Canvas& canvas) override { run.draw(canvas); }
     void key(Main& g, KeyPress& press) override {
         if (!press.shared && !g.coop_active() && matches_action(g, "vesk_ability", press.event))
             g.activate_pulse();
@@ -136,62 +136,75 @@ public:
         return g.coop_guest() ? std::vector<Rect2>{} : RunActions::run_action_targets(*g.prefs);
     }
     void activate(Main& g, int index) override { g.prefs->run_actions.activate(*g.prefs, index); }
+
+private:
+    const RunView& run;
 };
 
-class UpgradeView : public ControlTableView<RunScreens::UpgradeId> {
+class UpgradeView : public ControlTableView<RunScreens::UpgradeId, RunScreens> {
 public:
-    UpgradeView() : ControlTableView(RunScreens::UPGRADE) {}
+    UpgradeView(RunScreens& screens, const RunView& run)
+        : ControlTableView(RunScreens::UPGRADE, screens), run(run) {}
     void open(Main& g) override { g.state = Screen::upgrade; }
     void draw(Main& g, Canvas& canvas) override {
-        RunView::draw(g, canvas);
-        RunScreens::draw_upgrades(g, canvas);
+        run.draw(canvas);
+        context.draw_upgrades(canvas);
         if (g.coop_active())
             g.kit.centered(canvas, "HOST CHOOSES THE SHARED MODULE / HOST PAYS FOR REROLLS", 115, 13,
                        Main::ORANGE);
     }
     std::vector<Rect2> focus_targets(const Main& g) const override {
-        return g.coop_guest() ? std::vector<Rect2>{} : g.upgrade_targets();
+        return g.coop_guest() ? std::vector<Rect2>{} : context.upgrade_targets();
     }
-    void activate(Main& g, int index) override { g.activate_upgrade_target(index); }
+    void activate(Main&, int index) override { context.activate_upgrade(index); }
     // Back keeps the offers for later.
     bool back(Main& g) override {
         g.store_upgrades();
         return true;
     }
+
+private:
+    const RunView& run;
 };
 
 // Confirm on the pause screen is Enter for its own keys: it offers no focus targets.
-class PauseView : public ControlTableView<RunScreens::PauseId> {
+class PauseView : public ControlTableView<RunScreens::PauseId, RunScreens> {
 public:
-    PauseView() : ControlTableView(RunScreens::PAUSE) {}
+    PauseView(RunScreens& screens, const RunView& run)
+        : ControlTableView(RunScreens::PAUSE, screens), run(run) {}
     void open(Main& g) override { g.state = Screen::paused; }
-    void draw(Main& g, Canvas& canvas) override {
-        RunView::draw(g, canvas);
-        RunScreens::draw_pause(g, canvas);
+    void draw(Main&, Canvas& canvas) override {
+        run.draw(canvas);
+        context.draw_pause(canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
     void activate(Main&, int) override {}
+
+private:
+    const RunView& run;
 };
 
 // Lost, won or extracted: the same two buttons, again and home.
-class ResultView : public ControlTableView<RunScreens::ResultId> {
+class ResultView : public ControlTableView<RunScreens::ResultId, RunScreens> {
 public:
-    explicit ResultView(Screen screen) : ControlTableView(RunScreens::RESULTS), screen(screen) {}
+    ResultView(RunScreens& screens, const RunView& run, Screen screen)
+        : ControlTableView(RunScreens::RESULTS, screens), run(run), screen(screen) {}
     void open(Main& g) override { g.state = screen; }
-    void draw(Main& g, Canvas& canvas) override {
-        RunView::draw(g, canvas);
-        RunScreens::draw_results(g, canvas);
+    void draw(Main&, Canvas& canvas) override {
+        run.draw(canvas);
+        context.draw_results(canvas);
     }
     std::vector<Rect2> focus_targets(const Main&) const override {
         return {RunScreens::result(RunScreens::ResultId::again).rect,
                 RunScreens::result(RunScreens::ResultId::home).rect};
     }
-    void activate(Main& g, int index) override {
+    void activate(Main&, int index) override {
         const auto id = index % 2 == 1 ? RunScreens::ResultId::home : RunScreens::ResultId::again;
-        RunScreens::result(id).action(g);
+        RunScreens::result(id).action(context);
     }
 
 private:
+    const RunView& run;
     Screen screen;
 };
 
@@ -426,10 +439,11 @@ private:
 
 class GalleryView : public ScreenView {
 public:
-    using Draw = void (*)(Main&, Canvas&);
-    GalleryView(Screen screen, Draw paint) : screen(screen), paint(paint) {}
+    using Draw = void (RunScreens::*)(Canvas&) const;
+    GalleryView(Screen screen, const RunScreens& screens, Draw paint)
+        : screen(screen), screens(screens), paint(paint) {}
     void open(Main& g) override { g.state = screen; }
-    void draw(Main& g, Canvas& canvas) override { paint(g, canvas); }
+    void draw(Main&, Canvas& canvas) override { (screens.*paint)(canvas); }
     void key(Main&, KeyPress&) override {}
     void pointer(Main&, const InputEvent&) override {}
     std::vector<Rect2> focus_targets(const Main&) const override { return {}; }
@@ -437,6 +451,7 @@ public:
 
 private:
     Screen screen;
+    const RunScreens& screens;
     Draw paint;
 };
 
@@ -460,20 +475,22 @@ ScreenTable::ScreenTable(Main& g)
       shop_page(std::make_unique<ShopScreen>(ScreenLinks::shop_screen(g))),
       hangar_page(std::make_unique<HangarScreen>(ScreenLinks::hangar_screen(g))),
       home_page(std::make_unique<HomeHub>(
-          ScreenLinks::home_hub(g, {*chart, *hangar_page, *shop_page, *crews_page, *gates_page}))) {
-    put<PlayingView>(views, Screen::playing);
-    put<UpgradeView>(views, Screen::upgrade);
-    put<PauseView>(views, Screen::paused);
+          ScreenLinks::home_hub(g, {*chart, *hangar_page, *shop_page, *crews_page, *gates_page}))),
+      run_view(std::make_unique<RunView>(ScreenLinks::run_view(g))),
+      run_overlays(std::make_unique<RunScreens>(ScreenLinks::run_screens(g))) {
+    put<PlayingView>(views, Screen::playing, *g.hud, *run_view);
+    put<UpgradeView>(views, Screen::upgrade, *run_overlays, *run_view);
+    put<PauseView>(views, Screen::paused, *run_overlays, *run_view);
     for (const Screen result : {Screen::dead, Screen::won, Screen::extracted})
-        put<ResultView>(views, result, result);
+        put<ResultView>(views, result, *run_overlays, *run_view, result);
     put<StarChartView>(views, Screen::star_map, *chart);
     put<GateScreenView>(views, Screen::gates, *gates_page);
     put<CrewView>(views, Screen::crew, *crews_page);
     put<LeaderboardView>(views, Screen::leaderboard, *leaderboard_page);
     put<DuelView>(views, Screen::duel, ScreenLinks::duel_screens(g));
-    put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery,
+    put<GalleryView>(views, Screen::upgrade_gallery, Screen::upgrade_gallery, *run_overlays,
                      &RunScreens::draw_upgrade_gallery);
-    put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery,
+    put<GalleryView>(views, Screen::background_gallery, Screen::background_gallery, *run_overlays,
                      &RunScreens::draw_background_gallery);
     // ==== home-side screens ====
     put<ShopScreenView>(views, Screen::shop, *shop_page);

@@ -10,6 +10,8 @@
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/run_screens.hpp"
+#include "presentation/run_view.hpp"
 #include "presentation/screen_view.hpp"
 #include "presentation/shop_screen.hpp"
 #include "presentation/star_chart.hpp"
@@ -47,4 +49,11 @@ private:
     std::unique_ptr<ShopScreen> shop_page;
     std::unique_ptr<HangarScreen> hangar_page;
     std::unique_ptr<HomeHub> home_page;
+    // The arena and the HUD under the run and its overlays, and the overlays themselves.
+    std::unique_ptr<RunView> run_view;
+    std::unique_ptr<RunScreens> run_overlays;
+
+public:
+    // The upgrade, pause and result screens, whose buttons the pointer handling also reaches.
+    RunScreens& run_screens() const { return *run_overlays; }
 };

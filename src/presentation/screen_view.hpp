@@ -62,24 +62,26 @@ public:
     static bool matches_action(const Main& g, std::string_view action, const InputEvent& event);
 };
 
-// A screen whose shortcuts and clicks are one control table.
-template <class Id>
+// A screen whose shortcuts and clicks are one control table, acting on `context`.
+template <class Id, class Context>
 class ControlTableView : public ScreenView {
 public:
-    using Table = typename ScreenControl<Id, Main>::Table;
-    explicit ControlTableView(Table table) : table(table) {}
+    using Control = ScreenControl<Id, Context>;
+    using Table = typename Control::Table;
+    ControlTableView(Table table, Context& context) : table(table), context(context) {}
 
     // The control whose shortcut this is acts.
     void key(Main& g, KeyPress& press) override {
         const auto bound = [&](std::string_view action) { return matches_action(g, action, press.event); };
-        const ScreenControl<Id, Main>* control = ScreenControl<Id, Main>::press(table, g, press.key, bound);
+        const Control* control = Control::press(table, context, press.key, bound);
         if (control && control->marks_handled) press.event.handled = true;
     }
-    void pointer(Main& g, const InputEvent& event) override {
+    void pointer(Main&, const InputEvent& event) override {
         if (const MouseButtonEvent* press = left_press(event))
-            ScreenControl<Id, Main>::click(table, g, press->position);
+            Control::click(table, context, press->position);
     }
 
 protected:
     Table table;
+    Context& context;
 };

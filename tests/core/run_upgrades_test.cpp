@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "presentation/run_screens.hpp"
+#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "run_fixture.hpp"
@@ -169,9 +170,10 @@ TEST_F(UpgradeRules, AnExhaustedRunOffersOnlyWhatNeverRunsOut) {
     g.open_upgrades();
     EXPECT_EQ(g.run.offers, (std::vector<int>{Upgrades::FIELD_REPAIR, Upgrades::HEAVY_ROUNDS}));
     EXPECT_EQ(g.run.pending_upgrades, 2);
-    ASSERT_EQ(g.upgrade_targets().size(), 4u);
-    EXPECT_EQ(g.upgrade_targets()[3], RunScreens::upgrade(RunScreens::UpgradeId::later).rect);
-    g.activate_upgrade_target(3);
+    RunScreens& screens = g.screens->run_screens();
+    ASSERT_EQ(screens.upgrade_targets().size(), 4u);
+    EXPECT_EQ(screens.upgrade_targets()[3], RunScreens::upgrade(RunScreens::UpgradeId::later).rect);
+    screens.activate_upgrade(3);
     EXPECT_EQ(g.state, Screen::playing) << "focus index 3 keeps the choices for later";
     EXPECT_EQ(g.run.pending_upgrades, 2);
 }
@@ -265,7 +267,7 @@ TEST_F(UpgradeRules, PaidRerollsShowNewOffersAtARisingPrice) {
     EXPECT_EQ(g.run.pending_upgrades, 1);
     EXPECT_EQ(g.reroll_cost(), 35);
     ASSERT_EQ(g.run.offers.size(), 3u);
-    g.activate_upgrade_target(3);
+    g.screens->run_screens().activate_upgrade(3);
     EXPECT_EQ(g.cosmetics->wallet, 110);
     EXPECT_EQ(g.run.run_rerolls, 2);
     ASSERT_TRUE(g.restore_checkpoint(g.checkpoint()));

@@ -75,7 +75,7 @@ TEST_F(CoopGuestView, TheGuestCountsChoosesAndPredictsFromTheSharedStock) {
     EXPECT_EQ(duel.coop.guest.ammo, MCB25);
     EXPECT_EQ(g.supplies->combat_ammo(), MCB25);
     EXPECT_EQ(loadout_ammo(g), run_ammo) << "the host's loadout is not the guest's";
-    EXPECT_NE(Hud::rocket_line(g).find("AMMO 7"), std::string::npos) << Hud::rocket_line(g);
+    EXPECT_NE(g.hud->rocket_line().find("AMMO 7"), std::string::npos) << g.hud->rocket_line();
 
     g.end_duel();
     EXPECT_EQ(g.supplies->ammo_stock(MCB25), 0);

@@ -27,8 +27,8 @@ TEST_F(CoopGuestHud, TheRocketLineReadsTheSeatsOwnCooldown) {
         g.duel->mode = c.role;
         g.ship.rocket_timer = 0.0;
         g.duel->coop.guest.rocket = 2.5;
-        EXPECT_NE(Hud::rocket_line(g).find(c.shown), std::string::npos)
-            << c.what << ": " << Hud::rocket_line(g);
+        EXPECT_NE(g.hud->rocket_line().find(c.shown), std::string::npos)
+            << c.what << ": " << g.hud->rocket_line();
         g.duel->mode = DuelMode::local;
         g.end_duel();
     }

@@ -9,6 +9,7 @@
 #include "presentation/hud.hpp"
 #include "presentation/pilot_plates.hpp"
 #include "presentation/run_screens.hpp"
+#include "presentation/screen_table.hpp"
 #include "presentation/ship_art.hpp"
 #include "presentation/tactical_feedback.hpp"
 #include "screens_fixture.hpp"
@@ -30,7 +31,8 @@ TEST_F(ScreenLayout, OfferCardsAreCentredThreeHundredWideWithTwentyPixelGaps) {
     for (const Case& c : cases) {
         g.run.offers = c.offers;
         for (std::size_t i = 0; i < c.lefts.size(); ++i) {
-            EXPECT_EQ(RunScreens::card(static_cast<int>(i)).area(g), (Rect2{c.lefts[i], 285, 300, 280}))
+            EXPECT_EQ(RunScreens::card(static_cast<int>(i)).area(g.screens->run_screens()),
+                      (Rect2{c.lefts[i], 285, 300, 280}))
                 << c.offers.size() << " offers, card " << i;
         }
     }
@@ -51,7 +53,7 @@ TEST_F(ScreenLayout, UpgradeFooterButtonsShareTheirRowBelowTheRecapLine) {
     for (std::size_t a = 0; a < 3; ++a)
         for (std::size_t b = a + 1; b < 3; ++b)
             EXPECT_FALSE(footer[a].intersects(footer[b])) << a << " and " << b;
-    EXPECT_LT(bottom(RunScreens::card(0).area(game())), RECAP_BASELINE - 16);
+    EXPECT_LT(bottom(RunScreens::card(0).area(game().screens->run_screens())), RECAP_BASELINE - 16);
 }
 
 TEST_F(ScreenLayout, HudRowsNeitherOverlapNorReachIntoTheArena) {
