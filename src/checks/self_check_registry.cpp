@@ -138,6 +138,20 @@ CaptureArrangement held_still(void (*arrange)(Main&)) {
         g.verification.testing = true;
     };
 }
+
+TouchChecks::Links touch_check_links(Main& g) {
+    return {
+        .native_touch = g.native_touch,
+        .options = g.prefs,
+        .web_touch = *g.web_touch,
+        .display = g.services().display,
+        .world = g.world,
+        .run = g.run,
+        .screen = g.state,
+        .verification = g.verification,
+        .start_run = [&g](std::int64_t seed) { g.start_run(seed); },
+    };
+}
 }  // namespace
 
 OptionsUnderCheck options_under_check(Main& g) {
@@ -238,8 +252,10 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("pilots", CareerChecks::pilots);
     checks.register_scenario("xp_modes", CareerChecks::xp_modes);
     checks.register_scenario("crew", CrewChecks::crew);
-    checks.register_scenario("native_touch", TouchChecks::native_touch);
-    checks.register_scenario("mobile_layout", TouchChecks::mobile_layout);
+    checks.register_scenario("native_touch",
+                             [](Main& g) { return TouchChecks::native_touch(touch_check_links(g)); });
+    checks.register_scenario("mobile_layout",
+                             [](Main& g) { return TouchChecks::mobile_layout(touch_check_links(g)); });
     checks.register_scenario("mobile_local_save", MobileSaveChecks::mobile_local_save);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
@@ -315,10 +331,14 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_capture("--capture-name", "--capture-menu",
                             [](Main& g) { SettingsCaptures::name(g.prefs, g.verification); });
     checks.register_scenario("cockpit_focus", HomeCaptures::cockpit_focus);
-    checks.register_capture("--capture-native-touch", "--capture-menu", TouchChecks::capture_native_touch);
-    checks.register_capture("--capture-mobile-clear", "--capture-menu", TouchChecks::capture_mobile_clear);
-    checks.register_capture("--capture-mobile-editor", "--capture-menu", TouchChecks::capture_mobile_editor);
-    checks.register_capture("--capture-mobile-custom", "--capture-menu", TouchChecks::capture_mobile_custom);
+    checks.register_capture("--capture-native-touch", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_native_touch(touch_check_links(g)); });
+    checks.register_capture("--capture-mobile-clear", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_mobile_clear(touch_check_links(g)); });
+    checks.register_capture("--capture-mobile-editor", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_mobile_editor(touch_check_links(g)); });
+    checks.register_capture("--capture-mobile-custom", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_mobile_custom(touch_check_links(g)); });
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
     checks.register_scenario("gear_filter", ShopChecks::gear_filter);
     checks.register_scenario("shop_expansion", ShopChecks::shop_expansion);
