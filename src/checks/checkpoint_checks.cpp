@@ -431,9 +431,8 @@ DefenseChecks::Links defense_links(Main& g) {
         .ship = g.ship,
         .run = g.run,
         .step_context = [&g]() -> StepContext& { return g.step_context(); },
-        .start_run = [&g](std::int64_t seed, RunMode mode, const std::string& difficulty) {
-            g.start_run(seed, mode, difficulty);
-        },
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
         .make_room = [&g] { g.make_room(); },
     };
 }

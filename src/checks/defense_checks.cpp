@@ -79,7 +79,8 @@ void check_ship_defences(const Links& g, Checklist& list) {
     g.ship.shield = 30.0;
     const double lost = hull_lost(g, 30.0, 30.0, 0.0);
     list.check(
-        near(lost, 0.0) && near(g.ship.shield, 0.0) && near(g.ship.shield_delay, Upgrades::rig(g.run, Rig::shield_wait)),
+        near(lost, 0.0) && near(g.ship.shield, 0.0) &&
+            near(g.ship.shield_delay, Upgrades::rig(g.run, Rig::shield_wait)),
         "a hit of 30 on a shield of 30 empties the shield, spares the hull and starts the shield wait");
     list.check(near(hull_lost(g, 50.0, 20.0, 0.25), 22.5),
                "the ship's shield absorbs first, its armour cuts the rest");

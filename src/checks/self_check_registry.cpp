@@ -152,6 +152,17 @@ TouchChecks::Links touch_check_links(Main& g) {
         .start_run = [&g](std::int64_t seed) { g.start_run(seed); },
     };
 }
+
+InputChecks::SwitchLinks input_switch_links(Main& g) {
+    return {
+        .options = g.prefs,
+        .begin_duel = [&g]() -> Duel& {
+            g.begin_duel();
+            return *g.duel;
+        },
+        .end_duel = [&g] { g.end_duel(); },
+    };
+}
 }  // namespace
 
 OptionsUnderCheck options_under_check(Main& g) {
@@ -221,8 +232,9 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
     checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
-    checks.register_scenario("key_binding", InputChecks::key_binding);
-    checks.register_scenario("input_switch", InputChecks::input_switch);
+    checks.register_scenario("key_binding", [](Main& g) { return InputChecks::key_binding(g.prefs); });
+    checks.register_scenario("input_switch",
+                             [](Main& g) { return InputChecks::input_switch(input_switch_links(g)); });
     checks.register_waiting_scenario("audio", [](Main& g, std::function<void(Value)> finish) {
         MusicChecks::audio(music_check_links(g), std::move(finish));
     });

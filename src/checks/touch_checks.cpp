@@ -123,10 +123,11 @@ struct TouchFeel {
 TouchFeel deadzones_and_double_tap(const Links& game, NativeTouch& t, Checklist& list) {
     TouchFeel feel;
     t.touch(4, {440, 400}, true, false, 5000);
-    feel.floating_sticks = list.check(command(game).move == Vec2{}, "a move finger at rest gives no movement");
-    t.drag(4, {442, 400});
     feel.floating_sticks =
-        list.check(command(game).move == Vec2{}, "two units stay inside the deadzone") && feel.floating_sticks;
+        list.check(command(game).move == Vec2{}, "a move finger at rest gives no movement");
+    t.drag(4, {442, 400});
+    feel.floating_sticks = list.check(command(game).move == Vec2{}, "two units stay inside the deadzone") &&
+                           feel.floating_sticks;
     t.drag(4, {1000, 400});
     feel.floating_sticks =
         list.check(std::abs(command(game).move.length() - 1.0) < 1e-9, "a long drag gives full movement") &&
@@ -207,7 +208,8 @@ void safe_area_and_action_row(const Links& game, NativeTouch& t, Checklist& list
         t.touch(16, row[1].rect.center(), true, false, 13100);
     }
     game.web_touch.tick();
-    list.check(game.options->active() && game.run.room == room, "back then next sector opens the settings and stays");
+    list.check(game.options->active() && game.run.room == room,
+               "back then next sector opens the settings and stays");
     if (game.options->active()) game.options->toggle();
     game.screen = Screen::upgrade;
     t.sync_state();
@@ -324,7 +326,8 @@ void reset_and_back(const Links& game, TouchLayoutEditor& editor, Checklist& lis
     list.check(editor.draft == TouchLayout::defaults() && game.options->mobile_layout == custom,
                "reset changes the draft only");
     game.web_touch.perform("back");
-    list.check(!game.options->mobile_editing() && game.options->mobile_layout == custom, "back cancels the editor");
+    list.check(!game.options->mobile_editing() && game.options->mobile_layout == custom,
+               "back cancels the editor");
     game.options->open_mobile_editor();
     editor.press(0, editor.ui_rect(TouchLayoutEditor::RESET).center());
     editor.press(0, editor.ui_rect(TouchLayoutEditor::SAVE).center());
@@ -361,7 +364,8 @@ Value TouchChecks::mobile_layout(const Links& game) {
     game.native_touch->touch(0, {200, 500}, true, false, 1000);
     game.options->open_mobile_editor();
     TouchLayoutEditor* editor = game.options->mobile_editor;
-    list.check(editor && game.options->active() && !game.options->menu->shown() && game.native_touch->fingers.empty(),
+    list.check(editor && game.options->active() && !game.options->menu->shown() &&
+                   game.native_touch->fingers.empty(),
                "the editor holds the game and releases every finger");
     if (!editor) return list.report();
     const std::size_t children = game.options->children().size();
@@ -380,8 +384,9 @@ Value TouchChecks::mobile_layout(const Links& game) {
         game.options->open_mobile_editor();
         editor->finish(false);
     }
-    list.check(game.options->children().size() == children && !editor->editing && game.native_touch->fingers.empty(),
-               "twenty openings reuse one editor");
+    list.check(
+        game.options->children().size() == children && !editor->editing && game.native_touch->fingers.empty(),
+        "twenty openings reuse one editor");
     Value report = list.report();
     report.set("editable_controls", Value(static_cast<std::int64_t>(editor->draft.get("controls")->size())));
     report.set("persistent_layout", Value(persistent));
