@@ -60,6 +60,7 @@
 #include "checks/ui_upgrade_checks.hpp"
 #include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
+#include "core/component_links.hpp"
 #include "core/input_links.hpp"
 #include "core/main.hpp"
 #include "core/online_links.hpp"
@@ -163,6 +164,29 @@ InputChecks::SwitchLinks input_switch_links(Main& g) {
         .end_duel = [&g] { g.end_duel(); },
     };
 }
+
+CareerChecks::Links career_check_links(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .career = *g.pilot,
+        .hangar_links = [&g] { return ComponentLinks::hangar(g); },
+        .career_links = [&g] { return ComponentLinks::career(g); },
+        .skill_account = [&g] { return ComponentLinks::skill_account(g); },
+        .board = g.leaderboard,
+        .options = g.prefs,
+        .home_hub = g.screens->home_hub(),
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+        .screen = g.state,
+        .verification = g.verification,
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
+        .settle_level = [&g] { g.settle_level(); },
+    };
+}
 }  // namespace
 
 OptionsUnderCheck options_under_check(Main& g) {
@@ -260,9 +284,11 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("combat_supplies", CombatSuppliesChecks::combat_supplies);
     checks.register_scenario("supplies_maps", SuppliesMapsChecks::supplies_maps);
     checks.register_scenario("expansion", ExpansionChecks::expansion);
-    checks.register_scenario("missions", CareerChecks::missions);
-    checks.register_scenario("pilots", CareerChecks::pilots);
-    checks.register_scenario("xp_modes", CareerChecks::xp_modes);
+    checks.register_scenario("missions",
+                             [](Main& g) { return CareerChecks::missions(career_check_links(g)); });
+    checks.register_scenario("pilots", [](Main& g) { return CareerChecks::pilots(career_check_links(g)); });
+    checks.register_scenario("xp_modes",
+                             [](Main& g) { return CareerChecks::xp_modes(career_check_links(g)); });
     checks.register_scenario("crew", CrewChecks::crew);
     checks.register_scenario("native_touch",
                              [](Main& g) { return TouchChecks::native_touch(touch_check_links(g)); });
@@ -271,7 +297,8 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("mobile_local_save", MobileSaveChecks::mobile_local_save);
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
-    checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);
+    checks.register_capture("--capture-rewards", "--capture-rewards",
+                            [](Main& g) { CareerChecks::rewards(career_check_links(g)); });
     checks.register_capture("--capture", "--capture", arrange_capture);
     checks.register_capture("--capture-boss", "--capture-boss", arrange_capture_boss);
     checks.register_capture("--capture-upgrade", "--capture-upgrade", arrange_capture_upgrade);
