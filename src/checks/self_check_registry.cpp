@@ -60,6 +60,7 @@
 #include "checks/ui_upgrade_checks.hpp"
 #include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
+#include "checks/web_touch_check.hpp"
 #include "core/component_links.hpp"
 #include "core/input_links.hpp"
 #include "core/main.hpp"
@@ -67,6 +68,7 @@
 #include "core/self_checks.hpp"
 #include "input/preferences.hpp"
 #include "platform/os.hpp"
+#include "platform/scene.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
@@ -187,6 +189,25 @@ CareerChecks::Links career_check_links(Main& g) {
         .settle_level = [&g] { g.settle_level(); },
     };
 }
+
+WebTouchCheck::Links web_touch_check_links(Main& g, SceneTree& tree) {
+    return {
+        .tree = tree,
+        .bridge = *g.web_touch,
+        .options = *g.prefs,
+        .music = g.music,
+        .muted = g.muted,
+        .world = g.world,
+        .run = g.run,
+        .ship = g.ship,
+        .screen = g.state,
+        .selected_difficulty = g.selected_difficulty,
+        .verification = g.verification,
+        .start_run = [&g](std::int64_t seed) { g.start_run(seed); },
+        .fixed_step = [&g](double dt) { g.fixed_step(dt); },
+        .store_upgrades = [&g] { g.store_upgrades(); },
+    };
+}
 }  // namespace
 
 OptionsUnderCheck options_under_check(Main& g) {
@@ -196,6 +217,13 @@ OptionsUnderCheck options_under_check(Main& g) {
         .make_second = [&g] { return std::make_unique<Preferences>(g, InputLinks::options(g)); },
         .display = g.services().display,
     };
+}
+
+std::optional<WebTouchCheck::Links> web_touch_game(SceneTree& tree) {
+    tree.set_root(std::make_unique<Main>(GameServices{}));
+    auto* g = dynamic_cast<Main*>(tree.root());
+    if (!g || !g->prefs) return std::nullopt;
+    return web_touch_check_links(*g, tree);
 }
 
 void register_built_in_checks(SelfChecks& checks) {
