@@ -70,6 +70,8 @@
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
 #include "presentation/gate_screen.hpp"
+#include "presentation/hud.hpp"
+#include "presentation/run_screens.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "sectors/space_backdrop.hpp"
@@ -208,6 +210,38 @@ WebTouchCheck::Links web_touch_check_links(Main& g, SceneTree& tree) {
         .store_upgrades = [&g] { g.store_upgrades(); },
     };
 }
+
+UiUpgradeChecks::Links ui_upgrade_check_links(Main& g) {
+    return {
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .options = g.prefs,
+        .sounds = *g.sound_effects,
+        .verification = g.verification,
+        .banner = g.banner,
+        .banner_time = g.banner_time,
+        .start_run = [&g](std::int64_t seed, RunMode mode) { g.start_run(seed, mode); },
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+        .pointer_hidden = [&g] { return g.gameplay_cursor_hidden(); },
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .save_checkpoint = [&g] { return g.save_checkpoint(); },
+        .home_run_title = [&g] { return g.home_run_title(); },
+        .play_selected = [&g] { g.play_selected(); },
+        .roll_offers = [&g](const std::vector<int>& previous) { g.roll_offers(previous); },
+        .upgrade_has_effect = [&g](int kind) { return g.upgrade_has_effect(kind); },
+        .apply_upgrade = [&g](int kind) { g.apply_upgrade(kind); },
+        .upgrade_pool = [&g] { return g.upgrade_pool(); },
+        .open_upgrades = [&g] { g.open_upgrades(false); },
+        .store_upgrades = [&g] { g.store_upgrades(); },
+        .card_area = [&g](int offer) { return RunScreens::card(offer).area(g); },
+        .rocket_line = [&g] { return Hud::rocket_line(g); },
+        .key_label = [&g](std::string_view action) { return Hud::key_label(g, action); },
+    };
+}
 }  // namespace
 
 OptionsUnderCheck options_under_check(Main& g) {
@@ -281,8 +315,10 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_scenario(
         "rank_refresh", [](Main& g) { return LeaderboardChecks::rank_refresh(leaderboard_check_links(g)); });
-    checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
-    checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
+    checks.register_scenario("ui_upgrades",
+                             [](Main& g) { return UiUpgradeChecks::ui_upgrades(ui_upgrade_check_links(g)); });
+    checks.register_scenario("recap_combat",
+                             [](Main& g) { return UiUpgradeChecks::recap_combat(ui_upgrade_check_links(g)); });
     checks.register_scenario("memory_cleanup", MemoryCleanupChecks::memory_cleanup);
     checks.register_scenario("key_binding", [](Main& g) { return InputChecks::key_binding(g.prefs); });
     checks.register_scenario("input_switch",
