@@ -8,150 +8,161 @@
 
 #include "checks/checklist.hpp"
 #include "checks/progression_checks.hpp"
-#include "core/component_links.hpp"
-#include "core/main.hpp"
+#include "core/verification.hpp"
 #include "input/focus_targets.hpp"
 #include "online/leaderboard.hpp"
 #include "online/leaderboard_screen.hpp"
 #include "platform/file_store.hpp"
 #include "platform/json_file.hpp"
+#include "presentation/draw_kit.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/mission_page.hpp"
-#include "presentation/screen_table.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
 #include "progression/mission_board.hpp"
 #include "progression/pilot_career.hpp"
 #include "progression/pilot_rules.hpp"
 #include "progression/pilot_skills.hpp"
+#include "world/damage_rewards.hpp"
 #include "world/records.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/step_context.hpp"
+#include "world/world.hpp"
 
 namespace {
+using Links = CareerChecks::Links;
+
 constexpr std::int64_t SEED = 74192;
 constexpr Vec2 FAR_SIDE{900, 380};
 constexpr int FIRST_BOSS_ROOM = 6;
 
 // A fresh memory-only profile, hangar and career, so that counts start at zero.
-void fresh_stores(Main& g) {
-    ProgressionChecks::fresh_profile(g, false);
-    *g.hangar = Hangar{};
-    g.hangar->setup(ComponentLinks::hangar(g));
-    *g.pilot = PilotCareer{};
-    g.pilot->setup(ComponentLinks::career(g));
+void fresh_stores(const Links& game) {
+    ProgressionChecks::fresh_profile(game.profile, false);
+    game.hangar = Hangar{};
+    game.hangar.setup(game.hangar_links());
+    game.career = PilotCareer{};
+    game.career.setup(game.career_links());
 }
 
-void start(Main& g, RunMode mode, const std::string& difficulty) {
-    g.state = Screen::playing;
-    g.start_run(SEED, mode, difficulty);
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave_wait = 999.0;
-    g.ship.invulnerable = 1e9;
+void start(const Links& game, RunMode mode, const std::string& difficulty) {
+    game.screen = Screen::playing;
+    game.start_run(SEED, mode, difficulty);
+    game.world.enemies.clear();
+    game.world.wave_spawn_queue.clear();
+    game.run.wave_wait = 999.0;
+    game.ship.invulnerable = 1e9;
 }
 
 // Spawns one enemy and defeats it at once, as the run would.
-void defeat(Main& g, EnemyKind kind, int archetype = -1, std::string_view last_hit = {}) {
-    Enemy& enemy = g.spawn_enemy(kind, FAR_SIDE, archetype);
+void defeat(const Links& game, EnemyKind kind, int archetype = -1, std::string_view last_hit = {}) {
+    Enemy& enemy = game.step_context().spawn_enemy(kind, FAR_SIDE, archetype);
     if (!last_hit.empty()) enemy.extra.set("last_hit_source", Value(std::string(last_hit)));
-    g.defeat_enemy(static_cast<int>(g.world.enemies.size()) - 1);
+    DamageRewards::defeat_enemy(game.world, game.ship, game.run, game.step_context(),
+                                static_cast<int>(game.world.enemies.size()) - 1);
 }
 
-void clear_room(Main& g) {
-    g.world.enemies.clear();
-    g.world.wave_spawn_queue.clear();
-    g.run.wave = g.run.waves_total;
-    g.settle_level();
+void clear_room(const Links& game) {
+    game.world.enemies.clear();
+    game.world.wave_spawn_queue.clear();
+    game.run.wave = game.run.waves_total;
+    game.settle_level();
 }
 
-std::int64_t counter(const Main& g, std::string_view name) { return g.hangar->counters.find(name)->second; }
+std::int64_t counter(const Links& game, std::string_view name) {
+    return game.hangar.counters.find(name)->second;
+}
 
 // == Missions ==
 
-void bounty_boss_and_drone_kills(Main& g, Checklist& list) {
-    start(g, RunMode::endless, "normal");
+void bounty_boss_and_drone_kills(const Links& game, Checklist& list) {
+    start(game, RunMode::endless, "normal");
     for (const auto& [archetype, name] : MissionBoard::ALIEN_COUNTERS) {
-        defeat(g, EnemyKind::chaser, archetype);
-        list.check(counter(g, name) == 1, std::string(name) + " counts its archetype once");
+        defeat(game, EnemyKind::chaser, archetype);
+        list.check(counter(game, name) == 1, std::string(name) + " counts its archetype once");
     }
-    g.run.room = FIRST_BOSS_ROOM;  // its first warden, which does not split
-    defeat(g, EnemyKind::boss);
-    g.run.room = 1;
-    list.check(counter(g, "boss_kills") == 1, "a boss kill counts for the warden hunter");
-    defeat(g, EnemyKind::chaser, -1, "drone");
-    defeat(g, EnemyKind::chaser, -1, "weapon");
-    list.check(counter(g, "drone_kills") == 1, "only the drone-finished kill counts for drones");
-    list.check(counter(g, "kills") == static_cast<std::int64_t>(MissionBoard::ALIEN_COUNTERS.size()) + 3,
+    game.run.room = FIRST_BOSS_ROOM;  // its first warden, which does not split
+    defeat(game, EnemyKind::boss);
+    game.run.room = 1;
+    list.check(counter(game, "boss_kills") == 1, "a boss kill counts for the warden hunter");
+    defeat(game, EnemyKind::chaser, -1, "drone");
+    defeat(game, EnemyKind::chaser, -1, "weapon");
+    list.check(counter(game, "drone_kills") == 1, "only the drone-finished kill counts for drones");
+    list.check(counter(game, "kills") == static_cast<std::int64_t>(MissionBoard::ALIEN_COUNTERS.size()) + 3,
                "every kill counts once");
 }
 
-void rooms_of_every_kind(Main& g, Checklist& list) {
-    start(g, RunMode::endless, "nightmare");
-    g.ship.hull = 0.8 * g.ship.max_hull;
-    g.run.level_seconds = 45;
-    clear_room(g);
-    const bool all_four = counter(g, "healthy_clears") == 1 && counter(g, "fast_clears") == 1 &&
-                          counter(g, "nightmare_clears") == 1 && counter(g, "endless_clears") == 1;
+void rooms_of_every_kind(const Links& game, Checklist& list) {
+    start(game, RunMode::endless, "nightmare");
+    game.ship.hull = 0.8 * game.ship.max_hull;
+    game.run.level_seconds = 45;
+    clear_room(game);
+    const bool all_four = counter(game, "healthy_clears") == 1 && counter(game, "fast_clears") == 1 &&
+                          counter(game, "nightmare_clears") == 1 && counter(game, "endless_clears") == 1;
     list.check(all_four, "a healthy, fast Nightmare Endless clear raises its four counters");
-    g.run.level_paid = false;
-    g.settle_level();
-    list.check(counter(g, "sectors") == 1, "settling the same room again counts nothing");
-    list.check(g.hangar->record_bank() && !g.hangar->record_bank(), "a cleared room is banked once");
+    game.run.level_paid = false;
+    game.settle_level();
+    list.check(counter(game, "sectors") == 1, "settling the same room again counts nothing");
+    list.check(game.hangar.record_bank() && !game.hangar.record_bank(), "a cleared room is banked once");
 
-    start(g, RunMode::classic, "normal");
-    g.run.room = 6;
-    g.run.level_seconds = 45.1;
-    g.ship.hull = 0.79 * g.ship.max_hull;
-    clear_room(g);
-    list.check(counter(g, "classic_finishes") == 1 && counter(g, "endless_clears") == 1,
+    start(game, RunMode::classic, "normal");
+    game.run.room = 6;
+    game.run.level_seconds = 45.1;
+    game.ship.hull = 0.79 * game.ship.max_hull;
+    clear_room(game);
+    list.check(counter(game, "classic_finishes") == 1 && counter(game, "endless_clears") == 1,
                "room 6 of Six Sectors finishes it and is no Endless clear");
-    list.check(counter(g, "healthy_clears") == 1 && counter(g, "fast_clears") == 1,
+    list.check(counter(game, "healthy_clears") == 1 && counter(game, "fast_clears") == 1,
                "a slow clear at 79 % hull is neither healthy nor fast");
 }
 
-void gates_and_team_credit(Main& g, Checklist& list) {
+void gates_and_team_credit(const Links& game, Checklist& list) {
     for (std::string_view gate : {"alpha", "beta", "gamma", "delta"}) {
-        g.run.run_achievement_id = std::string(gate) + std::string(16 - gate.size(), '0');
-        MissionBoard::record_gate(*g.hangar, g.run, gate);
-        MissionBoard::record_gate(*g.hangar, g.run, gate);
+        game.run.run_achievement_id = std::string(gate) + std::string(16 - gate.size(), '0');
+        MissionBoard::record_gate(game.hangar, game.run, gate);
+        MissionBoard::record_gate(game.hangar, game.run, gate);
     }
-    list.check(counter(g, "gates") == 4 && counter(g, "alpha_gates") == 1 && counter(g, "gamma_gates") == 1,
-               "each gate completion counts once per run");
+    list.check(
+        counter(game, "gates") == 4 && counter(game, "alpha_gates") == 1 && counter(game, "gamma_gates") == 1,
+        "each gate completion counts once per run");
     const Value team(Value::Dictionary{{"coop_kills", Value(40)}});
-    const bool credited = MissionBoard::credit_team_missions(*g.hangar, team, "00112233aabbccdd");
-    list.check(credited && !MissionBoard::credit_team_missions(*g.hangar, team, "00112233aabbccdd"),
+    const bool credited = MissionBoard::credit_team_missions(game.hangar, team, "00112233aabbccdd");
+    list.check(credited && !MissionBoard::credit_team_missions(game.hangar, team, "00112233aabbccdd"),
                "team progress is credited once per rise");
 }
 
-void claims_and_pages(Main& g, Checklist& list) {
+void claims_and_pages(const Links& game, Checklist& list) {
     bool every_claim_pays_once = true;
     for (int index = 0; index < static_cast<int>(MissionBoard::MISSIONS.size()); ++index) {
         const MissionDefinition& mission = MissionBoard::MISSIONS[static_cast<std::size_t>(index)];
         for (int round = 0; round < 2; ++round) {
-            std::int64_t& count = g.hangar->counters[std::string(mission.counter)];
-            count = (g.hangar->claimed[std::string(mission.id)] + 1) * mission.goal;
-            const std::int64_t wallet = g.cosmetics->wallet;
-            const bool paid = g.hangar->claim(index) && g.cosmetics->wallet - wallet == mission.reward;
-            every_claim_pays_once = every_claim_pays_once && paid && !g.hangar->claim(index);
+            std::int64_t& count = game.hangar.counters[std::string(mission.counter)];
+            count = (game.hangar.claimed[std::string(mission.id)] + 1) * mission.goal;
+            const std::int64_t wallet = game.profile.wallet;
+            const bool paid = game.hangar.claim(index) && game.profile.wallet - wallet == mission.reward;
+            every_claim_pays_once = every_claim_pays_once && paid && !game.hangar.claim(index);
         }
     }
     list.check(every_claim_pays_once, "every mission pays its reward once per batch, twice over");
-    list.check(!g.hangar->claim(-1) && !g.hangar->claim(24), "claims outside the board are refused");
+    list.check(!game.hangar.claim(-1) && !game.hangar.claim(24), "claims outside the board are refused");
     bool pages_fit = true;
     for (const auto& [filter, label] : MissionBoard::FILTERS) {
-        g.hangar->mission_filter = std::string(filter);
-        g.hangar->sheet = 0;
+        game.hangar.mission_filter = std::string(filter);
+        game.hangar.sheet = 0;
         const int shown = MissionBoard::category_count(filter);
-        pages_fit = pages_fit && MissionPage::mission_on_card(*g.hangar, std::min(shown, 8) - 1) != nullptr &&
-                    MissionPage::mission_on_card(*g.hangar, std::min(shown, 8)) == nullptr;
+        pages_fit = pages_fit &&
+                    MissionPage::mission_on_card(game.hangar, std::min(shown, 8) - 1) != nullptr &&
+                    MissionPage::mission_on_card(game.hangar, std::min(shown, 8)) == nullptr;
     }
-    g.hangar->mission_filter = "all";
+    game.hangar.mission_filter = "all";
     list.check(pages_fit, "every filter shows its missions on its first sheet");
 }
 
 // A hangar file as the first version wrote it: only the four first missions' counters and
 // claims.
-Value first_version_hangar(const Main& g) {
-    Value file = g.hangar->profile_data();
+Value first_version_hangar(const Links& game) {
+    Value file = game.hangar.profile_data();
     Value::Dictionary counters, claimed;
     for (std::size_t i = 0; i < MissionBoard::LEGACY_COUNT; ++i) {
         counters.set(std::string(MissionBoard::MISSIONS[i].counter), Value(31));
@@ -166,17 +177,17 @@ Value first_version_hangar(const Main& g) {
 
 // The first-version file loads in a folder of its own, takes a new kind of count and comes
 // back with both after a reload.
-void first_version_reload(Main& g, Checklist& list) {
-    ScratchProfileFile scratch(g);
+void first_version_reload(const Links& game, Checklist& list) {
+    ScratchProfileFile scratch(game.profile);
     if (!list.check(scratch.ready(), "a scratch folder for the hangar file")) return;
     FileStore files;
     std::string error;
-    const FileStore::Path path = g.cosmetics->file_beside("hangar.json");
-    if (!list.check(JsonFile::save(files, path, first_version_hangar(g), error),
+    const FileStore::Path path = game.profile.file_beside("hangar.json");
+    if (!list.check(JsonFile::save(files, path, first_version_hangar(game), error),
                     "a first-version hangar is written"))
         return;
     Hangar old_file;
-    old_file.setup(ComponentLinks::hangar(g));
+    old_file.setup(game.hangar_links());
     list.check(old_file.counters.at("kills") == 31 && old_file.claimed.at("hunter") == 1 &&
                    old_file.counters.at("boss_kills") == 0 &&
                    old_file.counters.size() == MissionBoard::MISSIONS.size(),
@@ -184,7 +195,7 @@ void first_version_reload(Main& g, Checklist& list) {
     list.check(old_file.record_many({{"boss_kills", 1}}, "0123456789abcdef/kill/32"),
                "the loaded hangar counts a later mission");
     Hangar reloaded;
-    reloaded.setup(ComponentLinks::hangar(g));
+    reloaded.setup(game.hangar_links());
     list.check(reloaded.counters.at("boss_kills") == 1 && reloaded.counters.at("kills") == 31 &&
                    reloaded.claimed.at("hunter") == 1,
                "the extended hangar reloads with old and new counts");
@@ -192,28 +203,28 @@ void first_version_reload(Main& g, Checklist& list) {
 
 // Claim All on the home feed pays every ready batch once, with the profile and hangar
 // written to files of their own.
-void home_claim_all(Main& g, Checklist& list) {
-    ScratchProfileFile scratch(g);
+void home_claim_all(const Links& game, Checklist& list) {
+    ScratchProfileFile scratch(game.profile);
     if (!list.check(scratch.ready(), "a scratch folder for the home claims")) return;
-    *g.hangar = Hangar{};
-    g.hangar->setup(ComponentLinks::hangar(g));
-    g.cosmetics->wallet = 0;
+    game.hangar = Hangar{};
+    game.hangar.setup(game.hangar_links());
+    game.profile.wallet = 0;
     for (const auto& [name, count] :
          {std::pair{"kills", 95}, {"gates", 2}, {"gamma_gates", 1}, {"coop_kills", 40}, {"sectors", 3}})
-        g.hangar->counters[name] = count;
-    g.state = Screen::menu;
+        game.hangar.counters[name] = count;
+    game.screen = Screen::menu;
     const Rect2 all = HomeHub::rect(HomeHub::Id::claim_all);
-    const std::vector<Rect2> before = g.screens->home_hub().targets();
+    const std::vector<Rect2> before = game.home_hub.targets();
     list.check(std::find(before.begin(), before.end(), all) != before.end(),
                "the home feed offers CLAIM ALL");
-    HomeHub::Control::click(HomeHub::CONTROLS, g.screens->home_hub(), all.center());
-    list.check(g.cosmetics->wallet == 1230 && g.hangar->claim_summary().count == 0,
+    HomeHub::Control::click(HomeHub::CONTROLS, game.home_hub, all.center());
+    list.check(game.profile.wallet == 1230 && game.hangar.claim_summary().count == 0,
                "home CLAIM ALL pays the seven ready batches, 1,230 shards");
     Hangar reloaded;
-    reloaded.setup(ComponentLinks::hangar(g));
+    reloaded.setup(game.hangar_links());
     list.check(reloaded.claimed.at("hunter") == 3 && reloaded.claimed.at("route") == 0,
                "the claims are in the hangar file");
-    const std::vector<Rect2> after = g.screens->home_hub().targets();
+    const std::vector<Rect2> after = game.home_hub.targets();
     list.check(std::find(after.begin(), after.end(), all) == after.end(),
                "with nothing ready CLAIM ALL leaves the focus list");
 }
@@ -237,33 +248,33 @@ void rules(Checklist& list) {
     list.check(PilotRules::points(stats, {0, 1, 0}) == 1100, "a fresh career has 1,100 rank points");
 }
 
-void career_events(Main& g, Checklist& list) {
-    start(g, RunMode::endless, "normal");
-    const std::int64_t honor = g.pilot->stats.at("honor");
-    defeat(g, EnemyKind::chaser);
-    list.check(g.pilot->stats.at("honor") - honor == 4, "a plain chaser in room 1 gives 4 honour");
-    const std::int64_t kill_honor = g.pilot->stats.at("honor");
-    g.pilot->record_enemy(Enemy{});
-    list.check(g.pilot->stats.at("honor") == kill_honor, "the same kill key credits nothing more");
-    const std::int64_t deaths = g.pilot->stats.at("deaths");
-    g.pilot->record_death();
-    g.pilot->record_death();
-    list.check(g.pilot->stats.at("deaths") == deaths + 1, "a run's death counts once");
-    list.check(g.pilot->duel_round("0011223344556677", 1, 1, 0, 0) &&
-                   !g.pilot->duel_round("0011223344556677", 1, 1, 0, 0),
+void career_events(const Links& game, Checklist& list) {
+    start(game, RunMode::endless, "normal");
+    const std::int64_t honor = game.career.stats.at("honor");
+    defeat(game, EnemyKind::chaser);
+    list.check(game.career.stats.at("honor") - honor == 4, "a plain chaser in room 1 gives 4 honour");
+    const std::int64_t kill_honor = game.career.stats.at("honor");
+    game.career.record_enemy(Enemy{});
+    list.check(game.career.stats.at("honor") == kill_honor, "the same kill key credits nothing more");
+    const std::int64_t deaths = game.career.stats.at("deaths");
+    game.career.record_death();
+    game.career.record_death();
+    list.check(game.career.stats.at("deaths") == deaths + 1, "a run's death counts once");
+    list.check(game.career.duel_round("0011223344556677", 1, 1, 0, 0) &&
+                   !game.career.duel_round("0011223344556677", 1, 1, 0, 0),
                "a duel round counts once");
 }
 
 // The career on disk in a folder of its own: it reloads the same, owner-only.
-void career_file(Main& g, Checklist& list) {
-    ScratchProfileFile scratch(g);
+void career_file(const Links& game, Checklist& list) {
+    ScratchProfileFile scratch(game.profile);
     if (!list.check(scratch.ready(), "a scratch folder for the career file")) return;
     PilotCareer saved;
-    saved.setup(ComponentLinks::career(g));
+    saved.setup(game.career_links());
     saved.sharing = true;
     list.check(saved.save(), "the career saves");
     PilotCareer reloaded;
-    reloaded.setup(ComponentLinks::career(g));
+    reloaded.setup(game.career_links());
     list.check(reloaded.pilot_id == saved.pilot_id && reloaded.sharing && reloaded.stats == saved.stats,
                "a saved career loads the same");
     namespace fs = std::filesystem;
@@ -272,7 +283,7 @@ void career_file(Main& g, Checklist& list) {
 }
 
 bool inside_and_apart(const std::vector<Rect2>& targets) {
-    constexpr Rect2 CANVAS{0, 0, Main::W, Main::H};
+    constexpr Rect2 CANVAS{0, 0, DrawKit::WIDTH, DrawKit::HEIGHT};
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (!CANVAS.encloses(targets[i])) return false;
         for (std::size_t j = i + 1; j < targets.size(); ++j)
@@ -293,17 +304,17 @@ Value ranking_row(int index, const std::string& pilot_id) {
 
 // A full page of a ranking longer than one page: the targets the pad walks, their layout
 // on the ranking and formula tabs, a row leading to its profile, and back to home.
-void ranking_tab(Main& g, Checklist& list) {
-    Leaderboard& board = *g.leaderboard;
-    g.state = Screen::menu;
+void ranking_tab(const Links& game, Checklist& list) {
+    Leaderboard& board = *game.board;
+    game.screen = Screen::menu;
     board.open();
     board.rows.clear();
     for (int i = 0; i < LeaderboardScreen::ROWS; ++i)
         board.rows.push_back(ranking_row(i, std::string(31, 'a') + std::to_string(i)));
     board.total = 20;
     const std::vector<Rect2> targets = board.targets();
-    list.check(g.state == Screen::leaderboard && board.tab == Leaderboard::RANKING_TAB && g.prefs &&
-                   FocusTargets::targets(*g.prefs) == targets && targets.size() == 9 + 8,
+    list.check(game.screen == Screen::leaderboard && board.tab == Leaderboard::RANKING_TAB && game.options &&
+                   FocusTargets::targets(*game.options) == targets && targets.size() == 9 + 8,
                "the ranking tab's focus targets are the screen's: seven buttons, the pages and eight rows");
     list.check(inside_and_apart(targets), "the ranking tab's controls lie inside the canvas, apart");
     board.activate(3 + 1);  // RANKS + FORMULA
@@ -323,9 +334,9 @@ void ranking_tab(Main& g, Checklist& list) {
                "back from a public profile returns to the ranking");
     board.activate(static_cast<int>(board.targets().size()));
     board.activate(-1);
-    list.check(g.state == Screen::leaderboard, "an index outside the targets does nothing");
+    list.check(game.screen == Screen::leaderboard, "an index outside the targets does nothing");
     board.back();
-    list.check(g.state == Screen::menu, "the back action on the pilot ranking returns home");
+    list.check(game.screen == Screen::menu, "the back action on the pilot ranking returns home");
     board.rows.clear();
     board.total = 0;
     board.page = 0;
@@ -343,11 +354,12 @@ void row_validation(Checklist& list) {
 }
 
 // The own profile, its skills tab and back home.
-void leaderboard_parts(Main& g, Checklist& list) {
-    Leaderboard& board = *g.leaderboard;
+void leaderboard_parts(const Links& game, Checklist& list) {
+    Leaderboard& board = *game.board;
     board.open_profile();
     const std::vector<Rect2> own = board.targets();
-    list.check(g.state == Screen::leaderboard && board.tab == Leaderboard::PROFILE_TAB && own.size() == 6 &&
+    list.check(game.screen == Screen::leaderboard && board.tab == Leaderboard::PROFILE_TAB &&
+                   own.size() == 6 &&
                    own.back() == LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect,
                "the own profile offers the four tabs, BACK and PILOT SKILLS");
     list.check(inside_and_apart(own), "the profile page's controls lie inside the canvas, apart");
@@ -356,74 +368,74 @@ void leaderboard_parts(Main& g, Checklist& list) {
                "PILOT SKILLS opens the skills tab, whose controls lie apart");
     board.back();
     board.activate(4);
-    list.check(board.tab == Leaderboard::PROFILE_TAB && g.state == Screen::menu,
+    list.check(board.tab == Leaderboard::PROFILE_TAB && game.screen == Screen::menu,
                "back from the skills returns to the profile, and BACK from it goes home");
-    ranking_tab(g, list);
+    ranking_tab(game, list);
     row_validation(list);
 }
 
 // == Experience by mode ==
 
-std::int64_t kill_xp(Main& g, RunMode mode, const std::string& difficulty) {
-    start(g, mode, difficulty);
-    const std::int64_t xp = g.pilot->stats.at("xp");
-    defeat(g, EnemyKind::chaser);
-    return g.pilot->stats.at("xp") - xp;
+std::int64_t kill_xp(const Links& game, RunMode mode, const std::string& difficulty) {
+    start(game, mode, difficulty);
+    const std::int64_t xp = game.career.stats.at("xp");
+    defeat(game, EnemyKind::chaser);
+    return game.career.stats.at("xp") - xp;
 }
 }  // namespace
 
-Value CareerChecks::missions(Main& g) {
+Value CareerChecks::missions(const Links& game) {
     Checklist list;
-    fresh_stores(g);
-    bounty_boss_and_drone_kills(g, list);
-    rooms_of_every_kind(g, list);
-    gates_and_team_credit(g, list);
-    claims_and_pages(g, list);
-    first_version_reload(g, list);
-    home_claim_all(g, list);
-    g.state = Screen::menu;
+    fresh_stores(game);
+    bounty_boss_and_drone_kills(game, list);
+    rooms_of_every_kind(game, list);
+    gates_and_team_credit(game, list);
+    claims_and_pages(game, list);
+    first_version_reload(game, list);
+    home_claim_all(game, list);
+    game.screen = Screen::menu;
     Value report = list.report();
     report.set("missions", Value(static_cast<std::int64_t>(MissionBoard::MISSIONS.size())));
     return report;
 }
 
-Value CareerChecks::pilots(Main& g) {
+Value CareerChecks::pilots(const Links& game) {
     Checklist list;
-    fresh_stores(g);
+    fresh_stores(game);
     rules(list);
-    career_events(g, list);
-    career_file(g, list);
-    list.check(g.leaderboard != nullptr, "The game has its leaderboard node");
-    if (g.leaderboard) leaderboard_parts(g, list);
-    g.state = Screen::menu;
+    career_events(game, list);
+    career_file(game, list);
+    list.check(game.board != nullptr, "The game has its leaderboard node");
+    if (game.board) leaderboard_parts(game, list);
+    game.screen = Screen::menu;
     return list.report();
 }
 
-Value CareerChecks::xp_modes(Main& g) {
+Value CareerChecks::xp_modes(const Links& game) {
     Checklist list;
-    fresh_stores(g);
-    list.check(kill_xp(g, RunMode::endless, "normal") == 20,
+    fresh_stores(game);
+    list.check(kill_xp(game, RunMode::endless, "normal") == 20,
                "Endless Normal: a plain chaser gives 20 experience");
-    list.check(kill_xp(g, RunMode::classic, "normal") == 20, "Six Sectors Normal: the same 20 experience");
-    list.check(kill_xp(g, RunMode::endless, "nightmare") == 30,
+    list.check(kill_xp(game, RunMode::classic, "normal") == 20, "Six Sectors Normal: the same 20 experience");
+    list.check(kill_xp(game, RunMode::endless, "nightmare") == 30,
                "Endless Nightmare: 1.5 times, 30 experience");
-    list.check(kill_xp(g, RunMode::classic, "nightmare") == 30, "Six Sectors Nightmare: 30 experience");
-    const std::int64_t xp = g.pilot->stats.at("xp");
-    g.pilot->duel_round("8899aabbccddeeff", 1, 1, 0, 0);
-    list.check(g.pilot->stats.at("xp") == xp, "a duel round gives no experience");
-    g.state = Screen::menu;
+    list.check(kill_xp(game, RunMode::classic, "nightmare") == 30, "Six Sectors Nightmare: 30 experience");
+    const std::int64_t xp = game.career.stats.at("xp");
+    game.career.duel_round("8899aabbccddeeff", 1, 1, 0, 0);
+    list.check(game.career.stats.at("xp") == xp, "a duel round gives no experience");
+    game.screen = Screen::menu;
     return list.report();
 }
 
 // The plainest form of a rank's rewards: the skills screen after the first point has been
 // researched with earned logs and put into the first skill.
-void CareerChecks::rewards(Main& g) {
-    fresh_stores(g);
-    g.hangar->counters["kills"] = 800;
-    g.cosmetics->wallet = 1250;
-    PilotSkills::research(ComponentLinks::skill_account(g));
-    PilotSkills::invest(ComponentLinks::skill_account(g), 0);
-    g.state = Screen::leaderboard;
-    if (g.leaderboard) g.leaderboard->tab = Leaderboard::SKILLS_TAB;
-    g.verification.testing = true;
+void CareerChecks::rewards(const Links& game) {
+    fresh_stores(game);
+    game.hangar.counters["kills"] = 800;
+    game.profile.wallet = 1250;
+    PilotSkills::research(game.skill_account());
+    PilotSkills::invest(game.skill_account(), 0);
+    game.screen = Screen::leaderboard;
+    if (game.board) game.board->tab = Leaderboard::SKILLS_TAB;
+    game.verification.testing = true;
 }

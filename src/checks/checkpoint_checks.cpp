@@ -425,17 +425,28 @@ void check_chat_limits(Checklist& list) {
     chat.receive(65, 2, "third seat");
     list.check(chat.last_sequence == 64, "A chat line of a slot other than 0 or 1 is dropped");
 }
+DefenseChecks::Links defense_links(Main& g) {
+    return {
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
+        .make_room = [&g] { g.make_room(); },
+    };
+}
 }  // namespace
 
 Value CheckpointChecks::saves_chat_defense(Main& g) {
     Checklist list;
     ScratchProfile scratch(g);
     if (!list.check(scratch.ready(), "a scratch folder for the profile files")) return list.report();
-    DefenseChecks::shield_and_armor(g, list);
-    DefenseChecks::level_bands(g, list);
+    DefenseChecks::shield_and_armor(defense_links(g), list);
+    DefenseChecks::level_bands(defense_links(g), list);
     check_resume_from_file(g, list);
     check_backup_fallback(g, list);
-    DefenseChecks::name_cleaning(g, list);
+    DefenseChecks::name_cleaning(*g.cosmetics, list);
     check_chat_limits(list);
     return list.report();
 }

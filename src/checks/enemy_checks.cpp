@@ -629,7 +629,17 @@ Value EnemyChecks::auto_aim(Main& g) {
     check_tracker_hold_and_switch(list);
     check_reference_nudge(list);
     check_soft_assist(list);
-    InputChecks::aimed_commands(g, list);
+    InputChecks::aimed_commands(
+        {.options = g.prefs,
+         .world = g.world,
+         .ship = g.ship,
+         .pointer = g.mouse_position,
+         .screen = g.state,
+         .start_run = [&g](std::int64_t seed, RunMode mode) { g.start_run(seed, mode); },
+         .spawn_enemy = [&g](EnemyKind kind, Vec2 position) -> Enemy& {
+             return g.spawn_enemy(kind, position);
+         }},
+        list);
     return list.report();
 }
 

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
 #include "input/gamepad_map.hpp"
 #include "input/preferences.hpp"
 #include "multiplayer/duel.hpp"
 #include "platform/file_store.hpp"
 #include "platform/key_codes.hpp"
 #include "world/aim_tracker.hpp"
+#include "world/records.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
 constexpr int PAD = 9;  // a made-up pad id, far from the ids of pads that may really be there
@@ -214,10 +217,10 @@ void check_simulated_pad(Preferences& prefs, Checklist& list) {
                "pushed sticks move at most 1, aim a unit vector, and the buttons pass");
 }
 
-void check_local_match(Main& g, Preferences& prefs, Checklist& list) {
-    g.begin_duel();
-    g.duel->mode = DuelMode::local;
-    g.duel->coop_mode = "endless";
+void check_local_match(const InputChecks::SwitchLinks& game, Preferences& prefs, Checklist& list) {
+    Duel& duel = game.begin_duel();
+    duel.mode = DuelMode::local;
+    duel.coop_mode = "endless";
     prefs.set_value("one_pad_player", 1);
     list.check(prefs.pad_for(1, true) == PAD && prefs.pad_for(0, true) == -1 &&
                    prefs.controller_input_slot(PAD) == 1,
@@ -241,8 +244,8 @@ void check_local_match(Main& g, Preferences& prefs, Checklist& list) {
     list.check(after_j.slot0 == "pad" && after_j.slot1 == "keyboard", "J switches only the second player");
     feed(prefs, pad_connection(PAD + 1, false));
 
-    g.duel->mode = DuelMode::client;
-    g.duel->local_slot = 1;
+    duel.mode = DuelMode::client;
+    duel.local_slot = 1;
     prefs.input_kinds = {{0, "pad"}, {1, "pad"}};
     prefs.record_input(key_event(KEY_W));
     const Kinds guest_keys = kinds(prefs);
@@ -250,14 +253,14 @@ void check_local_match(Main& g, Preferences& prefs, Checklist& list) {
     list.check(guest_keys.slot0 == "pad" && guest_keys.slot1 == "keyboard" && prefs.input_kind(1) == "pad" &&
                    prefs.input_kind(0) == "pad",
                "an online guest's keys and right stick switch only slot 1");
-    g.end_duel();
+    game.end_duel();
 }
 }  // namespace
 
-Value InputChecks::key_binding(Main& g) {
+Value InputChecks::key_binding(Preferences* options) {
     Checklist list;
-    if (!list.check(g.prefs != nullptr, "the options node exists")) return list.report();
-    Preferences& prefs = *g.prefs;
+    if (!list.check(options != nullptr, "the options node exists")) return list.report();
+    Preferences& prefs = *options;
     const auto found = prefs.keys;
     for (const KeyDefault& key : Preferences::DEFAULT_KEYS) prefs.keys[std::string(key.action)] = key.binding;
     prefs.apply_keys();
@@ -272,10 +275,10 @@ Value InputChecks::key_binding(Main& g) {
     return list.report();
 }
 
-Value InputChecks::input_switch(Main& g) {
+Value InputChecks::input_switch(const SwitchLinks& links) {
     Checklist list;
-    if (!list.check(g.prefs != nullptr, "the options node exists")) return list.report();
-    Preferences& prefs = *g.prefs;
+    if (!list.check(links.options != nullptr, "the options node exists")) return list.report();
+    Preferences& prefs = *links.options;
     prefs.input_kinds.clear();
     prefs.pad_axis_values.clear();
     prefs.pad_config = GamepadMap::defaults();
@@ -283,7 +286,7 @@ Value InputChecks::input_switch(Main& g) {
     prefs.apply_keys();
     check_solo_switching(prefs, list);
     check_simulated_pad(prefs, list);
-    check_local_match(g, prefs, list);
+    check_local_match(links, prefs, list);
     feed(prefs, pad_connection(PAD, false));
     prefs.input_kinds.clear();
     return list.report();
@@ -297,21 +300,23 @@ constexpr Vec2 SHIP{400, 380};
 constexpr Vec2 ENEMY{700, 400};  // about 3.8 degrees below the aim to the right
 constexpr double DEGREE = 3.14159265358979323846 / 180.0;
 
-void stage_aim(Main& g) {
+using AimLinks = InputChecks::AimLinks;
+
+void stage_aim(const AimLinks& g) {
     g.start_run(AIM_SEED, RunMode::endless);
     g.world.enemies.clear();
     g.world.wave_spawn_queue.clear();
     g.world.walls.clear();
-    g.state = Screen::playing;
+    g.screen = Screen::playing;
     g.ship.player = SHIP;
     g.ship.facing = {1, 0};
-    g.mouse_position = SHIP + Vec2{300, 0};
+    g.pointer = SHIP + Vec2{300, 0};
     g.spawn_enemy(EnemyKind::chaser, ENEMY);
 }
 
 double turn_toward_enemy(Vec2 aim) { return AimTracker::signed_angle({1, 0}, aim); }
 
-void check_keyboard_auto_aim(Main& g, Preferences& prefs, Checklist& list) {
+void check_keyboard_auto_aim(const AimLinks& g, Preferences& prefs, Checklist& list) {
     const double enemy_angle = AimTracker::signed_angle({1, 0}, (ENEMY - SHIP).normalized());
     prefs.set_value("auto_aim", 0);
     feed(prefs, mouse_event(MOUSE_LEFT));
@@ -354,7 +359,7 @@ void check_keyboard_auto_aim(Main& g, Preferences& prefs, Checklist& list) {
                "turning auto aim off forgets the manual aims and trackers");
 }
 
-void check_pad_assist(Main& g, Preferences& prefs, Checklist& list) {
+void check_pad_assist(const AimLinks& g, Preferences& prefs, Checklist& list) {
     feed(prefs, pad_connection(PAD, true));
     feed(prefs, pad_axis_event(PAD, PAD_AXIS_RIGHT_X, 1.0));
     prefs.set_value("auto_aim", 0);
@@ -377,14 +382,14 @@ void check_pad_assist(Main& g, Preferences& prefs, Checklist& list) {
 }
 }  // namespace
 
-void InputChecks::aimed_commands(Main& g, Checklist& list) {
-    if (!list.check(g.prefs != nullptr, "the options node exists")) return;
-    Preferences& prefs = *g.prefs;
+void InputChecks::aimed_commands(const AimLinks& g, Checklist& list) {
+    if (!list.check(g.options != nullptr, "the options node exists")) return;
+    Preferences& prefs = *g.options;
     const double auto_aim = prefs.value("auto_aim");
     stage_aim(g);
     check_keyboard_auto_aim(g, prefs, list);
     check_pad_assist(g, prefs, list);
     prefs.set_value("auto_aim", auto_aim);
     prefs.input_kinds.clear();
-    g.state = Screen::menu;
+    g.screen = Screen::menu;
 }

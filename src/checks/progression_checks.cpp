@@ -156,29 +156,37 @@ void check_backup(Main& g, Checklist& list, const ScratchProfileFile& scratch) {
 }
 }  // namespace
 
-ScratchProfileFile::ScratchProfileFile(Main& game)
-    : g(game), kept_path(game.cosmetics->path), kept_memory_only(game.cosmetics->memory_only) {
+ScratchProfileFile::ScratchProfileFile(Cosmetics& profile_in_play)
+    : profile(profile_in_play),
+      kept_path(profile_in_play.path),
+      kept_memory_only(profile_in_play.memory_only) {
     folder = fs::temp_directory_path() / ("vesk-profile-check-" + std::to_string(Os::process_id()));
     std::error_code code;
     fs::remove_all(folder, code);
     made = fs::create_directories(folder, code);
-    g.cosmetics->path = file().string();
-    g.cosmetics->memory_only = !made;
+    profile.path = file().string();
+    profile.memory_only = !made;
 }
 
+ScratchProfileFile::ScratchProfileFile(Main& game) : ScratchProfileFile(*game.cosmetics) {}
+
 ScratchProfileFile::~ScratchProfileFile() {
-    g.cosmetics->path = kept_path;
-    g.cosmetics->memory_only = kept_memory_only;
+    profile.path = kept_path;
+    profile.memory_only = kept_memory_only;
     std::error_code code;
     fs::remove_all(folder, code);
 }
 
+void ProgressionChecks::fresh_profile(Cosmetics& profile, bool counters_at_caps) {
+    const std::string path = profile.path;
+    profile = Cosmetics{};
+    profile.path = path;
+    profile.memory_only = true;
+    if (counters_at_caps) profile.achievements = Cosmetics::ACHIEVEMENT_CAPS;
+}
+
 void ProgressionChecks::fresh_profile(Main& g, bool counters_at_caps) {
-    const std::string path = g.cosmetics->path;
-    *g.cosmetics = Cosmetics{};
-    g.cosmetics->path = path;
-    g.cosmetics->memory_only = true;
-    if (counters_at_caps) g.cosmetics->achievements = Cosmetics::ACHIEVEMENT_CAPS;
+    fresh_profile(*g.cosmetics, counters_at_caps);
 }
 
 void ProgressionChecks::open_room(Main& g, const std::string& pilot_class, const std::string& weapon,

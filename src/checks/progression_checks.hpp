@@ -8,6 +8,7 @@
 #include <string>
 
 class Checklist;
+class Cosmetics;
 class Main;
 
 class ProgressionChecks {
@@ -17,7 +18,8 @@ public:
     static void profile_reload_and_backup(Main& g, Checklist& list);
 
     // A new memory-only profile in place of the game's; with `counters_at_caps` every goal is met.
-    static void fresh_profile(Main& g, bool counters_at_caps);
+    static void fresh_profile(Cosmetics& profile, bool counters_at_caps);
+    static void fresh_profile(Main& g, bool counters_at_caps);  // the game's profile
     // A run of the class with the weapon and ability in an empty room of an ordinary map:
     // no enemies, cover or bullets, waves held off, the ship immune.
     static void open_room(Main& g, const std::string& pilot_class, const std::string& weapon,
@@ -28,7 +30,8 @@ public:
 // memory-only flag go back as they were, and the folder away, when it ends.
 class ScratchProfileFile {
 public:
-    explicit ScratchProfileFile(Main& game);
+    explicit ScratchProfileFile(Cosmetics& profile);
+    explicit ScratchProfileFile(Main& game);  // the game's profile
     ~ScratchProfileFile();
     ScratchProfileFile(const ScratchProfileFile&) = delete;
     ScratchProfileFile& operator=(const ScratchProfileFile&) = delete;
@@ -37,7 +40,7 @@ public:
     std::filesystem::path file() const { return folder / "vesk-profile.json"; }
 
 private:
-    Main& g;
+    Cosmetics& profile;
     std::string kept_path;
     bool kept_memory_only;
     std::filesystem::path folder;

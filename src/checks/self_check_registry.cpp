@@ -68,6 +68,7 @@
 #include "checks/update_self_check.hpp"
 #include "checks/virtual_pad_pilot.hpp"
 #include "core/autosave.hpp"
+#include "checks/web_touch_check.hpp"
 #include "core/component_links.hpp"
 #include "core/input_links.hpp"
 #include "core/main.hpp"
@@ -80,9 +81,12 @@
 #include "online/public_crews.hpp"
 #include "online/update_checker.hpp"
 #include "platform/os.hpp"
+#include "platform/scene.hpp"
 #include "presentation/gate_screen.hpp"
 #include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
+#include "presentation/hud.hpp"
+#include "presentation/run_screens.hpp"
 #include "presentation/screen_table.hpp"
 #include "presentation/shop_screen.hpp"
 #include "progression/cosmetics.hpp"
@@ -153,6 +157,105 @@ CaptureArrangement held_still(void (*arrange)(Main&)) {
     return [arrange](Main& g) {
         arrange(g);
         g.verification.testing = true;
+    };
+}
+
+TouchChecks::Links touch_check_links(Main& g) {
+    return {
+        .native_touch = g.native_touch,
+        .options = g.prefs,
+        .web_touch = *g.web_touch,
+        .display = g.services().display,
+        .world = g.world,
+        .run = g.run,
+        .screen = g.state,
+        .verification = g.verification,
+        .start_run = [&g](std::int64_t seed) { g.start_run(seed); },
+    };
+}
+
+InputChecks::SwitchLinks input_switch_links(Main& g) {
+    return {
+        .options = g.prefs,
+        .begin_duel = [&g]() -> Duel& {
+            g.begin_duel();
+            return *g.duel;
+        },
+        .end_duel = [&g] { g.end_duel(); },
+    };
+}
+
+CareerChecks::Links career_check_links(Main& g) {
+    return {
+        .profile = *g.cosmetics,
+        .hangar = *g.hangar,
+        .career = *g.pilot,
+        .hangar_links = [&g] { return ComponentLinks::hangar(g); },
+        .career_links = [&g] { return ComponentLinks::career(g); },
+        .skill_account = [&g] { return ComponentLinks::skill_account(g); },
+        .board = g.leaderboard,
+        .options = g.prefs,
+        .home_hub = g.screens->home_hub(),
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+        .screen = g.state,
+        .verification = g.verification,
+        .start_run = [&g](std::int64_t seed, RunMode mode,
+                          const std::string& difficulty) { g.start_run(seed, mode, difficulty); },
+        .settle_level = [&g] { g.settle_level(); },
+    };
+}
+
+WebTouchCheck::Links web_touch_check_links(Main& g, SceneTree& tree) {
+    return {
+        .tree = tree,
+        .bridge = *g.web_touch,
+        .options = *g.prefs,
+        .music = g.music,
+        .muted = g.muted,
+        .world = g.world,
+        .run = g.run,
+        .ship = g.ship,
+        .screen = g.state,
+        .selected_difficulty = g.selected_difficulty,
+        .verification = g.verification,
+        .start_run = [&g](std::int64_t seed) { g.start_run(seed); },
+        .fixed_step = [&g](double dt) { g.fixed_step(dt); },
+        .store_upgrades = [&g] { g.store_upgrades(); },
+    };
+}
+
+UiUpgradeChecks::Links ui_upgrade_check_links(Main& g) {
+    return {
+        .world = g.world,
+        .ship = g.ship,
+        .run = g.run,
+        .step_context = [&g]() -> StepContext& { return g.step_context(); },
+        .screen = g.state,
+        .profile = *g.cosmetics,
+        .options = g.prefs,
+        .sounds = *g.sound_effects,
+        .verification = g.verification,
+        .banner = g.banner,
+        .banner_time = g.banner_time,
+        .start_run = [&g](std::int64_t seed, RunMode mode) { g.start_run(seed, mode); },
+        .unhandled_input = [&g](InputEvent& event) { g.unhandled_input(event); },
+        .pointer_hidden = [&g] { return g.gameplay_cursor_hidden(); },
+        .room_cleared = [&g] { return g.room_cleared(); },
+        .save_checkpoint = [&g] { return g.save_checkpoint(); },
+        .home_run_title = [&g] { return g.home_run_title(); },
+        .play_selected = [&g] { g.play_selected(); },
+        .roll_offers = [&g](const std::vector<int>& previous) { g.roll_offers(previous); },
+        .upgrade_has_effect = [&g](int kind) { return g.upgrade_has_effect(kind); },
+        .apply_upgrade = [&g](int kind) { g.apply_upgrade(kind); },
+        .upgrade_pool = [&g] { return g.upgrade_pool(); },
+        .open_upgrades = [&g] { g.open_upgrades(false); },
+        .store_upgrades = [&g] { g.store_upgrades(); },
+        .card_area = [&g](int offer) { return RunScreens::card(offer).area(g.screens->run_screens()); },
+        .rocket_line = [&g] { return g.hud->rocket_line(); },
+        .key_label = [&g](std::string_view action) { return Hud::key_label(g.prefs, action); },
     };
 }
 }  // namespace
@@ -671,6 +774,13 @@ std::span<const StandAloneCheck> stand_alone_checks() {
     return checks;
 }
 
+std::optional<WebTouchCheck::Links> web_touch_game(SceneTree& tree) {
+    tree.set_root(std::make_unique<Main>(GameServices{}));
+    auto* g = dynamic_cast<Main*>(tree.root());
+    if (!g || !g->prefs) return std::nullopt;
+    return web_touch_check_links(*g, tree);
+}
+
 void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("smoke", [](Main& g) { return SmokeScenario::run(smoke_links(g)); });
     checks.register_scenario("stalker_waves", SmokeRunChecks::stalker_waves);
@@ -734,13 +844,16 @@ void register_built_in_checks(SelfChecks& checks) {
     });
     checks.register_scenario(
         "rank_refresh", [](Main& g) { return LeaderboardChecks::rank_refresh(leaderboard_check_links(g)); });
-    checks.register_scenario("ui_upgrades", UiUpgradeChecks::ui_upgrades);
-    checks.register_scenario("recap_combat", UiUpgradeChecks::recap_combat);
+    checks.register_scenario("ui_upgrades",
+                             [](Main& g) { return UiUpgradeChecks::ui_upgrades(ui_upgrade_check_links(g)); });
+    checks.register_scenario("recap_combat",
+                             [](Main& g) { return UiUpgradeChecks::recap_combat(ui_upgrade_check_links(g)); });
     checks.register_scenario("memory_cleanup", [](Main& g) {
         return MemoryCleanupChecks::memory_cleanup(memory_cleanup_links(g));
     });
-    checks.register_scenario("key_binding", InputChecks::key_binding);
-    checks.register_scenario("input_switch", InputChecks::input_switch);
+    checks.register_scenario("key_binding", [](Main& g) { return InputChecks::key_binding(g.prefs); });
+    checks.register_scenario("input_switch",
+                             [](Main& g) { return InputChecks::input_switch(input_switch_links(g)); });
     checks.register_waiting_scenario("audio", [](Main& g, std::function<void(Value)> finish) {
         MusicChecks::audio(music_check_links(g), std::move(finish));
     });
@@ -777,18 +890,23 @@ void register_built_in_checks(SelfChecks& checks) {
         "supplies_maps", [](Main& g) { return SuppliesMapsChecks::supplies_maps(supplies_maps_links(g)); });
     checks.register_scenario("expansion",
                              [](Main& g) { return ExpansionChecks::expansion(expansion_links(g)); });
-    checks.register_scenario("missions", CareerChecks::missions);
-    checks.register_scenario("pilots", CareerChecks::pilots);
-    checks.register_scenario("xp_modes", CareerChecks::xp_modes);
+    checks.register_scenario("missions",
+                             [](Main& g) { return CareerChecks::missions(career_check_links(g)); });
+    checks.register_scenario("pilots", [](Main& g) { return CareerChecks::pilots(career_check_links(g)); });
+    checks.register_scenario("xp_modes",
+                             [](Main& g) { return CareerChecks::xp_modes(career_check_links(g)); });
     checks.register_scenario("crew", [](Main& g) { return CrewChecks::crew(crew_check_links(g)); });
-    checks.register_scenario("native_touch", TouchChecks::native_touch);
-    checks.register_scenario("mobile_layout", TouchChecks::mobile_layout);
+    checks.register_scenario("native_touch",
+                             [](Main& g) { return TouchChecks::native_touch(touch_check_links(g)); });
+    checks.register_scenario("mobile_layout",
+                             [](Main& g) { return TouchChecks::mobile_layout(touch_check_links(g)); });
     checks.register_scenario("mobile_local_save", [](Main& g) {
         return MobileSaveChecks::mobile_local_save(mobile_save_links(g));
     });
 
     checks.register_capture("--capture-menu", "--capture-menu", as_start_up_left_it);
-    checks.register_capture("--capture-rewards", "--capture-rewards", CareerChecks::rewards);
+    checks.register_capture("--capture-rewards", "--capture-rewards",
+                            [](Main& g) { CareerChecks::rewards(career_check_links(g)); });
     checks.register_capture("--capture", "--capture", arrange_capture);
     checks.register_capture("--capture-boss", "--capture-boss", arrange_capture_boss);
     checks.register_capture("--capture-upgrade", "--capture-upgrade", arrange_capture_upgrade);
@@ -879,10 +997,14 @@ void register_built_in_checks(SelfChecks& checks) {
                             [](Main& g) { SettingsCaptures::name(g.prefs, g.verification); });
     checks.register_scenario("cockpit_focus",
                              [](Main& g) { return HomeCaptures::cockpit_focus(cockpit_focus_links(g)); });
-    checks.register_capture("--capture-native-touch", "--capture-menu", TouchChecks::capture_native_touch);
-    checks.register_capture("--capture-mobile-clear", "--capture-menu", TouchChecks::capture_mobile_clear);
-    checks.register_capture("--capture-mobile-editor", "--capture-menu", TouchChecks::capture_mobile_editor);
-    checks.register_capture("--capture-mobile-custom", "--capture-menu", TouchChecks::capture_mobile_custom);
+    checks.register_capture("--capture-native-touch", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_native_touch(touch_check_links(g)); });
+    checks.register_capture("--capture-mobile-clear", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_mobile_clear(touch_check_links(g)); });
+    checks.register_capture("--capture-mobile-editor", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_mobile_editor(touch_check_links(g)); });
+    checks.register_capture("--capture-mobile-custom", "--capture-menu",
+                            [](Main& g) { TouchChecks::capture_mobile_custom(touch_check_links(g)); });
     checks.register_capture("--capture-resume", "--capture-menu", CheckpointChecks::arrange_capture_resume);
     checks.register_scenario("gear_filter", ShopChecks::gear_filter);
     checks.register_scenario("shop_expansion", ShopChecks::shop_expansion);

@@ -3,6 +3,7 @@
 // game object's switch runner. The program passes it in through `GameServices`, so the game
 // library itself knows no check.
 
+#include <optional>
 #include <span>
 
 #include "checks/duel_checks.hpp"
@@ -11,6 +12,7 @@
 #include "checks/player_input.hpp"
 #include "checks/shop_player.hpp"
 #include "checks/stand_alone_check.hpp"
+#include "checks/web_touch_check.hpp"
 
 class Main;
 class SelfChecks;
@@ -55,3 +57,7 @@ ShopPlayer::Links shop_player_links(Main& g);
 HomeCaptures::HangarScene home_hangar_scene(Main& g);
 HomeCaptures::ShopScene home_shop_scene(Main& g);
 HomeCaptures::Links cockpit_focus_links(Main& g);
+
+// The game the page touch check runs on, made the root of `tree`, with the links the check
+// uses; nothing when it did not start with its options node.
+std::optional<WebTouchCheck::Links> web_touch_game(SceneTree& tree);

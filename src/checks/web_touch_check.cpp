@@ -10,16 +10,21 @@
 #include <vector>
 
 #include "checks/checklist.hpp"
-#include "core/main.hpp"
 #include "core/self_checks.hpp"
+#include "core/verification.hpp"
 #include "input/music.hpp"
 #include "input/preferences.hpp"
 #include "input/web_touch.hpp"
 #include "platform/json.hpp"
 #include "platform/os.hpp"
 #include "platform/scene.hpp"
+#include "world/run.hpp"
+#include "world/ship.hpp"
+#include "world/world.hpp"
 
 namespace {
+using Links = WebTouchCheck::Links;
+
 constexpr std::int64_t SEED = 74192;
 constexpr std::string_view AUDIO_LINE = "VESK_AUDIO_QA=";
 
@@ -59,7 +64,7 @@ Value sample(std::initializer_list<Value::Dictionary::Entry> fields) {
     return record;
 }
 
-void quiet_run(Main& g) {
+void quiet_run(const Links& g) {
     g.start_run(SEED);
     g.world.enemies.clear();
     g.world.walls.clear();
@@ -70,25 +75,25 @@ void quiet_run(Main& g) {
 }
 
 // The world stands still for the check except for the one step it takes by hand.
-void one_fixed_step(Main& g) {
+void one_fixed_step(const Links& g) {
     g.verification.testing = false;
     g.fixed_step(SceneTree::PHYSICS_DT);
     g.verification.testing = true;
 }
 
-void sound_checks(Main& g, WebTouch& bridge, Checklist& list) {
-    g.prefs->set_value("master", 0);
-    g.prefs->set_value("effects", 0);
-    g.prefs->set_value("music", 0.27);
+void sound_checks(const Links& g, WebTouch& bridge, Checklist& list) {
+    g.options.set_value("master", 0);
+    g.options.set_value("effects", 0);
+    g.options.set_value("music", 0.27);
     g.muted = true;
     if (g.music) g.music->music_enabled = false;
     bridge.enable_sound();
-    list.check(!g.muted && (!g.music || g.music->music_enabled) && g.prefs->value("music") == 0.27 &&
-                   g.prefs->value("master") == 0.8 && g.prefs->value("effects") == 0.55,
+    list.check(!g.muted && (!g.music || g.music->music_enabled) && g.options.value("music") == 0.27 &&
+                   g.options.value("master") == 0.8 && g.options.value("effects") == 0.55,
                "enable_sound restores only the silent volumes");
-    g.prefs->set_value("music", 0);
+    g.options.set_value("music", 0);
     bridge.enable_sound();
-    list.check(g.prefs->value("music") == 0.35, "enable_sound restores a silent music volume");
+    list.check(g.options.value("music") == 0.35, "enable_sound restores a silent music volume");
 }
 
 void command_checks(WebTouch& bridge, Checklist& list) {
@@ -121,7 +126,7 @@ void command_checks(WebTouch& bridge, Checklist& list) {
     list.check(bridge.command({0.6, 0.8}).aim == Vec2(0.6, 0.8), "an idle aim returns the old aim exactly");
 }
 
-void run_checks(Main& g, WebTouch& bridge, Checklist& list) {
+void run_checks(const Links& g, WebTouch& bridge, Checklist& list) {
     quiet_run(g);
     const Vec2 start = g.ship.player;
     bridge.sample = sample({{"move", pair(0, 0)},
@@ -142,116 +147,114 @@ void run_checks(Main& g, WebTouch& bridge, Checklist& list) {
     one_fixed_step(g);
     list.check(g.ship.player.x > before.x && !g.world.bullets.empty() && g.ship.pulse_timer > 0,
                "touch moves, fires and uses the ability in one step");
-    g.prefs->toggle();
+    g.options.toggle();
     const Vec2 held = g.ship.player;
     one_fixed_step(g);
     list.check(g.ship.player == held, "the open settings hold the ship");
     bridge.perform("back");
-    list.check(!g.prefs->active(), "back closes the settings");
+    list.check(!g.options.active(), "back closes the settings");
     bridge.perform("back");
-    list.check(g.prefs->active(), "back during play opens the settings");
-    g.prefs->toggle();
+    list.check(g.options.active(), "back during play opens the settings");
+    g.options.toggle();
 }
 
-void action_checks(Main& g, WebTouch& bridge, Checklist& list) {
+void action_checks(const Links& g, WebTouch& bridge, Checklist& list) {
     quiet_run(g);
     g.run.wave = g.run.waves_total;
     g.run.pending_upgrades = 1;
     bridge.perform("interact");
-    list.check(g.state == Screen::upgrade, "interact opens the upgrade screen");
+    list.check(g.screen == Screen::upgrade, "interact opens the upgrade screen");
     g.store_upgrades();
-    g.state = Screen::playing;
+    g.screen = Screen::playing;
     bridge.perform("bank");
-    list.check(g.state == Screen::extracted, "bank reaches the banked-run screen");
-    g.state = Screen::menu;
+    list.check(g.screen == Screen::extracted, "bank reaches the banked-run screen");
+    g.screen = Screen::menu;
     const std::string first = g.selected_difficulty;
     bridge.perform("difficulty");
     const std::string second = g.selected_difficulty;
     bridge.perform("difficulty");
     list.check(first != second && g.selected_difficulty == first, "difficulty flips and flips back");
 }
-void page_action_checks(SceneTree& tree, Main& g, ScriptedPage& page, Checklist& list) {
-    g.state = Screen::menu;
+void page_action_checks(const Links& g, ScriptedPage& page, Checklist& list) {
+    g.screen = Screen::menu;
     const std::string before = g.selected_difficulty;
     page.reading = R"({"enabled":true,"context":"playing:false","actions":["difficulty"]})";
-    frame(tree);
+    frame(g.tree);
     list.check(g.selected_difficulty == before, "a page action for another screen is not performed");
     page.reading = R"({"enabled":true,"context":"menu:false","actions":["difficulty"]})";
-    frame(tree);
+    frame(g.tree);
     page.reading = R"({"enabled":true})";
-    frame(tree);
+    frame(g.tree);
     list.check(g.selected_difficulty != before, "a page action for this screen is performed once");
     page.reading = R"({"enabled":true,"dash":true,"dash_id":7})";
-    frame(tree);
-    const bool dashed = g.web_touch->command({1, 0}).dash;
+    frame(g.tree);
+    const bool dashed = g.bridge.command({1, 0}).dash;
     list.check(dashed && page.acknowledged == decltype(page.acknowledged){{"dash", 7}},
                "a counted page press is taken and acknowledged once");
     page.reading = "[1, 2]";
-    frame(tree);
-    list.check(!g.web_touch->enabled(), "a page read that is not an object turns touch off");
+    frame(g.tree);
+    list.check(!g.bridge.enabled(), "a page read that is not an object turns touch off");
 }
 
-void page_settings_checks(SceneTree& tree, Main& g, ScriptedPage& page, Checklist& list) {
+void page_settings_checks(const Links& g, ScriptedPage& page, Checklist& list) {
     page.reading = R"({"enabled":true,"settings_request":true,"settings_id":3})";
-    frame(tree);
-    frame(tree);
-    list.check(g.prefs->active() && page.settings_acknowledged == std::vector<std::int64_t>{3},
+    frame(g.tree);
+    frame(g.tree);
+    list.check(g.options.active() && page.settings_acknowledged == std::vector<std::int64_t>{3},
                "a settings press opens the settings once and is acknowledged once");
     const std::size_t updates = page.updates.size();
-    frame(tree);
+    frame(g.tree);
     list.check(page.updates.size() == updates, "an unchanged page state is not sent again");
-    g.prefs->toggle();
-    frame(tree);
+    g.options.toggle();
+    frame(g.tree);
     list.check(page.updates.size() == updates + 1 &&
                    page.updates.back().find("\"settings_open\":false") != std::string::npos,
                "a changed page state is sent");
 }
 
 // The status is refreshed for the page however often it is asked for.
-void page_audio_checks(SceneTree& tree, Main& g, ScriptedPage& page, Checklist& list) {
+void page_audio_checks(const Links& g, ScriptedPage& page, Checklist& list) {
     page.reading = R"({"enabled":true})";
     for (int refresh = 0; refresh < 2; ++refresh) {
-        g.web_touch->audio_check_at = -1000;
-        g.web_touch->audio_status = Value(Value::Dictionary{});
-        frame(tree);
+        g.bridge.audio_check_at = -1000;
+        g.bridge.audio_status = Value(Value::Dictionary{});
+        frame(g.tree);
     }
-    list.check(g.web_touch->audio_status.get("silent") && g.web_touch->audio_status.get("peak_db"),
+    list.check(g.bridge.audio_status.get("silent") && g.bridge.audio_status.get("peak_db"),
                "the audio status is refreshed for the page");
 }
 
 // Every page frame's output is kept to count the audio lines, then passed on: the first
 // status prints once under "--web-qa", never without it.
-void page_checks(SceneTree& tree, Main& g, Checklist& list) {
+void page_checks(const Links& g, Checklist& list) {
     ScriptedPage page;
-    g.web_touch->page = &page;
+    g.bridge.page = &page;
     std::ostringstream printed;
     std::streambuf* const output = std::cout.rdbuf(printed.rdbuf());
-    page_action_checks(tree, g, page, list);
-    page_settings_checks(tree, g, page, list);
-    page_audio_checks(tree, g, page, list);
+    page_action_checks(g, page, list);
+    page_settings_checks(g, page, list);
+    page_audio_checks(g, page, list);
     std::cout.rdbuf(output);
     std::cout << printed.str();
-    g.web_touch->page = nullptr;
+    g.bridge.page = nullptr;
     list.check(count_of(printed.str(), AUDIO_LINE) == (Os::has_argument("--web-qa") ? 1u : 0u),
                "the first audio status prints once under --web-qa");
 }
 }  // namespace
 
-int run_web_touch_check() {
+int WebTouchCheck::run(const MakeGame& make_game) {
     SceneTree tree;
-    tree.set_root(std::make_unique<Main>(GameServices{}));
-    auto* g = dynamic_cast<Main*>(tree.root());
     Checklist list;
-    if (!g || !g->prefs) {
+    if (const std::optional<Links> game = make_game(tree); !game) {
         list.check(false, "the game object starts");
     } else {
-        g->verification.testing = true;
-        WebTouch& bridge = *g->web_touch;
+        game->verification.testing = true;
+        WebTouch& bridge = game->bridge;
         command_checks(bridge, list);
-        sound_checks(*g, bridge, list);
-        run_checks(*g, bridge, list);
-        action_checks(*g, bridge, list);
-        page_checks(tree, *g, list);
+        sound_checks(*game, bridge, list);
+        run_checks(*game, bridge, list);
+        action_checks(*game, bridge, list);
+        page_checks(*game, list);
     }
     Value report = list.report();
     const bool passed = SelfChecks::report_passed(report);

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     Os::set_arguments(argc, argv);
     // The style self-check stands alone: it needs neither the game nor a display.
     if (Os::has_argument("--ui-visual-contract-test")) return run_style_self_check();
-    if (Os::has_argument("--web-touch-test")) return run_web_touch_check();
+    if (Os::has_argument("--web-touch-test")) return WebTouchCheck::run(web_touch_game);
     if (const StandAloneCheck* check = stand_alone_check_requested(stand_alone_checks()))
         return run_stand_alone_check(*check);
     if (Os::has_argument("--relay-server")) return run_relay_alone();
