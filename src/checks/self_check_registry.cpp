@@ -264,7 +264,7 @@ OptionsUnderCheck options_under_check(Main& g) {
     return {
         .game = g,
         .options = *g.prefs,
-        .make_second = [&g] { return std::make_unique<Preferences>(g, InputLinks::options(g)); },
+        .make_second = [&g] { return std::make_unique<Preferences>(InputLinks::options(g)); },
         .display = g.services().display,
     };
 }

@@ -65,7 +65,7 @@ void Main::unhandled_input(InputEvent& event) {
     if ((prefs && prefs->active()) || (updater && updater->active())) return;
     const MouseButtonEvent* button = event.as<MouseButtonEvent>();
     if (state == Screen::playing && button && button->pressed &&
-        ScreenView::matches_action(*this, "vesk_interact", event)) {
+        ScreenView::matches_action(prefs, "vesk_interact", event)) {
         interact_run();
         event.handled = true;
         return;
@@ -73,7 +73,7 @@ void Main::unhandled_input(InputEvent& event) {
     if (const KeyEvent* key = event.as<KeyEvent>(); key && key->pressed && !key->echo) {
         ScreenView::KeyPress press{key->logical, event};
         if (view->hears_shared_keys()) press.shared = shared_key(*this, key->logical);
-        return view->key(*this, press);
+        return view->key(press);
     }
-    view->pointer(*this, event);
+    view->pointer(event);
 }

@@ -7,5 +7,5 @@
 ScreenView* Main::screen_view() const { return screens->of(state); }
 
 void Main::draw_frame(Canvas& canvas) {
-    if (ScreenView* view = screen_view()) view->draw(*this, canvas);
+    if (ScreenView* view = screen_view()) view->draw(canvas);
 }

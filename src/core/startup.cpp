@@ -193,7 +193,7 @@ void Startup::add_online_nodes() {
 }
 
 void Startup::add_options_and_audio() {
-    g.prefs = &g.add<Preferences>(g, InputLinks::options(g));
+    g.prefs = &g.add<Preferences>(InputLinks::options(g));
     const double difficulty = g.prefs->value("difficulty");
     g.selected_difficulty = std::trunc(difficulty) == 1.0 ? "nightmare" : "normal";
     g.home_logo = &g.add<HomeLogo>();

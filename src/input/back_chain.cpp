@@ -21,7 +21,7 @@ bool BackChain::options_or_back(Preferences& prefs) {
         game->duel->close_chat();
         return true;
     }
-    if (ScreenView* screen = prefs.screen_view(); screen && screen->back(*prefs.game())) return true;
+    if (ScreenView* screen = prefs.screen_view(); screen && screen->back()) return true;
     const Screen shown = game->screen;
     if (shown == Screen::menu || shown == Screen::playing || shown == Screen::paused) {
         prefs.toggle();

@@ -15,7 +15,7 @@ void press_enter(Preferences& prefs) {
 
 std::vector<Rect2> FocusTargets::targets(Preferences& prefs) {
     const ScreenView* view = prefs.screen_view();
-    return view ? view->focus_targets(*prefs.game()) : std::vector<Rect2>{};
+    return view ? view->focus_targets() : std::vector<Rect2>{};
 }
 
 // The home hub's confirm acts on the list just built here, which its focus memory keeps.
@@ -31,5 +31,5 @@ void FocusTargets::activate_focused(Preferences& prefs) {
     }
     const int index = prefs.focus.focused(list.size());
     prefs.focus.nav_index = index;
-    prefs.screen_view()->activate(*prefs.game(), index);
+    prefs.screen_view()->activate(index);
 }

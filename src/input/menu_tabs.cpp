@@ -10,5 +10,5 @@ bool MenuTabs::cycle(Preferences& prefs, int direction) {
         return true;
     }
     ScreenView* screen = prefs.screen_view();
-    return screen && screen->turn_tab(*prefs.game(), direction);
+    return screen && screen->turn_tab(direction);
 }

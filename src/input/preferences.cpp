@@ -67,8 +67,7 @@ Preferences::Preferences() : Node("Preferences") {
     restore_defaults();
 }
 
-Preferences::Preferences(Main& game, Links game_pieces) : Preferences() {
-    g = &game;
+Preferences::Preferences(Links game_pieces) : Preferences() {
     pieces = std::make_unique<const Links>(std::move(game_pieces));
 }
 

@@ -43,7 +43,6 @@ class Cosmetics;
 class Display;
 class Duel;
 class GalaxyGates;
-class Main;
 class Music;
 class NativeTouch;
 class ScreenView;
@@ -156,9 +155,8 @@ public:
 
     // An options file alone, outside the game.
     Preferences();
-    // The game's options node. The screens it hands focus, tab and back presses to take the
-    // game object in their interface, so it keeps that too, for them alone.
-    Preferences(Main& game, Links pieces);
+    // The game's options node.
+    explicit Preferences(Links pieces);
     ~Preferences() override;
 
     // ==== The store ====
@@ -245,8 +243,6 @@ public:
     void toggle();
     // The panel on the Player tab with the name field focused.
     void open_player();
-    // What the pad focus, the tab bumpers and the back chain hand the current screen.
-    Main* game() const { return g; }
     // Null for an options file alone.
     const Links* links() const { return pieces.get(); }
     // The screen shown, null outside the game.
@@ -370,7 +366,6 @@ private:
     AudioServer* audio() const;
     std::size_t option_index(std::string_view name) const;
 
-    Main* g = nullptr;
     std::unique_ptr<const Links> pieces;
     FileStore store;
     // Members of the file this build does not know, perhaps a later build's: written back as read.

@@ -71,12 +71,11 @@ void ScreenFocus::navigate(Preferences& prefs, Vec2 direction) {
     if (!nav_anchor_valid || from.w < WIDE_TARGET) nav_anchor_x = from.center().x;
     nav_anchor_valid = true;
     RunActions& row = prefs.run_actions;
-    Main* g = prefs.game();
     ScreenView* screen = prefs.screen_view();
     if (row.active(prefs))
         nav_index = row.move(targets, nav_index, direction);
     else if (const std::optional<int> step =
-                 screen ? screen->focus_neighbor(*g, nav_index, direction) : std::nullopt)
+                 screen ? screen->focus_neighbor(nav_index, direction) : std::nullopt)
         nav_index = *step;
     else
         nav_index = spatial_neighbor(targets, nav_index, direction, nav_anchor_x);
@@ -85,7 +84,7 @@ void ScreenFocus::navigate(Preferences& prefs, Vec2 direction) {
     if (row.active(prefs)) row.run_action_focus = to;
     if (to.w < WIDE_TARGET) nav_anchor_x = to.center().x;
     place_ring(targets);
-    if (screen) screen->focus_moved(*g, nav_index);
+    if (screen) screen->focus_moved(nav_index);
 }
 
 void ScreenFocus::press_direction(Preferences& prefs, Vec2 direction) {

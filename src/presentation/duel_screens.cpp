@@ -409,13 +409,13 @@ std::string DuelScreens::pilot_name(int slot) const {
 
 // == The screen ==
 
-void DuelView::open(Main&) { screens.linked().begin_duel(); }
+void DuelView::open() { screens.linked().begin_duel(); }
 
-void DuelView::draw(Main&, Canvas& canvas) {
+void DuelView::draw(Canvas& canvas) {
     if (duel()) screens.draw(*duel(), canvas);
 }
 
-void DuelView::key(Main& g, KeyPress& press) {
+void DuelView::key(KeyPress& press) {
     if (!this->duel()) return;
     Duel& duel = *this->duel();
     if (duel.chat_open()) return;  // the options node's back chain closes it
@@ -425,7 +425,7 @@ void DuelView::key(Main& g, KeyPress& press) {
         return;
     }
     if (press.key == LOGICAL_ESCAPE) {
-        back(g);
+        back();
         press.event.handled = true;
         return;
     }
@@ -435,17 +435,17 @@ void DuelView::key(Main& g, KeyPress& press) {
     if (control) press.event.handled = true;
 }
 
-void DuelView::pointer(Main&, const InputEvent& event) {
+void DuelView::pointer(const InputEvent& event) {
     const MouseButtonEvent* press = left_press(event);
     if (press && duel()) Row::click(DuelScreens::CONTROLS, screens, press->position);
 }
 
-std::vector<Rect2> DuelView::focus_targets(const Main&) const {
+std::vector<Rect2> DuelView::focus_targets() const {
     if (!duel()) return {};
     return Row::targets(DuelScreens::CONTROLS, screens);
 }
 
-void DuelView::activate(Main&, int index) {
+void DuelView::activate(int index) {
     if (!duel()) return;
     const std::vector<const Row*> order = Row::focus_order(DuelScreens::CONTROLS, screens);
     if (index >= 0 && static_cast<std::size_t>(index) < order.size())
@@ -454,7 +454,7 @@ void DuelView::activate(Main&, int index) {
 
 // Escape and the pad's back: the in-match menu on the match screens, one step back on the
 // menus, and out of the duel where no step is left.
-bool DuelView::back(Main&) {
+bool DuelView::back() {
     if (!this->duel()) return false;
     Duel& duel = *this->duel();
     if (duel.in_match()) {

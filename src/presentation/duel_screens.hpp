@@ -113,13 +113,13 @@ private:
 class DuelView : public ScreenView {
 public:
     explicit DuelView(DuelScreens::Links links) : screens(std::move(links)) {}
-    void open(Main& g) override;
-    void draw(Main& g, Canvas& canvas) override;
-    void key(Main& g, KeyPress& press) override;
-    void pointer(Main& g, const InputEvent& event) override;
-    std::vector<Rect2> focus_targets(const Main& g) const override;
-    void activate(Main& g, int index) override;
-    bool back(Main& g) override;
+    void open() override;
+    void draw(Canvas& canvas) override;
+    void key(KeyPress& press) override;
+    void pointer(const InputEvent& event) override;
+    std::vector<Rect2> focus_targets() const override;
+    void activate(int index) override;
+    bool back() override;
 
 private:
     Duel* duel() const { return screens.linked().duel; }

@@ -3,7 +3,8 @@
 // keys and pointer do, its pad focus targets and where back leads. The frame's drawing, the
 // input handler, the pad focus and the back chain reach the current screen only through the
 // table (ScreenTable), never by its name. A screen whose buttons are a control table takes
-// its keys, clicks and focus from it through ControlTableView.
+// its keys, clicks and focus from it through ControlTableView. The table hands each screen the
+// parts of the game it acts on when it makes it.
 
 #include <optional>
 #include <string_view>
@@ -14,7 +15,7 @@
 #include "platform/input_event.hpp"
 #include "presentation/screen_control.hpp"
 
-class Main;
+class Preferences;
 
 class ScreenView {
 public:
@@ -29,54 +30,58 @@ public:
     virtual ~ScreenView() = default;
 
     // Switches the game to this screen, as its own opener does.
-    virtual void open(Main& g) = 0;
+    virtual void open() = 0;
     // The whole canvas, every frame.
-    virtual void draw(Main& g, Canvas& canvas) = 0;
+    virtual void draw(Canvas& canvas) = 0;
     // False for the full screens: the keys of every screen do not reach them.
     virtual bool hears_shared_keys() const { return true; }
-    virtual void key(Main& g, KeyPress& press) = 0;
+    virtual void key(KeyPress& press) = 0;
     // Every other event the options, touch controls and layout editor left over.
-    virtual void pointer(Main& g, const InputEvent& event) = 0;
+    virtual void pointer(const InputEvent& event) = 0;
 
     // The pad focus: the targets in focus order, confirm on one, an optional own rule for a
     // step in a direction, and word of where the focus came to rest.
-    virtual std::vector<Rect2> focus_targets(const Main& g) const = 0;
-    virtual void activate(Main& g, int index) = 0;
-    virtual std::optional<int> focus_neighbor(const Main&, int, Vec2) const { return std::nullopt; }
-    virtual void focus_moved(Main&, int) {}
+    virtual std::vector<Rect2> focus_targets() const = 0;
+    virtual void activate(int index) = 0;
+    virtual std::optional<int> focus_neighbor(int, Vec2) const { return std::nullopt; }
+    virtual void focus_moved(int) {}
 
     // The shoulder buttons: the next (+1) or previous (-1) tab, page or section, wrapping, with
     // the focus on the new one. False when the screen has nothing to turn.
-    virtual bool turn_tab(Main&, int) { return false; }
+    virtual bool turn_tab(int) { return false; }
 
     // Escape, the pad's back and the touch back action; false when this screen leaves back to
     // the options or to its own keys.
-    virtual bool back(Main&) { return false; }
+    virtual bool back() { return false; }
 
     static const MouseButtonEvent* left_press(const InputEvent& event) {
         const MouseButtonEvent* button = event.as<MouseButtonEvent>();
         return button && button->pressed && button->button == static_cast<int>(MouseButton::Left) ? button
                                                                                                   : nullptr;
     }
-    // Whether the press is the key bound to that input action.
-    static bool matches_action(const Main& g, std::string_view action, const InputEvent& event);
+    // Whether the press is the key bound to that input action in the options; never without them.
+    static bool matches_action(const Preferences* options, std::string_view action, const InputEvent& event);
 };
 
-// A screen whose shortcuts and clicks are one control table, acting on `context`.
+// A screen whose shortcuts and clicks are one control table, acting on `context`; the
+// shortcuts bound to input actions read their keys from the options.
 template <class Id, class Context>
 class ControlTableView : public ScreenView {
 public:
     using Control = ScreenControl<Id, Context>;
     using Table = typename Control::Table;
-    ControlTableView(Table table, Context& context) : table(table), context(context) {}
+    ControlTableView(Table table, Context& context, Preferences* const& options)
+        : table(table), context(context), options(options) {}
 
     // The control whose shortcut this is acts.
-    void key(Main& g, KeyPress& press) override {
-        const auto bound = [&](std::string_view action) { return matches_action(g, action, press.event); };
+    void key(KeyPress& press) override {
+        const auto bound = [&](std::string_view action) {
+            return matches_action(options, action, press.event);
+        };
         const Control* control = Control::press(table, context, press.key, bound);
         if (control && control->marks_handled) press.event.handled = true;
     }
-    void pointer(Main&, const InputEvent& event) override {
+    void pointer(const InputEvent& event) override {
         if (const MouseButtonEvent* press = left_press(event))
             Control::click(table, context, press->position);
     }
@@ -84,4 +89,5 @@ public:
 protected:
     Table table;
     Context& context;
+    Preferences* const& options;
 };

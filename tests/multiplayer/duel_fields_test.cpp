@@ -238,12 +238,12 @@ TEST_F(DuelJoinScreen, ThePadFocusesPasteJoinBackThenTheFields) {
                                          DuelFields::JOIN_RECT,
                                          DuelFields::PORT_RECT,
                                          rect(DuelScreens::Id::join_help)};
-    EXPECT_EQ(view.focus_targets(g), expected);
-    view.activate(g, 3);
+    EXPECT_EQ(view.focus_targets(), expected);
+    view.activate(3);
     EXPECT_TRUE(duel.fields->join().has_focus());
-    view.activate(g, 4);
+    view.activate(4);
     EXPECT_TRUE(duel.fields->port().has_focus());
-    view.activate(g, 2);
+    view.activate(2);
     EXPECT_EQ(duel.screen, DuelScreen::menu);
     frames(1);
     EXPECT_FALSE(duel.fields->port().has_focus()) << "the hidden field let the keyboard go";

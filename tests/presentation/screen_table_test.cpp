@@ -38,7 +38,7 @@ TEST_F(ScreenTableTest, EachScreenOpensItsOwnState) {
     for (std::size_t i = 0; i < SCREEN_NAMES.size(); ++i) {
         const Screen screen = screen_at(i);
         game().state = screen == Screen::menu ? Screen::hangar : Screen::menu;
-        view(screen)->open(game());
+        view(screen)->open();
         EXPECT_EQ(game().state, screen) << SCREEN_NAMES[i];
     }
 }
@@ -47,14 +47,14 @@ TEST_F(ScreenTableTest, BackLeadsHomeFromTheFullScreens) {
     for (const Screen screen :
          {Screen::hangar, Screen::gates, Screen::star_map, Screen::crew, Screen::leaderboard}) {
         game().state = screen;
-        EXPECT_TRUE(view(screen)->back(game())) << screen_name(screen);
+        EXPECT_TRUE(view(screen)->back()) << screen_name(screen);
         EXPECT_EQ(game().state, Screen::menu) << screen_name(screen);
     }
 }
 
 TEST_F(ScreenTableTest, BackOnTheUpgradeChoiceKeepsTheOffersForLater) {
     game().state = Screen::upgrade;
-    EXPECT_TRUE(view(Screen::upgrade)->back(game()));
+    EXPECT_TRUE(view(Screen::upgrade)->back());
     EXPECT_EQ(game().state, Screen::playing);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ScreenTableTest, BackLeavesTheOtherScreensAlone) {
          {Screen::menu, Screen::playing, Screen::paused, Screen::dead, Screen::won, Screen::extracted,
           Screen::shop, Screen::upgrade_gallery, Screen::background_gallery}) {
         game().state = screen;
-        EXPECT_FALSE(view(screen)->back(game())) << screen_name(screen);
+        EXPECT_FALSE(view(screen)->back()) << screen_name(screen);
         EXPECT_EQ(game().state, screen) << screen_name(screen);
     }
 }
@@ -85,7 +85,7 @@ TEST_F(ScreenTableTest, BumpersTurnTheTabsOfEveryScreenThatHasThem) {
         {Screen::star_map, [&] { return std::to_string(g.star_map->layer); }},
     };
     for (const Case& c : cases) {
-        view(c.screen)->open(g);
+        view(c.screen)->open();
         const std::string before = c.tab();
         EXPECT_TRUE(MenuTabs::cycle(*g.prefs, 1)) << screen_name(c.screen);
         EXPECT_NE(c.tab(), before) << screen_name(c.screen);
@@ -100,19 +100,19 @@ TEST_F(ScreenTableTest, BumpersTurnTheTabsOfEveryScreenThatHasThem) {
 TEST_F(ScreenTableTest, ThePadWalksThePilotProfileAndItsSkills) {
     Main& g = game();
     ScreenView* board = view(Screen::leaderboard);
-    board->open(g);
+    board->open();
     const auto focused = [&] {
-        const std::vector<Rect2> targets = board->focus_targets(g);
+        const std::vector<Rect2> targets = board->focus_targets();
         return targets.empty() ? Rect2{}
                                : targets[static_cast<std::size_t>(g.prefs->focus.focused(targets.size()))];
     };
-    const std::vector<Rect2> profile = board->focus_targets(g);
+    const std::vector<Rect2> profile = board->focus_targets();
     const auto skills = std::find(profile.begin(), profile.end(),
                                   LeaderboardScreen::control(LeaderboardScreen::Id::skills).rect);
     ASSERT_NE(skills, profile.end()) << "the PILOT SKILLS button is a target of the own profile";
-    board->activate(g, static_cast<int>(skills - profile.begin()));
+    board->activate(static_cast<int>(skills - profile.begin()));
     ASSERT_EQ(g.leaderboard->tab, Leaderboard::SKILLS_TAB);
-    EXPECT_EQ(board->focus_targets(g).size(), SkillsScreen::CONTROLS.size());
+    EXPECT_EQ(board->focus_targets().size(), SkillsScreen::CONTROLS.size());
 
     struct Turn {
         int direction;
@@ -126,7 +126,7 @@ TEST_F(ScreenTableTest, ThePadWalksThePilotProfileAndItsSkills) {
         EXPECT_FALSE(g.leaderboard->skill_reset_armed) << "a bumper disarms the reset";
     }
 
-    ASSERT_TRUE(board->back(g));
+    ASSERT_TRUE(board->back());
     ASSERT_EQ(g.leaderboard->tab, Leaderboard::PROFILE_TAB);
     EXPECT_TRUE(MenuTabs::cycle(*g.prefs, 1)) << "from my profile, wrapping to the pilot ranking";
     EXPECT_EQ(focused(), LeaderboardScreen::control(LeaderboardScreen::Id::global).rect);

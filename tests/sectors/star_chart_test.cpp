@@ -191,7 +191,7 @@ TEST_F(StarChartTest, ThePadMovesByTheChartsRulesAndLandsOnSavedRuns) {
     bank_on(0, 541);
     g.star_map->selected = 1;
     ASSERT_TRUE(g.screens->of(Screen::star_map));
-    g.screens->of(Screen::star_map)->open(g);
+    g.screens->of(Screen::star_map)->open();
     ScreenFocus& focus = g.prefs->focus;
     for (const Vec2 direction : {Vec2{0, -1}, Vec2{0, 1}, Vec2{1, 0}}) {
         focus.nav_index = card_index(0);
