@@ -11,6 +11,7 @@
 #include "platform/whole_number.hpp"
 #include "progression/event_ledger.hpp"
 #include "progression/profile_file.hpp"
+#include "progression/purchase.hpp"
 
 namespace {
 constexpr double RAINBOW_PERIOD_TICKS = 240;
@@ -305,19 +306,30 @@ bool Cosmetics::acquire(std::string_view id) {
         notice("Reach equipment unlock level " + std::to_string(entry->unlock) + " to unlock " + name + ".");
         return false;
     }
+    // Paid as every store pays, so the shards of a run at risk go first here too.
     const bool buying = !owns(id);
-    if (buying && wallet < entry->price) {
-        notice("Need " + std::to_string(entry->price - wallet) + " more Vesk Shards.");
+    const std::int64_t shortfall = entry->price - wallet;
+    const auto owned_before = owned;
+    const auto equipped_before = equipped;
+    const Purchase::Steps steps{
+        .change =
+            [&] {
+                if (buying) owned.emplace_back(id);
+                equipped[std::string(entry->kind)] = std::string(id);
+            },
+        .save = [this] { return save(); },
+        .undo =
+            [&] {
+                owned = owned_before;
+                equipped = equipped_before;
+            },
+    };
+    const Purchase::Outcome outcome = Purchase(*this).buy(buying ? entry->price : 0, steps);
+    if (outcome == Purchase::Outcome::too_few_shards) {
+        notice("Need " + std::to_string(shortfall) + " more Vesk Shards.");
         return false;
     }
-    const bool saved = change_and_save([&] {
-        if (buying) {
-            wallet -= entry->price;
-            owned.emplace_back(id);
-        }
-        equipped[std::string(entry->kind)] = std::string(id);
-    });
-    if (!saved) return false;
+    if (outcome != Purchase::Outcome::paid) return false;
     std::string use = " Cosmetic only.";
     if (entry->kind == "class") use = " Used in your next run or Duel.";
     if (entry->kind == "weapon" || entry->kind == "ability") use = " Used in your next Vault run.";

@@ -281,6 +281,25 @@ TEST(Items, AcquireGatesByLevelWalletAndClassGoal) {
     EXPECT_EQ(profile.wallet, 1820);
 }
 
+// An item is paid as every store's purchase is: from the run's shards at risk first, so an
+// early exit cannot charge shards that were already spent.
+TEST(Items, AcquireSpendsTheShardsAtRiskFirst) {
+    Cosmetics profile = memory_profile(1000);
+    profile.award_run(100);
+    ASSERT_TRUE(profile.acquire("rose_rounds"));
+    EXPECT_EQ(profile.wallet, 1000);
+    EXPECT_EQ(profile.run_at_risk, 0);
+    EXPECT_EQ(profile.run_disconnect_penalty(), 0);
+}
+
+TEST_F(ProfileOnDisk, AFailedSaveLeavesAnItemUnboughtAndTheWalletWhole) {
+    Cosmetics broken = unwritable(500);
+    EXPECT_FALSE(broken.acquire("rose_rounds"));
+    EXPECT_EQ(broken.wallet, 500);
+    EXPECT_FALSE(broken.owns("rose_rounds"));
+    EXPECT_NE(broken.bullet_color(), "ff92d5");
+}
+
 TEST(Notice, ShowsForFourSecondsAndFadesInTheLast) {
     Cosmetics profile = memory_profile();
     profile.notice("hello");
