@@ -6,6 +6,7 @@
 
 #include "../tests/platform/canvas_scenes.hpp"
 #include "platform/display.hpp"
+#include "platform/os.hpp"
 
 namespace {
 struct OpenDisplay {
@@ -14,7 +15,11 @@ struct OpenDisplay {
     bool ok = false;
     OpenDisplay() {
         std::string status;
-        ok = display.open(canvas_scenes::headless_settings(), status);
+        DisplaySettings settings = canvas_scenes::headless_settings();
+        // Benchmarks live in build/bench; the build copies the font beside the game in build/.
+        settings.font_path =
+            (Os::executable_dir().parent_path() / "assets" / "fonts" / "Play-Regular.ttf").string();
+        ok = display.open(settings, status);
         if (ok) texture = display.create_texture(64, 64, canvas_scenes::quarters_picture());
     }
 };

@@ -282,7 +282,7 @@ bool DisplayBackend::upload_font(std::string& status) {
     if (rasterizer) {
         // The atlas's packed colours are the rasterizer's own layout.
         font_texture.raster =
-            std::make_unique<RasterTexture>(RasterTexture{width, height, std::move(pixels)});
+            std::make_unique<RasterTexture>(RasterTexture::made_of(width, height, std::move(pixels)));
         return true;
     }
     font_texture.sdl =
@@ -610,9 +610,10 @@ Texture Display::create_texture(int width, int height, std::span<const std::uint
         return {};
     DisplayTexture texture;
     if (b.rasterizer) {
-        texture.raster = std::make_unique<RasterTexture>(
-            RasterTexture{width, height, std::vector<std::uint32_t>(rgba_pixels.size())});
-        std::transform(rgba_pixels.begin(), rgba_pixels.end(), texture.raster->pixels.begin(), swap_bytes);
+        std::vector<std::uint32_t> pixels(rgba_pixels.size());
+        std::transform(rgba_pixels.begin(), rgba_pixels.end(), pixels.begin(), swap_bytes);
+        texture.raster =
+            std::make_unique<RasterTexture>(RasterTexture::made_of(width, height, std::move(pixels)));
     } else {
         texture.sdl =
             SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);

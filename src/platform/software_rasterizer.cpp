@@ -21,6 +21,7 @@
 // Rectangles
 // Batches
 // Prepared batches
+// Textures
 // Frames
 
 namespace {
@@ -187,18 +188,25 @@ private:
 // its first pixel, left, whichever part is written, so that a pixel comes out the same.
 
 // One colour over one texture row, the spans of stretched pictures and of text: four pixels
-// sampled and tinted at once, the same colours as the walk gives one by one.
+// sampled and tinted at once, the same colours as the walk gives one by one. Text, from a
+// texture of white texels, samples its coverage alone.
+template <bool COVERAGE_ONLY>
 void shade_upright_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
     const float x = static_cast<float>(left) + 0.5f;
     float u = s.u.at(x, centre_y);
     const TexelSampling::Axis texture_row = TexelSampling::axis(s.v.at(x, centre_y), s.texture->height);
     for (int skipped = left; skipped < from; ++skipped) u += s.u.dx;
-    const int right = to;
     float columns[4];
-    for (int at = from; at < right; at += 4) {
+    for (int at = from; at < to; at += 4) {
         for (float& column : columns) column = u, u += s.u.dx;  // summed in order, as the walk does
-        const __m128i texels = TexelSampling::sample_four(*s.texture, columns, texture_row);
-        PixelBlend::each(row + at, std::min(4, right - at), TexelSampling::tint_four(texels, s.color));
+        __m128i colors;
+        if constexpr (COVERAGE_ONLY)
+            colors = TexelSampling::tint_coverage_four(
+                TexelSampling::coverage_four(*s.texture, columns, texture_row), s.color);
+        else
+            colors = TexelSampling::tint_four(TexelSampling::sample_four(*s.texture, columns, texture_row),
+                                              s.color);
+        PixelBlend::each(row + at, std::min(4, to - at), colors);
     }
 }
 
@@ -221,8 +229,10 @@ void shade_fringe_span(std::uint32_t* row, int left, int from, int to, float cen
 
 template <ColorVariation COLOR, TexelVariation TEXEL>
 void shade_span(std::uint32_t* row, int left, int from, int to, float centre_y, const Shading& s) {
-    if constexpr (COLOR == ColorVariation::NONE && TEXEL == TexelVariation::ALONG_ROW)
-        return shade_upright_span(row, left, from, to, centre_y, s);
+    if constexpr (COLOR == ColorVariation::NONE && TEXEL == TexelVariation::ALONG_ROW) {
+        if (s.texture->coverage_only) return shade_upright_span<true>(row, left, from, to, centre_y, s);
+        return shade_upright_span<false>(row, left, from, to, centre_y, s);
+    }
     // A white texel leaves the colour as it is.
     if constexpr (COLOR == ColorVariation::ALPHA && TEXEL == TexelVariation::NONE)
         if (s.texel == OPAQUE_WHITE) return shade_fringe_span(row, left, from, to, centre_y, s);
@@ -779,6 +789,14 @@ private:
     std::vector<int> starting;  // per piece and band, the triangles whose top lies in the band
     std::vector<int> band_order;
 };
+
+// == Textures ==
+
+RasterTexture RasterTexture::made_of(int width, int height, std::vector<std::uint32_t> pixels) {
+    const bool white = std::all_of(pixels.begin(), pixels.end(),
+                                   [](std::uint32_t texel) { return (texel & 0x00FFFFFF) == 0x00FFFFFF; });
+    return {width, height, std::move(pixels), white};
+}
 
 // == Frames ==
 

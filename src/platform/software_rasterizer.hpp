@@ -22,6 +22,12 @@ struct RasterTexture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;  // row by row
+    // Every texel white with its coverage in alpha, as the font atlas's are: their spans then
+    // sample and mix the alpha alone. False draws every texture right, only slower.
+    bool coverage_only = false;
+
+    // A texture with `coverage_only` worked out from its pixels, once, as it is made.
+    static RasterTexture made_of(int width, int height, std::vector<std::uint32_t> pixels);
 };
 
 // The layout of Dear ImGui's ImDrawVert, so that a draw list's vertices copy over as bytes.

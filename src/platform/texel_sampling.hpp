@@ -8,7 +8,8 @@
 //
 // Upright spans (one texture row along the span: stretched pictures, text) take four pixels at
 // a time in SSE2 registers, which every x86-64 target has: `sample_four` and `tint_four` give
-// exactly what `sample` and `tint` give pixel by pixel.
+// exactly what `sample` and `tint` give pixel by pixel, and for textures of white texels
+// `coverage_four` and `tint_coverage_four` give the same from the alpha alone.
 
 #include <emmintrin.h>
 
@@ -145,35 +146,66 @@ inline void gather_pairs(const std::uint32_t* row, __m128i columns, __m128i& fir
 }
 }  // namespace Four
 
+// Where four column coordinates fall along a row: `axis` of each, in 32-bit lanes.
+struct FourColumns {
+    __m128i first, second, weights;
+    bool on_centres;  // every weight zero: the blend along the row gives the first texels
+    bool in_pairs;    // every second column the first plus one
+
+    FourColumns(const float (&u)[4], int width) {
+        const __m128 at = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(u), _mm_set1_ps(-1.0f)),
+                                     _mm_set1_ps(static_cast<float>(width)));
+        const __m128 before = Four::floor(at);
+        const __m128i index = _mm_cvttps_epi32(before);
+        const __m128i last = _mm_set1_epi32(width - 1), zero = _mm_setzero_si128();
+        first = Four::clamp(index, zero, last);
+        second = Four::clamp(_mm_add_epi32(index, _mm_set1_epi32(1)), zero, last);
+        weights = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(at, before), _mm_set1_ps(256.0f)));
+        on_centres = _mm_movemask_epi8(_mm_cmpeq_epi32(weights, zero)) == 0xFFFF;
+        in_pairs =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(second, _mm_add_epi32(first, _mm_set1_epi32(1)))) == 0xFFFF;
+    }
+
+    // The texels of one texture row at both columns of each.
+    void gather(const std::uint32_t* texels, __m128i& firsts, __m128i& seconds) const {
+        if (in_pairs) return Four::gather_pairs(texels, first, firsts, seconds);
+        firsts = Four::gather(texels, first);
+        seconds = Four::gather(texels, second);
+    }
+};
+
 // `sample` at four column coordinates on one row `line` of the texture.
 inline __m128i sample_four(const RasterTexture& texture, const float (&u)[4], const Axis& line) {
-    const __m128 at = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(u), _mm_set1_ps(-1.0f)),
-                                 _mm_set1_ps(static_cast<float>(texture.width)));
-    const __m128 before = Four::floor(at);
-    const __m128i index = _mm_cvttps_epi32(before);
-    const __m128i last = _mm_set1_epi32(texture.width - 1), zero = _mm_setzero_si128();
-    const __m128i first = Four::clamp(index, zero, last);
-    const __m128i second = Four::clamp(_mm_add_epi32(index, _mm_set1_epi32(1)), zero, last);
-    const __m128i weights = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(at, before), _mm_set1_ps(256.0f)));
-    // On texel centres every weight is zero and the blend along the row gives the first texels.
-    const bool on_centres = _mm_movemask_epi8(_mm_cmpeq_epi32(weights, zero)) == 0xFFFF;
-    const bool in_pairs =
-        _mm_movemask_epi8(_mm_cmpeq_epi32(second, _mm_add_epi32(first, _mm_set1_epi32(1)))) == 0xFFFF;
+    const FourColumns columns(u, texture.width);
     const auto along = [&](const std::uint32_t* texels) {
-        if (on_centres) return Four::gather(texels, first);
+        if (columns.on_centres) return Four::gather(texels, columns.first);
         __m128i firsts, seconds;
-        if (in_pairs) {
-            Four::gather_pairs(texels, first, firsts, seconds);
-        } else {
-            firsts = Four::gather(texels, first);
-            seconds = Four::gather(texels, second);
-        }
-        return Four::mix_pixels(firsts, seconds, weights);
+        columns.gather(texels, firsts, seconds);
+        return Four::mix_pixels(firsts, seconds, columns.weights);
     };
     const __m128i along_upper = along(row(texture, line.first));
     if (line.weight == 0) return along_upper;
     return Four::mix_pixels(along_upper, along(row(texture, line.second)),
                             _mm_set1_epi32(static_cast<int>(line.weight)));
+}
+
+// The alpha of `sample_four`, in 32-bit lanes, for a texture whose texels are all white. Each
+// channel is mixed alone, and white mixed with white stays white whatever the weight,
+// (255 * (256 - w) + 255 * w) >> 8 = 255, so the other channels would come out 255.
+inline __m128i coverage_four(const RasterTexture& texture, const float (&u)[4], const Axis& line) {
+    const FourColumns columns(u, texture.width);
+    const auto alpha = [](__m128i texels) { return _mm_srli_epi32(texels, 24); };
+    // Alphas and weights in 32-bit lanes leave the upper 16-bit lanes zero, so `mix` gives zero there.
+    const auto along = [&](const std::uint32_t* texels) {
+        if (columns.on_centres) return alpha(Four::gather(texels, columns.first));
+        __m128i firsts, seconds;
+        columns.gather(texels, firsts, seconds);
+        return Four::mix(alpha(firsts), alpha(seconds), columns.weights);
+    };
+    const __m128i along_upper = along(row(texture, line.first));
+    if (line.weight == 0) return along_upper;
+    return Four::mix(along_upper, along(row(texture, line.second)),
+                     _mm_set1_epi32(static_cast<int>(line.weight)));
 }
 
 // `tint` of four texels by one colour.
@@ -184,5 +216,15 @@ inline __m128i tint_four(__m128i texels, std::uint32_t color) {
         return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
     };
     return _mm_packus_epi16(tint_two(Four::low_half(texels)), tint_two(Four::high_half(texels)));
+}
+
+// `tint_four` of four white texels with these alphas: the colour with its alpha times the
+// coverage, as white leaves each colour channel as it is (255 * c / 255 rounds to c).
+inline __m128i tint_coverage_four(__m128i coverage, std::uint32_t color) {
+    // Each product fits 16 bits, 255 * 255, so the 16-bit multiply gives all of it.
+    const __m128i product = _mm_add_epi32(
+        _mm_mullo_epi16(coverage, _mm_set1_epi32(static_cast<int>(color >> 24))), _mm_set1_epi32(128));
+    const __m128i alpha = _mm_srli_epi32(_mm_add_epi32(product, _mm_srli_epi32(product, 8)), 8);
+    return _mm_or_si128(_mm_set1_epi32(static_cast<int>(color & 0x00FFFFFF)), _mm_slli_epi32(alpha, 24));
 }
 }  // namespace TexelSampling

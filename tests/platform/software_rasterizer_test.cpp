@@ -345,6 +345,115 @@ TEST(SoftwareRasterizer, SamplesTexturesBilinearlyAndModulates) {
     EXPECT_EQ(Drawn(tinted).at(10, 10), SoftwareRasterizer::pack(128, 0, 0, 255));
 }
 
+namespace {
+// Glyph-like coverage in white texels: mostly clear, with solid strokes and soft edges.
+RasterTexture glyph_atlas(int width, int height) {
+    std::vector<std::uint32_t> texels;
+    std::uint32_t state = 4242;
+    for (int i = 0; i < width * height; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const std::uint32_t pick = (state >> 8) % 8;
+        const std::uint32_t coverage = pick < 4 ? 0 : pick < 6 ? 255 : (state >> 16) & 0xFF;
+        texels.push_back(0x00FFFFFF | coverage << 24);
+    }
+    return RasterTexture::made_of(width, height, std::move(texels));
+}
+
+// A run of glyph cells, each a different part of the atlas drawn at `scale` texels to a pixel
+// from (left, top), side by side as text lays them out.
+Mesh text_run(const RasterTexture& atlas, float left, float top, float scale, std::uint32_t color) {
+    Mesh mesh;
+    mesh.texture = &atlas;
+    const float w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
+    const struct {
+        int left, top, right, bottom;  // texels
+    } cells[] = {{0, 0, 7, 12},   {7, 3, 13, 12},  {13, 0, 22, 15},
+                 {30, 1, 38, 16}, {38, 0, 48, 11}, {22, 4, 30, 20}};
+    float pen = left;
+    for (const auto& cell : cells) {
+        const float right = pen + static_cast<float>(cell.right - cell.left) * scale;
+        const float bottom = top + static_cast<float>(cell.bottom - cell.top) * scale;
+        const float u0 = static_cast<float>(cell.left) / w, u1 = static_cast<float>(cell.right) / w;
+        const float v0 = static_cast<float>(cell.top) / h, v1 = static_cast<float>(cell.bottom) / h;
+        const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+        mesh.vertices.insert(mesh.vertices.end(), {{pen, top, u0, v0, color},
+                                                   {right, top, u1, v0, color},
+                                                   {right, bottom, u1, v1, color},
+                                                   {pen, bottom, u0, v1, color}});
+        for (const int corner : {0, 1, 2, 0, 2, 3})
+            mesh.indices.push_back(static_cast<std::uint16_t>(first + corner));
+        pen = right + 0.37f * scale;
+    }
+    return mesh;
+}
+}  // namespace
+
+// Text from an atlas of white texels samples the coverage alone; each pixel must come out as
+// the full sample of every channel gives it, which the same atlas not marked as coverage takes.
+// Minified between texel centres and rows as text mostly is, at its size on texel centres or
+// between them, magnified, translucent and tinted, over a clear frame and an opaque one, and
+// drawn from each column of a group of four where a limited draw starts a span.
+TEST(SoftwareRasterizer, TextFromWhiteTexelsComesOutAsFromAnyTexture) {
+    const RasterTexture atlas = glyph_atlas(48, 20);
+    ASSERT_TRUE(atlas.coverage_only);
+    RasterTexture unmarked = atlas;
+    unmarked.coverage_only = false;
+    const struct {
+        const char* label;
+        float left, top, scale;
+        std::uint32_t color;
+    } cases[] = {
+        {"minified between centres and rows", 3.3f, 4.6f, 0.71f, WHITE},
+        {"minified less, tinted translucent", 1.45f, 2.17f, 0.83f,
+         SoftwareRasterizer::pack(200, 120, 40, 180)},
+        {"half size", 2.25f, 3.75f, 0.5f, SoftwareRasterizer::pack(9, 250, 128, 255)},
+        {"at size on texel centres", 4, 5, 1, SoftwareRasterizer::pack(255, 0, 0, 255)},
+        {"at size on rows, between columns", 4.5f, 5, 1, HALF_WHITE},
+        {"at size between centres", 4.5f, 5.25f, 1, SoftwareRasterizer::pack(1, 2, 3, 77)},
+        {"magnified", 1.3f, 1.9f, 1.7f, SoftwareRasterizer::pack(40, 80, 160, 230)},
+        {"faint", 2.6f, 7.1f, 0.64f, SoftwareRasterizer::pack(255, 255, 255, 3)},
+    };
+    for (const auto& c : cases)
+        for (const std::uint32_t background : {0u, SoftwareRasterizer::pack(30, 60, 90, 255)})
+            for (int first = 0; first < 8; ++first) {
+                const auto draw = [&](const RasterTexture& texture) {
+                    SoftwareRasterizer frame(WIDTH, HEIGHT, 1);
+                    frame.clear(background);
+                    frame.limit_to({static_cast<int>(c.left) + first, 0, WIDTH, HEIGHT});
+                    Mesh run = text_run(atlas, c.left, c.top, c.scale, c.color);
+                    run.texture = &texture;
+                    frame.draw(run.batch());
+                    return frame.pixels();
+                };
+                const std::vector<std::uint32_t> coverage = draw(atlas), full = draw(unmarked);
+                const auto changed = std::count_if(full.begin(), full.end(),
+                                                   [&](std::uint32_t pixel) { return pixel != background; });
+                ASSERT_GT(changed, 60) << c.label;
+                for (std::size_t at = 0; at < full.size(); ++at)
+                    ASSERT_EQ(coverage[at], full[at])
+                        << c.label << " over " << std::hex << background << std::dec << " at " << at % WIDTH
+                        << "," << at / WIDTH << " drawn from column " << first;
+            }
+}
+
+// Only a texture whose every texel is white is marked as coverage: one texel off white in any
+// channel takes the full sample.
+TEST(SoftwareRasterizer, OnlyTexturesOfWhiteTexelsAreMarkedAsCoverage) {
+    const struct {
+        const char* label;
+        std::vector<std::uint32_t> texels;
+        bool coverage_only;
+    } cases[] = {
+        {"white at any alpha", {0x00FFFFFF, 0x80FFFFFF, WHITE, 0x01FFFFFF}, true},
+        {"red off by one", {0x00FFFFFF, 0x80FFFFFE, WHITE, 0x01FFFFFF}, false},
+        {"green off by one", {0x00FFFFFF, 0x80FFFFFF, WHITE, 0x01FFFEFF}, false},
+        {"blue off by one", {0x00FEFFFF, 0x80FFFFFF, WHITE, 0x01FFFFFF}, false},
+        {"a picture", {BLACK, WHITE, HALF_WHITE, SoftwareRasterizer::pack(255, 0, 0, 255)}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RasterTexture::made_of(2, 2, c.texels).coverage_only, c.coverage_only) << c.label;
+}
+
 // Broken meshes are skipped triangle by triangle, never read out of bounds.
 TEST(SoftwareRasterizer, SkipsTrianglesItCannotFill) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -14,6 +14,13 @@ RasterTexture random_texture(std::mt19937& random) {
     return texture;
 }
 
+// Glyph coverage: white texels, any alpha.
+RasterTexture white_texture(std::mt19937& random) {
+    RasterTexture texture = random_texture(random);
+    for (std::uint32_t& pixel : texture.pixels) pixel |= 0x00FFFFFF;
+    return texture;
+}
+
 void expect_same_as_full_blend(const RasterTexture& texture, float u, float v) {
     EXPECT_EQ(TexelSampling::sample(texture, u, v),
               TexelSampling::blend(texture, TexelSampling::axis(u, texture.width),
@@ -98,6 +105,53 @@ TEST(TexelSampling, FourAlongARowGiveWhatOneAtATimeGives) {
                     << "at " << u[i] << ", " << v << " in " << texture.width << "x" << texture.height;
         }
     }
+}
+
+// Texels white with coverage in alpha, as text reads them: the coverage alone gives the alpha
+// of the four full samples, whose other channels stay white, at texel centres (one load or a
+// gather), between them (in pairs or past the edge) and between rows or on one.
+TEST(TexelSampling, CoverageOfWhiteTexelsIsTheAlphaOfFourFullSamples) {
+    std::mt19937 random(37);
+    for (int round = 0; round < 400; ++round) {
+        const RasterTexture texture = white_texture(random);
+        std::uniform_real_distribution<float> anywhere(-3.0f, 45.0f), step(-2.5f, 2.5f);
+        std::uniform_int_distribution<int> centre(-2, 42), factor(0, 4);
+        const bool on_centres = round % 2 == 0;
+        const float v = round % 3 == 0 ? static_cast<float>(centre(random)) : anywhere(random);
+        const TexelSampling::Axis line = TexelSampling::axis(v, texture.height);
+        for (int span = 0; span < 50; ++span) {
+            float u[4];
+            u[0] = on_centres ? static_cast<float>(centre(random)) : anywhere(random);
+            const float du = on_centres ? static_cast<float>(factor(random)) : step(random);
+            for (int i = 1; i < 4; ++i) u[i] = u[i - 1] + du;
+            const __m128i full = TexelSampling::sample_four(texture, u, line);
+            const __m128i coverage = TexelSampling::coverage_four(texture, u, line);
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(lane(full, i) & 0x00FFFFFF, 0x00FFFFFFu) << "white stays white";
+                ASSERT_EQ(lane(coverage, i), lane(full, i) >> 24)
+                    << "at " << u[i] << ", " << v << " in " << texture.width << "x" << texture.height;
+            }
+        }
+    }
+}
+
+// Every coverage under every colour alpha, with colours whose channels are all set, none set
+// and mixed: the tint of the white texel with that coverage.
+TEST(TexelSampling, TintedCoverageIsTheTintOfItsWhiteTexel) {
+    for (const std::uint32_t rgb : {0x000000u, 0xFFFFFFu, 0x123456u, 0x80FF01u})
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+            const std::uint32_t color = rgb | alpha << 24;
+            for (std::uint32_t coverage = 0; coverage < 256; coverage += 4) {
+                const __m128i four = TexelSampling::tint_coverage_four(
+                    _mm_setr_epi32(static_cast<int>(coverage), static_cast<int>(coverage + 1),
+                                   static_cast<int>(coverage + 2), static_cast<int>(coverage + 3)),
+                    color);
+                for (std::uint32_t i = 0; i < 4; ++i)
+                    ASSERT_EQ(lane(four, static_cast<int>(i)),
+                              TexelSampling::tint(0x00FFFFFF | (coverage + i) << 24, color))
+                        << "coverage " << coverage + i << " under " << std::hex << color;
+            }
+        }
 }
 
 TEST(TexelSampling, TintIsEachChannelsProductRoundedToNearest) {
