@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../tests/fixtures/glyph_atlas.hpp"
 #include "platform/software_rasterizer.hpp"
 
 namespace {
@@ -15,18 +16,6 @@ constexpr int WIDTH = 1280, HEIGHT = 720;
 constexpr int ATLAS_WIDTH = 512, ATLAS_HEIGHT = 128;
 constexpr int CELL_WIDTH = 11, CELL_HEIGHT = 16;  // texels
 constexpr float SCALE = 0.71f;
-
-RasterTexture glyph_atlas() {
-    std::vector<std::uint32_t> texels;
-    std::uint32_t state = 4242;
-    for (int i = 0; i < ATLAS_WIDTH * ATLAS_HEIGHT; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const std::uint32_t pick = (state >> 8) % 8;
-        const std::uint32_t coverage = pick < 4 ? 0 : pick < 6 ? 255 : (state >> 16) & 0xFF;
-        texels.push_back(0x00FFFFFF | coverage << 24);
-    }
-    return RasterTexture::made_of(ATLAS_WIDTH, ATLAS_HEIGHT, std::move(texels));
-}
 
 // Lines of cells over the whole frame, each cell the next of the atlas.
 struct TextPage {
@@ -58,7 +47,7 @@ struct TextPage {
 };
 
 void BM_TextSpans(benchmark::State& state) {
-    RasterTexture atlas = glyph_atlas();
+    RasterTexture atlas = glyph_atlas(ATLAS_WIDTH, ATLAS_HEIGHT);
     atlas.coverage_only = state.range(0) != 0;
     const TextPage page;
     SoftwareRasterizer frame(WIDTH, HEIGHT, 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/glyph_atlas.hpp"
 #include "platform/canvas_scenes.hpp"
 #include "platform/display.hpp"
 
@@ -346,19 +347,6 @@ TEST(SoftwareRasterizer, SamplesTexturesBilinearlyAndModulates) {
 }
 
 namespace {
-// Glyph-like coverage in white texels: mostly clear, with solid strokes and soft edges.
-RasterTexture glyph_atlas(int width, int height) {
-    std::vector<std::uint32_t> texels;
-    std::uint32_t state = 4242;
-    for (int i = 0; i < width * height; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const std::uint32_t pick = (state >> 8) % 8;
-        const std::uint32_t coverage = pick < 4 ? 0 : pick < 6 ? 255 : (state >> 16) & 0xFF;
-        texels.push_back(0x00FFFFFF | coverage << 24);
-    }
-    return RasterTexture::made_of(width, height, std::move(texels));
-}
-
 // A run of glyph cells, each a different part of the atlas drawn at `scale` texels to a pixel
 // from (left, top), side by side as text lays them out.
 Mesh text_run(const RasterTexture& atlas, float left, float top, float scale, std::uint32_t color) {
