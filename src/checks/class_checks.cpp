@@ -221,7 +221,7 @@ void check_earned_class_card(Main& g, Checklist& list) {
 
 void check_each_goal(Main& g, Checklist& list) {
     for (const UnlockGoal& goal : Cosmetics::CLASS_GOALS) {
-        ProgressionChecks::fresh_profile(g, false);
+        ProgressionChecks::fresh_profile(*g.cosmetics, false);
         Cosmetics& profile = *g.cosmetics;
         const std::string id(goal.id);
         const bool refused = !profile.acquire(id) && profile.selected_class() == "standard" &&
@@ -238,7 +238,7 @@ void check_each_goal(Main& g, Checklist& list) {
 
 // Returns how many classes the reports unlocked.
 std::int64_t check_run_reports(Main& g, Checklist& list) {
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     Cosmetics& profile = *g.cosmetics;
     profile.record_run_progress(run_key(1), 75, 8, 2, true);
     list.check(profile.class_unlocked("bloodrunner") && profile.class_unlocked("ghostrunner") &&
@@ -256,7 +256,7 @@ std::int64_t check_run_reports(Main& g, Checklist& list) {
 }
 
 void check_earned_class_file(Main& g, Checklist& list) {
-    ScratchProfileFile scratch(g);
+    ScratchProfileFile scratch(*g.cosmetics);
     if (!list.check(scratch.ready(), "a scratch folder for the profile file")) return;
     Cosmetics& profile = *g.cosmetics;
     profile.record_run_progress(run_key(4), 0, 0, 2, false);
@@ -279,7 +279,7 @@ void check_earned_class_file(Main& g, Checklist& list) {
 }
 
 void check_restored_class_outlives_its_goal(Main& g, Checklist& list) {
-    ProgressionChecks::fresh_profile(g, true);
+    ProgressionChecks::fresh_profile(*g.cosmetics, true);
     ProgressionChecks::open_room(g, "artificer", "sidearm", "pulse");
     const Value saved = g.checkpoint();
     g.cosmetics->achievements.bosses = 0;
@@ -291,12 +291,12 @@ void check_restored_class_outlives_its_goal(Main& g, Checklist& list) {
 
 Value ClassChecks::classes(Main& g) {
     Checklist list;
-    ProgressionChecks::fresh_profile(g, true);
+    ProgressionChecks::fresh_profile(*g.cosmetics, true);
     check_chosen_without_shards(g, list);
     check_run_numbers(g, list);
     check_upgrade_limits(g, list);
     check_checkpoints_keep_the_class(g, list);
-    ProgressionChecks::fresh_profile(g, true);
+    ProgressionChecks::fresh_profile(*g.cosmetics, true);
     check_home_class_action_by_pad(g, list);
     check_classes_tab_by_pad(g, list);
     check_unlocked_classes_in_inventory(g, list);
@@ -311,10 +311,10 @@ Value ClassChecks::class_unlocks(Main& g) {
     Checklist list;
     check_each_goal(g, list);
     const std::int64_t unlocked = check_run_reports(g, list);
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     check_earned_class_file(g, list);
     check_restored_class_outlives_its_goal(g, list);
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     check_locked_class_card(g, list);
     check_earned_class_card(g, list);
     Value report = list.report();

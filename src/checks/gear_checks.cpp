@@ -189,7 +189,7 @@ void write_text(const std::filesystem::path& path, const std::string& text) {
 // A second profile on disk: bought styles survive a reload, and an older file is read as
 // well as it can be.
 void check_style_file(Main& g, Checklist& list) {
-    ScratchProfileFile scratch(g);
+    ScratchProfileFile scratch(*g.cosmetics);
     if (!list.check(scratch.ready(), "a scratch folder for the profile file")) return;
     Cosmetics& profile = *g.cosmetics;
     profile.wallet = 1000;
@@ -348,7 +348,7 @@ void check_reset_look_button(Main& g, Checklist& list) {
 
 Value GearChecks::new_gear(Main& g) {
     Checklist list;
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     check_level_gate(g, list);
     check_weapons_fire(g, list);
     check_abilities_wait(g, list);
@@ -362,17 +362,17 @@ Value GearChecks::new_gear(Main& g) {
 
 Value GearChecks::bullet_class(Main& g) {
     Checklist list;
-    ProgressionChecks::fresh_profile(g, true);
+    ProgressionChecks::fresh_profile(*g.cosmetics, true);
     check_styles_bought(g, list);
     check_styles_change_only_colour(g, list);
     check_reset_look(g, list);
-    ProgressionChecks::fresh_profile(g, true);
+    ProgressionChecks::fresh_profile(*g.cosmetics, true);
     check_style_file(g, list);
-    ProgressionChecks::fresh_profile(g, true);
+    ProgressionChecks::fresh_profile(*g.cosmetics, true);
     check_bloodrunner_cost(g, list);
     check_bloodrunner_heals(g, list);
     check_online_checks(list);
-    ProgressionChecks::fresh_profile(g, true);
+    ProgressionChecks::fresh_profile(*g.cosmetics, true);
     check_bullets_tab_opens(g, list);
     check_bullets_bought(g, list);
     check_bullets_in_inventory(g, list);
@@ -386,7 +386,7 @@ Value GearChecks::bullet_class(Main& g) {
 }
 
 void GearChecks::shop_purchases(Main& g, Checklist& list) {
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     Cosmetics& profile = *g.cosmetics;
     profile.award(10000);
     std::int64_t prices = 0;

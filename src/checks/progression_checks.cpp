@@ -168,8 +168,6 @@ ScratchProfileFile::ScratchProfileFile(Cosmetics& profile_in_play)
     profile.memory_only = !made;
 }
 
-ScratchProfileFile::ScratchProfileFile(Main& game) : ScratchProfileFile(*game.cosmetics) {}
-
 ScratchProfileFile::~ScratchProfileFile() {
     profile.path = kept_path;
     profile.memory_only = kept_memory_only;
@@ -183,10 +181,6 @@ void ProgressionChecks::fresh_profile(Cosmetics& profile, bool counters_at_caps)
     profile.path = path;
     profile.memory_only = true;
     if (counters_at_caps) profile.achievements = Cosmetics::ACHIEVEMENT_CAPS;
-}
-
-void ProgressionChecks::fresh_profile(Main& g, bool counters_at_caps) {
-    fresh_profile(*g.cosmetics, counters_at_caps);
 }
 
 void ProgressionChecks::open_room(Main& g, const std::string& pilot_class, const std::string& weapon,
@@ -221,7 +215,7 @@ void ProgressionChecks::deployables(Main& g, Checklist& list) {
 }
 
 void ProgressionChecks::profile_reload_and_backup(Main& g, Checklist& list) {
-    ScratchProfileFile scratch(g);
+    ScratchProfileFile scratch(*g.cosmetics);
     if (!list.check(scratch.ready(), "a scratch folder for the profile file")) return;
     check_reload(g, list, scratch);
     check_backup(g, list, scratch);

@@ -19,7 +19,6 @@ public:
 
     // A new memory-only profile in place of the game's; with `counters_at_caps` every goal is met.
     static void fresh_profile(Cosmetics& profile, bool counters_at_caps);
-    static void fresh_profile(Main& g, bool counters_at_caps);  // the game's profile
     // A run of the class with the weapon and ability in an empty room of an ordinary map:
     // no enemies, cover or bullets, waves held off, the ship immune.
     static void open_room(Main& g, const std::string& pilot_class, const std::string& weapon,
@@ -31,7 +30,6 @@ public:
 class ScratchProfileFile {
 public:
     explicit ScratchProfileFile(Cosmetics& profile);
-    explicit ScratchProfileFile(Main& game);  // the game's profile
     ~ScratchProfileFile();
     ScratchProfileFile(const ScratchProfileFile&) = delete;
     ScratchProfileFile& operator=(const ScratchProfileFile&) = delete;

@@ -221,7 +221,7 @@ void check_style_and_bullet_pages(Main& g, Checklist& list) {
 }
 
 void check_profile_file(Main& g, Checklist& list) {
-    ScratchProfileFile scratch(g);
+    ScratchProfileFile scratch(*g.cosmetics);
     if (!list.check(scratch.ready(), "a scratch folder for the profile file")) return;
     const Kept before = kept_of(*g.cosmetics);
     const bool saved = g.cosmetics->save();
@@ -420,7 +420,7 @@ void check_hangar_inspection(Main& g, Checklist& list) {
 
 Value ShopChecks::style_filters(Main& g) {
     Checklist list;
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     const std::vector<Value> before = saved_records(g);
     shop_screen(g).open("style");
     check_style_filter_lists(g, list);
@@ -434,7 +434,7 @@ Value ShopChecks::style_filters(Main& g) {
 
 Value ShopChecks::shop_clarity(Main& g) {
     Checklist list;
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     check_booster_card(g, list);
     check_level_lock(g, list);
     check_focus_selects_cards(g, list);
@@ -445,7 +445,7 @@ Value ShopChecks::shop_clarity(Main& g) {
 
 Value ShopChecks::gear_filter(Main& g) {
     Checklist list;
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     const Kept kept = kept_of(*g.cosmetics);
     shop_screen(g).open("style");
     check_all_gear(g, list);
@@ -463,7 +463,7 @@ Value ShopChecks::gear_filter(Main& g) {
 
 Value ShopChecks::shop_expansion(Main& g) {
     Checklist list;
-    ProgressionChecks::fresh_profile(g, false);
+    ProgressionChecks::fresh_profile(*g.cosmetics, false);
     check_new_cosmetics(g, list);
     check_style_and_bullet_pages(g, list);
     check_profile_file(g, list);
