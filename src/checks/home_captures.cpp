@@ -13,8 +13,10 @@
 #include "platform/input_event.hpp"
 #include "platform/key_codes.hpp"
 #include "presentation/draw_kit.hpp"
+#include "presentation/hangar_screen.hpp"
 #include "presentation/home_hub.hpp"
 #include "presentation/shop_listing.hpp"
+#include "presentation/shop_screen.hpp"
 #include "presentation/shop_state.hpp"
 #include "progression/cosmetics.hpp"
 #include "progression/hangar.hpp"
@@ -174,9 +176,9 @@ void HomeCaptures::heavy_home(Hangar& hangar, Screen& screen) {
     screen = Screen::menu;
 }
 
-void HomeCaptures::hangar(const HangarScene& scene, int page) {
-    scene.open();
-    scene.hangar.page = std::clamp(page, 0, HANGAR_PAGE_LIMIT);
+void HomeCaptures::hangar(HangarScreen& screen, int page) {
+    screen.open();
+    screen.linked().hangar.page = std::clamp(page, 0, HANGAR_PAGE_LIMIT);
 }
 
 void HomeCaptures::mission_filter(Hangar& hangar, const std::string& id) {
@@ -184,19 +186,20 @@ void HomeCaptures::mission_filter(Hangar& hangar, const std::string& id) {
         if (filter == id) hangar.mission_filter = id;
 }
 
-void HomeCaptures::mission_sheet(const HangarScene& scene, int sheet) {
-    scene.hangar.sheet = std::clamp(sheet, 0, scene.page_count() - 1);
+void HomeCaptures::mission_sheet(HangarScreen& screen, int sheet) {
+    screen.linked().hangar.sheet = std::clamp(sheet, 0, screen.page_count() - 1);
 }
 
-void HomeCaptures::shop(const ShopScene& scene, int sheet) {
-    scene.open("style");
-    scene.shop.shop_sheet = std::clamp(sheet, 0, ShopListing::sheet_count(scene.shop, scene.held) - 1);
+void HomeCaptures::shop(ShopScreen& screen, int sheet) {
+    screen.open("style");
+    ShopState& shop = screen.linked().shop;
+    shop.shop_sheet = std::clamp(sheet, 0, ShopListing::sheet_count(shop, screen.held()) - 1);
 }
 
-void HomeCaptures::loadout(const ShopScene& scene, std::string_view filter) {
-    scene.open("gear");
+void HomeCaptures::loadout(ShopScreen& screen, std::string_view filter) {
+    screen.open("gear");
     if (std::find(GEAR_FILTERS.begin(), GEAR_FILTERS.end(), filter) != GEAR_FILTERS.end())
-        scene.shop.shop_gear_filter = std::string(filter);
+        screen.linked().shop.shop_gear_filter = std::string(filter);
 }
 
 Value HomeCaptures::cockpit_focus(const Links& game) {

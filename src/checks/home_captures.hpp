@@ -13,11 +13,12 @@
 #include "checks/player_input.hpp"
 #include "core/screen.hpp"
 #include "platform/value.hpp"
-#include "progression/catalogue_details.hpp"
 
 class Cosmetics;
 class Hangar;
+class HangarScreen;
 class Leaderboard;
+class ShopScreen;
 struct ShopState;
 struct Verification;
 
@@ -25,18 +26,6 @@ class HomeCaptures {
 public:
     static constexpr int HANGAR_PAGE_LIMIT = 4;  // pages 0..4 can be captured
 
-    // The hangar records and the hangar screen's opening and sheet count.
-    struct HangarScene {
-        Hangar& hangar;
-        std::function<void()> open;
-        std::function<int()> page_count;  // sheets of the page shown
-    };
-    // The shop screen's state, the records its cards are drawn from, and its opening on a page.
-    struct ShopScene {
-        ShopState& shop;
-        CatalogueDetails::Choices held;
-        std::function<void(std::string_view page)> open;
-    };
     // What the cockpit focus check walks: the home screen's targets, the player's input, the
     // leaderboard node (null when not made) and the crew screen.
     struct Links {
@@ -56,16 +45,16 @@ public:
     // "--capture-heavy-home": the hub with the heavy tank on display and every feed row ready.
     static void heavy_home(Hangar& hangar, Screen& screen);
     // "--capture-hangar" (page): the hangar on that page.
-    static void hangar(const HangarScene& scene, int page);
+    static void hangar(HangarScreen& screen, int page);
     // "--capture-mission-filter" (filter id): the mission filter; an unknown id changes nothing.
     static void mission_filter(Hangar& hangar, const std::string& id);
     // "--capture-mission-page" (sheet): the sheet, clamped to the page's sheets.
-    static void mission_sheet(const HangarScene& scene, int sheet);
+    static void mission_sheet(HangarScreen& screen, int sheet);
     // "--capture-shop", adjusted by "--shop-sheet" (sheet): the shop's style page on that sheet,
     // clamped to the page's sheets.
-    static void shop(const ShopScene& scene, int sheet);
+    static void shop(ShopScreen& screen, int sheet);
     // "--capture-loadout", adjusted by "--gear-filter" (filter, "" for none): the shop's gear page.
-    static void loadout(const ShopScene& scene, std::string_view filter);
+    static void loadout(ShopScreen& screen, std::string_view filter);
 
     // "--cockpit-focus-test": the home focus list starts on Play, its controls are distinct,
     // each section opens from its control and Escape brings the hub back, and the pad walks

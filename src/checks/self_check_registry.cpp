@@ -111,7 +111,7 @@ void capture_selected_map(Main& g) {
 // "--capture-hangar <page> <path>": the page is clamped to 0..4.
 void capture_hangar_page(Main& g) {
     const long page = whole_number_or_zero(Os::argument_value("--capture-hangar").value_or("0"));
-    HomeCaptures::hangar(home_hangar_scene(g), static_cast<int>(page));
+    HomeCaptures::hangar(g.screens->hangar_screen(), static_cast<int>(page));
 }
 
 // "--capture-crosshair-color": a colour text as the options file holds it; anything else
@@ -339,22 +339,6 @@ ShopPlayer::Links shop_player_links(Main& g) {
         .shop = g.shop,
         .held = g.screens->shop_screen().held(),
         .action_rect = [&g](int index) { return g.screens->shop_screen().shop_action_rect(index); },
-    };
-}
-
-HomeCaptures::HangarScene home_hangar_scene(Main& g) {
-    return {
-        .hangar = *g.hangar,
-        .open = [&g] { g.screens->hangar_screen().open(); },
-        .page_count = [&g] { return g.screens->hangar_screen().page_count(); },
-    };
-}
-
-HomeCaptures::ShopScene home_shop_scene(Main& g) {
-    return {
-        .shop = g.shop,
-        .held = g.screens->shop_screen().held(),
-        .open = [&g](std::string_view page) { g.screens->shop_screen().open(page); },
     };
 }
 
@@ -977,7 +961,7 @@ void register_built_in_checks(SelfChecks& checks) {
         HomeCaptures::mission_filter(*g.hangar, id);
     });
     checks.register_adjuster("--capture-mission-page", [](Main& g, const std::string& value) {
-        HomeCaptures::mission_sheet(home_hangar_scene(g), static_cast<int>(whole_number_or_zero(value)));
+        HomeCaptures::mission_sheet(g.screens->hangar_screen(), static_cast<int>(whole_number_or_zero(value)));
     });
     checks.register_adjuster("--capture-crosshair-shape", [](Main& g, const std::string& value) {
         if (g.prefs)
@@ -1009,13 +993,13 @@ void register_built_in_checks(SelfChecks& checks) {
     checks.register_scenario("gear_filter", ShopChecks::gear_filter);
     checks.register_scenario("shop_expansion", ShopChecks::shop_expansion);
     checks.register_capture("--capture-shop", "--capture-shop",
-                            [](Main& g) { HomeCaptures::shop(home_shop_scene(g), 0); });
+                            [](Main& g) { HomeCaptures::shop(g.screens->shop_screen(), 0); });
     checks.register_adjuster("--shop-sheet", [](Main& g, const std::string& value) {
         const long sheet = std::clamp(whole_number_or_zero(value), 0L, long{std::numeric_limits<int>::max()});
-        HomeCaptures::shop(home_shop_scene(g), static_cast<int>(sheet));
+        HomeCaptures::shop(g.screens->shop_screen(), static_cast<int>(sheet));
     });
     checks.register_capture("--capture-loadout", "--capture-loadout",
-                            [](Main& g) { HomeCaptures::loadout(home_shop_scene(g), ""); });
+                            [](Main& g) { HomeCaptures::loadout(g.screens->shop_screen(), ""); });
     checks.register_adjuster("--gear-filter", [](Main& g, const std::string& value) {
         g.screens->shop_screen().set_shop_gear_filter(value);
     });

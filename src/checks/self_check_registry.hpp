@@ -52,10 +52,7 @@ PlayerInput::Links player_input_links(Main& g);
 // The game's shop screen as a player meets it.
 ShopPlayer::Links shop_player_links(Main& g);
 
-// The hangar and shop screens the home arrangements stage, and what the cockpit focus check
-// walks.
-HomeCaptures::HangarScene home_hangar_scene(Main& g);
-HomeCaptures::ShopScene home_shop_scene(Main& g);
+// What the cockpit focus check walks.
 HomeCaptures::Links cockpit_focus_links(Main& g);
 
 // The game the page touch check runs on, made the root of `tree`, with the links the check

@@ -15,6 +15,7 @@
 #include "presentation/command_ui.hpp"
 #include "presentation/connection_stats_view.hpp"
 #include "presentation/draw_kit.hpp"
+#include "presentation/home_hub.hpp"
 #include "presentation/number_format.hpp"
 #include "presentation/palette.hpp"
 #include "presentation/tactical_feedback.hpp"
@@ -304,7 +305,7 @@ void Hud::bottom_panels(Canvas& canvas, double ability_time, double dash_time) c
     UiTheme::meter(canvas, {944, 678, 155, 12}, readiness(dash_time, links.ship.dash_cooldown),
                    Palette::CYAN);
     CommandUi::fit(canvas, links.kit, cooldown_text(dash_time), {1111, 688}, 89, 10, Palette::CYAN);
-    links.save_status(canvas, {600, 711}, 370);
+    HomeHub::save_status(canvas, links.kit, links.autosave, {600, 711}, 370);
 }
 
 // == Minimap ==

@@ -19,6 +19,7 @@
 #include "presentation/ui_theme.hpp"
 
 class AmmoStrip;
+class Autosave;
 class Cosmetics;
 class DrawKit;
 class Duel;
@@ -71,6 +72,7 @@ public:
         const PilotCareer& career;
         const GalaxyGates& gates;
         const AmmoStrip& ammo;
+        const Autosave& autosave;  // the footer's save line
         const double& clock;
         const std::string& banner;
         const double& banner_time;
@@ -84,8 +86,6 @@ public:
         std::function<bool()> coop_guest;
         std::function<std::string()> room_name;
         std::function<int()> map_index;
-        // The autosave line of the footer.
-        std::function<void(Canvas&, Vec2, double)> save_status;
         std::function<void()> open_upgrades;
         std::function<void()> extract_run;
         std::function<void()> interact;

@@ -26,7 +26,7 @@ TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
     }
     const std::pair<int, int> pages[] = {{-1, 0}, {1, 1}, {7, 4}};
     for (const auto& [given, shown] : pages) {
-        HomeCaptures::hangar(home_hangar_scene(g), given);
+        HomeCaptures::hangar(g.screens->hangar_screen(), given);
         EXPECT_EQ(g.state, Screen::hangar);
         EXPECT_EQ(g.hangar->page, shown) << given;
     }
@@ -34,11 +34,11 @@ TEST_F(HomeCapture, IndicesAreClampedToWhatExists) {
 
 TEST_F(HomeCapture, LoadoutIsTheGearPageWithItsFilter) {
     Main& g = game();
-    HomeCaptures::loadout(home_shop_scene(g), "ability");
+    HomeCaptures::loadout(g.screens->shop_screen(), "ability");
     EXPECT_EQ(g.state, Screen::shop);
     EXPECT_EQ(g.shop.shop_page, "gear");
     EXPECT_EQ(g.shop.shop_gear_filter, "ability");
-    HomeCaptures::loadout(home_shop_scene(g), "palette");
+    HomeCaptures::loadout(g.screens->shop_screen(), "palette");
     EXPECT_EQ(g.shop.shop_gear_filter, "ability") << "not a gear filter";
 }
 
@@ -48,7 +48,7 @@ TEST_F(HomeCapture, ShopSheetIsClampedToThePagesSheets) {
     Main& g = game();
     const std::pair<int, int> sheets[] = {{-3, 0}, {0, 0}, {2, 2}, {5, 5}, {6, 5}, {999, 5}};
     for (const auto& [given, shown] : sheets) {
-        HomeCaptures::shop(home_shop_scene(g), given);
+        HomeCaptures::shop(g.screens->shop_screen(), given);
         EXPECT_EQ(g.state, Screen::shop);
         EXPECT_EQ(g.shop.shop_page, "style");
         EXPECT_EQ(g.shop.shop_sheet, shown) << given;
@@ -58,11 +58,11 @@ TEST_F(HomeCapture, ShopSheetIsClampedToThePagesSheets) {
 
 TEST_F(HomeCapture, ShopSheetFollowsTheStyleFilter) {
     Main& g = game();
-    HomeCaptures::shop(home_shop_scene(g), 0);
+    HomeCaptures::shop(g.screens->shop_screen(), 0);
     g.screens->shop_screen().set_shop_style_filter("halo");
     const int last = ShopListing::sheet_count(g.shop, g.screens->shop_screen().held()) - 1;
     ASSERT_LT(last, 5) << "fewer halos than styles";
-    HomeCaptures::shop(home_shop_scene(g), 5);
+    HomeCaptures::shop(g.screens->shop_screen(), 5);
     EXPECT_EQ(g.shop.shop_sheet, last);
     EXPECT_FALSE(ShopListing::shop_catalog(g.shop, g.screens->shop_screen().held()).empty());
 }
