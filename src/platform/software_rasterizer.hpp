@@ -62,9 +62,10 @@ public:
         return r | (g << 8) | (b << 16) | (a << 24);
     }
 
-    // A 15-core machine drew a full frame a fifth faster on all its cores than on 8; past 16, a
-    // 720-row frame has fewer than three bands of MIN_BAND_ROWS a thread to share out.
-    static constexpr int MAX_THREADS = 16;
+    // A busy arena at 1280x720 on a 15-core machine came out as fast on 8 threads as on 16, and
+    // on 16 took a fifth more processor time, spent waking threads and setting up again the
+    // triangles that bands share.
+    static constexpr int MAX_THREADS = 8;
     static constexpr int MIN_BAND_ROWS = 16;           // thinner bands set up the triangles they share again
     static constexpr int MIN_PARALLEL_TRIANGLES = 64;  // smaller batches take less than waking the threads
     // ... unless their triangles reach over this many pixels, as a picture behind a whole screen does.
