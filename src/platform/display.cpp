@@ -400,23 +400,23 @@ DrawListView view_of(const ImDrawList& list, std::vector<RasterCommand>& command
 }
 
 // Every texture id in a headless draw list is a RasterTexture of this display. The vertices
-// are a copy of the list's own.
-// Commands [first, end) of the list.
+// are a copy of the list's own. Commands [first, end) of the list, in one draw.
 void rasterize_draw_list(SoftwareRasterizer& rasterizer, const ImDrawList& list,
                          std::span<const RasterVertex> vertices, std::size_t first = 0,
                          std::size_t end = SIZE_MAX) {
     end = std::min(end, static_cast<std::size_t>(list.CmdBuffer.Size));
+    std::vector<RasterBatch> batches;
     for (std::size_t number = first; number < end; ++number) {
         const ImDrawCmd& command = list.CmdBuffer[static_cast<int>(number)];
-        RasterBatch batch;
+        RasterBatch& batch = batches.emplace_back();
         batch.vertices = vertices.subspan(command.VtxOffset);
         batch.indices =
             std::span<const std::uint16_t>(list.IdxBuffer.Data + command.IdxOffset, command.ElemCount);
         batch.clip_left = command.ClipRect.x, batch.clip_top = command.ClipRect.y;
         batch.clip_right = command.ClipRect.z, batch.clip_bottom = command.ClipRect.w;
         batch.texture = static_cast<const RasterTexture*>(command.TextureId);
-        rasterizer.draw(batch);
     }
+    rasterizer.draw(batches);
 }
 
 SDL_Rect to_sdl(const Rect2& r) {

@@ -650,78 +650,76 @@ std::pair<Int, Int> share(Int count, int piece, int pieces) {
     return {count * piece / pieces, count * (piece + 1) / pieces};
 }
 
-}  // namespace
-
 // == Prepared batches ==
+
+// The rows a draw shares out: band b is the b-th of `count` equal runs of [top, bottom).
+struct BandLayout {
+    int top = 0, bottom = 0, count = 1;
+
+    PixelRange rows_of(int band) const {
+        const auto [first, end] = share(bottom - top, band, count);
+        return {top + first, top + end};
+    }
+};
 
 // A batch is looked over once, in pieces on all threads, before its bands are drawn: where each
 // triangle lies from top to bottom, taken from its corners as given (the exact rows are found
 // when it is drawn), and the same for whole blocks of triangles, so that a band passes over most
-// of a batch a block at a time; and how many triangles start in each band. The bands are drawn
-// busiest first: a dense shape puts many of a frame's triangles in a few rows, and that band,
-// started last, would keep one thread busy long after the others are done. A batch drawn in one
+// of a batch a block at a time; and how many triangles start in each band. A batch drawn in one
 // band is not looked over: the band finds each triangle's height as it comes to it.
-class SoftwareRasterizer::PreparedBatch {
+class PreparedBatch {
 public:
     static constexpr std::size_t BLOCK = 32;  // triangles; a shape's triangles come one after another
+
+    // `written` is the part of `clip` the frame's limit lets through.
+    void start(const RasterBatch& source, const PixelRect& batch_clip, const PixelRect& written_part) {
+        batch = source;
+        clip = batch_clip;
+        written = written_part;
+        looked_over = false;
+    }
+
+    const PixelRect& written_area() const { return written; }
+    std::size_t triangle_count() const { return batch.indices.size() / 3; }
+    double pixels_within_reach(double enough) const { return pixels_reached(batch, written, enough); }
 
     // The calling thread copies the indices for several bands: were the bands to read the
     // caller's own, its next writes there (the next frame's draw list) would have to take each
     // line back from the other threads' caches, which costs more than the copy. One band is
     // drawn on the calling thread, which reads them where they are.
-    void start(const RasterBatch& source, const PixelRect& batch_clip, int piece_count, int band_count) {
-        batch = source;
-        clip = batch_clip;
-        pieces = piece_count;
-        bands = band_count;
-        starting.assign(static_cast<std::size_t>(pieces) * bands, 0);
-        if (!looked_over()) return;
-        indices.assign(source.indices.begin(), source.indices.end());
+    void look_over() {
+        looked_over = true;
+        indices.assign(batch.indices.begin(), batch.indices.end());
         batch.indices = indices;
         triangles.resize(indices.size() / 3);
         blocks.resize((triangles.size() + BLOCK - 1) / BLOCK);
     }
 
-    int band_count() const { return bands; }
-    bool looked_over() const { return bands > 1; }
-
-    void read(int piece) {
+    // Piece `piece` of `pieces` of the batch's blocks, counting into `counts` the triangles that
+    // start in each band of `layout`.
+    void read(int piece, int pieces, const BandLayout& layout, int* counts) {
         const auto [first_block, end_block] = share(blocks.size(), piece, pieces);
-        int* counts = &starting[static_cast<std::size_t>(piece) * bands];
         for (std::size_t block = first_block; block < end_block; ++block) {
             blocks[block] = {};
             const std::size_t end = std::min(triangles.size(), (block + 1) * BLOCK);
             for (std::size_t i = block * BLOCK; i < end; ++i) {
                 triangles[i] = height_of(i);
                 blocks[block].take_in(triangles[i]);
-                count_start(triangles[i], counts);
+                count_start(triangles[i], layout, counts);
             }
         }
     }
 
-    // After every piece is read.
-    void order_bands() {
-        std::vector<int> totals(static_cast<std::size_t>(bands));
-        for (std::size_t i = 0; i < starting.size(); ++i) totals[i % bands] += starting[i];
-        band_order.resize(totals.size());
-        std::iota(band_order.begin(), band_order.end(), 0);
-        std::stable_sort(band_order.begin(), band_order.end(),
-                         [&](int a, int b) { return totals[a] > totals[b]; });
-    }
-
-    // The band whose turn it is, busiest first.
-    PixelRect band_at_turn(int turn) const {
-        const auto [top, bottom] =
-            share(clip.bottom - clip.top, band_order[static_cast<std::size_t>(turn)], bands);
-        return {clip.left, clip.top + top, clip.right, clip.top + bottom};
-    }
-
-    void draw(const PixelRect& band, const FrameRows& rows) const {
+    // The batch's triangles in the band's rows, in the batch's order.
+    void draw(PixelRange band_rows, const FrameRows& rows) const {
+        const PixelRect band{clip.left, std::max(band_rows.first, clip.top), clip.right,
+                             std::min(band_rows.end, clip.bottom)};
+        if (band.empty()) return;
         TexelLookup texels(batch.texture);
         Triangle t, next;
-        const std::size_t count = batch.indices.size() / 3;
+        const std::size_t count = triangle_count();
         for (std::size_t i = 0; i < count; ++i) {
-            if (looked_over() && i % BLOCK == 0 && !blocks[i / BLOCK].meets(band)) {
+            if (looked_over && i % BLOCK == 0 && !blocks[i / BLOCK].meets(band)) {
                 i += BLOCK - 1;
                 continue;
             }
@@ -752,7 +750,7 @@ private:
     // Triangle `number` into `t` when it can be drawn and may reach the band. A band of a batch
     // not looked over takes the height from the corners it has read.
     bool read_meeting(std::size_t number, const PixelRect& band, Triangle& t) const {
-        if (looked_over()) return triangles[number].meets(band) && read_triangle(batch, number, t);
+        if (looked_over) return triangles[number].meets(band) && read_triangle(batch, number, t);
         return read_triangle(batch, number, t) && height_of(t).meets(band);
     }
 
@@ -774,18 +772,101 @@ private:
         return height;
     }
 
-    void count_start(const Height& height, int* counts) const {
-        const float rows = static_cast<float>(clip.bottom - clip.top);
-        const float below_top = std::max(height.top - static_cast<float>(clip.top), 0.0f);
-        if (height.bottom >= static_cast<float>(clip.top) && below_top < rows)
-            ++counts[std::min(static_cast<int>(below_top * static_cast<float>(bands) / rows), bands - 1)];
+    static void count_start(const Height& height, const BandLayout& layout, int* counts) {
+        const float rows = static_cast<float>(layout.bottom - layout.top);
+        const float below_top = std::max(height.top - static_cast<float>(layout.top), 0.0f);
+        if (height.bottom >= static_cast<float>(layout.top) && below_top < rows)
+            ++counts[std::min(static_cast<int>(below_top * static_cast<float>(layout.count) / rows),
+                              layout.count - 1)];
     }
 
     RasterBatch batch;  // reading `indices` when looked over
-    PixelRect clip;
-    int pieces = 1, bands = 1;
+    PixelRect clip, written;
+    bool looked_over = false;
     std::vector<std::uint16_t> indices;
     std::vector<Height> triangles, blocks;
+};
+
+}  // namespace
+
+// One draw's batches, shared out together: one pass of the threads looks them over and one
+// draws them, each band every batch's triangles in its rows in the list's order. The bands are
+// drawn busiest first: a dense shape puts many of a frame's triangles in a few rows, and that
+// band, started last, would keep one thread busy long after the others are done.
+class SoftwareRasterizer::PreparedDraw {
+public:
+    void clear() { used = 0; }
+    void add(const RasterBatch& batch, const PixelRect& clip, const PixelRect& written) {
+        if (used == batches.size()) batches.emplace_back();
+        batches[used++].start(batch, clip, written);
+    }
+    bool empty() const { return used == 0; }
+
+    // The area the batches write to, and how many triangles they have.
+    PixelRect written_area() const {
+        PixelRect area = batches.front().written_area();
+        for (const PreparedBatch& batch : in_use()) {
+            const PixelRect& written = batch.written_area();
+            area = {std::min(area.left, written.left), std::min(area.top, written.top),
+                    std::max(area.right, written.right), std::max(area.bottom, written.bottom)};
+        }
+        return area;
+    }
+    std::size_t triangle_count() const {
+        std::size_t count = 0;
+        for (const PreparedBatch& batch : in_use()) count += batch.triangle_count();
+        return count;
+    }
+    double pixels_reached(double enough) const {
+        double reached = 0;
+        for (const PreparedBatch& batch : in_use())
+            if (reached < enough) reached += batch.pixels_within_reach(enough - reached);
+        return reached;
+    }
+
+    void share_out(int piece_count, const BandLayout& band_layout) {
+        pieces = piece_count;
+        layout = band_layout;
+        starting.assign(static_cast<std::size_t>(pieces) * layout.count, 0);
+        if (looked_over())
+            for (PreparedBatch& batch : in_use()) batch.look_over();
+    }
+
+    bool looked_over() const { return layout.count > 1; }
+    int band_count() const { return layout.count; }
+
+    void read(int piece) {
+        int* counts = &starting[static_cast<std::size_t>(piece) * layout.count];
+        for (PreparedBatch& batch : in_use()) batch.read(piece, pieces, layout, counts);
+    }
+
+    // After every piece is read.
+    void order_bands() {
+        std::vector<int> totals(static_cast<std::size_t>(layout.count));
+        for (std::size_t i = 0; i < starting.size(); ++i) totals[i % layout.count] += starting[i];
+        band_order.resize(totals.size());
+        std::iota(band_order.begin(), band_order.end(), 0);
+        std::stable_sort(band_order.begin(), band_order.end(),
+                         [&](int a, int b) { return totals[a] > totals[b]; });
+    }
+
+    // The rows of the band whose turn it is, busiest first.
+    PixelRange band_at_turn(int turn) const {
+        return layout.rows_of(band_order[static_cast<std::size_t>(turn)]);
+    }
+
+    void draw(PixelRange band, const FrameRows& rows) const {
+        for (const PreparedBatch& batch : in_use()) batch.draw(band, rows);
+    }
+
+private:
+    std::span<PreparedBatch> in_use() { return {batches.data(), used}; }
+    std::span<const PreparedBatch> in_use() const { return {batches.data(), used}; }
+
+    std::vector<PreparedBatch> batches;  // the first `used`; kept between draws, with their storage
+    std::size_t used = 0;
+    int pieces = 1;
+    BandLayout layout;
     std::vector<int> starting;  // per piece and band, the triangles whose top lies in the band
     std::vector<int> band_order;
 };
@@ -806,7 +887,7 @@ SoftwareRasterizer::SoftwareRasterizer(int width, int height, int threads)
       frame(static_cast<std::size_t>(frame_width) * frame_height),
       limit{0, 0, frame_width, frame_height},
       bands(worker_count(threads, frame_height)),
-      prepared(std::make_unique<PreparedBatch>()) {}
+      prepared(std::make_unique<PreparedDraw>()) {}
 
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
@@ -863,29 +944,36 @@ int SoftwareRasterizer::band_count(int threads, int rows) {
     return std::clamp(rows / MIN_BAND_ROWS, 1, BANDS_PER_THREAD * threads);
 }
 
-void SoftwareRasterizer::draw(const RasterBatch& batch) {
+void SoftwareRasterizer::draw(const RasterBatch& batch) { draw(std::span(&batch, 1)); }
+
+void SoftwareRasterizer::draw(std::span<const RasterBatch> batches) {
     // The limit's rows bound the bands; its columns only what is written, as the spans are
-    // worked out over the batch's own clip.
-    PixelRect clip = clip_rect(batch, frame_width, frame_height);
-    clip.top = std::max(clip.top, limit.top), clip.bottom = std::min(clip.bottom, limit.bottom);
-    const PixelRect written{std::max(clip.left, limit.left), clip.top, std::min(clip.right, limit.right),
-                            clip.bottom};
-    if (written.empty()) return;
-    // The frame's threads wait for every band, so nothing of the batch is touched after this returns.
+    // worked out over each batch's own clip.
+    prepared->clear();
+    for (const RasterBatch& batch : batches) {
+        PixelRect clip = clip_rect(batch, frame_width, frame_height);
+        clip.top = std::max(clip.top, limit.top), clip.bottom = std::min(clip.bottom, limit.bottom);
+        const PixelRect written{std::max(clip.left, limit.left), clip.top, std::min(clip.right, limit.right),
+                                clip.bottom};
+        if (!written.empty()) prepared->add(batch, clip, written);
+    }
+    if (prepared->empty()) return;
+    // The frame's threads wait for every band, so nothing of the batches is touched after this returns.
     // A small limited area takes less than waking the threads, however many triangles pass by it.
+    const PixelRect written = prepared->written_area();
     const bool small_area =
         limit != RasterArea{0, 0, frame_width, frame_height} &&
         static_cast<std::int64_t>(written.right - written.left) * (written.bottom - written.top) <
             MIN_PARALLEL_AREA;
-    const bool shared =
-        !small_area && (batch.indices.size() / 3 >= MIN_PARALLEL_TRIANGLES ||
-                        pixels_reached(batch, written, MIN_PARALLEL_PIXELS) >= MIN_PARALLEL_PIXELS);
+    const bool shared = !small_area && (prepared->triangle_count() >= MIN_PARALLEL_TRIANGLES ||
+                                        prepared->pixels_reached(MIN_PARALLEL_PIXELS) >= MIN_PARALLEL_PIXELS);
     const int threads = shared ? bands.threads() : 1;
-    prepared->start(batch, clip, threads, band_count(threads, clip.bottom - clip.top));
+    prepared->share_out(threads,
+                        {written.top, written.bottom, band_count(threads, written.bottom - written.top)});
     // A clear still to do is done by the bands when they cover every row, each its own rows just
     // before drawing them, rather than by a pass over the frame of its own.
     std::optional<std::uint32_t> clear_in_bands;
-    if (clip.top == 0 && clip.bottom == frame_height) clear_in_bands = pending_clear;
+    if (written.top == 0 && written.bottom == frame_height) clear_in_bands = pending_clear;
     if (pending_clear && !clear_in_bands) {
         const std::uint32_t color = *pending_clear;
         bands.run(threads, [&](int piece) {
@@ -898,8 +986,8 @@ void SoftwareRasterizer::draw(const RasterBatch& batch) {
     prepared->order_bands();
     const FrameRows rows(frame.data(), frame_width, limit.left, limit.right);
     bands.run(prepared->band_count(), [&](int turn) {
-        const PixelRect band = prepared->band_at_turn(turn);
-        if (clear_in_bands) fill_rows(band.top, band.bottom, *clear_in_bands);
+        const PixelRange band = prepared->band_at_turn(turn);
+        if (clear_in_bands) fill_rows(band.first, band.end, *clear_in_bands);
         prepared->draw(band, rows);
     });
 }

@@ -89,6 +89,9 @@ public:
     // Sets every pixel, alpha included, without blending. The pixels are set when the next batch
     // is drawn, or read: a batch drawn over every row has each band set its own rows first.
     void clear(std::uint32_t color);
+    // Batches drawn in one call come out as drawn one after another, and share out their rows
+    // once: the threads wake once for a whole frame's list rather than once a batch.
+    void draw(std::span<const RasterBatch> batches);
     void draw(const RasterBatch& batch);
     // Until lifted, clears and draws set only the pixels inside `area` (clipped to the frame),
     // each as it comes out when the whole frame is drawn; the others keep what they hold. A
@@ -101,7 +104,7 @@ public:
     void restore_kept_frame();
 
 private:
-    class PreparedBatch;
+    class PreparedDraw;
     static int worker_count(int threads, int height);
     static int band_count(int threads, int rows);
     void fill_rows(int first, int end, std::uint32_t color) const;
@@ -114,5 +117,5 @@ private:
     RasterArea limit;  // the whole frame unless limited
     std::vector<std::uint32_t> kept_frame;
     RowBandPool bands;
-    std::unique_ptr<PreparedBatch> prepared;  // kept between batches, so its storage is reused
+    std::unique_ptr<PreparedDraw> prepared;  // kept between draws, so its storage is reused
 };

@@ -310,7 +310,8 @@ TEST(SoftwareRasterizer, AnAlphaFadeTakesEachPixelCentresAlphaRounded) {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < WIDTH; ++x) {
                 const auto alpha = static_cast<std::uint32_t>((x + 0.5) * 255 / WIDTH + 0.5);
-                const std::uint32_t want = x < first ? 0 : SoftwareRasterizer::pack(alpha, alpha, alpha, alpha);
+                const std::uint32_t want =
+                    x < first ? 0 : SoftwareRasterizer::pack(alpha, alpha, alpha, alpha);
                 ASSERT_EQ(frame.pixels()[static_cast<std::size_t>(y) * WIDTH + x], want)
                     << x << "," << y << " drawn from column " << first;
             }
@@ -459,8 +460,9 @@ TEST(SoftwareRasterizer, SkipsTrianglesItCannotFill) {
     for (const auto& c : cases) EXPECT_TRUE(Drawn(c.mesh).changed().empty()) << c.label;
 }
 
-// Each band owns its rows, so however many threads share a batch the frame is the one a single
-// thread draws, byte for byte.
+// Each band owns its rows, so however many threads share a batch, and whether a list's batches
+// are drawn in one call or one by one, the frame is the one a single thread draws batch by batch,
+// byte for byte.
 TEST(SoftwareRasterizer, BandsOnSeveralThreadsDrawTheFrameOneThreadDraws) {
     constexpr int BUSY_WIDTH = 160, BUSY_HEIGHT = 120;
     const std::uint32_t red = SoftwareRasterizer::pack(255, 0, 0, 200),
@@ -473,25 +475,32 @@ TEST(SoftwareRasterizer, BandsOnSeveralThreadsDrawTheFrameOneThreadDraws) {
         const char* label;
         float clip[4];
     } clips[] = {{"whole frame", {0, 0, BUSY_WIDTH, BUSY_HEIGHT}}, {"odd clip", {7.5f, 11.25f, 141, 107.5f}}};
+    // The textured copy keeps the whole frame as its clip, so that the list's batches have
+    // different rows to share out.
+    Mesh whole_textured = textured;
+    whole_textured.clip[2] = BUSY_WIDTH, whole_textured.clip[3] = BUSY_HEIGHT;
     for (const auto& clip : clips) {
-        const auto draw = [&](SoftwareRasterizer& frame) {
+        Mesh clipped = plain;
+        std::copy(std::begin(clip.clip), std::end(clip.clip), clipped.clip);
+        const RasterBatch list[] = {clipped.batch(), whole_textured.batch(), clipped.batch()};
+        const auto draw = [&](SoftwareRasterizer& frame, bool in_one_call) {
             frame.clear(BLACK);
-            for (Mesh mesh : {plain, textured}) {
-                std::copy(std::begin(clip.clip), std::end(clip.clip), mesh.clip);
-                frame.draw(mesh.batch());
-            }
+            if (in_one_call) return frame.draw(list);
+            for (const RasterBatch& batch : list) frame.draw(batch);
         };
         SoftwareRasterizer single(BUSY_WIDTH, BUSY_HEIGHT, 1);
-        draw(single);
+        draw(single, false);
         const auto changed = std::count_if(single.pixels().begin(), single.pixels().end(),
                                            [](std::uint32_t pixel) { return pixel != BLACK; });
         EXPECT_GT(changed, BUSY_WIDTH * BUSY_HEIGHT / 2) << clip.label;
-        for (const int threads : {2, 3, 7}) {
-            SoftwareRasterizer several(BUSY_WIDTH, BUSY_HEIGHT, threads);
-            ASSERT_EQ(several.threads(), threads);
-            draw(several);
-            EXPECT_TRUE(several.pixels() == single.pixels()) << clip.label << " on " << threads << " threads";
-        }
+        for (const int threads : {1, 2, 3, 7})
+            for (const bool in_one_call : {false, true}) {
+                SoftwareRasterizer several(BUSY_WIDTH, BUSY_HEIGHT, threads);
+                ASSERT_EQ(several.threads(), threads);
+                draw(several, in_one_call);
+                EXPECT_TRUE(several.pixels() == single.pixels())
+                    << clip.label << " on " << threads << " threads" << (in_one_call ? ", in one call" : "");
+            }
     }
 }
 
@@ -507,31 +516,35 @@ TEST(SoftwareRasterizer, ALimitedDrawSetsItsAreaAsTheWholeFrameDoesAndNothingEls
     Mesh stretched = quad(3.3f, 5.7f, 151.2f, 113.9f, HALF_WHITE);  // one texture row a span
     stretched.texture = &picture;
     for (Mesh* mesh : {&plain, &skewed, &stretched}) mesh->clip[2] = BUSY_WIDTH, mesh->clip[3] = BUSY_HEIGHT;
-    const auto draw = [&](SoftwareRasterizer& frame) {
+    const RasterBatch list[] = {plain.batch(), skewed.batch(), stretched.batch()};
+    const auto draw = [&](SoftwareRasterizer& frame, bool in_one_call) {
         frame.clear(BLACK);
-        for (const Mesh* mesh : {&plain, &skewed, &stretched}) frame.draw(mesh->batch());
+        if (in_one_call) return frame.draw(list);
+        for (const RasterBatch& batch : list) frame.draw(batch);
     };
     SoftwareRasterizer whole(BUSY_WIDTH, BUSY_HEIGHT, 1);
-    draw(whole);
+    draw(whole, false);
     const RasterArea areas[] = {
         {37, 21, 91, 64}, {0, 0, 5, BUSY_HEIGHT}, {150, 100, 400, 400}, {60, 60, 61, 61}};
     for (const RasterArea& area : areas)
-        for (const int threads : {1, 3}) {
-            SoftwareRasterizer part(BUSY_WIDTH, BUSY_HEIGHT, threads);
-            part.clear(WHITE);
-            part.limit_to(area);
-            draw(part);
-            part.lift_limit();
-            int wrong = 0;
-            for (int y = 0; y < BUSY_HEIGHT; ++y)
-                for (int x = 0; x < BUSY_WIDTH; ++x) {
-                    const std::size_t at = static_cast<std::size_t>(y) * BUSY_WIDTH + x;
-                    const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
-                    wrong += part.pixels()[at] != (inside ? whole.pixels()[at] : WHITE);
-                }
-            EXPECT_EQ(wrong, 0) << "area at " << area.left << "," << area.top << " on " << threads
-                                << " threads";
-        }
+        for (const int threads : {1, 3})
+            for (const bool in_one_call : {false, true}) {
+                SoftwareRasterizer part(BUSY_WIDTH, BUSY_HEIGHT, threads);
+                part.clear(WHITE);
+                part.limit_to(area);
+                draw(part, in_one_call);
+                part.lift_limit();
+                int wrong = 0;
+                for (int y = 0; y < BUSY_HEIGHT; ++y)
+                    for (int x = 0; x < BUSY_WIDTH; ++x) {
+                        const std::size_t at = static_cast<std::size_t>(y) * BUSY_WIDTH + x;
+                        const bool inside =
+                            x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+                        wrong += part.pixels()[at] != (inside ? whole.pixels()[at] : WHITE);
+                    }
+                EXPECT_EQ(wrong, 0) << "area at " << area.left << "," << area.top << " on " << threads
+                                    << " threads" << (in_one_call ? ", in one call" : "");
+            }
 }
 
 // Through the canvas the anti-aliased fringe reaches half a pixel past each edge: at whole
