@@ -1,5 +1,5 @@
-// The window scaler alone: a whole frame of noise scaled into a window, on one thread and on the
-// scaler's own bands, and the few window pixels a small changed area reaches.
+// The window scaler alone: a whole frame of noise scaled into a window on one to eight threads,
+// and the few window pixels a small changed area reaches.
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,7 @@ void BM_ScaleArea(benchmark::State& state) {
 }
 
 void sizes_and_threads(benchmark::internal::Benchmark* b) {
-    for (const int threads : {1, 0}) b->Args({1920, 1080, threads})->Args({1000, 560, threads});
+    for (const int threads : {1, 2, 4, 8}) b->Args({1920, 1080, threads})->Args({1000, 560, threads});
     b->ArgNames({"w", "h", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -17,13 +17,13 @@ public:
     // Weights are whole numbers of 1/WEIGHT_ONE: fine enough that a gradient shows no steps, and
     // small enough that a pixel's four weighted channels add up within 16-bit lanes.
     static constexpr int WEIGHT_ONE = 128;
-    // A window up to this many pixels is scaled by one thread: an area a still screen changes
-    // costs less than waking the others.
+    // Fewer window pixels than this are scaled by one thread: the few thousand a changed area
+    // reaches take microseconds, less than waking the others.
     static constexpr int MIN_PARALLEL_PIXELS = 1 << 16;
-    // One thread scaled a busy arena's whole frame into 1920x1080 in about 2 ms; four keep that
-    // below SDL's own stretch without taking cores the rasterizer's bands are using.
+    // A whole frame into 1920x1080 took 1.9 ms on one thread, 0.64 ms on four and 0.58 ms on
+    // eight (bench_window_scaler): four, leaving the other cores to the rasterizer's bands.
     static constexpr int MAX_THREADS = 4;
-    static constexpr int MIN_BAND_ROWS = 32;
+    static constexpr int MIN_BAND_ROWS = 32;  // thinner bands cost more in hand-over than they share
 
     // The frame's pixels come packed as SoftwareRasterizer::pack packs them. With
     // `swap_red_blue` the window's picture has red and blue trade places (a window whose pixels
