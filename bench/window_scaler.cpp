@@ -1,12 +1,12 @@
 // The window scaler alone: a whole frame of noise scaled into a window on one to eight threads,
 // and the few window pixels a small changed area reaches.
 
+#include "platform/window_scaler.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
-
-#include "platform/window_scaler.hpp"
 
 namespace {
 constexpr int CANVAS_WIDTH = 1280, CANVAS_HEIGHT = 720;

@@ -523,7 +523,8 @@ void DisplayBackend::present(const ListChange& change) {
     if (window) {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
-        const bool scaled_by_us = scaler && (width != settings.canvas_width || height != settings.canvas_height);
+        const bool scaled_by_us =
+            scaler && (width != settings.canvas_width || height != settings.canvas_height);
         if (scaled_by_us && show_scaled(change, width, height)) {
             canvas_target_behind = true;
         } else {
@@ -578,14 +579,15 @@ bool DisplayBackend::show_scaled(const ListChange& change, int width, int height
     return true;
 }
 
-// A fresh texture for each window size, so that a resize or a fullscreen toggle starts clean.
+// The texture follows the window's size; one of the right size is kept.
 bool DisplayBackend::make_window_target(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     int target_width = 0, target_height = 0;
     if (window_target) SDL_QueryTexture(window_target, nullptr, nullptr, &target_width, &target_height);
     if (window_target && target_width == width && target_height == height) return true;
     if (window_target) SDL_DestroyTexture(window_target);
-    window_target = SDL_CreateTexture(renderer, window_target_format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    window_target =
+        SDL_CreateTexture(renderer, window_target_format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!window_target) return false;
     SDL_SetTextureBlendMode(window_target, SDL_BLENDMODE_NONE);  // the picture replaces what the window held
     return true;

@@ -60,8 +60,8 @@ std::vector<WindowScaler::Tap> WindowScaler::taps_for(int source_length, int win
 
 // Taps only move forward along an axis, and each reads `first` and `first + 1`.
 std::pair<int, int> WindowScaler::reach(const std::vector<Tap>& taps, int first, int last) {
-    const auto from = std::partition_point(taps.begin(), taps.end(),
-                                           [&](const Tap& tap) { return tap.first + 1 < first; });
+    const auto from =
+        std::partition_point(taps.begin(), taps.end(), [&](const Tap& tap) { return tap.first + 1 < first; });
     const auto to = std::partition_point(from, taps.end(), [&](const Tap& tap) { return tap.first <= last; });
     return {static_cast<int>(from - taps.begin()), static_cast<int>(to - taps.begin())};
 }
@@ -80,8 +80,8 @@ void WindowScaler::scale_whole(std::span<const std::uint32_t> frame, int width, 
 }
 
 RasterArea WindowScaler::scale_area(std::span<const std::uint32_t> frame, const RasterArea& area) {
-    const RasterArea clipped{std::max(0, area.left), std::max(0, area.top), std::min(canvas_width, area.right),
-                             std::min(canvas_height, area.bottom)};
+    const RasterArea clipped{std::max(0, area.left), std::max(0, area.top),
+                             std::min(canvas_width, area.right), std::min(canvas_height, area.bottom)};
     if (empty(clipped) || empty(shown_area)) return {};
     const auto [left, right] = reach(column_taps, clipped.left, clipped.right - 1);
     const auto [top, bottom] = reach(row_taps, clipped.top, clipped.bottom - 1);
@@ -156,11 +156,12 @@ void WindowScaler::blend_row(const std::vector<std::uint16_t>& sums, int source_
     // Each channel of one window pixel: its two source neighbours' sums weighted and added.
     const auto channels = [&](int column) {
         const Tap tap = column_taps[static_cast<std::size_t>(column)];
-        const __m128i pair = _mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(sums.data() + static_cast<std::size_t>(tap.first - source_from) * 4));
+        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+            sums.data() + static_cast<std::size_t>(tap.first - source_from) * 4));
         const __m128i interleaved = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
         const __m128i weights = _mm_set1_epi32((WEIGHT_ONE - tap.weight) | (tap.weight << 16));
-        __m128i sum = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(interleaved, weights), rounding), SUM_SHIFT);
+        __m128i sum =
+            _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(interleaved, weights), rounding), SUM_SHIFT);
         if (swap_red_blue) sum = _mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 0, 1, 2));
         return sum;
     };

@@ -56,8 +56,7 @@ private:
     static std::pair<int, int> reach(const std::vector<Tap>& taps, int first, int last);
 
     void scale_rect(std::span<const std::uint32_t> frame, const RasterArea& window_rect);
-    void scale_rows(std::span<const std::uint32_t> frame, const RasterArea& window_rect, int band,
-                    int bands);
+    void scale_rows(std::span<const std::uint32_t> frame, const RasterArea& window_rect, int band, int bands);
     void blend_columns(std::span<const std::uint32_t> frame, int shown_row, int from, int to,
                        std::vector<std::uint16_t>& sums) const;
     void blend_row(const std::vector<std::uint16_t>& sums, int source_from, int row, int from, int to);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/display.hpp"
@@ -51,7 +53,9 @@ SDL_Window* open_window() {
     return nullptr;
 }
 
-std::uint32_t opaque(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return SoftwareRasterizer::pack(r, g, b, 255); }
+std::uint32_t opaque(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return SoftwareRasterizer::pack(r, g, b, 255);
+}
 
 // The window's pixels in the rasterizer's packing; the window keeps no alpha.
 std::vector<std::uint32_t> window_pixels(SDL_Window* window) {
@@ -59,7 +63,8 @@ std::vector<std::uint32_t> window_pixels(SDL_Window* window) {
     std::vector<std::uint32_t> pixels;
     if (!surface || surface->format->BytesPerPixel != 4) return pixels;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             Uint8 r = 0, g = 0, b = 0;
             SDL_GetRGB(row[x], surface->format, &r, &g, &b);
@@ -73,7 +78,8 @@ std::vector<std::uint32_t> window_pixels(SDL_Window* window) {
 std::vector<std::uint32_t> frame_scaled_whole(Display& display, int width, int height) {
     std::vector<std::uint32_t> frame;
     for (const std::uint32_t rgba : display.read_pixels())
-        frame.push_back(SoftwareRasterizer::pack(rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF));
+        frame.push_back(
+            SoftwareRasterizer::pack(rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF));
     WindowScaler scaler(CANVAS_WIDTH, CANVAS_HEIGHT, false, 1);
     scaler.scale_whole(frame, width, height);
     std::vector<std::uint32_t> shown = scaler.pixels();
@@ -97,7 +103,8 @@ struct Step {
 }  // namespace
 
 TEST(ScaledWindow, HoldsEachFrameAsTheWholeFrameScaled) {
-    const Color ink = Color::hex("09121f"), other_ink = Color::hex("2b4058"), box_color = Color::hex("ff9862");
+    const Color ink = Color::hex("09121f"), other_ink = Color::hex("2b4058"),
+                box_color = Color::hex("ff9862");
     const Step steps[] = {
         {"first frame", ink, {100, 100, 200, 120}, {}},
         {"the same frame again", ink, {100, 100, 200, 120}, {}},
@@ -110,7 +117,8 @@ TEST(ScaledWindow, HoldsEachFrameAsTheWholeFrameScaled) {
     const struct {
         const char* label;
         int width, height;
-    } windows[] = {{"shrunk 1000x560", 1000, 560}, {"fullscreen 1920x1080", 1920, 1080}, {"bars 1280x1024", 1280, 1024}};
+    } windows[] = {
+        {"shrunk 1000x560", 1000, 560}, {"fullscreen 1920x1080", 1920, 1080}, {"bars 1280x1024", 1280, 1024}};
     const OffscreenVideo video;
     for (const auto& window_size : windows) {
         DisplaySettings settings;

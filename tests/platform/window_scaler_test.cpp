@@ -17,8 +17,8 @@ struct WindowSize {
 };
 
 const WindowSize WINDOW_SIZES[] = {
-    {"fullscreen 1920x1080", 1920, 1080}, {"shrunk 1000x560", 1000, 560},  {"laptop 1366x768", 1366, 768},
-    {"bars above and below", 1280, 1024}, {"bars beside", 1600, 720},      {"odd 997x563", 997, 563},
+    {"fullscreen 1920x1080", 1920, 1080}, {"shrunk 1000x560", 1000, 560}, {"laptop 1366x768", 1366, 768},
+    {"bars above and below", 1280, 1024}, {"bars beside", 1600, 720},     {"odd 997x563", 997, 563},
     {"canvas size", 1280, 720},
 };
 
@@ -34,10 +34,12 @@ std::vector<std::uint32_t> uniform_frame(std::uint32_t color) {
 }
 
 // New pixels inside `area` only.
-std::vector<std::uint32_t> changed_inside(std::vector<std::uint32_t> frame, const RasterArea& area, unsigned seed) {
+std::vector<std::uint32_t> changed_inside(std::vector<std::uint32_t> frame, const RasterArea& area,
+                                          unsigned seed) {
     std::mt19937 random(seed);
     for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) frame[static_cast<std::size_t>(y) * CANVAS_WIDTH + x] = random();
+        for (int x = area.left; x < area.right; ++x)
+            frame[static_cast<std::size_t>(y) * CANVAS_WIDTH + x] = random();
     return frame;
 }
 
@@ -77,7 +79,8 @@ TEST(WindowScaler, AreasScaledAgainMatchTheWholeFrameScaled) {
             whole.scale_whole(after, size.width, size.height);
             ASSERT_EQ(scaler.pixels().size(), static_cast<std::size_t>(size.width) * size.height);
             EXPECT_TRUE(scaler.pixels() == whole.pixels()) << where(size, label);
-            EXPECT_FALSE(updated.right <= updated.left || updated.bottom <= updated.top) << where(size, label);
+            EXPECT_FALSE(updated.right <= updated.left || updated.bottom <= updated.top)
+                << where(size, label);
             int outside_changed = 0;
             for (int y = 0; y < size.height; ++y)
                 for (int x = 0; x < size.width; ++x) {
@@ -140,15 +143,18 @@ TEST(WindowScaler, AThinLineSurvivesAShrink) {
     constexpr int MIN_PEAK = 80;  // a third of the way to the line's colour
     for (int line = 300; line < 310; ++line) {
         std::vector<std::uint32_t> frame = uniform_frame(DARK);
-        for (int y = 0; y < CANVAS_HEIGHT; ++y) frame[static_cast<std::size_t>(y) * CANVAS_WIDTH + line] = LIGHT;
-        for (int x = 0; x < CANVAS_WIDTH; ++x) frame[static_cast<std::size_t>(line) * CANVAS_WIDTH + x] = LIGHT;
+        for (int y = 0; y < CANVAS_HEIGHT; ++y)
+            frame[static_cast<std::size_t>(y) * CANVAS_WIDTH + line] = LIGHT;
+        for (int x = 0; x < CANVAS_WIDTH; ++x)
+            frame[static_cast<std::size_t>(line) * CANVAS_WIDTH + x] = LIGHT;
         WindowScaler scaler(CANVAS_WIDTH, CANVAS_HEIGHT, false, 1);
         scaler.scale_whole(frame, 1000, 562);
         int column_peak = 0, row_peak = 0;
         for (int x = 0; x < scaler.width(); ++x)
             column_peak = std::max(column_peak, channel(scaler.pixels()[100 * scaler.width() + x], 0));
         for (int y = 0; y < scaler.height(); ++y)
-            row_peak = std::max(row_peak, channel(scaler.pixels()[static_cast<std::size_t>(y) * scaler.width() + 100], 0));
+            row_peak = std::max(
+                row_peak, channel(scaler.pixels()[static_cast<std::size_t>(y) * scaler.width() + 100], 0));
         EXPECT_GE(column_peak, MIN_PEAK) << "vertical line at column " << line;
         EXPECT_GE(row_peak, MIN_PEAK) << "horizontal line at row " << line;
     }
