@@ -23,7 +23,7 @@ public:
     // A whole frame into 1920x1080 took 1.9 ms on one thread, 0.64 ms on four and 0.58 ms on
     // eight (bench_window_scaler): four, leaving the other cores to the rasterizer's bands.
     static constexpr int MAX_THREADS = 4;
-    static constexpr int MIN_BAND_ROWS = 32;  // thinner bands cost more in hand-over than they share
+    static constexpr int MIN_BAND_ROWS = 32;  // a short window is not cut into slivers of rows
 
     // The frame's pixels come packed as SoftwareRasterizer::pack packs them. With
     // `swap_red_blue` the window's picture has red and blue trade places (a window whose pixels
