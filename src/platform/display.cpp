@@ -23,6 +23,7 @@
 #include "platform/os.hpp"
 #include "platform/rasterized_list.hpp"
 #include "platform/software_rasterizer.hpp"
+#include "platform/window_scaler.hpp"
 
 // == Sections ==
 // Backend state
@@ -62,14 +63,18 @@ public:
     bool is_open() const { return renderer != nullptr || rasterizer != nullptr; }
     Vec2 canvas_size() const { return {double(settings.canvas_width), double(settings.canvas_height)}; }
 
-    // What the window shows of the last frame drawn; the changed areas when the window holds
-    // the rest already.
+    // Draws the frame; what changed from the last one tells `present` what the window must be
+    // given.
     ListChange render_canvas();
     ListChange rasterize_canvas();
     void upload(const ListChange& change);
     void rasterize_whole(const ImDrawList& list, std::uint32_t clear, std::size_t same_commands);
     void present(const ListChange& change);
+    void show_whole(int width, int height);
     bool copy_changed_areas(const ListChange& change, int width, int height);
+    bool show_scaled(const ListChange& change, int width, int height);
+    bool make_window_target(int width, int height);
+    void copy_scaled(const RasterArea& window_rect);
     void count_frame();
     void destroy_freed_textures();
     void start_pads();
@@ -87,9 +92,18 @@ public:
     std::optional<RasterizedList> rasterized;  // with the rasterizer
     std::vector<RasterCommand> commands;       // the frame's, kept to reuse their storage
     std::size_t kept_commands = 0;  // how many leading commands the rasterizer's kept frame has drawn
-    // The window size at which the window last got the whole frame from our rasterizer, 1:1; the
-    // software renderer draws straight into the window's pixels, which keep it between frames.
+    // The window size at which the window last got the whole frame from our rasterizer, 1:1 or
+    // through the scaler; the software renderer draws straight into the window's pixels, which
+    // keep it between frames.
     std::optional<std::pair<int, int>> window_holds_frame;
+    // With the rasterizer, a window of another size than the canvas shows the scaler's picture
+    // through a texture of the window's size and pixel layout, copied 1:1.
+    std::unique_ptr<WindowScaler> scaler;
+    SDL_Texture* window_target = nullptr;
+    Uint32 window_target_format = SDL_PIXELFORMAT_RGBA32;
+    // The scaler has shown frames the canvas texture was not given: it gets the whole frame
+    // before it is shown again.
+    bool canvas_target_behind = false;
     bool pictures_changed = false;  // a picture made or freed since the frame was last filled
     std::uint64_t frames_rasterized = 0;
     DisplayTexture font_texture;
@@ -112,6 +126,7 @@ private:
     bool open_window(std::string& status);
     bool open_offscreen(std::string& status);
     void make_rasterizer();
+    void make_scaler();
     bool use_font(std::string& status);  // the baked atlas, once `fonts` has it
     bool upload_font(std::string& status);
     void close_output();
@@ -256,7 +271,18 @@ bool DisplayBackend::open_window(std::string& status) {
     // A window smaller than the canvas shrinks the frame; sampling between pixels keeps thin
     // strokes (the "I" of small text) that nearest-pixel scaling would drop.
     SDL_SetTextureScaleMode(canvas_target, SDL_ScaleModeLinear);
+    if (rasterizer) make_scaler();
     return true;
+}
+
+// The scaler writes the window's own pixel layout where it is one of the two 32-bit orders, so
+// that SDL's copy into the window is a plain one; SDL converts any other.
+void DisplayBackend::make_scaler() {
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    const bool red_low = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+    const bool red_high = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    window_target_format = red_low || red_high ? format : SDL_PIXELFORMAT_RGBA32;
+    scaler = std::make_unique<WindowScaler>(settings.canvas_width, settings.canvas_height, red_high);
 }
 
 void DisplayBackend::make_rasterizer() {
@@ -299,13 +325,16 @@ bool DisplayBackend::upload_font(std::string& status) {
 
 void DisplayBackend::close_output() {
     if (canvas_target) SDL_DestroyTexture(canvas_target);
+    if (window_target) SDL_DestroyTexture(window_target);
     if (renderer) SDL_DestroyRenderer(renderer);  // also frees the textures made with it
     if (window) SDL_DestroyWindow(window);
     canvas_target = nullptr;
+    window_target = nullptr;
     renderer = nullptr;
     window = nullptr;
     rasterizer.reset();
     rasterized.reset();
+    scaler.reset();
     SDL_QuitSubSystem(started_subsystems & SDL_INIT_VIDEO);
     started_subsystems &= ~SDL_INIT_VIDEO;
 }
@@ -478,11 +507,7 @@ void DisplayBackend::upload(const ListChange& change) {
 }
 
 ListChange DisplayBackend::render_canvas() {
-    if (rasterizer) {
-        ListChange change = rasterize_canvas();
-        upload(change);
-        return change;
-    }
+    if (rasterizer) return rasterize_canvas();
     SDL_SetRenderTarget(renderer, canvas_target);
     SDL_SetRenderDrawColor(renderer, channel(clear_color.r), channel(clear_color.g), channel(clear_color.b),
                            channel(clear_color.a));
@@ -498,17 +523,27 @@ void DisplayBackend::present(const ListChange& change) {
     if (window) {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
-        if (!copy_changed_areas(change, width, height)) {
-            const SDL_Rect dest = to_sdl(Display::letterbox({double(width), double(height)}, canvas_size()));
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, canvas_target, nullptr, &dest);
-            const bool whole_window = dest.x == 0 && dest.y == 0 && dest.w == settings.canvas_width &&
-                                      dest.h == settings.canvas_height && width == dest.w && height == dest.h;
-            if (rasterizer && whole_window) window_holds_frame = std::pair{width, height};
+        const bool scaled_by_us =
+            scaler && (width != settings.canvas_width || height != settings.canvas_height);
+        if (scaled_by_us && show_scaled(change, width, height)) {
+            canvas_target_behind = true;
+        } else {
+            if (rasterizer) upload(canvas_target_behind ? ListChange{true, {}} : change);
+            canvas_target_behind = false;
+            if (scaled_by_us || !copy_changed_areas(change, width, height)) show_whole(width, height);
         }
     }
     SDL_RenderPresent(renderer);
+}
+
+void DisplayBackend::show_whole(int width, int height) {
+    const SDL_Rect dest = to_sdl(Display::letterbox({double(width), double(height)}, canvas_size()));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, canvas_target, nullptr, &dest);
+    const bool whole_window = dest.x == 0 && dest.y == 0 && dest.w == settings.canvas_width &&
+                              dest.h == settings.canvas_height && width == dest.w && height == dest.h;
+    if (rasterizer && whole_window) window_holds_frame = std::pair{width, height};
 }
 
 // A window of the canvas's size that holds the last frame gets only what changed, pixel for
@@ -524,6 +559,48 @@ bool DisplayBackend::copy_changed_areas(const ListChange& change, int width, int
         SDL_RenderCopy(renderer, canvas_target, &rect, &rect);
     }
     return true;
+}
+
+// A window of another size that holds the last frame gets only the window pixels the changed areas
+// reach, as the whole frame scaled gives them; false when the scaled picture cannot be shown.
+bool DisplayBackend::show_scaled(const ListChange& change, int width, int height) {
+    const bool holds = window_holds_frame == std::pair{width, height};
+    if (holds && !change.any) return true;
+    const std::vector<std::uint32_t>& frame = rasterizer->pixels();
+    if (holds && !change.areas.empty()) {
+        for (const RasterArea& area : change.areas) copy_scaled(scaler->scale_area(frame, area));
+        return true;
+    }
+    window_holds_frame.reset();
+    if (!make_window_target(width, height)) return false;
+    scaler->scale_whole(frame, width, height);
+    copy_scaled({0, 0, width, height});
+    window_holds_frame = std::pair{width, height};
+    return true;
+}
+
+// The texture follows the window's size; one of the right size is kept.
+bool DisplayBackend::make_window_target(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    int target_width = 0, target_height = 0;
+    if (window_target) SDL_QueryTexture(window_target, nullptr, nullptr, &target_width, &target_height);
+    if (window_target && target_width == width && target_height == height) return true;
+    if (window_target) SDL_DestroyTexture(window_target);
+    window_target =
+        SDL_CreateTexture(renderer, window_target_format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!window_target) return false;
+    SDL_SetTextureBlendMode(window_target, SDL_BLENDMODE_NONE);  // the picture replaces what the window held
+    return true;
+}
+
+void DisplayBackend::copy_scaled(const RasterArea& window_rect) {
+    const SDL_Rect rect{window_rect.left, window_rect.top, window_rect.right - window_rect.left,
+                        window_rect.bottom - window_rect.top};
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const std::uint32_t* first =
+        scaler->pixels().data() + static_cast<std::size_t>(rect.y) * scaler->width() + rect.x;
+    SDL_UpdateTexture(window_target, &rect, first, scaler->width() * 4);
+    SDL_RenderCopy(renderer, window_target, &rect, &rect);
 }
 
 // Pads are optional: without the subsystem there are simply none. Looking for them waits on the
