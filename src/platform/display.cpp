@@ -91,6 +91,7 @@ public:
     std::unique_ptr<SoftwareRasterizer> rasterizer;
     std::optional<RasterizedList> rasterized;  // with the rasterizer
     std::vector<RasterCommand> commands;       // the frame's, kept to reuse their storage
+    std::vector<RasterBatch> batches;          // the same
     std::size_t kept_commands = 0;  // how many leading commands the rasterizer's kept frame has drawn
     // The window size at which the window last got the whole frame from our rasterizer, 1:1 or
     // through the scaler; the software renderer draws straight into the window's pixels, which
@@ -429,12 +430,13 @@ DrawListView view_of(const ImDrawList& list, std::vector<RasterCommand>& command
 }
 
 // Every texture id in a headless draw list is a RasterTexture of this display. The vertices
-// are a copy of the list's own. Commands [first, end) of the list, in one draw.
+// are a copy of the list's own. Commands [first, end) of the list, in one draw; `batches` is
+// only storage.
 void rasterize_draw_list(SoftwareRasterizer& rasterizer, const ImDrawList& list,
-                         std::span<const RasterVertex> vertices, std::size_t first = 0,
-                         std::size_t end = SIZE_MAX) {
+                         std::span<const RasterVertex> vertices, std::vector<RasterBatch>& batches,
+                         std::size_t first = 0, std::size_t end = SIZE_MAX) {
     end = std::min(end, static_cast<std::size_t>(list.CmdBuffer.Size));
-    std::vector<RasterBatch> batches;
+    batches.clear();
     for (std::size_t number = first; number < end; ++number) {
         const ImDrawCmd& command = list.CmdBuffer[static_cast<int>(number)];
         RasterBatch& batch = batches.emplace_back();
@@ -469,7 +471,7 @@ ListChange DisplayBackend::rasterize_canvas() {
     for (const RasterArea& area : change.areas) {
         rasterizer->limit_to(area);
         rasterizer->clear(clear);
-        rasterize_draw_list(*rasterizer, list, rasterized->vertices());
+        rasterize_draw_list(*rasterizer, list, rasterized->vertices(), batches);
     }
     rasterizer->lift_limit();
     ++frames_rasterized;
@@ -484,12 +486,12 @@ void DisplayBackend::rasterize_whole(const ImDrawList& list, std::uint32_t clear
     } else {
         rasterizer->clear(clear);
     }
-    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), kept_commands, same_commands);
+    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), batches, kept_commands, same_commands);
     if (same_commands > kept_commands) {
         rasterizer->keep_frame();
         kept_commands = same_commands;
     }
-    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), same_commands);
+    rasterize_draw_list(*rasterizer, list, rasterized->vertices(), batches, same_commands);
 }
 
 // The window's texture still holds the rest of the frame.

@@ -938,7 +938,7 @@ void SoftwareRasterizer::fill_rows(int first, int end, std::uint32_t color) cons
 }
 
 // More bands than threads, so that a thread done with a quiet band takes another while the busy
-// ones are drawn; a single thread walks the batch once.
+// ones are drawn; a single thread walks the draw once.
 int SoftwareRasterizer::band_count(int threads, int rows) {
     if (threads == 1) return 1;
     return std::clamp(rows / MIN_BAND_ROWS, 1, BANDS_PER_THREAD * threads);

@@ -4,9 +4,9 @@
 // enclose, with exact fixed-point edge functions: pixel centres sit at +0.5 and a top-left
 // rule gives each pixel on a shared edge to exactly one triangle, so a mesh blends every pixel
 // once and a rectangle at whole-number coordinates covers exactly its pixels. Colours are
-// straight alpha, blended source-over, and modulate bilinear texture samples. A batch of many
+// straight alpha, blended source-over, and modulate bilinear texture samples. A draw of many
 // triangles is drawn in bands of rows on a few threads at once; each band owns its rows and
-// draws its triangles in the batch's order, so the frame comes out the same however it is split.
+// draws the batches' triangles in their order, so the frame comes out the same however it is split.
 
 #include <cstdint>
 #include <memory>
@@ -67,12 +67,12 @@ public:
     // triangles that bands share.
     static constexpr int MAX_THREADS = 8;
     static constexpr int MIN_BAND_ROWS = 16;           // thinner bands set up the triangles they share again
-    static constexpr int MIN_PARALLEL_TRIANGLES = 64;  // smaller batches take less than waking the threads
+    static constexpr int MIN_PARALLEL_TRIANGLES = 64;  // smaller draws take less than waking the threads
     // ... unless their triangles reach over this many pixels, as a picture behind a whole screen does.
     static constexpr int MIN_PARALLEL_PIXELS = 1 << 15;
     static constexpr int BANDS_PER_THREAD = 4;  // a thread done early takes another band
     // A draw limited to fewer pixels than this is one thread's: a few changed areas of a still
-    // screen cost less than waking the others for each of their batches.
+    // screen cost less than waking the others for each of them.
     static constexpr int MIN_PARALLEL_AREA = 1 << 17;
 
     // Sizes below one are taken as one. `threads` counts the caller's; 0 takes the machine's
